@@ -1,0 +1,43 @@
+// A connection to one database of a data source, as the SQL helpers and the
+// recordsets take it: the year database of an account set, "master", or
+// another database of the same data source opened by name.
+//
+// Failures here return false with GetLastError() and show nothing; the
+// helpers decide what the user sees. One thread at a time.
+#pragma once
+
+#include "sql/SqlEngine.h"
+
+#include <memory>
+
+class CDatabase
+{
+public:
+    CDatabase();
+    virtual ~CDatabase();
+    CDatabase(const CDatabase &) = delete;
+    CDatabase &operator=(const CDatabase &) = delete;
+
+    // Connects to the data source and makes `database` current.
+    bool Open(const SqlDataSource &source, const QString &database);
+    void Close();
+    bool IsOpen() const { return m_engine != nullptr; }
+
+    // The name of the current database; empty while closed.
+    QString GetDatabaseName() const;
+    QString GetLastError() const { return m_lastError; }
+
+    bool BeginTrans();
+    bool CommitTrans();
+    bool Rollback();
+
+    // The engine of the open connection, null while closed.
+    SqlEngine *engine() const { return m_engine.get(); }
+
+protected:
+    bool fail(const QString &message);
+
+private:
+    std::unique_ptr<SqlEngine> m_engine;
+    QString m_lastError;
+};

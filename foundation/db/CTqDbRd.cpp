@@ -1,0 +1,31 @@
+#include "CTqDbRd.h"
+
+#include "SqlHelpers.h"
+
+CTqDbRd::CTqDbRd(int nLongs, int nDoubles, int nTexts, CDatabase *db) : CBoundRecordset(nLongs, nDoubles, nTexts, db)
+{
+}
+
+void CTqDbRd::SetColumns(int nLongs, int nDoubles, int nTexts, CDatabase *db)
+{
+    SetCounts(nLongs, nDoubles, nTexts, db);
+}
+
+bool CTqDbRd::Open(const QString &sql)
+{
+    const int needed = fieldCount();
+    const bool ok = OpenWith(sql, [needed](const SqlRows &rows) {
+        QList<int> columns;
+        for (int i = 0; i < needed && i < rows.columnCount(); ++i)
+            columns.append(i);
+        return columns;
+    });
+    if (!ok)
+        ShowSqlError(sql);
+    return ok;
+}
+
+void CTqDbRd::OnReadError(const QString &sql)
+{
+    ShowSqlError(sql);
+}

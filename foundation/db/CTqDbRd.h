@@ -1,0 +1,26 @@
+// A recordset on a connection whose result columns are bound by position:
+// the first m_nLongs columns to the integers, the next m_nDoubles to the
+// reals, the last m_nTexts to the texts. A statement read through it lists
+// its columns in that order; names play no part.
+//
+// A failing statement shows the statement error box.
+#pragma once
+
+#include "CBoundRecordset.h"
+
+class CTqDbRd : public CBoundRecordset
+{
+public:
+    CTqDbRd(int nLongs, int nDoubles, int nTexts, CDatabase *db);
+
+    // Sizes and clears the value arrays; reuses a closed recordset for
+    // another shape.
+    void SetColumns(int nLongs, int nDoubles, int nTexts, CDatabase *db);
+
+    // Runs the select. TRUE also for an empty result (then IsEOF()); on
+    // FALSE the error box was shown and every value is cleared.
+    bool Open(const QString &sql);
+
+protected:
+    void OnReadError(const QString &sql) override;
+};

@@ -1,0 +1,179 @@
+#include "SqlHelpers.h"
+
+#include "CTqDbRd.h"
+#include "TQ_Dbset.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+// A catalogue question that the engine could not answer is reported like a
+// failing statement, with the engine's message in place of the statement.
+bool catalogueFailed(SqlEngine *engine)
+{
+    if (engine->lastError().isEmpty())
+        return false;
+    ShowSqlError(engine->lastError());
+    return true;
+}
+
+} // namespace
+
+void ShowSqlError(const QString &sql)
+{
+    ShowMessage(QStringLiteral("执行下列SQL语句时出错！\n") + sql, MsgButtons::Ok, MsgIcon::None);
+}
+
+int ExecSql(CDatabase *db, const QString &sql)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine || !engine->exec(sql)) {
+        ShowSqlError(sql);
+        return 0;
+    }
+    return 1;
+}
+
+int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count)
+{
+    count = 0;
+    if (!ExecSql(db, sql))
+        return 0;
+    count = int(db->engine()->changes());
+    return 1;
+}
+
+int SelectLong(CDatabase *db, const QString &sql)
+{
+    CTqDbRd rd(1, 0, 0, db);
+    return rd.Open(sql) && !rd.IsEOF() ? rd.m_lValues[0] : 0;
+}
+
+double SelectDouble(CDatabase *db, const QString &sql)
+{
+    CTqDbRd rd(0, 1, 0, db);
+    return rd.Open(sql) && !rd.IsEOF() ? rd.m_dValues[0] : 0.0;
+}
+
+QString SelectString(CDatabase *db, const QString &sql)
+{
+    CTqDbRd rd(0, 0, 1, db);
+    return rd.Open(sql) && !rd.IsEOF() ? rd.m_strValues[0] : QString();
+}
+
+int SelectCountLong(CDatabase *db, const QString &tail)
+{
+    CTqDbRd rd(2, 0, 0, db);
+    if (!rd.Open(QStringLiteral("Select Count(*),") + tail) || rd.IsEOF() || rd.m_lValues[0] < 1)
+        return 0;
+    return rd.m_lValues[1];
+}
+
+double SelectCountDouble(CDatabase *db, const QString &tail)
+{
+    // The count comes first in the select, so it is read as the first real.
+    CTqDbRd rd(0, 2, 0, db);
+    if (!rd.Open(QStringLiteral("Select Count(*),") + tail) || rd.IsEOF() || rd.m_dValues[0] < 1)
+        return 0.0;
+    return rd.m_dValues[1];
+}
+
+QString SelectCountString(CDatabase *db, const QString &tail)
+{
+    CTqDbRd rd(1, 0, 1, db);
+    if (!rd.Open(QStringLiteral("Select Count(*),") + tail) || rd.IsEOF() || rd.m_lValues[0] < 1)
+        return QString();
+    return rd.m_strValues[0];
+}
+
+QString DaoSelectString(CDaoDatabase *db, const QString &sql)
+{
+    TQ_Dbset set(0, 0, 1, db);
+    set.m_strNames[0] = QStringLiteral("Expr1000");
+    return set.Open(sql) && !set.IsEOF() ? set.m_strValues[0] : QString();
+}
+
+int TableExists(CDatabase *db, const QString &table)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return 0;
+    const bool exists = engine->tableExists(table);
+    return !catalogueFailed(engine) && exists ? 1 : 0;
+}
+
+int ColumnExists(CDatabase *db, const QString &table, const QString &column)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return 0;
+    const QList<SqlColumn> columns = engine->columns(table);
+    if (catalogueFailed(engine))
+        return 0;
+    for (const SqlColumn &c : columns) {
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+int DatabaseExists(CDatabase *db, const QString &database)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return 0;
+    const bool exists = engine->databaseExists(database);
+    return !catalogueFailed(engine) && exists ? 1 : 0;
+}
+
+int GetColumnNames(CDatabase *db, const QString &table, QStringList &names)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return 0;
+    const QList<SqlColumn> columns = engine->columns(table);
+    if (catalogueFailed(engine))
+        return 0;
+    for (const SqlColumn &c : columns)
+        names.append(c.name);
+    return int(names.size());
+}
+
+bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table)
+{
+    QStringList names;
+    if (GetColumnNames(db, table, names) == 0)
+        return false;
+    SqlEngine *engine = db->engine();
+    const QString list = names.join(u',');
+    const QString target = engine->tableName(targetDatabase, table);
+    const QString source = engine->tableName(sourceDatabase, table);
+    return ExecSql(db, QStringLiteral("Insert Into %1(%2) Select %3 From %4").arg(target, list, list, source)) != 0;
+}
+
+bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
+                     const QStringList &keys)
+{
+    if (!TableExists(source, table) || !TableExists(target, table))
+        return false;
+    QStringList names;
+    if (GetColumnNames(source, table, names) == 0)
+        return false;
+    SqlEngine *engine = source->engine();
+    const QString list = names.join(u',');
+    const QString targetTable = engine->tableName(target->GetDatabaseName(), table);
+    QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
+                      .arg(targetTable, list, list, engine->tableName(source->GetDatabaseName(), table));
+    if (!condition.isEmpty())
+        sql += u' ' + condition;
+    else if (!keys.isEmpty())
+        sql += QStringLiteral(" Where ");
+    if (!keys.isEmpty()) {
+        if (!condition.isEmpty())
+            sql += QStringLiteral(" And ");
+        QStringList matches;
+        for (const QString &key : keys)
+            matches.append(QStringLiteral("T1.%1=T2.%1").arg(key));
+        sql += QStringLiteral("0=(Select Count(*) From %1 T2 Where %2)").arg(targetTable, matches.join(QStringLiteral(" And ")));
+    }
+    return ExecSql(source, sql) != 0;
+}

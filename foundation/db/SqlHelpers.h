@@ -1,0 +1,61 @@
+// The SQL helpers every part of the system runs its statements through.
+//
+// Each takes an open connection and a complete statement, runs it at once,
+// and on failure shows the statement error box ("执行下列SQL语句时出错！\n"
+// followed by the statement) once and returns its empty result: 0, 0.0, an
+// empty text or false. A select that finds no row gives the same empty
+// result without a box.
+//
+// Catalogue questions go through the engine's catalogue; a table of another
+// database is named through the engine (SqlEngine::tableName).
+#pragma once
+
+#include "CDaoDatabase.h"
+#include "CDatabase.h"
+
+#include <QStringList>
+
+// The statement error box.
+void ShowSqlError(const QString &sql);
+
+int ExecSql(CDatabase *db, const QString &sql);
+// As ExecSql; on success `count` is the number of rows the statement
+// changed (0 otherwise).
+int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count);
+
+// Column 1 of row 1 of a select.
+int SelectLong(CDatabase *db, const QString &sql);
+double SelectDouble(CDatabase *db, const QString &sql);
+QString SelectString(CDatabase *db, const QString &sql);
+
+// "Select Count(*)," followed by the tail (an aggregate and its From and
+// Where clauses): the aggregate when at least one row counts, else the
+// empty result, never a null.
+int SelectCountLong(CDatabase *db, const QString &tail);
+double SelectCountDouble(CDatabase *db, const QString &tail);
+QString SelectCountString(CDatabase *db, const QString &tail);
+
+// First column of the first row of a select on the local parameter file;
+// empty when there is no row or the statement fails (no box).
+QString DaoSelectString(CDaoDatabase *db, const QString &sql);
+
+// Catalogue tests: 1 when the table, column or database exists, else 0.
+// Names are matched without regard to case.
+int TableExists(CDatabase *db, const QString &table);
+int ColumnExists(CDatabase *db, const QString &table, const QString &column);
+int DatabaseExists(CDatabase *db, const QString &database);
+
+// Appends the table's column names (declared order and case) to `names`
+// and returns the size of the array afterwards.
+int GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
+
+// Copies every row of a table of the connection's current database's shape
+// from one database of the data source into the same table of another.
+bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table);
+
+// Copies the rows of a table from the source connection's database into the
+// target connection's database that the target lacks, judged by the key
+// columns; `condition` is the caller's own "Where ..." limiting the source
+// rows. Both connections are on the same data source.
+bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
+                     const QStringList &keys);

@@ -1,0 +1,19 @@
+// Where a connection goes: the engine and its settings.
+//
+// SQLite folder: a data source is a folder; each database is one file
+// "<name>.db" in it. SQLite file: one database file on its own (the local
+// parameter file). PostgreSQL: `location` is a libpq connection text naming
+// one PostgreSQL database; each database of the data source is a schema in it.
+#pragma once
+
+#include <QString>
+
+enum class SqlEngineKind { SqliteFolder, SqliteFile, Postgres };
+
+struct SqlDataSource
+{
+    SqlEngineKind kind = SqlEngineKind::SqliteFolder;
+    QString location;
+    QString user;
+    QString password;
+};

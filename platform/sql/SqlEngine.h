@@ -1,0 +1,103 @@
+// One open connection to a data source, whatever engine serves it.
+//
+// A data source holds several named databases (one per account set and
+// year, plus work databases). The connection has one current database;
+// tables of other databases of the same data source are named through
+// tableName(). Statements are written in the portable dialect that both
+// engines run (see README): `||` joins texts, and the engines register the
+// compatibility functions len, left, right, stuff, isnull, charindex,
+// replicate and space.
+//
+// Catalogue questions (databases, tables, columns) go through the member
+// functions here, never through catalogue tables in a statement. Names of
+// databases and tables are matched without regard to case; column and table
+// names come back in the case the creating statement declared them.
+//
+// Thread rule: a connection is used by one thread at a time.
+#pragma once
+
+#include "SqlDataSource.h"
+#include "SqlRows.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+enum class SqlColumnKind { Integer, Numeric, Character, Other };
+
+struct SqlColumn
+{
+    QString name;
+    SqlColumnKind kind = SqlColumnKind::Other;
+};
+
+class SqlEngine
+{
+public:
+    virtual ~SqlEngine() = default;
+
+    // Connects to the data source with "master" as the current database.
+    // Returns null and fills *error when the data source cannot be reached.
+    static std::unique_ptr<SqlEngine> connect(const SqlDataSource &source, QString *error);
+
+    virtual SqlEngineKind kind() const = 0;
+    const SqlDataSource &dataSource() const { return m_source; }
+
+    // The last error message of the engine; empty after a success.
+    QString lastError() const { return m_lastError; }
+
+    // Makes another database of the data source current. "master" is always
+    // there and holds no tables of the system.
+    virtual bool useDatabase(const QString &name) = 0;
+    virtual QString currentDatabase() const = 0;
+
+    // Runs one statement that returns no rows. Parameters are bound to the
+    // `?` marks of the statement in order.
+    virtual bool exec(const QString &sql, const QVariantList &params = {}) = 0;
+    // Number of rows the last exec() inserted, updated or deleted.
+    virtual qint64 changes() const = 0;
+    // Runs a select; null (with lastError()) when it fails.
+    virtual std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) = 0;
+
+    virtual bool begin() = 0;
+    virtual bool commit() = 0;
+    virtual bool rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // Databases of the data source, "master" included.
+    virtual QStringList databases() = 0;
+    virtual bool databaseExists(const QString &name) = 0;
+    virtual bool createDatabase(const QString &name) = 0;
+    virtual bool dropDatabase(const QString &name) = 0;
+
+    // User tables of a database (the current one when empty).
+    virtual QStringList tables(const QString &database = {}) = 0;
+    virtual bool tableExists(const QString &table, const QString &database = {}) = 0;
+    // Columns in declared order; empty when the table does not exist.
+    virtual QList<SqlColumn> columns(const QString &table, const QString &database = {}) = 0;
+
+    // The text by which a statement on this connection names a table of
+    // another database of the same data source (the table alone for the
+    // current database). The database name must be a plain name.
+    virtual QString tableName(const QString &database, const QString &table) = 0;
+
+    // A database name is a plain name: letters, digits and '_', not empty,
+    // at most 63 characters. Names from outside are checked with this before
+    // they reach a file name or a statement.
+    static bool isPlainName(const QString &name);
+
+protected:
+    explicit SqlEngine(const SqlDataSource &source) : m_source(source) {}
+    bool fail(const QString &message)
+    {
+        m_lastError = message;
+        return false;
+    }
+    void succeed() { m_lastError.clear(); }
+
+private:
+    SqlDataSource m_source;
+    QString m_lastError;
+};

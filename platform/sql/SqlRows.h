@@ -1,0 +1,33 @@
+// The rows of one select, read forward only.
+//
+// next() moves to the first row and then to each following one; it returns
+// false at the end or on an error (then error() says which). Values convert
+// as a user of the data expects: a text that holds a number reads as that
+// number, a null reads as 0, 0.0 or an empty text.
+#pragma once
+
+#include <QString>
+
+class SqlRows
+{
+public:
+    virtual ~SqlRows() = default;
+
+    virtual bool next() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual double real(int column) const = 0;
+    virtual QString text(int column) const = 0;
+
+    // Empty unless next() stopped on an error.
+    QString error() const { return m_error; }
+
+protected:
+    void setError(const QString &error) { m_error = error; }
+
+private:
+    QString m_error;
+};

@@ -1,0 +1,39 @@
+// Splits a statement into tokens, so that the engines can adjust a statement
+// of the portable dialect without touching what stands in literals, quoted
+// names or comments. Joining the texts of the tokens gives the statement back.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct SqlToken
+{
+    enum Kind { Word, Number, Literal, QuotedName, Symbol, Space, Comment };
+    Kind kind;
+    QString text;
+
+    bool isWord(const char *word) const
+    {
+        return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(QChar c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
+};
+
+class SqlTokenizer
+{
+public:
+    static QList<SqlToken> tokenize(const QString &sql);
+    static QString join(const QList<SqlToken> &tokens);
+
+    // Index of the next token after `from` that is neither space nor
+    // comment; tokens.size() when there is none.
+    static qsizetype nextSignificant(const QList<SqlToken> &tokens, qsizetype from);
+
+    // Renames calls of functions: a word followed by "(" whose lower-case
+    // form is a key of the table becomes the value. Names after a "." (a
+    // qualified name) are left alone.
+    static QString renameFunctions(const QString &sql, const QList<std::pair<QString, QString>> &names);
+
+    // Replaces the `?` parameter marks by $1, $2, ... in order.
+    static QString numberParameters(const QString &sql);
+};

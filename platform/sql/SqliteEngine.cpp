@@ -1,0 +1,470 @@
+#include "SqliteEngine.h"
+
+#include "SqlTokenizer.h"
+#include "SqliteFunctions.h"
+#include "SqliteRows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+const int kCacheSize = 32;
+const int kBusyTimeoutMs = 10000;
+
+QString quoted(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+bool bindParams(sqlite3_stmt *stmt, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        int rc;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(stmt, i + 1);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(stmt, i + 1);
+                break;
+            }
+            const QByteArray b = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SqliteEngine::SqliteEngine(const SqlDataSource &source) : SqlEngine(source) {}
+
+SqliteEngine::~SqliteEngine()
+{
+    closeHandle();
+}
+
+bool SqliteEngine::start()
+{
+    if (isFolder()) {
+        if (!QFileInfo(dataSource().location).isDir())
+            return fail(QStringLiteral("The data folder %1 does not exist.").arg(dataSource().location));
+        return useDatabase(QStringLiteral("master"));
+    }
+    if (!openMain(dataSource().location))
+        return false;
+    m_current = fileDatabaseName();
+    return true;
+}
+
+QString SqliteEngine::filePath(const QString &database) const
+{
+    if (!isFolder())
+        return dataSource().location;
+    // File names keep the case they were created with; a name is found
+    // whatever its case, as the server engine does.
+    const QDir dir(dataSource().location);
+    const QString wanted = database + QStringLiteral(".db");
+    const QStringList files = dir.entryList({QStringLiteral("*.db")}, QDir::Files);
+    for (const QString &f : files) {
+        if (f.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    }
+    return dir.filePath(wanted);
+}
+
+QString SqliteEngine::fileDatabaseName() const
+{
+    return QFileInfo(dataSource().location).completeBaseName();
+}
+
+bool SqliteEngine::openMain(const QString &path)
+{
+    closeHandle();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const QByteArray file = path.isEmpty() ? QByteArray(":memory:") : QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        closeHandle();
+        return fail(message);
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    if (!SqliteFunctions::registerAll(m_db)) {
+        closeHandle();
+        return fail(QStringLiteral("The compatibility functions could not be registered."));
+    }
+    succeed();
+    return true;
+}
+
+void SqliteEngine::closeHandle()
+{
+    clearCache();
+    m_attached.clear();
+    m_attachOrder.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool SqliteEngine::failWithHandle()
+{
+    return fail(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not open."));
+}
+
+bool SqliteEngine::isCurrent(const QString &database) const
+{
+    return database.isEmpty() || database.compare(m_current, Qt::CaseInsensitive) == 0;
+}
+
+bool SqliteEngine::useDatabase(const QString &name)
+{
+    if (!isFolder()) {
+        if (!isCurrent(name))
+            return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+        succeed();
+        return true;
+    }
+    if (inTransaction())
+        return fail(QStringLiteral("The database cannot be changed inside a transaction."));
+    const bool master = name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
+    if (!master && (!isPlainName(name) || !QFileInfo::exists(filePath(name))))
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+    if (!openMain(master ? QString() : filePath(name)))
+        return false;
+    m_current = master ? QStringLiteral("master") : QFileInfo(filePath(name)).completeBaseName();
+    return true;
+}
+
+sqlite3_stmt *SqliteEngine::prepare(const QString &sql, const QVariantList &params)
+{
+    if (!m_db) {
+        failWithHandle();
+        return nullptr;
+    }
+    const QByteArray text = SqlTokenizer::renameFunctions(sql, SqliteFunctions::renamedCalls()).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        failWithHandle();
+        return nullptr;
+    }
+    if (!stmt) {
+        fail(QStringLiteral("The statement is empty."));
+        return nullptr;
+    }
+    if (!bindParams(stmt, params)) {
+        failWithHandle();
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+sqlite3_stmt *SqliteEngine::cachedStatement(const QString &sql)
+{
+    if (sqlite3_stmt *stmt = m_cache.value(sql)) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return stmt;
+    }
+    return nullptr;
+}
+
+void SqliteEngine::clearCache()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+}
+
+bool SqliteEngine::step(sqlite3_stmt *stmt)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        return failWithHandle();
+    m_changes = sqlite3_changes64(m_db);
+    return true;
+}
+
+bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
+{
+    m_changes = 0;
+    if (sqlite3_stmt *stmt = cachedStatement(sql)) {
+        if (!bindParams(stmt, params))
+            return failWithHandle();
+        if (!step(stmt))
+            return false;
+        succeed();
+        return true;
+    }
+    if (!m_db)
+        return failWithHandle();
+    // A text may hold several statements; they run one after the other
+    // and the first failure ends the run.
+    const QByteArray text = SqlTokenizer::renameFunctions(sql, SqliteFunctions::renamedCalls()).toUtf8();
+    const char *head = text.constData();
+    const char *const end = head + text.size();
+    bool first = true;
+    while (head < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, head, int(end - head), &stmt, &tail) != SQLITE_OK)
+            return failWithHandle();
+        head = tail;
+        if (!stmt)
+            continue;
+        if (first && !bindParams(stmt, params)) {
+            sqlite3_finalize(stmt);
+            return failWithHandle();
+        }
+        const bool ok = step(stmt);
+        if (ok && first && isCacheable(stmt, QByteArray(tail, int(end - tail))))
+            m_cache.insert(sql, stmt);
+        else
+            sqlite3_finalize(stmt);
+        if (!ok)
+            return false;
+        first = false;
+    }
+    succeed();
+    return true;
+}
+
+bool SqliteEngine::isCacheable(sqlite3_stmt *stmt, const QByteArray &rest) const
+{
+    // Only single statements that write rows are kept: they are the ones a
+    // caller repeats with new parameters.
+    if (m_cache.size() >= kCacheSize || !rest.trimmed().isEmpty() || sqlite3_stmt_readonly(stmt))
+        return false;
+    const QByteArray verb = QByteArray(sqlite3_sql(stmt)).trimmed().left(6).toLower();
+    return verb == "insert" || verb == "update" || verb == "delete";
+}
+
+std::unique_ptr<SqlRows> SqliteEngine::query(const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = prepare(sql, params);
+    if (!stmt)
+        return nullptr;
+    succeed();
+    return std::make_unique<SqliteRows>(m_db, stmt);
+}
+
+bool SqliteEngine::begin()
+{
+    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool SqliteEngine::commit()
+{
+    return exec(QStringLiteral("COMMIT"));
+}
+
+bool SqliteEngine::rollback()
+{
+    return exec(QStringLiteral("ROLLBACK"));
+}
+
+bool SqliteEngine::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+QStringList SqliteEngine::databases()
+{
+    if (!isFolder())
+        return {fileDatabaseName()};
+    QStringList names{QStringLiteral("master")};
+    const QStringList files = QDir(dataSource().location).entryList({QStringLiteral("*.db")}, QDir::Files);
+    for (const QString &f : files) {
+        const QString name = QFileInfo(f).completeBaseName();
+        if (isPlainName(name) && name.compare(QLatin1String("master"), Qt::CaseInsensitive) != 0)
+            names.append(name);
+    }
+    return names;
+}
+
+bool SqliteEngine::databaseExists(const QString &name)
+{
+    for (const QString &d : databases()) {
+        if (d.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool SqliteEngine::createDatabase(const QString &name)
+{
+    if (!isFolder())
+        return fail(QStringLiteral("A database file holds no other databases."));
+    if (!isPlainName(name))
+        return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    if (databaseExists(name))
+        return fail(QStringLiteral("Database '%1' already exists.").arg(name));
+    // An empty file is an empty SQLite database.
+    QFile file(filePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return fail(QStringLiteral("Database '%1' cannot be created: %2").arg(name, file.errorString()));
+    succeed();
+    return true;
+}
+
+bool SqliteEngine::dropDatabase(const QString &name)
+{
+    if (!isFolder() || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
+    if (!isPlainName(name) || !databaseExists(name))
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+    if (isCurrent(name))
+        return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    const QString key = name.toLower();
+    if (m_attached.contains(key)) {
+        if (inTransaction() || !detach(key))
+            return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    }
+    const QString path = filePath(name);
+    QFile::remove(path + QStringLiteral("-journal"));
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    if (!QFile::remove(path))
+        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
+    succeed();
+    return true;
+}
+
+bool SqliteEngine::attach(const QString &database)
+{
+    const int limit = sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1);
+    while (m_attachOrder.size() >= limit) {
+        if (inTransaction() || !detach(m_attachOrder.first()))
+            break;
+    }
+    const QString path = filePath(database);
+    const QString schema = QFileInfo(path).completeBaseName();
+    if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoted(schema)), {path}))
+        return false;
+    m_attached.insert(database.toLower(), schema);
+    m_attachOrder.append(database.toLower());
+    return true;
+}
+
+bool SqliteEngine::detach(const QString &key)
+{
+    clearCache();
+    const QByteArray sql = QStringLiteral("DETACH DATABASE %1").arg(quoted(m_attached.value(key))).toUtf8();
+    if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    m_attached.remove(key);
+    m_attachOrder.removeAll(key);
+    return true;
+}
+
+bool SqliteEngine::schemaOf(const QString &database, QString *schema)
+{
+    if (isCurrent(database)) {
+        *schema = QStringLiteral("main");
+        return true;
+    }
+    const QString key = database.toLower();
+    if (!m_attached.contains(key)) {
+        if (!isFolder() || !isPlainName(database) || !QFileInfo::exists(filePath(database))
+            || key == QLatin1String("master"))
+            return fail(QStringLiteral("Database '%1' does not exist.").arg(database));
+        if (!attach(database))
+            return false;
+    }
+    m_attachOrder.removeAll(key);
+    m_attachOrder.append(key);
+    *schema = m_attached.value(key);
+    return true;
+}
+
+QStringList SqliteEngine::tables(const QString &database)
+{
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return {};
+    auto rows = query(QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type = 'table' "
+                                     "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY rowid")
+                          .arg(quoted(schema)));
+    QStringList names;
+    while (rows && rows->next())
+        names.append(rows->text(0));
+    return names;
+}
+
+bool SqliteEngine::tableExists(const QString &table, const QString &database)
+{
+    for (const QString &t : tables(database)) {
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QList<SqlColumn> SqliteEngine::columns(const QString &table, const QString &database)
+{
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return {};
+    auto rows = query(QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid"), {table, schema});
+    QList<SqlColumn> result;
+    while (rows && rows->next()) {
+        const QString type = rows->text(1).toUpper();
+        SqlColumnKind kind = SqlColumnKind::Other;
+        if (type.contains(QLatin1String("INT")))
+            kind = SqlColumnKind::Integer;
+        else if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))
+                 || type.contains(QLatin1String("CLOB")))
+            kind = SqlColumnKind::Character;
+        else if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA"))
+                 || type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("NUMERIC"))
+                 || type.contains(QLatin1String("DECIMAL")) || type.contains(QLatin1String("MONEY")))
+            kind = SqlColumnKind::Numeric;
+        result.append({rows->text(0), kind});
+    }
+    return result;
+}
+
+QString SqliteEngine::tableName(const QString &database, const QString &table)
+{
+    QString schema;
+    if (isCurrent(database))
+        return table;
+    if (!schemaOf(database, &schema))
+        return quoted(database) + u'.' + table;
+    return quoted(schema) + u'.' + table;
+}

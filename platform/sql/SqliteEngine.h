@@ -1,0 +1,80 @@
+// The embedded engine: SQLite through its C API.
+//
+// In folder mode each database of the data source is a file "<name>.db" in
+// the folder; "master" is the folder itself and holds no tables (its
+// catalogue is the list of files). The current database is the connection's
+// main database; another database is attached under its own name when a
+// statement names one of its tables through tableName(). In file mode the
+// data source is one file, which is the only database.
+//
+// The compatibility functions are registered on every open. SQLite's parser
+// takes left, right and isnull for keywords, so calls of them are renamed to
+// registered functions before a statement is prepared. LIKE compares case
+// exactly, as on the server engine.
+#pragma once
+
+#include "SqlEngine.h"
+
+#include <QHash>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteEngine final : public SqlEngine
+{
+public:
+    explicit SqliteEngine(const SqlDataSource &source);
+    ~SqliteEngine() override;
+
+    // Checks the folder or file; false with lastError() when it is unusable.
+    bool start();
+
+    SqlEngineKind kind() const override { return dataSource().kind; }
+    bool useDatabase(const QString &name) override;
+    QString currentDatabase() const override { return m_current; }
+
+    bool exec(const QString &sql, const QVariantList &params = {}) override;
+    qint64 changes() const override { return m_changes; }
+    std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) override;
+
+    bool begin() override;
+    bool commit() override;
+    bool rollback() override;
+    bool inTransaction() const override;
+
+    QStringList databases() override;
+    bool databaseExists(const QString &name) override;
+    bool createDatabase(const QString &name) override;
+    bool dropDatabase(const QString &name) override;
+
+    QStringList tables(const QString &database = {}) override;
+    bool tableExists(const QString &table, const QString &database = {}) override;
+    QList<SqlColumn> columns(const QString &table, const QString &database = {}) override;
+    QString tableName(const QString &database, const QString &table) override;
+
+private:
+    bool isFolder() const { return dataSource().kind == SqlEngineKind::SqliteFolder; }
+    QString filePath(const QString &database) const;
+    QString fileDatabaseName() const;
+    bool openMain(const QString &path);
+    void closeHandle();
+    bool isCurrent(const QString &database) const;
+    // The schema by which statements name a database: "main" for the
+    // current one, else its attachment (made when missing).
+    bool schemaOf(const QString &database, QString *schema);
+    bool attach(const QString &database);
+    bool detach(const QString &key);
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
+    sqlite3_stmt *cachedStatement(const QString &sql);
+    bool step(sqlite3_stmt *stmt);
+    bool isCacheable(sqlite3_stmt *stmt, const QByteArray &rest) const;
+    void clearCache();
+    bool failWithHandle();
+
+    sqlite3 *m_db = nullptr;
+    QString m_current;
+    qint64 m_changes = 0;
+    QHash<QString, QString> m_attached; // lower-case name -> schema name
+    QStringList m_attachOrder;          // lower-case names, least recent first
+    QHash<QString, sqlite3_stmt *> m_cache;
+};

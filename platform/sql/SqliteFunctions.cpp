@@ -1,0 +1,146 @@
+#include "SqliteFunctions.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+QString textArg(sqlite3_value *v)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QString::fromUtf8(data, sqlite3_value_bytes(v));
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    }
+    return false;
+}
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+QString rtrimmed(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.left(n);
+}
+
+void fnLen(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, rtrimmed(textArg(argv[0])).size());
+}
+
+void fnLeft(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (anyNull(argc, argv) || n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).left(n));
+}
+
+void fnRight(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (anyNull(argc, argv) || n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).right(n));
+}
+
+void fnStuff(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
+        || sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString s = textArg(argv[0]);
+    const sqlite3_int64 start = sqlite3_value_int64(argv[1]);
+    const sqlite3_int64 length = sqlite3_value_int64(argv[2]);
+    if (start < 1 || start > s.size() || length < 0)
+        return sqlite3_result_null(ctx);
+    const QString insert = sqlite3_value_type(argv[3]) == SQLITE_NULL ? QString() : textArg(argv[3]);
+    resultText(ctx, s.left(start - 1) + insert + s.mid(qMin<sqlite3_int64>(s.size(), start - 1 + length)));
+}
+
+void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
+void fnCharIndex(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString find = textArg(argv[0]);
+    const QString in = textArg(argv[1]);
+    const sqlite3_int64 start = argc > 2 ? qMax<sqlite3_int64>(1, sqlite3_value_int64(argv[2])) : 1;
+    if (find.isEmpty() || start > in.size())
+        return sqlite3_result_int64(ctx, 0);
+    sqlite3_result_int64(ctx, in.indexOf(find, start - 1) + 1);
+}
+
+void fnReplicate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (anyNull(argc, argv) || n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).repeated(n));
+}
+
+void fnSpace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+    if (anyNull(argc, argv) || n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, QString(n, u' '));
+}
+
+struct FunctionDef
+{
+    const char *name;
+    int argc;
+    void (*fn)(sqlite3_context *, int, sqlite3_value **);
+};
+
+const FunctionDef functions[] = {
+    {"len", 1, fnLen},
+    {"tq_left", 2, fnLeft},
+    {"tq_right", 2, fnRight},
+    {"stuff", 4, fnStuff},
+    {"tq_isnull", 2, fnIsNull},
+    {"charindex", 2, fnCharIndex},
+    {"charindex", 3, fnCharIndex},
+    {"replicate", 2, fnReplicate},
+    {"space", 1, fnSpace},
+};
+
+} // namespace
+
+bool SqliteFunctions::registerAll(sqlite3 *db)
+{
+    for (const FunctionDef &f : functions) {
+        if (sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn,
+                                       nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+const QList<std::pair<QString, QString>> &SqliteFunctions::renamedCalls()
+{
+    static const QList<std::pair<QString, QString>> names = {
+        {QStringLiteral("left"), QStringLiteral("tq_left")},
+        {QStringLiteral("right"), QStringLiteral("tq_right")},
+        {QStringLiteral("isnull"), QStringLiteral("tq_isnull")},
+    };
+    return names;
+}

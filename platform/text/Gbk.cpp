@@ -1,0 +1,89 @@
+#include "Gbk.h"
+
+#include <QList>
+#include <QtEndian>
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// Converts through iconv; an unconvertible input sequence is replaced and
+// skipped so that a damaged file still reads.
+QByteArray convert(const char *to, const char *from, const QByteArray &in, const QByteArray &replacement,
+                   int skipUnit)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1))
+        return {};
+    QByteArray out;
+    out.reserve(in.size() * 2 + 4);
+    char buffer[4096];
+    char *inPtr = const_cast<char *>(in.constData());
+    size_t inLeft = size_t(in.size());
+    while (inLeft > 0) {
+        char *outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, qsizetype(outPtr - buffer));
+        if (rc != size_t(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL: replace one unit of the input and go on.
+        out.append(replacement);
+        const size_t skip = qMin(inLeft, size_t(skipUnit));
+        inPtr += skip;
+        inLeft -= skip;
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+QByteArray Gbk::encode(const QString &text)
+{
+    // UCS-4 input lets one bad character be skipped as one unit.
+    QByteArray ucs4;
+    ucs4.reserve(text.size() * 4);
+    for (uint c : text.toUcs4()) {
+        const quint32 le = qToLittleEndian(quint32(c));
+        ucs4.append(reinterpret_cast<const char *>(&le), 4);
+    }
+    return convert("GBK", "UCS-4LE", ucs4, "?", 4);
+}
+
+QString Gbk::decode(const QByteArray &bytes)
+{
+    return QString::fromUtf8(convert("UTF-8", "GBK", bytes, "\xEF\xBF\xBD", 1));
+}
+
+int Gbk::charWidth(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return 1;
+    return int(encode(QString(c)).size());
+}
+
+int Gbk::byteWidth(const QString &text)
+{
+    return int(encode(text).size());
+}
+
+QString Gbk::cutToWidth(const QString &text, int bytes)
+{
+    int used = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // A character outside the basic plane is not in GBK and is written
+        // as one "?".
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        const int w = pair ? 1 : charWidth(text[i]);
+        if (used + w > bytes)
+            break;
+        used += w;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
+}

@@ -1,0 +1,213 @@
+// The SQL helpers and recordsets on the engine under test.
+#include "MessageRecorder.h"
+#include "TestDataSource.h"
+#include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "db/TQ_Dbset.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kErrorPrefix = QStringLiteral("执行下列SQL语句时出错！\n");
+
+class SqlHelpersDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        source.connect(QStringLiteral("wxp00012024"));
+        ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024"))) << db.GetLastError().toStdString();
+        ASSERT_EQ(ExecSql(&db, QStringLiteral("CREATE TABLE SysCsTab (Cs int, CsN int, CsNa varchar(40), "
+                                              "CsVal varchar(255), Amount numeric(14,2))")),
+                  1);
+        ASSERT_EQ(ExecSql(&db, QStringLiteral("INSERT INTO SysCsTab VALUES (9130, 1, 'a', 'x  ', 1.5)")), 1);
+        ASSERT_EQ(ExecSql(&db, QStringLiteral("INSERT INTO SysCsTab VALUES (9130, 2, 'b', 'y', 2.25)")), 1);
+        ASSERT_EQ(ExecSql(&db, QStringLiteral("INSERT INTO SysCsTab VALUES (1, 7, 'c', 'z', 3)")), 1);
+        ASSERT_EQ(messages.count(), 0);
+    }
+
+    // A second database of the data source with the same table, empty.
+    void makeTarget(CDatabase &target)
+    {
+        source.connect(QStringLiteral("wxp00012025"));
+        ASSERT_TRUE(target.Open(source.source(), QStringLiteral("wxp00012025")));
+        ASSERT_EQ(ExecSql(&target, QStringLiteral("CREATE TABLE SysCsTab (Cs int, CsN int, CsNa varchar(40), "
+                                                  "CsVal varchar(255), Amount numeric(14,2))")),
+                  1);
+    }
+
+    MessageRecorder messages;
+    TestDataSource source;
+    CDatabase db;
+};
+
+TEST_F(SqlHelpersDb, RecordsetBindsByPositionWhateverTheNames)
+{
+    CTqDbRd rd(2, 1, 1, &db);
+    ASSERT_TRUE(rd.Open(QStringLiteral("SELECT CsN AS CsVal, Cs, Amount, CsVal AS CsN FROM SysCsTab ORDER BY CsN")));
+    ASSERT_FALSE(rd.IsEOF());
+    EXPECT_EQ(rd.m_lValues, (QList<qint32>{1, 9130}));
+    EXPECT_DOUBLE_EQ(rd.m_dValues[0], 1.5);
+    EXPECT_EQ(rd.m_strValues[0], QStringLiteral("x")) << "texts are trimmed on the right";
+    rd.MoveNext();
+    rd.MoveNext();
+    EXPECT_EQ(rd.m_lValues[0], 7);
+    rd.MoveNext();
+    EXPECT_TRUE(rd.IsEOF());
+    EXPECT_EQ(rd.m_lValues, (QList<qint32>{0, 0}));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(SqlHelpersDb, RecordsetCutsLongTextsAndClearsOnFailure)
+{
+    const QString longText = QString(200, QChar(0x4E2D));
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("UPDATE SysCsTab SET CsVal = %1 WHERE CsN = 7").arg(SqlQuote(longText))), 1);
+    CTqDbRd rd(0, 0, 1, &db);
+    ASSERT_TRUE(rd.Open(QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 7")));
+    EXPECT_EQ(rd.m_strValues[0], QString(127, QChar(0x4E2D))) << "255 GBK bytes hold 127 Chinese characters";
+
+    rd.Close();
+    rd.SetColumns(1, 0, 0, &db);
+    EXPECT_FALSE(rd.Open(QStringLiteral("SELECT Nothing FROM SysCsTab")));
+    EXPECT_EQ(rd.m_lValues, QList<qint32>{0});
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.texts()[0], kErrorPrefix + QStringLiteral("SELECT Nothing FROM SysCsTab"));
+    EXPECT_EQ(messages.requests()[0].icon, MsgIcon::None);
+
+    rd.SetColumns(2, 0, 0, &db);
+    EXPECT_FALSE(rd.Open(QStringLiteral("SELECT Cs FROM SysCsTab"))) << "fewer columns than bound";
+    rd.SetColumns(1, 0, 0, &db);
+    ASSERT_TRUE(rd.Open(QStringLiteral("SELECT Cs FROM SysCsTab WHERE 1 = 0")));
+    EXPECT_TRUE(rd.IsEOF());
+}
+
+TEST_F(SqlHelpersDb, ScalarSelects)
+{
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT max(CsN) FROM SysCsTab")), 7);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT CsN FROM SysCsTab WHERE Cs = 5")), 0);
+    EXPECT_DOUBLE_EQ(SelectDouble(&db, QStringLiteral("SELECT sum(Amount) FROM SysCsTab")), 6.75);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 1")), QStringLiteral("x"));
+    EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 99")), QString());
+    EXPECT_EQ(messages.count(), 0);
+
+    EXPECT_EQ(SelectCountLong(&db, QStringLiteral("max(CsN) From SysCsTab Where Cs=9005")), 0);
+    EXPECT_EQ(SelectCountLong(&db, QStringLiteral("max(CsN) From SysCsTab Where Cs=9130")), 2);
+    EXPECT_DOUBLE_EQ(SelectCountDouble(&db, QStringLiteral("sum(Amount) From SysCsTab Where Cs=9130")), 3.75);
+    EXPECT_EQ(SelectCountDouble(&db, QStringLiteral("sum(Amount) From SysCsTab Where Cs=1234")), 0.0);
+    EXPECT_EQ(SelectCountString(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=9130")), QStringLiteral("b"));
+    EXPECT_EQ(SelectCountString(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=1234")), QString());
+    EXPECT_EQ(messages.count(), 0);
+
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT bad syntax")), 0);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT bad syntax")), QString());
+    EXPECT_EQ(messages.count(), 2) << "one box per failing helper";
+}
+
+TEST_F(SqlHelpersDb, RowCountOfUpdatesAndFailures)
+{
+    int count = -1;
+    EXPECT_EQ(ExecSqlRowCount(&db, QStringLiteral("UPDATE SysCsTab SET CsNa = 'n'"), count), 1);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(ExecSqlRowCount(&db, QStringLiteral("UPDATE Missing SET A = 1"), count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(messages.count(), 1);
+}
+
+TEST_F(SqlHelpersDb, CatalogueTests)
+{
+    EXPECT_EQ(TableExists(&db, QStringLiteral("SYSCSTAB")), 1);
+    EXPECT_EQ(TableExists(&db, QStringLiteral("OPR")), 0);
+    EXPECT_EQ(ColumnExists(&db, QStringLiteral("SysCsTab"), QStringLiteral("csval")), 1);
+    EXPECT_EQ(ColumnExists(&db, QStringLiteral("SysCsTab"), QStringLiteral("PSD")), 0);
+    EXPECT_EQ(ColumnExists(&db, QStringLiteral("OPR"), QStringLiteral("Cs")), 0);
+    EXPECT_EQ(DatabaseExists(&db, QStringLiteral("wxp00012024")), 1);
+    EXPECT_EQ(DatabaseExists(&db, QStringLiteral("wxp00019999")), 0);
+
+    QStringList names{QStringLiteral("one"), QStringLiteral("two")};
+    EXPECT_EQ(GetColumnNames(&db, QStringLiteral("SysCsTab"), names), 7);
+    EXPECT_EQ(names.mid(2), (QStringList{"Cs", "CsN", "CsNa", "CsVal", "Amount"}));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(SqlHelpersDb, CopyMissingRowsCopiesOnlyWhatTheTargetLacks)
+{
+    CDatabase target;
+    makeTarget(target);
+    ASSERT_EQ(ExecSql(&target, QStringLiteral("INSERT INTO SysCsTab VALUES (9130, 1, 'kept', 'k', 0)")), 1);
+
+    const QStringList keys{QStringLiteral("Cs"), QStringLiteral("CsN")};
+    ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QStringLiteral("Where Cs=9130"), keys));
+    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2);
+    EXPECT_EQ(SelectString(&target, QStringLiteral("SELECT CsNa FROM SysCsTab WHERE CsN = 1")), QStringLiteral("kept"));
+    ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QStringLiteral("Where Cs=9130"), keys));
+    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2) << "a second run copies nothing";
+
+    ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QString(), keys));
+    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
+    ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QString(), {}));
+    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 6) << "no key copies every row";
+
+    EXPECT_FALSE(CopyMissingRows(&db, &target, QStringLiteral("OPR"), QString(), keys));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(SqlHelpersDb, CopyTableCopiesEveryRowOrNothing)
+{
+    CDatabase target;
+    makeTarget(target);
+    ASSERT_TRUE(CopyTable(&db, QStringLiteral("wxp00012024"), QStringLiteral("wxp00012025"), QStringLiteral("SysCsTab")));
+    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
+    EXPECT_FALSE(CopyTable(&db, QStringLiteral("wxp00012024"), QStringLiteral("wxp00012025"), QStringLiteral("OPR")));
+    EXPECT_EQ(messages.count(), 0) << "a table the database lacks is refused without running anything";
+}
+
+TEST_F(SqlHelpersDb, TransactionsThroughTheConnection)
+{
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab")), 1);
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
+}
+
+TEST(SqlHelpers, LocalFileRecordsetBindsByNameAndShowsNothing)
+{
+    MessageRecorder messages;
+    QTemporaryDir dir;
+    CDaoDatabase dao;
+    ASSERT_TRUE(dao.Open(dir.filePath(QStringLiteral("Wexdol.PST"))));
+    ASSERT_TRUE(dao.Execute(QStringLiteral("CREATE TABLE SYSCSTAB (Cs int, CsN int, CsNa varchar(40), CsVal varchar(255))")));
+    ASSERT_TRUE(dao.Execute(QStringLiteral("INSERT INTO SYSCSTAB VALUES (1202, 0, '数据源名', 'MQIS  ')")));
+
+    TQ_Dbset set(1, 0, 2, &dao);
+    set.m_lNames = {QStringLiteral("CsN")};
+    set.m_strNames = {QStringLiteral("CsVal"), QStringLiteral("CsNa")};
+    ASSERT_TRUE(set.Open(QStringLiteral("SELECT CsNa, CsVal, CsN FROM SYSCSTAB WHERE Cs = 1202")));
+    EXPECT_EQ(set.m_lValues[0], 0);
+    EXPECT_EQ(set.m_strValues, (QStringList{"MQIS", "数据源名"}));
+
+    EXPECT_EQ(DaoSelectString(&dao, QStringLiteral("SELECT rtrim(CsVal) FROM SYSCSTAB WHERE Cs = 1202")), QStringLiteral("MQIS"));
+    EXPECT_EQ(DaoSelectString(&dao, QStringLiteral("SELECT CsN, CsNa, rtrim(CsVal) FROM SYSCSTAB")), QStringLiteral("0"))
+        << "Expr1000 is the first column";
+    EXPECT_EQ(DaoSelectString(&dao, QStringLiteral("SELECT CsVal FROM SYSCSTAB WHERE Cs = 1")), QString());
+
+    set.m_strNames = {QStringLiteral("Missing"), QStringLiteral("CsNa")};
+    EXPECT_FALSE(set.Open(QStringLiteral("SELECT CsNa, CsVal, CsN FROM SYSCSTAB")));
+    EXPECT_FALSE(dao.Execute(QStringLiteral("SELECT FROM")));
+    EXPECT_FALSE(dao.GetLastError().isEmpty());
+    EXPECT_EQ(messages.count(), 0) << "errors of the local file reach the caller, not the user";
+}
+
+TEST(SqlLiteral, QuotesAndLikePatterns)
+{
+    EXPECT_EQ(SqlQuote(QStringLiteral("it's")), QStringLiteral("'it''s'"));
+    EXPECT_EQ(SqlQuote(QString()), QStringLiteral("''"));
+    EXPECT_EQ(SqlLikeEscape(QStringLiteral("a\\1_%!")), QStringLiteral("a\\1!_!%!!"));
+    EXPECT_EQ(SqlLike(QStringLiteral("KNO"), SqlLikeEscape(QStringLiteral("0'1")) + u'%'),
+              QStringLiteral("KNO LIKE '0''1%' ESCAPE '!'"));
+}
+
+} // namespace

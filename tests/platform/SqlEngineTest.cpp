@@ -1,0 +1,230 @@
+// The engine layer, run on the engine under test (SQLite, or PostgreSQL in
+// the second run of the test script).
+#include "TestDataSource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqlEngineDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = source.connect(QStringLiteral("wxp00012024"));
+        ASSERT_TRUE(db);
+    }
+
+    QString scalar(const QString &sql)
+    {
+        auto rows = db->query(sql);
+        if (!rows) {
+            ADD_FAILURE() << sql.toStdString() << ": " << db->lastError().toStdString();
+            return QStringLiteral("<error>");
+        }
+        if (!rows->next())
+            return QStringLiteral("<no row>");
+        return rows->isNull(0) ? QStringLiteral("<null>") : rows->text(0);
+    }
+
+    TestDataSource source;
+    std::unique_ptr<SqlEngine> db;
+};
+
+TEST_F(SqlEngineDb, RunsStatementsAndReadsTypedValues)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int, B numeric(12,2), C varchar(20))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T (A, B, C) VALUES (1, 2.5, 'x  ')")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T (A, B, C) VALUES (?, ?, ?)"), {2, 7.25, QStringLiteral("中文")}));
+    EXPECT_EQ(db->changes(), 1);
+
+    auto rows = db->query(QStringLiteral("SELECT A, B, C FROM T ORDER BY A"));
+    ASSERT_TRUE(rows);
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->integer(0), 1);
+    EXPECT_DOUBLE_EQ(rows->real(1), 2.5);
+    EXPECT_EQ(rows->text(2), QStringLiteral("x  "));
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->text(2), QStringLiteral("中文"));
+    EXPECT_EQ(rows->integer(1), 7) << "a real read as an integer keeps its integer part";
+    EXPECT_FALSE(rows->next());
+    EXPECT_TRUE(rows->error().isEmpty());
+
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE T SET A = A + 10")));
+    EXPECT_EQ(db->changes(), 2);
+}
+
+TEST_F(SqlEngineDb, NullsReadAsEmptyValues)
+{
+    auto rows = db->query(QStringLiteral("SELECT NULL, NULL, NULL"));
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_TRUE(rows->isNull(0));
+    EXPECT_EQ(rows->integer(0), 0);
+    EXPECT_EQ(rows->real(1), 0.0);
+    EXPECT_EQ(rows->text(2), QString());
+}
+
+TEST_F(SqlEngineDb, FailingStatementGivesEngineMessage)
+{
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO Missing VALUES (1)")));
+    EXPECT_FALSE(db->lastError().isEmpty());
+    EXPECT_EQ(db->query(QStringLiteral("SELEC 1")), nullptr);
+    EXPECT_FALSE(db->lastError().isEmpty());
+    EXPECT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int)")));
+    EXPECT_TRUE(db->lastError().isEmpty());
+}
+
+TEST_F(SqlEngineDb, RollbackUndoesAndFailureInsideKeepsTransaction)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int)")));
+    ASSERT_TRUE(db->begin());
+    EXPECT_TRUE(db->inTransaction());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO Missing VALUES (1)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (2)")))
+        << "a failing statement must not spoil the rest of the transaction";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM T")), QStringLiteral("2"));
+    ASSERT_TRUE(db->rollback());
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM T")), QStringLiteral("0"));
+
+    ASSERT_TRUE(db->begin());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (3)")));
+    ASSERT_TRUE(db->commit());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sum(A) FROM T")), QStringLiteral("3"));
+}
+
+TEST_F(SqlEngineDb, CompatibilityFunctions)
+{
+    struct Case
+    {
+        const char *expression;
+        const char *expected;
+    } cases[] = {
+        {"len('ab  ')", "2"},
+        {"len('')", "0"},
+        {"left('abcdef', 2)", "ab"},
+        {"right('abcdef', 2)", "ef"},
+        {"LEFT('中文字', 1)", "中"},
+        {"stuff('abcdef', 2, 3, 'XY')", "aXYef"},
+        {"stuff('abc', 5, 1, 'X')", "<null>"},
+        {"isnull(NULL, 'd')", "d"},
+        {"isnull('v', 'd')", "v"},
+        {"isnull(NULL, 0)", "0"},
+        {"charindex('c', 'abcabc')", "3"},
+        {"charindex('c', 'abcabc', 4)", "6"},
+        {"charindex('z', 'abc')", "0"},
+        {"replicate('ab', 3)", "ababab"},
+        {"'[' || space(3) || ']'", "[   ]"},
+        {"rtrim('a  ') || 'b'", "ab"},
+        {"substr('abcdef', 2, 3)", "bcd"},
+        {"coalesce(NULL, 'x')", "x"},
+        {"CASE WHEN 1 = 1 THEN 'y' ELSE 'n' END", "y"},
+        {"CAST(12 AS varchar(10)) || 'x'", "12x"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1").arg(QString::fromUtf8(c.expression))), QString::fromUtf8(c.expected))
+            << c.expression;
+}
+
+TEST_F(SqlEngineDb, LikeIsCaseExactAndEscapable)
+{
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM (SELECT 'Abc' AS V) X WHERE V LIKE 'a%'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM (SELECT 'a\\b_c' AS V) X WHERE V LIKE 'a\\b!_%' ESCAPE '!'")),
+              QStringLiteral("1"));
+}
+
+TEST_F(SqlEngineDb, DatabasesAreCreatedListedAndDropped)
+{
+    EXPECT_TRUE(db->databaseExists(QStringLiteral("master")));
+    EXPECT_TRUE(db->databaseExists(QStringLiteral("WXP00012024"))) << "names match whatever their case";
+    ASSERT_TRUE(db->createDatabase(QStringLiteral("TqReportMDB")));
+    EXPECT_FALSE(db->createDatabase(QStringLiteral("tqreportmdb")));
+    EXPECT_TRUE(db->databases().contains(QStringLiteral("TqReportMDB")));
+    EXPECT_FALSE(db->createDatabase(QStringLiteral("../evil")));
+    EXPECT_FALSE(db->createDatabase(QStringLiteral("x\"; DROP")));
+    EXPECT_FALSE(db->dropDatabase(QStringLiteral("wxp00012024"))) << "the current database is in use";
+    ASSERT_TRUE(db->dropDatabase(QStringLiteral("TqReportMDB")));
+    EXPECT_FALSE(db->databaseExists(QStringLiteral("TqReportMDB")));
+    EXPECT_FALSE(db->useDatabase(QStringLiteral("TqReportMDB")));
+}
+
+TEST_F(SqlEngineDb, CatalogueKeepsDeclaredNamesAndKinds)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "CREATE TABLE SysCsTab (Cs int NOT NULL, CsN smallint, CsNa varchar(40), CsVal varchar(255), "
+        "Amount numeric(14,2), Rate float, Note text, Stamp date, PRIMARY KEY (Cs, CsN))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE OPR (OPNO char(3))")));
+    EXPECT_EQ(db->tables(), (QStringList{QStringLiteral("SysCsTab"), QStringLiteral("OPR")}));
+    EXPECT_TRUE(db->tableExists(QStringLiteral("syscstab")));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("SysCs")));
+
+    const QList<SqlColumn> columns = db->columns(QStringLiteral("SYSCSTAB"));
+    ASSERT_EQ(columns.size(), 8);
+    const QStringList names{"Cs", "CsN", "CsNa", "CsVal", "Amount", "Rate", "Note", "Stamp"};
+    const SqlColumnKind kinds[] = {SqlColumnKind::Integer,   SqlColumnKind::Integer, SqlColumnKind::Character,
+                                   SqlColumnKind::Character, SqlColumnKind::Numeric, SqlColumnKind::Numeric,
+                                   SqlColumnKind::Character, SqlColumnKind::Other};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(columns[i].name, names[i]);
+        EXPECT_EQ(columns[i].kind, kinds[i]) << names[i].toStdString();
+    }
+    EXPECT_TRUE(db->columns(QStringLiteral("Missing")).isEmpty());
+
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE OPR ADD PSD varchar(10)")));
+    EXPECT_EQ(db->columns(QStringLiteral("OPR")).last().name, QStringLiteral("PSD"));
+}
+
+TEST_F(SqlEngineDb, TablesOfAnotherDatabaseAreNamedThroughTheHelper)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int, B varchar(10))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1, 'a')")));
+    ASSERT_TRUE(db->createDatabase(QStringLiteral("wxp00012025")));
+    auto other = source.connect(QStringLiteral("wxp00012025"));
+    ASSERT_TRUE(other->exec(QStringLiteral("CREATE TABLE T (A int, B varchar(10))")));
+    other.reset();
+
+    const QString target = db->tableName(QStringLiteral("wxp00012025"), QStringLiteral("T"));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO %1 (A, B) SELECT A, B FROM T").arg(target)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT B FROM %1").arg(target)), QStringLiteral("a"));
+    EXPECT_EQ(db->tableName(QStringLiteral("WXP00012024"), QStringLiteral("T")), QStringLiteral("T"));
+    EXPECT_EQ(db->tables(QStringLiteral("wxp00012025")), QStringList{QStringLiteral("T")});
+    EXPECT_FALSE(db->exec(QStringLiteral("SELECT * FROM %1")
+                              .arg(db->tableName(QStringLiteral("nosuch\"db"), QStringLiteral("T")))));
+}
+
+TEST_F(SqlEngineDb, ManyDatabasesCanBeNamedInTurn)
+{
+    for (int i = 0; i < 14; ++i) {
+        const QString name = QStringLiteral("wxp0001%1").arg(2030 + i);
+        ASSERT_TRUE(db->createDatabase(name));
+        auto other = source.connect(name);
+        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TABLE T (A int)")));
+        other.reset();
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(db->tableName(name, QStringLiteral("T"))).arg(i)));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM %1").arg(db->tableName(QStringLiteral("wxp00012030"), QStringLiteral("T")))),
+              QStringLiteral("0"));
+}
+
+TEST_F(SqlEngineDb, ParametersAndQuotedTextsStayValues)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A varchar(40))")));
+    const QString hostile = QStringLiteral("x'); DROP TABLE T; --?");
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (?)"), {hostile}));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES ('it''s ?')")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM T")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM T WHERE A LIKE 'it%'")), QStringLiteral("it's ?"));
+}
+
+TEST(SqlEngineNames, PlainNames)
+{
+    EXPECT_TRUE(SqlEngine::isPlainName(QStringLiteral("wxp00012024")));
+    EXPECT_TRUE(SqlEngine::isPlainName(QStringLiteral("Tq_Report")));
+    for (const char *bad : {"", "a b", "a.b", "a\"b", "../x", "a;b", "表"})
+        EXPECT_FALSE(SqlEngine::isPlainName(QString::fromUtf8(bad))) << bad;
+    EXPECT_FALSE(SqlEngine::isPlainName(QString(64, u'a')));
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "MessageRecorder.h"
+
+MessageRecorder::MessageRecorder() : m_previous(MessageBoxService::current())
+{
+    MessageBoxService::install(this);
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    MessageBoxService::install(m_previous == this ? nullptr : m_previous);
+}
+
+int MessageRecorder::show(const MessageRequest &request)
+{
+    m_requests.append(request);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel ? IDYES : IDOK;
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList texts;
+    for (const MessageRequest &r : m_requests)
+        texts.append(r.text);
+    return texts;
+}

@@ -1,0 +1,78 @@
+#include "TestDataSource.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <atomic>
+
+namespace {
+
+QString adminConnection()
+{
+    return qEnvironmentVariable("TQ_TEST_PG");
+}
+
+bool adminExec(const QString &sql)
+{
+    PGconn *conn = PQconnectdb(adminConnection().toUtf8().constData());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    if (ok) {
+        PGresult *res = PQexec(conn, sql.toUtf8().constData());
+        ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+        if (!ok)
+            ADD_FAILURE() << "PostgreSQL: " << PQresultErrorMessage(res);
+        PQclear(res);
+    } else {
+        ADD_FAILURE() << "PostgreSQL: " << PQerrorMessage(conn);
+    }
+    PQfinish(conn);
+    return ok;
+}
+
+} // namespace
+
+bool TestDataSource::usesPostgres()
+{
+    return qEnvironmentVariable("TQ_TEST_ENGINE") == QLatin1String("postgres");
+}
+
+QString TestDataSource::engineName()
+{
+    return usesPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
+
+TestDataSource::TestDataSource()
+{
+    if (!usesPostgres()) {
+        m_source = {SqlEngineKind::SqliteFolder, m_folder.path(), {}, {}};
+        return;
+    }
+    static std::atomic<int> counter{0};
+    m_pgDatabase = QStringLiteral("tqtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
+    adminExec(QStringLiteral("CREATE DATABASE %1").arg(m_pgDatabase));
+    m_source = {SqlEngineKind::Postgres, adminConnection() + QStringLiteral(" dbname=") + m_pgDatabase, {}, {}};
+}
+
+TestDataSource::~TestDataSource()
+{
+    if (!m_pgDatabase.isEmpty())
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+}
+
+std::unique_ptr<SqlEngine> TestDataSource::connect(const QString &database) const
+{
+    QString error;
+    auto engine = SqlEngine::connect(m_source, &error);
+    if (!engine) {
+        ADD_FAILURE() << engineName().toStdString() << " connect: " << error.toStdString();
+        return nullptr;
+    }
+    if (!engine->databaseExists(database) && !engine->createDatabase(database))
+        ADD_FAILURE() << "create " << database.toStdString() << ": " << engine->lastError().toStdString();
+    if (!engine->useDatabase(database))
+        ADD_FAILURE() << "use " << database.toStdString() << ": " << engine->lastError().toStdString();
+    return engine;
+}

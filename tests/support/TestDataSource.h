@@ -1,0 +1,36 @@
+// A fresh, empty data source of the engine under test, removed again when
+// the object goes.
+//
+// The engine is SQLite (a temporary folder) unless TQ_TEST_ENGINE is
+// "postgres"; then TQ_TEST_PG holds a libpq connection text to a server on
+// which the fixture may create databases, and each object gets a PostgreSQL
+// database of its own.
+#pragma once
+
+#include "sql/SqlEngine.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestDataSource
+{
+public:
+    TestDataSource();
+    ~TestDataSource();
+    TestDataSource(const TestDataSource &) = delete;
+    TestDataSource &operator=(const TestDataSource &) = delete;
+
+    static bool usesPostgres();
+    static QString engineName();
+
+    const SqlDataSource &source() const { return m_source; }
+    // A new connection to the data source, with `database` current (created
+    // first when it does not exist). Fails the test when it cannot connect.
+    std::unique_ptr<SqlEngine> connect(const QString &database = QStringLiteral("master")) const;
+
+private:
+    SqlDataSource m_source;
+    QTemporaryDir m_folder;
+    QString m_pgDatabase;
+};
