@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the project. "test": sanitizers on, warnings as errors, into
+# build/test. "release": the optimised program, into build/release.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+kind=${1:-release}
+case "$kind" in
+    test) options=(-DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_WERROR=ON) ;;
+    release) options=(-DCMAKE_BUILD_TYPE=Release -DTQ_BUILD_TESTS=OFF) ;;
+    *) echo "usage: $0 test|release" >&2; exit 2 ;;
+esac
+
+cmake -S . -B "build/$kind" -G Ninja "${options[@]}"
+cmake --build "build/$kind" --parallel "$(nproc)"
