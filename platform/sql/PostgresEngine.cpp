@@ -1,21 +1,440 @@
 #include "PostgresEngine.h"
 
-// Placeholder until the server engine is written.
+#include "PostgresFunctions.h"
+#include "PostgresRows.h"
+#include "SqlDeclaredNames.h"
+#include "SqlTokenizer.h"
+#include "SqlValueText.h"
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace {
+
+const Oid kByteaOid = 17;
+const char *const kSavepoint = "SAVEPOINT tq_statement";
+const char *const kNextSavepoint = "RELEASE SAVEPOINT tq_statement; SAVEPOINT tq_statement";
+const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
+
+QString quoted(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+bool isMaster(const QString &name)
+{
+    return name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
+}
+
+// Schemas of the server and of this layer, which are no databases of the
+// data source.
+bool isReserved(const QString &name)
+{
+    static const QStringList reserved{QStringLiteral("master"), QStringLiteral("public"),
+                                      QStringLiteral("information_schema"), PostgresFunctions::schema()};
+    return name.startsWith(QLatin1String("pg_"), Qt::CaseInsensitive) || reserved.contains(name, Qt::CaseInsensitive);
+}
+
+bool isUserSchema(const QString &name)
+{
+    return SqlEngine::isPlainName(name) && !isReserved(name);
+}
+
+// A name as the creating statement declared it, when its comment holds
+// that name; else the name of the catalogue.
+QString declared(const QString &catalogueName, const QString &comment)
+{
+    return comment.compare(catalogueName, Qt::CaseInsensitive) == 0 ? comment : catalogueName;
+}
+
+SqlColumnKind kindOf(const QString &type)
+{
+    static const QStringList integers{"int2", "int4", "int8"};
+    static const QStringList numerics{"numeric", "float4", "float8", "money"};
+    static const QStringList characters{"bpchar", "varchar", "text"};
+    if (integers.contains(type))
+        return SqlColumnKind::Integer;
+    if (numerics.contains(type))
+        return SqlColumnKind::Numeric;
+    if (characters.contains(type))
+        return SqlColumnKind::Character;
+    return SqlColumnKind::Other;
+}
+
+void ignoreNotice(void *, const char *) {}
+
+} // namespace
+
 PostgresEngine::PostgresEngine(const SqlDataSource &source) : SqlEngine(source) {}
-PostgresEngine::~PostgresEngine() = default;
-bool PostgresEngine::start() { return fail(QStringLiteral("not built")); }
-bool PostgresEngine::useDatabase(const QString &) { return false; }
-bool PostgresEngine::exec(const QString &, const QVariantList &) { return false; }
-std::unique_ptr<SqlRows> PostgresEngine::query(const QString &, const QVariantList &) { return nullptr; }
-bool PostgresEngine::begin() { return false; }
-bool PostgresEngine::commit() { return false; }
-bool PostgresEngine::rollback() { return false; }
-bool PostgresEngine::inTransaction() const { return false; }
-QStringList PostgresEngine::databases() { return {}; }
-bool PostgresEngine::databaseExists(const QString &) { return false; }
-bool PostgresEngine::createDatabase(const QString &) { return false; }
-bool PostgresEngine::dropDatabase(const QString &) { return false; }
-QStringList PostgresEngine::tables(const QString &) { return {}; }
-bool PostgresEngine::tableExists(const QString &, const QString &) { return false; }
-QList<SqlColumn> PostgresEngine::columns(const QString &, const QString &) { return {}; }
-QString PostgresEngine::tableName(const QString &, const QString &t) { return t; }
+
+PostgresEngine::~PostgresEngine()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+bool PostgresEngine::start()
+{
+    // The user and the password go as parameters of their own, so that no
+    // character of theirs can change the connection text.
+    const QByteArray location = dataSource().location.toUtf8();
+    const QByteArray user = dataSource().user.toUtf8();
+    const QByteArray password = dataSource().password.toUtf8();
+    std::vector<const char *> keys{"dbname"};
+    std::vector<const char *> values{location.constData()};
+    if (!user.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(user.constData());
+    }
+    if (!password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(password.constData());
+    }
+    keys.insert(keys.end(), {"client_encoding", nullptr});
+    values.insert(values.end(), {"UTF8", nullptr});
+    m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        failWith(nullptr);
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        return false;
+    }
+    PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    QString error;
+    if (!PostgresFunctions::install(m_conn, &error))
+        return fail(error);
+    return useDatabase(QStringLiteral("master"));
+}
+
+bool PostgresEngine::failWith(PGresult *result)
+{
+    const char *message = result ? PQresultErrorMessage(result) : "";
+    if (!*message)
+        message = m_conn ? PQerrorMessage(m_conn) : "The database is not open.";
+    return fail(QString::fromUtf8(message).trimmed());
+}
+
+bool PostgresEngine::command(const char *sql)
+{
+    if (!m_conn)
+        return failWith(nullptr);
+    PGresult *result = PQexec(m_conn, sql);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (ok)
+        succeed();
+    else
+        failWith(result);
+    PQclear(result);
+    return ok;
+}
+
+PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
+{
+    if (!m_conn) {
+        failWith(nullptr);
+        return nullptr;
+    }
+    const bool guarded = inTransaction();
+    if (guarded && !command(m_savepoint ? kNextSavepoint : kSavepoint))
+        return nullptr;
+    m_savepoint = guarded;
+    PGresult *result = params.isEmpty() ? PQexec(m_conn, sql.toUtf8().constData()) : runWithParams(sql, params);
+    switch (PQresultStatus(result)) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+        return result;
+    default:
+        break;
+    }
+    failWith(result);
+    PQclear(result);
+    if (guarded)
+        PQclear(PQexec(m_conn, kUndoStatement));
+    return nullptr;
+}
+
+PGresult *PostgresEngine::runWithParams(const QString &sql, const QVariantList &params)
+{
+    const int count = int(params.size());
+    QList<QByteArray> data(count);
+    std::vector<const char *> values(count, nullptr);
+    std::vector<int> lengths(count, 0);
+    std::vector<int> formats(count, 0);
+    std::vector<Oid> types(count, 0); // 0: the server takes the type the statement gives the mark
+    for (int i = 0; i < count; ++i) {
+        const QVariant &v = params[i];
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            continue;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            data[i] = QByteArray::number(v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            data[i] = SqlValueText::fromReal(v.toDouble()).toUtf8();
+            break;
+        case QMetaType::QByteArray:
+            data[i] = v.toByteArray();
+            lengths[i] = int(data[i].size());
+            formats[i] = 1;
+            types[i] = kByteaOid;
+            break;
+        default:
+            if (v.isNull())
+                continue;
+            data[i] = v.toString().toUtf8();
+            break;
+        }
+        values[i] = data[i].constData();
+    }
+    return PQexecParams(m_conn, SqlTokenizer::numberParameters(sql).toUtf8().constData(), count, types.data(),
+                        values.data(), lengths.data(), formats.data(), 0);
+}
+
+bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
+{
+    m_changes = 0;
+    // The declared names are recorded in the same text, so that they come
+    // and go with the statement.
+    PGresult *result = run(params.isEmpty() ? sql + declaredNameComments(sql) : sql, params);
+    if (!result)
+        return false;
+    if (PQresultStatus(result) == PGRES_COMMAND_OK)
+        m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
+    PQclear(result);
+    succeed();
+    return true;
+}
+
+QString PostgresEngine::declaredNameComments(const QString &sql) const
+{
+    if (!sql.contains(QLatin1String("TABLE"), Qt::CaseInsensitive))
+        return {};
+    QString comments;
+    for (const SqlDeclaredNames::Table &table : SqlDeclaredNames::parse(sql)) {
+        if (!table.name.isEmpty())
+            comments += QStringLiteral("\n;COMMENT ON TABLE %1 IS %2").arg(table.reference, literal(table.name));
+        for (const SqlDeclaredNames::Column &column : table.columns)
+            comments += QStringLiteral("\n;COMMENT ON COLUMN %1.%2 IS %3")
+                            .arg(table.reference, column.reference, literal(column.name));
+    }
+    return comments;
+}
+
+QString PostgresEngine::literal(const QString &text) const
+{
+    const QByteArray utf8 = text.toUtf8();
+    char *escaped = PQescapeLiteral(m_conn, utf8.constData(), size_t(utf8.size()));
+    if (!escaped)
+        return QStringLiteral("NULL");
+    const QString result = QString::fromUtf8(escaped);
+    PQfreemem(escaped);
+    return result;
+}
+
+std::unique_ptr<SqlRows> PostgresEngine::query(const QString &sql, const QVariantList &params)
+{
+    PGresult *result = run(sql, params);
+    if (!result)
+        return nullptr;
+    if (PQresultStatus(result) == PGRES_EMPTY_QUERY) {
+        PQclear(result);
+        fail(QStringLiteral("The statement is empty."));
+        return nullptr;
+    }
+    succeed();
+    return std::make_unique<PostgresRows>(result);
+}
+
+bool PostgresEngine::begin()
+{
+    if (inTransaction())
+        return fail(QStringLiteral("A transaction is already open."));
+    m_savepoint = false;
+    return command("BEGIN");
+}
+
+bool PostgresEngine::commit()
+{
+    if (!inTransaction())
+        return fail(QStringLiteral("No transaction is open."));
+    // The server ends a failed transaction with a rollback and still
+    // reports the COMMIT as done.
+    const bool failed = PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+    if (!command("COMMIT"))
+        return false;
+    return !failed || fail(QStringLiteral("The transaction failed and was rolled back."));
+}
+
+bool PostgresEngine::rollback()
+{
+    if (!inTransaction())
+        return fail(QStringLiteral("No transaction is open."));
+    return command("ROLLBACK");
+}
+
+bool PostgresEngine::inTransaction() const
+{
+    const PGTransactionStatusType status = m_conn ? PQtransactionStatus(m_conn) : PQTRANS_UNKNOWN;
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+bool PostgresEngine::isCurrent(const QString &database) const
+{
+    return database.isEmpty() || database.compare(m_current, Qt::CaseInsensitive) == 0;
+}
+
+QString PostgresEngine::currentSchema() const
+{
+    return isMaster(m_current) ? QStringLiteral("public") : m_current;
+}
+
+QString PostgresEngine::findSchema(const QString &database)
+{
+    if (!isUserSchema(database))
+        return {};
+    auto rows = query(QStringLiteral("SELECT nspname FROM pg_namespace WHERE lower(nspname) = lower(?) "
+                                     "ORDER BY nspname = ? DESC, nspname"),
+                      {database, database});
+    while (rows && rows->next()) {
+        if (isUserSchema(rows->text(0)))
+            return rows->text(0);
+    }
+    return {};
+}
+
+bool PostgresEngine::schemaOf(const QString &database, QString *schema)
+{
+    *schema = isCurrent(database) ? currentSchema() : findSchema(database);
+    return !schema->isEmpty() || fail(QStringLiteral("Database '%1' does not exist.").arg(database));
+}
+
+bool PostgresEngine::useDatabase(const QString &name)
+{
+    if (inTransaction())
+        return fail(QStringLiteral("The database cannot be changed inside a transaction."));
+    const QString schema = isMaster(name) ? QStringLiteral("public") : findSchema(name);
+    if (schema.isEmpty())
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+    const QString path = QStringLiteral("SET search_path = %1, %2").arg(quoted(schema), PostgresFunctions::schema());
+    if (!command(path.toUtf8().constData()))
+        return false;
+    m_current = isMaster(name) ? QStringLiteral("master") : schema;
+    return true;
+}
+
+QStringList PostgresEngine::databases()
+{
+    QStringList names{QStringLiteral("master")};
+    auto rows = query(QStringLiteral("SELECT nspname FROM pg_namespace ORDER BY nspname"));
+    while (rows && rows->next()) {
+        if (isUserSchema(rows->text(0)))
+            names.append(rows->text(0));
+    }
+    return names;
+}
+
+bool PostgresEngine::databaseExists(const QString &name)
+{
+    succeed();
+    return isMaster(name) || !findSchema(name).isEmpty();
+}
+
+bool PostgresEngine::createDatabase(const QString &name)
+{
+    if (!isPlainName(name))
+        return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    if (databaseExists(name))
+        return fail(QStringLiteral("Database '%1' already exists.").arg(name));
+    if (isReserved(name))
+        return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    return exec(QStringLiteral("CREATE SCHEMA %1").arg(quoted(name)));
+}
+
+bool PostgresEngine::dropDatabase(const QString &name)
+{
+    if (isMaster(name))
+        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
+    const QString schema = findSchema(name);
+    if (schema.isEmpty())
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+    if (isCurrent(schema))
+        return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    return exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema)));
+}
+
+QStringList PostgresEngine::tables(const QString &database)
+{
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return {};
+    auto rows = query(QStringLiteral("SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c "
+                                     "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE n.nspname = ? AND c.relkind IN ('r', 'p') ORDER BY c.oid"),
+                      {schema});
+    QStringList names;
+    while (rows && rows->next())
+        names.append(declared(rows->text(0), rows->text(1)));
+    return names;
+}
+
+bool PostgresEngine::tableExists(const QString &table, const QString &database)
+{
+    for (const QString &t : tables(database)) {
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &database)
+{
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return {};
+    // Of tables whose names differ only in case, the one named exactly wins.
+    auto rows = query(QStringLiteral("SELECT a.attname, t.typname, col_description(a.attrelid, a.attnum) "
+                                     "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+                                     "WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attrelid = "
+                                     "(SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE n.nspname = ? AND lower(c.relname) = lower(?) AND c.relkind IN ('r', 'p') "
+                                     "ORDER BY c.relname = ? DESC, c.oid LIMIT 1) "
+                                     "ORDER BY a.attnum"),
+                      {schema, table, table});
+    QList<SqlColumn> result;
+    while (rows && rows->next())
+        result.append({declared(rows->text(0), rows->text(2)), kindOf(rows->text(1))});
+    return result;
+}
+
+QString PostgresEngine::serverMachineName() const
+{
+    static const QStringList local{QStringLiteral("localhost"), QStringLiteral("127.0.0.1"), QStringLiteral("::1")};
+    const QString host = m_conn ? QString::fromUtf8(PQhost(m_conn)) : QString();
+    if (host.isEmpty() || host.startsWith(u'/') || local.contains(host, Qt::CaseInsensitive))
+        return SqlEngine::serverMachineName();
+    return host;
+}
+
+QString PostgresEngine::tableName(const QString &database, const QString &table)
+{
+    QString schema;
+    if (isCurrent(database)) {
+        succeed();
+        return table;
+    }
+    // A database that is not there still gives a quoted name, on which the
+    // statement fails.
+    if (!schemaOf(database, &schema))
+        return quoted(database) + u'.' + table;
+    return quoted(schema) + u'.' + table;
+}

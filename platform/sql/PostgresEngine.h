@@ -1,14 +1,35 @@
 // The server engine: PostgreSQL through libpq.
+//
+// The data source is one PostgreSQL database; each database of the data
+// source is a schema in it, named in the case it was created with and found
+// whatever the case of the name asked for. "master" is no schema: it is the
+// connection before a database is opened, with the public schema current.
+// Opening a database puts its schema first on the search path, followed by
+// the schema of the compatibility functions.
+//
+// Inside a transaction every statement runs under a savepoint, so that a
+// failing statement is undone alone and the transaction goes on, as callers
+// expect. The server folds unquoted names to lower case: CREATE TABLE and
+// ALTER TABLE ... ADD statements run through exec() record the declared
+// names as comments of the table and its columns, and the catalogue gives
+// those back.
 #pragma once
 
 #include "SqlEngine.h"
+
+struct pg_conn;
+struct pg_result;
 
 class PostgresEngine final : public SqlEngine
 {
 public:
     explicit PostgresEngine(const SqlDataSource &source);
     ~PostgresEngine() override;
+    PostgresEngine(const PostgresEngine &) = delete;
+    PostgresEngine &operator=(const PostgresEngine &) = delete;
 
+    // Connects and makes the compatibility functions when they are missing;
+    // false with lastError() when the server cannot be reached.
     bool start();
 
     SqlEngineKind kind() const override { return SqlEngineKind::Postgres; }
@@ -33,8 +54,29 @@ public:
     bool tableExists(const QString &table, const QString &database = {}) override;
     QList<SqlColumn> columns(const QString &table, const QString &database = {}) override;
     QString tableName(const QString &database, const QString &table) override;
+    // The host the data source names; this machine's name for a server
+    // reached through a local socket or the loopback.
+    QString serverMachineName() const override;
 
 private:
+    // Runs a statement (under a savepoint inside a transaction); the result,
+    // or null after fail().
+    pg_result *run(const QString &sql, const QVariantList &params);
+    pg_result *runWithParams(const QString &sql, const QVariantList &params);
+    // Runs a command of the connection itself, never under a savepoint.
+    bool command(const char *sql);
+    bool failWith(pg_result *result);
+    QString declaredNameComments(const QString &sql) const;
+    QString literal(const QString &text) const;
+
+    bool isCurrent(const QString &database) const;
+    QString currentSchema() const;
+    // The schema of a database of the data source; empty when there is none.
+    QString findSchema(const QString &database);
+    bool schemaOf(const QString &database, QString *schema);
+
+    pg_conn *m_conn = nullptr;
     QString m_current;
     qint64 m_changes = 0;
+    bool m_savepoint = false; // the statement savepoint of this transaction exists
 };

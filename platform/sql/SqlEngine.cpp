@@ -3,6 +3,8 @@
 #include "PostgresEngine.h"
 #include "SqliteEngine.h"
 
+#include <QSysInfo>
+
 std::unique_ptr<SqlEngine> SqlEngine::connect(const SqlDataSource &source, QString *error)
 {
     std::unique_ptr<SqlEngine> engine;
@@ -22,6 +24,11 @@ std::unique_ptr<SqlEngine> SqlEngine::connect(const SqlDataSource &source, QStri
         return nullptr;
     }
     return engine;
+}
+
+QString SqlEngine::serverMachineName() const
+{
+    return QSysInfo::machineHostName();
 }
 
 bool SqlEngine::isPlainName(const QString &name)

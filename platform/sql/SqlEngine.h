@@ -83,6 +83,10 @@ public:
     // current database). The database name must be a plain name.
     virtual QString tableName(const QString &database, const QString &table) = 0;
 
+    // The name of the machine that serves the data; this machine's own name
+    // for an embedded data source.
+    virtual QString serverMachineName() const;
+
     // A database name is a plain name: letters, digits and '_', not empty,
     // at most 63 characters. Names from outside are checked with this before
     // they reach a file name or a statement.

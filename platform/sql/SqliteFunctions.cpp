@@ -67,7 +67,8 @@ void fnStuff(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (start < 1 || start > s.size() || length < 0)
         return sqlite3_result_null(ctx);
     const QString insert = sqlite3_value_type(argv[3]) == SQLITE_NULL ? QString() : textArg(argv[3]);
-    resultText(ctx, s.left(start - 1) + insert + s.mid(qMin<sqlite3_int64>(s.size(), start - 1 + length)));
+    const sqlite3_int64 removed = qMin<sqlite3_int64>(length, s.size() - (start - 1));
+    resultText(ctx, s.left(start - 1) + insert + s.mid(start - 1 + removed));
 }
 
 void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -87,12 +88,22 @@ void fnCharIndex(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int64(ctx, in.indexOf(find, start - 1) + 1);
 }
 
+// A text of `count` copies of `unit`, refused like any text longer than the
+// connection allows.
+void resultRepeated(sqlite3_context *ctx, const QString &unit, sqlite3_int64 count)
+{
+    const sqlite3_int64 limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    if (!unit.isEmpty() && count > limit / unit.size())
+        return sqlite3_result_error_toobig(ctx);
+    resultText(ctx, unit.repeated(unit.isEmpty() ? 0 : count));
+}
+
 void fnReplicate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
     if (anyNull(argc, argv) || n < 0)
         return sqlite3_result_null(ctx);
-    resultText(ctx, textArg(argv[0]).repeated(n));
+    resultRepeated(ctx, textArg(argv[0]), n);
 }
 
 void fnSpace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -100,7 +111,7 @@ void fnSpace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
     if (anyNull(argc, argv) || n < 0)
         return sqlite3_result_null(ctx);
-    resultText(ctx, QString(n, u' '));
+    resultRepeated(ctx, QStringLiteral(" "), n);
 }
 
 struct FunctionDef

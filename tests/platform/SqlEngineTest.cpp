@@ -94,6 +94,49 @@ TEST_F(SqlEngineDb, RollbackUndoesAndFailureInsideKeepsTransaction)
     EXPECT_EQ(scalar(QStringLiteral("SELECT sum(A) FROM T")), QStringLiteral("3"));
 }
 
+TEST_F(SqlEngineDb, FailuresInsideTransactionAreUndoneAlone)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int)")));
+    ASSERT_TRUE(db->begin());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    EXPECT_EQ(db->query(QStringLiteral("SELECT * FROM Missing")), nullptr);
+    EXPECT_FALSE(db->lastError().isEmpty());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (2)")));
+    EXPECT_TRUE(db->lastError().isEmpty());
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES ('not a number', 2)")));
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO Missing VALUES (3)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (4)")));
+    ASSERT_TRUE(db->commit());
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sum(A) FROM T")), QStringLiteral("7"))
+        << "the statements that ran before and after the failures stay";
+}
+
+TEST_F(SqlEngineDb, ParametersOfEveryKind)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE P (N int, Big bigint, R float, T varchar(20), B bytea)")));
+    const QByteArray bytes("a\0b\xff", 4);
+    const double r = 0.1 + 0.2;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO P VALUES (?, ?, ?, ?, ?)"),
+                         {true, qint64(1) << 40, r, QVariant(), bytes}));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO P (N, T) VALUES (?, ?)"),
+                         {QStringLiteral("7"), QStringLiteral("中")}));
+
+    auto rows = db->query(QStringLiteral("SELECT N, Big, R, T, length(B) FROM P ORDER BY N"));
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->integer(0), 1);
+    EXPECT_EQ(rows->integer(1), qint64(1) << 40);
+    EXPECT_EQ(rows->real(2), r) << "a real comes back exactly";
+    EXPECT_TRUE(rows->isNull(3));
+    EXPECT_EQ(rows->integer(4), 4);
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->integer(0), 7);
+    EXPECT_EQ(rows->text(3), QStringLiteral("中"));
+    auto match = db->query(QStringLiteral("SELECT count(*) FROM P WHERE B = ?"), {bytes});
+    ASSERT_TRUE(match && match->next());
+    EXPECT_EQ(match->integer(0), 1);
+}
+
 TEST_F(SqlEngineDb, CompatibilityFunctions)
 {
     struct Case
@@ -121,10 +164,38 @@ TEST_F(SqlEngineDb, CompatibilityFunctions)
         {"coalesce(NULL, 'x')", "x"},
         {"CASE WHEN 1 = 1 THEN 'y' ELSE 'n' END", "y"},
         {"CAST(12 AS varchar(10)) || 'x'", "12x"},
+        {"len(NULL)", "<null>"},
+        {"len('  ')", "0"},
+        {"len(' a')", "2"},
+        {"stuff('abc', 3, 0, 'X')", "abXc"},
+        {"stuff('abc', 2, 10, 'X')", "aX"},
+        {"stuff('abc', 2, 9223372036854775807, 'X')", "aX"},
+        {"stuff('abc', 2, 1, NULL)", "ac"},
+        {"stuff('abc', 0, 1, 'X')", "<null>"},
+        {"stuff('abc', 2, -1, 'X')", "<null>"},
+        {"stuff(NULL, 1, 1, 'X')", "<null>"},
+        {"isnull(NULL, NULL)", "<null>"},
+        {"charindex('', 'abc')", "0"},
+        {"charindex('c', 'abc', 0)", "3"},
+        {"charindex('c', 'abc', -5)", "3"},
+        {"charindex('a', 'abc', 9)", "0"},
+        {"charindex('bc', 'abcbc', 3)", "4"},
+        {"charindex(NULL, 'abc')", "<null>"},
+        {"replicate('ab', 0)", ""},
+        {"replicate('ab', -1)", "<null>"},
+        {"space(-1)", "<null>"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1").arg(QString::fromUtf8(c.expression))), QString::fromUtf8(c.expected))
             << c.expression;
+}
+
+TEST_F(SqlEngineDb, HugeRepetitionsFailInsteadOfExhaustingMemory)
+{
+    for (const char *sql : {"SELECT replicate('ab', 4000000000)", "SELECT space(4000000000)"}) {
+        auto rows = db->query(QLatin1String(sql));
+        EXPECT_TRUE(!rows || !rows->next()) << sql;
+    }
 }
 
 TEST_F(SqlEngineDb, LikeIsCaseExactAndEscapable)
@@ -174,6 +245,55 @@ TEST_F(SqlEngineDb, CatalogueKeepsDeclaredNamesAndKinds)
 
     ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE OPR ADD PSD varchar(10)")));
     EXPECT_EQ(db->columns(QStringLiteral("OPR")).last().name, QStringLiteral("PSD"));
+}
+
+TEST_F(SqlEngineDb, DeclaredNamesSurviveEveryWayOfCreating)
+{
+    const auto names = [](const QList<SqlColumn> &columns) {
+        QStringList list;
+        for (const SqlColumn &c : columns)
+            list.append(c.name);
+        return list;
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE FeeA (Code int); "
+                                        "CREATE TABLE \"FeeB\" (\"Name\" varchar(10))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE feea ADD COLUMN RateNo int")));
+    ASSERT_TRUE(db->createDatabase(QStringLiteral("wxp00012025")));
+    const QString other = db->tableName(QStringLiteral("wxp00012025"), QStringLiteral("OtherTab"));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE %1 (KeyNo int)").arg(other)));
+    ASSERT_TRUE(db->begin());
+    EXPECT_FALSE(db->exec(QStringLiteral("CREATE TABLE Broken (A int, A int)")));
+    ASSERT_TRUE(db->commit());
+
+    EXPECT_EQ(db->tables(), (QStringList{QStringLiteral("FeeA"), QStringLiteral("FeeB")}));
+    EXPECT_EQ(names(db->columns(QStringLiteral("FEEA"))),
+              (QStringList{QStringLiteral("Code"), QStringLiteral("RateNo")}));
+    EXPECT_EQ(names(db->columns(QStringLiteral("FeeB"))), QStringList{QStringLiteral("Name")});
+    EXPECT_EQ(db->tables(QStringLiteral("WXP00012025")), QStringList{QStringLiteral("OtherTab")});
+    EXPECT_EQ(names(db->columns(QStringLiteral("othertab"), QStringLiteral("wxp00012025"))),
+              QStringList{QStringLiteral("KeyNo")});
+}
+
+TEST_F(SqlEngineDb, DatabaseNamesKeepTheirCaseAndMatchAnyCase)
+{
+    ASSERT_TRUE(db->createDatabase(QStringLiteral("TqReportMDB")));
+    ASSERT_TRUE(db->useDatabase(QStringLiteral("TQREPORTMDB")));
+    EXPECT_EQ(db->currentDatabase(), QStringLiteral("TqReportMDB"));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int)")));
+    ASSERT_TRUE(db->useDatabase(QStringLiteral("wxp00012024")));
+    const QString t = db->tableName(QStringLiteral("tqreportmdb"), QStringLiteral("T"));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO %1 VALUES (5)").arg(t)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM %1").arg(t)), QStringLiteral("5"));
+
+    EXPECT_FALSE(db->createDatabase(QStringLiteral("MASTER")));
+    EXPECT_FALSE(db->dropDatabase(QStringLiteral("Master")));
+    ASSERT_TRUE(db->useDatabase(QStringLiteral("master")));
+    EXPECT_EQ(db->currentDatabase(), QStringLiteral("master"));
+    ASSERT_TRUE(db->begin());
+    EXPECT_FALSE(db->useDatabase(QStringLiteral("wxp00012024"))) << "the database stays while a transaction is open";
+    EXPECT_EQ(db->currentDatabase(), QStringLiteral("master"));
+    ASSERT_TRUE(db->rollback());
+    EXPECT_FALSE(db->commit()) << "no transaction is open";
 }
 
 TEST_F(SqlEngineDb, TablesOfAnotherDatabaseAreNamedThroughTheHelper)

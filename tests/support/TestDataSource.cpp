@@ -62,6 +62,17 @@ TestDataSource::~TestDataSource()
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
 }
 
+QString TestDataSource::user() const
+{
+    if (!usesPostgres())
+        return QStringLiteral("sa");
+    for (const QString &entry : adminConnection().split(u' ', Qt::SkipEmptyParts)) {
+        if (entry.startsWith(QLatin1String("user=")))
+            return entry.mid(5);
+    }
+    return qEnvironmentVariable("USER");
+}
+
 std::unique_ptr<SqlEngine> TestDataSource::connect(const QString &database) const
 {
     QString error;

@@ -25,6 +25,9 @@ public:
     static QString engineName();
 
     const SqlDataSource &source() const { return m_source; }
+    // A user the data source accepts: "sa" on SQLite (which has no logins),
+    // the server's test user on PostgreSQL.
+    QString user() const;
     // A new connection to the data source, with `database` current (created
     // first when it does not exist). Fails the test when it cannot connect.
     std::unique_ptr<SqlEngine> connect(const QString &database = QStringLiteral("master")) const;

@@ -1,0 +1,124 @@
+// What only the server engine does: the schema of the compatibility
+// functions, the credentials, the server's own schemas and host, its value
+// texts.
+#include "TestDataSource.h"
+
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class PostgresEngineDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!TestDataSource::usesPostgres())
+            GTEST_SKIP() << "runs on PostgreSQL only";
+    }
+
+    // Connects to the fresh data source, "master" current; the error on failure.
+    QString tryConnect(const SqlDataSource &source, std::unique_ptr<SqlEngine> *engine = nullptr)
+    {
+        QString error;
+        auto connected = SqlEngine::connect(source, &error);
+        if (engine)
+            *engine = std::move(connected);
+        return error;
+    }
+
+    QString scalar(SqlEngine *db, const QString &sql)
+    {
+        auto rows = db->query(sql);
+        return rows && rows->next() ? rows->text(0) : QStringLiteral("<error> ") + db->lastError();
+    }
+};
+
+TEST_F(PostgresEngineDb, ConnectionsStartingTogetherMakeTheFunctionsOnce)
+{
+    TestDataSource source;
+    const int count = 6;
+    std::atomic<int> waiting{count};
+    std::vector<QString> results(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&, i] {
+            --waiting;
+            while (waiting > 0)
+                std::this_thread::yield();
+            std::unique_ptr<SqlEngine> db;
+            const QString error = tryConnect(source.source(), &db);
+            results[i] = db ? scalar(db.get(), QStringLiteral("SELECT len('ab  ')")) : error;
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    for (const QString &result : results)
+        EXPECT_EQ(result.toStdString(), "2");
+}
+
+TEST_F(PostgresEngineDb, FunctionsOfAnOlderVersionAreReplaced)
+{
+    TestDataSource source;
+    auto db = source.connect();
+    ASSERT_TRUE(db->exec(QStringLiteral("COMMENT ON SCHEMA tqcompat IS 'older'; "
+                                        "DROP FUNCTION tqcompat.space(bigint)")));
+    db = source.connect();
+    EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT '[' || space(2) || ']'")), QStringLiteral("[  ]"));
+}
+
+TEST_F(PostgresEngineDb, CredentialsGoApartFromTheConnectionText)
+{
+    TestDataSource source;
+    SqlDataSource withPassword = source.source();
+    withPassword.password = QStringLiteral("a b' c=d\\");
+    EXPECT_EQ(tryConnect(withPassword), QString()) << "the server trusts the user; the password breaks nothing";
+
+    SqlDataSource otherUser = source.source();
+    otherUser.user = QStringLiteral("no such' role");
+    EXPECT_TRUE(tryConnect(otherUser).contains(QLatin1String("no such' role")));
+}
+
+TEST_F(PostgresEngineDb, ServerSchemasAreNoDatabases)
+{
+    TestDataSource source;
+    auto db = source.connect(QStringLiteral("wxp00012024"));
+    EXPECT_EQ(db->databases(), (QStringList{QStringLiteral("master"), QStringLiteral("wxp00012024")}));
+    for (const char *name : {"public", "tqcompat", "TQCOMPAT", "pg_catalog", "information_schema"}) {
+        const QString schema = QLatin1String(name);
+        EXPECT_FALSE(db->databaseExists(schema)) << name;
+        EXPECT_FALSE(db->createDatabase(schema)) << name;
+        EXPECT_FALSE(db->dropDatabase(schema)) << name;
+        EXPECT_FALSE(db->useDatabase(schema)) << name;
+    }
+    EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT len('a ')")), QStringLiteral("1")) << "the functions stay";
+}
+
+TEST_F(PostgresEngineDb, ServerOnALocalSocketIsThisMachine)
+{
+    TestDataSource source;
+    auto db = source.connect();
+    EXPECT_EQ(db->serverMachineName(), QSysInfo::machineHostName());
+}
+
+TEST_F(PostgresEngineDb, ValuesReadAsTheServerPrintsThem)
+{
+    TestDataSource source;
+    auto db = source.connect();
+    auto rows = db->query(QStringLiteral("SELECT CAST(12.50 AS numeric(10,2)), 1 = 1, CAST('ab' AS bytea)"));
+    ASSERT_TRUE(rows && rows->next()) << db->lastError().toStdString();
+    EXPECT_EQ(rows->text(0), QStringLiteral("12.50"));
+    EXPECT_EQ(rows->integer(0), 12);
+    EXPECT_DOUBLE_EQ(rows->real(0), 12.5);
+    EXPECT_EQ(rows->text(1), QStringLiteral("1")) << "truth values read as numbers, as on SQLite";
+    EXPECT_EQ(rows->integer(1), 1);
+    EXPECT_EQ(rows->text(2), QStringLiteral("ab"));
+    EXPECT_EQ(rows->columnName(0), QStringLiteral("numeric"));
+}
+
+} // namespace
