@@ -73,6 +73,9 @@ int Gbk::byteWidth(const QString &text)
 
 QString Gbk::cutToWidth(const QString &text, int bytes)
 {
+    // No character takes more than two bytes.
+    if (text.size() * 2 <= bytes)
+        return text;
     int used = 0;
     qsizetype i = 0;
     while (i < text.size()) {

@@ -1,0 +1,123 @@
+// The cost of our data layer on SQLite: one million rows written in one
+// transaction and read back through CTqDbRd, beside a plain sqlite3 loop over
+// the same rows. Each benchmark reports rows per second (items_per_second).
+#include "db/CDatabase.h"
+#include "db/CTqDbRd.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+const int kRows = 1000000;
+const char *kCreate = "CREATE TABLE UserInfo (HO int, MT int, DL float, NA varchar(40))";
+const char *kInsert = "INSERT INTO UserInfo (HO, MT, DL, NA) VALUES (?, ?, ?, ?)";
+const char *kSelect = "SELECT HO, MT, DL, NA FROM UserInfo";
+
+QString rowName(int i)
+{
+    return QStringLiteral("用户%1").arg(i);
+}
+
+// A data source folder with database "bench", the table written through
+// our layer.
+struct OurDatabase
+{
+    QTemporaryDir dir;
+    CDatabase db;
+
+    OurDatabase()
+    {
+        db.Open({SqlEngineKind::SqliteFolder, dir.path(), {}, {}}, QStringLiteral("master"));
+        db.engine()->createDatabase(QStringLiteral("bench"));
+        db.engine()->useDatabase(QStringLiteral("bench"));
+        db.engine()->exec(QString::fromUtf8(kCreate));
+        db.BeginTrans();
+        for (int i = 0; i < kRows; ++i)
+            db.engine()->exec(QString::fromUtf8(kInsert), {i, 202401 + i % 12, i * 0.5, rowName(i)});
+        db.CommitTrans();
+    }
+};
+
+// The same rows written with the plain C API.
+struct PlainDatabase
+{
+    QTemporaryDir dir;
+    sqlite3 *db = nullptr;
+
+    PlainDatabase()
+    {
+        sqlite3_open(QDir(dir.path()).filePath(QStringLiteral("bench.db")).toUtf8().constData(), &db);
+        sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const QByteArray name = rowName(i).toUtf8();
+            sqlite3_bind_int(insert, 1, i);
+            sqlite3_bind_int(insert, 2, 202401 + i % 12);
+            sqlite3_bind_double(insert, 3, i * 0.5);
+            sqlite3_bind_text(insert, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ~PlainDatabase() { sqlite3_close(db); }
+};
+
+void BM_WriteOurLayer(benchmark::State &state)
+{
+    for (auto _ : state)
+        OurDatabase data;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_WritePlainSqlite(benchmark::State &state)
+{
+    for (auto _ : state)
+        PlainDatabase data;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_ReadCTqDbRd(benchmark::State &state)
+{
+    OurDatabase data;
+    for (auto _ : state) {
+        CTqDbRd rd(2, 1, 1, &data.db);
+        qint64 sum = 0;
+        for (rd.Open(QString::fromUtf8(kSelect)); !rd.IsEOF(); rd.MoveNext())
+            sum += rd.m_lValues[0] + rd.m_strValues[0].size();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_ReadPlainSqlite(benchmark::State &state)
+{
+    PlainDatabase data;
+    for (auto _ : state) {
+        sqlite3_stmt *select = nullptr;
+        sqlite3_prepare_v2(data.db, kSelect, -1, &select, nullptr);
+        qint64 sum = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 3)));
+            sum += sqlite3_column_int(select, 0) + name.size();
+        }
+        sqlite3_finalize(select);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteOurLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePlainSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCTqDbRd)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlainSqlite)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
