@@ -1,0 +1,7 @@
+#include "CTextArray.h"
+
+void CTextArray::Clear()
+{
+    for (QString &text : *this)
+        text.clear();
+}

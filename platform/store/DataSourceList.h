@@ -1,0 +1,33 @@
+// The named data sources of this workstation: an INI file "datasources.ini"
+// in the program folder, one section per name with the engine and its
+// settings:
+//
+//   [MQIS]                       [Server]
+//   engine=sqlite                engine=postgres
+//   folder=/path/to/data         connection=host=db1 dbname=wexdol
+//
+// "MQIS", the default data source, is the embedded SQLite folder "data" of
+// the program folder unless the file defines it. Names are matched without
+// regard to case. Users and passwords are never kept here.
+#pragma once
+
+#include "sql/SqlDataSource.h"
+
+#include <QStringList>
+
+#include <optional>
+
+class DataSourceList
+{
+public:
+    static QString defaultName() { return QStringLiteral("MQIS"); }
+
+    // The data source of that name, or none when it is not defined.
+    static std::optional<SqlDataSource> find(const QString &name);
+    static QStringList names();
+    static bool save(const QString &name, const SqlDataSource &source);
+    static bool remove(const QString &name);
+
+private:
+    static QString filePath();
+};
