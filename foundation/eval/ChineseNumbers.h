@@ -1,0 +1,15 @@
+// Numbers written in Chinese characters: the plain digits of years and
+// counts (2014 as 二○一四), and the upper-case money characters of receipts
+// and cheques (1234.56 as 壹仟贰佰叁拾肆元伍角陆分). Stateless.
+#pragma once
+
+#include <QString>
+
+// The integer's decimal digits as Chinese digits; a minus sign stays "-".
+QString ChineseNumerals(qint64 value);
+
+// The amount, rounded to fen, in money characters: "负" in front of an
+// amount below -0.009, "整" at the end when there is no fen, the empty text
+// for an amount that rounds to no fen. Units reach 仟亿; an amount of 10^12
+// or more has no writing: the result is empty and `ok` (when given) false.
+QString ChineseMoney(double amount, bool *ok = nullptr);
