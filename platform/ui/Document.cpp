@@ -1,0 +1,75 @@
+#include "Document.h"
+
+#include "View.h"
+
+#include <QFileInfo>
+
+Document::Document(QObject *parent) : QObject(parent) {}
+
+Document::~Document() = default;
+
+void Document::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged(title);
+}
+
+void Document::setPathName(const QString &path)
+{
+    m_pathName = path;
+    setTitle(QFileInfo(path).fileName());
+}
+
+void Document::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void Document::updateAllViews(View *sender, int hint)
+{
+    for (View *view : std::as_const(m_views)) {
+        if (view != sender)
+            view->onUpdate(sender, hint);
+    }
+}
+
+bool Document::onNewDocument()
+{
+    setModified(false);
+    return true;
+}
+
+bool Document::onOpenDocument(const QString &path)
+{
+    setPathName(path);
+    setModified(false);
+    return true;
+}
+
+bool Document::onSaveDocument(const QString &path)
+{
+    setPathName(path);
+    setModified(false);
+    return true;
+}
+
+void Document::addView(View *view)
+{
+    if (!m_views.contains(view))
+        m_views.append(view);
+}
+
+void Document::removeView(View *view)
+{
+    m_views.removeAll(view);
+    if (m_views.isEmpty() && !m_closing) {
+        m_closing = true;
+        onCloseDocument();
+        deleteLater();
+    }
+}

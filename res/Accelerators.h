@@ -1,0 +1,15 @@
+// Accelerator tables: key sequences that send commands.
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+
+struct Accelerator
+{
+    QKeySequence keys;
+    int command;
+};
+
+// The accelerators that work everywhere in the program (F12 opens the
+// calculator).
+const QList<Accelerator> &GlobalAccelerators();

@@ -1,0 +1,60 @@
+// Command ids: the standard numbers of the file, edit, window and help
+// commands and the program's own, shared by menus, tool bars, accelerators,
+// lists, trees and dialogs.
+#pragma once
+
+namespace Cmd {
+
+// Standard commands.
+constexpr int FileNew = 57600;
+constexpr int FileOpen = 57601;
+constexpr int FileClose = 57602;
+constexpr int FileSave = 57603;
+constexpr int FileSaveAs = 57604;
+constexpr int FilePageSetup = 57605;
+constexpr int FilePrintSetup = 57606;
+constexpr int FilePrint = 57607;
+constexpr int FilePrintDirect = 57608;
+constexpr int FilePrintPreview = 57609;
+constexpr int EditClear = 57632;
+constexpr int EditCopy = 57634;
+constexpr int EditCut = 57635;
+constexpr int EditFind = 57636;
+constexpr int EditPaste = 57637;
+constexpr int EditReplace = 57641;
+constexpr int EditSelectAll = 57642;
+constexpr int EditUndo = 57643;
+constexpr int EditRedo = 57644;
+constexpr int WindowNew = 57648;
+constexpr int WindowCascade = 57650;
+constexpr int WindowTileHorz = 57651;
+constexpr int WindowTileVert = 57652;
+constexpr int AppAbout = 57664;
+constexpr int AppExit = 57665;
+constexpr int HelpIndex = 57666;
+constexpr int HelpFinder = 57667;
+constexpr int HelpUsing = 57668;
+constexpr int ContextHelp = 57669;
+constexpr int Help = 57670;
+constexpr int DefaultHelp = 57671;
+
+// The program's shared commands of lists, trees and dialogs.
+constexpr int Calculator = 43002;
+constexpr int New = 43004;
+constexpr int Open = 43005;
+constexpr int Modify = 43006;
+constexpr int Delete = 43007;
+constexpr int Back = 43012;
+constexpr int Forward = 43013;
+constexpr int HideBar = 43020;
+constexpr int MinimizeBar = 43021;
+constexpr int ChangeBackground = 43022;
+
+} // namespace Cmd
+
+// Answers of dialogs and their standard buttons.
+namespace DlgId {
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Enter = 3;
+} // namespace DlgId
