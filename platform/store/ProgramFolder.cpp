@@ -35,5 +35,6 @@ QString ProgramFolder::path()
 
 QString ProgramFolder::filePath(const QString &name)
 {
-    return QDir(path()).filePath(name);
+    const QString folder = path();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }

@@ -19,6 +19,7 @@ public:
 
     // The folder, created when missing; empty when it cannot be created.
     static QString path();
-    // A file or folder inside the program folder.
+    // A file or folder inside the program folder; empty when the folder
+    // cannot be had.
     static QString filePath(const QString &name);
 };

@@ -1,0 +1,86 @@
+#include "ConnectionSettings.h"
+
+#include "CCsRecord.h"
+#include "store/CredentialStore.h"
+#include "util/MachineInfo.h"
+
+namespace {
+
+const int kGroup = 1202;
+
+} // namespace
+
+QString ConnectionCredentialKey(const QString &dsn, const QString &user)
+{
+    return QStringLiteral("datasource/%1/%2").arg(dsn.toLower(), user.toLower());
+}
+
+void LoadConnectionSettings(CDsnInfo *dsn, QString *operatorCode, CDaoDatabase *local)
+{
+    QList<CCsRecord> rows;
+    CCsRecord(local).ReadGroup(kGroup, rows);
+    QString storedPassword;
+    for (const CCsRecord &row : rows) {
+        switch (row.m_nCsN) {
+        case 0:
+            dsn->m_strDsn = row.m_strCsVal;
+            break;
+        case 1:
+            dsn->m_strUser = row.m_strCsVal;
+            break;
+        case 2:
+            storedPassword = row.m_strCsVal;
+            break;
+        case 3:
+            dsn->m_strDatabase = row.m_strCsVal;
+            break;
+        case 10:
+            *operatorCode = row.m_strCsVal;
+            break;
+        default:
+            break;
+        }
+    }
+    const std::optional<QString> secret = CredentialStore::read(ConnectionCredentialKey(dsn->m_strDsn, dsn->m_strUser));
+    if (secret)
+        dsn->m_strPassword = *secret;
+    else if (!storedPassword.isEmpty())
+        dsn->m_strPassword = storedPassword;
+}
+
+bool SaveConnectionSettings(const CDsnInfo &dsn, const QString &operatorCode, CDaoDatabase *local)
+{
+    CCsRecord record(local);
+    if (!record.DeleteGroup(kGroup))
+        return false;
+    const struct
+    {
+        int item;
+        const char *name;
+        QString value;
+    } rows[] = {
+        {0, "数据源名", dsn.m_strDsn},
+        {1, "用户名", dsn.m_strUser},
+        {2, "用户口令", QString()},
+        {3, "数据库名", dsn.m_strDatabase},
+        {10, "操作员代码", operatorCode},
+    };
+    for (const auto &r : rows) {
+        CCsRecord row;
+        row.Set(kGroup, r.item, QString::fromUtf8(r.name), r.value);
+        if (!record.Insert(row))
+            return false;
+    }
+    const QString key = ConnectionCredentialKey(dsn.m_strDsn, dsn.m_strUser);
+    return dsn.m_strPassword.isEmpty() ? CredentialStore::remove(key) : CredentialStore::write(key, dsn.m_strPassword);
+}
+
+bool IsOnServerMachine(CDatabase *db)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return false;
+    // The computer name is known only to its first 15 characters.
+    const QString local = GetComputerNameText();
+    return engine->serverMachineName().left(15).compare(local, Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,78 @@
+#include "util/DbcsText.h"
+#include "util/DefaultLogFont.h"
+#include "util/MachineInfo.h"
+
+#include "text/Gbk.h"
+
+#include <QImage>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MachineInfo, PrintScaleIsDevicePixelsPerQuarterMillimetreOnPaper)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("a.pdf")));
+    printer.setResolution(600);
+    EXPECT_EQ(GetPrintScale(&printer), 5);
+    printer.setResolution(72);
+    EXPECT_EQ(GetPrintScale(&printer), 1) << "below one pixel per quarter millimetre";
+
+    QPdfWriter pdf(dir.filePath(QStringLiteral("b.pdf")));
+    pdf.setResolution(1200);
+    EXPECT_EQ(GetPrintScale(&pdf), 11);
+
+    const QImage screenLike(2000, 100, QImage::Format_RGB32);
+    EXPECT_EQ(GetPrintScale(&screenLike), 1);
+    EXPECT_EQ(GetPrintScale(nullptr), 1);
+}
+
+TEST(MachineInfo, ComputerNameIsTheHostNameCutTo15)
+{
+    const QString name = GetComputerNameText();
+    EXPECT_LE(name.size(), 15);
+    EXPECT_TRUE(QSysInfo::machineHostName().startsWith(name));
+}
+
+TEST(MachineInfo, DefaultLogFontFillsEveryField)
+{
+    LOGFONT font;
+    font.lfWidth = 7;
+    font.lfItalic = 1;
+    font.lfQuality = 3;
+    DefaultLogFont(&font);
+    LOGFONT expected;
+    expected.lfHeight = 16;
+    expected.lfWeight = 400;
+    expected.lfCharSet = 134;
+    expected.lfPitchAndFamily = 32;
+    expected.lfFaceName = QStringLiteral("宋体");
+    EXPECT_TRUE(font == expected);
+}
+
+TEST(MachineInfo, CutHalfDbcsCharDropsWhatIsLeftOfACutCharacter)
+{
+    struct Case
+    {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {Gbk::decode(QByteArray("\xB9\xA9\xB5")), QStringLiteral("供")},
+        {QStringLiteral("供电"), QStringLiteral("供电")},
+        {QStringLiteral("a") + QChar(0xD83D), QStringLiteral("a")},
+        {QStringLiteral("a😀"), QStringLiteral("a😀")},
+        {QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CutHalfDbcsChar(c.text), c.expected) << c.text.toStdString();
+}
+
+} // namespace
