@@ -21,29 +21,26 @@ MenuItemResource popup(const char *text, QList<MenuItemResource> items)
     return {0, QString::fromUtf8(text), std::move(items)};
 }
 
+// The shared command set of lists and trees.
+QList<MenuItemResource> listAndTreeItems()
+{
+    return {item(Cmd::New, "新增(&N)...\tCtrl+N"), item(Cmd::Open, "打开(&O)...\tCtrl+O"),
+            item(Cmd::Modify, "修改(&S)...\tCtrl+M"), item(Cmd::Delete, "删除(&R)\tDelete"),
+            separator(), item(Cmd::EditCut, "剪切(&T)\tCtrl+X"),
+            item(Cmd::EditCopy, "复制(&C)\tCtrl+C"), item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V"),
+            separator(), item(Cmd::Help, "帮助(&H)\tF1"),
+            item(Cmd::Calculator, "计算器(&B)\tF12")};
+}
+
 QHash<int, MenuResource> buildMenus()
 {
     QHash<int, MenuResource> menus;
-    menus.insert(300, {300,
-                       {popup("列表右键菜单",
-                              {item(Cmd::New, "新增(&N)...\tCtrl+N"), item(Cmd::Open, "打开(&O)...\tCtrl+O"),
-                               item(Cmd::Modify, "修改(&S)...\tCtrl+M"), item(Cmd::Delete, "删除(&R)\tDelete"),
-                               separator(), item(Cmd::EditCut, "剪切(&T)\tCtrl+X"),
-                               item(Cmd::EditCopy, "复制(&C)\tCtrl+C"), item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V"),
-                               separator(), item(Cmd::Help, "帮助(&H)\tF1"),
-                               item(Cmd::Calculator, "计算器(&B)\tF12")})}});
+    menus.insert(300, {300, {popup("列表右键菜单", listAndTreeItems())}});
     menus.insert(301, {301,
                        {popup("对话框右键菜单",
                               {item(Cmd::Help, "帮助(&H)\tF1"), item(Cmd::Calculator, "计算器\tF12"),
                                item(Cmd::ChangeBackground, "改变背景图案...")})}});
-    menus.insert(302, {302,
-                       {popup("树视右键菜单",
-                              {item(Cmd::New, "新增(&N)...\tCtrl+N"), item(Cmd::Open, "打开(&O)...\tCtrl+O"),
-                               item(Cmd::Modify, "修改(&S)...\tCtrl+M"), item(Cmd::Delete, "删除(&R)\tDelete"),
-                               separator(), item(Cmd::EditCut, "剪切(&T)\tCtrl+X"),
-                               item(Cmd::EditCopy, "复制(&C)\tCtrl+C"), item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V"),
-                               separator(), item(Cmd::Help, "帮助(&H)\tF1"),
-                               item(Cmd::Calculator, "计算器(&B)\tF12")})}});
+    menus.insert(302, {302, {popup("树视右键菜单", listAndTreeItems())}});
     return menus;
 }
 

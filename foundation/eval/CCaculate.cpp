@@ -91,14 +91,7 @@ bool CCaculate::EvaluateNumber(double &number, const QString &expression)
     number = 0.0;
     QString value;
     int type = kNumber;
-    if (!Evaluate(value, type, expression))
-        return false;
-    if (type != kNumber) {
-        m_nError = ErrType;
-        return false;
-    }
-    number = ReadNumber(value);
-    return true;
+    return Evaluate(value, type, expression) && TakeNumber(value, type, number);
 }
 
 QString CCaculate::ErrorMessage(int code)
@@ -230,8 +223,11 @@ bool CCaculate::EvaluateNumberArg(const QString &args, int index, double &number
 {
     QString value;
     int type = kNumber;
-    if (!EvaluateArg(args, index, value, type))
-        return false;
+    return EvaluateArg(args, index, value, type) && TakeNumber(value, type, number);
+}
+
+bool CCaculate::TakeNumber(const QString &value, int type, double &number)
+{
     if (type != kNumber) {
         m_nError = ErrType;
         return false;

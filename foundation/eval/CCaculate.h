@@ -130,4 +130,6 @@ public:
 
 private:
     bool preprocess(QString &text);
+    // The number of a numeric result; ErrType for a text.
+    bool TakeNumber(const QString &value, int type, double &number);
 };

@@ -63,7 +63,21 @@ int Gbk::charWidth(QChar c)
 {
     if (c.unicode() < 0x80)
         return 1;
-    return int(encode(QString(c)).size());
+    // One conversion descriptor per thread: a text is measured character by
+    // character, and opening one each time costs more than the conversion.
+    thread_local const iconv_t cd = iconv_open("GBK", "UCS-2LE");
+    if (cd == iconv_t(-1) || c.isSurrogate())
+        return 1;
+    const char16_t unit = qToLittleEndian(char16_t(c.unicode()));
+    char *in = reinterpret_cast<char *>(const_cast<char16_t *>(&unit));
+    size_t inLeft = 2;
+    char out[4];
+    char *outPtr = out;
+    size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == size_t(-1))
+        return 1;
+    return int(outPtr - out);
 }
 
 int Gbk::byteWidth(const QString &text)

@@ -1,6 +1,7 @@
 // Opening an account set and keeping the connection settings, on the engine
 // under test.
 #include "MessageRecorder.h"
+#include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CAccountDb.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,11 @@ class CAccountDbDb : public testing::Test
 protected:
     void SetUp() override
     {
-        qputenv("TQ_PROGRAM_FOLDER", folder.path().toUtf8());
         ASSERT_TRUE(YearDatabaseFixture::create(source));
         ASSERT_TRUE(DataSourceList::save(QStringLiteral("TEST"), source.source()));
         dsn.m_strDsn = QStringLiteral("TEST");
         dsn.m_strUser = source.user();
     }
-
-    void TearDown() override { qunsetenv("TQ_PROGRAM_FOLDER"); }
 
     // Runs a statement on the year database beside the account set.
     void exec(const QString &sql)
@@ -43,7 +40,7 @@ protected:
         ASSERT_EQ(ExecSql(&db, sql), 1);
     }
 
-    QTemporaryDir folder;
+    ScopedProgramFolder folder;
     MessageRecorder messages;
     TestDataSource source;
     CDsnInfo dsn;
@@ -192,13 +189,10 @@ class ConnectionSettings : public testing::Test
 protected:
     void SetUp() override
     {
-        qputenv("TQ_PROGRAM_FOLDER", folder.path().toUtf8());
         ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
         ASSERT_TRUE(local.Open(LocalParameterFile::path()));
     }
-    void TearDown() override { qunsetenv("TQ_PROGRAM_FOLDER"); }
-
-    QTemporaryDir folder;
+    ScopedProgramFolder folder;
     CDaoDatabase local;
 };
 

@@ -1,7 +1,7 @@
+#include "ScopedProgramFolder.h"
 #include "util/CRegistryKey.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,8 @@ namespace {
 class RegistryKey : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("TQ_PROGRAM_FOLDER", m_dir.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("TQ_PROGRAM_FOLDER"); }
 
-    QTemporaryDir m_dir;
+    ScopedProgramFolder m_dir;
 };
 
 TEST_F(RegistryKey, FindHistoryComesBackInTheOrderWritten)

@@ -1,8 +1,8 @@
+#include "ScopedProgramFolder.h"
 #include "store/CredentialStore.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,6 @@ namespace {
 class CredentialStoreTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("TQ_PROGRAM_FOLDER", m_dir.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("TQ_PROGRAM_FOLDER"); }
 
     static int modeOf(const QString &path)
     {
@@ -28,7 +22,7 @@ protected:
         return int(st.st_mode & 07777);
     }
 
-    QTemporaryDir m_dir;
+    ScopedProgramFolder m_dir;
 };
 
 TEST_F(CredentialStoreTest, KeepsSecretsInAnOwnerOnlyFile)

@@ -1,8 +1,8 @@
+#include "ScopedProgramFolder.h"
 #include "store/SettingsTree.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,8 @@ namespace {
 class SettingsTreeTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("TQ_PROGRAM_FOLDER", m_dir.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("TQ_PROGRAM_FOLDER"); }
 
-    QTemporaryDir m_dir;
+    ScopedProgramFolder m_dir;
 };
 
 TEST_F(SettingsTreeTest, NamesAndDataComeBackExactly)
