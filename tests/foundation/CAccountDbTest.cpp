@@ -128,6 +128,16 @@ TEST_F(CAccountDbDb, OpenErrorsAreToldWhenAsked)
     EXPECT_EQ(messages.count(), 0);
 }
 
+TEST_F(CAccountDbDb, MissingSystabIsAnOpenError)
+{
+    source.connect(QStringLiteral("wxp00012026"));
+    EXPECT_FALSE(account.Open(&dsn, QStringLiteral("wxp00012026"), QString(), true));
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("执行下列SQL语句时出错！\n")));
+    EXPECT_EQ(texts[1], QStringLiteral("打开系统参数表失败！"));
+}
+
 TEST_F(CAccountDbDb, SystabMustMatchTheName)
 {
     auto db = source.connect(QStringLiteral("wxp0001abcd"));
