@@ -1,0 +1,43 @@
+// The wait box: a centred picture and the wait cursor for as long as it
+// lives, hidden and shown again around message boxes.
+#include "toolkit/CWaitBox.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CWaitBox, ShowsAPictureWithTheWaitCursorWhileItLives)
+{
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    QPointer<QWidget> window;
+    {
+        CWaitBox box;
+        window = box.Window();
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        EXPECT_LE((window->geometry().center() - screenCentre).manhattanLength(), 2);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+        box.Hide();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the cursor waits while a message shows";
+        box.Show();
+        EXPECT_TRUE(window->isVisible());
+
+        const QImage shot = window->grab().toImage();
+        EXPECT_TRUE(shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CWaitBox.png"))));
+    }
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+// The program's icons by resource number, as lists and trees name the
+// icons of their image lists. An icon is the file "<number>.png" among the
+// program's compiled-in resources (":/icons/"); a number without a file
+// gives a null icon, which the views draw as no icon.
+#pragma once
+
+#include <QIcon>
+
+QIcon LoadResourceIcon(int id);
