@@ -50,6 +50,14 @@ constexpr int HideBar = 43020;
 constexpr int MinimizeBar = 43021;
 constexpr int ChangeBackground = 43022;
 
+// The views, selection and find commands of lists.
+constexpr int ViewLargeIcons = 43008;
+constexpr int ViewSmallIcons = 43009;
+constexpr int ViewList = 43010;
+constexpr int ViewDetails = 43011;
+constexpr int InvertSelection = 43025;
+constexpr int EditRepeat = 57640;
+
 } // namespace Cmd
 
 // Answers of dialogs and their standard buttons.

@@ -1,7 +1,7 @@
-// The program's icons by resource number, as lists and trees name the
-// icons of their image lists. An icon is the file "<number>.png" among the
-// program's compiled-in resources (":/icons/"); a number without a file
-// gives a null icon, which the views draw as no icon.
+// The program's icons by resource number, as dialogs, lists and trees name
+// their icons. An icon is the file "<number>.png" among the program's
+// compiled-in resources (":/icons/"); a number without a file gives a null
+// icon, which the views draw as no icon.
 #pragma once
 
 #include <QIcon>

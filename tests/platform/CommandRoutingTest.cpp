@@ -118,7 +118,7 @@ TEST(CommandRouting, ContextMenusGreyWhatTheOwnerRefuses)
         300, [](QMenu *m) { m->addAction(QStringLiteral("extra"))->setData(7); },
         [](int id) { return id != 43007; }));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->title(), QStringLiteral("列表右键菜单"));
+    EXPECT_EQ(menu->title(), QStringLiteral("列表框右键菜单"));
     bool sawDelete = false;
     for (QAction *action : menu->actions()) {
         if (MenuBuilder::commandOf(action) == 43007) {

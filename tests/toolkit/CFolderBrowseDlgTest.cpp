@@ -1,0 +1,133 @@
+// The folder browse dialog's confirmation rules and folder tree, and the
+// look-around file box whose Open button stays disabled.
+#include "MessageRecorder.h"
+#include "toolkit/CCommonFileBox.h"
+#include "toolkit/CFolderBrowseDlg.h"
+#include "ui/ControlIds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FolderBrowseDlgTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile file(dir.filePath(QStringLiteral("data.bak")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // Types the path into the edit and presses OK; true when the dialog
+    // closed with OK.
+    bool Confirm(CFolderBrowseDlg &dialog, const QString &path)
+    {
+        FindControlAs<QLineEdit>(&dialog, CFolderBrowseDlg::IdFolder)->setText(path);
+        dialog.setResult(QDialog::Rejected);
+        dialog.OnOK();
+        return dialog.result() == QDialog::Accepted;
+    }
+
+    QTemporaryDir dir;
+    MessageRecorder messages;
+};
+
+TEST_F(FolderBrowseDlgTest, ConfirmationChecksThePath)
+{
+    const QString missing = dir.filePath(QStringLiteral("备份/2024"));
+    const struct
+    {
+        QString path;
+        int answer; // to the question, 0 for none asked
+        bool closes;
+        const char *message; // shown with the stop icon; null for none
+        bool created;
+    } cases[] = {
+        {QString(), 0, false, "没有指定文件夹名！", false},
+        {dir.filePath(QStringLiteral("data.bak")), 0, false, "文件名已存在！", false},
+        {dir.filePath(QStringLiteral("a?b")), 0, false, "文件名不能包含以下字母！\n\n\t/?*|<>\"", false},
+        {dir.path(), 0, true, nullptr, false},
+        {missing, IDNO, true, nullptr, false},
+        {missing, IDYES, true, nullptr, true},
+        {dir.filePath(QStringLiteral("data.bak/sub")), IDYES, false, "创建文件夹失败！", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.clear();
+        if (c.answer)
+            messages.queueAnswer(c.answer);
+        CFolderBrowseDlg dialog{QString()};
+        dialog.InitDialog();
+        EXPECT_EQ(Confirm(dialog, c.path), c.closes);
+        if (c.closes) {
+            EXPECT_EQ(dialog.Folder(), c.path);
+        }
+
+        QList<MessageRequest> expected;
+        if (c.answer) {
+            expected.append({QStringLiteral("文件夹“") + c.path + QStringLiteral("”不存在，要创建它吗？"), {},
+                             MsgButtons::YesNo, MsgIcon::Question});
+        }
+        if (c.message)
+            expected.append({QString::fromUtf8(c.message), {}, MsgButtons::Ok, MsgIcon::Stop});
+        ASSERT_EQ(messages.count(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(messages.requests()[i].text, expected[i].text);
+            EXPECT_EQ(messages.requests()[i].buttons, expected[i].buttons);
+            EXPECT_EQ(messages.requests()[i].icon, expected[i].icon);
+        }
+        EXPECT_EQ(QFileInfo(missing).isDir(), c.created);
+        QDir(dir.filePath(QStringLiteral("备份"))).removeRecursively();
+    }
+}
+
+TEST_F(FolderBrowseDlgTest, TheTreeFillsTheEditAndTheGivenFolderIsShown)
+{
+    CFolderBrowseDlg dialog(QStringLiteral("/no/such/folder"));
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("文件夹浏览"));
+    auto *edit = FindControlAs<QLineEdit>(&dialog, CFolderBrowseDlg::IdFolder);
+    EXPECT_EQ(edit->text(), QStringLiteral("/no/such/folder")) << "the given path survives the tree's selection";
+
+    ASSERT_TRUE(dialog.SelectFolder(dir.path()));
+    EXPECT_EQ(edit->text(), dir.path());
+    EXPECT_EQ(dialog.Folder(), dir.path());
+    EXPECT_TRUE(Confirm(dialog, edit->text()));
+}
+
+TEST(CCommonFileBox, OpenStaysDisabledWhateverIsSelected)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    bool ran = false;
+    CCommonFileBox::SetModalHook([&](CCommonFileBox &box) {
+        ran = true;
+        QPushButton *open = box.OpenButton();
+        EXPECT_TRUE(open);
+        if (!open)
+            return int(QDialog::Rejected);
+        EXPECT_FALSE(open->isEnabled());
+        box.setDirectory(dir.path());
+        box.selectFile(file.fileName());
+        EXPECT_FALSE(open->isEnabled()) << "a selected file does not enable it";
+        open->setEnabled(true);
+        EXPECT_FALSE(open->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    CCommonFileBox box;
+    box.DoModal();
+    CCommonFileBox::SetModalHook({});
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "CFormPageSet.h"
+
+#include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "text/Gbk.h"
+#include "util/DefaultLogFont.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList kPageColumns = {
+    QStringLiteral("AllPage"),    QStringLiteral("SelectPage"), QStringLiteral("MaxPage"),
+    QStringLiteral("FromPage"),   QStringLiteral("ToPage"),     QStringLiteral("PageRow"),
+    QStringLiteral("PageWidth"),  QStringLiteral("PageLength"), QStringLiteral("PageLeft"),
+    QStringLiteral("PageTop"),    QStringLiteral("PageRight"),  QStringLiteral("PageBottom"),
+    QStringLiteral("PageCopies"), QStringLiteral("TopicColor"), QStringLiteral("HeadColor"),
+    QStringLiteral("TextColor"),  QStringLiteral("TailColor"),  QStringLiteral("OutBox"),
+    QStringLiteral("FormLine")};
+constexpr int kWidthColumn = 6;
+constexpr int kLengthColumn = 7;
+
+// The integer and byte fields of a font, then its face.
+const QStringList kFontNumberColumns = {
+    QStringLiteral("lfHeight"),       QStringLiteral("lfWidth"),        QStringLiteral("lfEscapement"),
+    QStringLiteral("lfOrientation"),  QStringLiteral("lfWeight"),       QStringLiteral("lfItalic"),
+    QStringLiteral("lfUnderline"),    QStringLiteral("lfStrikeOut"),    QStringLiteral("lfCharSet"),
+    QStringLiteral("lfOutPrecision"), QStringLiteral("lfClipPrecision"), QStringLiteral("lfQuality"),
+    QStringLiteral("lfPitchAndFamily")};
+const QString kFaceColumn = QStringLiteral("lfFaceName");
+constexpr int kFaceBytes = 31;
+
+CFormPageSet::DefaultsHook &defaultsHook()
+{
+    static CFormPageSet::DefaultsHook hook;
+    return hook;
+}
+
+COLORREF windowTextColor()
+{
+    if (!qGuiApp)
+        return TqRgb(0, 0, 0);
+    return FromQColor(QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+QString keyCondition(int nFlag, const QString &sFieldMode)
+{
+    return QStringLiteral(" Where nFlag=") + QString::number(nFlag) + QStringLiteral(" And sFieldMode=")
+           + SqlQuote(sFieldMode);
+}
+
+QString fieldWidthCondition(int nFlag, const QString &sFieldMode)
+{
+    return QStringLiteral(" Where NFLAG=") + QString::number(nFlag) + QStringLiteral(" And SFIELDMODE=")
+           + SqlQuote(sFieldMode);
+}
+
+QList<qint32> fontNumbers(const LOGFONT &font)
+{
+    return {font.lfHeight,       font.lfWidth,         font.lfEscapement, font.lfOrientation, font.lfWeight,
+            font.lfItalic,       font.lfUnderline,     font.lfStrikeOut,  font.lfCharSet,     font.lfOutPrecision,
+            font.lfClipPrecision, font.lfQuality,      font.lfPitchAndFamily};
+}
+
+void setFontNumbers(LOGFONT *font, const QList<qint32> &n)
+{
+    font->lfHeight = n[0];
+    font->lfWidth = n[1];
+    font->lfEscapement = n[2];
+    font->lfOrientation = n[3];
+    font->lfWeight = n[4];
+    font->lfItalic = quint8(n[5]);
+    font->lfUnderline = quint8(n[6]);
+    font->lfStrikeOut = quint8(n[7]);
+    font->lfCharSet = quint8(n[8]);
+    font->lfOutPrecision = quint8(n[9]);
+    font->lfClipPrecision = quint8(n[10]);
+    font->lfQuality = quint8(n[11]);
+    font->lfPitchAndFamily = quint8(n[12]);
+}
+
+QString numbersText(const QList<qint32> &numbers)
+{
+    QStringList texts;
+    for (qint32 n : numbers)
+        texts.append(QString::number(n));
+    return texts.join(u',');
+}
+
+} // namespace
+
+void CFormPageSet::SetDefaultsHook(DefaultsHook hook)
+{
+    defaultsHook() = std::move(hook);
+}
+
+CFormPageSet::CFormPageSet()
+{
+    SetBuiltInDefaults();
+}
+
+CFormPageSet::~CFormPageSet() = default;
+
+bool CFormPageSet::operator!=(const CFormPageSet &other) const
+{
+    // Element by element: Qt's list comparison hands memcmp a null pointer
+    // when one of two empty lists never had storage.
+    const bool sameWidths = std::equal(m_widths.cbegin(), m_widths.cend(), other.m_widths.cbegin(),
+                                       other.m_widths.cend());
+    return PageValues() != other.PageValues() || !sameWidths || m_fonts != other.m_fonts;
+}
+
+void CFormPageSet::SetBuiltInDefaults()
+{
+    const COLORREF text = windowTextColor();
+    SetPageValues({1, 0, 5, 1, 1, 25, 2100, 2970, 200, 200, 200, 200, 1, int(text), int(text), int(text),
+                   int(text), int(text), int(text)});
+    const struct
+    {
+        int height;
+        const char *face;
+    } fonts[FontCount] = {{-29, "黑体"}, {-14, "楷体_GB2312"}, {-14, "宋体"}, {-14, "楷体_GB2312"}};
+    for (int i = 0; i < FontCount; ++i) {
+        DefaultLogFont(&m_fonts[i]);
+        m_fonts[i].lfHeight = fonts[i].height;
+        m_fonts[i].lfFaceName = QString::fromUtf8(fonts[i].face);
+    }
+}
+
+void CFormPageSet::ResetDefaults(int nFlag, const QString &sFieldMode)
+{
+    SetBuiltInDefaults();
+    if (const DefaultsHook hook = defaultsHook())
+        hook(nFlag, sFieldMode, this);
+}
+
+std::array<int, CFormPageSet::kPageValueCount> CFormPageSet::PageValues() const
+{
+    return {AllPage,    SelectPage, MaxPage,         FromPage,       ToPage,         PageRow,
+            PageWidth,  PageLength, PageLeft,        PageTop,        PageRight,      PageBottom,
+            PageCopies, int(TopicColor), int(HeadColor), int(TextColor), int(TailColor), int(OutBox),
+            int(FormLine)};
+}
+
+void CFormPageSet::SetPageValues(const std::array<int, kPageValueCount> &v)
+{
+    AllPage = v[0];
+    SelectPage = v[1];
+    MaxPage = v[2];
+    FromPage = v[3];
+    ToPage = v[4];
+    PageRow = v[5];
+    PageWidth = v[6];
+    PageLength = v[7];
+    PageLeft = v[8];
+    PageTop = v[9];
+    PageRight = v[10];
+    PageBottom = v[11];
+    PageCopies = v[12];
+    TopicColor = COLORREF(v[13]);
+    HeadColor = COLORREF(v[14]);
+    TextColor = COLORREF(v[15]);
+    TailColor = COLORREF(v[16]);
+    OutBox = COLORREF(v[17]);
+    FormLine = COLORREF(v[18]);
+}
+
+void CFormPageSet::Load(CDatabase *db, int nFlag, const QString &sFieldMode)
+{
+    if (!TableExists(db, QStringLiteral("FIELDWIDTH")))
+        CreateFieldWidthTable(db);
+    const QString where = keyCondition(nFlag, sFieldMode);
+    LoadPageValues(db, where, nFlag, sFieldMode);
+    LoadFonts(db, where);
+    m_strFieldMode = sFieldMode;
+    LoadWidths(db, nFlag, sFieldMode);
+}
+
+void CFormPageSet::LoadPageValues(CDatabase *db, const QString &where, int nFlag, const QString &sFieldMode)
+{
+    CTqDbRd rd(kPageValueCount, 0, 0, db);
+    if (!rd.Open(QStringLiteral("Select ") + kPageColumns.join(u',') + QStringLiteral(" From TQPAGESET") + where)
+        || rd.IsEOF()) {
+        ResetDefaults(nFlag, sFieldMode);
+        return;
+    }
+    std::array<int, kPageValueCount> values;
+    std::copy(rd.m_lValues.cbegin(), rd.m_lValues.cend(), values.begin());
+    SetPageValues(values);
+    if (PageCopies == 0)
+        std::swap(PageWidth, PageLength);
+}
+
+void CFormPageSet::LoadFonts(CDatabase *db, const QString &where)
+{
+    CTqDbRd rd(int(kFontNumberColumns.size()), 0, 1, db);
+    const QString select = QStringLiteral("Select ") + kFontNumberColumns.join(u',') + u',' + kFaceColumn
+                           + QStringLiteral(" From TQFONT") + where + QStringLiteral(" And nOrd=");
+    for (int i = 0; i < FontCount; ++i) {
+        if (!rd.Open(select + QString::number(i)) || rd.IsEOF())
+            continue;
+        setFontNumbers(&m_fonts[i], rd.m_lValues);
+        m_fonts[i].lfFaceName = Gbk::cutToWidth(rd.m_strValues[0], kFaceBytes);
+    }
+}
+
+void CFormPageSet::LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMode)
+{
+    m_widths.clear();
+    CTqDbRd rd(1, 0, 0, db);
+    if (!rd.Open(QStringLiteral("Select NWIDTH From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode)
+                 + QStringLiteral(" Order By NFIELD")))
+        return;
+    for (; !rd.IsEOF(); rd.MoveNext())
+        m_widths.append(uint(rd.m_lValues[0]));
+}
+
+// Statements are joined by concatenation, never by chained arg(): a field
+// mode or face holding "%1" must reach the table as typed.
+void CFormPageSet::Save(CDatabase *db, int nFlag, const QString &sFieldMode)
+{
+    const QString key = QString::number(nFlag) + u',' + SqlQuote(sFieldMode) + u',';
+    ExecSql(db, QStringLiteral("Delete From TQPAGESET") + keyCondition(nFlag, sFieldMode));
+    ExecSql(db, QStringLiteral("Delete From TQFONT") + keyCondition(nFlag, sFieldMode));
+    ExecSql(db, QStringLiteral("Delete From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode));
+
+    std::array<int, kPageValueCount> values = PageValues();
+    if (PageCopies == 0)
+        std::swap(values[kWidthColumn], values[kLengthColumn]);
+    ExecSql(db, QStringLiteral("Insert Into TQPAGESET(nFlag,sFieldMode,") + kPageColumns.join(u',')
+                    + QStringLiteral(") Values(") + key + numbersText(QList<qint32>(values.cbegin(), values.cend()))
+                    + u')');
+    const QString fontInsert = QStringLiteral("Insert Into TQFONT(nFlag,sFieldMode,nOrd,")
+                               + kFontNumberColumns.join(u',') + u',' + kFaceColumn + QStringLiteral(") Values(");
+    for (int i = 0; i < FontCount; ++i) {
+        ExecSql(db, fontInsert + key + QString::number(i) + u',' + numbersText(fontNumbers(m_fonts[i])) + u','
+                        + SqlQuote(m_fonts[i].lfFaceName) + u')');
+    }
+    for (int i = 0; i < m_widths.size(); ++i) {
+        ExecSql(db, QStringLiteral("Insert Into FIELDWIDTH(NFLAG,SFIELDMODE,NFIELD,NWIDTH) Values(") + key
+                        + QString::number(i) + u',' + QString::number(m_widths[i]) + u')');
+    }
+}
+
+void CFormPageSet::CreateFontTable(CDatabase *db)
+{
+    QStringList columns = {QStringLiteral("nFlag INT"), QStringLiteral("sFieldMode VARCHAR(20)"),
+                           QStringLiteral("nOrd INT")};
+    for (const QString &column : kFontNumberColumns)
+        columns.append(column + QStringLiteral(" INT"));
+    columns.append(kFaceColumn + QStringLiteral(" VARCHAR(60)"));
+    ExecSql(db, QStringLiteral("Create Table TQFONT(%1)").arg(columns.join(u',')));
+}
+
+void CFormPageSet::CreatePageSetTable(CDatabase *db)
+{
+    QStringList columns = {QStringLiteral("nFlag INT"), QStringLiteral("sFieldMode VARCHAR(20)")};
+    for (const QString &column : kPageColumns)
+        columns.append(column + QStringLiteral(" INT"));
+    ExecSql(db, QStringLiteral("Create Table TQPAGESET(%1)").arg(columns.join(u',')));
+    CreateFieldWidthTable(db);
+}
+
+void CFormPageSet::CreateFieldWidthTable(CDatabase *db)
+{
+    ExecSql(db, QStringLiteral("Create Table FIELDWIDTH(NFLAG INT,SFIELDMODE VARCHAR(20),NFIELD INT,NWIDTH INT)"));
+}

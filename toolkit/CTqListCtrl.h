@@ -1,0 +1,196 @@
+// The list control on which every list of the program is built: rows of
+// texts in columns, shown in four views (large icons, small icons, list,
+// details), with a fixed right-button menu (300), a fixed keyboard map, one
+// enabling rule for its commands, copy, cut and paste of the keys of the
+// selected rows through the clipboard, type-ahead search on pinyin
+// initials, a find dialog with a history, check boxes and print commands.
+//
+// A derived list changes behaviour only through the virtual operations
+// below; it never replaces the keyboard map or the menu. The owner calls
+// Initialize() once when its window initialises, then InsertColumns() and
+// AddRow() or its own filling.
+//
+// The rows live in one item model shown by two views that share the model
+// and the selection: a tree view with a header for the details view, and a
+// list view for the three others. A row is selected when its first column
+// is. GUI thread only.
+#pragma once
+
+#include "ui/CommandTarget.h"
+
+#include <QList>
+#include <QPoint>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class CListItemModel;
+class QAbstractItemView;
+class QKeyEvent;
+class QListView;
+class QMenu;
+class QModelIndex;
+class QStackedLayout;
+class QTreeView;
+
+class CTqListCtrl : public QWidget, public CommandTarget
+{
+    Q_OBJECT
+
+public:
+    // The view types, numbered as the control's style bits number them.
+    enum ViewType { LVS_ICON = 0, LVS_REPORT = 1, LVS_SMALLICON = 2, LVS_LIST = 3 };
+    // Extended styles. Check boxes show the state images 1 (unchecked) and
+    // 2 (checked); the details view always selects whole rows and draws no
+    // grid, the other two bits are only kept.
+    enum ExtendedStyle : quint32 { LVS_EX_GRIDLINES = 0x1, LVS_EX_CHECKBOXES = 0x4, LVS_EX_FULLROWSELECT = 0x20 };
+
+    static constexpr int kContextMenuId = 300;
+    static constexpr int kDefaultClipboardFormat = 512;
+    static constexpr int kLargeIconSize = 32;
+    static constexpr int kSmallIconSize = 16;
+
+    explicit CTqListCtrl(QWidget *parent = nullptr);
+    ~CTqListCtrl() override;
+
+    // Reads the clipboard format and identity, builds menu 300 (offered
+    // once to OnPrepareContextMenu) and creates the image lists.
+    void Initialize();
+    // Asks GetIcons for icon numbers and, when there are any, loads the
+    // image list again from them.
+    void CreateImageLists();
+    // One column per name, with its width in pixels and the alignment
+    // GetColumnFormat(i).
+    void InsertColumns(const QStringList &names, const QList<int> &widths);
+    // Appends a row: the first text in column 0 with an unchecked check
+    // box and, when image >= 0, that image; the others in columns 1, 2, ...
+    // Nothing without texts.
+    void AddRow(const QStringList &texts, int image);
+    void AddExtendedStyle(quint32 styles);
+    quint32 GetExtendedStyle() const { return m_nExtendedStyle; }
+    void SetCheck(int item, bool check);
+    bool GetCheck(int item) const;
+    // The first selected row; -1 when none.
+    int GetSelectedItem() const;
+    // Selects the first row whose column-0 text equals the key or, with
+    // bNearest, the first not below it (GBK byte order) or else the last
+    // row; -1 when the list is empty or nothing is equal.
+    int SelectItemByText(const QString &key, bool bNearest);
+    // Selects every row whose column-0 text is one of the keys; returns how
+    // many of the keys were found. Other rows keep their selection.
+    int SelectItemsByText(const QStringList &keys);
+    // GetPrintKey, else the caption and dialog id of the dialog holding the
+    // list; false when neither gives one.
+    bool FindPrintKey(int *pnKey, QString *pTitle);
+
+    int GetViewType() const { return m_nViewType; }
+    void SetViewType(int viewType);
+    bool IsSingleSelection() const { return m_bSingleSelection; }
+    void SetSingleSelection(bool single);
+
+    int GetItemCount() const;
+    int GetColumnCount() const { return m_nColumns; }
+    QString GetItemText(int item, int column) const;
+    void SetItemText(int item, int column, const QString &text);
+    void DeleteItem(int item);
+    void DeleteAllItems();
+    int GetColumnWidth(int column) const;
+    int GetSelectedCount() const;
+    bool IsItemSelected(int item) const;
+    void SetItemSelected(int item, bool selected);
+    int GetFocusedItem() const;
+    int GetIconCount() const;
+
+    // The find target and the column it is searched in.
+    QString GetFindTarget() const { return m_strFindTarget; }
+    int GetSearchColumn() const { return m_nSearchColumn; }
+
+    // Greys the items of the menu that IsCommandEnabled refuses, shows it
+    // at the screen point and runs the chosen command.
+    void ShowContextMenu(const QPoint &globalPos);
+    // The menu built by Initialize; null before.
+    QMenu *GetContextMenu() const { return m_contextMenu.get(); }
+    // The view now shown (the details view or the list view).
+    QAbstractItemView *CurrentView() const;
+    // The identity at the head of the clipboard text read last.
+    QString GetSourceIdentity() const { return m_strSourceIdentity; }
+
+    // The virtual operations of a list, with their defaults.
+    virtual int GetSelectedKeys(QStringList &keys);
+    virtual void CopyToClipboard(bool bCut);
+    virtual int GetClipboardItems(QStringList &keys, bool *pbCut);
+    virtual void OnPrepareContextMenu(QMenu *popup) {}
+    virtual bool CanDoCommand(int id) { return true; }
+    virtual bool IsCommandEnabled(int id);
+    virtual QString GetClipboardFormat() const;
+    virtual QString GetListIdentity() const { return QString(); }
+    // 0 left, 1 right, 2 centre.
+    virtual int GetColumnFormat(int column) const { return 0; }
+    // Appends one icon resource number per image index.
+    virtual void GetIcons(QList<int> &ids) {}
+    virtual bool GetPrintKey(int *pnKey, QString *pTitle);
+    virtual void OnAdd() {}
+    virtual void OnOpen() {}
+    virtual void OnModify() {}
+    virtual void OnDelete() {}
+    virtual void OnCut() { CopyToClipboard(true); }
+    virtual void OnCopy() { CopyToClipboard(false); }
+    virtual void OnPaste() {}
+    virtual void OnSelectAll();
+    virtual void OnInvertSelection();
+    virtual void OnBack() {}
+    virtual void OnForward() {}
+    // Printing the list and its page and printer setup belong to the list
+    // printing job, which lists do not have yet: these do nothing so far.
+    virtual void OnPrint() {}
+    virtual void OnPageSetup() {}
+    virtual void OnPrintSetup() {}
+
+protected:
+    // Shows the menu and returns the chosen command, 0 for none; tests
+    // answer it without a modal loop.
+    virtual int TrackContextMenu(QMenu *popup, const QPoint &globalPos);
+
+private:
+    void RegisterCommands();
+    void BuildViews();
+    void SetFocusedItem(int item);
+    void ClearSelection();
+    void SelectAndShow(int item);
+    QModelIndex IndexOf(int item, int column = 0) const;
+
+    void OnCalculator();
+    void OnFind();
+    void OnFindNext();
+    int ColumnAtMenuPoint() const;
+
+    // What the views pass on before and after their own handling.
+    bool OnKeyDown(QKeyEvent *event);
+    void OnCharacters(const QString &text);
+    void OnCharacter(QChar c);
+    void OnCtrlPress();
+    void OnCtrlClick(int row);
+
+    QString m_strClipboardFormat;
+    QString m_strIdentity;
+    QString m_strSourceIdentity;
+    std::unique_ptr<QMenu> m_contextMenu;
+    bool m_bTypeAhead = true;
+    QString m_strFindTarget;
+    int m_nSearchColumn = 1;
+    int m_nLastHit = 0;
+    int m_nColumns = 0;
+    QPoint m_menuPoint;
+    bool m_bOpenedFromMenu = false;
+    QSet<int> m_ctrlClickSet;
+
+    int m_nViewType = LVS_ICON;
+    bool m_bSingleSelection = false;
+    quint32 m_nExtendedStyle = 0;
+    CListItemModel *m_model = nullptr;
+    QTreeView *m_details = nullptr;
+    QListView *m_iconView = nullptr;
+    QStackedLayout *m_stack = nullptr;
+};
