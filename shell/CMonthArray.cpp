@@ -1,0 +1,72 @@
+#include "CMonthArray.h"
+
+#include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
+#include "util/DateText.h"
+#include "util/NumberText.h"
+#include "util/TextUtil.h"
+
+namespace {
+
+// Reads "%4d%2d%2d": each part from its own digits, 0 when it does not read.
+void parseDate(const QString &text, int &year, int &month, int &day)
+{
+    year = ReadLeadingInt(text.mid(0, 4));
+    month = ReadLeadingInt(text.mid(4, 2));
+    day = ReadLeadingInt(text.mid(6, 2));
+}
+
+} // namespace
+
+QString MonthNumeral(int month)
+{
+    static const char *const numerals[] = {"一", "二", "三", "四", "五", "六",
+                                           "七", "八", "九", "十", "十一", "十二"};
+    return month >= 1 && month <= 12 ? QString::fromUtf8(numerals[month - 1]) : QString();
+}
+
+void CMonthArray::ResetMonthCalendar(CDatabase *db, int year)
+{
+    ExecSql(db, QStringLiteral("Delete From SysCsTab Where CS=4"));
+    for (int n = 1; n <= 12; ++n) {
+        ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,%1,'%2月起始日','%3')")
+                        .arg(n)
+                        .arg(MonthNumeral(n), QString::asprintf("%d01", year * 100 + n)));
+    }
+    ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,13,'十二月结束日','%1')")
+                    .arg(QString::asprintf("%d1231", year)));
+}
+
+void LoadMonthCalendar(CMonthArray &rows, CDatabase *db)
+{
+    rows.clear();
+    CTqDbRd rd(1, 0, 2, db);
+    const QString sql = QStringLiteral("Select CSN,RTrim(CsNa),RTrim(CsVal) From SysCsTab Where CS=4 Order By CSN");
+    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+        rows.append({rd.m_lValues[0], rd.m_strValues[0], rd.m_strValues[1]});
+}
+
+void GetBusinessMonthDate(int &year, int &month, int &day, CDatabase *db, int businessMonth, bool end)
+{
+    const int row = qBound(1, businessMonth, 12) + (end ? 1 : 0);
+    parseDate(SelectString(db, QStringLiteral("Select RTrim(CsVal) From SysCsTab Where CS=4 And Csn=%1").arg(row)),
+              year, month, day);
+    if (!end || row == 13 || year == 0)
+        return;
+    if (--day >= 1)
+        return;
+    if (--month < 1) {
+        month = 12;
+        --year;
+    }
+    day = DaysInMonth(year, month);
+}
+
+QString GetBusinessMonthText(CDatabase *db, int businessMonth, bool end)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    GetBusinessMonthDate(year, month, day, db, businessMonth, end);
+    return ReplaceAll(QString::asprintf("%4d%2d%2d", year, month, day), QStringLiteral(" "), QStringLiteral("0"));
+}

@@ -1,0 +1,35 @@
+// The business-month calendar of a year database: group 4 of its parameter
+// store, rows 1 to 12 holding the first day of each business month and row
+// 13 the last day of the business year, all as YYYYMMDD.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class CDatabase;
+
+struct CMonthRow
+{
+    int nCsN = 0;
+    QString strName;
+    QString strDate;
+};
+
+class CMonthArray : public QList<CMonthRow>
+{
+public:
+    // Replaces group 4 by the calendar months of the year.
+    static void ResetMonthCalendar(CDatabase *db, int year);
+};
+
+// Empties the array and reads the calendar rows in item order.
+void LoadMonthCalendar(CMonthArray &rows, CDatabase *db);
+
+// The first day of business month `month` (1 to 12), or with `end` its last
+// day (the year-end row itself for month 12). All 0 when the row is missing.
+void GetBusinessMonthDate(int &year, int &month, int &day, CDatabase *db, int businessMonth, bool end);
+// The same date as eight digits YYYYMMDD.
+QString GetBusinessMonthText(CDatabase *db, int businessMonth, bool end);
+
+// The Chinese numeral of a month (1 to 12): "一" ... "十二".
+QString MonthNumeral(int month);

@@ -1,0 +1,4 @@
+#include "CRootApp.h"
+
+CRootApp::CRootApp() = default;
+CRootApp::~CRootApp() = default;

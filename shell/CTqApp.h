@@ -1,0 +1,93 @@
+// The application object: the registered modules, the open account set,
+// the data-source settings, the local parameter file, the product identity,
+// and the broadcasts that ask every module in registration order.
+//
+// One object per program, reached through GetTqApp(); it owns the modules
+// and the document templates for its whole life. GUI thread only.
+#pragma once
+
+#include "CRootApp.h"
+#include "db/CAccountDb.h"
+#include "db/CDaoDatabase.h"
+#include "db/CDsnInfo.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class CCaculate;
+class CFormPageSet;
+class CTqDataType;
+class DocTemplate;
+
+class CTqApp : public CRootApp
+{
+public:
+    CTqApp();
+    ~CTqApp() override;
+
+    // Modules and templates.
+    void AddModule(CTqDataType *module, DocTemplate *docTemplate);
+    void AddDocTemplate(DocTemplate *docTemplate);
+    const std::vector<std::unique_ptr<CTqDataType>> &Modules() const { return m_modules; }
+    const std::vector<std::unique_ptr<DocTemplate>> &DocTemplates() const { return m_templates; }
+
+    // Product hooks, filled by the product's application class.
+    virtual void SetProductIdentity() {}
+    virtual void CreateModules() {}
+
+    // System tables of a year database.
+    virtual void CreateSystemTables(CDatabase *db);
+    virtual void SeedSystemTables(CDatabase *db, int year);
+    virtual void CopyYearTables(CDatabase *source, CDatabase *target);
+
+    // Broadcasts to the modules.
+    virtual void GetRightsList(QStringList &codes, QStringList &names);
+    virtual bool IsCodeUnused(CDatabase *db, const QString &kind, const QString &value, const int *number);
+    virtual void RenameCodeReferences(CDatabase *db, const QString &kind, const QString &oldValue,
+                                      const QString &newValue, const int *oldNumber, const int *newNumber);
+    virtual void GetDefaultPageSet(int formFlag, const QString &fieldMode, CFormPageSet &pageSet);
+    virtual bool CanChangeSetting(int item, const QString &newText, const QString &oldText);
+    virtual void OnSettingChanged(int item, const QString &newText, const QString &oldText);
+    virtual int EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
+                                 int &type);
+    virtual void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db);
+    virtual QString GetFormatFileName() const { return QStringLiteral("Format.int"); }
+
+    bool HasRight(const QString &code) const;
+
+    CAccountDb m_accountDb;
+    CDsnInfo m_dsnInfo;
+    CDaoDatabase m_localDatabase;
+    int m_nPrinterMarginX = 0;
+    int m_nPrinterMarginY = 0;
+    int m_nProductNumber = 0;
+    QString m_strVersion;
+    QString m_strDataCode;
+    QString m_strDataFileType;
+    QString m_strInternalName;
+    QString m_strProductName;
+
+private:
+    std::vector<std::unique_ptr<CTqDataType>> m_modules;
+    std::vector<std::unique_ptr<DocTemplate>> m_templates;
+};
+
+// The running application object; null before it exists.
+CTqApp *GetTqApp();
+// The open year database.
+CAppDatabase *GetAppDatabase();
+// The local parameter file.
+CDaoDatabase *GetLocalDatabase();
+// Opens another database of the same data source with the application's
+// settings; false, without a message, when it cannot be opened.
+bool OpenDatabaseByName(const QString &name, CAppDatabase *db);
+// The first registered module with that number; null when none.
+CTqDataType *FindModule(int moduleNumber);
+// The current operator holds the right (a four-character code).
+bool HasRight(const QString &code);
+// The module's own right: the module number as two digits and the item code.
+bool HasModuleRight(int moduleNumber, const QString &itemCode);
+QString ModuleRightCode(int moduleNumber, const QString &itemCode);

@@ -1,0 +1,92 @@
+// A module of the product as the shell knows it: its document templates,
+// its page in the template box, its tables in a year database, its rights,
+// its references to shared codes, its year-end items, its formula
+// functions, its standard-interface data and its settings menu, each
+// reached through a virtual operation with an empty default.
+//
+// The application owns the modules; broadcasts walk them in registration
+// order. GUI thread only.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CCaculate;
+class CDatabase;
+class CFormPageSet;
+class CReportVarSet;
+class DocTemplate;
+class QLabel;
+class QMenu;
+class QWidget;
+
+class CTqDataType
+{
+public:
+    CTqDataType();
+    virtual ~CTqDataType();
+    CTqDataType(const CTqDataType &) = delete;
+    CTqDataType &operator=(const CTqDataType &) = delete;
+
+    virtual void Register();
+    // Overrides create the module's templates and call AddTemplate with the
+    // first; the base reads the tab label stored for the module.
+    virtual void RegisterTemplates();
+
+    virtual bool CreateModuleWindow(QWidget *parent);
+    virtual void RefreshModuleWindow() {}
+    virtual void LoadWindowState() {}
+    virtual void SaveWindowState() {}
+
+    virtual void PrepareTables(CDatabase *db) {}
+    virtual void SeedTables(CDatabase *db, int year) {}
+
+    virtual void GetModuleCommands(QStringList &codes, QStringList &names) {}
+    virtual void GetSharedRights(QStringList &codes, QStringList &names) {}
+    virtual void GetCodeReferences(const QString &kind, QStringList &tables, QStringList &columns) {}
+    virtual void GetDefaultPageSet(int formFlag, const QString &fieldMode, CFormPageSet &pageSet) {}
+    virtual void CopyTables(CDatabase *source, CDatabase *target) {}
+
+    virtual void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) {}
+    virtual void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, QLabel *status) {}
+
+    virtual bool CanChangeSetting(int item, const QString &newText, const QString &oldText) { return true; }
+    virtual void OnSettingChanged(int item, const QString &newText, const QString &oldText) {}
+
+    // 1 when the function was evaluated (value and type set), -1 when it is
+    // this module's but failed (the evaluator's error says why), 0 when the
+    // name is not this module's.
+    virtual int EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
+                                 int &type)
+    {
+        return 0;
+    }
+
+    virtual void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db) {}
+
+    virtual QString GetFormatSection() { return QString(); }
+    virtual void ExportStdInterface() {}
+    virtual void ImportStdInterface(const QString &formatText) {}
+
+    virtual void GetDefaultVariables(CReportVarSet &variables) {}
+    // The first popup of the module's menu, owned by the caller; null when
+    // the module has none.
+    virtual QMenu *GetSettingsMenu() { return nullptr; }
+    virtual void NewDocument() {}
+    virtual void OpenDocument() {}
+
+    // Puts the module into the application's list together with its first
+    // template (which the application then owns).
+    void AddTemplate(DocTemplate *docTemplate);
+    // Stores the tab label in the settings tree.
+    void WriteTabLabel();
+
+    QWidget *m_pModuleWindow = nullptr;
+    int m_nModuleNumber = -1;
+    int m_nMenuId = 0;
+    QString m_strTabLabel;
+
+private:
+    QString TabLabelKey() const;
+};

@@ -1,0 +1,202 @@
+// The application's broadcasts to its modules and the system tables of a
+// year database.
+#include "MessageRecorder.h"
+#include "ScopedProgramFolder.h"
+#include "TestDataSource.h"
+#include "db/CCsRecord.h"
+#include "db/SqlHelpers.h"
+#include "shell/CMonthArray.h"
+#include "shell/CTqApp.h"
+#include "shell/CTqDataType.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A module with fixed answers, counting the formula questions it gets.
+class FakeModule : public CTqDataType
+{
+public:
+    FakeModule(int number, QStringList shared, QStringList items, int answer = 0)
+        : m_shared(std::move(shared)), m_items(std::move(items)), m_answer(answer)
+    {
+        m_nModuleNumber = number;
+    }
+
+    void GetSharedRights(QStringList &codes, QStringList &names) override
+    {
+        for (const QString &code : m_shared) {
+            codes << code;
+            names << QStringLiteral("共享") + code;
+        }
+    }
+    void GetModuleCommands(QStringList &codes, QStringList &names) override
+    {
+        for (const QString &code : m_items) {
+            codes << code;
+            names << QStringLiteral("项目") + code;
+        }
+    }
+    void GetCodeReferences(const QString &kind, QStringList &tables, QStringList &columns) override
+    {
+        if (kind == QLatin1String("OPR") && m_nModuleNumber == 14) {
+            tables << QStringLiteral("DirSheet");
+            columns << QStringLiteral("OPNO");
+        }
+    }
+    int EvaluateFunction(CCaculate *, const QString &name, const QString &, QString &value, int &type) override
+    {
+        ++asked;
+        if (m_answer == 1) {
+            value = name;
+            type = 5;
+        }
+        return m_answer;
+    }
+    bool CanChangeSetting(int item, const QString &, const QString &) override { return item != m_nModuleNumber; }
+    void SeedTables(CDatabase *, int year) override { seededYear = year; }
+
+    int asked = 0;
+    int seededYear = 0;
+
+private:
+    QStringList m_shared;
+    QStringList m_items;
+    int m_answer;
+};
+
+class AppWithModules : public CTqApp
+{
+public:
+    FakeModule *add(FakeModule *module)
+    {
+        AddModule(module, nullptr);
+        return module;
+    }
+};
+
+TEST(CTqApp, RightsListKeepsTheFirstOfRepeatedCodesAndNumbersModuleItems)
+{
+    AppWithModules app;
+    app.add(new FakeModule(14, {"0050", "0003", "0051"}, {"01", "02"}));
+    app.add(new FakeModule(3, {"0050"}, {"01"}));
+    QStringList codes;
+    QStringList names;
+    app.GetRightsList(codes, names);
+    EXPECT_EQ(codes, (QStringList{"0001", "0006", "0003", "0004", "0005", "0007", "0050", "0051", "1401", "1402",
+                                  "0301"}));
+    EXPECT_EQ(names[2], QStringLiteral("数据关系检测")) << "the system's own name stays";
+    EXPECT_EQ(names.size(), codes.size());
+}
+
+TEST(CTqApp, RightsAndModuleRights)
+{
+    CTqApp app;
+    EXPECT_EQ(ModuleRightCode(5, QStringLiteral("01")), QStringLiteral("0501"));
+    EXPECT_EQ(ModuleRightCode(14, QStringLiteral("03")), QStringLiteral("1403"));
+    EXPECT_EQ(GetTqApp(), &app);
+    EXPECT_FALSE(HasRight(QStringLiteral("0003")));
+}
+
+TEST(CTqApp, BroadcastsStopAtTheFirstAnswer)
+{
+    AppWithModules app;
+    FakeModule *first = app.add(new FakeModule(14, {}, {}, 0));
+    FakeModule *second = app.add(new FakeModule(3, {}, {}, -1));
+    FakeModule *third = app.add(new FakeModule(7, {}, {}, 1));
+    QString value;
+    int type = 0;
+    EXPECT_EQ(app.EvaluateFunction(nullptr, QStringLiteral("dl"), QString(), value, type), -1);
+    EXPECT_EQ(first->asked, 1);
+    EXPECT_EQ(second->asked, 1);
+    EXPECT_EQ(third->asked, 0) << "later modules are not asked";
+
+    EXPECT_TRUE(app.CanChangeSetting(1, QString(), QString()));
+    EXPECT_FALSE(app.CanChangeSetting(3, QString(), QString()));
+    EXPECT_EQ(FindModule(3), second);
+    EXPECT_EQ(FindModule(99), nullptr);
+}
+
+class CTqAppDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        source.connect(QStringLiteral("wxp00012024"));
+        ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
+    }
+
+    MessageRecorder messages;
+    TestDataSource source;
+    CDatabase db;
+};
+
+TEST_F(CTqAppDb, SystemTablesAreMadeOnceAndSeeded)
+{
+    AppWithModules app;
+    FakeModule *module = app.add(new FakeModule(14, {"0050"}, {"01", "02"}));
+    app.CreateSystemTables(&db);
+    EXPECT_EQ(messages.count(), 0);
+    const QStringList expected{"SYSTAB",        "SYSCSTAB",      "OPR",   "PWR",       "TqFormList",
+                               "TqFormFormula", "TqFormTopWord", "TqFormHeadNote", "TQVAR"};
+    for (const QString &table : expected)
+        EXPECT_EQ(TableExists(&db, table), 1) << table.toStdString();
+    QStringList columns;
+    GetColumnNames(&db, QStringLiteral("TqFormHeadNote"), columns);
+    EXPECT_EQ(columns, (QStringList{"nFlag", "nForm", "bIsTail", "nRow", "nColPecent", "bIsUse", "bIsSystem",
+                                    "sNote", "sWords"}));
+
+    app.SeedSystemTables(&db, 2024);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select PY From SYSTAB")), 2024);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select NA From OPR Where OPNO='101'")), QStringLiteral("管理员"));
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From PWR Where OPNO='101'")), 1);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From PWR Where OPNO='102'")), 6 + 1 + 2 - 1);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where CS=4 And Len(Rtrim(CsVal))=8")), 13);
+    EXPECT_EQ(GetBusinessMonthText(&db, 12, true), QStringLiteral("20241231"));
+    EXPECT_EQ(GetBusinessMonthText(&db, 3, true), QStringLiteral("20240331"));
+    EXPECT_EQ(module->seededYear, 2024);
+
+    messages.clear();
+    app.CreateSystemTables(&db);
+    EXPECT_GT(messages.count(), 0) << "a second run reports the tables that exist and goes on";
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From OPR")), 2) << "and changes nothing";
+}
+
+TEST_F(CTqAppDb, CodeReferencesAreCountedAndRenamedAsTextOrNumber)
+{
+    AppWithModules app;
+    app.add(new FakeModule(14, {}, {}));
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("Create Table DirSheet (OPNO varchar(3), N int)")), 1);
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("Insert Into DirSheet Values ('102', 7)")), 1);
+
+    EXPECT_FALSE(app.IsCodeUnused(&db, QStringLiteral("OPR"), QStringLiteral("102"), nullptr));
+    EXPECT_TRUE(app.IsCodeUnused(&db, QStringLiteral("OPR"), QStringLiteral("103"), nullptr));
+    EXPECT_TRUE(app.IsCodeUnused(&db, QStringLiteral("XYZ"), QStringLiteral("102"), nullptr)) << "no pairs";
+    app.RenameCodeReferences(&db, QStringLiteral("OPR"), QStringLiteral("102"), QStringLiteral("1'5"), nullptr,
+                             nullptr);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select OPNO From DirSheet")), QStringLiteral("1'5"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CTqAppDb, CopyingAYearKeepsQuotedValues)
+{
+    AppWithModules app;
+    app.CreateSystemTables(&db);
+    app.SeedSystemTables(&db, 2024);
+    CCsRecord row;
+    row.Set(9005, 1, QStringLiteral("主题"), QStringLiteral("it's"));
+    ASSERT_TRUE(CCsRecord(&db).Insert(row));
+
+    source.connect(QStringLiteral("wxp00012025"));
+    CDatabase next;
+    ASSERT_TRUE(next.Open(source.source(), QStringLiteral("wxp00012025")));
+    app.CreateSystemTables(&next);
+    messages.clear();
+    app.CopyYearTables(&db, &next);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(CCsRecord(&next).GetValue(9005, 1), QStringLiteral("it's"));
+    EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From OPR")), 2);
+    EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From SysCsTab Where CS=4")), 13);
+}
+
+} // namespace
