@@ -551,11 +551,7 @@ void CTqListCtrl::ShowContextMenu(const QPoint &globalPos)
     m_bOpenedFromMenu = true;
     if (!m_contextMenu)
         return;
-    MenuBuilder::updateMenu(m_contextMenu.get(), [this](int command) {
-        CommandState state(command);
-        state.enable(IsCommandEnabled(command));
-        return state;
-    });
+    ContextMenu::applyEnabled(m_contextMenu.get(), [this](int command) { return IsCommandEnabled(command); });
     const int command = TrackContextMenu(m_contextMenu.get(), globalPos);
     if (command != 0)
         executeCommand(command);

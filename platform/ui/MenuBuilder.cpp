@@ -71,14 +71,18 @@ QMenu *ContextMenu::build(int menuId, const Prepare &prepare, const Enabled &ena
     QMenu *menu = MenuBuilder::buildPopup(resource->popups.first(), nullptr, {}, {});
     if (prepare)
         prepare(menu);
-    if (enabled) {
-        MenuBuilder::updateMenu(menu, [&enabled](int command) {
-            CommandState state(command);
-            state.enable(enabled(command));
-            return state;
-        });
-    }
+    if (enabled)
+        applyEnabled(menu, enabled);
     return menu;
+}
+
+void ContextMenu::applyEnabled(QMenu *menu, const Enabled &enabled)
+{
+    MenuBuilder::updateMenu(menu, [&enabled](int command) {
+        CommandState state(command);
+        state.enable(enabled(command));
+        return state;
+    });
 }
 
 void ContextMenu::show(int menuId, const QPoint &globalPos, const Prepare &prepare, const Enabled &enabled,

@@ -45,6 +45,8 @@ public:
     // The menu as it would show; the caller owns it. Null when the menu
     // resource does not exist.
     static QMenu *build(int menuId, const Prepare &prepare, const Enabled &enabled);
+    // Enables or greys every command item of the menu by the owner's rule.
+    static void applyEnabled(QMenu *menu, const Enabled &enabled);
     // Builds the menu, shows it at the screen point and runs the chosen
     // command with `run`.
     static void show(int menuId, const QPoint &globalPos, const Prepare &prepare, const Enabled &enabled,
