@@ -1,7 +1,7 @@
 #include "CTqDlg.h"
 
 #include "toolkit/CCalculatorDlg.h"
-#include "toolkit/CDlgBmpFileDialog.h"
+#include "toolkit/BackgroundPictureFile.h"
 #include "toolkit/CTqDlgBackground.h"
 #include "toolkit/ResourceIcon.h"
 
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -32,38 +31,6 @@ CTqDlg::ModalHook &modalHook()
 {
     static CTqDlg::ModalHook hook;
     return hook;
-}
-
-CTqDlg::PictureChooser &pictureChooser()
-{
-    static CTqDlg::PictureChooser chooser;
-    return chooser;
-}
-
-bool isSameFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
-// Copies through a file beside the target that then replaces it, so that a
-// copy that fails half-way leaves the old picture whole.
-bool copyOver(const QString &source, const QString &target)
-{
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), error);
-    if (error) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -82,11 +49,6 @@ CTqDlg::CTqDlg(int dialogId, QWidget *parent, int iconId)
 void CTqDlg::SetModalHook(ModalHook hook)
 {
     modalHook() = std::move(hook);
-}
-
-void CTqDlg::SetPictureChooser(PictureChooser chooser)
-{
-    pictureChooser() = std::move(chooser);
 }
 
 void CTqDlg::InitDialog()
@@ -273,15 +235,6 @@ void CTqDlg::OnCalculator()
 void CTqDlg::OnChangeBackground()
 {
     const QString target = OwnPictureFile();
-    if (target.isEmpty())
-        return;
-    const PictureChooser chooser = pictureChooser();
-    const QString chosen = chooser ? chooser(this, target) : CDlgBmpFileDialog::Choose(this, target);
-    if (chosen.isEmpty() || isSameFile(chosen, target))
-        return;
-    if (!copyOver(chosen, target)) {
-        ShowMessage(QStringLiteral("拷贝文件失败！"), MsgButtons::Ok, MsgIcon::Stop);
-        return;
-    }
-    LoadBackground(target, Stretched);
+    if (!target.isEmpty() && BackgroundPictureFile::ChooseAndReplace(this, target, QStringLiteral("选择对话框背景图案")))
+        LoadBackground(target, Stretched);
 }

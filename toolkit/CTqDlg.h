@@ -48,12 +48,6 @@ public:
     using ModalHook = std::function<int(CTqDlg &)>;
     static void SetModalHook(ModalHook hook);
 
-    // Chooses the picture file for a dialog; returns the chosen path, empty
-    // when the user cancels. `initial` is the dialog's own picture file.
-    using PictureChooser = std::function<QString(QWidget *parent, const QString &initial)>;
-    // Null restores the file-open dialog.
-    static void SetPictureChooser(PictureChooser chooser);
-
     // Reads the picture and sets the painting mode; false (and no picture)
     // when the file cannot be read.
     bool LoadBackground(const QString &file, int mode);

@@ -7,6 +7,7 @@
 #include "res/CommandIds.h"
 #include "store/ProgramFolder.h"
 #include "toolkit/CCalculatorDlg.h"
+#include "toolkit/BackgroundPictureFile.h"
 #include "toolkit/CTqDlg.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
@@ -261,7 +262,7 @@ TEST_F(CTqDlgTest, ChosenPictureIsCopiedBesideTheProgramUnderTheDialogId)
 
     QString answer;
     QString offered;
-    CTqDlg::SetPictureChooser([&](QWidget *, const QString &initial) {
+    BackgroundPictureFile::SetChooser([&](QWidget *, const QString &initial) {
         offered = initial;
         return answer;
     });
@@ -297,18 +298,18 @@ TEST_F(CTqDlgTest, ChosenPictureIsCopiedBesideTheProgramUnderTheDialogId)
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), BmpBuilder(3, 3, 24).fill(0x00FF00).bytes());
     EXPECT_EQ(dlg.BackgroundMode(), CTqDlg::Stretched);
-    CTqDlg::SetPictureChooser({});
+    BackgroundPictureFile::SetChooser({});
 }
 
 TEST_F(CTqDlgTest, FailedCopyShowsTheStopIcon)
 {
-    CTqDlg::SetPictureChooser([](QWidget *, const QString &) { return QStringLiteral("/nonexistent/x.bmp"); });
+    BackgroundPictureFile::SetChooser([](QWidget *, const QString &) { return QStringLiteral("/nonexistent/x.bmp"); });
     FieldsDlg dlg;
     dlg.executeCommand(Cmd::ChangeBackground);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.requests().first().icon, MsgIcon::Stop);
     EXPECT_EQ(messages.requests().first().buttons, MsgButtons::Ok);
-    CTqDlg::SetPictureChooser({});
+    BackgroundPictureFile::SetChooser({});
 }
 
 TEST_F(CTqDlgTest, PictureIsTiledStretchedOrCentred)

@@ -1,8 +1,7 @@
-#include "CDlgBmpFileDialog.h"
+#include "CBmpFileDialog.h"
 
-CDlgBmpFileDialog::CDlgBmpFileDialog(const QString &initialFile, QWidget *parent)
-    : QFileDialog(parent, QStringLiteral("选择对话框背景图案"), QFileInfo(initialFile).absolutePath(),
-                  QStringLiteral("位图文件(*.bmp)"))
+CBmpFileDialog::CBmpFileDialog(const QString &title, const QString &initialFile, QWidget *parent)
+    : QFileDialog(parent, title, QFileInfo(initialFile).absolutePath(), QStringLiteral("位图文件(*.bmp)"))
 {
     // Qt's own dialog, so that the accept button carries the program's text.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -13,9 +12,9 @@ CDlgBmpFileDialog::CDlgBmpFileDialog(const QString &initialFile, QWidget *parent
     selectFile(QFileInfo(initialFile).fileName());
 }
 
-QString CDlgBmpFileDialog::Choose(QWidget *parent, const QString &initialFile)
+QString CBmpFileDialog::Choose(QWidget *parent, const QString &title, const QString &initialFile)
 {
-    CDlgBmpFileDialog dialog(initialFile, parent);
+    CBmpFileDialog dialog(title, initialFile, parent);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
