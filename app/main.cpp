@@ -1,12 +1,15 @@
+#include "electricity/master/CDlReportApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vorlan"));
-    window.resize(1024, 720);
-    window.show();
-    return app.exec();
+    QApplication qt(argc, argv);
+    CDlReportApp app;
+    int code = 0;
+    if (app.InitInstance())
+        code = QApplication::exec();
+    // Shut-down runs also after a start-up that ended early.
+    const int exitCode = app.ExitInstance();
+    return code != 0 ? code : exitCode;
 }

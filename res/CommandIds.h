@@ -58,6 +58,37 @@ constexpr int ViewDetails = 43011;
 constexpr int InvertSelection = 43025;
 constexpr int EditRepeat = 57640;
 
+// The application's commands and the main frame's bars.
+constexpr int Login = 43100;
+constexpr int TemplateBox = 43101;
+constexpr int InfoBox = 43102;
+constexpr int Operators = 43104;
+constexpr int Password = 43105;
+constexpr int YearFileInfo = 43108;
+constexpr int YearEndTransfer = 43109;
+constexpr int BusinessMonth = 43110;
+constexpr int Backup = 43117;
+constexpr int Restore = 43118;
+constexpr int ToolBar = 43120;
+constexpr int StatusBar = 43121;
+constexpr int RenameModule = 43122;
+constexpr int DataCheck = 43123;
+constexpr int SqlMaintenance = 43125;
+constexpr int SpecialPrint = 43129;
+constexpr int ImportStdInterface = 43131;
+constexpr int ExportStdInterface = 43132;
+
+// The electricity module's settings.
+constexpr int SystemParameters = 44300;
+constexpr int PowerNetwork = 44301;
+constexpr int Departments = 44302;
+constexpr int UserClasses = 44303;
+constexpr int PriceClasses = 44306;
+constexpr int BranchCompanies = 44358;
+constexpr int CustomerNumbers = 44368;
+constexpr int GenerateUpload = 43127;
+constexpr int AcceptUpload = 43128;
+
 } // namespace Cmd
 
 // Answers of dialogs and their standard buttons.

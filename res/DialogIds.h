@@ -11,4 +11,8 @@ constexpr int WaitBox = 802;
 constexpr int ListFind = 803;
 constexpr int FolderBrowse = 804;
 
+// The shell's start-up and frame dialogs.
+constexpr int Splash = 805;
+constexpr int ModuleName = 818;
+
 } // namespace Idd

@@ -50,6 +50,15 @@ QList<MenuItemResource> treeItems()
             item(Cmd::Calculator, "计算器(&B)\tF12")};
 }
 
+// The main frame's view menu: its bars, the calculator and its picture.
+QList<MenuItemResource> viewItems()
+{
+    return {item(Cmd::Login, "操作环境注册...\tAlt+1"), item(Cmd::ToolBar, "工具栏(&T)"),
+            item(Cmd::StatusBar, "状态栏(&S)"),        item(Cmd::TemplateBox, "模板框(&G)\tAlt+2"),
+            item(Cmd::InfoBox, "信息框(&I)\tAlt+3"),   item(Cmd::Help, "帮助(&H)\tF1"),
+            item(Cmd::Calculator, "计算器(D)...\tF12"), item(Cmd::ChangeBackground, "改变框架背景图案...")};
+}
+
 QHash<int, MenuResource> buildMenus()
 {
     QHash<int, MenuResource> menus;
@@ -59,6 +68,34 @@ QHash<int, MenuResource> buildMenus()
                               {item(Cmd::Help, "帮助(&H)\tF1"), item(Cmd::Calculator, "计算器\tF12"),
                                item(Cmd::ChangeBackground, "改变背景图案...")})}});
     menus.insert(302, {302, {popup("树视右键菜单", treeItems())}});
+    menus.insert(303, {303, {popup("查看(&V)", viewItems())}});
+    menus.insert(128, {128,
+                       {popup("文件(&F)",
+                              {item(Cmd::Login, "操作环境注册 ...\tAlt+1"), item(Cmd::Password, "设置或更改口令"),
+                               separator(), item(Cmd::FileNew, "新建(&N)\tCtrl+N"),
+                               item(Cmd::FileOpen, "打开(&O)...\tCtrl+O"), separator(),
+                               item(Cmd::FilePrintSetup, "打印设置(&R)..."),
+                               item(Cmd::SpecialPrint, "特殊打印设置 ..."), separator(),
+                               item(Cmd::AppExit, "退出(&X)\tAlt+F4")}),
+                        popup("系统(&X)",
+                              {item(Cmd::Operators, "操作员及操作权限 ..."),
+                               item(Cmd::BusinessMonth, "设置业务月 ..."),
+                               item(Cmd::YearFileInfo, "年度文件信息 ..."), item(Cmd::YearEndTransfer, "年末转账..."),
+                               separator(), item(Cmd::Backup, "数据备份 ..."), item(Cmd::Restore, "数据恢复 ..."),
+                               separator(), item(Cmd::ExportStdInterface, "导出标准接口数据 ..."),
+                               item(Cmd::ImportStdInterface, "导入标准接口数据 ..."), separator(),
+                               item(Cmd::DataCheck, "数据关系检测..."),
+                               item(Cmd::SqlMaintenance, "SQL语言数据维护 ...")}),
+                        popup("查看(&V)", viewItems()),
+                        popup("帮助(&H)",
+                              {item(Cmd::Help, "帮助主题(&H)\tF1"), item(Cmd::AppAbout, "关于本软件(&A)...")})}});
+    menus.insert(322, {322,
+                       {popup("设置",
+                              {item(Cmd::SystemParameters, "系统参数 ..."), item(Cmd::PowerNetwork, "供电网络"),
+                               item(Cmd::BranchCompanies, "分公司..."), item(Cmd::Departments, "营业机构 ..."),
+                               item(Cmd::UserClasses, "用电行业 ..."), item(Cmd::PriceClasses, "电价类别 ..."),
+                               separator(), item(Cmd::GenerateUpload, "生成上报汇总数据 ..."),
+                               item(Cmd::AcceptUpload, "接受上报汇总数据 ..."), item(Cmd::CustomerNumbers, "户号维护 ...")})}});
     return menus;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CMonthArray.h"
 #include "CTqDataType.h"
+#include "CTqMainFrm.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"

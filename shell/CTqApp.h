@@ -20,6 +20,7 @@
 class CCaculate;
 class CFormPageSet;
 class CTqDataType;
+class CTqMainFrm;
 class DocTemplate;
 
 class CTqApp : public CRootApp
@@ -33,6 +34,28 @@ public:
     void AddDocTemplate(DocTemplate *docTemplate);
     const std::vector<std::unique_ptr<CTqDataType>> &Modules() const { return m_modules; }
     const std::vector<std::unique_ptr<DocTemplate>> &DocTemplates() const { return m_templates; }
+
+    // Start-up: the local parameter file, the product and its modules, the
+    // main frame, the saved connection and the login. False ends the
+    // program; ExitInstance runs in either case.
+    bool InitInstance() override;
+    // Stores the dialog positions and the connection settings.
+    int ExitInstance() override;
+
+    // Opens, or at first start creates, the local parameter file.
+    bool OpenLocalDatabase();
+    // Gives the template box the size and dock side stored at the last close.
+    void RestoreTemplateBox();
+    // The size and dock bar id of a stored "width height dockbar" value in a
+    // frame whose client area has the given size.
+    static void TemplateBoxState(const QString &stored, const QSize &client, QSize *size, int *dockBar);
+    // Logs an operator into a year database; false when cancelled.
+    virtual bool Login(const QString &text);
+
+    CTqMainFrm *MainFrame() const { return m_pMainFrame.get(); }
+    // False when the arguments ask for anything other than a new or an
+    // opened file (printing, DDE, unregistering); a named file is not opened.
+    static bool CommandLineAllowsStart(const QStringList &arguments);
 
     // Product hooks, filled by the product's application class.
     virtual void SetProductIdentity() {}
@@ -71,6 +94,12 @@ public:
     QString m_strProductName;
 
 private:
+    void SelectStartTab();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnCalculator();
+
+    std::unique_ptr<CTqMainFrm> m_pMainFrame;
     std::vector<std::unique_ptr<CTqDataType>> m_modules;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
 };
@@ -84,6 +113,15 @@ CDaoDatabase *GetLocalDatabase();
 // Opens another database of the same data source with the application's
 // settings; false, without a message, when it cannot be opened.
 bool OpenDatabaseByName(const QString &name, CAppDatabase *db);
+// The module of the template box's selected tab; null when none.
+CTqDataType *GetActiveModule();
+// A document window is active in the main frame.
+bool IsMdiChildActive();
+bool IsTemplateBoxVisible();
+void ShowTemplateBox(bool show);
+// Resets the page settings of each form to its defaults (field mode "0")
+// and saves them into the database.
+void SaveDefaultPageSets(CDatabase *db, const QList<int> &formFlags);
 // The first registered module with that number; null when none.
 CTqDataType *FindModule(int moduleNumber);
 // The current operator holds the right (a four-character code).

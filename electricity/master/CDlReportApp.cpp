@@ -1,0 +1,22 @@
+#include "CDlReportApp.h"
+
+#include "CDlReportDataType.h"
+#include "report/model/CBbDataType.h"
+#include "store/ProgramFolder.h"
+
+void CDlReportApp::SetProductIdentity()
+{
+    m_nProductNumber = 16;
+    m_strVersion = QStringLiteral("5.0");
+    m_strDataCode = QStringLiteral("wxp");
+    m_strDataFileType = QStringLiteral("用电营业管理报表文件");
+    m_strInternalName = QStringLiteral("Wexdol");
+    m_strProductName = QStringLiteral("Vorlan用电营业管理报表");
+    ProgramFolder::setInternalName(m_strInternalName);
+}
+
+void CDlReportApp::CreateModules()
+{
+    (new CDlReportDataType)->Register();
+    (new CBbDataType)->Register();
+}

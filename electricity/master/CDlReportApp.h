@@ -1,0 +1,13 @@
+// The application of this edition: its identity (product 16, data code
+// "wxp", internal name "Wexdol") and its two modules, the electricity module
+// first and the report module second.
+#pragma once
+
+#include "shell/CTqApp.h"
+
+class CDlReportApp : public CTqApp
+{
+public:
+    void SetProductIdentity() override;
+    void CreateModules() override;
+};

@@ -1,0 +1,68 @@
+// The main window: the MDI area of document windows with the picture
+// behind them, the menu bar, the tool bar, the status bar (message line,
+// operator pane, Caps Lock and Num Lock), the template box and the
+// information box. Closing it stores the template box's size, dock side and
+// selected tab and lets every module store its window state.
+//
+// GUI thread only.
+#pragma once
+
+#include "ui/MdiMainFrame.h"
+
+#include <memory>
+
+class CMdiClient;
+class COutBox;
+class CTqDataType;
+class CTqTemplateBox;
+class QAction;
+class QLabel;
+class QToolBar;
+
+class CTqMainFrm : public MdiMainFrame
+{
+    Q_OBJECT
+
+public:
+    CTqMainFrm();
+    ~CTqMainFrm() override;
+
+    // Builds menus, bars and boxes from resource 128; false when a bar or a
+    // module's page cannot be made.
+    bool LoadFrame(int resourceId);
+
+    CTqTemplateBox *TemplateBox() const { return m_templateBox; }
+    COutBox *OutBox() const { return m_outBox; }
+    QToolBar *ToolBar() const { return m_toolBar; }
+    QLabel *OperatorPane() const { return m_operatorPane; }
+    CMdiClient *MdiClient() const { return m_mdiClient.get(); }
+
+    // The title "<product>(<version>)：<unit>(<database>)" and the operator
+    // pane, from the application's identity and open account set.
+    void OnUpdateFrameTitle();
+    // Puts the module's settings menu as "设置(&S)" at the second place of
+    // the menu bar (only while no document window is open), replacing the
+    // one shown before.
+    void ShowSettingsMenu(CTqDataType *module);
+    // The file beside the program that holds the picture behind the
+    // document windows.
+    static QString PictureFile();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool CreateBars();
+    void AddBarCommand(int id, QWidget *bar);
+    void OnFrameBackground();
+    void UpdateToolBar();
+    void StoreTemplateBoxState();
+
+    std::unique_ptr<CMdiClient> m_mdiClient;
+    CTqTemplateBox *m_templateBox = nullptr;
+    COutBox *m_outBox = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QLabel *m_operatorPane = nullptr;
+    QAction *m_settingsMenu = nullptr;
+};

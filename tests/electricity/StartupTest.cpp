@@ -1,0 +1,135 @@
+// The program starts: the product's application object, its modules in the
+// template box, and what closing the main frame stores.
+#include "MessageRecorder.h"
+#include "ScopedProgramFolder.h"
+#include "db/CCsRecord.h"
+#include "electricity/master/CDlReportApp.h"
+#include "shell/COutBox.h"
+#include "shell/CTqDataType.h"
+#include "shell/CTqMainFrm.h"
+#include "shell/CTqTemplateBox.h"
+#include "store/LocalParameterFile.h"
+#include "toolkit/CTqDockBar.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Startup : public testing::Test
+{
+protected:
+    ScopedProgramFolder folder;
+    MessageRecorder messages;
+};
+
+TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
+{
+    {
+        CDlReportApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(QFileInfo::exists(LocalParameterFile::path())) << "created at first start";
+        CTqMainFrm *frame = app.MainFrame();
+        ASSERT_NE(frame, nullptr);
+        QTabWidget *tabs = frame->TemplateBox()->Tabs();
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), QStringLiteral("数据汇总"));
+        EXPECT_EQ(tabs->tabText(1), QStringLiteral("报表"));
+        EXPECT_EQ(frame->TemplateBox()->DockBarId(), CTqDockBar::Left);
+        EXPECT_FALSE(frame->OutBox()->isVisible());
+        EXPECT_EQ(frame->TemplateBox()->SelectedModule(), 0);
+        const QList<QAction *> menus = frame->menuBar()->actions();
+        ASSERT_EQ(menus.size(), 5) << "the four popups and the settings menu of the selected module";
+        EXPECT_EQ(menus[1]->text(), QStringLiteral("设置(&S)"));
+
+        frame->TemplateBox()->SelectModule(1);
+        EXPECT_EQ(frame->menuBar()->actions().size(), 4) << "the report module has no settings menu";
+        EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Vorlan用电营业管理报表(5.0)：")));
+
+        const QImage shot = frame->grab().toImage();
+        shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/MainFrame.png"));
+
+        frame->close();
+        app.ExitInstance();
+    }
+    CDaoDatabase local;
+    ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+    CCsRecord store(&local);
+    const QStringList parts = store.GetValue(1201, -1).split(u' ');
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[2], QStringLiteral("59420"));
+    EXPECT_EQ(store.GetValue(1201, -2), QStringLiteral("1"));
+    EXPECT_EQ(store.GetValueByName(1201, -2, QStringLiteral("初始模块标签索引")), QStringLiteral("1"));
+    EXPECT_FALSE(store.GetValue(1201, 14).isEmpty()) << "the electricity module stored its list view";
+    EXPECT_EQ(store.GetValue(1202, 0), QStringLiteral("MQIS")) << "the connection settings at exit";
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(Startup, StoredStartTabAndTemplateBoxAreRestored)
+{
+    ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+    {
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        CCsRecord row;
+        row.Set(1201, -2, QStringLiteral("初始模块标签索引"), QStringLiteral("7"));
+        ASSERT_TRUE(CCsRecord(&local).Insert(row));
+        row.Set(1201, -1, QString(), QStringLiteral("100 100 59420"));
+        ASSERT_TRUE(CCsRecord(&local).Insert(row));
+    }
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CTqMainFrm *frame = app.MainFrame();
+    EXPECT_EQ(frame->TemplateBox()->SelectedModule(), 0) << "a stored tab beyond the tabs gives the first";
+    EXPECT_EQ(frame->TemplateBox()->DockBarId(), CTqDockBar::Left);
+    frame->close();
+    app.ExitInstance();
+}
+
+TEST(StartupTemplateBox, StoredSizeIsTrustedInsideTheMiddleOfTheFrame)
+{
+    struct Case
+    {
+        const char *stored;
+        QSize client;
+        QSize size;
+        int dockBar;
+    } cases[] = {
+        {"100 100 59420", {1200, 900}, {250, 150}, 59420},
+        {"300 400 59422", {1200, 900}, {300, 400}, 59422},
+        {"300", {1200, 900}, {300, 150}, 59420},
+        {"300 400 59423", {1200, 900}, {300, 400}, 59423},
+        {"1000 400 59421", {1200, 900}, {250, 150}, 59421},
+    };
+    for (const Case &c : cases) {
+        QSize size;
+        int dockBar = 0;
+        CTqApp::TemplateBoxState(QLatin1String(c.stored), c.client, &size, &dockBar);
+        EXPECT_EQ(size, c.size) << c.stored;
+        EXPECT_EQ(dockBar, c.dockBar) << c.stored;
+    }
+}
+
+TEST(StartupCommandLine, RequestsOtherThanOpeningAFileEndStartUp)
+{
+    struct Case
+    {
+        QStringList arguments;
+        bool starts;
+    } cases[] = {
+        {{}, true},
+        {{"report.KRZ"}, true},
+        {{"/p", "report.KRZ"}, false},
+        {{"/PT", "report.KRZ", "printer"}, false},
+        {{"/dde"}, false},
+        {{"-Unregister"}, false},
+        {{"/x"}, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CTqApp::CommandLineAllowsStart(c.arguments), c.starts) << c.arguments.join(u' ').toStdString();
+}
+
+} // namespace
