@@ -49,6 +49,7 @@ QString codeLiteral(const QString &text, const int *number)
 CTqApp::CTqApp()
 {
     theApp = this;
+    AddApplicationCommands();
     CFormPageSet::SetDefaultsHook([this](int flag, const QString &mode, CFormPageSet *pageSet) {
         GetDefaultPageSet(flag, mode, *pageSet);
     });

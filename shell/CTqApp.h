@@ -94,6 +94,7 @@ public:
     QString m_strProductName;
 
 private:
+    void AddApplicationCommands();
     void SelectStartTab();
     void OnFileNew();
     void OnFileOpen();

@@ -47,14 +47,17 @@ bool CTqApp::OpenLocalDatabase()
     return true;
 }
 
-bool CTqApp::InitInstance()
+void CTqApp::AddApplicationCommands()
 {
     onCommand(Cmd::Login, [this] { Login(QString()); }, [](CommandState &s) { s.enable(!IsMdiChildActive()); });
     onCommand(Cmd::FileNew, [this] { OnFileNew(); });
     onCommand(Cmd::FileOpen, [this] { OnFileOpen(); });
     onCommand(Cmd::Calculator, [this] { OnCalculator(); });
     onCommand(Cmd::AppExit, [this] { m_pMainFrame->close(); });
+}
 
+bool CTqApp::InitInstance()
+{
     CSplashDlg splash;
     splash.show();
     if (!OpenLocalDatabase())
