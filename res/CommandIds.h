@@ -78,6 +78,10 @@ constexpr int SpecialPrint = 43129;
 constexpr int ImportStdInterface = 43131;
 constexpr int ExportStdInterface = 43132;
 
+// The account-set tree of the login.
+constexpr int RefreshTree = 43112;
+constexpr int DataSource = 43124;
+
 // The electricity module's settings.
 constexpr int SystemParameters = 44300;
 constexpr int PowerNetwork = 44301;
@@ -88,6 +92,10 @@ constexpr int BranchCompanies = 44358;
 constexpr int CustomerNumbers = 44368;
 constexpr int GenerateUpload = 43127;
 constexpr int AcceptUpload = 43128;
+
+// The field list of the special print settings.
+constexpr int CoordinateChart = 43019;
+constexpr int RestoreDefaults = 43203;
 
 } // namespace Cmd
 

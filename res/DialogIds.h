@@ -15,4 +15,18 @@ constexpr int FolderBrowse = 804;
 constexpr int Splash = 805;
 constexpr int ModuleName = 818;
 
+// The login, its data source, the account sets and the year files, the
+// business-month calendar.
+constexpr int OdbcSource = 799;
+constexpr int NewAccountSet = 808;
+constexpr int BusinessMonth = 814;
+constexpr int OpenDataFile = 815;
+constexpr int YearFileInfo = 816;
+
+// Printing: fonts, list page setup, special print settings.
+constexpr int SpecialPrint = 819;
+constexpr int PrintField = 821;
+constexpr int FontSet = 830;
+constexpr int ListPageSetup = 947;
+
 } // namespace Idd

@@ -2,9 +2,13 @@
 
 #include "res/CommandIds.h"
 #include "text/Gbk.h"
+#include "toolkit/CAppDatabaseLink.h"
+#include "toolkit/CAppPrinter.h"
 #include "toolkit/CCalculatorDlg.h"
 #include "toolkit/CListFindDlg.h"
 #include "toolkit/CListItemModel.h"
+#include "toolkit/CListPageSetupDlg.h"
+#include "toolkit/CListPrintJob.h"
 #include "toolkit/ControlClipboardText.h"
 #include "toolkit/ResourceIcon.h"
 #include "ui/MenuBuilder.h"
@@ -690,4 +694,28 @@ void CTqListCtrl::OnCtrlClick(int row)
     if (row >= 0 && IsItemSelected(row) && m_ctrlClickSet.contains(row))
         SetItemSelected(row, false);
     m_ctrlClickSet.clear();
+}
+
+void CTqListCtrl::OnPrint()
+{
+    CListPrintJob job;
+    if (!FindPrintKey(&job.m_set.m_nListKey, &job.m_set.m_strTexts[CListPrintSet::Title]))
+        return;
+    job.m_pList = this;
+    job.m_pDatabase = CAppDatabaseLink::AppDatabase();
+    job.OnFilePrint(Cmd::FilePrint);
+}
+
+void CTqListCtrl::OnPageSetup()
+{
+    CListPageSetupDlg dlg(this);
+    if (!FindPrintKey(&dlg.m_set.m_nListKey, &dlg.m_set.m_strTexts[CListPrintSet::Title]))
+        return;
+    dlg.m_pDatabase = CAppDatabaseLink::AppDatabase();
+    dlg.DoModal();
+}
+
+void CTqListCtrl::OnPrintSetup()
+{
+    CAppPrinter::Instance().OnFilePrintSetup();
 }

@@ -142,11 +142,13 @@ public:
     virtual void OnInvertSelection();
     virtual void OnBack() {}
     virtual void OnForward() {}
-    // Printing the list and its page and printer setup belong to the list
-    // printing job, which lists do not have yet: these do nothing so far.
-    virtual void OnPrint() {}
-    virtual void OnPageSetup() {}
-    virtual void OnPrintSetup() {}
+    // Prints the list as a table with its own page settings, kept in the
+    // year database under the list's print key; nothing without a key.
+    virtual void OnPrint();
+    // The page setup dialog of the list's printing.
+    virtual void OnPageSetup();
+    // The application's printer setup.
+    virtual void OnPrintSetup();
 
 protected:
     // Shows the menu and returns the chosen command, 0 for none; tests

@@ -1,0 +1,179 @@
+// What the printing tests share: print jobs directed to a PDF file and
+// answered without a print dialog, the text and page images of that file
+// (poppler's pdftotext and pdftoppm), and a paint device that records what
+// a page draws.
+#pragma once
+
+#include "toolkit/CAppPrinter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// While it lives, every print job goes to `file()` and its print dialog is
+// answered with OK and the whole range (or the range set in `from`/`to`).
+class ScopedPdfOutput
+{
+public:
+    ScopedPdfOutput()
+    {
+        CAppPrinter::Instance().SetOutputFile(file());
+        CAppPrinter::SetPrintDialog([this](QPrinter &, int minPage, int maxPage, int *pFrom, int *pTo) {
+            ++dialogs;
+            *pFrom = from > 0 ? from : minPage;
+            *pTo = to > 0 ? to : maxPage;
+            return answer;
+        });
+    }
+    ~ScopedPdfOutput()
+    {
+        CAppPrinter::SetPrintDialog({});
+        CAppPrinter::Instance().SetOutputFile(QString());
+    }
+    ScopedPdfOutput(const ScopedPdfOutput &) = delete;
+    ScopedPdfOutput &operator=(const ScopedPdfOutput &) = delete;
+
+    QString file() const { return m_dir.filePath(QStringLiteral("job.pdf")); }
+    bool exists() const { return QFile::exists(file()); }
+
+    bool answer = true;
+    int from = 0;
+    int to = 0;
+    int dialogs = 0;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline bool HasPopplerTools()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+inline QString RunTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of the PDF's pages (all, or from `first` to `last`), pages
+// separated by form feeds.
+inline QString PdfText(const QString &pdf, int first = 0, int last = 0)
+{
+    QStringList arguments = {QStringLiteral("-layout")};
+    if (first > 0)
+        arguments << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l") << QString::number(last);
+    arguments << pdf << QStringLiteral("-");
+    return RunTool(QStringLiteral("pdftotext"), arguments);
+}
+
+inline int PdfPageCount(const QString &pdf)
+{
+    return int(PdfText(pdf).count(QLatin1Char('\f')));
+}
+
+// Saves page `page` as "<name>.png" in the folder "print-output" beside the
+// test binary (the build folder) and returns its path.
+inline QString SavePagePng(const QString &pdf, const QString &name, int page = 1)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/print-output");
+    QDir().mkpath(folder);
+    const QString base = folder + QLatin1Char('/') + name;
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdf, base});
+    return base + QStringLiteral(".png");
+}
+
+// A page of a given resolution that keeps the texts and lines drawn on it.
+class RecordingDevice : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QPointF baseline;
+        QString text;
+        QFont font;
+    };
+
+    explicit RecordingDevice(int dpi = 254, QSize size = QSize(2100, 2970)) : m_dpi(dpi), m_size(size) {}
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<Text> &texts() const { return m_engine.texts; }
+    const QList<QLineF> &lines() const { return m_engine.lines; }
+    const QList<QRectF> &rects() const { return m_engine.rects; }
+    // The first text equal to `text`; null when none.
+    const Text *find(const QString &text) const
+    {
+        for (const Text &item : m_engine.texts) {
+            if (item.text == text)
+                return &item;
+        }
+        return nullptr;
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return int(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM: return int(m_size.height() * 25.4 / m_dpi);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return m_dpi;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 1 << 24;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            texts.append({p, item.text(), item.font()});
+        }
+        void drawLines(const QLineF *drawn, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                lines.append(drawn[i]);
+        }
+        void drawRects(const QRectF *drawn, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                rects.append(drawn[i]);
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+        QList<Text> texts;
+        QList<QLineF> lines;
+        QList<QRectF> rects;
+    };
+
+    int m_dpi;
+    QSize m_size;
+    mutable Engine m_engine;
+};
