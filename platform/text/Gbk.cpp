@@ -8,12 +8,37 @@
 
 namespace {
 
+// One conversion descriptor per direction and thread, reset before each
+// use: texts are converted one field at a time, and opening a descriptor
+// costs more than converting a field.
+class Converter
+{
+public:
+    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (m_cd != iconv_t(-1))
+            iconv_close(m_cd);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    iconv_t reset() const
+    {
+        if (m_cd != iconv_t(-1))
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
 // Converts through iconv; an unconvertible input sequence is replaced and
 // skipped so that a damaged file still reads.
-QByteArray convert(const char *to, const char *from, const QByteArray &in, const QByteArray &replacement,
-                   int skipUnit)
+QByteArray convert(const Converter &converter, const QByteArray &in, const QByteArray &replacement, int skipUnit)
 {
-    iconv_t cd = iconv_open(to, from);
+    const iconv_t cd = converter.reset();
     if (cd == iconv_t(-1))
         return {};
     QByteArray out;
@@ -36,7 +61,6 @@ QByteArray convert(const char *to, const char *from, const QByteArray &in, const
         inPtr += skip;
         inLeft -= skip;
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -51,21 +75,22 @@ QByteArray Gbk::encode(const QString &text)
         const quint32 le = qToLittleEndian(quint32(c));
         ucs4.append(reinterpret_cast<const char *>(&le), 4);
     }
-    return convert("GBK", "UCS-4LE", ucs4, "?", 4);
+    thread_local const Converter toGbk("GBK", "UCS-4LE");
+    return convert(toGbk, ucs4, "?", 4);
 }
 
 QString Gbk::decode(const QByteArray &bytes)
 {
-    return QString::fromUtf8(convert("UTF-8", "GBK", bytes, "\xEF\xBF\xBD", 1));
+    thread_local const Converter fromGbk("UTF-8", "GBK");
+    return QString::fromUtf8(convert(fromGbk, bytes, "\xEF\xBF\xBD", 1));
 }
 
 int Gbk::charWidth(QChar c)
 {
     if (c.unicode() < 0x80)
         return 1;
-    // One conversion descriptor per thread: a text is measured character by
-    // character, and opening one each time costs more than the conversion.
-    thread_local const iconv_t cd = iconv_open("GBK", "UCS-2LE");
+    thread_local const Converter measure("GBK", "UCS-2LE");
+    const iconv_t cd = measure.reset();
     if (cd == iconv_t(-1) || c.isSurrogate())
         return 1;
     const char16_t unit = qToLittleEndian(char16_t(c.unicode()));
@@ -74,7 +99,6 @@ int Gbk::charWidth(QChar c)
     char out[4];
     char *outPtr = out;
     size_t outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == size_t(-1))
         return 1;
     return int(outPtr - out);
