@@ -6,17 +6,15 @@
 #include "util/NumberText.h"
 #include "util/TextUtil.h"
 
-namespace {
-
-// Reads "%4d%2d%2d": each part from its own digits, 0 when it does not read.
-void parseDate(const QString &text, int &year, int &month, int &day)
+void ParseDateText(const QString &text, int &year, int &month, int &day)
 {
-    year = ReadLeadingInt(text.mid(0, 4));
-    month = ReadLeadingInt(text.mid(4, 2));
-    day = ReadLeadingInt(text.mid(6, 2));
+    int *const parts[] = {&year, &month, &day};
+    const int starts[] = {0, 4, 6};
+    const int widths[] = {4, 2, 2};
+    bool read = true;
+    for (int i = 0; i < 3; ++i)
+        *parts[i] = read ? ReadLeadingInt(text.mid(starts[i], widths[i]), &read) : 0;
 }
-
-} // namespace
 
 QString MonthNumeral(int month)
 {
@@ -49,7 +47,7 @@ void LoadMonthCalendar(CMonthArray &rows, CDatabase *db)
 void GetBusinessMonthDate(int &year, int &month, int &day, CDatabase *db, int businessMonth, bool end)
 {
     const int row = qBound(1, businessMonth, 12) + (end ? 1 : 0);
-    parseDate(SelectString(db, QStringLiteral("Select RTrim(CsVal) From SysCsTab Where CS=4 And Csn=%1").arg(row)),
+    ParseDateText(SelectString(db, QStringLiteral("Select RTrim(CsVal) From SysCsTab Where CS=4 And Csn=%1").arg(row)),
               year, month, day);
     if (!end || row == 13 || year == 0)
         return;

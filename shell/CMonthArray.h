@@ -31,5 +31,10 @@ void GetBusinessMonthDate(int &year, int &month, int &day, CDatabase *db, int bu
 // The same date as eight digits YYYYMMDD.
 QString GetBusinessMonthText(CDatabase *db, int businessMonth, bool end);
 
+// Reads "%4d%2d%2d" as the calendar writes its dates: year, month and day
+// from their own digits; a part that does not read, and every part after
+// it, is 0.
+void ParseDateText(const QString &text, int &year, int &month, int &day);
+
 // The Chinese numeral of a month (1 to 12): "一" ... "十二".
 QString MonthNumeral(int month);

@@ -4,6 +4,7 @@
 #include "CTqDataType.h"
 #include "CTqMainFrm.h"
 #include "db/CTqDbRd.h"
+#include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "toolkit/CFormPageSet.h"
@@ -20,7 +21,8 @@ const char *const kSystemTables[] = {
     "T1 varchar(8), T13 varchar(8))",
     "CREATE TABLE SYSCSTAB (CS int, CSN int, CSNA varchar(200), CSVAL varchar(200))",
     "CREATE INDEX SYSCSTAB_CS ON SysCsTab (CS)",
-    "CREATE TABLE OPR (OPNO varchar(3), NA varchar(8), PSD varchar(10))",
+    // PSD holds OperatorPassword's hash (OperatorPassword::kStoredWidth).
+    "CREATE TABLE OPR (OPNO varchar(3), NA varchar(8), PSD varchar(100))",
     "CREATE TABLE PWR (OPNO varchar(3), PWR varchar(4))",
     "CREATE INDEX PWR_OPNO ON PWR (OPNO)",
     "CREATE TABLE TqFormList (nFlag int, nForm int, sFna varchar(200), nOpen int, nTopNum int)",
@@ -50,14 +52,12 @@ CTqApp::CTqApp()
 {
     theApp = this;
     AddApplicationCommands();
-    CFormPageSet::SetDefaultsHook([this](int flag, const QString &mode, CFormPageSet *pageSet) {
-        GetDefaultPageSet(flag, mode, *pageSet);
-    });
+    InstallToolkitHooks();
 }
 
 CTqApp::~CTqApp()
 {
-    CFormPageSet::SetDefaultsHook(nullptr);
+    RemoveToolkitHooks();
     if (theApp == this)
         theApp = nullptr;
 }
@@ -82,6 +82,13 @@ void CTqApp::CreateSystemTables(CDatabase *db)
     CFormPageSet::CreateFontTable(db);
     for (const auto &module : m_modules)
         module->PrepareTables(db);
+}
+
+void CTqApp::UpgradeSystemTables(CDatabase *db)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (engine && !engine->widenTextColumn(QStringLiteral("OPR"), QStringLiteral("PSD"), OperatorPassword::kStoredWidth))
+        ShowSqlError(engine->lastError());
 }
 
 void CTqApp::SeedSystemTables(CDatabase *db, int year)

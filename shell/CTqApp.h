@@ -49,8 +49,12 @@ public:
     // The size and dock bar id of a stored "width height dockbar" value in a
     // frame whose client area has the given size.
     static void TemplateBoxState(const QString &stored, const QSize &client, QSize *size, int *dockBar);
-    // Logs an operator into a year database; false when cancelled.
+    // Logs an operator into a year database. After a cancel: whether a
+    // year database is still open.
     virtual bool Login(const QString &text);
+    // Ends the program on the spot, without the exit steps: the open year
+    // database or the data source is gone.
+    virtual void TerminateAtOnce(int exitCode);
 
     CTqMainFrm *MainFrame() const { return m_pMainFrame.get(); }
     // False when the arguments ask for anything other than a new or an
@@ -65,6 +69,9 @@ public:
     virtual void CreateSystemTables(CDatabase *db);
     virtual void SeedSystemTables(CDatabase *db, int year);
     virtual void CopyYearTables(CDatabase *source, CDatabase *target);
+    // Brings the system tables of a year database made by earlier versions
+    // up to date (the width of OPR.PSD).
+    static void UpgradeSystemTables(CDatabase *db);
 
     // Broadcasts to the modules.
     virtual void GetRightsList(QStringList &codes, QStringList &names);
@@ -84,8 +91,6 @@ public:
     CAccountDb m_accountDb;
     CDsnInfo m_dsnInfo;
     CDaoDatabase m_localDatabase;
-    int m_nPrinterMarginX = 0;
-    int m_nPrinterMarginY = 0;
     int m_nProductNumber = 0;
     QString m_strVersion;
     QString m_strDataCode;
@@ -94,7 +99,11 @@ public:
     QString m_strProductName;
 
 private:
+    // The data-version rows of group 9133, rewritten when they differ.
+    void WriteDataVersionRows(CDatabase *db);
     void AddApplicationCommands();
+    void InstallToolkitHooks();
+    void RemoveToolkitHooks();
     void SelectStartTab();
     void OnFileNew();
     void OnFileOpen();

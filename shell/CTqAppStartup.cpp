@@ -90,13 +90,6 @@ int CTqApp::ExitInstance()
     return CRootApp::ExitInstance();
 }
 
-bool CTqApp::Login(const QString &)
-{
-    // The operator's login comes with the account sets; until then the
-    // program runs without an open year database.
-    return true;
-}
-
 void CTqApp::TemplateBoxState(const QString &stored, const QSize &client, QSize *size, int *dockBar)
 {
     // Read as "%d%d%d": values that do not read keep their defaults.

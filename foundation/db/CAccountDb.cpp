@@ -1,6 +1,8 @@
 #include "CAccountDb.h"
 
 #include "CTqDbRd.h"
+#include "OperatorPassword.h"
+#include "SqlHelpers.h"
 #include "SqlLiteral.h"
 #include "ui/MessageBox.h"
 #include "util/NumberText.h"
@@ -121,6 +123,23 @@ bool CAccountDb::LoadRights()
     for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
         m_strRights += rd.m_strValues[0] + u' ';
     return !m_strRights.isEmpty();
+}
+
+bool CAccountDb::CheckPassword(const QString &typed) const
+{
+    return OperatorPassword::Verify(typed, m_strOperatorPassword);
+}
+
+bool CAccountDb::UpgradePassword(const QString &typed)
+{
+    if (OperatorPassword::IsHash(m_strOperatorPassword))
+        return true;
+    const QString hash = OperatorPassword::Hash(typed);
+    if (!ExecSql(&m_database, QStringLiteral("Update OPR Set PSD=%1 Where OPNO=%2")
+                                  .arg(SqlQuote(hash), SqlQuote(m_strOperatorCode))))
+        return false;
+    m_strOperatorPassword = hash;
+    return true;
 }
 
 void CAccountDb::Reload(bool reload)

@@ -30,11 +30,19 @@ public:
     bool LoadFirstOperator(bool show);
     bool LoadRights();
 
+    // Whether the typed password is the operator's (OperatorPassword).
+    bool CheckPassword(const QString &typed) const;
+    // After a successful login: a password still kept as typed (or none)
+    // is replaced in OPR by the hash of the typed one, which must have been
+    // checked. False when the row could not be written.
+    bool UpgradePassword(const QString &typed);
+
     CAppDatabase *GetDatabase() { return &m_database; }
     QString GetDatabaseName() const { return m_strDatabaseName; }
     QString GetDataCode() const { return m_strDataCode; }
     QString GetOperatorCode() const { return m_strOperatorCode; }
     QString GetOperatorName() const { return m_strOperatorName; }
+    // The operator's password as OPR keeps it (a hash, see OperatorPassword).
     QString GetOperatorPassword() const { return m_strOperatorPassword; }
     QString GetRights() const { return m_strRights; }
 

@@ -372,6 +372,21 @@ bool PostgresEngine::dropDatabase(const QString &name)
     return exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema)));
 }
 
+bool PostgresEngine::renameDatabase(const QString &oldName, const QString &newName)
+{
+    if (!isPlainName(newName) || isReserved(newName))
+        return fail(QStringLiteral("'%1' is not a valid database name.").arg(newName));
+    const QString schema = isMaster(oldName) ? QString() : findSchema(oldName);
+    if (schema.isEmpty())
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(oldName));
+    if (!findSchema(newName).isEmpty())
+        return fail(QStringLiteral("Database '%1' already exists.").arg(newName));
+    // The search path names the current schema: renaming it would lose it.
+    if (isCurrent(schema))
+        return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
+    return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(newName)));
+}
+
 QStringList PostgresEngine::tables(const QString &database)
 {
     QString schema;
@@ -414,6 +429,38 @@ QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &da
     while (rows && rows->next())
         result.append({declared(rows->text(0), rows->text(2)), kindOf(rows->text(1))});
     return result;
+}
+
+bool PostgresEngine::widenTextColumn(const QString &table, const QString &column, int width)
+{
+    const QString schema = currentSchema();
+    auto rows = query(QStringLiteral("SELECT c.relname, a.attname, t.typname, a.atttypmod FROM pg_attribute a "
+                                     "JOIN pg_class c ON c.oid = a.attrelid "
+                                     "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                     "JOIN pg_type t ON t.oid = a.atttypid "
+                                     "WHERE n.nspname = ? AND lower(c.relname) = lower(?) AND c.relkind IN ('r', 'p') "
+                                     "AND lower(a.attname) = lower(?) AND a.attnum > 0 AND NOT a.attisdropped "
+                                     "ORDER BY c.relname = ? DESC, a.attname = ? DESC LIMIT 1"),
+                      {schema, table, column, table, column});
+    if (!rows)
+        return false;
+    if (!rows->next())
+        return fail(QStringLiteral("Column '%1' of table '%2' does not exist.").arg(column, table));
+    const QString relation = rows->text(0);
+    const QString attribute = rows->text(1);
+    const QString type = rows->text(2);
+    // A text of limited width keeps its width plus 4 in atttypmod; -1 is
+    // no limit.
+    const qint64 declared = rows->integer(3);
+    rows.reset();
+    const bool limited = type == QLatin1String("varchar") || type == QLatin1String("bpchar");
+    if (!limited || declared < 0 || declared - 4 >= width) {
+        succeed();
+        return true;
+    }
+    return exec(QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 TYPE varchar(%4)")
+                    .arg(quoted(schema), quoted(relation), quoted(attribute))
+                    .arg(width));
 }
 
 QString PostgresEngine::serverMachineName() const

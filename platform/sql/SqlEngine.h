@@ -71,12 +71,20 @@ public:
     virtual bool databaseExists(const QString &name) = 0;
     virtual bool createDatabase(const QString &name) = 0;
     virtual bool dropDatabase(const QString &name) = 0;
+    // Gives a database another name; refused for the current database, for
+    // one in use by this connection's open transaction, and when the new
+    // name is taken or not a plain name.
+    virtual bool renameDatabase(const QString &oldName, const QString &newName) = 0;
 
     // User tables of a database (the current one when empty).
     virtual QStringList tables(const QString &database = {}) = 0;
     virtual bool tableExists(const QString &table, const QString &database = {}) = 0;
     // Columns in declared order; empty when the table does not exist.
     virtual QList<SqlColumn> columns(const QString &table, const QString &database = {}) = 0;
+    // Lets a text column of a table of the current database hold at least
+    // `width` characters; a wider column is left as it is. False when the
+    // table or the column does not exist.
+    virtual bool widenTextColumn(const QString &table, const QString &column, int width) = 0;
 
     // The text by which a statement on this connection names a table of
     // another database of the same data source (the table alone for the

@@ -365,6 +365,36 @@ bool SqliteEngine::dropDatabase(const QString &name)
     return true;
 }
 
+bool SqliteEngine::renameDatabase(const QString &oldName, const QString &newName)
+{
+    if (!isFolder() || !isPlainName(newName) || newName.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+        return fail(QStringLiteral("'%1' is not a valid database name.").arg(newName));
+    if (!isPlainName(oldName) || oldName.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0
+        || !databaseExists(oldName))
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(oldName));
+    if (databaseExists(newName))
+        return fail(QStringLiteral("Database '%1' already exists.").arg(newName));
+    if (isCurrent(oldName))
+        return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
+    const QString key = oldName.toLower();
+    if (m_attached.contains(key)) {
+        if (inTransaction() || !detach(key))
+            return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
+    }
+    const QString from = filePath(oldName);
+    const QString to = QDir(dataSource().location).filePath(newName + QStringLiteral(".db"));
+    if (!QFile::rename(from, to))
+        return fail(QStringLiteral("Database '%1' cannot be renamed.").arg(oldName));
+    // A journal left by an interrupted write belongs to the file and moves
+    // with it, so that the next open can still roll the write back.
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        if (QFileInfo::exists(from + QLatin1String(suffix)))
+            QFile::rename(from + QLatin1String(suffix), to + QLatin1String(suffix));
+    }
+    succeed();
+    return true;
+}
+
 bool SqliteEngine::attach(const QString &database)
 {
     const int limit = sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1);
@@ -457,6 +487,18 @@ QList<SqlColumn> SqliteEngine::columns(const QString &table, const QString &data
         result.append({rows->text(0), kind});
     }
     return result;
+}
+
+bool SqliteEngine::widenTextColumn(const QString &table, const QString &column, int)
+{
+    // SQLite keeps a text of any length whatever width its column declares.
+    for (const SqlColumn &c : columns(table)) {
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
+            succeed();
+            return true;
+        }
+    }
+    return fail(QStringLiteral("Column '%1' of table '%2' does not exist.").arg(column, table));
 }
 
 QString SqliteEngine::tableName(const QString &database, const QString &table)

@@ -46,10 +46,12 @@ public:
     bool databaseExists(const QString &name) override;
     bool createDatabase(const QString &name) override;
     bool dropDatabase(const QString &name) override;
+    bool renameDatabase(const QString &oldName, const QString &newName) override;
 
     QStringList tables(const QString &database = {}) override;
     bool tableExists(const QString &table, const QString &database = {}) override;
     QList<SqlColumn> columns(const QString &table, const QString &database = {}) override;
+    bool widenTextColumn(const QString &table, const QString &column, int width) override;
     QString tableName(const QString &database, const QString &table) override;
 
 private:

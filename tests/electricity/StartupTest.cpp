@@ -2,13 +2,18 @@
 // template box, and what closing the main frame stores.
 #include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
+#include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
 #include "db/CCsRecord.h"
+#include "db/ConnectionSettings.h"
 #include "electricity/master/CDlReportApp.h"
 #include "shell/COutBox.h"
 #include "shell/CTqDataType.h"
 #include "shell/CTqMainFrm.h"
 #include "shell/CTqTemplateBox.h"
+#include "store/DataSourceList.h"
 #include "store/LocalParameterFile.h"
+#include "toolkit/CTqDlg.h"
 #include "toolkit/CTqDockBar.h"
 
 #include <QApplication>
@@ -19,10 +24,33 @@
 
 namespace {
 
+// A workstation that logged into a year database as the administrator at
+// its last run; the login dialog is answered with OK.
 class Startup : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(YearDatabaseFixture::create(source));
+        ASSERT_TRUE(source.connect(QStringLiteral("wxp00012024"))
+                        ->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
+        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
+        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        CDsnInfo dsn;
+        dsn.m_strUser = source.user();
+        dsn.m_strDatabase = QStringLiteral("wxp00012024");
+        ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
+        CTqDlg::SetModalHook([](CTqDlg &dialog) {
+            dialog.OnOK();
+            return dialog.result();
+        });
+    }
+    void TearDown() override { CTqDlg::SetModalHook({}); }
+
     ScopedProgramFolder folder;
+    TestDataSource source;
     MessageRecorder messages;
 };
 
@@ -47,7 +75,7 @@ TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
 
         frame->TemplateBox()->SelectModule(1);
         EXPECT_EQ(frame->menuBar()->actions().size(), 4) << "the report module has no settings menu";
-        EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Vorlan用电营业管理报表(5.0)：")));
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Vorlan用电营业管理报表(5.0)：测试单位(wxp00012024)"));
 
         const QImage shot = frame->grab().toImage();
         shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/MainFrame.png"));
@@ -70,7 +98,6 @@ TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
 
 TEST_F(Startup, StoredStartTabAndTemplateBoxAreRestored)
 {
-    ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
     {
         CDaoDatabase local;
         ASSERT_TRUE(local.Open(LocalParameterFile::path()));

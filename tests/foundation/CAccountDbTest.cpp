@@ -6,6 +6,7 @@
 #include "YearDatabaseFixture.h"
 #include "db/CAccountDb.h"
 #include "db/CCsRecord.h"
+#include "db/OperatorPassword.h"
 #include "db/ConnectionSettings.h"
 #include "db/SqlHelpers.h"
 #include "store/CredentialStore.h"
@@ -158,6 +159,31 @@ TEST_F(CAccountDbDb, SystabMustMatchTheName)
     EXPECT_EQ(texts[1], QStringLiteral("数据库名中的年度与系统参数表中的年度不符！\n"));
     EXPECT_TRUE(texts[2].startsWith(QStringLiteral("执行下列SQL语句时出错！\n"))) << "OPR is missing";
     EXPECT_EQ(texts[3], QStringLiteral("打开操作员表失败！"));
+}
+
+TEST_F(CAccountDbDb, PasswordsKeptAsTypedAreCheckedAndReplacedByAHash)
+{
+    auto year = source.connect(QStringLiteral("wxp00012024"));
+    ASSERT_TRUE(year->widenTextColumn(QStringLiteral("OPR"), QStringLiteral("PSD"), OperatorPassword::kStoredWidth));
+    ASSERT_TRUE(account.Open(&dsn, QStringLiteral("wxp00012024"), QStringLiteral("102"), true));
+    EXPECT_TRUE(account.CheckPassword(QStringLiteral("abc")));
+    EXPECT_FALSE(account.CheckPassword(QStringLiteral("abd")));
+    ASSERT_TRUE(account.UpgradePassword(QStringLiteral("abc")));
+    EXPECT_TRUE(OperatorPassword::IsHash(account.GetOperatorPassword()));
+
+    CAccountDb again;
+    ASSERT_TRUE(again.Open(&dsn, QStringLiteral("wxp00012024"), QStringLiteral("102"), true));
+    EXPECT_EQ(again.GetOperatorPassword(), account.GetOperatorPassword()) << "the hash is in OPR";
+    EXPECT_TRUE(again.CheckPassword(QStringLiteral("abc")));
+    EXPECT_FALSE(again.CheckPassword(QStringLiteral("abd")));
+    ASSERT_TRUE(again.UpgradePassword(QStringLiteral("abd")));
+    EXPECT_EQ(again.GetOperatorPassword(), account.GetOperatorPassword()) << "a hash is not replaced";
+
+    CAccountDb admin;
+    ASSERT_TRUE(admin.Open(&dsn, QStringLiteral("wxp00012024"), QStringLiteral("101"), true));
+    EXPECT_TRUE(admin.CheckPassword(QString())) << "no password";
+    EXPECT_FALSE(admin.CheckPassword(QStringLiteral("x")));
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(CAccountDbDb, AssignmentKeepsTheConnection)

@@ -221,6 +221,53 @@ TEST_F(SqlEngineDb, DatabasesAreCreatedListedAndDropped)
     EXPECT_FALSE(db->useDatabase(QStringLiteral("TqReportMDB")));
 }
 
+TEST_F(SqlEngineDb, DatabasesAreRenamedWithTheirTables)
+{
+    ASSERT_TRUE(db->createDatabase(QStringLiteral("wxp00012013")));
+    {
+        auto other = source.connect(QStringLiteral("wxp00012013"));
+        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TABLE T (A int)")));
+        ASSERT_TRUE(other->exec(QStringLiteral("INSERT INTO T VALUES (13)")));
+    }
+    const auto valueIn = [this](const char *database) {
+        return scalar(QStringLiteral("SELECT A FROM %1").arg(db->tableName(QLatin1String(database), QStringLiteral("T"))));
+    };
+    // Named once, so that the SQLite connection holds it attached.
+    EXPECT_EQ(valueIn("wxp00012013"), QStringLiteral("13"));
+    ASSERT_TRUE(db->renameDatabase(QStringLiteral("WXP00012013"), QStringLiteral("wxp00032013")))
+        << db->lastError().toStdString();
+    EXPECT_FALSE(db->databaseExists(QStringLiteral("wxp00012013")));
+    EXPECT_TRUE(db->databases().contains(QStringLiteral("wxp00032013")));
+    EXPECT_EQ(valueIn("wxp00032013"), QStringLiteral("13"));
+
+    EXPECT_FALSE(db->renameDatabase(QStringLiteral("wxp00012024"), QStringLiteral("wxp00052024"))) << "current";
+    EXPECT_FALSE(db->renameDatabase(QStringLiteral("wxp00032013"), QStringLiteral("WXP00012024"))) << "taken";
+    EXPECT_FALSE(db->renameDatabase(QStringLiteral("wxp00099999"), QStringLiteral("wxp00062013"))) << "missing";
+    EXPECT_FALSE(db->renameDatabase(QStringLiteral("wxp00032013"), QStringLiteral("../x"))) << "not a plain name";
+    EXPECT_FALSE(db->renameDatabase(QStringLiteral("master"), QStringLiteral("wxp00072013")));
+    EXPECT_FALSE(db->renameDatabase(QStringLiteral("wxp00032013"), QStringLiteral("master")));
+    EXPECT_TRUE(db->databaseExists(QStringLiteral("wxp00032013")));
+}
+
+TEST_F(SqlEngineDb, TextColumnsAreWidened)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE OPR (OPNO varchar(3), NA varchar(8), PSD varchar(10))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO OPR VALUES ('101', '管理员', 'abc')")));
+    const QString wide(90, u'x');
+    ASSERT_TRUE(db->widenTextColumn(QStringLiteral("opr"), QStringLiteral("psd"), 100))
+        << db->lastError().toStdString();
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE OPR SET PSD = ?"), {wide}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PSD FROM OPR")), wide);
+    EXPECT_TRUE(db->widenTextColumn(QStringLiteral("OPR"), QStringLiteral("PSD"), 20)) << "a wider column stays";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PSD FROM OPR")), wide);
+    const QList<SqlColumn> columns = db->columns(QStringLiteral("OPR"));
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_EQ(columns[2].name, QStringLiteral("PSD")) << "the declared name stays";
+    EXPECT_EQ(columns[2].kind, SqlColumnKind::Character);
+    EXPECT_FALSE(db->widenTextColumn(QStringLiteral("OPR"), QStringLiteral("PWD"), 100));
+    EXPECT_FALSE(db->widenTextColumn(QStringLiteral("NOPE"), QStringLiteral("PSD"), 100));
+}
+
 TEST_F(SqlEngineDb, CatalogueKeepsDeclaredNamesAndKinds)
 {
     ASSERT_TRUE(db->exec(QStringLiteral(

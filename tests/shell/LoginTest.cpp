@@ -1,0 +1,314 @@
+// The login: from an empty data source to a logged-in program, the
+// password, the operator, the data version, the calendar, deleting a year
+// database and choosing another data source.
+#include "LoginFixture.h"
+#include "YearDatabaseFixture.h"
+#include "db/CCsRecord.h"
+#include "db/ConnectionSettings.h"
+#include "db/OperatorPassword.h"
+#include "db/SqlHelpers.h"
+#include "res/DialogIds.h"
+#include "shell/CBookDirTree.h"
+#include "shell/COpenDataFileDlg.h"
+#include "shell/CTqMainFrm.h"
+#include "shell/CTqTemplateBox.h"
+#include "store/LocalParameterFile.h"
+#include "ui/ControlIds.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+COpenDataFileDlg &Login(CTqDlg &dialog)
+{
+    return static_cast<COpenDataFileDlg &>(dialog);
+}
+
+void SetText(CTqDlg &dialog, int id, const QString &text)
+{
+    FindControlAs<QLineEdit>(&dialog, id)->setText(text);
+}
+
+const QString kYear = QStringLiteral("wxp00012024");
+const QString kValidCalendarRows = QStringLiteral("Select Count(*) From SysCsTab Where CS=4 And Len(Rtrim(CsVal))=8");
+
+class FirstLoginDb : public LoginFixture
+{
+};
+
+TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorLogsIn)
+{
+    ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+    {
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
+    }
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString name = QStringLiteral("wxp0001") + year;
+    QStringList proposed;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        EXPECT_EQ(Login(dialog).Tree()->topLevelItem(0)->text(0), QStringLiteral("我的账套"));
+        EXPECT_EQ(Login(dialog).Tree()->topLevelItem(0)->childCount(), 0) << "no account set yet";
+        FindControlAs<QPushButton>(&dialog, 1072)->click();
+        EXPECT_EQ(Login(dialog).DsnInfo().m_strDatabase, name) << "the new year is chosen";
+        EXPECT_EQ(FindControlAs<QComboBox>(&dialog, 1051)->currentText(), QStringLiteral("101 管理员"));
+        return PressOk(dialog);
+    };
+    dialogs.scripts[Idd::NewAccountSet] = [&](CTqDlg &dialog) {
+        proposed = {FindControlAs<QLineEdit>(&dialog, 1074)->text(), FindControlAs<QLineEdit>(&dialog, 1075)->text()};
+        return PressOk(dialog);
+    };
+
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(proposed, (QStringList{QStringLiteral("0001"), year}));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("真的要建立账套“%1”吗？").arg(name),
+                                             QStringLiteral(" 账套建立成功！"),
+                                             QStringLiteral("这是低版本软件“”创建的数据文件，要升级数据吗？")}));
+
+    CAppDatabase *db = GetAppDatabase();
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(db->GetDatabaseName(), name);
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("101"));
+    EXPECT_EQ(app.m_accountDb.GetRights(), QStringLiteral("0001 "));
+    EXPECT_EQ(SelectLong(db, kValidCalendarRows), 13);
+    CCsRecord store(db);
+    CCsRecord row;
+    ASSERT_TRUE(store.Read(9133, 1, row));
+    EXPECT_EQ(row.m_strCsNa, QStringLiteral("1"));
+    EXPECT_EQ(row.m_strCsVal, QStringLiteral("5"));
+    EXPECT_EQ(store.GetValue(9133, 2), QStringLiteral("测试软件（5.0版）"));
+    EXPECT_EQ(app.module->prepared, (QStringList{name, name})) << "made with the system tables, then at login";
+    EXPECT_EQ(app.module->loaded, 1);
+    EXPECT_EQ(app.module->refreshed, 1);
+    EXPECT_TRUE(app.MainFrame()->windowTitle().contains(QStringLiteral("××单位(%1)").arg(name)))
+        << app.MainFrame()->windowTitle().toStdString();
+    EXPECT_TRUE(app.MainFrame()->TemplateBox()->isVisible());
+    EXPECT_TRUE(OperatorPassword::IsHash(SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO='101'"))))
+        << "the empty password is kept as a hash from now on";
+
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+class LoginDb : public LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        ASSERT_TRUE(YearDatabaseFixture::create(source));
+        app.Prepare();
+        lastLogin(QStringLiteral("101"));
+        versionRows(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("测试软件（5.0版）"));
+    }
+
+    // What the workstation saved at the last exit.
+    void lastLogin(const QString &operatorCode)
+    {
+        app.m_dsnInfo = settingsFor(kYear);
+        app.m_accountDb.SetLoginDefaults(kYear, operatorCode);
+    }
+
+    void versionRows(const QString &format, const QString &version, const QString &product)
+    {
+        exec(kYear, QStringLiteral("Delete From SysCsTab Where Cs=9133"));
+        if (version.isEmpty())
+            return;
+        exec(kYear, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '%1', '%2')").arg(format, version));
+        exec(kYear, QStringLiteral("Insert Into SysCsTab Values (9133, 2, '', '%1')").arg(product));
+    }
+
+    // Logs in with the password typed into the dialog.
+    bool login(const QString &password)
+    {
+        DialogScripts dialogs;
+        dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+            SetText(dialog, 1049, password);
+            return PressOk(dialog);
+        };
+        return app.Login(QString());
+    }
+
+    TestApp app;
+};
+
+TEST_F(LoginDb, WrongPasswordKeepsTheDialogAndThePasswordKeptAsTypedBecomesAHash)
+{
+    lastLogin(QStringLiteral("102"));
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        EXPECT_EQ(FindControlAs<QComboBox>(&dialog, 1051)->currentText(), QStringLiteral("102 张三"));
+        SetText(dialog, 1049, QStringLiteral("abd"));
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("口令有误，请重输！")});
+        EXPECT_FALSE(GetAppDatabase()->IsOpen());
+        SetText(dialog, 1049, QStringLiteral("abc"));
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    EXPECT_EQ(app.m_accountDb.GetRights(), QStringLiteral("0003 0001 "));
+    const QString stored = scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='102'"));
+    EXPECT_TRUE(OperatorPassword::IsHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(OperatorPassword::Verify(QStringLiteral("abc"), stored));
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='101'")), QStringLiteral("<null>"))
+        << "only the operator who logged in";
+    EXPECT_EQ(SelectLong(GetAppDatabase(), kValidCalendarRows), 13) << "the missing calendar is made";
+    EXPECT_EQ(app.module->prepared, QStringList{kYear});
+}
+
+TEST_F(LoginDb, AnOperatorGoneFromTheListKeepsTheDialog)
+{
+    lastLogin(QStringLiteral("102"));
+    DialogScripts dialogs;
+    int answer = -1;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        exec(kYear, QStringLiteral("Delete From OPR Where OPNO='102'"));
+        SetText(dialog, 1049, QStringLiteral("abc"));
+        answer = PressOk(dialog);
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString())) << "cancelled with no year database open";
+    EXPECT_NE(answer, int(QDialog::Accepted));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("无此操作员！")});
+    EXPECT_FALSE(GetAppDatabase()->IsOpen());
+    EXPECT_TRUE(app.module->prepared.isEmpty());
+}
+
+TEST_F(LoginDb, TheDataVersionDecidesWhetherTheDatabaseOpens)
+{
+    const QString information = QStringLiteral("用此版软件打开后，需要手工修改部份公式，方可正常使用！");
+    struct Case
+    {
+        const char *format;
+        const char *version;
+        int answer;
+        bool opens;
+        QString message;
+    } cases[] = {
+        {"1", "6", IDOK, false, QStringLiteral("这是高版本软件“新软件（6.0版）”创建的数据文件,不能打开！")},
+        {"1", "4", IDYES, true, QStringLiteral("这是低版本软件“新软件（6.0版）”创建的数据文件，要升级数据吗？")},
+        {"1", "4", IDNO, false, QStringLiteral("这是低版本软件“新软件（6.0版）”创建的数据文件，要升级数据吗？")},
+        {"1", "4", IDCANCEL, false, QStringLiteral("这是低版本软件“新软件（6.0版）”创建的数据文件，要升级数据吗？")},
+        {"", "", IDYES, true, QStringLiteral("这是低版本软件“”创建的数据文件，要升级数据吗？")},
+        {"0", "5", IDOK, true, QStringLiteral("此文件中的数据原来是Access数据库格式的，") + information},
+        {"2", "5", IDOK, true, QStringLiteral("此文件中的数据原来是SQL Server数据库格式的，") + information},
+    };
+    for (const Case &c : cases) {
+        const QString label = QStringLiteral("%1/%2/%3").arg(QLatin1String(c.format), QLatin1String(c.version)).arg(c.answer);
+        versionRows(QLatin1String(c.format), QLatin1String(c.version), QStringLiteral("新软件（6.0版）"));
+        messages.clear();
+        messages.queueAnswer(c.answer);
+        EXPECT_EQ(login(QString()), c.opens) << label.toStdString();
+        EXPECT_EQ(messages.texts(), QStringList{c.message}) << label.toStdString();
+        EXPECT_EQ(GetAppDatabase()->IsOpen(), c.opens) << "a refusal closes the database";
+        if (!c.opens)
+            continue;
+        const QString rows = scalar(kYear, QStringLiteral("Select CsNa||'/'||CsVal From SysCsTab Where Cs=9133 And CsN=1"))
+                             + u'/' + scalar(kYear, QStringLiteral("Select CsVal From SysCsTab Where Cs=9133 And CsN=2"));
+        EXPECT_EQ(rows, QStringLiteral("1/5/测试软件（5.0版）")) << "rewritten: " << label.toStdString();
+    }
+}
+
+TEST_F(LoginDb, TheOperatorAlreadyLoggedInIsNotAskedAgainAndTheLoginRunsWhole)
+{
+    lastLogin(QStringLiteral("102"));
+    ASSERT_TRUE(login(QStringLiteral("abc")));
+    const QString stored = scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='102'"));
+    exec(kYear, QStringLiteral("Update SysCsTab Set CsVal='2024' Where Cs=4 And CsN=5"));
+
+    ASSERT_TRUE(login(QString()));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='102'")), stored)
+        << "an unchecked password changes nothing";
+    EXPECT_EQ(SelectLong(GetAppDatabase(), kValidCalendarRows), 13) << "12 valid rows are reset";
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select CsVal From SysCsTab Where Cs=4 And CsN=5")), QStringLiteral("20240501"));
+    EXPECT_EQ(app.module->prepared, (QStringList{kYear, kYear}));
+    EXPECT_EQ(app.module->refreshed, 2);
+
+    DialogScripts dialogs;
+    EXPECT_TRUE(app.Login(QString())) << "a cancel keeps the open year database";
+    EXPECT_EQ(app.module->prepared.size(), 2);
+}
+
+TEST_F(LoginDb, OnlyTheAdministratorDeletesAYearDatabase)
+{
+    lastLogin(QStringLiteral("102"));
+    const QString deleted = QStringLiteral("下列数据文件已被删除！\n\t") + kYear;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        Login(dialog).OnDeleteYearFile();
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        operators->setCurrentIndex(0);
+        Q_EMIT operators->activated(0);
+        SetText(dialog, 1049, QStringLiteral("x"));
+        Login(dialog).OnDeleteYearFile();
+        SetText(dialog, 1049, QString());
+        Login(dialog).OnDeleteYearFile();
+        EXPECT_EQ(Login(dialog).DsnInfo().m_strDatabase, QString()) << "the tree has no year left";
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("请选择系统管理操作员“101”，并输入其口令！"),
+                                             QStringLiteral("系统操作员口令有误，请重输！"),
+                                             QStringLiteral("真的要删除下列数据文件吗？\n\t") + kYear, deleted}));
+    EXPECT_FALSE(source.connect()->databaseExists(kYear));
+    EXPECT_EQ(app.terminated, -1);
+}
+
+TEST_F(LoginDb, DeletingTheOpenYearDatabaseEndsTheProgram)
+{
+    ASSERT_TRUE(login(QString()));
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        Login(dialog).OnDeleteYearFile();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(app.terminated, 0);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("下列数据文件已被删除！\n\t") + kYear);
+    EXPECT_FALSE(source.connect()->databaseExists(kYear));
+}
+
+TEST_F(LoginDb, AnUnreachableDataSourceAsksForAnother)
+{
+    app.m_dsnInfo.m_strDsn = QStringLiteral("NOSUCH");
+    DialogScripts dialogs;
+    {
+        EXPECT_FALSE(app.Login(QString())) << "the data-source dialog is cancelled";
+        EXPECT_EQ(dialogs.runs.value(Idd::OdbcSource), 1);
+        EXPECT_EQ(dialogs.runs.value(Idd::OpenDataFile), 0);
+    }
+    dialogs.scripts[Idd::OdbcSource] = [&](CTqDlg &dialog) {
+        EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, 1073)->text(), QStringLiteral("NOSUCH"));
+        SetText(dialog, 1073, QString());
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted));
+        SetText(dialog, 1073, QStringLiteral("NOSUCH"));
+        SetText(dialog, 1074, QString());
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted));
+        SetText(dialog, 1074, source.user());
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted));
+        SetText(dialog, 1073, QStringLiteral("mqis"));
+        return PressOk(dialog);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        EXPECT_EQ(Login(dialog).DsnInfo().m_strDsn, QStringLiteral("mqis"));
+        Login(dialog).SelectDatabase(kYear);
+        return PressOk(dialog);
+    };
+    messages.clear();
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("数据源名不能为空！"), QStringLiteral("用户名不能为空！"),
+                                             QStringLiteral("无法打开此数据源！")}));
+    EXPECT_EQ(app.m_dsnInfo.m_strDsn, QStringLiteral("mqis"));
+    EXPECT_EQ(app.m_dsnInfo.m_strDatabase, kYear);
+}
+
+} // namespace
