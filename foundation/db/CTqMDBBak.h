@@ -1,0 +1,77 @@
+// The backup archive: every user table of one database in a single file,
+// with a header naming the program, the account set, the operator and the
+// time it was written. The program writes and reads it for backups of year
+// databases and for the report-data, summary-upload and document-structure
+// files of its modules.
+//
+// Reading has four modes: 0 tells whether a file is such an archive; 1
+// reads its header and checks it against the open account set (program
+// number, data code and set number of the database name, data year); 2
+// replaces the database by the file's contents after those checks; 3
+// replaces it without them. A replacement reads and checks the whole file
+// first, fills a fresh database and puts it in place only when all rows are
+// in: a failure leaves the database as it was. Errors are told in message
+// boxes; a header that does not match is not (the caller tells it).
+//
+// One object serves one write or one read, created on the stack on the
+// database concerned. GUI thread only (message boxes, the wait cursor).
+#pragma once
+
+#include "CBackupContext.h"
+
+#include <QList>
+#include <QStringList>
+
+class ArchiveReader;
+class ArchiveWriter;
+class CDatabase;
+struct ArchiveSection;
+
+class CTqMDBBak
+{
+public:
+    // Texts empty, no database.
+    CTqMDBBak();
+    // Ready to write or read `db` for the application described by
+    // `context`: the header fields hold what a write puts into the file.
+    CTqMDBBak(CDatabase *db, const CBackupContext &context);
+
+    // Writes the archive to the file, replacing it only when the whole
+    // archive was written.
+    bool SaveBackup(const QString &path);
+    bool LoadBackup(const QString &path, int mode);
+
+    // The tables to write: "SysTab" and "SysCsTab" first where present,
+    // then the others in the catalogue's order; false when there is none.
+    bool GetTableList(QStringList &tables);
+
+    bool WriteArchive(ArchiveWriter &writer);
+    bool WriteTable(ArchiveWriter &writer, const QString &table);
+    // Modes 1 to 3, from the start of the file.
+    bool ReadArchive(ArchiveReader &reader, int mode);
+    // Reads one section and inserts its rows into `target`, the section
+    // with the names of the catalogue.
+    bool RestoreRows(ArchiveReader &reader, const ArchiveSection &target);
+
+    QString m_strKind;
+    QString m_strKindRead;
+    QString m_strDatabase;
+    int m_nProgram = 0;
+    int m_nYear = 0;
+    QString m_strUnit;
+    QString m_strOperator;
+    QString m_strTime;
+    CDatabase *m_pDatabase = nullptr;
+
+private:
+    enum class Header { Damaged, Mismatch, Matches };
+
+    void WriteHeader(ArchiveWriter &writer, int tableCount) const;
+    bool WriteRows(ArchiveWriter &writer, ArchiveSection &section);
+    Header ReadHeader(ArchiveReader &reader, int mode);
+    bool ScanSections(ArchiveReader &reader, QList<ArchiveSection> &sections) const;
+    bool MatchSchema(const QList<ArchiveSection> &sections, QList<ArchiveSection> &targets) const;
+    bool Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<ArchiveSection> &sections);
+
+    CBackupContext m_context;
+};

@@ -1,0 +1,505 @@
+// Writing a whole database into a backup archive and replacing it by one,
+// on the engine under test.
+#include "MessageRecorder.h"
+#include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
+#include "db/ArchiveReader.h"
+#include "db/CTqMDBBak.h"
+#include "db/SqlHelpers.h"
+#include "text/Gbk.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+const QString kYear = QStringLiteral("wxp00012024");
+const QString kTime = QStringLiteral("2024年3月5\t日9时7分");
+const QString kOpenFailed = QStringLiteral("打开文档失败。");
+const QString kInsertFailed = QStringLiteral("\n插入记录行出错，恢复失败！");
+
+// The tables the application makes in a fresh year database of these tests.
+const QStringList kTables = {
+    QStringLiteral("CREATE TABLE SYSTAB (NA varchar(40), KJ varchar(8), AN varchar(10), PY int, MM int, "
+                   "JT varchar(3), T1 varchar(8), T13 varchar(8))"),
+    QStringLiteral("CREATE TABLE SYSCSTAB (CS int, CSN int, CSNA varchar(200), CSVAL varchar(200))"),
+    QStringLiteral("CREATE TABLE OPR (OPNO varchar(3), NA varchar(8), PSD varchar(10))"),
+    QStringLiteral("CREATE TABLE PWR (OPNO varchar(3), PWR varchar(4))"),
+    QStringLiteral("CREATE TABLE UserFee (HoNo int, Na varchar(40), Dl float, Je numeric(14,2), Mt int, "
+                   "Adr varchar(200))"),
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class CTqMDBBakDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(YearDatabaseFixture::create(source, kYear, 2024));
+        ASSERT_TRUE(db.Open(source.source(), kYear));
+        exec(kTables.last());
+        exec(QStringLiteral("INSERT INTO UserFee VALUES (1, 'O''Brien', 1234.5678901234567, 12.34, -2147483648, "
+                            "'北京市''海淀区')"));
+        exec(QStringLiteral("INSERT INTO UserFee VALUES (2, 'y', 3.0, 0, 2147483647, '')"));
+        exec(QStringLiteral("INSERT INTO UserFee VALUES (3, 'x', 0.1, -0.5, 0, '%1')")
+                 .arg(QString(150, u'a') + QString(20, QChar(0x7535))));
+        exec(QStringLiteral("INSERT INTO SYSCSTAB VALUES (9133, 1, '1', '5')"));
+        ASSERT_EQ(messages.count(), 0);
+    }
+
+    void exec(const QString &sql) { ASSERT_EQ(ExecSql(&db, sql), 1) << sql.toStdString(); }
+
+    static CBackupContext context(int product = 7, int year = 2024)
+    {
+        CBackupContext c;
+        c.nProduct = product;
+        c.nYear = year;
+        c.strUnit = QStringLiteral("测试单位");
+        c.strOperatorName = QStringLiteral("张三");
+        c.strOperatorCode = QStringLiteral("102");
+        c.createTables = [](CDatabase *target) {
+            for (const QString &sql : kTables)
+                ExecSql(target, sql);
+        };
+        return c;
+    }
+
+    // Writes the open database into a file of the test folder.
+    QString save(const QString &name, const CBackupContext &c = context())
+    {
+        const QString path = dir.filePath(name);
+        CTqMDBBak bak(&db, c);
+        bak.m_strTime = kTime;
+        EXPECT_TRUE(bak.SaveBackup(path));
+        return path;
+    }
+
+    bool load(const QString &path, int mode, const CBackupContext &c = context())
+    {
+        CTqMDBBak bak(&db, c);
+        return bak.LoadBackup(path, mode);
+    }
+
+    // Every row of every table, and the databases of the data source: what
+    // a refused restore must leave as it was. A null reads as an empty text,
+    // as the archive keeps it.
+    std::string snapshot()
+    {
+        SqlEngine *engine = db.engine();
+        QStringList lines = engine->databases();
+        lines.sort(Qt::CaseInsensitive);
+        lines.prepend(engine->currentDatabase().toLower());
+        QStringList tables = engine->tables();
+        tables.sort(Qt::CaseInsensitive);
+        for (const QString &table : tables) {
+            QStringList rows;
+            auto result = engine->query(QStringLiteral("Select * From ") + table);
+            while (result && result->next()) {
+                QStringList values;
+                for (int i = 0; i < result->columnCount(); ++i)
+                    values.append(result->text(i));
+                rows.append(values.join(u'|'));
+            }
+            rows.sort();
+            lines.append(table + u':' + rows.join(u';'));
+        }
+        return lines.join(u'\n').toStdString();
+    }
+
+    MessageRecorder messages;
+    TestDataSource source;
+    QTemporaryDir dir;
+    CDatabase db;
+};
+
+TEST_F(CTqMDBBakDb, RestoresTheSameRowsAndWritesTheSameBytes)
+{
+    exec(QStringLiteral("INSERT INTO UserFee VALUES (4, NULL, NULL, NULL, NULL, NULL)"));
+    const QString first = save(QStringLiteral("first.bak"));
+    const QString second = save(QStringLiteral("second.bak"));
+    ASSERT_FALSE(fileBytes(first).isEmpty());
+    EXPECT_EQ(fileBytes(first), fileBytes(second));
+    const std::string before = snapshot();
+
+    exec(QStringLiteral("DELETE FROM UserFee WHERE HoNo < 3"));
+    exec(QStringLiteral("UPDATE SYSTAB SET NA = '坏'"));
+    exec(QStringLiteral("INSERT INTO OPR VALUES ('199', 'x', NULL)"));
+    ASSERT_TRUE(load(first, 2));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(db.GetDatabaseName().toLower(), kYear);
+
+    // Nulls come back as 0 and empty texts, everything else as it was.
+    QString after = QString::fromStdString(snapshot());
+    after.replace(QRegularExpression(QStringLiteral("4\\|\\|0\\|0(\\.00)?\\|0\\|")), QStringLiteral("4|||||"));
+    EXPECT_EQ(after.toStdString(), before);
+    EXPECT_DOUBLE_EQ(SelectDouble(&db, QStringLiteral("Select Dl From UserFee Where HoNo=1")), 1234.5678901234567);
+    EXPECT_EQ(SelectDouble(&db, QStringLiteral("Select Dl From UserFee Where HoNo=1")), 1234.5678901234567)
+        << "reals come back whole, not with six decimals";
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select Adr From UserFee Where HoNo=1")),
+              QStringLiteral("北京市'海淀区"));
+
+    EXPECT_EQ(fileBytes(save(QStringLiteral("third.bak"))), fileBytes(first));
+}
+
+TEST_F(CTqMDBBakDb, ArchiveBytesAreTheDocumentedFormat)
+{
+    CDatabase other;
+    source.connect(QStringLiteral("wxp00022024"));
+    ASSERT_TRUE(other.Open(source.source(), QStringLiteral("wxp00022024")));
+    ASSERT_EQ(ExecSql(&other, QStringLiteral("CREATE TABLE Xy (NaMe varchar(10), Py int, Dl numeric(10,2))")), 1);
+    ASSERT_EQ(ExecSql(&other, QStringLiteral("INSERT INTO Xy VALUES ('甲''', 5, 2.5)")), 1);
+    const QString path = dir.filePath(QStringLiteral("xy.bak"));
+    CTqMDBBak bak(&other, context());
+    bak.m_strTime = kTime;
+    ASSERT_TRUE(bak.SaveBackup(path));
+
+    auto text = [](const QString &t) {
+        const QByteArray bytes = Gbk::encode(t);
+        return char(bytes.size()) + bytes;
+    };
+    QByteArray expected = QByteArray::fromHex("09" "02030604081b151007");
+    expected += text(QStringLiteral("wxp00022024"));
+    expected += QByteArray::fromHex("07000000" "e8070000");
+    expected += text(QStringLiteral("测试单位")) + text(QStringLiteral("张三(102)")) + text(kTime);
+    expected += QByteArray::fromHex("01000000");
+    expected += text(QStringLiteral("Xy(Py,Dl,NaMe)"));
+    expected += QByteArray::fromHex("03000000" "01000000" "01000000" "01000000" "01000000");
+    expected += QByteArray::fromHex("05000000" "0000000000000440");
+    expected += text(QStringLiteral("甲'"));
+    EXPECT_EQ(fileBytes(path).toHex(), expected.toHex());
+}
+
+TEST_F(CTqMDBBakDb, TableListPutsTheSystemTablesFirst)
+{
+    CDatabase other;
+    source.connect(QStringLiteral("wxp00022024"));
+    ASSERT_TRUE(other.Open(source.source(), QStringLiteral("wxp00022024")));
+    CTqMDBBak bak(&other, context());
+    QStringList tables;
+    EXPECT_FALSE(bak.GetTableList(tables)) << "a database without tables";
+    for (const char *name : {"A", "SysCsTab", "B", "SYSTAB", "dtproperties", "MenTab"})
+        ASSERT_EQ(ExecSql(&other, QStringLiteral("CREATE TABLE %1 (N int)").arg(QLatin1String(name))), 1);
+    ASSERT_TRUE(bak.GetTableList(tables));
+    EXPECT_EQ(tables, (QStringList{"SysTab", "SysCsTab", "A", "B"}));
+}
+
+TEST_F(CTqMDBBakDb, ColumnOfAnotherKindStopsTheBackupAndKeepsTheOldFile)
+{
+    exec(QStringLiteral("CREATE TABLE Dated (N int, D date)"));
+    const QString path = dir.filePath(QStringLiteral("kept.bak"));
+    writeFile(path, "old backup");
+    CTqMDBBak bak(&db, context());
+    EXPECT_FALSE(bak.SaveBackup(path));
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Dated表中有无效的栏(D-0)，备份失败！")});
+    EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(fileBytes(path), QByteArray("old backup"));
+}
+
+TEST_F(CTqMDBBakDb, HeaderChecksRefuseOtherProgramsYearsAndAccountSets)
+{
+    const QString path = save(QStringLiteral("y.bak"));
+    const std::string before = snapshot();
+    CTqMDBBak header(&db, context(0, 0));
+    ASSERT_TRUE(header.LoadBackup(path, 1) == false);
+    ASSERT_TRUE(header.LoadBackup(path, 3));
+    EXPECT_EQ(header.m_strDatabase, kYear);
+    EXPECT_EQ(header.m_nProgram, 7);
+    EXPECT_EQ(header.m_nYear, 2024);
+    EXPECT_EQ(header.m_strUnit, QStringLiteral("测试单位"));
+    EXPECT_EQ(header.m_strOperator, QStringLiteral("张三(102)"));
+    EXPECT_EQ(header.m_strTime, kTime);
+    EXPECT_EQ(snapshot(), before);
+
+    struct Case
+    {
+        const char *name;
+        int product;
+        int year;
+        const char *database;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"same set", 7, 2024, "wxp00012024", true},
+        {"other program", 8, 2024, "wxp00012024", false},
+        {"other year", 7, 2025, "wxp00012024", false},
+        {"other account set", 7, 2024, "wxp00022024", false},
+        {"other data code", 7, 2024, "wxq00012024", false},
+    };
+    for (const Case &c : cases) {
+        // One connection to a database at a time: the open year database
+        // is read through the fixture's own.
+        const QString name = QString::fromLatin1(c.database);
+        CDatabase other;
+        if (name != kYear) {
+            source.connect(name);
+            ASSERT_TRUE(other.Open(source.source(), name));
+        }
+        CDatabase *target = name == kYear ? &db : &other;
+        EXPECT_EQ(CTqMDBBak(target, context(c.product, c.year)).LoadBackup(path, 1), c.matches) << c.name;
+        if (!c.matches) {
+            EXPECT_FALSE(CTqMDBBak(target, context(c.product, c.year)).LoadBackup(path, 2)) << c.name;
+            EXPECT_TRUE(CTqMDBBak(target, context(c.product, c.year)).LoadBackup(path, 3)) << c.name;
+        }
+    }
+    EXPECT_EQ(messages.count(), 0) << "mismatches are the caller's to tell";
+}
+
+TEST_F(CTqMDBBakDb, FileKindTestAndFilesThatCannotBeRead)
+{
+    const QByteArray archive = fileBytes(save(QStringLiteral("k.bak")));
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool isArchive;
+    };
+    const Case cases[] = {
+        {"8 bytes", archive.left(8), false},
+        {"the kind mark", archive.left(10), true},
+        {"15 bytes", archive.left(15), true},
+        {"whole archive", archive, true},
+        {"mark later", QByteArray("abcd") + archive.left(10), true},
+        {"empty", QByteArray(), false},
+        {"text", QByteArray("not an archive at all"), false},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case.bak"));
+        writeFile(path, c.bytes);
+        EXPECT_EQ(load(path, 0), c.isArchive) << c.name;
+    }
+    EXPECT_EQ(messages.count(), 0);
+
+    writeFile(dir.filePath(QStringLiteral("empty.bak")), QByteArray());
+    EXPECT_FALSE(load(dir.filePath(QStringLiteral("empty.bak")), 1)) << "an empty file is no archive";
+    EXPECT_FALSE(load(dir.filePath(QStringLiteral("missing.bak")), 1));
+    EXPECT_FALSE(load(dir.path(), 2));
+    EXPECT_EQ(messages.texts(), (QStringList{kOpenFailed, kOpenFailed, QStringLiteral("无效的文件名。")}));
+}
+
+TEST_F(CTqMDBBakDb, DifferentTableCountAsksBeforeAnythingChanges)
+{
+    const QString path = save(QStringLiteral("c.bak"));
+    exec(QStringLiteral("CREATE TABLE Extra (A int)"));
+    exec(QStringLiteral("DELETE FROM UserFee"));
+    const std::string before = snapshot();
+
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(load(path, 2));
+    ASSERT_EQ(messages.texts(),
+              QStringList{QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，继续吗！")});
+    EXPECT_EQ(messages.requests()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(snapshot(), before);
+
+    messages.queueAnswer(IDYES);
+    EXPECT_TRUE(load(path, 2));
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From UserFee")), 3);
+    EXPECT_EQ(TableExists(&db, QStringLiteral("Extra")), 0) << "the fresh database holds what the program makes";
+}
+
+// Offsets in an archive of this fixture, found by reading it.
+struct Layout
+{
+    qint64 tableCount = 0;
+    qint64 firstSection = 0;
+    qint64 firstColumnCount = 0;
+    qint64 firstRowCount = 0;
+};
+
+Layout layoutOf(const QByteArray &archive)
+{
+    QByteArray copy = archive;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    ArchiveReader reader(&buffer);
+    QString text;
+    qint32 number = 0;
+    reader.readText(text);
+    reader.readText(text);
+    reader.readInt32(number);
+    reader.readInt32(number);
+    for (int i = 0; i < 3; ++i)
+        reader.readText(text);
+    Layout layout;
+    layout.tableCount = reader.pos();
+    reader.readInt32(number);
+    layout.firstSection = reader.pos();
+    reader.readText(text);
+    layout.firstColumnCount = reader.pos();
+    layout.firstRowCount = layout.firstColumnCount + 16;
+    return layout;
+}
+
+QByteArray withInt(QByteArray bytes, qint64 at, qint32 value)
+{
+    const qint32 le = qToLittleEndian(value);
+    bytes.replace(at, 4, reinterpret_cast<const char *>(&le), 4);
+    return bytes;
+}
+
+TEST_F(CTqMDBBakDb, DamagedArchivesAreRefusedAndChangeNothing)
+{
+    const QByteArray good = fileBytes(save(QStringLiteral("good.bak")));
+    const Layout at = layoutOf(good);
+    const std::string before = snapshot();
+    QByteArray badMark = good;
+    badMark[3] = 'x';
+    QByteArray hugeText = good;
+    hugeText.replace(at.firstSection, 1, QByteArray::fromHex("ffffffffffff7f"));
+    QByteArray injected = good;
+    const QByteArray head = "SysTab(PY,MM,";
+    const QByteArray statement = "SysTab(PY) Values(1);--,MM,";
+    ASSERT_EQ(good.mid(at.firstSection + 1, head.size()), head);
+    const char length = char(quint8(good[at.firstSection]) - head.size() + statement.size());
+    injected.replace(at.firstSection, head.size() + 1, length + statement);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"cut in the header", good.left(at.tableCount - 3), true},
+        {"cut in the rows", good.left(good.size() / 2), true},
+        {"last byte missing", good.left(good.size() - 1), true},
+        {"a byte too many", good + 'x', true},
+        {"one table more", withInt(good, at.tableCount, 6), true},
+        {"huge table count", withInt(good, at.tableCount, 0x7fffffff), true},
+        {"negative table count", withInt(good, at.tableCount, -1), true},
+        {"column count off", withInt(good, at.firstColumnCount, 9), true},
+        {"one row more", withInt(good, at.firstRowCount, 2), true},
+        {"huge row count", withInt(good, at.firstRowCount, 0x7fffffff), true},
+        {"huge text length", hugeText, true},
+        {"statement in the table text", injected, true},
+        {"other kind mark", badMark, false},
+    };
+    const QString path = dir.filePath(QStringLiteral("bad.bak"));
+    for (const Case &c : cases) {
+        writeFile(path, c.bytes);
+        messages.clear();
+        EXPECT_FALSE(load(path, 2)) << c.name;
+        EXPECT_EQ(messages.texts(), c.reported ? QStringList{kOpenFailed} : QStringList{}) << c.name;
+        EXPECT_EQ(snapshot(), before) << c.name;
+    }
+}
+
+TEST_F(CTqMDBBakDb, SectionsTheProgramDoesNotMakeAreRefused)
+{
+    exec(QStringLiteral("CREATE TABLE Extra (A int)"));
+    exec(QStringLiteral("INSERT INTO Extra VALUES (1)"));
+    const QString withExtra = save(QStringLiteral("extra.bak"));
+    const std::string before = snapshot();
+    EXPECT_FALSE(load(withExtra, 3));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Extra(A)") + kInsertFailed});
+    EXPECT_EQ(snapshot(), before);
+
+    exec(QStringLiteral("DROP TABLE Extra"));
+    const QString path = save(QStringLiteral("fee.bak"));
+    const std::string withoutExtra = snapshot();
+    CBackupContext lacking = context();
+    lacking.createTables = [](CDatabase *target) {
+        for (const QString &sql : kTables)
+            ExecSql(target, QString(sql).replace(QStringLiteral(", Adr varchar(200)"), QString()));
+    };
+    messages.clear();
+    EXPECT_FALSE(load(path, 3, lacking));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("UserFee(HoNo,Mt,Dl,Je,Na,Adr)")));
+    EXPECT_EQ(snapshot(), withoutExtra);
+}
+
+TEST_F(CTqMDBBakDb, FailedInsertLeavesTheOldDatabase)
+{
+    exec(QStringLiteral("INSERT INTO OPR VALUES ('101', '重复', NULL)"));
+    const QString path = save(QStringLiteral("dup.bak"));
+    exec(QStringLiteral("DELETE FROM UserFee WHERE HoNo = 1"));
+    const std::string before = snapshot();
+    CBackupContext unique = context();
+    unique.createTables = [](CDatabase *target) {
+        for (const QString &sql : kTables)
+            ExecSql(target, sql);
+        ExecSql(target, QStringLiteral("CREATE UNIQUE INDEX OPR_OPNO ON OPR (OPNO)"));
+    };
+    EXPECT_FALSE(load(path, 2, unique));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].endsWith(kInsertFailed));
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Insert Into OPR(")));
+    EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Mutated archives through the whole reader. Each one that reads through
+// makes and drops a database, which the embedded engine does fastest; the
+// restore itself fails for want of tables, so the database stays as it was.
+TEST(CTqMDBBakFuzz, MutatedArchivesNeverCrashTheReader)
+{
+    if (TestDataSource::usesPostgres())
+        GTEST_SKIP();
+    MessageRecorder messages;
+    TestDataSource source;
+    ASSERT_TRUE(YearDatabaseFixture::create(source, kYear, 2024));
+    CDatabase db;
+    ASSERT_TRUE(db.Open(source.source(), kYear));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fuzz.bak"));
+    CBackupContext context;
+    ASSERT_TRUE(CTqMDBBak(&db, context).SaveBackup(path));
+    const QByteArray good = fileBytes(path);
+    const QStringList databases = db.engine()->databases();
+    const int rows = SelectLong(&db, QStringLiteral("Select Count(*) From OPR"));
+
+    std::mt19937 random(20240305);
+    auto below = [&](qsizetype n) { return qsizetype(random() % quint32(qMax<qsizetype>(1, n))); };
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes = good;
+        const int edits = 1 + int(below(4));
+        for (int e = 0; e < edits; ++e) {
+            if (bytes.isEmpty())
+                break;
+            switch (below(5)) {
+            case 0:
+                bytes[below(bytes.size())] = char(random());
+                break;
+            case 1:
+                bytes.truncate(below(bytes.size()));
+                break;
+            case 2:
+                bytes.insert(below(bytes.size()), QByteArray(1 + int(below(8)), char(random())));
+                break;
+            case 3:
+                if (bytes.size() > 4)
+                    bytes = withInt(bytes, below(bytes.size() - 4), qint32(random()));
+                break;
+            default:
+                bytes.remove(below(bytes.size()), 1 + below(16));
+                break;
+            }
+        }
+        writeFile(path, bytes);
+        CTqMDBBak(&db, context).LoadBackup(path, 3);
+    }
+    EXPECT_EQ(db.GetDatabaseName(), kYear);
+    EXPECT_EQ(db.engine()->databases(), databases);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From OPR")), rows);
+}
+
+} // namespace
