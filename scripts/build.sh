@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 kind=${1:-release}
 case "$kind" in
-    test) options=(-DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_WERROR=ON) ;;
+    # Line tables only: sanitizer reports keep file and line, the build takes
+    # far less time than with full debug information.
+    test) options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTQ_SANITIZE=ON -DTQ_WERROR=ON) ;;
     release) options=(-DCMAKE_BUILD_TYPE=Release -DTQ_BUILD_TESTS=OFF) ;;
     *) echo "usage: $0 test|release" >&2; exit 2 ;;
 esac
