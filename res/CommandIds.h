@@ -97,6 +97,9 @@ constexpr int AcceptUpload = 43128;
 constexpr int CoordinateChart = 43019;
 constexpr int RestoreDefaults = 43203;
 
+// The rights list of the operators dialog: grant or revoke the selected.
+constexpr int GrantRevoke = 43116;
+
 } // namespace Cmd
 
 // Answers of dialogs and their standard buttons.

@@ -29,4 +29,16 @@ constexpr int PrintField = 821;
 constexpr int FontSet = 830;
 constexpr int ListPageSetup = 947;
 
+// The administration: year-end carry-over, operators and their rights, the
+// password, backup and restore.
+constexpr int YearEndTransfer = 809;
+constexpr int OperatorRights = 810;
+constexpr int OperatorEdit = 811;
+constexpr int Password = 812;
+constexpr int BackupRestore = 817;
+
+// The about box and SQL maintenance.
+constexpr int About = 807;
+constexpr int SqlMaint = 795;
+
 } // namespace Idd

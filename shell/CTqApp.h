@@ -19,6 +19,7 @@
 
 class CCaculate;
 class CFormPageSet;
+class CStdInterfaceFile;
 class CTqDataType;
 class CTqMainFrm;
 class DocTemplate;
@@ -85,6 +86,15 @@ public:
                                  int &type);
     virtual void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db);
     virtual QString GetFormatFileName() const { return QStringLiteral("Format.int"); }
+    // The standard interface's format file: the account set, its calendar
+    // and every module's section. Writes no file.
+    virtual QString WriteFormatFile();
+    // Replaces the open year database by the one the standard-interface
+    // files of the folder describe, after the operator agrees. The files
+    // are read and checked first and the new database is built beside the
+    // open one, which it replaces only once it is complete; then the
+    // operator logs in again.
+    void ImportStdInterface(const QString &folder);
 
     bool HasRight(const QString &code) const;
 
@@ -102,12 +112,40 @@ private:
     // The data-version rows of group 9133, rewritten when they differ.
     void WriteDataVersionRows(CDatabase *db);
     void AddApplicationCommands();
+    void AddRuledCommand(int id, void (CTqApp::*handler)(), bool (CTqApp::*rule)() const);
     void InstallToolkitHooks();
     void RemoveToolkitHooks();
     void SelectStartTab();
+
+    // The application's commands and their update rules.
+    bool IsAdministrator() const;
+    bool OnUpdateLogin() const;
+    bool OnUpdateAdminOnly() const;
+    bool OnUpdateBackup() const;
+    bool OnUpdateSqlMaint() const;
+    bool OnUpdateSpecialPrint() const;
+    void OnLogin();
+    void OnPassword();
     void OnFileNew();
     void OnFileOpen();
     void OnCalculator();
+    void OnSpecialPrint();
+    void OnYearFileInfo();
+    void OnYearEndTransfer();
+    void OnOperators();
+    void OnBackup();
+    void OnRestore();
+    void OnBusinessMonth();
+    void OnSqlMaint();
+    void OnAppAbout();
+    void OnExportStdInterface();
+    void OnImportStdInterface();
+    // The import's new year database: tables, first rows, the calendar and
+    // the unit of the file; false when a statement failed.
+    bool FillImportedDatabase(CDatabase *db, const CStdInterfaceFile &file, const QString &adminPassword);
+    bool KeepAdministratorPassword(CDatabase *db, const QString &adminPassword);
+    // Every module reads its own data files of the folder.
+    void ImportModules(const QString &folder, const QString &formatText);
 
     std::unique_ptr<CTqMainFrm> m_pMainFrame;
     std::vector<std::unique_ptr<CTqDataType>> m_modules;

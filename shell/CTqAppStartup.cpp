@@ -1,4 +1,4 @@
-// Start-up, shut-down and the application's own commands.
+// Start-up and shut-down of the application.
 #include "CSplashDlg.h"
 #include "CTqApp.h"
 #include "CTqDataType.h"
@@ -6,9 +6,7 @@
 #include "CTqTemplateBox.h"
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
-#include "res/CommandIds.h"
 #include "store/LocalParameterFile.h"
-#include "toolkit/CCalculatorDlg.h"
 #include "toolkit/CFormPageSet.h"
 #include "toolkit/CTqDockBar.h"
 #include "toolkit/CWinPosStore.h"
@@ -45,15 +43,6 @@ bool CTqApp::OpenLocalDatabase()
         return false;
     CWinPosStore::Instance().Load(&m_localDatabase);
     return true;
-}
-
-void CTqApp::AddApplicationCommands()
-{
-    onCommand(Cmd::Login, [this] { Login(QString()); }, [](CommandState &s) { s.enable(!IsMdiChildActive()); });
-    onCommand(Cmd::FileNew, [this] { OnFileNew(); });
-    onCommand(Cmd::FileOpen, [this] { OnFileOpen(); });
-    onCommand(Cmd::Calculator, [this] { OnCalculator(); });
-    onCommand(Cmd::AppExit, [this] { m_pMainFrame->close(); });
 }
 
 bool CTqApp::InitInstance()
@@ -134,32 +123,6 @@ void CTqApp::SelectStartTab()
     if (tab < 0 || tab >= box->Tabs()->count())
         tab = 0;
     box->SelectModule(tab);
-}
-
-void CTqApp::OnFileNew()
-{
-    if (!IsTemplateBoxVisible()) {
-        ShowTemplateBox(true);
-        return;
-    }
-    if (CTqDataType *module = GetActiveModule())
-        module->NewDocument();
-}
-
-void CTqApp::OnFileOpen()
-{
-    if (!IsTemplateBoxVisible()) {
-        ShowTemplateBox(true);
-        return;
-    }
-    if (CTqDataType *module = GetActiveModule())
-        module->OpenDocument();
-}
-
-void CTqApp::OnCalculator()
-{
-    CCalculatorDlg calculator(false, QString(), nullptr);
-    calculator.DoModal();
 }
 
 CTqDataType *GetActiveModule()

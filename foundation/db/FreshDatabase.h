@@ -1,7 +1,7 @@
 // A database built beside the one a connection has open, to take its place
-// only once it is complete: a restore fills it and then puts it in place,
-// so that a restore that fails at any point leaves the old database as it
-// was.
+// only once it is complete: a restore or an import fills it and then puts
+// it in place, so that one that fails at any point leaves the old database
+// as it was.
 //
 // Create() makes the new database under a free temporary name and makes it
 // current; PutInPlace() gives it the old database's name and drops the old

@@ -1,0 +1,140 @@
+#include "CRightsList.h"
+
+#include "COperatorRec.h"
+#include "db/CDatabase.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "res/CommandIds.h"
+#include "ui/MenuBuilder.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+
+const QString kAdministrator = QStringLiteral("101");
+
+} // namespace
+
+CRightsList::CRightsList(QWidget *parent) : CTqListCtrl(parent)
+{
+    connect(CurrentView()->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                OnDataChanged(topLeft.row(), bottomRight.row());
+            });
+    onCommand(Cmd::GrantRevoke, [this] { OnGrantRevoke(); });
+}
+
+void CRightsList::Prepare(CDatabase *db, const QStringList &codes, const QStringList &names,
+                          const QStringList &prefixes)
+{
+    m_pDb = db;
+    m_codes = codes;
+    m_names = names;
+    m_prefixes = prefixes;
+    m_strOperator = kAdministrator;
+}
+
+QString CRightsList::GetListIdentity() const
+{
+    return m_pDb ? m_pDb->GetDatabaseName() : QString();
+}
+
+void CRightsList::GetIcons(QList<int> &ids)
+{
+    ids.append(615);
+}
+
+// The grant command takes the place of cut; the commands on operators'
+// rows and the clipboard go, with the separator after them.
+void CRightsList::OnPrepareContextMenu(QMenu *popup)
+{
+    static const int removed[] = {Cmd::New, Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::EditCopy, Cmd::EditPaste};
+    for (QAction *action : popup->actions()) {
+        const int command = MenuBuilder::commandOf(action);
+        if (command == Cmd::EditCut) {
+            action->setText(QStringLiteral("收授操作权"));
+            action->setData(Cmd::GrantRevoke);
+        } else if (std::find(std::begin(removed), std::end(removed), command) != std::end(removed)) {
+            popup->removeAction(action);
+        }
+    }
+    for (QAction *action : popup->actions()) {
+        if (action->isSeparator()) {
+            popup->removeAction(action);
+            break;
+        }
+    }
+}
+
+bool CRightsList::CanDoCommand(int id)
+{
+    return id != Cmd::GrantRevoke || GetSelectedCount() > 0;
+}
+
+void CRightsList::Rebuild()
+{
+    DeleteAllItems();
+    m_bFilling = true;
+    m_rowCodes.clear();
+    m_rowChecks.clear();
+    const bool administrator = m_strOperator == kAdministrator;
+    const QString prefix = m_prefixes.value(m_nTab);
+    for (qsizetype i = 0; i < m_codes.size(); ++i) {
+        if (!administrator && (i == 0 || m_codes[i].left(2) != prefix))
+            continue;
+        AddRow({m_names.value(i)}, 0);
+        const bool checked = administrator || COperatorRec::RightCount(m_strOperator, m_codes[i], m_pDb) > 0;
+        SetCheck(int(m_rowCodes.size()), checked);
+        m_rowCodes.append(m_codes[i]);
+        m_rowChecks.append(checked);
+        if (administrator)
+            break;
+    }
+    m_bFilling = false;
+}
+
+void CRightsList::OnDataChanged(int first, int last)
+{
+    if (m_bFilling)
+        return;
+    for (int row = qMax(first, 0); row <= last && row < m_rowChecks.size(); ++row) {
+        const bool checked = GetCheck(row);
+        if (checked != m_rowChecks[row])
+            OnCheckChanged(row, checked);
+    }
+}
+
+// A box that cannot change, or whose statement failed, shows again what
+// the database holds.
+void CRightsList::OnCheckChanged(int row, bool checked)
+{
+    const QString op = SqlQuote(m_strOperator);
+    const QString right = SqlQuote(m_rowCodes[row]);
+    const bool stored =
+        m_strOperator != kAdministrator
+        && ExecSql(m_pDb, checked ? QStringLiteral("Insert Into PWR (OPNO,PWR) Values (%1,%2)").arg(op, right)
+                                  : QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1 And RTrim(PWR)=%2")
+                                        .arg(op, right));
+    if (stored) {
+        m_rowChecks[row] = checked;
+        return;
+    }
+    m_bFilling = true;
+    SetCheck(row, !checked);
+    m_bFilling = false;
+}
+
+void CRightsList::OnGrantRevoke()
+{
+    QList<int> selected;
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (IsItemSelected(row))
+            selected.append(row);
+    }
+    for (int row : selected)
+        SetCheck(row, !GetCheck(row));
+}

@@ -1,0 +1,167 @@
+// The application's commands: which of them the logged-in operator may use
+// with or without a document window open, handlers that keep to the same
+// rules when run directly, the restore's login and the about box.
+#include "LoginFixture.h"
+#include "YearDatabaseFixture.h"
+#include "db/ConnectionSettings.h"
+#include "res/CommandIds.h"
+#include "res/DialogIds.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CTqMainFrm.h"
+#include "shell/CTqTemplateBox.h"
+#include "store/LocalParameterFile.h"
+#include "ui/ControlIds.h"
+#include "ui/MdiChildFrame.h"
+
+#include <QLabel>
+#include <QMdiArea>
+
+namespace {
+
+const QString kYear = QStringLiteral("wxp00012024");
+
+// The commands whose rules the table checks, in its column order.
+const int kCommands[] = {Cmd::Login,      Cmd::Operators,     Cmd::YearFileInfo,       Cmd::YearEndTransfer,
+                         Cmd::BusinessMonth, Cmd::Restore,     Cmd::ImportStdInterface, Cmd::ExportStdInterface,
+                         Cmd::Backup,     Cmd::SqlMaintenance, Cmd::DataCheck,          Cmd::SpecialPrint,
+                         Cmd::Password,   Cmd::AppAbout};
+
+class AppCommandsDb : public LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        ASSERT_TRUE(YearDatabaseFixture::create(source));
+        // 104 may back up, 105 may run SQL maintenance, 106 may set the
+        // special print settings and 102 holds "0001" without being 101.
+        exec(kYear, QStringLiteral("Insert Into OPR Values ('104','赵','')"));
+        exec(kYear, QStringLiteral("Insert Into OPR Values ('105','钱','')"));
+        exec(kYear, QStringLiteral("Insert Into OPR Values ('106','孙','')"));
+        exec(kYear, QStringLiteral("Insert Into PWR Values ('104','0006')"));
+        exec(kYear, QStringLiteral("Insert Into PWR Values ('105','0007')"));
+        exec(kYear, QStringLiteral("Insert Into PWR Values ('106','0004')"));
+        exec(kYear, QStringLiteral("Insert Into PWR Values ('106','0005')"));
+        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+        {
+            CDaoDatabase local;
+            ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+            ASSERT_TRUE(SaveConnectionSettings(settingsFor(kYear), QStringLiteral("101"), &local));
+        }
+        dialogs.scripts[Idd::OpenDataFile] = PressOk;
+        ASSERT_TRUE(app.InitInstance());
+        dialogs.runs.clear();
+        messages.clear();
+    }
+
+    void TearDown() override
+    {
+        if (app.MainFrame())
+            app.MainFrame()->close();
+        app.ExitInstance();
+    }
+
+    void logInAs(const QString &code)
+    {
+        app.m_accountDb.SetLoginDefaults(kYear, code);
+        app.m_accountDb.LoadRights();
+    }
+
+    // The enabled state of every command of the table as the menu shows it.
+    QString enabledStates() const
+    {
+        QString states;
+        for (int id : kCommands)
+            states += app.MainFrame()->queryCommand(id).enabled ? u'1' : u'0';
+        return states;
+    }
+
+    TestApp app;
+    DialogScripts dialogs;
+};
+
+TEST_F(AppCommandsDb, EachCommandFollowsItsRule)
+{
+    struct
+    {
+        const char *operatorCode;
+        bool documentOpen;
+        // login | operators, year file, year end, month, restore, import,
+        // export | backup | SQL | data check | special print | password,
+        // about
+        const char *enabled;
+    } cases[] = {
+        {"101", false, "1" "1111111" "1" "1" "0" "0" "11"},
+        {"101", true, "0" "1111111" "0" "0" "0" "0" "11"},
+        {"102", false, "1" "0000000" "0" "0" "0" "0" "11"},
+        {"103", true, "0" "0000000" "0" "0" "0" "0" "11"},
+        {"104", false, "1" "0000000" "1" "0" "0" "0" "11"},
+        {"104", true, "0" "0000000" "0" "0" "0" "0" "11"},
+        {"105", false, "1" "0000000" "0" "1" "0" "0" "11"},
+        {"105", true, "0" "0000000" "0" "0" "0" "0" "11"},
+        {"106", false, "1" "0000000" "0" "0" "0" "1" "11"},
+        {"106", true, "0" "0000000" "0" "0" "0" "1" "11"},
+    };
+    QMdiArea *area = app.MainFrame()->mdiArea();
+    for (const auto &c : cases) {
+        logInAs(QString::fromLatin1(c.operatorCode));
+        MdiChildFrame *child = nullptr;
+        if (c.documentOpen) {
+            child = new MdiChildFrame;
+            area->addSubWindow(child);
+            child->show();
+            area->setActiveSubWindow(child);
+            ASSERT_TRUE(IsMdiChildActive());
+        }
+        EXPECT_EQ(enabledStates(), QString::fromLatin1(c.enabled))
+            << c.operatorCode << (c.documentOpen ? " with a document" : "");
+        delete child;
+    }
+}
+
+TEST_F(AppCommandsDb, HandlersKeepToTheirRulesWhenRunDirectly)
+{
+    logInAs(QStringLiteral("104"));
+    app.executeCommand(Cmd::SqlMaintenance);
+    app.executeCommand(Cmd::Restore);
+    app.executeCommand(Cmd::Operators);
+    EXPECT_TRUE(dialogs.runs.isEmpty());
+
+    logInAs(QStringLiteral("105"));
+    app.executeCommand(Cmd::SqlMaintenance);
+    EXPECT_EQ(dialogs.runs.value(Idd::SqlMaint), 1);
+}
+
+TEST_F(AppCommandsDb, OnlyACompletedRestoreRunsTheLogin)
+{
+    for (int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        dialogs.runs.clear();
+        dialogs.scripts[Idd::BackupRestore] = [answer](CTqDlg &) { return answer; };
+        dialogs.scripts[Idd::OpenDataFile] = [](CTqDlg &) { return int(QDialog::Rejected); };
+        EXPECT_TRUE(app.MainFrame()->runCommand(Cmd::Restore));
+        EXPECT_EQ(dialogs.runs.value(Idd::BackupRestore), 1);
+        EXPECT_EQ(dialogs.runs.value(Idd::OpenDataFile), answer == QDialog::Accepted ? 1 : 0);
+    }
+}
+
+TEST_F(AppCommandsDb, NewWithTheTemplateBoxHiddenShowsIt)
+{
+    ShowTemplateBox(false);
+    EXPECT_TRUE(app.MainFrame()->runCommand(Cmd::FileNew));
+    EXPECT_TRUE(IsTemplateBoxVisible());
+}
+
+TEST_F(AppCommandsDb, TheAboutBoxNamesTheProductAndItsVersion)
+{
+    QStringList texts;
+    dialogs.scripts[Idd::About] = [&](CTqDlg &dialog) {
+        texts << dialog.windowTitle() << FindControlAs<QLabel>(&dialog, CAboutDlg::IdProduct)->text()
+              << FindControlAs<QLabel>(&dialog, CAboutDlg::IdVersion)->text();
+        return PressOk(dialog);
+    };
+    EXPECT_TRUE(app.MainFrame()->runCommand(Cmd::AppAbout));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("关于Vorlan报表软件"), QStringLiteral("测试软件"),
+                                  QStringLiteral("(5.0版)")}));
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// Backup and restore: unloading the open year database, copying it to the
+// media folder, finding the copies of this account set and year, and
+// restoring one, which either replaces the database or leaves it as it
+// was.
+#include "AdminFixture.h"
+#include "db/CTqMDBBak.h"
+#include "res/CommandIds.h"
+#include "res/DialogIds.h"
+#include "shell/AppBackupContext.h"
+#include "shell/CBackupMedia.h"
+#include "shell/CBackupRestoreDlg.h"
+#include "toolkit/CFolderBrowseDlg.h"
+#include "ui/ControlIds.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kYear = QStringLiteral("wxp00012024");
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(BackupMediaTest, CopiesAreNamedAndKnownByUnitDateYearAndDataCode)
+{
+    EXPECT_EQ(CBackupMedia::FileName(QStringLiteral("××单位"), QDate(2014, 3, 5), 2013, QStringLiteral("wxp")),
+              QStringLiteral("××单位20140305_2013_wxp.bak"));
+    const struct
+    {
+        const char *path;
+        bool backup;
+    } cases[] = {
+        {"/m/单位20140305_2013_wxp.bak", true},
+        {"/m/单位20140305_2013_WXP.BAK", true},
+        {"/m/单位20140305_2013_abc.bak", false},
+        {"/m/单位20140305_2013_wxp.txt", false},
+        {"/m/wxp00012024.bak", false},
+        {"/m/wxp.bak/x", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CBackupMedia::IsBackupFile(QString::fromUtf8(c.path), QStringLiteral("wxp")), c.backup) << c.path;
+}
+
+class BackupRestoreDb : public AdminFixture
+{
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        openYear();
+        ASSERT_TRUE(app.OpenLocalDatabase());
+    }
+
+    // Answers the folder-browse dialog with the folder.
+    void browseTo(CBackupRestoreDlg &dialog, const QString &folder)
+    {
+        DialogScripts dialogs;
+        dialogs.scripts[Idd::FolderBrowse] = [&](CTqDlg &browse) {
+            FindControlAs<QLineEdit>(&browse, CFolderBrowseDlg::IdFolder)->setText(folder);
+            return PressOk(browse);
+        };
+        FindControlAs<QPushButton>(&dialog, CBackupRestoreDlg::IdBrowse)->click();
+    }
+
+    // A copy of the database (the open year database unless given) as the
+    // backup writes it.
+    void saveCopy(const QString &path, const CBackupContext &context = AppBackupContext(), CDatabase *from = nullptr)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(CTqMDBBak(from ? from : db(), context).SaveBackup(path));
+    }
+
+    QString copyName() const
+    {
+        return QStringLiteral("测试单位") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+               + QStringLiteral("_2024_wxp.bak");
+    }
+
+    QPushButton *button(CBackupRestoreDlg &dialog, int id) { return FindControlAs<QPushButton>(&dialog, id); }
+    QComboBox *files(CBackupRestoreDlg &dialog)
+    {
+        return FindControlAs<QComboBox>(&dialog, CBackupRestoreDlg::IdFiles);
+    }
+
+    QTemporaryDir media;
+};
+
+TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolder)
+{
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Backup);
+    dialog.InitDialog();
+    const QString unload = folder.filePath(kYear + QStringLiteral(".bak"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据备份"));
+    EXPECT_EQ(dialog.UnloadPath(), unload);
+    EXPECT_EQ(dialog.FolderText(), folder.path() + u'/');
+    EXPECT_FALSE(button(dialog, CBackupRestoreDlg::IdBrowse)->isEnabled());
+    EXPECT_EQ(button(dialog, DlgId::Ok)->text(), QStringLiteral("&S.卸出数据"));
+
+    dialog.OnOK();
+    ASSERT_EQ(dialog.Step(), 1);
+    EXPECT_TRUE(QFileInfo::exists(unload));
+    EXPECT_TRUE(dialog.Hint().startsWith(QStringLiteral("    已成功地卸出数据！\r\n    备份件长度为：")));
+    EXPECT_TRUE(dialog.Hint().contains(QStringLiteral("将文件“") + unload + QStringLiteral("”拷贝")));
+    EXPECT_EQ(dialog.BackupFileName(), copyName());
+    EXPECT_EQ(dialog.FolderText(), QDir::homePath() + u'/') << "no media folder chosen yet";
+    EXPECT_EQ(button(dialog, DlgId::Ok)->text(), QStringLiteral("&S.拷贝"));
+
+    browseTo(dialog, media.path());
+    const QString target = media.filePath(copyName());
+    EXPECT_EQ(dialog.TargetPath(), target);
+    EXPECT_EQ(CBackupMedia::Folder(GetLocalDatabase()), media.path() + u'/') << "remembered";
+    dialog.OnOK();
+    EXPECT_EQ(dialog.Step(), 2);
+    EXPECT_EQ(Bytes(target), Bytes(unload));
+    EXPECT_TRUE(dialog.Hint().startsWith(QStringLiteral("    备份成功，")));
+
+    Write(target, "old");
+    messages.queueAnswer(IDNO);
+    dialog.OnOK();
+    EXPECT_EQ(Bytes(target), QByteArray("old"));
+    dialog.OnOK();
+    EXPECT_EQ(Bytes(target), Bytes(unload));
+    const QString question = QStringLiteral("“%1”已存在，覆盖它吗？").arg(target);
+    EXPECT_EQ(messages.texts(), (QStringList{question, question}));
+    EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+}
+
+TEST_F(BackupRestoreDb, ACopyToAMissingMediaFolderIsRefused)
+{
+    const QString missing = media.filePath(QStringLiteral("gone")) + u'/';
+    ASSERT_TRUE(CBackupMedia::SaveFolder(GetLocalDatabase(), missing));
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Backup);
+    dialog.InitDialog();
+    dialog.OnOK();
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("“%1”不存在！").arg(missing)});
+    EXPECT_EQ(messages.requests().first().icon, MsgIcon::Warning);
+    EXPECT_EQ(dialog.Step(), 1);
+}
+
+TEST_F(BackupRestoreDb, OnlyCopiesOfThisAccountSetAndYearAreOffered)
+{
+    const QString good = media.filePath(QStringLiteral("sub/测试单位20240305_2024_WXP.BAK"));
+    saveCopy(good);
+    CBackupContext otherYear = AppBackupContext();
+    otherYear.nYear = 2023;
+    saveCopy(media.filePath(QStringLiteral("old/x_2023_wxp.bak")), otherYear);
+    ASSERT_TRUE(YearDatabaseFixture::create(source, QStringLiteral("wxp00022024"), 2024));
+    {
+        CAppDatabase otherSet;
+        ASSERT_TRUE(OpenDatabaseByName(QStringLiteral("wxp00022024"), &otherSet));
+        saveCopy(media.filePath(QStringLiteral("y_2024_wxp.bak")), AppBackupContext(), &otherSet);
+    }
+    saveCopy(media.filePath(QStringLiteral("z_2024_abc.bak")));
+    Write(media.filePath(QStringLiteral("w_2024_wxp.bak")), "hello");
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Restore);
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据恢复"));
+    EXPECT_FALSE(button(dialog, DlgId::Ok)->isEnabled());
+    browseTo(dialog, media.filePath(QStringLiteral("old")));
+    EXPECT_EQ(files(dialog)->count(), 0);
+    EXPECT_FALSE(button(dialog, DlgId::Ok)->isEnabled());
+    EXPECT_TRUE(button(dialog, CBackupRestoreDlg::IdBrowse)->isEnabled());
+
+    browseTo(dialog, media.path());
+    ASSERT_EQ(files(dialog)->count(), 1);
+    EXPECT_EQ(files(dialog)->currentText(), good);
+    EXPECT_FALSE(button(dialog, CBackupRestoreDlg::IdBrowse)->isEnabled()) << "browsing ends with a find";
+    EXPECT_TRUE(button(dialog, DlgId::Ok)->isEnabled());
+    EXPECT_EQ(button(dialog, DlgId::Ok)->text(), QStringLiteral("&S.恢复数据"));
+    EXPECT_TRUE(dialog.Hint().startsWith(QStringLiteral("    这是一个可用备份件：\r\n")));
+    for (const char *line : {"    原始数据文件名：wxp00012024\r\n", "    数据文件的主体：测试单位\r\n",
+                             "    原备份人：管理员(101)\r\n"})
+        EXPECT_TRUE(dialog.Hint().contains(QString::fromUtf8(line))) << line;
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(BackupRestoreDb, ARestoreReplacesTheDatabaseAndThenEndsTheDialog)
+{
+    const QString copy = media.filePath(copyName());
+    saveCopy(copy);
+    exec(kYear, QStringLiteral("Delete From OPR Where OPNO='103'"));
+    exec(kYear, QStringLiteral("Insert Into DLLOG Values ('102', 'after')"));
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Restore);
+    dialog.InitDialog();
+    browseTo(dialog, media.path());
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")});
+    ASSERT_EQ(dialog.Step(), 11);
+    EXPECT_EQ(db()->GetDatabaseName(), kYear);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From OPR Where OPNO='103'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From DLLOG")), 0);
+    EXPECT_FALSE(button(dialog, DlgId::Cancel)->isEnabled());
+    EXPECT_FALSE(files(dialog)->isEnabled());
+    EXPECT_EQ(button(dialog, DlgId::Ok)->text(), QStringLiteral("&S.重新注册"));
+    EXPECT_EQ(PressOk(dialog), int(QDialog::Accepted));
+}
+
+TEST_F(BackupRestoreDb, AFailedRestoreLeavesTheOpenDatabaseAndTheProgramAsTheyWere)
+{
+    exec(kYear, QStringLiteral("Create Table EXTRA (N int)"));
+    saveCopy(media.filePath(copyName()));
+    exec(kYear, QStringLiteral("Delete From OPR Where OPNO='103'"));
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Restore);
+    dialog.InitDialog();
+    browseTo(dialog, media.path());
+    dialog.OnOK();
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("数据恢复失败！"));
+    EXPECT_EQ(messages.requests().last().icon, MsgIcon::Stop);
+    EXPECT_EQ(dialog.Step(), 10);
+    EXPECT_EQ(app.terminated, -1) << "the program goes on";
+    ASSERT_TRUE(db()->IsOpen());
+    EXPECT_EQ(db()->GetDatabaseName(), kYear);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From OPR Where OPNO='103'")), 0) << "nothing restored";
+    EXPECT_TRUE(TableExists(db(), QStringLiteral("EXTRA")));
+    EXPECT_EQ(source.connect()->databases().filter(QStringLiteral("wxp0001"), Qt::CaseInsensitive),
+              QStringList{kYear})
+        << "no database left behind";
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// SQL maintenance: a batch runs in one transaction that the operator
+// commits or rolls back, a failing statement leaves the database as it
+// was, and statement files are read and written as GBK text.
+#include "MessageRecorder.h"
+#include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
+#include "db/CDatabase.h"
+#include "shell/CSqlFileBox.h"
+#include "shell/CSqlMaintDlg.h"
+#include "text/Gbk.h"
+#include "ui/ControlIds.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kYear = QStringLiteral("wxp00012024");
+
+class SqlMaintDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(YearDatabaseFixture::create(source));
+        ASSERT_TRUE(db.Open(source.source(), kYear));
+        dialog.InitDialog();
+    }
+
+    // Types the text and presses execute.
+    bool execute(const QString &sql)
+    {
+        edit()->setPlainText(sql);
+        dialog.OnOK();
+        return dialog.result() == QDialog::Accepted;
+    }
+
+    QPlainTextEdit *edit() { return FindControlAs<QPlainTextEdit>(&dialog, CSqlMaintDlg::IdText); }
+
+    // The rows the tests change, read outside the program.
+    QString state()
+    {
+        auto other = source.connect(kYear);
+        auto rows = other->query(QStringLiteral("Select MM From SYSTAB"));
+        QString text = rows && rows->next() ? rows->text(0) : QString();
+        rows = other->query(QStringLiteral("Select OPNO,NA From OPR Order By OPNO"));
+        while (rows && rows->next())
+            text += u' ' + rows->text(0) + u'=' + rows->text(1);
+        return text;
+    }
+
+    MessageRecorder messages;
+    TestDataSource source;
+    CDatabase db;
+    CSqlMaintDlg dialog{&db};
+};
+
+TEST_F(SqlMaintDb, TheOperatorCommitsOrRollsBackTheBatch)
+{
+    const QString before = state();
+    const QString batch = QStringLiteral("Update SYSTAB Set MM=4; Update OPR Set NA='某' Where OPNO<>'101'");
+    const QString question = QStringLiteral("共处理了 2 条记录！提交吗？");
+
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(execute(batch)) << "the dialog stays open";
+    EXPECT_EQ(messages.texts(), QStringList{question}) << "the count of the last statement";
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(db.engine()->inTransaction());
+
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    EXPECT_FALSE(execute(batch));
+    EXPECT_EQ(messages.texts(), QStringList{question});
+    EXPECT_EQ(state(), QStringLiteral("4 101=管理员 102=某 103=某"));
+    EXPECT_FALSE(db.engine()->inTransaction());
+}
+
+TEST_F(SqlMaintDb, AFailingStatementLeavesTheDatabaseUnchanged)
+{
+    const QString before = state();
+    const QString batch =
+        QStringLiteral("Update SYSTAB Set MM=9;\nDelete From OPR;\nInsert Into NoSuchTable Values (1)");
+    EXPECT_FALSE(execute(batch));
+    ASSERT_EQ(messages.count(), 1) << "no question";
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("执行下列SQL语句时出错！\n") + batch);
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(db.engine()->inTransaction());
+    EXPECT_EQ(edit()->toPlainText(), batch) << "the text stays for mending";
+}
+
+class SqlMaintFiles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CSqlFileBox::SetModalHook([this](CSqlFileBox &box) {
+            boxes << box.BoxMode();
+            EXPECT_EQ(box.defaultSuffix(), QStringLiteral("sql"));
+            EXPECT_EQ(box.nameFilters(), QStringList{QStringLiteral("SQL语句(*.sql)")});
+            return chosen;
+        });
+        dialog.InitDialog();
+    }
+    void TearDown() override { CSqlFileBox::SetModalHook({}); }
+
+    void press(int id) { FindControlAs<QPushButton>(&dialog, id)->click(); }
+    QPlainTextEdit *edit() { return FindControlAs<QPlainTextEdit>(&dialog, CSqlMaintDlg::IdText); }
+
+    MessageRecorder messages;
+    QTemporaryDir folder;
+    QString chosen;
+    QList<CSqlFileBox::Mode> boxes;
+    CSqlMaintDlg dialog{nullptr};
+};
+
+TEST_F(SqlMaintFiles, StatementFilesAreGbkText)
+{
+    press(CSqlMaintDlg::IdSave);
+    EXPECT_TRUE(boxes.isEmpty()) << "nothing to save opens no box";
+
+    chosen = folder.filePath(QStringLiteral("修正.sql"));
+    const QString text = QStringLiteral("Update OPR Set NA='张三'\nWhere OPNO='102'");
+    edit()->setPlainText(text);
+    press(CSqlMaintDlg::IdSave);
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Gbk::encode(QStringLiteral("Update OPR Set NA='张三'\r\nWhere OPNO='102'")));
+
+    edit()->setPlainText(QStringLiteral("别的"));
+    chosen.clear();
+    press(CSqlMaintDlg::IdRead);
+    EXPECT_EQ(edit()->toPlainText(), QStringLiteral("别的")) << "a cancelled box changes nothing";
+    chosen = file.fileName();
+    press(CSqlMaintDlg::IdRead);
+    EXPECT_EQ(edit()->toPlainText(), text);
+    EXPECT_EQ(boxes, (QList<CSqlFileBox::Mode>{CSqlFileBox::Save, CSqlFileBox::Read, CSqlFileBox::Read}));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The year-end carry-over: the earlier year it carries from, the items of
+// all modules in one list, and the modules asked to carry the selected
+// ones.
+#include "AdminFixture.h"
+#include "res/CommandIds.h"
+#include "shell/CTransferItemList.h"
+#include "shell/CYearEndTransferDlg.h"
+#include "toolkit/CListItemModel.h"
+#include "ui/ControlIds.h"
+#include "ui/MenuBuilder.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+const QString kYear = QStringLiteral("wxp00012015");
+
+class YearEndTransferDb : public AdminFixture
+{
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        openYear(kYear, 2015);
+        app.electricity->items = {{1, QStringLiteral("用户信息"), QStringLiteral("DLLOG")},
+                                  {105, QStringLiteral("公共代码"), QStringLiteral("DLLOG  BBLOG")}};
+        app.report->items = {{5, QStringLiteral("报表表样"), QStringLiteral("BBLOG")},
+                             {205, QStringLiteral("公共代码二"), QStringLiteral("BBLOG")}};
+    }
+
+    void yearDatabase(const QString &name) { ASSERT_TRUE(source.connect(name)); }
+
+    static QStringList rows(const CTransferItemList *list)
+    {
+        QStringList texts;
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            const QModelIndex index = list->CurrentView()->model()->index(row, 0);
+            texts << list->GetItemText(row, 0) + u'/' + index.data(CListItemModel::ImageRole).toString();
+        }
+        return texts;
+    }
+
+    static QString label(const CTqDlg &dialog, int id) { return FindControlAs<QLabel>(&dialog, id)->text(); }
+};
+
+TEST_F(YearEndTransferDb, TheSourceIsTheNearestEarlierYearAtMostTenYearsBack)
+{
+    CYearEndTransferDlg alone(&app.m_accountDb);
+    EXPECT_EQ(alone.DoModal(), int(QDialog::Rejected));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("无最近十年内的年度数据文件，无法结转!")});
+
+    yearDatabase(QStringLiteral("wxp00012013"));
+    yearDatabase(QStringLiteral("wxp00012012"));
+    yearDatabase(QStringLiteral("wxp00022014"));
+    EXPECT_EQ(CYearEndTransferDlg::FindSourceDatabase(db(), kYear), QStringLiteral("wxp00012013"));
+    EXPECT_EQ(CYearEndTransferDlg::FindSourceDatabase(db(), QStringLiteral("wxp00012025")), kYear) << "ten back";
+    EXPECT_EQ(CYearEndTransferDlg::FindSourceDatabase(db(), QStringLiteral("wxp00012026")), QString());
+}
+
+TEST_F(YearEndTransferDb, TheModulesItemsAreListedOnceEachWithWhetherTheOpenYearHoldsRows)
+{
+    yearDatabase(QStringLiteral("wxp00012014"));
+    exec(kYear, QStringLiteral("Insert Into BBLOG Values ('101', 'x')"));
+    CYearEndTransferDlg dialog(&app.m_accountDb);
+    dialog.InitDialog();
+    EXPECT_EQ(label(dialog, CYearEndTransferDlg::IdUnit), QStringLiteral("测试单位"));
+    EXPECT_EQ(label(dialog, CYearEndTransferDlg::IdSourceYear), QStringLiteral("2014"));
+    EXPECT_EQ(label(dialog, CYearEndTransferDlg::IdTargetYear), QStringLiteral("2015"));
+    EXPECT_EQ(dialog.Source()->GetDatabaseName(), QStringLiteral("wxp00012014"));
+    EXPECT_EQ(rows(dialog.List()),
+              (QStringList{QStringLiteral("用户信息/0"), QStringLiteral("公共代码/1"), QStringLiteral("报表表样/1")}));
+    EXPECT_EQ(dialog.ItemCodes(), (QList<int>{14001, 14105, 3005}));
+    const QList<QAction *> menu = dialog.List()->GetContextMenu()->actions();
+    ASSERT_GE(menu.size(), 3);
+    EXPECT_EQ(menu[0]->text(), QStringLiteral("结转"));
+    EXPECT_EQ(MenuBuilder::commandOf(menu[0]), int(Cmd::Open));
+    EXPECT_TRUE(menu[1]->isSeparator());
+    EXPECT_EQ(MenuBuilder::commandOf(menu[2]), int(Cmd::EditSelectAll));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsTheResult)
+{
+    yearDatabase(QStringLiteral("wxp00012014"));
+    QString seen;
+    app.electricity->onTransfer = [&](CDatabase *from, CDatabase *to, QLabel *status) {
+        seen = from->GetDatabaseName() + QStringLiteral(">") + to->GetDatabaseName();
+        status->setText(QStringLiteral("正在结转"));
+        ExecSql(to, QStringLiteral("Insert Into DLLOG Values ('101', 'carried')"));
+    };
+    CYearEndTransferDlg dialog(&app.m_accountDb);
+    dialog.InitDialog();
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未选择结转项目！")});
+    EXPECT_TRUE(app.electricity->carried.isEmpty());
+
+    messages.clear();
+    dialog.List()->SetItemSelected(1, true);
+    dialog.List()->SetItemSelected(2, true);
+    dialog.List()->OnOpen();
+    EXPECT_EQ(app.electricity->carried, QStringList{QStringLiteral("1:5")});
+    EXPECT_EQ(app.report->carried, QStringList{QStringLiteral("0:5")});
+    EXPECT_EQ(seen, QStringLiteral("wxp00012014>") + kYear);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("结转完毕！")});
+    EXPECT_EQ(rows(dialog.List()).first(), QStringLiteral("用户信息/1")) << "the list shows the rows carried";
+    EXPECT_EQ(label(dialog, CYearEndTransferDlg::IdStatus), QString());
+    EXPECT_TRUE(FindControl(&dialog, DlgId::Ok)->isEnabled());
+    EXPECT_NE(dialog.result(), int(QDialog::Accepted)) << "the dialog stays open";
+}
+
+} // namespace
