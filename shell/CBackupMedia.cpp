@@ -27,9 +27,13 @@ QString CBackupMedia::WithSeparator(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+// The unit name is the operator's text: a separator in it must not lead the
+// copy into another folder.
 QString CBackupMedia::FileName(const QString &unit, const QDate &date, int year, const QString &dataCode)
 {
-    return unit + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_%1_").arg(year) + dataCode
+    QString safeUnit = unit;
+    safeUnit.replace(u'/', u'_');
+    return safeUnit + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_%1_").arg(year) + dataCode
            + QStringLiteral(".bak");
 }
 

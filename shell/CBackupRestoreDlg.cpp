@@ -369,8 +369,17 @@ void CBackupRestoreDlg::KeepDatabaseOpen(const QString &name)
     CAppDatabase *db = GetAppDatabase();
     if (db->IsOpen() && db->GetDatabaseName().compare(name, Qt::CaseInsensitive) == 0)
         return;
-    if (!OpenDatabaseByName(name, db))
-        GetTqApp()->TerminateAtOnce(0);
+    CTqApp *app = GetTqApp();
+    if (!OpenDatabaseByName(name, db) && app)
+        app->TerminateAtOnce(0);
+}
+
+// Once the database was replaced the way out is the login: Escape and the
+// window's close button do nothing while cancel is disabled.
+void CBackupRestoreDlg::OnCancel()
+{
+    if (m_cancel->isEnabled())
+        CTqDlg::OnCancel();
 }
 
 void CBackupRestoreDlg::OnFileBox()

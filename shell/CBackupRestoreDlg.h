@@ -8,8 +8,9 @@
 // Restore: a browse searches the chosen folder and its sub-folders for
 // copies of this account set and year; step 10 replaces the open database
 // by the chosen copy, and step 11 closes the dialog with OK, after which
-// the caller runs the login again. A restore that fails leaves the open
-// database as it was and the dialog at step 10.
+// the caller runs the login again; from then on the dialog cannot be
+// cancelled. A restore that fails leaves the open database as it was and
+// the dialog at step 10.
 //
 // GUI thread only.
 #pragma once
@@ -57,6 +58,7 @@ public:
     void OnCloseUpFiles();
     void RestoreData();
     void OnFileBox();
+    void OnCancel() override;
 
 protected:
     bool OnInitDialog() override;

@@ -2,6 +2,7 @@
 
 #include "COperatorRec.h"
 #include "CTqApp.h"
+#include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
@@ -11,6 +12,7 @@
 #include "ui/ControlIds.h"
 #include "ui/MessageBox.h"
 #include "util/NumberText.h"
+#include "util/TextUtil.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -81,7 +83,10 @@ bool COperatorEditDlg::Refuse(const QString &text, QWidget *focus)
 bool COperatorEditDlg::CheckData()
 {
     m_strCode = m_code->text();
+    // Checked as it will be stored: cut to the column, blanks on the right
+    // dropped, so that a name of blanks counts as empty.
     m_strName = Gbk::cutToWidth(m_name->text(), kNameBytes);
+    TrimMode(m_strName, 2);
     if (StrToInt(m_strCode) < 101)
         return Refuse(QStringLiteral("代码应不小于101，请重输！"), m_code);
     if (m_strName.isEmpty())
@@ -105,11 +110,28 @@ void COperatorEditDlg::Save()
     }
     if (m_strCode == m_strFormerCode && m_strName == m_strFormerName)
         return;
-    const QString former = SqlQuote(m_strFormerCode);
     if (m_strCode != m_strFormerCode) {
-        ExecSql(m_pDb, QStringLiteral("Update PWR Set OPNO=%1 Where RTrim(OPNO)=%2").arg(code, former));
+        SaveNewCode();
+        return;
+    }
+    ExecSql(m_pDb, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%1").arg(code, name));
+}
+
+// The rights, the modules' references and the operator move to the new
+// code together or not at all: a half-done change would leave rights and
+// records under a code that no operator holds.
+void COperatorEditDlg::SaveNewCode()
+{
+    const QString code = SqlQuote(m_strCode);
+    const QString former = SqlQuote(m_strFormerCode);
+    const bool transaction = m_pDb && m_pDb->BeginTrans();
+    bool saved = ExecSql(m_pDb, QStringLiteral("Update PWR Set OPNO=%1 Where RTrim(OPNO)=%2").arg(code, former));
+    if (saved) {
         if (CTqApp *app = GetTqApp())
             app->RenameCodeReferences(m_pDb, QStringLiteral("OPR"), m_strFormerCode, m_strCode, nullptr, nullptr);
+        saved = ExecSql(m_pDb, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%3")
+                                   .arg(code, SqlQuote(m_strName), former));
     }
-    ExecSql(m_pDb, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%3").arg(code, name, former));
+    if (transaction && !(saved && m_pDb->CommitTrans()))
+        m_pDb->Rollback();
 }

@@ -5,7 +5,8 @@
 // module lists for operator codes. The administrator's code cannot be
 // changed.
 //
-// A name is cut to the width of OPR.NA (8 bytes) before it is written.
+// A name is cut to the width of OPR.NA (8 bytes) before it is checked and
+// written. A change of code is written in one transaction.
 // GUI thread only.
 #pragma once
 
@@ -38,6 +39,7 @@ protected:
 private:
     bool Refuse(const QString &text, QWidget *focus);
     void Save();
+    void SaveNewCode();
 
     CDatabase *m_pDb;
     bool m_bAdd;

@@ -146,8 +146,19 @@ void COperatorList::OnDelete()
         ShowMessage(QStringLiteral("该操作员已有操作记录，不能删除！"), MsgButtons::Ok, MsgIcon::Stop);
         return;
     }
-    ExecSql(m_pDb, QStringLiteral("Delete From OPR Where RTrim(OPNO)=%1").arg(SqlQuote(code)));
-    ExecSql(m_pDb, QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1").arg(SqlQuote(code)));
+    DeleteOperator(code);
     Fill();
     SelectRow(qMin(row, GetItemCount() - 1));
+}
+
+// The operator and his rights go together or not at all: rights left
+// behind would pass to the next operator given that code.
+void COperatorList::DeleteOperator(const QString &code)
+{
+    const QString literal = SqlQuote(code);
+    const bool transaction = m_pDb && m_pDb->BeginTrans();
+    const bool deleted = ExecSql(m_pDb, QStringLiteral("Delete From OPR Where RTrim(OPNO)=%1").arg(literal))
+                         && ExecSql(m_pDb, QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1").arg(literal));
+    if (transaction && !(deleted && m_pDb->CommitTrans()))
+        m_pDb->Rollback();
 }

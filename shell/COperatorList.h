@@ -2,7 +2,8 @@
 // order: new operators get the next free code, modify edits the selected
 // one (also open, Enter and the dialog's OK), delete removes an operator
 // and his rights unless a module's table still names him. The
-// administrator "101" cannot be deleted.
+// administrator "101" cannot be deleted. Deleting an operator and his
+// rights, like a change of code, is one transaction.
 //
 // After every change the list is read again from the database, so it
 // shows what was stored. GUI thread only.
@@ -41,6 +42,7 @@ public:
 
 private:
     QString SelectedCode() const;
+    void DeleteOperator(const QString &code);
     // The code after the largest one, three digits.
     QString NextCode() const;
 

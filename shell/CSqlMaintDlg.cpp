@@ -25,7 +25,9 @@ CSqlMaintDlg::CSqlMaintDlg(CDatabase *db, QWidget *parent)
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(AddButton(QStringLiteral("&R.读取SQL"), IdRead), QDialogButtonBox::ActionRole);
     buttons->addButton(AddButton(QStringLiteral("&W.保存SQL"), IdSave), QDialogButtonBox::ActionRole);
-    buttons->addButton(AddButton(QStringLiteral("&E.执行SQL"), DlgId::Ok), QDialogButtonBox::AcceptRole);
+    QPushButton *execute = AddButton(QStringLiteral("&E.执行SQL"), DlgId::Ok);
+    execute->setDefault(true);
+    buttons->addButton(execute, QDialogButtonBox::AcceptRole);
     buttons->addButton(AddButton(QStringLiteral("&X.关闭"), DlgId::Cancel), QDialogButtonBox::RejectRole);
     connect(FindControlAs<QPushButton>(this, IdRead), &QPushButton::clicked, this, &CSqlMaintDlg::OnRead);
     connect(FindControlAs<QPushButton>(this, IdSave), &QPushButton::clicked, this, &CSqlMaintDlg::OnSave);
@@ -86,6 +88,11 @@ bool CSqlMaintDlg::CheckData()
 
 void CSqlMaintDlg::Execute(const QString &sql)
 {
+    // Without a database the statement fails as it would on a closed one.
+    if (!m_pDatabase) {
+        ShowSqlError(sql);
+        return;
+    }
     CWaitBox wait;
     if (!m_pDatabase->BeginTrans()) {
         wait.Hide();

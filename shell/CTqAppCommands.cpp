@@ -28,7 +28,10 @@ void CTqApp::AddApplicationCommands()
     onCommand(Cmd::FileNew, [this] { OnFileNew(); });
     onCommand(Cmd::FileOpen, [this] { OnFileOpen(); });
     onCommand(Cmd::Calculator, [this] { OnCalculator(); });
-    onCommand(Cmd::AppExit, [this] { m_pMainFrame->close(); });
+    onCommand(Cmd::AppExit, [this] {
+        if (m_pMainFrame)
+            m_pMainFrame->close();
+    });
     onCommand(Cmd::AppAbout, [this] { OnAppAbout(); });
     onCommand(Cmd::Password, [this] { OnPassword(); });
     // The data-relation checks (43123) have no handler yet and stay disabled.

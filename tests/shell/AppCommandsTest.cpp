@@ -1,6 +1,7 @@
 // The application's commands: which of them the logged-in operator may use
 // with or without a document window open, handlers that keep to the same
-// rules when run directly, the restore's login and the about box.
+// rules when run directly, new and open, the frame title after the year-file
+// information, the restore's login and the about box.
 #include "LoginFixture.h"
 #include "YearDatabaseFixture.h"
 #include "db/ConnectionSettings.h"
@@ -25,6 +26,30 @@ const int kCommands[] = {Cmd::Login,      Cmd::Operators,     Cmd::YearFileInfo,
                          Cmd::BusinessMonth, Cmd::Restore,     Cmd::ImportStdInterface, Cmd::ExportStdInterface,
                          Cmd::Backup,     Cmd::SqlMaintenance, Cmd::DataCheck,          Cmd::SpecialPrint,
                          Cmd::Password,   Cmd::AppAbout};
+
+// A module that counts the documents the application asks it for.
+class DocumentModule : public CountingModule
+{
+public:
+    void NewDocument() override { ++news; }
+    void OpenDocument() override { ++opens; }
+
+    int news = 0;
+    int opens = 0;
+};
+
+class DocumentApp : public TestApp
+{
+public:
+    void CreateModules() override
+    {
+        documents = new DocumentModule;
+        module = documents;
+        documents->Register();
+    }
+
+    DocumentModule *documents = nullptr;
+};
 
 class AppCommandsDb : public LoginFixture
 {
@@ -76,7 +101,7 @@ protected:
         return states;
     }
 
-    TestApp app;
+    DocumentApp app;
     DialogScripts dialogs;
 };
 
@@ -144,11 +169,36 @@ TEST_F(AppCommandsDb, OnlyACompletedRestoreRunsTheLogin)
     }
 }
 
-TEST_F(AppCommandsDb, NewWithTheTemplateBoxHiddenShowsIt)
+TEST_F(AppCommandsDb, NewAndOpenFirstShowTheTemplateBoxThenAskTheActiveModule)
 {
-    ShowTemplateBox(false);
-    EXPECT_TRUE(app.MainFrame()->runCommand(Cmd::FileNew));
-    EXPECT_TRUE(IsTemplateBoxVisible());
+    app.MainFrame()->TemplateBox()->SelectModule(0);
+    const struct
+    {
+        int command;
+        const int *count;
+    } cases[] = {{Cmd::FileNew, &app.documents->news}, {Cmd::FileOpen, &app.documents->opens}};
+    for (const auto &c : cases) {
+        ShowTemplateBox(false);
+        EXPECT_TRUE(app.MainFrame()->runCommand(c.command));
+        EXPECT_TRUE(IsTemplateBoxVisible());
+        EXPECT_EQ(*c.count, 0) << c.command << ": a hidden box is only shown";
+        EXPECT_TRUE(app.MainFrame()->runCommand(c.command));
+        EXPECT_EQ(*c.count, 1) << c.command;
+    }
+}
+
+TEST_F(AppCommandsDb, YearFileInfoRefreshesTheTitleWhateverTheAnswer)
+{
+    for (int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        const QString unit = QStringLiteral("单位%1").arg(answer);
+        dialogs.scripts[Idd::YearFileInfo] = [&](CTqDlg &) {
+            app.m_accountDb.SetSystabTexts(unit, app.m_accountDb.GetSupervisor(), app.m_accountDb.GetLegalPerson(),
+                                           app.m_accountDb.GetSystabT13());
+            return answer;
+        };
+        EXPECT_TRUE(app.MainFrame()->runCommand(Cmd::YearFileInfo));
+        EXPECT_TRUE(app.MainFrame()->windowTitle().contains(unit)) << app.MainFrame()->windowTitle().toStdString();
+    }
 }
 
 TEST_F(AppCommandsDb, TheAboutBoxNamesTheProductAndItsVersion)

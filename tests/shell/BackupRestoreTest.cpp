@@ -41,6 +41,8 @@ TEST(BackupMediaTest, CopiesAreNamedAndKnownByUnitDateYearAndDataCode)
 {
     EXPECT_EQ(CBackupMedia::FileName(QStringLiteral("××单位"), QDate(2014, 3, 5), 2013, QStringLiteral("wxp")),
               QStringLiteral("××单位20140305_2013_wxp.bak"));
+    EXPECT_EQ(CBackupMedia::FileName(QStringLiteral("../城/东"), QDate(2014, 3, 5), 2013, QStringLiteral("wxp")),
+              QStringLiteral(".._城_东20140305_2013_wxp.bak"));
     const struct
     {
         const char *path;
@@ -211,7 +213,27 @@ TEST_F(BackupRestoreDb, ARestoreReplacesTheDatabaseAndThenEndsTheDialog)
     EXPECT_FALSE(button(dialog, DlgId::Cancel)->isEnabled());
     EXPECT_FALSE(files(dialog)->isEnabled());
     EXPECT_EQ(button(dialog, DlgId::Ok)->text(), QStringLiteral("&S.重新注册"));
+    dialog.setResult(-1);
+    dialog.reject();
+    EXPECT_EQ(dialog.result(), -1) << "Escape cannot skip the login";
     EXPECT_EQ(PressOk(dialog), int(QDialog::Accepted));
+}
+
+TEST_F(BackupRestoreDb, ACopySpoiledAfterTheSearchIsRefusedBeforeAnythingIsTouched)
+{
+    const QString copy = media.filePath(copyName());
+    saveCopy(copy);
+    exec(kYear, QStringLiteral("Delete From OPR Where OPNO='103'"));
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Restore);
+    dialog.InitDialog();
+    browseTo(dialog, media.path());
+    ASSERT_EQ(files(dialog)->count(), 1);
+    Write(copy, "spoiled");
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("所选择源文件，不是可用备份件！")});
+    EXPECT_EQ(messages.requests().last().icon, MsgIcon::Warning);
+    EXPECT_EQ(dialog.Step(), 10);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From OPR Where OPNO='103'")), 0);
 }
 
 TEST_F(BackupRestoreDb, AFailedRestoreLeavesTheOpenDatabaseAndTheProgramAsTheyWere)

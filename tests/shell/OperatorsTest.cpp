@@ -197,8 +197,8 @@ TEST_F(OperatorsDb, TheEditDialogChecksCodeAndNameBeforeItWrites)
         QString message;
     } cases[] = {
         {true, "099", "王五", small}, {true, "99", "王五", small},   {true, "5", "王五", small},
-        {true, "104", "", noName},    {true, "102", "王五", taken}, {false, "102", "李四", taken},
-        {false, "103", "李四", {}},
+        {true, "104", "", noName},    {true, "104", "   ", noName}, {true, "102", "王五", taken},
+        {false, "102", "李四", taken}, {false, "103", "李四", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.add ? " add" : " modify"));
@@ -288,6 +288,29 @@ TEST_F(OperatorsDb, DeletingIsRefusedWhileAModuleNamesTheOperator)
     operators->OnDelete();
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From OPR Where OPNO='101'")), 1);
     EXPECT_EQ(messages.count(), 1);
+}
+
+TEST_F(OperatorsDb, AChangeOfCodeOrADeleteThatFailsHalfWayIsUndone)
+{
+    exec(kYear, QStringLiteral("Insert Into DLLOG Values ('102', 'a')"));
+    COperatorRightsDlg dialog(db());
+    dialog.InitDialog();
+    dialog.Operators()->SelectRow(2);
+    exec(kYear, QStringLiteral("Drop Table PWR"));
+    dialog.Operators()->executeCommand(Cmd::Delete);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From OPR Where OPNO='103'")), 1) << "his rights could not go";
+    EXPECT_EQ(operatorRows(dialog.Operators()).size(), 3);
+
+    exec(kYear, QStringLiteral("Create Table PWR (OPNO varchar(3), PWR varchar(4))"));
+    exec(kYear, QStringLiteral("Insert Into PWR Values ('102', '0003')"));
+    exec(kYear, QStringLiteral("Alter Table OPR Rename To OPR2"));
+    COperatorEditDlg edit(db(), QStringLiteral("102"), QStringLiteral("张三"), false);
+    edit.InitDialog();
+    SetText(edit, COperatorEditDlg::IdCode, QStringLiteral("108"));
+    PressOk(edit);
+    EXPECT_FALSE(messages.texts().isEmpty()) << "the statement error was shown";
+    EXPECT_EQ(query(QStringLiteral("Select OPNO From PWR")), QStringLiteral("102"));
+    EXPECT_EQ(query(QStringLiteral("Select OPNO From DLLOG")), QStringLiteral("102"));
 }
 
 class PasswordDb : public OperatorsDb

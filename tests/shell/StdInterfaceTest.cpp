@@ -196,6 +196,43 @@ TEST_F(StdInterfaceDb, ExportThenImportGivesTheYearBack)
     EXPECT_EQ(scalar(kYear, QStringLiteral("Select Count(*) From OPR")), QStringLiteral("2"));
 }
 
+TEST_F(StdInterfaceDb, TheFileGivesTheUnitTheMonthAndTheCalendarRowsItLists)
+{
+    // The unit name loses its blank and is cut to the 40 bytes SYSTAB holds;
+    // the first period is not opened, so no month is; the periods the file
+    // does not list, and the year-end row, keep their defaults.
+    const QString unit = QStringLiteral("东 城") + QString(20, QChar(u'电'));
+    const QString text = QStringLiteral("[帐套]\r\n单位名称=%1\r\n会计年度=2024\r\n软件名称=别家\r\n软件版本=1\r\n"
+                                        "[会计月历]\r\n期间数=2\r\n期间=1,20240102,20240130,0\r\n"
+                                        "期间=2,20240131,20240228,1\r\n[测试]\r\n文件=rows.txt\r\n")
+                             .arg(unit);
+    QFile format(exchangeFolder.filePath(QStringLiteral("Format.int")));
+    ASSERT_TRUE(format.open(QIODevice::WriteOnly));
+    format.write(Gbk::encode(text));
+    format.close();
+    QFile rows(exchangeFolder.filePath(QStringLiteral("rows.txt")));
+    ASSERT_TRUE(rows.open(QIODevice::WriteOnly));
+    rows.write(Gbk::encode(QStringLiteral("c\t丁\n")));
+    rows.close();
+
+    messages.queueAnswer(IDYES);
+    ASSERT_TRUE(app.executeCommand(Cmd::ImportStdInterface));
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select NA From SYSTAB")), QStringLiteral("东城") + QString(18, QChar(u'电')));
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select MM From SYSTAB")), QStringLiteral("0"));
+    QStringList calendar;
+    for (int row = 1; row <= 13; ++row)
+        calendar << scalar(kYear, QStringLiteral("Select CsVal From SysCsTab Where Cs=4 And CsN=%1").arg(row));
+    EXPECT_EQ(calendar, (QStringList{QStringLiteral("20240102"), QStringLiteral("20240131"),
+                                     QStringLiteral("20240301"), QStringLiteral("20240401"),
+                                     QStringLiteral("20240501"), QStringLiteral("20240601"),
+                                     QStringLiteral("20240701"), QStringLiteral("20240801"),
+                                     QStringLiteral("20240901"), QStringLiteral("20241001"),
+                                     QStringLiteral("20241101"), QStringLiteral("20241201"),
+                                     QStringLiteral("20241231")}));
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select V From TESTROWS Where K='c'")), QStringLiteral("丁"));
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select Count(*) From TESTROWS")), QStringLiteral("1"));
+}
+
 TEST_F(StdInterfaceDb, WithoutAnAdministratorPasswordTheOtherOperatorsAreLocked)
 {
     ASSERT_TRUE(app.executeCommand(Cmd::ExportStdInterface));
