@@ -6,7 +6,6 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 CAboutDlg::CAboutDlg(const QString &productName, const QString &version, QWidget *parent)
@@ -18,17 +17,10 @@ CAboutDlg::CAboutDlg(const QString &productName, const QString &version, QWidget
     SetControlId(m_version, IdVersion);
     m_product->setAlignment(Qt::AlignCenter);
     m_version->setAlignment(Qt::AlignCenter);
-    auto *ok = new QPushButton(QStringLiteral("&S.确定"), this);
-    auto *cancel = new QPushButton(QStringLiteral("&X.取消"), this);
-    SetControlId(ok, DlgId::Ok);
-    SetControlId(cancel, DlgId::Cancel);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_product);
     layout->addWidget(m_version);
-    layout->addWidget(buttons);
+    layout->addWidget(CreateOkCancelBox(QStringLiteral("&S.确定"), QStringLiteral("&X.取消")));
 }
 
 bool CAboutDlg::OnInitDialog()

@@ -12,10 +12,9 @@
 #include "ui/MessageBox.h"
 #include "util/NumberText.h"
 
-#include <QDate>
 #include <QDialogButtonBox>
+#include <QDate>
 #include <QFormLayout>
-#include <QPushButton>
 
 namespace {
 
@@ -47,12 +46,7 @@ CNewAccountSetDlg::CNewAccountSetDlg(int mode, const QString &name, QWidget *par
     auto *layout = new QFormLayout(this);
     m_number = addNumberEdit(this, layout, QStringLiteral("序号："), 1074);
     m_year = addNumberEdit(this, layout, QStringLiteral("年度："), 1075);
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = buttons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole);
-    auto *cancel = buttons->addButton(QStringLiteral("&X.取消"), QDialogButtonBox::RejectRole);
-    SetControlId(ok, DlgId::Ok);
-    SetControlId(cancel, DlgId::Cancel);
-    layout->addRow(buttons);
+    layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")));
 }
 
 int CNewAccountSetDlg::DoModal()

@@ -7,11 +7,10 @@
 #include "ui/ControlIds.h"
 #include "ui/MessageBox.h"
 
-#include <QCompleter>
 #include <QDialogButtonBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -35,12 +34,7 @@ COdbcSourceDlg::COdbcSourceDlg(QWidget *parent) : CTqDlg(Idd::OdbcSource, parent
     m_password->setEchoMode(QLineEdit::Password);
     // The names this workstation knows are offered as the name is typed.
     m_dsn->setCompleter(new QCompleter(DataSourceList::names(), m_dsn));
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = buttons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole);
-    auto *cancel = buttons->addButton(QStringLiteral("&X.取消"), QDialogButtonBox::RejectRole);
-    SetControlId(ok, DlgId::Ok);
-    SetControlId(cancel, DlgId::Cancel);
-    layout->addRow(buttons);
+    layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")));
 }
 
 bool COdbcSourceDlg::OnInitDialog()

@@ -28,12 +28,8 @@ CYearFileInfoDlg::CYearFileInfoDlg(CAccountDb *account, QWidget *parent)
     m_legalPerson = AddEdit(QStringLiteral("法人代表:"), 1152, 8);
     m_supervisor = AddEdit(QStringLiteral("业务主管:"), 1150, 8);
     m_identCode = AddEdit(QStringLiteral("标 识 码:"), 1151, 10);
-    auto *buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole);
-    auto *cancel = buttons->addButton(QStringLiteral("&X.取消"), QDialogButtonBox::RejectRole);
-    SetControlId(m_ok, DlgId::Ok);
-    SetControlId(cancel, DlgId::Cancel);
-    layout->addRow(buttons);
+    layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")));
+    m_ok = FindControlAs<QPushButton>(this, DlgId::Ok);
 }
 
 // The widths count GBK bytes, as the SYSTAB columns do.

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -91,6 +92,14 @@ void CTqDlg::ConnectStandardButtons()
         connect(ok, &QAbstractButton::clicked, this, &CTqDlg::OnOK);
     if (auto *cancel = FindControlAs<QAbstractButton>(this, DlgId::Cancel))
         connect(cancel, &QAbstractButton::clicked, this, &CTqDlg::OnCancel);
+}
+
+QDialogButtonBox *CTqDlg::CreateOkCancelBox(const QString &okText, const QString &cancelText)
+{
+    auto *buttons = new QDialogButtonBox(this);
+    SetControlId(buttons->addButton(okText, QDialogButtonBox::AcceptRole), DlgId::Ok);
+    SetControlId(buttons->addButton(cancelText, QDialogButtonBox::RejectRole), DlgId::Cancel);
+    return buttons;
 }
 
 QString CTqDlg::PictureStem()

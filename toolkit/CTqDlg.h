@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QDialogButtonBox;
 class QKeyEvent;
 class QMenu;
 
@@ -81,6 +82,9 @@ protected:
     virtual bool CheckData() { return true; }
     virtual void OnPrepareContextMenu(QMenu *popup) {}
     virtual bool IsCommandEnabled(int commandId) { return true; }
+
+    // A button box with OK (id 1) and Cancel (id 2) under these captions.
+    QDialogButtonBox *CreateOkCancelBox(const QString &okText, const QString &cancelText);
 
     // Return or Enter without modifiers, as the dialog takes it.
     static bool IsEnterKey(const QKeyEvent *event);
