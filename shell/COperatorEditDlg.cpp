@@ -2,7 +2,7 @@
 
 #include "COperatorRec.h"
 #include "CTqApp.h"
-#include "db/CDatabase.h"
+#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
@@ -124,7 +124,7 @@ void COperatorEditDlg::SaveNewCode()
 {
     const QString code = SqlQuote(m_strCode);
     const QString former = SqlQuote(m_strFormerCode);
-    const bool transaction = m_pDb && m_pDb->BeginTrans();
+    ScopedTransaction transaction(m_pDb);
     bool saved = ExecSql(m_pDb, QStringLiteral("Update PWR Set OPNO=%1 Where RTrim(OPNO)=%2").arg(code, former));
     if (saved) {
         if (CTqApp *app = GetTqApp())
@@ -132,6 +132,5 @@ void COperatorEditDlg::SaveNewCode()
         saved = ExecSql(m_pDb, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%3")
                                    .arg(code, SqlQuote(m_strName), former));
     }
-    if (transaction && !(saved && m_pDb->CommitTrans()))
-        m_pDb->Rollback();
+    transaction.Finish(saved);
 }

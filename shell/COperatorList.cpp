@@ -3,6 +3,7 @@
 #include "COperatorEditDlg.h"
 #include "CTqApp.h"
 #include "db/CDatabase.h"
+#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
@@ -156,9 +157,8 @@ void COperatorList::OnDelete()
 void COperatorList::DeleteOperator(const QString &code)
 {
     const QString literal = SqlQuote(code);
-    const bool transaction = m_pDb && m_pDb->BeginTrans();
+    ScopedTransaction transaction(m_pDb);
     const bool deleted = ExecSql(m_pDb, QStringLiteral("Delete From OPR Where RTrim(OPNO)=%1").arg(literal))
                          && ExecSql(m_pDb, QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1").arg(literal));
-    if (transaction && !(deleted && m_pDb->CommitTrans()))
-        m_pDb->Rollback();
+    transaction.Finish(deleted);
 }

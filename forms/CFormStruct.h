@@ -1,0 +1,86 @@
+// The stored definition of a form or list: title, columns, column-head
+// word blocks and head and tail notes, keyed by form kind (nFlag, one per
+// document template) and form number (nForm, the stored variants of a
+// kind), and its reading and writing in the year database's tables
+// TqFormList, TqFormFormula, TqFormTopWord and TqFormHeadNote.
+//
+// Statements go through ExecSql and CTqDbRd: a failing one shows the
+// statement error box. Each Save* replaces its table's rows of the key as
+// one transaction (or within the caller's), so a failure keeps the rows
+// stored before. Texts are cut to their column widths in GBK bytes.
+#pragma once
+
+#include "CFormColumn.h"
+#include "CFormHeadNote.h"
+#include "CFormTopWord.h"
+
+#include <QList>
+#include <QString>
+
+class CDatabase;
+
+class CFormStruct
+{
+public:
+    // Width of the stored title (page-sum marker included), in GBK bytes.
+    static constexpr int kTitleWidth = 200;
+
+    CFormStruct() = default;
+    CFormStruct(const CFormStruct &) = default;
+    CFormStruct &operator=(const CFormStruct &) = default;
+    virtual ~CFormStruct() = default;
+
+    void SetKeys(CDatabase *db, int flag, int form);
+
+    // 1 when the TqFormList row of the key exists (nOpen, nTopNum and the
+    // title taken from it), else 0 with nOpen, nTopNum, title and page-sum
+    // flag cleared.
+    int LoadListRow();
+    // Each empties its array and reads the key's rows; returns the count.
+    int LoadColumns();
+    int LoadTopWords();
+    int LoadHeadNotes();
+
+    // Inserts the TqFormList row of the key without deleting one first.
+    bool InsertListRow();
+    // Each replaces the key's rows of its table by the array, in order.
+    bool SaveColumns();
+    bool SaveTopWords();
+    bool SaveHeadNotes();
+
+    // The title as stored: a leading TAB marks page totals summed per page.
+    QString GetStoredTitle() const;
+    void SetStoredTitle(const QString &stored);
+
+    // The largest note row + 1 among the notes of one side that overlay
+    // printing prints (every note of the side when `all`); 0 for none.
+    int GetNoteRowCount(bool tail, bool all) const;
+
+    // Makes nForm the single listed variant of the kind, storing this
+    // definition as form 0 when the kind has none stored.
+    void SelectOpenForm();
+    int SelectOpenFormAndLoad();
+
+    // Compares everything but the database.
+    bool IsEqual(const CFormStruct &other) const;
+    bool IsDifferent(const CFormStruct &other) const { return !IsEqual(other); }
+
+    CDatabase *m_pDatabase = nullptr;
+    int nFlag = 0;
+    int nForm = 0;
+    QString sFna;
+    int nOpen = 0;
+    int nTopNum = 0;
+    bool bPageSum = false;
+    QList<CFormColumn> m_columns;
+    QList<CFormTopWord> m_topWords;
+    QList<CFormHeadNote> m_headNotes;
+
+private:
+    QString KeyCondition() const;
+    QString KeyValues() const;
+    // Deletes the key's rows of the table and inserts one row per values
+    // text ("<key>,..." without parentheses), all or nothing.
+    bool ReplaceRows(const QString &table, const QString &columns, const QStringList &values);
+    bool StoreAsFirstForm();
+};

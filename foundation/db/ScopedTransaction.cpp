@@ -1,0 +1,33 @@
+#include "ScopedTransaction.h"
+
+#include "CDatabase.h"
+#include "SqlHelpers.h"
+
+ScopedTransaction::ScopedTransaction(CDatabase *db) : m_db(db)
+{
+    // Without a transaction of its own the writes still run one by one,
+    // as they would on a connection that cannot begin one.
+    m_own = m_db && m_db->engine() && !m_db->engine()->inTransaction() && m_db->BeginTrans();
+}
+
+ScopedTransaction::~ScopedTransaction()
+{
+    if (m_own)
+        m_db->Rollback();
+}
+
+bool ScopedTransaction::Finish(bool ok)
+{
+    if (!m_own)
+        return ok;
+    m_own = false;
+    if (!ok) {
+        m_db->Rollback();
+        return false;
+    }
+    if (m_db->CommitTrans())
+        return true;
+    ShowSqlError(m_db->GetLastError());
+    m_db->Rollback();
+    return false;
+}

@@ -1,0 +1,27 @@
+// A group of writes that must take effect together or not at all, so that
+// a failure half-way never leaves stored data half replaced or half
+// deleted. The transaction is begun here unless the
+// caller already holds one on the connection; then the caller's commit or
+// rollback decides, and Finish only reports.
+#pragma once
+
+class CDatabase;
+
+class ScopedTransaction
+{
+public:
+    explicit ScopedTransaction(CDatabase *db);
+    // Rolls back a transaction of its own that was not finished.
+    ~ScopedTransaction();
+    ScopedTransaction(const ScopedTransaction &) = delete;
+    ScopedTransaction &operator=(const ScopedTransaction &) = delete;
+
+    // Commits when `ok`, else rolls back; true when the writes took effect
+    // (or, under the caller's transaction, when they all succeeded). A
+    // failing commit shows the statement error box.
+    bool Finish(bool ok);
+
+private:
+    CDatabase *m_db;
+    bool m_own = false;
+};

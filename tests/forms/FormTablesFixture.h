@@ -1,0 +1,81 @@
+// A year database holding the application's system tables, among them the
+// four form tables and the page-settings tables, on the engine under test.
+// Every message box is recorded; a test that expects none checks it.
+#pragma once
+
+#include "MessageRecorder.h"
+#include "TestDataSource.h"
+#include "db/CDatabase.h"
+#include "db/SqlHelpers.h"
+#include "forms/CFormStruct.h"
+#include "shell/CTqApp.h"
+
+#include <gtest/gtest.h>
+
+class FormTablesFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(source.connect(QStringLiteral("wxp00012024")));
+        ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
+        CTqApp app;
+        app.CreateSystemTables(&db);
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    }
+
+    void exec(const QString &sql) { ASSERT_EQ(ExecSql(&db, sql), 1) << sql.toStdString(); }
+    int count(const QString &table, const QString &where)
+    {
+        return SelectLong(&db, QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ") + where);
+    }
+
+    // A definition of kind `flag` and number `form` with two columns, one
+    // head-word block and a head and a tail note.
+    CFormStruct sample(int flag, int form)
+    {
+        CFormStruct s;
+        s.SetKeys(&db, flag, form);
+        s.sFna = QStringLiteral("it's %1 线路表");
+        s.bPageSum = true;
+        s.nOpen = 1;
+        s.nTopNum = 2;
+        CFormColumn a;
+        a.Set(101, 1010, 0, 0, QStringLiteral("线路'名/MDBSTRING/LEFT/00/0/"));
+        CFormColumn b;
+        b.Set(100, 1208, 2, 4, QStringLiteral("电量/NUMBER/RIGHT/12/0/#c1*2"));
+        s.m_columns = {a, b};
+        CFormTopWord block;
+        block.Set(1, 1, 2, 2, QStringLiteral("O'Neil"));
+        s.m_topWords = {block};
+        CFormHeadNote head;
+        head.Set(false, 0, 2050, true, true, QStringLiteral("单位"), QString());
+        CFormHeadNote tail;
+        tail.Set(true, 1, 1000, false, false, QStringLiteral("制表"), QStringLiteral("制表人：%1"));
+        s.m_headNotes = {head, tail};
+        return s;
+    }
+
+    void store(CFormStruct &s)
+    {
+        ASSERT_TRUE(s.InsertListRow());
+        ASSERT_TRUE(s.SaveColumns());
+        ASSERT_TRUE(s.SaveTopWords());
+        ASSERT_TRUE(s.SaveHeadNotes());
+    }
+
+    CFormStruct load(int flag, int form)
+    {
+        CFormStruct s;
+        s.SetKeys(&db, flag, form);
+        EXPECT_EQ(s.LoadListRow(), 1);
+        s.LoadColumns();
+        s.LoadTopWords();
+        s.LoadHeadNotes();
+        return s;
+    }
+
+    MessageRecorder messages;
+    TestDataSource source;
+    CDatabase db;
+};
