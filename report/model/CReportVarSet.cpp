@@ -1,0 +1,164 @@
+#include "CReportVarSet.h"
+
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "shell/CTqApp.h"
+#include "shell/CTqDataType.h"
+#include "text/Gbk.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+
+namespace {
+
+// TQVAR of the connection's own database, or of another database of the
+// same data source; false for a name that is no plain database name.
+bool VarTableName(const QString &database, CDatabase *db, QString *table)
+{
+    if (!db || !db->IsOpen())
+        return false;
+    if (database.isEmpty()) {
+        *table = QStringLiteral("TQVAR");
+        return true;
+    }
+    if (!SqlEngine::isPlainName(database))
+        return false;
+    *table = db->engine()->tableName(database, QStringLiteral("TQVAR"));
+    return true;
+}
+
+} // namespace
+
+void CReportVarSet::Clear()
+{
+    m_nModule = 0;
+    m_nReport = 0;
+    m_nFlag = 0;
+    m_vars.clear();
+}
+
+int CReportVarSet::Add(const CReportVar &variable)
+{
+    m_vars.append(variable);
+    return int(m_vars.size()) - 1;
+}
+
+CReportVar CReportVarSet::GetAt(int index) const
+{
+    return m_vars.value(index);
+}
+
+void CReportVarSet::SetAt(int index, const CReportVar &variable)
+{
+    if (index >= 0 && index < m_vars.size())
+        m_vars[index] = variable;
+}
+
+bool CReportVarSet::IsEqual(const CReportVarSet &other) const
+{
+    if (m_vars.size() != other.m_vars.size())
+        return false;
+    for (qsizetype i = 0; i < m_vars.size(); ++i) {
+        if (!m_vars[i].IsEqual(other.m_vars[i]))
+            return false;
+    }
+    return true;
+}
+
+bool CReportVarSet::Lookup(const QString &name, CReportVar &variable) const
+{
+    for (const CReportVar &candidate : m_vars) {
+        if (candidate.m_strName == name) {
+            variable = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CReportVarSet::Load(const QString &database, CDatabase *db)
+{
+    QString table;
+    if (!VarTableName(database, db, &table))
+        return false;
+    CTqDbRd rd(1, 0, 3, db);
+    const QString sql = QStringLiteral("Select NTYPE, SVAR, SEXP, SNOTE From %1 Where nSoft=%2 And nNo=%3 Order By SVAR")
+                            .arg(table)
+                            .arg(m_nModule)
+                            .arg(m_nReport);
+    if (!rd.Open(sql))
+        return false;
+    const qsizetype first = m_vars.size();
+    for (; !rd.IsEOF(); rd.MoveNext())
+        m_vars.append(CReportVar(rd.m_strValues[0], rd.m_strValues[1], rd.m_lValues[0], rd.m_strValues[2]));
+    rd.Close();
+    // The engines collate differently; names are ordered by their
+    // characters so that both give the same order.
+    std::stable_sort(m_vars.begin() + first, m_vars.end(),
+                     [](const CReportVar &a, const CReportVar &b) { return a.m_strName < b.m_strName; });
+    return true;
+}
+
+bool CReportVarSet::FitsColumns(QString *offender) const
+{
+    for (const CReportVar &variable : m_vars) {
+        if (Gbk::byteWidth(variable.m_strName) > NameWidth || Gbk::byteWidth(variable.m_strFormula) > FormulaWidth
+            || Gbk::byteWidth(variable.m_strNote) > NoteWidth) {
+            *offender = variable.m_strName;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CReportVarSet::WriteRows(const QString &table, CDatabase *db) const
+{
+    if (!ExecSql(db, QStringLiteral("Delete From %1 Where nSoft=%2 And nNo=%3").arg(table).arg(m_nModule).arg(m_nReport)))
+        return false;
+    for (const CReportVar &variable : m_vars) {
+        const QString sql = QStringLiteral("Insert Into %1(nSoft,nNo,SVAR,SEXP,SNOTE,NTYPE) Values(%2,%3,%4,%5,%6,%7)")
+                                .arg(table)
+                                .arg(m_nModule)
+                                .arg(m_nReport)
+                                .arg(SqlQuote(variable.m_strName), SqlQuote(variable.m_strFormula),
+                                     SqlQuote(variable.m_strNote))
+                                .arg(variable.m_nType);
+        if (!ExecSql(db, sql))
+            return false;
+    }
+    return true;
+}
+
+bool CReportVarSet::Save(const QString &database, CDatabase *db)
+{
+    QString offender;
+    if (!FitsColumns(&offender)) {
+        ShowMessage(QStringLiteral("变量“%1”的名称、公式或说明过长！").arg(offender), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    QString table;
+    if (!VarTableName(database, db, &table))
+        return false;
+    // A caller that saves a whole report holds its own transaction.
+    ScopedTransaction transaction(db);
+    return transaction.Finish(WriteRows(table, db));
+}
+
+void CReportVarSet::LoadDefaults()
+{
+    if (m_nModule != 0) {
+        if (CTqDataType *module = FindModule(m_nModule))
+            module->GetDefaultVariables(*this);
+        return;
+    }
+    m_nReport = 0;
+    m_nFlag = 0;
+    Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), CReportVar::TypeText,
+                   QStringLiteral("当前账务数据文件名")));
+    Add(CReportVar(QStringLiteral("#y"), QStringLiteral("pzt(1)"), CReportVar::TypeNumber,
+                   QStringLiteral("当前业务月")));
+    Add(CReportVar(QStringLiteral("#y1"), QStringLiteral("\"1:\"+str(pzt(1))"), CReportVar::TypeText,
+                   QStringLiteral("一月至当前业务月")));
+}

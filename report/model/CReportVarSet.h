@@ -1,0 +1,68 @@
+// A set of formula variables: the system's own set (module 0, report 0) or
+// the set of one report (module 3 and the report number). All sets live in
+// the table TQVAR of a year database, keyed by (nSoft, nNo) = (module,
+// report).
+//
+// Variables keep their insertion order and names need not be unique; a
+// lookup takes the first of a name. Load and Save work on the connection's
+// own database or, given a database name, on that database of the same
+// data source. One thread at a time.
+#pragma once
+
+#include "CReportVar.h"
+
+#include <QList>
+
+class CDatabase;
+
+class CReportVarSet
+{
+public:
+    // Widths of the TQVAR columns in GBK bytes: SVAR, SEXP and SNOTE.
+    static constexpr int NameWidth = 10;
+    static constexpr int FormulaWidth = 200;
+    static constexpr int NoteWidth = 60;
+
+    // Module, report and flag 0, no variables.
+    void Clear();
+    // Appends a copy and returns its index.
+    int Add(const CReportVar &variable);
+    int GetSize() const { return int(m_vars.size()); }
+    // A copy of the variable; an empty one for an index outside the set.
+    CReportVar GetAt(int index) const;
+    // Replaces the variable; an index outside the set changes nothing.
+    void SetAt(int index, const CReportVar &variable);
+
+    // Same variables at the same positions; module and report numbers are
+    // not compared.
+    bool IsEqual(const CReportVarSet &other) const;
+    // The first variable of exactly that name.
+    bool Lookup(const QString &name, CReportVar &variable) const;
+
+    // Appends the set's rows of TQVAR in name order (texts trimmed on the
+    // right). `database` empty means the connection's own database. False
+    // when the select failed (the statement box was shown) or the database
+    // name is not a plain name.
+    bool Load(const QString &database, CDatabase *db);
+    // Replaces the set's rows of TQVAR by its variables, in the set's order.
+    // A variable wider than the columns is refused with a message before
+    // any row is touched; the rows are replaced in one transaction unless
+    // the caller already holds one, so a failed statement keeps the old rows.
+    bool Save(const QString &database, CDatabase *db);
+
+    // Appends the defaults: the system's three variables for module 0 (the
+    // numbers set to 0), otherwise those of the module with the set's number
+    // (nothing when there is no such module).
+    void LoadDefaults();
+
+    int m_nModule = 0;
+    int m_nReport = 0;
+    int m_nFlag = 0;
+
+private:
+    // False, with the name of the first variable too wide for its columns.
+    bool FitsColumns(QString *offender) const;
+    bool WriteRows(const QString &table, CDatabase *db) const;
+
+    QList<CReportVar> m_vars;
+};

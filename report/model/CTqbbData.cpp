@@ -1,0 +1,96 @@
+#include "CTqbbData.h"
+
+#include "util/CFilePathTool.h"
+
+const char *const CTqbbData::Signature = "Tqbb-> 1.0";
+
+namespace {
+
+constexpr qint32 kLineThin = 1;
+constexpr qint32 kGridGrey = 0xC0C0C0;
+
+} // namespace
+
+CTqbbData::CTqbbData()
+    : sCopyRight(QString::fromLatin1(Signature)), m_lineStyles{{kLineThin, kLineThin}},
+      m_lineColors{{kGridGrey, kGridGrey}}, rectBound{200, 250, 200, 200}, rectStatic{1, 2, 1, 1},
+      sizePaper(2100, 2970)
+{
+}
+
+QString CTqbbData::CellText(int row, int column) const
+{
+    if (row < 0 || row >= nRowNum || column < 0 || column >= nColNum)
+        return QString();
+    return m_cellTexts.value(CellIndex(row, column));
+}
+
+bool CTqbbData::HasSoundLayout() const
+{
+    if (nRowNum < 0 || nColNum < 0)
+        return false;
+    const qsizetype cells = qsizetype(nRowNum) * nColNum;
+    const qsizetype vertices = qsizetype(nRowNum + 1) * (nColNum + 1);
+    return m_cellTexts.size() == cells && m_backColors.size() == cells && m_aligns.size() == cells
+        && m_spanStarts.size() == cells && m_spanEnds.size() == cells && m_numFormats.size() == cells
+        && m_lineStyles.size() == vertices && m_lineColors.size() == vertices && m_rowHeights.size() == nRowNum
+        && m_colWidths.size() == nColNum;
+}
+
+QString CTqbbData::GetChangedBlock(const CTqbbData &other, Rect &range) const
+{
+    const int rows = qMin(nRowNum, other.nRowNum);
+    const int columns = qMin(nColNum, other.nColNum);
+    auto differs = [&](int r, int c) { return CellText(r, c) != other.CellText(r, c); };
+
+    bool found = false;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (!differs(r, c))
+                continue;
+            if (!found) {
+                range = Rect{c, r, c, r};
+                found = true;
+            }
+            range.left = qMin(range.left, c);
+            range.right = qMax(range.right, c);
+            range.bottom = r;
+        }
+    }
+    if (!found)
+        return QString();
+
+    QString block;
+    for (int r = range.top; r <= range.bottom; ++r) {
+        for (int c = range.left; c <= range.right; ++c) {
+            block += differs(r, c) ? other.CellText(r, c) : QString(QChar::fromLatin1(UnchangedCell));
+            block += c < range.right ? u'\t' : u'\n';
+        }
+    }
+    return block;
+}
+
+QString CTqbbData::ApplyBlock(const QString &block, int column, int row)
+{
+    if (column < 0 || row < 0 || m_cellTexts.size() != qsizetype(nRowNum) * nColNum)
+        return QString();
+    int blockRows = 0;
+    int blockColumns = 0;
+    CFilePathTool::GetTextGridSize(block, &blockRows, &blockColumns);
+    const QString unchanged(QChar::fromLatin1(UnchangedCell));
+
+    QString inverse;
+    for (int r = 0; r < blockRows && row + r < nRowNum; ++r) {
+        for (int c = 0; c < blockColumns && column + c < nColNum; ++c) {
+            QString &cell = m_cellTexts[CellIndex(row + r, column + c)];
+            const QString former = cell;
+            const QString given = CFilePathTool::GetTextGridCell(block, r, c);
+            if (given != unchanged)
+                cell = given;
+            inverse += cell != former ? former : unchanged;
+            const bool lastOfRow = c == blockColumns - 1 || column + c == nColNum - 1;
+            inverse += lastOfRow ? u'\n' : u'\t';
+        }
+    }
+    return inverse;
+}

@@ -1,0 +1,156 @@
+// The in-memory image of one report table: the grid of cell texts, the
+// formats of every cell and grid line, row heights and column widths, the
+// page settings, the view state that travels with a report file, the
+// summary script, the passwords and the report's variables.
+//
+// An image is a value: documents keep a current and a saved one, undo keeps
+// copies, the report source reads other reports into one. Copies take
+// everything but the variables, which stay with their image (a copy starts
+// with an empty set, an assignment keeps the target's own); a caller that
+// wants them copies Variables() itself.
+//
+// Layout: per-cell arrays hold nRowNum x nColNum elements, row-major; per
+// vertex arrays (nRowNum + 1) x (nColNum + 1), vertex (r, c) being the
+// top-left corner of cell (r, c), its pair giving that cell's left
+// (vertical) and top (horizontal) border. Lengths on paper are tenths of a
+// millimetre, colours 0x00BBGGRR.
+//
+// A cell text holds up to four parts joined by the byte 0x01: parent text,
+// fetch formula, audit formula, child text.
+//
+// Report files: "*.KRZ" holds the whole image, "*.KRD" the grid size and
+// the cell texts; little-endian, texts GBK with a counted length. Reading
+// refuses a file that does not hold together with a message and leaves the
+// image as it was; writing replaces a file only when all of it was written.
+#pragma once
+
+#include "CReportVarSet.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+class ArchiveReader;
+class ArchiveWriter;
+
+class CTqbbData
+{
+public:
+    using Pair = std::pair<qint32, qint32>;
+    // Left, top, right, bottom (inclusive for cell ranges).
+    struct Rect
+    {
+        qint32 left = 0;
+        qint32 top = 0;
+        qint32 right = 0;
+        qint32 bottom = 0;
+        bool operator==(const Rect &) const = default;
+    };
+
+    // A block cell that leaves its target cell as it is.
+    static constexpr char UnchangedCell = '\x03';
+    static const char *const Signature;
+
+    CTqbbData();
+
+    QString CellText(int row, int column) const;
+    int CellIndex(int row, int column) const { return row * nColNum + column; }
+    int VertexIndex(int row, int column) const { return row * (nColNum + 1) + column; }
+    // The element counts agree with nRowNum and nColNum.
+    bool HasSoundLayout() const;
+
+    CReportVarSet &Variables() { return m_variables.set; }
+    const CReportVarSet &Variables() const { return m_variables.set; }
+
+    // The old texts of the cells that differ from `other` over the common
+    // area, as a block text (0x03 for an equal cell, TAB between cells, line
+    // feed after every row); `range` receives the smallest range holding
+    // the differing cells. Empty when nothing differs.
+    QString GetChangedBlock(const CTqbbData &other, Rect &range) const;
+    // Writes a block text with its top-left cell at (column, row), as far as
+    // the grid reaches, and returns the block that undoes it.
+    QString ApplyBlock(const QString &block, int column, int row);
+
+    // Reads a report file: "KRZ" the whole image, "KRD" the grid and cell
+    // texts, any extension the header alone with `headerOnly`. On success
+    // the image is replaced by what the file holds (title, reporting
+    // number, name and script become empty, the variables the file's).
+    bool OpenFile(const QString &path, bool headerOnly = false);
+    // Writes the image as a "KRZ" or "KRD" file (extension without regard
+    // to case); any other extension is refused before the file is touched.
+    bool SaveFile(const QString &path) const;
+
+    bool ReadHeader(ArchiveReader &ar);
+    bool ReadData(ArchiveReader &ar);
+    bool ReadAll(ArchiveReader &ar);
+    void WriteHeader(ArchiveWriter &ar) const;
+    bool WriteData(ArchiveWriter &ar) const;
+    bool WriteAll(ArchiveWriter &ar) const;
+
+    QString m_strTitle;
+    QString srptNo;
+    QString m_strScript;
+    QString sNa;
+    QString sCopyRight;
+    QString sWritePsd;
+    QString sReadPsd;
+    int nRowNum = 0;
+    int nColNum = 0;
+    QList<qint32> m_rowHeights;
+    QList<qint32> m_colWidths;
+    QList<Pair> m_lineStyles;
+    QList<Pair> m_lineColors;
+    QList<qint32> m_backColors;
+    QList<Pair> m_aligns;
+    QList<Pair> m_spanStarts;
+    QList<Pair> m_spanEnds;
+    QList<Pair> m_numFormats;
+    QStringList m_cellTexts;
+    Rect rectBound;
+    Rect rectStatic;
+    QSize sizePaper;
+    QList<qint32> m_colBreaks;
+    QList<qint32> m_rowBreaks;
+    // Value mod 2: rows first; value / 2 non-zero: landscape, sizePaper then
+    // held exchanged relative to the paper's own size.
+    int bIsRowFirst = 0;
+    int nScrFact = 100;
+    int nLpFact = 100;
+    int m_nCurCol = 0;
+    int m_nCurRow = 0;
+    int m_nEditOffset = 0;
+    int m_nCaretChar = 0;
+    // 0 one cell, 1 characters of the current cell, 2 cell ranges.
+    int m_nSelMode = 0;
+    QList<Rect> m_extraRegions;
+    Rect m_anchor;
+    int m_nSelFrom = 0;
+    int m_nSelTo = 0;
+
+private:
+    // Holds the variables so that the image's copies leave them behind.
+    struct OwnVariables
+    {
+        OwnVariables() = default;
+        OwnVariables(const OwnVariables &) {}
+        OwnVariables &operator=(const OwnVariables &) { return *this; }
+        CReportVarSet set;
+    };
+
+    bool IsLandscape() const { return bIsRowFirst / 2 != 0; }
+    // The paper as it lies on its own (the stored order).
+    QSize StoredPaper() const { return IsLandscape() ? sizePaper.transposed() : sizePaper; }
+
+    bool ReadFormats(ArchiveReader &ar);
+    bool ReadPageAndView(ArchiveReader &ar);
+    bool ReadVariables(ArchiveReader &ar);
+    bool SpansInsideGrid() const;
+    void WriteFormats(ArchiveWriter &ar) const;
+    void WritePageAndView(ArchiveWriter &ar) const;
+    void WriteVariables(ArchiveWriter &ar) const;
+
+    OwnVariables m_variables;
+};

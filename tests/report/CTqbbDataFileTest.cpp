@@ -1,0 +1,346 @@
+// Report files: the bytes of "*.KRZ" and "*.KRD", reading them back, and the
+// refusal of files that are empty, foreign, cut short or damaged.
+#include "MessageRecorder.h"
+#include "TestImage.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The expected bytes of a file, value by value.
+class Bytes
+{
+public:
+    Bytes &i32(qint32 value)
+    {
+        const qint32 le = qToLittleEndian(value);
+        m_bytes.append(reinterpret_cast<const char *>(&le), 4);
+        return *this;
+    }
+    Bytes &ints(std::initializer_list<qint32> values)
+    {
+        for (qint32 value : values)
+            i32(value);
+        return *this;
+    }
+    Bytes &text(const QByteArray &bytes)
+    {
+        m_bytes.append(char(bytes.size()));
+        m_bytes.append(bytes);
+        return *this;
+    }
+    QByteArray bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Every value a report file carries.
+void ExpectSameFileContent(const CTqbbData &a, const CTqbbData &b)
+{
+    EXPECT_EQ(a.sCopyRight, b.sCopyRight);
+    EXPECT_EQ(a.sWritePsd, b.sWritePsd);
+    EXPECT_EQ(a.sReadPsd, b.sReadPsd);
+    EXPECT_EQ(a.nRowNum, b.nRowNum);
+    EXPECT_EQ(a.nColNum, b.nColNum);
+    EXPECT_EQ(a.m_cellTexts, b.m_cellTexts);
+    EXPECT_EQ(a.m_aligns, b.m_aligns);
+    EXPECT_EQ(a.m_spanStarts, b.m_spanStarts);
+    EXPECT_EQ(a.m_spanEnds, b.m_spanEnds);
+    EXPECT_EQ(a.m_backColors, b.m_backColors);
+    EXPECT_EQ(a.m_numFormats, b.m_numFormats);
+    EXPECT_EQ(a.m_lineStyles, b.m_lineStyles);
+    EXPECT_EQ(a.m_lineColors, b.m_lineColors);
+    EXPECT_EQ(a.m_colWidths, b.m_colWidths);
+    EXPECT_EQ(a.m_rowHeights, b.m_rowHeights);
+    EXPECT_EQ(a.nLpFact, b.nLpFact);
+    EXPECT_EQ(a.nScrFact, b.nScrFact);
+    EXPECT_EQ(a.m_nCurCol, b.m_nCurCol);
+    EXPECT_EQ(a.m_nCurRow, b.m_nCurRow);
+    EXPECT_EQ(a.m_nEditOffset, b.m_nEditOffset);
+    EXPECT_EQ(a.m_nCaretChar, b.m_nCaretChar);
+    EXPECT_EQ(a.m_nSelMode, b.m_nSelMode);
+    EXPECT_EQ(a.m_nSelFrom, b.m_nSelFrom);
+    EXPECT_EQ(a.m_nSelTo, b.m_nSelTo);
+    EXPECT_EQ(a.m_anchor, b.m_anchor);
+    EXPECT_EQ(a.m_extraRegions, b.m_extraRegions);
+    EXPECT_EQ(a.rectBound, b.rectBound);
+    EXPECT_EQ(a.rectStatic, b.rectStatic);
+    EXPECT_EQ(a.sizePaper, b.sizePaper);
+    EXPECT_EQ(a.m_colBreaks, b.m_colBreaks);
+    EXPECT_EQ(a.m_rowBreaks, b.m_rowBreaks);
+    EXPECT_EQ(a.bIsRowFirst, b.bIsRowFirst);
+    EXPECT_TRUE(a.Variables().IsEqual(b.Variables()));
+}
+
+// A report with something in every part of the file.
+CTqbbData FullReport()
+{
+    CTqbbData image = MakeImage(3, 4);
+    image.sWritePsd = QStringLiteral("Write1");
+    image.sReadPsd = QStringLiteral("read2");
+    image.m_cellTexts[5] = QStringLiteral("\x1b"
+                                          "A电费\x01"
+                                          "sum(a1:a3)\x01\x01子表");
+    image.nLpFact = 90;
+    image.nScrFact = 120;
+    image.m_nCurCol = 3;
+    image.m_nCurRow = 2;
+    image.m_nEditOffset = 1;
+    image.m_nCaretChar = 2;
+    image.m_nSelMode = 2;
+    image.m_nSelFrom = 1;
+    image.m_nSelTo = 4;
+    image.m_anchor = {1, 0, 2, 1};
+    image.m_extraRegions = {{0, 0, 0, 2}, {3, 1, 3, 2}};
+    image.rectBound = {150, 160, 170, 180};
+    image.rectStatic = {0, 1, 0, 0};
+    image.m_colBreaks = {2};
+    image.m_rowBreaks = {1, 2};
+    image.bIsRowFirst = 3;
+    image.sizePaper = QSize(2970, 2100);
+    image.Variables().Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), 5, QStringLiteral("当前年度文件名")));
+    image.Variables().Add(CReportVar(QStringLiteral("#n"), QStringLiteral("1"), 100, QString()));
+    return image;
+}
+
+class CTqbbDataFile : public testing::Test
+{
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    MessageRecorder messages;
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(CTqbbDataFile, SmallReportIsWrittenByteForByte)
+{
+    CTqbbData image = MakeImage(1, 1);
+    image.sWritePsd = QStringLiteral("w");
+    image.m_cellTexts = {QStringLiteral("电\x01x")};
+    image.m_extraRegions = {{0, 0, 0, 0}};
+    image.m_rowBreaks = {0};
+    image.bIsRowFirst = 2;
+    image.sizePaper = QSize(2970, 2100);
+    image.Variables().Add(CReportVar(QStringLiteral("#a"), QStringLiteral("1"), 4, QStringLiteral("注")));
+    ASSERT_TRUE(image.SaveFile(path("a.krz")));
+    ASSERT_TRUE(image.SaveFile(path("a.KRD")));
+
+    const QByteArray cell("\xb5\xe7\x01x");
+    const QByteArray data = Bytes().ints({1, 1}).text(cell).bytes();
+    EXPECT_EQ(ReadBytes(path("a.KRD")), data);
+    const QByteArray full = Bytes()
+                                .text("Tqbb-> 1.0")
+                                .text("w")
+                                .text("")
+                                .ints({1, 1})
+                                .text(cell)
+                                .ints({0, 0, 0, 0, 0, 0})       // alignment, span start, span end
+                                .ints({0xFFFFFF})               // background
+                                .ints({-1, 0})                  // numeric format
+                                .ints({0, 0, 1, 0, 1, 0, 2, 1}) // line styles of four vertices
+                                .ints({0, 0xC0C0C0, 1, 0xC0C0C0, 0x010000, 0xC0C0C0, 0x010001, 0xC0C0C0})
+                                .ints({200, 50})                // column width, row height
+                                .ints({100, 100, 0, 0, 0, 0, 0, 0, 0})
+                                .ints({0, 0, 0, 0})             // anchor
+                                .ints({1, 0, 0, 0, 0})          // one extra region
+                                .ints({200, 250, 200, 200, 1, 2, 1, 1})
+                                .ints({2100, 2970})             // the paper's own size
+                                .ints({0, 1, 0})                // no column breaks, one row break
+                                .ints({2, 1})                   // print flags, one variable
+                                .text("#a")
+                                .text("1")
+                                .i32(4)
+                                .text("\xd7\xa2")
+                                .bytes();
+    EXPECT_EQ(ReadBytes(path("a.krz")), full);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CTqbbDataFile, FullReportAndDataComeBackWhateverTheCaseOfTheExtension)
+{
+    const CTqbbData image = FullReport();
+    for (const char *name : {"r.krz", "r.Krz", "r.KRZ"}) {
+        ASSERT_TRUE(image.SaveFile(path(name))) << name;
+        CTqbbData back;
+        back.m_strTitle = QStringLiteral("旧");
+        ASSERT_TRUE(back.OpenFile(path(name))) << name;
+        ExpectSameFileContent(back, image);
+        EXPECT_EQ(back.sizePaper, QSize(2970, 2100)) << "landscape paper as oriented";
+        EXPECT_TRUE(back.m_strTitle.isEmpty()) << "read into a new image";
+        EXPECT_EQ(back.Variables().m_nModule, 0);
+        EXPECT_TRUE(back.HasSoundLayout());
+    }
+
+    ASSERT_TRUE(image.SaveFile(path("d.krd")));
+    CTqbbData data;
+    ASSERT_TRUE(data.OpenFile(path("d.krd")));
+    EXPECT_EQ(data.m_cellTexts, image.m_cellTexts);
+    EXPECT_EQ(data.nRowNum, 3);
+    EXPECT_EQ(data.nColNum, 4);
+    EXPECT_EQ(data.Variables().GetSize(), 0);
+
+    CTqbbData header;
+    ASSERT_TRUE(header.OpenFile(path("r.KRZ"), true));
+    EXPECT_EQ(header.sWritePsd, QStringLiteral("Write1"));
+    EXPECT_EQ(header.sReadPsd, QStringLiteral("read2"));
+    EXPECT_EQ(header.nRowNum, 0);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CTqbbDataFile, TextLengthsUseOneByteBelow255)
+{
+    CTqbbData image = MakeImage(1, 2);
+    image.m_cellTexts = {QString(254, u'a'), QString(255, u'b')};
+    ASSERT_TRUE(image.SaveFile(path("t.krd")));
+    const QByteArray bytes = ReadBytes(path("t.krd"));
+    ASSERT_EQ(bytes.size(), 8 + 1 + 254 + 3 + 255);
+    EXPECT_EQ(quint8(bytes[8]), 254);
+    EXPECT_EQ(bytes.mid(8 + 1 + 254, 3), QByteArray("\xff\xff\x00", 3));
+    CTqbbData back;
+    ASSERT_TRUE(back.OpenFile(path("t.krd")));
+    EXPECT_EQ(back.m_cellTexts, image.m_cellTexts);
+}
+
+TEST_F(CTqbbDataFile, FilesThatAreNoReportAreRefusedAndTheImageStays)
+{
+    ASSERT_TRUE(MakeImage(2, 2).SaveFile(path("data.krd")));
+    QFile::copy(path("data.krd"), path("data.krz"));
+    ASSERT_TRUE(CTqbbData().SaveFile(path("empty.krz")));
+    ASSERT_TRUE(CTqbbData().SaveFile(path("empty.krd")));
+    WriteBytes(path("zero.krz"), QByteArray());
+    WriteBytes(path("report.txt"), ReadBytes(path("empty.krz")));
+    QByteArray cut = ReadBytes(path("data.krd"));
+    cut.chop(1);
+    WriteBytes(path("cut.krd"), cut);
+    // A span that reaches past the grid.
+    CTqbbData spans = MakeImage(2, 2);
+    spans.m_spanEnds[3] = {2, 1};
+    ASSERT_TRUE(spans.SaveFile(path("span.krz")));
+
+    const struct
+    {
+        const char *name;
+        QStringList shown;
+    } cases[] = {
+        {"data.krz", {"非Vorlan报表软件！"}},
+        {"empty.krz", {"空文件！"}},
+        {"empty.krd", {"空文件！"}},
+        {"zero.krz", {}},
+        {"report.txt", {}},
+        {"missing.krz", {"打开文档失败。"}},
+        {"cut.krd", {"非预期的文件格式。"}},
+        {"span.krz", {"非预期的文件格式。"}},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        CTqbbData image = MakeImage(1, 1);
+        image.m_strTitle = QStringLiteral("保留");
+        EXPECT_FALSE(image.OpenFile(path(c.name))) << c.name;
+        EXPECT_EQ(messages.texts(), c.shown) << c.name;
+        EXPECT_EQ(image.m_strTitle, QStringLiteral("保留")) << c.name;
+        EXPECT_EQ(image.nColNum, 1) << c.name;
+    }
+}
+
+TEST_F(CTqbbDataFile, AFailedSaveKeepsThePreviousFile)
+{
+    const CTqbbData image = MakeImage(2, 2);
+    ASSERT_TRUE(image.SaveFile(path("keep.krz")));
+    WriteBytes(path("keep.txt"), "text");
+    const QByteArray before = ReadBytes(path("keep.krz"));
+
+    EXPECT_FALSE(FullReport().SaveFile(path("keep.txt")));
+    EXPECT_EQ(ReadBytes(path("keep.txt")), QByteArray("text"));
+
+    CTqbbData negative = image;
+    negative.nRowNum = -1;
+    EXPECT_FALSE(negative.SaveFile(path("keep.krz")));
+    CTqbbData unsound = image;
+    unsound.m_backColors.removeLast();
+    EXPECT_FALSE(unsound.SaveFile(path("keep.krz")));
+    EXPECT_EQ(ReadBytes(path("keep.krz")), before);
+    EXPECT_EQ(messages.texts(), (QStringList{"空文件，不予存盘", "保存文档失败。"}));
+
+    messages.clear();
+    EXPECT_FALSE(image.SaveFile(path("no/such/folder/r.krz")));
+    EXPECT_EQ(messages.texts(), QStringList{"无效的文件名。"});
+}
+
+TEST_F(CTqbbDataFile, ViewStateOutsideTheGridIsBroughtInside)
+{
+    CTqbbData image = MakeImage(2, 3);
+    image.m_nCurCol = 9;
+    image.m_nCurRow = -4;
+    image.m_anchor = {-1, 0, 7, 5};
+    image.m_extraRegions = {{5, 5, 6, 6}};
+    ASSERT_TRUE(image.SaveFile(path("v.krz")));
+    CTqbbData back;
+    ASSERT_TRUE(back.OpenFile(path("v.krz")));
+    EXPECT_EQ(back.m_nCurCol, 2);
+    EXPECT_EQ(back.m_nCurRow, 0);
+    EXPECT_EQ(back.m_anchor, (CTqbbData::Rect{0, 0, 2, 1}));
+    EXPECT_EQ(back.m_extraRegions, (QList<CTqbbData::Rect>{{2, 1, 2, 1}}));
+}
+
+// Every shortened copy of a report is refused, and mutated copies are
+// either refused with one message or read into a sound image.
+TEST_F(CTqbbDataFile, DamagedFilesNeverCrashTheReader)
+{
+    ASSERT_TRUE(FullReport().SaveFile(path("good.krz")));
+    const QByteArray good = ReadBytes(path("good.krz"));
+    const QString damaged = path("damaged.krz");
+
+    for (qsizetype length = 1; length < good.size(); ++length) {
+        WriteBytes(damaged, good.left(length));
+        messages.clear();
+        CTqbbData image;
+        EXPECT_FALSE(image.OpenFile(damaged)) << length;
+        EXPECT_EQ(messages.count(), 1) << length;
+    }
+
+    QRandomGenerator random(20240601);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = good;
+        const int changes = 1 + random.bounded(4);
+        for (int k = 0; k < changes; ++k) {
+            const int at = random.bounded(int(bytes.size()));
+            // Mostly single bytes; now and then a large count.
+            if (random.bounded(4) == 0 && at + 4 <= bytes.size())
+                qToLittleEndian<qint32>(qint32(random.generate()), bytes.data() + at);
+            else
+                bytes[at] = char(random.bounded(256));
+        }
+        if (random.bounded(8) == 0)
+            bytes.truncate(random.bounded(int(bytes.size())) + 1);
+        WriteBytes(damaged, bytes);
+        messages.clear();
+        CTqbbData image;
+        if (image.OpenFile(damaged)) {
+            EXPECT_TRUE(image.HasSoundLayout()) << round;
+            EXPECT_EQ(messages.count(), 0) << round;
+        } else {
+            EXPECT_EQ(messages.count(), 1) << round;
+        }
+    }
+}
