@@ -1,0 +1,50 @@
+#include "ReportTables.h"
+
+#include "db/SqlHelpers.h"
+
+namespace {
+
+struct TableDefinition
+{
+    const char *name;
+    const char *create;
+    const char *index;
+};
+
+// Index names carry a suffix: both engines refuse an index named like its
+// table, and PostgreSQL wants them unique within the database.
+const TableDefinition kTables[] = {
+    {"bbInfo",
+     "CREATE TABLE bbInfo (nNo int, sNa varchar(60), sCopyRight varchar(10), sWritePsd varchar(20), "
+     "sReadPsd varchar(20), nRowNum int, nColNum int)",
+     "CREATE INDEX bbInfo_NNO ON bbInfo (nNo)"},
+    {"bbInfo1",
+     "CREATE TABLE bbInfo1 (nNo int, rectBound varchar(30), rectStatic varchar(30), sizePaper varchar(12), "
+     "bIsRowFirst int, nScrFact int, nLpFact int)",
+     "CREATE INDEX bbInfo1_NNO ON bbInfo1 (nNo)"},
+    {"bbInfo2", "CREATE TABLE bbInfo2 (nNo int, sFlg varchar(1), sValue varchar(20))",
+     "CREATE INDEX bbInfo2_NNO ON bbInfo2 (nNo, sFlg)"},
+    {"bbInfo3", "CREATE TABLE bbInfo3 (nNo int, sFlg varchar(1), nxy int, nValue int)",
+     "CREATE INDEX bbInfo3_NNO ON bbInfo3 (nNo, sFlg, nxy)"},
+    {"bbInfo4", "CREATE TABLE bbInfo4 (nNo int, sFlg varchar(1), nx int, ny int, sValue varchar(30))",
+     "CREATE INDEX bbInfo4_NNO ON bbInfo4 (nNo, sFlg, nx, ny)"},
+    {"bbInfo5", "CREATE TABLE bbInfo5 (nNo int, sFlg varchar(1), nx int, ny int, sValue varchar(250))",
+     "CREATE INDEX bbInfo5_NNO ON bbInfo5 (nNo, sFlg, nx, ny)"},
+    {"bbInfo6", "CREATE TABLE bbInfo6 (nNo int, sSubNo varchar(15), nx int, ny int, sValue varchar(250))",
+     "CREATE INDEX bbInfo6_NNO ON bbInfo6 (nNo, sSubNo, nx, ny)"},
+    {"bbInfo7", "CREATE TABLE bbInfo7 (nNo int, sSubNo varchar(15), sNa varchar(60), srptNo varchar(20))",
+     "CREATE INDEX bbInfo7_NNO ON bbInfo7 (nNo, sSubNo)"},
+};
+
+} // namespace
+
+bool ReportTables::Create(CDatabase *db)
+{
+    bool ok = true;
+    for (const TableDefinition &table : kTables) {
+        if (TableExists(db, QString::fromLatin1(table.name)))
+            continue;
+        ok = ExecSql(db, QString::fromLatin1(table.create)) && ExecSql(db, QString::fromLatin1(table.index)) && ok;
+    }
+    return ok;
+}

@@ -1,0 +1,28 @@
+// The report tables of a year database: bbInfo (name, signature, passwords,
+// grid size), bbInfo1 (page settings), bbInfo2 (page breaks), bbInfo3 (row
+// heights and column widths), bbInfo4 (formats and the summary script),
+// bbInfo5 (cell texts), bbInfo6 (child-table values) and bbInfo7 (the
+// report directory), each keyed by the report number nNo.
+//
+// Text columns are varchar so that both engines keep values as written;
+// their widths count GBK bytes, and the writers cut longer values to them.
+#pragma once
+
+class CDatabase;
+
+namespace ReportTables {
+
+// Widths of the text columns in GBK bytes.
+constexpr int NameWidth = 60;        // bbInfo.sNa, bbInfo7.sNa
+constexpr int SignatureWidth = 10;   // bbInfo.sCopyRight
+constexpr int PasswordWidth = 20;    // bbInfo.sWritePsd, bbInfo.sReadPsd
+constexpr int SubNumberWidth = 15;   // bbInfo6.sSubNo, bbInfo7.sSubNo
+constexpr int ReportNumberWidth = 20; // bbInfo7.srptNo
+constexpr int CellValueWidth = 250;  // bbInfo5.sValue, bbInfo6.sValue
+
+// Creates those of the eight tables (with their indexes) that the
+// connection's database lacks. False when a statement failed (the
+// statement box was shown).
+bool Create(CDatabase *db);
+
+} // namespace ReportTables

@@ -1,0 +1,478 @@
+// Report tables: an image spread over bbInfo to bbInfo7 and TQVAR and
+// gathered back, in the connection's own database and in another one of the
+// same data source; cut texts, damaged rows, failed saves, partial saves and
+// report paths.
+#include "MessageRecorder.h"
+#include "TestDataSource.h"
+#include "TestImage.h"
+#include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
+#include "report/model/ReportTables.h"
+#include "shell/CTqApp.h"
+#include "text/Gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kYear = QStringLiteral("wxp00012024");
+const QString kOtherYear = QStringLiteral("wxp00012023");
+const QChar kSep = u'\x01';
+
+QString Parts(const QString &text, const QString &fetch, const QString &audit)
+{
+    return text + kSep + fetch + kSep + audit;
+}
+
+// Every stored field away from its default, the cells with all three parts.
+CTqbbData FullImage(int rows, int columns)
+{
+    CTqbbData image = MakeImage(rows, columns);
+    for (qsizetype i = 0; i < image.m_cellTexts.size(); ++i)
+        image.m_cellTexts[i] = Parts(QStringLiteral("格%1").arg(i), i % 2 ? QStringLiteral("bb(1,'x')") : QString(),
+                                     i % 3 ? QString() : QStringLiteral("a>0"));
+    image.sNa = QStringLiteral("月报表");
+    image.sWritePsd = QStringLiteral("w1");
+    image.sReadPsd = QStringLiteral("r1");
+    image.m_strScript = QStringLiteral("s=汇总('a')+1;   ");
+    image.rectBound = {100, 150, 120, 130};
+    image.rectStatic = {0, 1, 0, 0};
+    image.bIsRowFirst = 3;
+    image.sizePaper = QSize(2970, 2100);
+    image.nScrFact = 80;
+    image.nLpFact = 90;
+    image.m_colBreaks = {1, 2};
+    image.m_rowBreaks = {1};
+    image.m_nCurCol = 1;
+    image.m_nSelMode = 2;
+    image.m_extraRegions = {{0, 0, 1, 1}};
+    image.Variables().Add(CReportVar(QStringLiteral("#a"), QStringLiteral("1"), CReportVar::TypeNumber, QString()));
+    return image;
+}
+
+void ExpectSameStoredImage(const CTqbbData &a, const CTqbbData &b)
+{
+    EXPECT_EQ(a.sNa, b.sNa);
+    EXPECT_EQ(a.sCopyRight, b.sCopyRight);
+    EXPECT_EQ(a.sWritePsd, b.sWritePsd);
+    EXPECT_EQ(a.sReadPsd, b.sReadPsd);
+    EXPECT_EQ(a.nRowNum, b.nRowNum);
+    EXPECT_EQ(a.nColNum, b.nColNum);
+    EXPECT_EQ(a.m_rowHeights, b.m_rowHeights);
+    EXPECT_EQ(a.m_colWidths, b.m_colWidths);
+    EXPECT_TRUE(a.m_lineStyles == b.m_lineStyles);
+    EXPECT_TRUE(a.m_lineColors == b.m_lineColors);
+    EXPECT_EQ(a.m_backColors, b.m_backColors);
+    EXPECT_TRUE(a.m_aligns == b.m_aligns);
+    EXPECT_TRUE(a.m_spanStarts == b.m_spanStarts);
+    EXPECT_TRUE(a.m_spanEnds == b.m_spanEnds);
+    EXPECT_TRUE(a.m_numFormats == b.m_numFormats);
+    EXPECT_EQ(a.m_cellTexts, b.m_cellTexts);
+    EXPECT_TRUE(a.rectBound == b.rectBound);
+    EXPECT_TRUE(a.rectStatic == b.rectStatic);
+    EXPECT_EQ(a.sizePaper, b.sizePaper);
+    EXPECT_EQ(a.m_colBreaks, b.m_colBreaks);
+    EXPECT_EQ(a.m_rowBreaks, b.m_rowBreaks);
+    EXPECT_EQ(a.bIsRowFirst, b.bIsRowFirst);
+    EXPECT_EQ(a.nScrFact, b.nScrFact);
+    EXPECT_EQ(a.nLpFact, b.nLpFact);
+    EXPECT_EQ(a.m_strScript, b.m_strScript);
+    EXPECT_TRUE(a.Variables().IsEqual(b.Variables()));
+}
+
+} // namespace
+
+class CTqbbDataTablesDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenWithTables(db, kYear));
+        ASSERT_EQ(messages.count(), 0);
+    }
+
+    bool OpenWithTables(CDatabase &database, const QString &name)
+    {
+        source.connect(name);
+        if (!database.Open(source.source(), name))
+            return false;
+        app.CreateSystemTables(&database);
+        return ReportTables::Create(&database);
+    }
+
+    CTqbbData Loaded(int nNo, const QString &sub = QString(), bool dataOnly = false,
+                     const QString &database = QString())
+    {
+        CTqbbData image;
+        EXPECT_TRUE(image.LoadFromDb(database, nNo, sub, dataOnly, &db));
+        return image;
+    }
+
+    int Count(const QString &tail) { return SelectLong(&db, QStringLiteral("Select Count(*) From ") + tail); }
+
+    MessageRecorder messages;
+    TestDataSource source;
+    CDatabase db;
+    CTqApp app;
+};
+
+TEST_F(CTqbbDataTablesDb, WholeReportComesBackAndASecondSaveReplacesIt)
+{
+    CTqbbData image = FullImage(3, 4);
+    ASSERT_TRUE(image.SaveToDb(QString(), 7, QString(), false, &db));
+    ASSERT_TRUE(MakeImage(2, 2).SaveToDb(QString(), 8, QString(), false, &db));
+
+    const CTqbbData back = Loaded(7);
+    ExpectSameStoredImage(back, image);
+    EXPECT_EQ(back.m_strTitle, QStringLiteral("月报表"));
+    EXPECT_EQ(back.m_nCurCol, 0) << "the view state starts afresh";
+    EXPECT_EQ(back.m_nSelMode, 0);
+    EXPECT_TRUE(back.m_extraRegions.isEmpty());
+    EXPECT_EQ(back.Variables().m_nModule, 3);
+    EXPECT_EQ(back.Variables().m_nReport, 7);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sizePaper From bbInfo1 Where nNo=7")),
+              QStringLiteral("2100 2970"))
+        << "the paper's own size is stored";
+
+    CTqbbData smaller = FullImage(1, 2);
+    smaller.Variables() = CReportVarSet();
+    ASSERT_TRUE(smaller.SaveToDb(QString(), 7, QString(), false, &db));
+    ExpectSameStoredImage(Loaded(7), smaller);
+    EXPECT_EQ(Count(QStringLiteral("bbInfo3 Where nNo=7")), 3);
+    EXPECT_EQ(Loaded(8).nRowNum, 2) << "another report's rows stay";
+
+    CTqbbData missing;
+    EXPECT_FALSE(missing.LoadFromDb(QString(), 99, QString(), false, &db));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CTqbbDataTablesDb, ChildTableKeepsItsValuesAndTheParentsReportingNumber)
+{
+    CTqbbData parent = FullImage(2, 3);
+    parent.srptNo = QStringLiteral("12");
+    ASSERT_TRUE(parent.SaveToDb(QString(), 5, QString(), false, &db));
+
+    CTqbbData child = Loaded(5);
+    for (qsizetype i = 0; i < child.m_cellTexts.size(); ++i)
+        child.m_cellTexts[i] += kSep + (i == 4 ? QString() : QStringLiteral("值%1").arg(i));
+    child.m_strTitle = QStringLiteral("一月");
+    child.srptNo = QStringLiteral("12\\1");
+    ASSERT_TRUE(child.SaveToDb(QString(), 5, QStringLiteral("1/2"), false, &db));
+
+    const CTqbbData back = Loaded(5, QStringLiteral("1\\2"));
+    EXPECT_EQ(back.m_cellTexts, child.m_cellTexts);
+    EXPECT_EQ(back.m_strTitle, QStringLiteral("一月"));
+    EXPECT_EQ(back.srptNo, QStringLiteral("12\\1"));
+    EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=5 And sSubNo='1\\2'")), 5);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo=''")),
+              QStringLiteral("12"));
+
+    const CTqbbData data = Loaded(5, QStringLiteral("1\\2"), true);
+    EXPECT_EQ(data.CellText(0, 1), QStringLiteral("值1"));
+    EXPECT_EQ(data.CellText(1, 1), QString());
+    EXPECT_TRUE(data.HasSoundLayout());
+    EXPECT_EQ(data.Variables().GetSize(), 0);
+
+    // Saving the parent alone leaves the child's values.
+    ASSERT_TRUE(Loaded(5).SaveToDb(QString(), 5, QString(), false, &db));
+    EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=5")), 5);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CTqbbDataTablesDb, AnotherDatabaseOfTheSameSourceIsReachedByName)
+{
+    CDatabase previous;
+    ASSERT_TRUE(OpenWithTables(previous, kOtherYear));
+    previous.Close();
+
+    CTqbbData image = FullImage(2, 2);
+    ASSERT_TRUE(image.SaveToDb(kOtherYear, 3, QStringLiteral("1"), false, &db));
+    EXPECT_EQ(Count(QStringLiteral("bbInfo")) + Count(QStringLiteral("bbInfo5")) + Count(QStringLiteral("bbInfo7"))
+                  + Count(QStringLiteral("TQVAR")),
+              0)
+        << "the connection's own tables are untouched";
+    const CTqbbData back = Loaded(3, QStringLiteral("1"), false, kOtherYear);
+    for (QString &text : image.m_cellTexts)
+        text += kSep;
+    ExpectSameStoredImage(back, image);
+
+    CTqbbData byPath;
+    ASSERT_TRUE(byPath.LoadByPath(QStringLiteral("wxp00012023\\3\\1"), &db));
+    EXPECT_EQ(byPath.nColNum, 2);
+
+    for (const QString &name : {QStringLiteral("x; Drop Table bbInfo"), QStringLiteral("a.b")}) {
+        CTqbbData other;
+        EXPECT_FALSE(image.SaveToDb(name, 3, QString(), false, &db));
+        EXPECT_FALSE(other.LoadFromDb(name, 3, QString(), false, &db));
+    }
+    EXPECT_EQ(TableExists(&db, QStringLiteral("bbInfo")), 1);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CTqbbDataTablesDb, ScriptChunksNeverSplitACharacterAndKeepTheirBlanks)
+{
+    const struct
+    {
+        QString script;
+        QList<int> chunkBytes;
+    } cases[] = {
+        {QString(27, u'a'), {27}},
+        {QString(28, u'a'), {27, 1}},
+        {QString(26, u'a') + QStringLiteral("汇x"), {28, 1}},
+        {QStringLiteral("总计   "), {7}},
+        {QString(27, u'a') + QStringLiteral("  "), {27, 2}},
+        {QString(), {}},
+    };
+    for (const auto &c : cases) {
+        CTqbbData image = MakeImage(1, 1);
+        image.m_strScript = c.script;
+        ASSERT_TRUE(image.WriteBbInfo4(QString(), 1, &db));
+        CTqDbRd rd(0, 0, 1, &db);
+        ASSERT_TRUE(rd.Open(QStringLiteral("Select sValue From bbInfo4 Where nNo=1 And sFlg='7' Order By ny")));
+        QList<int> bytes;
+        for (; !rd.IsEOF(); rd.MoveNext()) {
+            EXPECT_TRUE(rd.m_strValues[0].endsWith(QStringLiteral(" \x0F")));
+            bytes.append(Gbk::byteWidth(rd.m_strValues[0]) - 2);
+        }
+        EXPECT_EQ(bytes, c.chunkBytes) << c.script.toStdString();
+        CTqbbData back = MakeImage(1, 1);
+        EXPECT_EQ(back.ReadBbInfo4(QString(), 1, &db), Count(QStringLiteral("bbInfo4 Where nNo=1")));
+        EXPECT_EQ(back.m_strScript, c.script);
+    }
+}
+
+TEST_F(CTqbbDataTablesDb, OnlyFormatsAwayFromTheStoredDefaultsAreWritten)
+{
+    CTqbbData image = MakeImage(2, 2);
+    image.m_lineStyles.fill({1, 1});
+    image.m_lineColors.fill({0, 0});
+    image.m_backColors.fill(0xFFFFFF);
+    image.m_aligns.fill({0, 0});
+    image.m_spanStarts.fill({0, 0});
+    image.m_spanEnds.fill({0, 0});
+    image.m_numFormats.fill({2, 2});
+    ASSERT_TRUE(image.WriteBbInfo4(QString(), 1, &db));
+    EXPECT_EQ(Count(QStringLiteral("bbInfo4")), 0);
+
+    image.m_lineStyles[8] = {0, 3};  // the bottom-right corner
+    image.m_numFormats[3] = {-1, 0}; // a text cell
+    ASSERT_TRUE(image.WriteBbInfo4(QString(), 1, &db));
+    EXPECT_EQ(Count(QStringLiteral("bbInfo4")), 2);
+
+    CTqbbData back = MakeImage(2, 2);
+    EXPECT_EQ(back.ReadBbInfo4(QString(), 1, &db), 2);
+    EXPECT_TRUE(back.m_lineStyles == image.m_lineStyles);
+    EXPECT_TRUE(back.m_lineColors == image.m_lineColors);
+    EXPECT_TRUE(back.m_numFormats == image.m_numFormats);
+    EXPECT_EQ(back.m_backColors, image.m_backColors);
+}
+
+TEST_F(CTqbbDataTablesDb, CellPartsKeepQuotesAndStoreOnlyWhatIsThere)
+{
+    CTqbbData image = MakeImage(1, 3);
+    image.m_cellTexts = {Parts(QString(), QString(), QStringLiteral("a>0")),
+                         Parts(QStringLiteral("it's"), QStringLiteral("sql('a''b')"), QString()),
+                         QStringLiteral("plain")};
+    ASSERT_TRUE(image.WriteBbInfo5(QString(), 1, &db));
+    EXPECT_EQ(Count(QStringLiteral("bbInfo5 Where nx=1")), 1);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sFlg From bbInfo5 Where nx=1")), QStringLiteral("2"));
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sValue From bbInfo5 Where nx=2 And sFlg='1'")),
+              QStringLiteral("sql(\x0F" "a\x0F\x0F" "b\x0F)"));
+
+    CTqbbData back = MakeImage(1, 3);
+    ASSERT_TRUE(back.ReadBbInfo5(QString(), 1, &db));
+    EXPECT_EQ(back.m_cellTexts,
+              (QStringList{image.m_cellTexts[0], image.m_cellTexts[1], Parts(QStringLiteral("plain"), {}, {})}));
+}
+
+TEST_F(CTqbbDataTablesDb, TextsWiderThanTheirColumnsAreCutAndLongSubNumbersRefused)
+{
+    CTqbbData image = MakeImage(1, 2);
+    image.sNa = QString(40, u'报');
+    image.sWritePsd = QString(25, u'p');
+    image.m_strTitle = QString(31, u'子');
+    image.srptNo = QString(30, u'1');
+    image.m_cellTexts = {Parts(QString(200, u'格'), QString(249, u'x') + QStringLiteral("式"), QString()) + kSep
+                             + QString(300, u'y'),
+                         QString()};
+    ASSERT_TRUE(image.SaveToDb(QString(), 4, QStringLiteral("1"), false, &db));
+
+    const CTqbbData back = Loaded(4, QStringLiteral("1"));
+    EXPECT_EQ(back.sNa, QString(30, u'报'));
+    EXPECT_EQ(back.sWritePsd, QString(20, u'p'));
+    EXPECT_EQ(back.m_strTitle, QString(30, u'子'));
+    EXPECT_EQ(back.srptNo, QString(20, u'1'));
+    EXPECT_EQ(back.CellText(0, 0), Parts(QString(125, u'格'), QString(249, u'x'), QString()) + kSep
+                                       + QString(250, u'y'));
+    EXPECT_EQ(messages.count(), 0);
+
+    const QString longSub = QStringLiteral("1\\2\\3\\4\\5\\6\\7\\8\\9");
+    EXPECT_FALSE(image.SaveToDb(QString(), 6, longSub, false, &db));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("子表编号“%1”超过15个字符！").arg(longSub)});
+    EXPECT_EQ(Count(QStringLiteral("bbInfo Where nNo=6")), 0) << "refused before any row is written";
+}
+
+TEST_F(CTqbbDataTablesDb, RowsOutsideTheGridAreSkipped)
+{
+    const char *const rows[] = {
+        "Insert Into bbInfo Values(9,'坏表','Tqbb-> 1.0','','',2,2)",
+        "Insert Into bbInfo3 Values(9,'1',0,11)",
+        "Insert Into bbInfo3 Values(9,'1',3,12)",
+        "Insert Into bbInfo3 Values(9,'0',2,13)",
+        // A cell code one column past the grid would land in the next row.
+        "Insert Into bbInfo4 Values(9,'2',3,1,'255')",
+        "Insert Into bbInfo4 Values(9,'2',1,0,'255')",
+        "Insert Into bbInfo4 Values(9,'0',3,3,'2 2')",
+        "Insert Into bbInfo4 Values(9,'0',4,1,'2 2')",
+        "Insert Into bbInfo4 Values(9,'3',1,1,'x y')",
+        "Insert Into bbInfo4 Values(9,'4',2,2,'5 0')",
+        "Insert Into bbInfo4 Values(9,'9',1,1,'1 1')",
+        "Insert Into bbInfo4 Values(9,'',1,1,'1 1')",
+        "Insert Into bbInfo4 Values(9,'5',2,1,'1 1')",
+        "Insert Into bbInfo5 Values(9,'0',3,1,'wrapped')",
+        "Insert Into bbInfo5 Values(9,'0',1,3,'below')",
+        "Insert Into bbInfo5 Values(9,'0',2,2,'kept')",
+        "Insert Into bbInfo6 Values(9,'1',0,1,'left')",
+        "Insert Into bbInfo6 Values(9,'1',1,2,'child')",
+    };
+    for (const char *sql : rows)
+        ASSERT_EQ(ExecSql(&db, QString::fromUtf8(sql)), 1) << sql;
+
+    const CTqbbData image = Loaded(9, QStringLiteral("1"));
+    EXPECT_TRUE(image.HasSoundLayout());
+    EXPECT_EQ(image.m_rowHeights, (QList<qint32>{0, 0}));
+    EXPECT_EQ(image.m_colWidths, (QList<qint32>{0, 13}));
+    EXPECT_EQ(image.m_backColors, (QList<qint32>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
+    EXPECT_TRUE(image.m_lineStyles[8] == CTqbbData::Pair(2, 2));
+    EXPECT_TRUE(image.m_aligns[0] == CTqbbData::Pair(0, 0));
+    EXPECT_TRUE(image.m_spanStarts[3] == CTqbbData::Pair(0, 0)) << "a span outside the grid";
+    EXPECT_TRUE(image.m_spanEnds[1] == CTqbbData::Pair(1, 1));
+    EXPECT_EQ(image.CellText(1, 0), Parts({}, {}, {}) + kSep + QStringLiteral("child"));
+    EXPECT_EQ(image.CellText(1, 1), Parts(QStringLiteral("kept"), {}, {}) + kSep);
+    EXPECT_EQ(image.CellText(0, 0), Parts({}, {}, {}) + kSep);
+}
+
+TEST_F(CTqbbDataTablesDb, UnusableGridCountsAreRefusedWithAMessage)
+{
+    const std::pair<int, int> counts[] = {{-1, 2}, {2, -3}, {100000, 100000}};
+    for (const auto &[rows, columns] : counts) {
+        messages.clear();
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("Delete From bbInfo")));
+        const QString sql = QStringLiteral("Insert Into bbInfo Values(9,'x','','','',%1,%2)").arg(rows).arg(columns);
+        ASSERT_TRUE(ExecSql(&db, sql));
+        CTqbbData image;
+        EXPECT_FALSE(image.LoadFromDb(QString(), 9, QString(), false, &db));
+        EXPECT_FALSE(image.LoadByPath(QStringLiteral("9\\1"), &db));
+        EXPECT_EQ(image.nRowNum, 0);
+        EXPECT_TRUE(image.sNa.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("报表9的行列数不正确！")));
+    }
+}
+
+TEST_F(CTqbbDataTablesDb, AFailedSaveKeepsTheStoredReport)
+{
+    CTqbbData stored = FullImage(2, 2);
+    ASSERT_TRUE(stored.SaveToDb(QString(), 3, QString(), false, &db));
+    // A check on the column makes an insert of bbInfo5 fail after the
+    // header and the page rows have been replaced.
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Drop Table bbInfo5")));
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Create Table bbInfo5 (nNo int, sFlg varchar(1), nx int, ny int, "
+                                            "sValue varchar(250), CHECK (sValue <> 'bad'))")));
+    ASSERT_TRUE(stored.WriteBbInfo5(QString(), 3, &db));
+
+    CTqbbData changed = FullImage(2, 3);
+    changed.sNa = QStringLiteral("新名");
+    changed.nScrFact = 150;
+    changed.m_cellTexts[5] = QStringLiteral("bad");
+    EXPECT_FALSE(changed.SaveToDb(QString(), 3, QString(), false, &db));
+    EXPECT_EQ(messages.count(), 1) << "the statement box";
+    ExpectSameStoredImage(Loaded(3), stored);
+
+    // Under the caller's transaction the caller decides.
+    messages.clear();
+    ASSERT_TRUE(db.BeginTrans());
+    EXPECT_FALSE(changed.SaveToDb(QString(), 3, QString(), false, &db));
+    ASSERT_TRUE(db.Rollback());
+    ExpectSameStoredImage(Loaded(3), stored);
+}
+
+TEST_F(CTqbbDataTablesDb, SaveChangesWritesOnlyTheGroupsThatDiffer)
+{
+    CTqbbData previous = FullImage(2, 2);
+    ASSERT_TRUE(previous.SaveToDb(QString(), 5, QString(), false, &db));
+    // Marks in the stored rows show which groups are written again.
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo1 Set nScrFact=55")));
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo3 Set nValue=1")));
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo Set sReadPsd='mark'")));
+
+    CTqbbData current = previous;
+    current.Variables() = previous.Variables();
+    current.m_cellTexts[0] = Parts(QStringLiteral("新"), {}, {});
+    current.m_rowBreaks = {0, 1};
+    ASSERT_TRUE(current.SaveChangesToDb(previous, true, QString(), 5, QString(), &db));
+    const CTqbbData back = Loaded(5);
+    EXPECT_EQ(back.nScrFact, 55);
+    EXPECT_EQ(back.m_rowHeights, (QList<qint32>{1, 1}));
+    EXPECT_EQ(back.sReadPsd, QStringLiteral("mark"));
+    EXPECT_EQ(back.CellText(0, 0), current.CellText(0, 0));
+    EXPECT_EQ(back.m_rowBreaks, current.m_rowBreaks);
+    EXPECT_EQ(back.Variables().GetSize(), 1);
+
+    current.Variables().Add(CReportVar(QStringLiteral("#b"), QStringLiteral("2"), CReportVar::TypeAny, QString()));
+    current.sReadPsd = QStringLiteral("r2");
+    ASSERT_TRUE(current.SaveChangesToDb(previous, true, QString(), 5, QString(), &db));
+    // Assigning an image keeps the target's variables: load a fresh one.
+    const CTqbbData again = Loaded(5);
+    EXPECT_EQ(again.Variables().GetSize(), 2);
+    EXPECT_EQ(again.sReadPsd, QStringLiteral("r2"));
+    EXPECT_EQ(again.nScrFact, 55);
+
+    ASSERT_TRUE(current.SaveChangesToDb(previous, false, QString(), 5, QString(), &db));
+    ExpectSameStoredImage(Loaded(5), current);
+
+    // A child table's values are written even when nothing changed.
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Delete From bbInfo5")));
+    current.m_cellTexts[1] += kSep + QStringLiteral("子值");
+    ASSERT_TRUE(current.SaveChangesToDb(current, true, QString(), 5, QStringLiteral("1"), &db));
+    EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=5 And sSubNo='1'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("bbInfo5")), 0);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CTqbbDataTablesDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)
+{
+    CTqbbData parent = FullImage(2, 2);
+    parent.m_cellTexts[3] += kSep + QStringLiteral("月值");
+    parent.m_strTitle = QStringLiteral("一月");
+    ASSERT_TRUE(parent.SaveToDb(QString(), 5, QStringLiteral("1"), false, &db));
+
+    for (const QString &path : {QStringLiteral("5\\1"), QStringLiteral("5/1")}) {
+        CTqbbData image;
+        ASSERT_TRUE(image.LoadByPath(path, &db));
+        EXPECT_EQ(image.nRowNum, 2);
+        EXPECT_EQ(image.m_cellTexts, (QStringList{{}, {}, {}, QStringLiteral("月值")}));
+        EXPECT_EQ(image.m_strTitle, QStringLiteral("一月"));
+        EXPECT_TRUE(image.HasSoundLayout());
+    }
+
+    CTqbbData none;
+    EXPECT_TRUE(none.LoadByPath(QStringLiteral("99\\1"), &db));
+    EXPECT_EQ(none.nRowNum, 0);
+    EXPECT_TRUE(none.HasSoundLayout());
+    EXPECT_FALSE(none.LoadByPath(QStringLiteral("月报.krz"), &db));
+    EXPECT_FALSE(none.LoadByPath(QStringLiteral("5\\1.txt"), &db));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CTqbbDataTablesDb, TablesAreCreatedOnceWithTheirIndexes)
+{
+    EXPECT_TRUE(ReportTables::Create(&db));
+    EXPECT_EQ(messages.count(), 0);
+    QStringList names = db.engine()->tables();
+    names.sort(Qt::CaseInsensitive);
+    for (const char *table : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(table))) << table;
+    // Texts keep their length on both engines.
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo7 Values(1,'1','a','')")));
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select length(sNa) From bbInfo7")), 1);
+}
