@@ -100,6 +100,10 @@ constexpr int RestoreDefaults = 43203;
 // The rights list of the operators dialog: grant or revoke the selected.
 constexpr int GrantRevoke = 43116;
 
+// A form document: its properties sheet and the save-as-text wizard.
+constexpr int DocProperties = 43405;
+constexpr int SaveAsText = 43409;
+
 } // namespace Cmd
 
 // Answers of dialogs and their standard buttons.

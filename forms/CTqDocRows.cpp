@@ -1,0 +1,139 @@
+// The rows of a form document: blank rows, resizing and shifting, cell
+// access and the display form of number columns.
+#include "CTqDoc.h"
+
+#include "util/NumberText.h"
+
+#include <cmath>
+
+int CTqDoc::MakeBlankRow(QStringList &row, QString &flags) const
+{
+    row = QStringList(m_nShownCount + m_nHiddenCount, QString());
+    flags = QString(m_nShownCount, QLatin1Char('0'));
+    return m_nShownCount;
+}
+
+void CTqDoc::AppendBlankRow()
+{
+    QStringList row;
+    QString flags;
+    MakeBlankRow(row, flags);
+    m_rows.append(row);
+    m_rowFlags.append(flags);
+}
+
+void CTqDoc::ResizeRows(int change)
+{
+    if (change > 0) {
+        for (int i = 0; i < change; ++i)
+            AppendBlankRow();
+        return;
+    }
+    const qsizetype removed = qMin<qsizetype>(-qint64(change), m_rows.size());
+    m_rows.resize(m_rows.size() - removed);
+    m_rowFlags.resize(m_rowFlags.size() - removed);
+    if (m_rows.isEmpty())
+        AppendBlankRow();
+}
+
+bool CTqDoc::ShiftRows(int end, int position, int count)
+{
+    const qsizetype size = m_rows.size();
+    const qsizetype first = qsizetype(position) + 1;
+    const qsizetype moved = qAbs(qsizetype(count));
+    // Inserting before removing: the end is counted after the insertion,
+    // removing first: after the removal.
+    const bool fits = count < 0 ? first >= 0 && first <= size && end - moved >= 0 && end <= size + moved
+                                : first >= 0 && first + moved <= size && end >= 0 && end <= size - moved;
+    if (!fits)
+        return false;
+    QStringList row;
+    QString flags;
+    MakeBlankRow(row, flags);
+    const qsizetype insertAt = count < 0 ? first : end;
+    const qsizetype removeAt = count < 0 ? end - moved : first;
+    if (count >= 0) {
+        m_rows.remove(removeAt, moved);
+        m_rowFlags.remove(removeAt, moved);
+    }
+    m_rows.insert(insertAt, moved, row);
+    m_rowFlags.insert(insertAt, moved, flags);
+    if (count < 0) {
+        m_rows.remove(removeAt, moved);
+        m_rowFlags.remove(removeAt, moved);
+    }
+    return true;
+}
+
+const QString *CTqDoc::CellAt(int row, int column, const QString &area) const
+{
+    if (row < 0 || column < 0)
+        return nullptr;
+    if (area == QLatin1String("TEXT")) {
+        if (row >= m_rows.size() || column >= m_rows[row].size())
+            return nullptr;
+        return &m_rows[row][column];
+    }
+    const QList<NoteRow> *notes = nullptr;
+    if (area == QLatin1String("HEAD"))
+        notes = &m_headNotes;
+    else if (area == QLatin1String("FOOT") || area == QLatin1String("TAIL"))
+        notes = &m_tailNotes;
+    if (!notes || row >= notes->size() || column >= (*notes)[row].texts.size())
+        return nullptr;
+    return &(*notes)[row].texts[column];
+}
+
+bool CTqDoc::GetCell(int row, int column, const QString &area, QString &text, QString &valueType, int &width,
+                     int &decimals) const
+{
+    const QString *cell = CellAt(row, column, area);
+    if (!cell)
+        return false;
+    text = *cell;
+    valueType = QStringLiteral("STRING");
+    width = 0;
+    decimals = 0;
+    if (area == QLatin1String("TEXT")) {
+        if (column < m_nShownCount) {
+            const ColumnFacts &facts = m_columnFacts[m_shownColumns[column]];
+            valueType = facts.valueType;
+            width = facts.editWidth;
+            decimals = facts.maxDecimals;
+        }
+    } else {
+        const NoteRow &notes = (area == QLatin1String("HEAD") ? m_headNotes : m_tailNotes)[row];
+        width = m_form.m_headNotes[notes.notes[column]].nColPecent / 100;
+    }
+    return true;
+}
+
+bool CTqDoc::SetCell(int row, int column, const QString &area, const QString &text)
+{
+    const QString *cell = CellAt(row, column, area);
+    if (!cell)
+        return false;
+    *const_cast<QString *>(cell) = text;
+    return true;
+}
+
+// Numbers are shown scaled by 10 to the power S, rounded to the column's
+// most decimals, without trailing zeros or thousands separators, and a
+// value that rounds to zero as an empty cell.
+void CTqDoc::FormatNumberColumns()
+{
+    for (int shown = 0; shown < m_nShownCount; ++shown) {
+        const ColumnFacts &facts = m_columnFacts[m_shownColumns[shown]];
+        if (!facts.valueType.startsWith(QLatin1String("NUMBER")))
+            continue;
+        const double factor = std::pow(10.0, qAbs(facts.scale));
+        for (QStringList &row : m_rows) {
+            if (shown >= row.size())
+                continue;
+            QString &cell = row[shown];
+            double value = StrToDouble(cell.remove(QLatin1Char(',')).trimmed());
+            value = facts.scale < 0 ? value / factor : value * factor;
+            cell = FormatNumber(value, 0, 0, facts.maxDecimals).remove(QLatin1Char(','));
+        }
+    }
+}
