@@ -8,6 +8,9 @@
 
 namespace {
 
+// The longest formula the expansion of column references makes.
+constexpr qsizetype kMaxFormulaLength = 32767;
+
 // The first chosen column with the data-field id and its shown ordinal.
 const CFormColumn *chosenColumn(const CFormStruct &form, int fieldId, int *ordinal)
 {
@@ -124,14 +127,20 @@ void CTqDoc::TakeColumnFacts()
 
 // "@nn" in a formula stands for the whole formula of column nn (1-based,
 // two digits). Columns are expanded in order and in place, so a formula
-// inserted for a column is expanded further only by later columns.
+// inserted for a column is expanded further only by later columns. A
+// formula that names others several times grows with every column that
+// does the same; one that would pass kMaxFormulaLength keeps its macro
+// unexpanded rather than exhaust the memory.
 void CTqDoc::ExpandFormulaMacros()
 {
     for (int i = 0; i < m_columnFacts.size(); ++i) {
         const QString macro = QStringLiteral("@%1").arg((i + 1) % 100, 2, 10, QLatin1Char('0'));
+        const QString inserted = m_columnFacts[i].formula;
         for (int j = 0; j < m_columnFacts.size(); ++j) {
-            if (j != i)
-                m_columnFacts[j].formula.replace(macro, m_columnFacts[i].formula);
+            QString &formula = m_columnFacts[j].formula;
+            const qsizetype uses = j == i ? 0 : formula.count(macro);
+            if (uses > 0 && formula.size() + uses * (inserted.size() - macro.size()) <= kMaxFormulaLength)
+                formula.replace(macro, inserted);
         }
     }
 }

@@ -22,7 +22,9 @@
 #include <QString>
 #include <QStringList>
 
+class CCaculate;
 class CDatabase;
+class CFormCaculate;
 
 class CTqDoc : public Document
 {
@@ -86,6 +88,17 @@ public:
     virtual bool AskOpenParams(bool withData) { return true; }
     virtual void InitEmptyRows() { AppendBlankRow(); }
     virtual void LoadData() {}
+    // Computed columns (kind 2): CompileFormulas fills the shown ordinals
+    // of the computed columns and their prepared formulas, in the order of
+    // their rank prefixes (column order among equal ranks), and gives the
+    // evaluator one variable per shown column; false when there is nothing
+    // to compute or a formula is malformed (shown to the operator).
+    // CalcRow computes one row in place, each result seen by the later
+    // formulas; a formula that fails leaves its cell empty.
+    virtual bool CompileFormulas(CFormCaculate &evaluator, QList<int> &ids, QStringList &formulas);
+    virtual void CalcRow(CFormCaculate &evaluator, const QList<int> &ids, const QStringList &formulas,
+                         QStringList &row);
+    virtual void CalcAllRows();
     virtual void FormatNumberColumns();
     virtual int MakeBlankRow(QStringList &row, QString &flags) const;
     virtual void AppendBlankRow();
@@ -123,6 +136,10 @@ public:
     static QString ShownName(const QString &name);
     // The column's name: its descriptor up to the first "/".
     static QString ColumnName(const CFormColumn &column);
+    // Writes each range of shown columns "#cA:B" as their sum
+    // "(#cA+...+#cB)"; a range running past the shown columns stops at the
+    // first column that does not exist, which fails all the same.
+    QString ExpandColumnRanges(const QString &formula) const;
 
     // What the opening template gives the document before AttachForm.
     int m_nModuleNumber = 0;
@@ -153,6 +170,7 @@ private:
     bool StoreDefaultForm();
     void TakeColumnFacts();
     void ExpandFormulaMacros();
+    bool PrepareFormulas(CCaculate &evaluator, QStringList &formulas, QList<int> &ranks) const;
     void BuildNoteCells(bool tail);
     // The cell at an address of GetCell, null when there is none.
     const QString *CellAt(int row, int column, const QString &area) const;

@@ -104,6 +104,11 @@ constexpr int GrantRevoke = 43116;
 constexpr int DocProperties = 43405;
 constexpr int SaveAsText = 43409;
 
+// A report document: save as text and the storage of the report.
+constexpr int SaveReportAsText = 33358;
+constexpr int StoreReportInFiles = 43349;
+constexpr int StoreReportInDatabase = 32850;
+
 } // namespace Cmd
 
 // Answers of dialogs and their standard buttons.

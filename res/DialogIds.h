@@ -41,4 +41,9 @@ constexpr int BackupRestore = 817;
 constexpr int About = 807;
 constexpr int SqlMaint = 795;
 
+// Report passwords: the prompt, the setting and its confirmation.
+constexpr int ReportPassword = 835;
+constexpr int ReportPasswordSet = 836;
+constexpr int ReportPasswordConfirm = 837;
+
 } // namespace Idd

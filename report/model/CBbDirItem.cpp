@@ -1,0 +1,301 @@
+#include "CBbDirItem.h"
+
+#include "CTqbbData.h"
+#include "ReportTables.h"
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "text/Gbk.h"
+#include "ui/MessageBox.h"
+#include "util/NumberText.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr int kReportModule = 3;
+const QString kCopyPrefix = QStringLiteral("复件_");
+
+QString KeyOf(int number, const QString &subNo)
+{
+    return QStringLiteral("nNo=%1 And sSubNo=%2").arg(QString::number(number), SqlQuote(subNo));
+}
+
+// The child tables below a sub-number: "5" reaches "5\1" but not "50".
+QString Below(const QString &subNo)
+{
+    return SqlLike(QStringLiteral("sSubNo"), SqlLikeEscape(subNo) + QStringLiteral("\\%"));
+}
+
+// A child table and every child table below it.
+QString SubTree(int number, const QString &subNo)
+{
+    return QStringLiteral("nNo=%1 And (sSubNo=%2 Or %3)").arg(QString::number(number), SqlQuote(subNo), Below(subNo));
+}
+
+int Count(CDatabase *db, const QString &fromWhere)
+{
+    return SelectLong(db, QStringLiteral("Select Count(*) From ") + fromWhere);
+}
+
+int Width(const QString &text)
+{
+    return Gbk::byteWidth(text);
+}
+
+QString Name(const QString &name)
+{
+    return SqlQuote(Gbk::cutToWidth(name, ReportTables::NameWidth));
+}
+
+QString ReportingNo(const QString &reportingNo)
+{
+    return SqlQuote(Gbk::cutToWidth(reportingNo, ReportTables::ReportNumberWidth));
+}
+
+// Runs the statements in order, stopping at the first that fails.
+bool ExecAll(CDatabase *db, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        if (!ExecSql(db, sql))
+            return false;
+    }
+    return true;
+}
+
+// The sub-number an entry below `sourceSub` gets below `targetSub`.
+QString MovedSubNo(const QString &subNo, const QString &sourceSub, const QString &targetSub)
+{
+    QString rest = subNo.mid(sourceSub.size());
+    if (targetSub.isEmpty() && !sourceSub.isEmpty())
+        rest = rest.mid(1);
+    const bool joint = !targetSub.isEmpty() && sourceSub.isEmpty();
+    return targetSub + (joint ? QStringLiteral("\\") : QString()) + rest;
+}
+
+QStringList ChildSubNumbers(int number, CDatabase *db)
+{
+    QStringList subs;
+    CTqDbRd rd(0, 0, 1, db);
+    if (!rd.Open(QStringLiteral("Select sSubNo From bbInfo7 Where nNo=%1 And sSubNo<>''").arg(number)))
+        return subs;
+    for (; !rd.IsEOF(); rd.MoveNext())
+        subs.append(rd.m_strValues[0]);
+    return subs;
+}
+
+} // namespace
+
+CBbDirItem::CBbDirItem(int number, const QString &subNo, const QString &name, const QString &reportingNo)
+    : nNo(number), sSubNo(subNo), sNa(name), srptNo(reportingNo)
+{
+}
+
+bool CBbDirItem::operator==(const CBbDirItem &other) const
+{
+    return nNo == other.nNo && sSubNo == other.sSubNo && sNa == other.sNa && srptNo == other.srptNo;
+}
+
+void CBbDirItem::Clear()
+{
+    *this = CBbDirItem();
+}
+
+int CBbDirItemArray::Add(const CBbDirItem &item)
+{
+    append(item);
+    return int(size()) - 1;
+}
+
+int CBbDirItem::LoadList(const QString &clause, CBbDirItemArray &array, CDatabase *db)
+{
+    CTqDbRd rd(1, 0, 3, db);
+    if (!rd.Open(QStringLiteral("Select nNo,rtrim(sSubNo),rtrim(sNa),rtrim(srptNo) From bbInfo7 ") + clause))
+        return int(array.size());
+    for (; !rd.IsEOF(); rd.MoveNext())
+        array.Add(CBbDirItem(rd.m_lValues[0], rd.m_strValues[0], rd.m_strValues[1], rd.m_strValues[2]));
+    return int(array.size());
+}
+
+bool CBbDirItem::ReadEntry(int number, const QString &subNo, CDatabase *db)
+{
+    CTqDbRd rd(0, 0, 2, db);
+    if (!rd.Open(QStringLiteral("Select rtrim(sNa),rtrim(srptNo) From bbInfo7 Where ") + KeyOf(number, subNo))
+        || rd.IsEOF())
+        return false;
+    *this = CBbDirItem(number, subNo, rd.m_strValues[0], rd.m_strValues[1]);
+    return true;
+}
+
+int CBbDirItem::FindInArray(int number, const QString &subNo, const CBbDirItemArray &array)
+{
+    for (int i = 0; i < array.size(); ++i) {
+        if (array[i].nNo == number && array[i].sSubNo == subNo) {
+            *this = array[i];
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CBbDirItem::ParseKey(const QString &text, int &number, QString &subNo)
+{
+    if (text.isEmpty()) {
+        number = -1;
+        subNo.clear();
+        return;
+    }
+    const qsizetype slash = text.indexOf(u'\\');
+    number = StrToInt(text.left(slash));
+    subNo = slash < 0 ? QString() : text.mid(slash + 1);
+}
+
+bool CBbDirItem::HasChildData(int number, CDatabase *db)
+{
+    return Count(db, QStringLiteral("bbInfo6 Where nNo=%1").arg(number)) >= 1;
+}
+
+bool CBbDirItem::Modify(const CBbDirItem &old, CDatabase *db) const
+{
+    if (*this == old)
+        return true;
+    if (!sSubNo.isEmpty())
+        return ModifyChild(old, db);
+    if (old.sSubNo.isEmpty())
+        return ModifyParent(old, db);
+    return false;
+}
+
+// Everything is checked before the first write, and the entry moves with
+// its child tables and their values at once: a half-moved subtree would
+// leave values that no directory row names.
+bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
+{
+    if (nNo != old.nNo || old.sSubNo.isEmpty())
+        return false;
+    const bool moved = sSubNo != old.sSubNo;
+    const int holders = Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, old.sSubNo))
+        + (moved ? Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, sSubNo)) : 0);
+    if (holders != 1) {
+        ShowMessage(QStringLiteral("该子表已存在！"));
+        return false;
+    }
+    const int oldWidth = Width(old.sSubNo);
+    int longest =
+        SelectCountLong(db, QStringLiteral("max(length(sSubNo)) From bbInfo7 Where ") + SubTree(nNo, old.sSubNo));
+    if (longest < 1)
+        longest = oldWidth;
+    if (Width(sSubNo) + longest - oldWidth > ReportTables::SubNumberWidth) {
+        ShowMessage(QStringLiteral("修改成目标表号后表号超长！"));
+        return false;
+    }
+    QStringList statements;
+    if (moved) {
+        const QString head =
+            QStringLiteral("%1||substr(sSubNo,%2)").arg(SqlQuote(sSubNo), QString::number(old.sSubNo.size() + 1));
+        statements << QStringLiteral("Update bbInfo6 Set sSubNo=%1 Where %2").arg(head, SubTree(nNo, old.sSubNo))
+                   // The entry itself moves last, so that a new sub-number
+                   // below the old one is not taken for a child table.
+                   << QStringLiteral("Update bbInfo7 Set sSubNo=%1 Where nNo=%2 And %3")
+                          .arg(head, QString::number(nNo), Below(old.sSubNo));
+    }
+    statements << QStringLiteral("Update bbInfo7 Set sSubNo=%1,sNa=%2,srptNo=%3 Where %4")
+                      .arg(SqlQuote(sSubNo), Name(sNa), ReportingNo(srptNo), KeyOf(nNo, old.sSubNo));
+    ScopedTransaction transaction(db);
+    return transaction.Finish(ExecAll(db, statements));
+}
+
+bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
+{
+    const bool moved = nNo != old.nNo;
+    const int holders = Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(old.nNo))
+        + (moved ? Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(nNo)) : 0);
+    if (holders != 1) {
+        ShowMessage(QStringLiteral("该报表已存在！"));
+        return false;
+    }
+    QStringList statements{
+        QStringLiteral("Update bbInfo Set nNo=%1,sNa=%2 Where nNo=%3")
+            .arg(QString::number(nNo), Name(sNa), QString::number(old.nNo)),
+        QStringLiteral("Update bbInfo7 Set sNa=%1,srptNo=%2 Where ").arg(Name(sNa), ReportingNo(srptNo))
+            + KeyOf(old.nNo, QString())};
+    if (moved) {
+        for (int table = 1; table <= 7; ++table)
+            statements << QStringLiteral("Update bbInfo%1 Set nNo=%2 Where nNo=%3").arg(table).arg(nNo).arg(old.nNo);
+        statements << QStringLiteral("Update TQVAR Set nNo=%1 Where nSoft=%2 And nNo=%3")
+                          .arg(nNo)
+                          .arg(kReportModule)
+                          .arg(old.nNo);
+    }
+    ScopedTransaction transaction(db);
+    return transaction.Finish(ExecAll(db, statements));
+}
+
+bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db)
+{
+    QStringList statements;
+    if (!subNo.isEmpty()) {
+        statements << QStringLiteral("Delete From bbInfo6 Where ") + SubTree(number, subNo)
+                   << QStringLiteral("Delete From bbInfo7 Where ") + SubTree(number, subNo);
+    } else {
+        statements << QStringLiteral("Delete From bbInfo Where nNo=%1").arg(number);
+        for (int table = 1; table <= 7; ++table)
+            statements << QStringLiteral("Delete From bbInfo%1 Where nNo=%2").arg(table).arg(number);
+        statements << QStringLiteral("Delete From TQVAR Where nSoft=%1 And nNo=%2").arg(kReportModule).arg(number);
+    }
+    ScopedTransaction transaction(db);
+    return transaction.Finish(ExecAll(db, statements));
+}
+
+bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source)
+{
+    CTqbbData image;
+    if (!image.LoadFromDb(QString(), sourceNo, QString(), false, source))
+        return false;
+    // The image does not carry the parent's reporting number: take it from
+    // the source's directory, or the copy would lose it.
+    CBbDirItem entry;
+    if (entry.ReadEntry(sourceNo, QString(), source))
+        image.srptNo = entry.srptNo;
+    const QStringList subs = ChildSubNumbers(sourceNo, source);
+    newNo = sourceNo;
+    CBbDirItem taken;
+    if (taken.ReadEntry(sourceNo, QString(), target)) {
+        newNo = SelectCountLong(target, QStringLiteral("max(nNo) From bbInfo")) + 1;
+        if (!image.sNa.startsWith(kCopyPrefix))
+            image.sNa.prepend(kCopyPrefix);
+    }
+    // A copy that stops half-way would leave a report without its child
+    // tables under a number the next copy skips.
+    ScopedTransaction transaction(target);
+    bool ok = image.SaveToDb(QString(), newNo, QString(), false, target);
+    for (qsizetype i = 0; ok && i < subs.size(); ++i)
+        ok = image.ReadBbInfo6(QString(), sourceNo, subs[i], true, source)
+            && image.WriteBbInfo6(QString(), newNo, subs[i], true, target);
+    return transaction.Finish(ok);
+}
+
+bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targetNo, const QString &targetSub,
+                               CDatabase *target, CDatabase *source)
+{
+    CBbDirItemArray entries;
+    const QString below = sourceSub.isEmpty() ? QStringLiteral("sSubNo<>''") : Below(sourceSub);
+    LoadList(QStringLiteral("Where nNo=%1 And %2").arg(QString::number(sourceNo), below), entries, source);
+    ScopedTransaction transaction(target);
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < entries.size(); ++i) {
+        const QString subNo = MovedSubNo(entries[i].sSubNo, sourceSub, targetSub);
+        if (subNo.isEmpty() || Width(subNo) > ReportTables::SubNumberWidth)
+            continue;
+        const CBbDirItem copy(targetNo, subNo, entries[i].sNa, entries[i].srptNo);
+        CBbDirItem present;
+        if (present.ReadEntry(targetNo, subNo, target))
+            ok = copy.Modify(present, target);
+        else
+            ok = ExecSql(target, QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(%1,%2,%3,%4)")
+                                     .arg(QString::number(targetNo), SqlQuote(subNo), Name(copy.sNa),
+                                          ReportingNo(copy.srptNo)));
+    }
+    return transaction.Finish(ok);
+}

@@ -1,0 +1,84 @@
+// One row of the report directory bbInfo7: a parent report (empty
+// sub-number) or a child table, whose sub-number joins its levels with "\"
+// (at most 15 characters), the levels above the last naming its parent
+// child table.
+//
+// The operations read the directory, rename and renumber reports and child
+// tables together with all their stored rows, delete them, and copy a whole
+// report or a child-table structure into another year database. They keep
+// the directory's rules: a sub-number appears once per report, none
+// exceeds 15 characters, and a child table's bbInfo6 rows carry the number
+// and sub-number of its directory row. Writes that belong together take
+// effect together (or under the caller's transaction); a failing statement
+// shows the statement box.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class CDatabase;
+class CBbDirItemArray;
+
+class CBbDirItem
+{
+public:
+    CBbDirItem() = default;
+    CBbDirItem(int number, const QString &subNo, const QString &name, const QString &reportingNo);
+    CBbDirItem(const CBbDirItem &) = default;
+    CBbDirItem &operator=(const CBbDirItem &) = default;
+    virtual ~CBbDirItem() = default;
+
+    bool operator==(const CBbDirItem &other) const;
+    void Clear();
+
+    // Appends the rows that the clause ("Where ...", "Order by ...") picks,
+    // in the order the server gives them; the array's size afterwards, 0
+    // when the select failed.
+    static int LoadList(const QString &clause, CBbDirItemArray &array, CDatabase *db);
+    // This entry becomes the row (number, sub-number); unchanged and false
+    // when there is none.
+    bool ReadEntry(int number, const QString &subNo, CDatabase *db);
+    // Index of the first element with that key (copied into this entry), or
+    // -1.
+    int FindInArray(int number, const QString &subNo, const CBbDirItemArray &array);
+    // "12\3\1" gives 12 and "3\1", "7" gives 7 and "", "" gives -1 and "".
+    static void ParseKey(const QString &text, int &number, QString &subNo);
+    static bool HasChildData(int number, CDatabase *db);
+
+    // Renames or renumbers the entry `old` to this entry's values: a child
+    // table within its report (its deeper child tables and all their values
+    // follow), or a parent report with every stored row and variable. A
+    // duplicate key or an overlong sub-number is refused with a message; a
+    // change between child and parent is refused silently.
+    bool Modify(const CBbDirItem &old, CDatabase *db) const;
+    // A child table with every child table below it, or a parent report with
+    // all its rows, child tables and variables.
+    static bool Delete(int number, const QString &subNo, CDatabase *db);
+    // Copies the whole report with its child tables into `target`, under the
+    // same number when that is free there, else under the next number and
+    // with "复件_" before the name.
+    static bool CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source);
+    // Copies the directory rows of the child tables below (sourceNo,
+    // sourceSub) to below (targetNo, targetSub); a row already there takes
+    // the name and reporting number, one that would exceed 15 characters is
+    // left out.
+    static bool CopyStructure(int sourceNo, const QString &sourceSub, int targetNo, const QString &targetSub,
+                              CDatabase *target, CDatabase *source);
+
+    int nNo = 0;
+    QString sSubNo;
+    QString sNa;
+    QString srptNo;
+
+private:
+    bool ModifyChild(const CBbDirItem &old, CDatabase *db) const;
+    bool ModifyParent(const CBbDirItem &old, CDatabase *db) const;
+};
+
+// The entries of a directory listing.
+class CBbDirItemArray : public QList<CBbDirItem>
+{
+public:
+    // Appends and gives the new element's index.
+    int Add(const CBbDirItem &item);
+};

@@ -1,0 +1,225 @@
+#include "CTqbbDoc.h"
+
+#include "ReportFrameBars.h"
+
+#include "res/CommandIds.h"
+#include "shell/CTqApp.h"
+#include "shell/CTqDataType.h"
+#include "shell/CTqMainFrm.h"
+#include "text/Gbk.h"
+#include "ui/MessageBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kShownTitleBytes = 30;
+constexpr int kCutTitleBytes = 28;
+
+} // namespace
+
+CTqbbDoc::CTqbbDoc(QObject *parent) : Document(parent)
+{
+    AddCommands();
+}
+
+CTqbbDoc::~CTqbbDoc() = default;
+
+void CTqbbDoc::AddCommands()
+{
+    const auto savable = [this](CommandState &state) { state.enable(IsSaveAllowed()); };
+    onCommand(
+        Cmd::FileSave, [this] { DoFileSave(); }, savable);
+    onCommand(
+        Cmd::FileSaveAs, [this] { DoSave(QString(), -1); }, savable);
+    onCommand(
+        Cmd::SaveReportAsText, [this] { OnSaveAsText(); }, savable);
+    onCommand(
+        Cmd::StoreReportInFiles, [this] { SwitchStorage(false); },
+        [this](CommandState &state) { state.check(!m_bInDatabase); });
+    onCommand(
+        Cmd::StoreReportInDatabase, [this] { SwitchStorage(true); },
+        [this](CommandState &state) { state.check(m_bInDatabase); });
+}
+
+// The number, the sub-number and both paths stay: the next save finds
+// whether the report already has a place in the new storage.
+void CTqbbDoc::SwitchStorage(bool database)
+{
+    m_bInDatabase = database;
+    SetPathName(QString(), true);
+}
+
+bool CTqbbDoc::onNewDocument()
+{
+    if (!Document::onNewDocument())
+        return false;
+    m_strParentPath.clear();
+    m_strChildPath.clear();
+    ResetForNew();
+    TakeSavedImage();
+    return true;
+}
+
+bool CTqbbDoc::onOpenDocument(const QString &path)
+{
+    if (!LoadReport(path))
+        return false;
+    TakeSavedImage();
+    return true;
+}
+
+void CTqbbDoc::onCloseDocument()
+{
+    ReportFrameBars::RestoreAfterLast(GetTqApp() ? GetTqApp()->MainFrame() : nullptr, this);
+}
+
+void CTqbbDoc::ResetForNew()
+{
+    m_nEditState = EditParentText;
+    m_bIsChild = false;
+    CReportVarSet &variables = m_current.Variables();
+    variables.Clear();
+    variables.m_nModule = kReportModule;
+    variables.m_nReport = nNo;
+    variables.LoadDefaults();
+    ClearChangeState();
+}
+
+void CTqbbDoc::ClearChangeState()
+{
+    m_changes.fill(0);
+    m_bBold = false;
+    m_bItalic = false;
+    m_bUnderline = false;
+    m_nHorzAlign = 0;
+    m_nVertAlign = 0;
+}
+
+void CTqbbDoc::TakeSavedImage()
+{
+    m_saved = m_current;
+    m_saved.Variables() = m_current.Variables();
+    m_savedDbKey = m_bInDatabase ? DatabaseKey() : QString();
+}
+
+QString CTqbbDoc::DatabaseKey() const
+{
+    return nNo < 0 ? QString() : QString::number(nNo) + QLatin1Char('\\') + sSubNo;
+}
+
+bool CTqbbDoc::HasChanges() const
+{
+    return !m_rowColChanges.isEmpty() || std::any_of(m_changes.begin(), m_changes.end(), [](int n) { return n != 0; });
+}
+
+bool CTqbbDoc::IsModified() const
+{
+    if (!IsSaveAllowed())
+        return false;
+    if (m_bInDatabase ? nNo < 0 : m_strParentPath.isEmpty())
+        return true;
+    return HasChanges();
+}
+
+QString CTqbbDoc::CloseQuestion() const
+{
+    const bool rowsColumns = !m_rowColChanges.isEmpty();
+    if (m_bInDatabase) {
+        if (nNo < 0)
+            return QStringLiteral("新建报表存盘吗？");
+        const QString child = m_bIsChild ? QStringLiteral("\\") + sSubNo : QString();
+        const QString format = rowsColumns ? QStringLiteral("当前报表：\n\n  (%1)%2%3\n\n    的行栏数已被改变，存盘吗？")
+                                           : QStringLiteral("当前报表：\n\n  (%1)%2%3\n\n    已被改变，存盘吗？");
+        return format.arg(nNo).arg(m_current.sNa, child);
+    }
+    if (m_strParentPath.isEmpty())
+        return QStringLiteral("新建报表存盘吗？");
+    if (rowsColumns)
+        return QStringLiteral("当前报表：\n\n  %1\n\n    的行栏数已被改变，存盘吗？").arg(m_strParentPath);
+    if (m_bIsChild)
+        return QStringLiteral("当前报表：\n\n  %1\n  %2\n\n    已被改变，存盘吗？").arg(m_strParentPath, m_strChildPath);
+    return QStringLiteral("当前报表：\n\n  %1\n\n    已被改变，存盘吗？").arg(m_strParentPath);
+}
+
+bool CTqbbDoc::saveModified()
+{
+    if (!IsModified())
+        return true;
+    const int answer = ShowMessage(CloseQuestion(), MsgButtons::YesNoCancel, MsgIcon::Question);
+    if (answer == IDCANCEL)
+        return false;
+    return answer != IDYES || DoFileSave();
+}
+
+QString CTqbbDoc::DatabaseTitle() const
+{
+    if (nNo < 0)
+        return QStringLiteral("新报表");
+    if (m_bIsChild)
+        return QStringLiteral("(%1)%2\\%3").arg(nNo).arg(m_current.sNa, sSubNo);
+    return QStringLiteral("(%1)%2").arg(nNo).arg(m_current.sNa);
+}
+
+void CTqbbDoc::SetPathName(const QString &, bool)
+{
+    QString name;
+    if (m_bInDatabase)
+        name = DatabaseTitle();
+    else if (m_bIsChild)
+        name = m_strChildPath;
+    else
+        name = m_strParentPath.isEmpty() ? QStringLiteral("新报表文件") : m_strParentPath;
+    Document::setPathName(name);
+    SetTitle(m_bInDatabase ? name : QFileInfo(name).fileName());
+}
+
+QString CTqbbDoc::ShownTitle(const QString &title)
+{
+    if (Gbk::byteWidth(title) <= kShownTitleBytes)
+        return title;
+    return Gbk::cutToWidth(title, kCutTitleBytes) + QStringLiteral("...");
+}
+
+void CTqbbDoc::SetTitle(const QString &title)
+{
+    setTitle(ShownTitle(title));
+}
+
+bool CTqbbDoc::LoadReport(const QString &)
+{
+    return false;
+}
+
+bool CTqbbDoc::RunSaveDialog(int, QString &, int &, QString &)
+{
+    return false;
+}
+
+bool CTqbbDoc::RestructureAndSave()
+{
+    return SaveTable();
+}
+
+void CTqbbDoc::ShowSavedReport()
+{
+    if (CTqDataType *module = FindModule(kReportModule))
+        module->RefreshModuleWindow();
+}
+
+QString CTqbbDoc::ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix)
+{
+    QFileDialog dialog(GetTqApp() ? GetTqApp()->MainFrame() : nullptr);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    if (!defaultName.isEmpty())
+        dialog.selectFile(defaultName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}

@@ -1,0 +1,160 @@
+// The document of one open report table: a parent report or one of its
+// child tables, kept in the year database (the bbInfo tables) or in report
+// files (the parent's KRZ file and a child's KRD file).
+//
+// It holds the image the views edit and a copy of it as last loaded or
+// saved; a database save writes only the table groups that differ from
+// that copy, as long as the copy mirrors what the database holds for the
+// report. The views count their changes in the change counters and record
+// inserted and deleted rows and columns; both decide whether the report is
+// modified and are cleared by a successful save. A save that fails leaves
+// both and the copy as they were, so the operator is asked again.
+//
+// The operations that other windows supply (the loaders with their
+// password questions, the save dialog that numbers a report, the
+// restructuring of child tables, the report tree) are virtual operations
+// with plain defaults that those windows fill in. GUI thread only.
+#pragma once
+
+#include "CReportEditStep.h"
+#include "CTqbbData.h"
+
+#include "ui/Document.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class CTqbbDoc : public Document
+{
+    Q_OBJECT
+
+public:
+    // The module that owns reports and their variables.
+    static constexpr int kReportModule = 3;
+    static constexpr int kChangeKinds = 10;
+    // The cell parts that typing edits.
+    enum EditState { EditParentText = 0, EditFetchFormula = 1, EditAuditFormula = 2, EditChildText = 3 };
+    // Modes of the save dialog that gives a new report its number.
+    enum SaveMode { SaveParent = 0, SaveParentAndChild = 1 };
+
+    // Rows or columns inserted (positive counts) or deleted (negative)
+    // since the last save, 0-based start.
+    struct RowColChange
+    {
+        int nStartCol = 0;
+        int nStartRow = 0;
+        int nCols = 0;
+        int nRows = 0;
+    };
+
+    explicit CTqbbDoc(QObject *parent = nullptr);
+    ~CTqbbDoc() override;
+
+    // Life of the document.
+    bool onNewDocument() override;
+    bool onOpenDocument(const QString &path) override;
+    void onCloseDocument() override;
+    bool saveModified() override;
+    virtual bool IsModified() const;
+    virtual bool DoFileSave();
+    // Saves in the document's storage. Database: a negative number asks
+    // the save dialog for one, else the report is written under it. Files:
+    // an empty path asks for the parent file, else the known files are
+    // written.
+    virtual bool DoSave(const QString &path, int number);
+
+    // The title: "新报表", "(nNo)name" or "(nNo)name\sub" in the database,
+    // the file name in files; the arguments are not used.
+    virtual void SetPathName(const QString &path, bool addToRecent);
+    // Cut to 28 GBK bytes and "..." when longer than 30.
+    virtual void SetTitle(const QString &title);
+    static QString ShownTitle(const QString &title);
+
+    // Edit state 0, a parent report, the report's default variables and no
+    // changes.
+    void ResetForNew();
+    // The change counters and the format-bar state back to 0.
+    void ClearChangeState();
+    // Makes the saved image a copy of the current one, variables included.
+    void TakeSavedImage();
+    bool HasGrid() const { return m_current.nRowNum > 0 && m_current.nColNum > 0; }
+    bool IsSaveAllowed() const { return HasGrid() && !m_bReadOnly; }
+    bool HasChanges() const;
+
+    // Writes the child data file of a child table and, for a parent report
+    // or with `withParent`, the parent report file without child values.
+    // A read-only document writes nothing. False when a file could not be
+    // written (the writer said why); the changes are then kept.
+    bool SaveToFiles(bool withParent);
+    // The parent texts of every row, codes removed, a blank one replaced by
+    // the child text, cells joined by TAB, one line per row, GBK. False
+    // when the file could not be written.
+    bool WriteText(const QString &path) const;
+
+    // Filled by the windows built on the document. The loader of the
+    // document's storage, with its password questions: the default loads
+    // nothing.
+    virtual bool LoadReport(const QString &path);
+    // The save dialog: on OK the report's name, number and (for a child
+    // table) sub-number. The default answers Cancel.
+    virtual bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber);
+    // Saves after rows or columns changed, carrying the change into the
+    // child tables; the default saves this table as it stands.
+    virtual bool RestructureAndSave();
+    // Shows the saved report in the report tree; the default refreshes the
+    // report module's window.
+    virtual void ShowSavedReport();
+    // The file dialog for saving; an empty path when cancelled.
+    virtual QString ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix);
+
+    CTqbbData m_current;
+    CTqbbData m_saved;
+    bool m_bOnlyChanged = true;
+    bool m_bPrintByRows = false;
+    bool m_bPrintByColumns = false;
+    // Format-bar state of the current cell and what the views keep here.
+    bool m_bBold = false;
+    bool m_bItalic = false;
+    bool m_bUnderline = false;
+    int m_nHorzAlign = 0;
+    int m_nVertAlign = 0;
+    double m_dScreenPixelsPerUnit = 0;
+    double m_dPrinterPixelsPerUnit = 0;
+    int m_nEditState = EditParentText;
+    std::array<int, kChangeKinds> m_changes{};
+    QString m_strParentPath;
+    QString m_strChildPath;
+    bool m_bIsChild = false;
+    bool m_bReadOnly = false;
+    bool m_bInDatabase = false;
+    int nNo = -1;
+    QString sSubNo;
+    QList<CReportEditStep> m_undoSteps;
+    QList<CReportEditStep> m_redoSteps;
+    QList<CTqbbData> m_undoImages;
+    QList<CTqbbData> m_redoImages;
+    QList<RowColChange> m_rowColChanges;
+
+private:
+    void AddCommands();
+    void SwitchStorage(bool database);
+    QString DatabaseTitle() const;
+    QString CloseQuestion() const;
+    bool SaveToDatabase(int number);
+    bool WriteToDatabase();
+    bool SaveIntoFiles(const QString &path);
+    // Writes the table as it stands into its storage.
+    bool SaveTable();
+    void AfterDatabaseSave();
+    bool WriteChildFile() const;
+    bool WriteParentFile() const;
+    void OnSaveAsText();
+    QString DefaultTextFileName() const;
+    // The report the saved image mirrors in the database, "" when it
+    // mirrors none (a new report, or one last saved to or read from files).
+    QString DatabaseKey() const;
+
+    QString m_savedDbKey;
+};

@@ -1,0 +1,258 @@
+// The report document's saving: in place or under a new number or file,
+// into the database or the report files, and as a text of parent texts.
+#include "CTqbbDoc.h"
+
+#include "db/SqlHelpers.h"
+#include "shell/CTqApp.h"
+#include "text/Gbk.h"
+#include "toolkit/CWaitBox.h"
+#include "ui/MessageBox.h"
+#include "util/CFilePathTool.h"
+#include "util/FileToken.h"
+#include "util/TextUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar kPartSeparator = QChar(1);
+constexpr int kChildPart = 3;
+
+QString CellPart(const QString &cell, int part)
+{
+    return GetDelimitedField(cell, part, kPartSeparator, QChar());
+}
+
+// The cell without its child text, as a parent report file keeps it.
+QString WithoutChildText(const QString &cell)
+{
+    qsizetype at = -1;
+    for (int i = 0; i < kChildPart; ++i) {
+        at = cell.indexOf(kPartSeparator, at + 1);
+        if (at < 0)
+            return cell;
+    }
+    return cell.left(at + 1);
+}
+
+QString VisibleText(const QString &text)
+{
+    QString visible = text;
+    int width = Gbk::byteWidth(text);
+    CFilePathTool::CutTextToWidth(visible, width);
+    return visible;
+}
+
+bool IsBlank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+}
+
+} // namespace
+
+bool CTqbbDoc::DoFileSave()
+{
+    if (m_bInDatabase) {
+        const int headers =
+            SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=%1").arg(nNo));
+        return DoSave(QString(), headers >= 1 ? nNo : -1);
+    }
+    if (!m_bIsChild) {
+        const QFileInfo file(pathName());
+        if (!file.exists() || !file.isWritable())
+            return DoSave(QString(), -1);
+    }
+    return DoSave(m_strParentPath, -1);
+}
+
+bool CTqbbDoc::DoSave(const QString &path, int number)
+{
+    return m_bInDatabase ? SaveToDatabase(number) : SaveIntoFiles(path);
+}
+
+bool CTqbbDoc::SaveToDatabase(int number)
+{
+    m_bOnlyChanged = true;
+    if (number < 0) {
+        QString name = m_current.sNa;
+        int newNumber = -1;
+        QString subNumber;
+        if (!RunSaveDialog(m_bIsChild ? SaveParentAndChild : SaveParent, name, newNumber, subNumber))
+            return false;
+        m_current.sNa = name;
+        nNo = newNumber;
+        if (m_bIsChild)
+            sSubNo = subNumber;
+        m_bOnlyChanged = false;
+    } else if (!m_rowColChanges.isEmpty()) {
+        CWaitBox wait;
+        const bool saved = RestructureAndSave();
+        if (saved)
+            TakeSavedImage();
+        m_bOnlyChanged = true;
+        return saved;
+    } else {
+        nNo = number;
+    }
+    return WriteToDatabase();
+}
+
+// Only the groups that differ from the saved image are written, and only
+// while that image is what the database holds for this report: after a
+// save to files or under another number it is not, and the whole report
+// goes in.
+bool CTqbbDoc::WriteToDatabase()
+{
+    CWaitBox wait;
+    const bool onlyChanged = m_bOnlyChanged && !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
+    m_bOnlyChanged = true;
+    if (!m_current.SaveChangesToDb(m_saved, onlyChanged, QString(), nNo, sSubNo, GetAppDatabase()))
+        return false;
+    AfterDatabaseSave();
+    TakeSavedImage();
+    return true;
+}
+
+void CTqbbDoc::AfterDatabaseSave()
+{
+    ShowSavedReport();
+    m_changes.fill(0);
+    m_rowColChanges.clear();
+    SetPathName(QString(), true);
+}
+
+// A table saved under a new file name becomes a parent report there; a
+// failed save keeps the files and the state it had.
+bool CTqbbDoc::SaveIntoFiles(const QString &path)
+{
+    if (path.isEmpty()) {
+        const QString chosen = ChooseSaveFile(QString(), QStringLiteral("Vorlan报表文件(*.KRZ)"), QStringLiteral("KRZ"));
+        if (chosen.isEmpty())
+            return false;
+        if (CFilePathTool::GetExtension(chosen) != QStringLiteral("KRZ")) {
+            ShowMessage(QStringLiteral("无效的文件名。"), MsgButtons::Ok, MsgIcon::Warning);
+            return false;
+        }
+        const QString parentPath = m_strParentPath;
+        const int editState = m_nEditState;
+        const bool child = m_bIsChild;
+        m_strParentPath = chosen;
+        m_nEditState = EditParentText;
+        m_bIsChild = false;
+        if (SaveTable())
+            return true;
+        m_strParentPath = parentPath;
+        m_nEditState = editState;
+        m_bIsChild = child;
+        return false;
+    }
+    if (!m_rowColChanges.isEmpty()) {
+        CWaitBox wait;
+        const bool saved = RestructureAndSave();
+        if (saved)
+            TakeSavedImage();
+        m_bOnlyChanged = true;
+        return saved;
+    }
+    return SaveTable();
+}
+
+bool CTqbbDoc::SaveTable()
+{
+    if (m_bInDatabase)
+        return WriteToDatabase();
+    CWaitBox wait;
+    const bool saved = SaveToFiles(true);
+    if (saved)
+        TakeSavedImage();
+    m_bOnlyChanged = true;
+    return saved;
+}
+
+bool CTqbbDoc::SaveToFiles(bool withParent)
+{
+    if (m_bReadOnly)
+        return true;
+    if (m_bIsChild) {
+        if (!WriteChildFile())
+            return false;
+        SetPathName(m_strChildPath, true);
+    }
+    if (!m_bIsChild || withParent) {
+        if (!WriteParentFile())
+            return false;
+        if (!m_bIsChild)
+            SetPathName(m_strParentPath, true);
+    }
+    m_changes.fill(0);
+    m_rowColChanges.clear();
+    return true;
+}
+
+bool CTqbbDoc::WriteChildFile() const
+{
+    CTqbbData values;
+    values.nRowNum = m_current.nRowNum;
+    values.nColNum = m_current.nColNum;
+    for (const QString &cell : m_current.m_cellTexts)
+        values.m_cellTexts.append(CellPart(cell, kChildPart));
+    return values.SaveFile(m_strChildPath);
+}
+
+// The layout, formats and parent texts as this window has them; the child
+// values belong to the data files.
+bool CTqbbDoc::WriteParentFile() const
+{
+    CTqbbData parent = m_current;
+    parent.Variables() = m_current.Variables();
+    for (QString &cell : parent.m_cellTexts)
+        cell = WithoutChildText(cell);
+    return parent.SaveFile(m_strParentPath);
+}
+
+void CTqbbDoc::OnSaveAsText()
+{
+    const QString path =
+        ChooseSaveFile(DefaultTextFileName(), QStringLiteral("文本文档(*.TXT *.XLS)"), QStringLiteral("TXT"));
+    if (path.isEmpty())
+        return;
+    CWaitBox wait;
+    WriteText(path);
+}
+
+// There is no floppy drive to propose: the file goes into the home folder,
+// and a "/" of the report's name would name a folder there.
+QString CTqbbDoc::DefaultTextFileName() const
+{
+    QString name = QStringLiteral("××表");
+    if (!m_current.sNa.isEmpty()) {
+        name = m_current.sNa;
+        if (!sSubNo.isEmpty())
+            name += QStringLiteral("(%1%2)").arg(QString(sSubNo).replace(QLatin1Char('\\'), QLatin1Char('-')),
+                                                 m_current.m_strTitle);
+    }
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QDir::home().filePath(name + QStringLiteral(".TXT"));
+}
+
+bool CTqbbDoc::WriteText(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (int row = 0; row < m_current.nRowNum; ++row) {
+        QStringList cells;
+        for (int column = 0; column < m_current.nColNum; ++column) {
+            const QString cell = m_current.CellText(row, column);
+            const QString parent = VisibleText(CellPart(cell, 0));
+            cells.append(IsBlank(parent) ? CellPart(cell, kChildPart) : parent);
+        }
+        if (!WriteFileText(&file, cells.join(QLatin1Char('\t')), QStringLiteral("\n")))
+            return false;
+    }
+    return file.commit();
+}

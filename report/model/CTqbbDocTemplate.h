@@ -1,0 +1,37 @@
+// The template of report windows (document string 304): it makes a report
+// document with its child frame and views and opens a stored report or a
+// new one in it. Every opening makes a new window, also for a report that
+// is open already.
+//
+// The report module gives it the views and the frame of report windows;
+// without a frame it uses the common child frame. GUI thread only.
+#pragma once
+
+#include "ui/DocTemplate.h"
+
+#include <functional>
+
+class CTqbbDoc;
+
+class CTqbbDocTemplate : public DocTemplate
+{
+public:
+    static constexpr int kResourceId = 304;
+    using MakeReport = std::function<CTqbbDoc *()>;
+
+    // A null `report` makes plain report documents.
+    CTqbbDocTemplate(MakeReport report, MakeView view, MakeFrame frame = {});
+
+    // Opens report `number` (with `subNumber` for a child table) of the
+    // year database, or the report file `path`; a negative number or an
+    // empty path makes a new report. Null when the document or its frame
+    // could not be made (with a message) or the report could not be read
+    // (the reader said why); nothing stays open then.
+    CTqbbDoc *OpenReport(const QString &path, bool database, int number, const QString &subNumber, bool readOnly,
+                         bool visible);
+
+private:
+    MakeReport m_makeReport;
+    MakeView m_makeView;
+    MakeFrame m_makeFrame;
+};

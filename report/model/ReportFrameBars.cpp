@@ -1,0 +1,61 @@
+#include "ReportFrameBars.h"
+
+#include "shell/CTqApp.h"
+#include "shell/CTqDataType.h"
+#include "shell/COutBox.h"
+#include "shell/CTqMainFrm.h"
+#include "shell/CTqTemplateBox.h"
+#include "ui/Document.h"
+#include "ui/MdiChildFrame.h"
+#include "ui/View.h"
+
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+bool OtherDocumentWindowOpen(CTqMainFrm *frame, const Document *closing)
+{
+    for (QMdiSubWindow *window : frame->mdiArea()->subWindowList()) {
+        auto *child = qobject_cast<MdiChildFrame *>(window);
+        View *view = child ? child->view() : nullptr;
+        // A frame without a view is one being destroyed.
+        if (view && view->document() != closing)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace ReportFrameBars {
+
+void HideForReport(CTqMainFrm *frame)
+{
+    if (!frame)
+        return;
+    frame->TemplateBox()->hide();
+    if (frame->OutBox())
+        frame->OutBox()->hide();
+    frame->statusBar()->hide();
+    if (frame->ToolBar())
+        frame->ToolBar()->hide();
+}
+
+bool RestoreAfterLast(CTqMainFrm *frame, const Document *closing)
+{
+    if (!frame || OtherDocumentWindowOpen(frame, closing))
+        return false;
+    frame->TemplateBox()->show();
+    frame->statusBar()->show();
+    if (frame->ToolBar())
+        frame->ToolBar()->show();
+    CTqTemplateBox *box = frame->TemplateBox();
+    box->SelectModule(box->SelectedModule());
+    if (CTqDataType *module = GetActiveModule(); module && module->m_pModuleWindow)
+        module->m_pModuleWindow->setFocus();
+    return true;
+}
+
+} // namespace ReportFrameBars

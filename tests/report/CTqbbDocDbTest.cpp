@@ -1,0 +1,148 @@
+// Saving report documents into the year database: a new report numbered by
+// the save dialog, saving in place, a report whose header row went away,
+// a saved image that does not mirror the database, and a failing save.
+#include "MessageRecorder.h"
+#include "ScopedProgramFolder.h"
+#include "ScriptedReportDoc.h"
+#include "TestDataSource.h"
+#include "TestImage.h"
+
+#include "db/CDatabase.h"
+#include "db/SqlHelpers.h"
+#include "report/model/ReportTables.h"
+#include "res/CommandIds.h"
+#include "store/DataSourceList.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The parent texts of the cells (the database keeps the formula parts
+// beside them, empty ones included).
+QStringList ParentTexts(const CTqbbData &image)
+{
+    QStringList texts;
+    for (const QString &cell : image.m_cellTexts)
+        texts.append(cell.section(QChar(1), 0, 0));
+    return texts;
+}
+
+class CTqbbDocDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString name = QStringLiteral("wxp00012024");
+        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
+        ASSERT_TRUE(source.connect(name));
+        {
+            CDatabase setup;
+            ASSERT_TRUE(setup.Open(source.source(), name));
+            app.CreateSystemTables(&setup);
+            app.SeedSystemTables(&setup, 2024);
+            ASSERT_TRUE(ReportTables::Create(&setup));
+        }
+        ASSERT_TRUE(app.OpenLocalDatabase());
+        app.m_dsnInfo.m_strUser = source.user();
+        app.m_dsnInfo.m_strDatabase = name;
+        ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, name, QStringLiteral("101"), false));
+        doc.m_bInDatabase = true;
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    }
+
+    // Report 5 "月报" stored and opened as the template opens it.
+    void OpenStored()
+    {
+        CTqbbData image = MakeImage(2, 3);
+        image.sNa = QStringLiteral("月报");
+        ASSERT_TRUE(image.SaveToDb(QString(), 5, QString(), false, GetAppDatabase()));
+        doc.nNo = 5;
+        ASSERT_TRUE(doc.onOpenDocument(QString()));
+        doc.SetPathName(QString(), true);
+    }
+
+    CTqbbData Stored(int nNo)
+    {
+        CTqbbData image;
+        EXPECT_TRUE(image.LoadFromDb(QString(), nNo, QString(), false, GetAppDatabase()));
+        return image;
+    }
+
+    ScopedProgramFolder folder;
+    TestDataSource source;
+    MessageRecorder messages;
+    CTqApp app;
+    ScriptedReportDoc doc;
+};
+
+TEST_F(CTqbbDocDb, NewReportGetsItsNumberFromTheSaveDialogAndIsThenSavedInPlace)
+{
+    ASSERT_TRUE(doc.onNewDocument());
+    doc.m_current = MakeImage(2, 3);
+    EXPECT_FALSE(doc.DoFileSave()) << "save dialog cancelled";
+    EXPECT_EQ(doc.saveDialogModes, QList<int>{CTqbbDoc::SaveParent});
+    EXPECT_TRUE(doc.IsModified());
+
+    doc.dialogName = QStringLiteral("月报");
+    doc.dialogNumber = 5;
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.treeShows, 1);
+    EXPECT_EQ(ParentTexts(Stored(5)), doc.m_current.m_cellTexts);
+
+    doc.m_current.m_cellTexts[4] = QStringLiteral("改");
+    doc.m_changes[0] = 1;
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(doc.saveDialogModes.size(), 2) << "saved in place";
+    EXPECT_EQ(ParentTexts(Stored(5))[4], QStringLiteral("改"));
+
+    // Another window deleted the report: it is saved as if it were new.
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Delete From bbInfo Where nNo=5")));
+    doc.m_changes[0] = 1;
+    doc.dialogNumber = 6;
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(doc.saveDialogModes.size(), 3);
+    EXPECT_EQ(ParentTexts(Stored(6)), doc.m_current.m_cellTexts) << "the whole report under the new number";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+TEST_F(CTqbbDocDb, ReportLastSavedToFilesIsWrittenWholeIntoTheDatabase)
+{
+    OpenStored();
+    doc.m_current.m_colWidths[1] = 777;
+    ASSERT_TRUE(doc.executeCommand(Cmd::StoreReportInFiles));
+    QTemporaryDir dir;
+    doc.chosenFiles = {dir.filePath(QStringLiteral("月报.KRZ"))};
+    ASSERT_TRUE(doc.DoFileSave());
+    ASSERT_TRUE(doc.executeCommand(Cmd::StoreReportInDatabase));
+    EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
+
+    doc.m_current.m_cellTexts[0] = QStringLiteral("改");
+    doc.m_changes[0] = 1;
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(doc.saveDialogModes.isEmpty());
+    const CTqbbData back = Stored(5);
+    EXPECT_EQ(ParentTexts(back)[0], QStringLiteral("改"));
+    EXPECT_EQ(back.m_colWidths[1], 777) << "the width went only into the file before";
+}
+
+TEST_F(CTqbbDocDb, FailedSaveKeepsTheStoredReportAndTheChanges)
+{
+    OpenStored();
+    doc.m_current.sNa = QStringLiteral("季报");
+    doc.m_current.m_rowHeights[0] = 99;
+    doc.m_changes[5] = 1;
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Drop Table bbInfo3")));
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_GE(messages.count(), 1) << "the statement box";
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_saved.sNa, QStringLiteral("月报"));
+    EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
+    EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
+    EXPECT_EQ(doc.treeShows, 0);
+}
+
+} // namespace

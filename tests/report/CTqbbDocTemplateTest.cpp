@@ -1,0 +1,96 @@
+// Opening report windows through their template, and the main frame's bars
+// that report windows hide and the last one to close brings back.
+#include "MessageRecorder.h"
+#include "ScriptedReportDoc.h"
+
+#include "report/model/CTqbbDocTemplate.h"
+#include "report/model/ReportFrameBars.h"
+#include "shell/COutBox.h"
+#include "shell/CTqMainFrm.h"
+#include "shell/CTqTemplateBox.h"
+#include "ui/MdiChildFrame.h"
+#include "ui/View.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingView : public View
+{
+public:
+    using View::View;
+    void onInitialUpdate() override { ++initialUpdates; }
+    int initialUpdates = 0;
+};
+
+class CTqbbDocTemplateTest : public testing::Test
+{
+protected:
+    CTqbbDocTemplate reports{[this] { return made = new ScriptedReportDoc; },
+                             [this](Document *doc) { return view = new CountingView(doc); }};
+    QPointer<ScriptedReportDoc> made;
+    CountingView *view = nullptr;
+    MessageRecorder messages;
+};
+
+TEST_F(CTqbbDocTemplateTest, NewReportOpensWithTheGivenStorageAndTitle)
+{
+    CTqbbDoc *doc = reports.OpenReport(QString(), true, -1, QString(), false, true);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc, made.data());
+    EXPECT_TRUE(doc->m_bInDatabase);
+    EXPECT_EQ(doc->title(), QStringLiteral("新报表"));
+    EXPECT_EQ(doc->m_current.Variables().m_nModule, CTqbbDoc::kReportModule);
+    EXPECT_EQ(doc->m_current.Variables().m_nReport, -1);
+    EXPECT_EQ(view->initialUpdates, 1);
+    delete view->parentWidget();
+}
+
+TEST_F(CTqbbDocTemplateTest, ReportThatCannotBeReadOrShownLeavesNothingOpen)
+{
+    EXPECT_FALSE(reports.OpenReport(QString(), true, 5, QString(), false, true)) << "the loader refuses";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(made.isNull());
+    EXPECT_EQ(messages.count(), 0);
+
+    CTqbbDocTemplate viewless([] { return new CTqbbDoc; }, [](Document *) { return nullptr; });
+    EXPECT_FALSE(viewless.OpenReport(QString(), false, -1, QString(), false, true));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("创建空文档失败。")});
+}
+
+TEST(ReportFrameBars, LastDocumentWindowBringsBackAllButTheInformationBox)
+{
+    CTqApp app;
+    CTqMainFrm frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    ReportFrameBars::HideForReport(&frame);
+    QWidget *bars[] = {frame.TemplateBox(), frame.OutBox(), frame.statusBar(), frame.ToolBar()};
+    for (QWidget *bar : bars)
+        EXPECT_TRUE(bar->isHidden());
+
+    CTqbbDoc first;
+    CTqbbDoc second;
+    MdiChildFrame *windows[2] = {new MdiChildFrame, new MdiChildFrame};
+    windows[0]->setView(new View(&first));
+    windows[1]->setView(new View(&second));
+    for (MdiChildFrame *window : windows)
+        frame.mdiArea()->addSubWindow(window);
+    EXPECT_FALSE(ReportFrameBars::RestoreAfterLast(&frame, &first));
+    EXPECT_TRUE(frame.TemplateBox()->isHidden());
+
+    delete windows[1];
+    EXPECT_TRUE(ReportFrameBars::RestoreAfterLast(&frame, &first));
+    EXPECT_FALSE(frame.TemplateBox()->isHidden());
+    EXPECT_FALSE(frame.statusBar()->isHidden());
+    EXPECT_FALSE(frame.ToolBar()->isHidden());
+    EXPECT_TRUE(frame.OutBox()->isHidden());
+    delete windows[0];
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+// A report document whose dialogs are answered by the test: the file
+// dialog gives the queued paths (an empty one for Cancel), the save dialog
+// the given name and numbers, and the loader reads the report from the
+// database or from a report file without asking for passwords.
+#pragma once
+
+#include "report/model/CTqbbDoc.h"
+#include "shell/CTqApp.h"
+
+#include <QStringList>
+
+class ScriptedReportDoc : public CTqbbDoc
+{
+public:
+    QString ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix) override
+    {
+        fileDialogs.append(defaultName);
+        return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+    }
+    bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber) override
+    {
+        saveDialogModes.append(mode);
+        if (dialogNumber < 0)
+            return false;
+        name = dialogName;
+        number = dialogNumber;
+        subNumber = dialogSubNumber;
+        return true;
+    }
+    bool LoadReport(const QString &path) override
+    {
+        if (m_bInDatabase)
+            return m_current.LoadFromDb(QString(), nNo, sSubNo, false, GetAppDatabase());
+        m_strParentPath = path;
+        return m_current.OpenFile(path);
+    }
+    void ShowSavedReport() override { ++treeShows; }
+
+    QStringList chosenFiles;
+    QStringList fileDialogs;
+    QList<int> saveDialogModes;
+    QString dialogName;
+    int dialogNumber = -1;
+    QString dialogSubNumber;
+    int treeShows = 0;
+};
