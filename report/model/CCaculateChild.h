@@ -1,0 +1,99 @@
+// The evaluator that the application's formulas run in: report calculation
+// and audit, form columns, data-relation checks and the modules' formula
+// functions. It keeps everything of CCaculate and adds a context: the
+// variables that "#" names refer to, two report sources (the default report
+// and the report last selected for fetching), the cell being computed and
+// the open year database.
+//
+// Its own functions: day (days of a month), bb, krz, krd, rownum and colnum
+// (select a report to fetch from and give its name, its whole-report or
+// data file, its rows or columns), zw (the open database's name), co (the
+// SYSTAB texts and the operator's name) and sql (the first value of the
+// operator's select, which cannot change data: CReadOnlySelect). Every
+// other unknown function goes to the application, which asks the modules.
+//
+// Members are public: the callers set the context and the modules' formula
+// functions read it. Arguments and variable formulas run in fresh objects
+// of this class that CopySettingsTo sets up, so a fetch inside an argument
+// changes only that object's fetch source. GUI thread only.
+#pragma once
+
+#include "CReportSource.h"
+#include "CReportVarSet.h"
+#include "eval/CCaculate.h"
+
+class CDatabase;
+
+class CCaculateChild : public CCaculate
+{
+public:
+    enum ChildErrorCode {
+        ErrCellRange = -200,
+        ErrNoDefaultReport = -201,
+        ErrNoReport = -202,
+        ErrTwoFiles = -203,
+        ErrDayYear = -204,
+        ErrDayMonth = -205,
+        ErrOpenDatabase = -206,
+        ErrMonth = -207,
+        ErrBlockArg = -208,
+        ErrParallelArg = -209,
+        ErrSameEntry = -210,
+        ErrDefaultReport = -211,
+        ErrDefaultBook = -212,
+    };
+
+    CCaculateChild();
+
+    std::unique_ptr<CCaculate> CreateNew() const override;
+    bool GetError(int &code, QString &message) override;
+    bool GetVariable(const QString &name, QString &value, int &type) override;
+    bool CallFunction(const QString &name, const QString &args, QString &value, int &type) override;
+    // Row, column, variables and both sources; not the database.
+    void CopySettingsTo(CCaculate *other) override;
+    // Takes the open year database again and, unless the caller gave the
+    // default report, loads the report that the variable "#d" names.
+    bool Prepare() override;
+
+    // Makes the named report the fetch source; the first report selected
+    // while no default report is loaded becomes the default too.
+    bool OpenSourceReport(const QString &name);
+    // A cell reference "A1" to "ZZ999": column and row from 0.
+    bool ParseCell(const QString &reference, int &column, int &row);
+    // One reference, or two joined by ":".
+    bool ParseCellRange(const QString &text, int &startColumn, int &startRow, int &endColumn, int &endRow);
+    // Turns a ";"-separated list of codes (items or the whole list may be
+    // expressions) into "(<column> LIKE '<code>%' ... OR ...)", in place.
+    bool CodeListToCondition(QString &codes, const QString &column);
+
+    CReportVarSet m_variables;
+    CReportSource m_defaultSource;
+    CReportSource m_fetchSource;
+    int m_nRow = 0;
+    int m_nCol = 0;
+    CDatabase *m_pDatabase = nullptr;
+
+private:
+    using Function = bool (CCaculateChild::*)(const QString &name, const QString &args, QString &value, int &type);
+    static Function FindFunction(const QString &name);
+    // Sets the error code; false.
+    bool Fail(int code);
+
+    bool Day(const QString &name, const QString &args, QString &value, int &type);
+    bool DatabaseName(const QString &name, const QString &args, QString &value, int &type);
+    bool Fetch(const QString &name, const QString &args, QString &value, int &type);
+    bool SystabText(const QString &name, const QString &args, QString &value, int &type);
+    bool SelectValue(const QString &name, const QString &args, QString &value, int &type);
+
+    // The report that a fetch function's argument names.
+    bool FetchName(const QString &args, QString &name);
+    // The whole-report or data file of the fetch source.
+    bool FetchFile(bool whole, QString &value);
+    // The SYSTAB table of the named database; false when it is none.
+    bool SystabTable(const QString &database, QString &table);
+    QString RunSelect(const QString &sql, const QString &kind, int &type);
+    // Fills the fetch source from the default report.
+    void FetchDefault();
+    // A report path written relative to the default report's.
+    QString ResolveName(const QString &name) const;
+};

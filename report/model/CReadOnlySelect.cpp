@@ -1,0 +1,76 @@
+#include "CReadOnlySelect.h"
+
+#include "db/CDatabase.h"
+#include "sql/SqlTokenizer.h"
+
+namespace {
+
+bool IsPostgres(CDatabase *db)
+{
+    return db->engine()->kind() == SqlEngineKind::Postgres;
+}
+
+// A token that an engine might read otherwise than the tokenizer does, so
+// that a separator could hide from the check inside it.
+bool IsAmbiguous(const SqlToken &token)
+{
+    switch (token.kind) {
+    case SqlToken::Comment:
+        return true;
+    case SqlToken::Literal:
+        return token.text.contains(QLatin1String("\\'"));
+    case SqlToken::QuotedName:
+        return !token.text.startsWith(u'"');
+    case SqlToken::Symbol:
+        return token.isSymbol(u'$');
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CReadOnlySelect::CReadOnlySelect(CDatabase *db) : m_db(db)
+{
+    m_guarded = db && db->IsOpen() && Guard();
+}
+
+CReadOnlySelect::~CReadOnlySelect()
+{
+    if (m_guarded)
+        Release();
+}
+
+bool CReadOnlySelect::Guard()
+{
+    SqlEngine *engine = m_db->engine();
+    if (!IsPostgres(m_db))
+        return engine->exec(QStringLiteral("PRAGMA query_only = 1"));
+    // Read-only from its start: a SET TRANSACTION would land in the
+    // engine's statement savepoint and end with it.
+    return !engine->inTransaction() && engine->exec(QStringLiteral("BEGIN READ ONLY"));
+}
+
+void CReadOnlySelect::Release()
+{
+    SqlEngine *engine = m_db->engine();
+    if (IsPostgres(m_db))
+        engine->rollback();
+    else
+        engine->exec(QStringLiteral("PRAGMA query_only = 0"));
+}
+
+bool CReadOnlySelect::IsSingleSelect(const QString &sql)
+{
+    const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
+    const qsizetype first = SqlTokenizer::nextSignificant(tokens, -1);
+    if (first >= tokens.size() || !tokens[first].isWord("select"))
+        return false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (IsAmbiguous(tokens[i]))
+            return false;
+        if (tokens[i].isSymbol(u';') && SqlTokenizer::nextSignificant(tokens, i) < tokens.size())
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,114 @@
+#include "CReportSource.h"
+
+#include "shell/CTqApp.h"
+#include "text/Gbk.h"
+#include "util/CFilePathTool.h"
+#include "util/NumberText.h"
+#include "util/TextUtil.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+const QString kFull = QStringLiteral("KRZ");
+const QString kData = QStringLiteral("KRD");
+
+} // namespace
+
+CReportSource::CReportSource()
+{
+    const QDate today = QDate::currentDate();
+    m_nYear = today.year();
+    m_nMonth = today.month();
+    m_nDay = today.day();
+}
+
+void CReportSource::Reset()
+{
+    m_bLoaded = false;
+    m_strName.clear();
+    m_nCurCol = 0;
+    m_nCurRow = 0;
+    m_cellTexts.clear();
+    m_nRows = 0;
+    m_nCols = 0;
+}
+
+bool CReportSource::Load(const QString &name)
+{
+    CTqbbData image;
+    if (!LoadImage(name, image))
+        return false;
+    SetData(name, image.nRowNum, image.nColNum, image.m_cellTexts);
+    return true;
+}
+
+bool CReportSource::LoadImage(const QString &name, CTqbbData &image) const
+{
+    const QString extension = CFilePathTool::GetExtension(name);
+    if (extension.isEmpty()) {
+        CDatabase *db = GetAppDatabase();
+        return db && image.LoadByPath(name, db);
+    }
+    if (extension != kFull && extension != kData)
+        return false;
+    // Formulas write folders with "\" as well, as report paths do.
+    const QString path = QString(name).replace(u'\\', u'/');
+    return QFileInfo(path).isFile() && image.OpenFile(path);
+}
+
+void CReportSource::SetData(const QString &name, int rows, int columns, const QStringList &cells)
+{
+    m_bLoaded = true;
+    m_strName = name;
+    m_nCurCol = 0;
+    m_nCurRow = 0;
+    m_nRows = rows;
+    m_nCols = columns;
+    m_cellTexts = cells;
+}
+
+QString CReportSource::CellText(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= m_nRows || column >= m_nCols)
+        return {};
+    return m_cellTexts.value(row * m_nCols + column);
+}
+
+void CReportSource::PlainCellText(QString &text) const
+{
+    if (CFilePathTool::GetExtension(m_strName) != kFull)
+        return;
+    const qsizetype part = text.indexOf(u'\x01');
+    if (part >= 0)
+        text.truncate(part);
+    int width = Gbk::byteWidth(text);
+    CFilePathTool::CutTextToWidth(text, width);
+}
+
+void CReportSource::AccumulateFrom(const CReportSource &other, const QList<CTqbbData::Pair> &formats, int k, int d)
+{
+    // A report that was not loaded has nothing to add.
+    if (!other.m_bLoaded)
+        return;
+    const double scale = std::pow(10.0, -k);
+    const int rows = qMin(m_nRows, other.m_nRows);
+    const int columns = qMin(m_nCols, other.m_nCols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            // The formats are this report's, laid out by its own columns.
+            const int index = r * m_nCols + c;
+            if (index >= formats.size() || formats[index].first < 0 || index >= m_cellTexts.size())
+                continue;
+            const QString added = other.CellText(r, c);
+            const QString own = m_cellTexts[index];
+            if (!IsNumericText(added, 0, 0) || !IsNumericText(own, 0, 0))
+                continue;
+            const double sum = StrToDouble(own) + StrToDouble(added) * scale;
+            m_cellTexts[index] = RemoveChars(FormatNumber(sum, 0, 0, d), QStringLiteral(","));
+        }
+    }
+}
