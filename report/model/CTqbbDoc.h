@@ -16,6 +16,7 @@
 // with plain defaults that those windows fill in. GUI thread only.
 #pragma once
 
+#include "CReportCellFormat.h"
 #include "CReportEditStep.h"
 #include "CTqbbData.h"
 
@@ -23,6 +24,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -92,6 +94,39 @@ public:
     // the child text, cells joined by TAB, one line per row, GBK. False
     // when the file could not be written.
     bool WriteText(const QString &path) const;
+
+    // Cell parts. A cell text joins up to four parts with 0x01: parent
+    // text, fetch formula, audit formula and child text, missing trailing
+    // parts counting as empty; the part typed into is the edit state. Only
+    // the parent text keeps attribute codes, the others are stored visible.
+    // A cell outside the grid, or a part outside 0 to 3, reads as "" and is
+    // not written.
+    static constexpr int kCellParts = 4;
+    // One part as the editor works on it: other parts than the parent text
+    // come behind the parent text's leading codes, so they take its font.
+    QString GetCellPart(int column, int row, int part) const;
+    // The text the cell shows in the current edit state; with
+    // `formatNumbers` a number in a numeric cell is shown in its decimals.
+    QString GetCellShowText(int column, int row, bool withCodes, bool formatNumbers) const;
+    // One part of a cell text, the parent text standing in for an empty one.
+    static QString ExtractCellPart(const QString &cellText, int part, bool withCodes);
+    // Stores `text` into the current part of the cell; false when refused.
+    bool SetCellText(int column, int row, const QString &text);
+    // Stores `text` as part `part` of `cellText`: a cell with a visible
+    // parent text (commas aside) holds no child text.
+    static bool PutCellPart(QString &cellText, const QString &text, int part);
+    static QString GetVisibleText(const QString &text);
+    // The leading codes of `source` followed by `text`.
+    static QString PrefixLeadingCodes(const QString &source, const QString &text);
+    // One part without codes; "" when the cell text has no such part.
+    static QString GetPartVisibleText(const QString &cellText, int part);
+    // One part of every cell without codes, row-major.
+    void GetCellPartArray(QStringList &parts, int part) const;
+    // Writes one part of every cell from a row-major array, the parent
+    // texts keeping their leading codes; refused unless the array has one
+    // element per cell.
+    bool SetCellPartArray(const QStringList &parts, int part);
+    bool GetCellFormat(int column, int row, CReportCellFormat &format) const;
 
     // Filled by the windows built on the document. The loader of the
     // document's storage, with its password questions: the default loads
