@@ -1,13 +1,14 @@
 // The form document's title, commands, saving and closing.
 #include "CTqDoc.h"
 
+#include "FormFrameMenu.h"
+
 #include "db/CCsRecord.h"
 #include "db/ScopedTransaction.h"
 #include "res/CommandIds.h"
 #include "shell/CTqApp.h"
 #include "shell/CTqDataType.h"
 #include "shell/CTqMainFrm.h"
-#include "shell/CTqTemplateBox.h"
 #include "text/Gbk.h"
 #include "toolkit/CTqListCtrl.h"
 #include "ui/MdiChildFrame.h"
@@ -17,8 +18,6 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QMdiArea>
-#include <QStatusBar>
-#include <QToolBar>
 
 namespace {
 
@@ -185,19 +184,13 @@ bool CTqDoc::OtherDocumentWindowOpen() const
 }
 
 // The opening of the first form hid the main frame's bars and the
-// template box; the last form to close brings them back.
+// template box and completed its menu; the last form to close brings them
+// back.
 void CTqDoc::RestoreMainFrame()
 {
     CTqMainFrm *frame = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
     if (!frame)
         return;
-    if (frame->ToolBar())
-        frame->ToolBar()->show();
-    frame->statusBar()->show();
-    if (!IsTemplateBoxVisible())
-        ShowTemplateBox(true);
-    if (CTqTemplateBox *box = frame->TemplateBox())
-        box->SelectModule(box->SelectedModule());
-    if (CTqDataType *module = GetActiveModule(); module && module->m_pModuleWindow)
-        module->m_pModuleWindow->setFocus();
+    FormFrameMenu::Restore(frame);
+    frame->RestoreAfterLastDocument();
 }

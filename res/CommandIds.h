@@ -109,6 +109,10 @@ constexpr int SaveReportAsText = 33358;
 constexpr int StoreReportInFiles = 43349;
 constexpr int StoreReportInDatabase = 32850;
 
+// A form window's own bars, toggled from the completed form menu.
+constexpr int ViewToolBar = 59392;
+constexpr int ViewStatusBar = 59393;
+
 } // namespace Cmd
 
 // Answers of dialogs and their standard buttons.

@@ -1,0 +1,351 @@
+// A form module opens the entry selected in its template list into a form
+// document in its own child frame: the rules of New, Open and Properties,
+// the opening sequence, the main frame's bars and its completed menu.
+#include "FormDocFixture.h"
+#include "YearDatabaseFixture.h"
+
+#include "db/ConnectionSettings.h"
+#include "forms/CFormChildFrm.h"
+#include "forms/CFormDataType.h"
+#include "forms/CFormsBeingOpened.h"
+#include "forms/CTqDocTemplate.h"
+#include "forms/FormFrameMenu.h"
+#include "res/CommandIds.h"
+#include "shell/CTqMainFrm.h"
+#include "store/LocalParameterFile.h"
+#include "toolkit/CTqDlg.h"
+#include "toolkit/CTqListCtrl.h"
+#include "ui/View.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+// Records the steps of its opening.
+class RecordingDoc : public LineListDoc
+{
+public:
+    bool AskOpenParams(bool withData) override
+    {
+        steps << QStringLiteral("ask");
+        return acceptParams;
+    }
+    void LoadData() override { steps << QStringLiteral("data"); }
+    void InitEmptyRows() override { steps << QStringLiteral("empty"); }
+    void CalcAllRows() override { steps << QStringLiteral("calc"); }
+    void FormatNumberColumns() override { steps << QStringLiteral("format"); }
+    void RunPropertiesSheet() override { ++sheets; }
+
+    bool acceptParams = true;
+    QStringList steps;
+    static inline int sheets = 0;
+};
+
+constexpr int kModule = 9;
+constexpr int kMenuId = 322;
+
+// A module with two templates: the line list (entries 0 free, 1 needing
+// data, 2 whose right nobody holds) and a second kind with one entry.
+class LineModule : public CFormDataType
+{
+public:
+    void RegisterTemplates() override
+    {
+        m_nModuleNumber = kModule;
+        m_nMenuId = kMenuId;
+        m_strTabLabel = QStringLiteral("线路");
+        auto *lines = new CTqDocTemplate(
+            kMenuId, [this] { return last = new RecordingDoc; }, [](Document *doc) { return new View(doc); }, {},
+            LineListDoc::kKind, 0);
+        lines->m_nModuleNumber = kModule;
+        lines->AddEntry(0, QStringLiteral("线路表"), QString(), false, QStringLiteral("0001"), 0, 0);
+        lines->AddEntry(1, QStringLiteral("线路月报"), QStringLiteral("月报"), true, QStringLiteral("0001"), 0, 0);
+        lines->AddEntry(2, QStringLiteral("线路年报"), QString(), false, QStringLiteral("0999"), 0, 0);
+        lines->m_entries[2].bValid = false;
+        AddTemplate(lines);
+    }
+
+    QPointer<RecordingDoc> last;
+};
+
+class FormApp : public CTqApp
+{
+public:
+    void SetProductIdentity() override
+    {
+        m_nProductNumber = 16;
+        m_strDataCode = QStringLiteral("wxp");
+    }
+    void CreateModules() override { (new LineModule)->Register(); }
+};
+
+// The program started and logged in, the module's list filled as the
+// template list fills it (one row per entry, in running order).
+class FormOpeningDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString name = QStringLiteral("wxp00012024");
+        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
+        ASSERT_TRUE(YearDatabaseFixture::create(source));
+        {
+            CDatabase setup;
+            ASSERT_TRUE(setup.Open(source.source(), name));
+            app.CreateSystemTables(&setup);
+            ExecSql(&setup, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')"));
+        }
+        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+        {
+            CDaoDatabase local;
+            ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+            CDsnInfo dsn;
+            dsn.m_strUser = source.user();
+            dsn.m_strDatabase = name;
+            ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
+        }
+        messages.clear();
+        CTqDlg::SetModalHook([](CTqDlg &dialog) {
+            dialog.OnOK();
+            return dialog.result();
+        });
+        ASSERT_TRUE(app.InitInstance()) << messages.texts().join(u'\n').toStdString();
+        CTqDlg::SetModalHook({});
+        module = static_cast<LineModule *>(app.Modules().front().get());
+        list = qobject_cast<CTqListCtrl *>(module->m_pModuleWindow);
+        ASSERT_TRUE(list);
+        list->InsertColumns({QStringLiteral("名称")}, {100});
+        for (const char *name : {"线路表", "线路月报", "线路年报"})
+            list->AddRow({QString::fromUtf8(name)}, -1);
+        messages.clear();
+    }
+    void TearDown() override
+    {
+        CTqDlg::SetModalHook({});
+        if (app.MainFrame()) {
+            app.MainFrame()->mdiArea()->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void select(std::initializer_list<int> rows)
+    {
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            list->SetItemSelected(i, false);
+        for (int row : rows)
+            list->SetItemSelected(row, true);
+    }
+    CTqMainFrm *frame() { return app.MainFrame(); }
+    int windows() { return int(frame()->mdiArea()->subWindowList().size()); }
+
+    ScopedProgramFolder folder;
+    TestDataSource source;
+    MessageRecorder messages;
+    FormApp app;
+    LineModule *module = nullptr;
+    CTqListCtrl *list = nullptr;
+};
+
+TEST_F(FormOpeningDb, NewOpenAndPropertiesActOnlyOnOneSelectedValidEntry)
+{
+    struct Case
+    {
+        const char *what;
+        std::initializer_list<int> rows;
+        bool withData;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, true, false},
+        {"two selected", {0, 1}, true, false},
+        {"the operator lacks the right", {2}, true, false},
+        {"New on an entry that needs data", {1}, false, false},
+        {"Open on an entry that needs data", {1}, true, true},
+        {"New on a free entry", {0}, false, true},
+    };
+    for (const Case &c : cases) {
+        select(c.rows);
+        const int before = windows();
+        CTqDoc *doc = module->OpenSelected(c.withData, false);
+        EXPECT_EQ(doc != nullptr, c.opens) << c.what;
+        EXPECT_EQ(windows(), before + (c.opens ? 1 : 0)) << c.what;
+        if (doc) {
+            EXPECT_EQ(doc->m_bWithData, c.withData) << c.what;
+            EXPECT_EQ(doc->m_nModuleNumber, kModule) << c.what;
+        }
+    }
+    select({0, 1});
+    module->ShowSelectedProperties();
+    EXPECT_EQ(RecordingDoc::sheets, 0) << "Properties with two selected";
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(FormOpeningDb, OpeningRunsTheStepsAndTheFirstFormTakesTheMainFrame)
+{
+    select({1});
+    module->OpenDocument();
+    ASSERT_TRUE(module->last);
+    RecordingDoc *doc = module->last;
+    EXPECT_EQ(doc->steps, (QStringList{"ask", "data", "calc", "format"}));
+    EXPECT_EQ(doc->m_entry.sName, QStringLiteral("线路月报"));
+    EXPECT_EQ(doc->title(), QStringLiteral("线路月报"));
+    EXPECT_EQ(doc->m_rows.size(), 1) << "a document without rows gets a blank one";
+    EXPECT_EQ(doc->m_pDocParams, &static_cast<CTqDocTemplate *>(app.DocTemplates().front().get())->m_docParams);
+    EXPECT_TRUE(CFormsBeingOpened::Text().isEmpty());
+    EXPECT_FALSE(IsTemplateBoxVisible());
+    EXPECT_TRUE(frame()->statusBar()->isHidden());
+    EXPECT_TRUE(frame()->ToolBar()->isHidden());
+
+    auto *child = qobject_cast<CFormChildFrm *>(frame()->mdiArea()->subWindowList().front());
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->view()->document(), doc);
+    EXPECT_EQ(child->m_nResourceId, kMenuId);
+    EXPECT_EQ(child->OperatorPane()->text(), QStringLiteral("操作：101,管理员"));
+    EXPECT_TRUE(FormFrameMenu::IsMerged(frame()));
+    QStringList shown;
+    for (QAction *action : frame()->menuBar()->actions()) {
+        if (action->isVisible())
+            shown << action->text();
+    }
+    EXPECT_EQ(shown, (QStringList{"设置", "查看(&V)", "帮助(&H)"}))
+        << "the template's menu with the main frame's view and help";
+
+    // A second form while one is open changes neither the bars nor the menu.
+    const qsizetype items = frame()->menuBar()->actions().size();
+    frame()->ToolBar()->show();
+    select({0});
+    module->NewDocument();
+    EXPECT_EQ(module->last->steps, (QStringList{"ask", "empty"}));
+    EXPECT_FALSE(frame()->ToolBar()->isHidden()) << "only the first form hides the bars";
+    EXPECT_EQ(frame()->menuBar()->actions().size(), items);
+}
+
+TEST_F(FormOpeningDb, TheViewItemsAddressTheFormFramesOwnBars)
+{
+    select({0});
+    module->NewDocument();
+    auto *child = qobject_cast<CFormChildFrm *>(frame()->mdiArea()->subWindowList().front());
+    ASSERT_TRUE(child);
+    frame()->mdiArea()->setActiveSubWindow(child);
+    const bool mainToolBarHidden = frame()->ToolBar()->isHidden();
+    EXPECT_TRUE(frame()->runCommand(Cmd::ViewToolBar));
+    EXPECT_TRUE(child->ToolBar()->isHidden());
+    EXPECT_FALSE(frame()->queryCommand(Cmd::ViewToolBar).checked);
+    EXPECT_TRUE(frame()->runCommand(Cmd::ViewStatusBar));
+    EXPECT_TRUE(child->StatusBar()->isHidden());
+    EXPECT_EQ(frame()->ToolBar()->isHidden(), mainToolBarHidden);
+}
+
+TEST_F(FormOpeningDb, ClosingTheLastFormBringsBackTheMainFrame)
+{
+    const qsizetype items = frame()->menuBar()->actions().size();
+    select({0});
+    QPointer<CTqDoc> doc = module->OpenSelected(false, false);
+    ASSERT_TRUE(doc);
+    frame()->mdiArea()->closeAllSubWindows();
+    // The frame goes first, then the document with its last view.
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_FALSE(FormFrameMenu::IsMerged(frame()));
+    EXPECT_EQ(frame()->menuBar()->actions().size(), items);
+    for (QAction *action : frame()->menuBar()->actions())
+        EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
+    EXPECT_FALSE(frame()->statusBar()->isHidden());
+    EXPECT_TRUE(IsTemplateBoxVisible());
+}
+
+TEST_F(FormOpeningDb, PropertiesOnlyShowTheSheetAndLeaveNothingOpen)
+{
+    RecordingDoc::sheets = 0;
+    select({1});
+    module->ShowSelectedProperties();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(RecordingDoc::sheets, 1);
+    EXPECT_TRUE(module->last.isNull());
+    EXPECT_EQ(windows(), 0);
+    EXPECT_TRUE(IsTemplateBoxVisible());
+    EXPECT_FALSE(FormFrameMenu::IsMerged(frame()));
+}
+
+TEST_F(FormOpeningDb, RefusedParametersOrAFailedFrameLeaveNothingOpen)
+{
+    CTqDocTemplate refusing(
+        kMenuId, [] {
+            auto *doc = new RecordingDoc;
+            doc->acceptParams = false;
+            return doc;
+        },
+        [](Document *doc) { return new View(doc); }, {}, LineListDoc::kKind, 0);
+    FormTemplEntry entry;
+    entry.sName = QStringLiteral("线路表");
+    EXPECT_FALSE(refusing.OpenForm(entry, true, true, false));
+    EXPECT_EQ(messages.count(), 0);
+
+    QPointer<RecordingDoc> made;
+    CTqDocTemplate viewless(
+        kMenuId, [&made] { return made = new RecordingDoc; }, [](Document *) { return nullptr; }, {},
+        LineListDoc::kKind, 0);
+    EXPECT_FALSE(viewless.OpenForm(entry, true, true, false));
+    EXPECT_TRUE(made.isNull());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("建立空文档失败。")});
+
+    CTqDocTemplate docless(kMenuId, [] { return nullptr; }, {}, {}, LineListDoc::kKind, 0);
+    EXPECT_FALSE(docless.OpenForm(entry, true, true, false));
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(windows(), 0);
+    EXPECT_FALSE(frame()->statusBar()->isHidden());
+}
+
+TEST(FormModule, FindsEntriesOfItsOwnTemplatesByKeyAndRunningIndex)
+{
+    CTqApp app;
+    auto *module = new CFormDataType;
+    module->m_nModuleNumber = 4;
+    const auto makeTemplate = [](int moduleNumber, int kind, QList<int> forms) {
+        auto *t = new CTqDocTemplate(322, {}, {}, {}, kind, 0);
+        t->m_nModuleNumber = moduleNumber;
+        for (int form : forms)
+            t->AddEntry(form, QStringLiteral("表%1").arg(form), QString(), false, QString(), 0, 0);
+        return t;
+    };
+    app.AddModule(module, makeTemplate(4, 240, {0, 3}));
+    app.AddDocTemplate(makeTemplate(5, 241, {0}));
+    app.AddDocTemplate(makeTemplate(4, 241, {0, 7}));
+    app.AddDocTemplate(makeTemplate(4, 241, {9}));
+
+    EXPECT_EQ(module->FindTemplate(241), app.DocTemplates()[2].get()) << "another module's template is skipped";
+    EXPECT_EQ(module->FindTemplate(242), nullptr);
+    FormTemplEntry entry;
+    EXPECT_EQ(module->FindEntryByKey(entry, 241, 9), app.DocTemplates()[3].get());
+    EXPECT_EQ(entry.sName, QStringLiteral("表9"));
+    EXPECT_EQ(entry.sTitle, QStringLiteral("表9")) << "an empty title takes the name";
+    EXPECT_TRUE(entry.bValid);
+    EXPECT_EQ(module->FindEntryByKey(entry, 240, 7), nullptr);
+
+    struct Case
+    {
+        int index;
+        int kind;
+        int form;
+    };
+    for (const Case &c : {Case{0, 240, 0}, Case{1, 240, 3}, Case{2, 241, 0}, Case{3, 241, 7}, Case{4, 241, 9}}) {
+        int kind = 0;
+        ASSERT_TRUE(module->GetEntryAt(c.index, kind, entry)) << c.index;
+        EXPECT_EQ(kind, c.kind) << c.index;
+        EXPECT_EQ(entry.nForm, c.form) << c.index;
+        EXPECT_EQ(module->IndexOfEntry(c.kind, c.form), c.index);
+    }
+    int kind = 0;
+    EXPECT_EQ(module->GetEntryAt(5, kind, entry), nullptr);
+    EXPECT_EQ(module->GetEntryAt(-1, kind, entry), nullptr);
+    EXPECT_EQ(module->IndexOfEntry(241, 3), -1);
+}
+
+} // namespace
