@@ -235,3 +235,14 @@ void CTqMainFrm::contextMenuEvent(QContextMenuEvent *event)
         menu->popups.first(), nullptr, [this](int id) { return queryCommand(id); }, [this](int id) { runCommand(id); }));
     popup->exec(event->globalPos());
 }
+
+void CTqMainFrm::RestoreAfterLastDocument()
+{
+    m_templateBox->show();
+    statusBar()->show();
+    if (m_toolBar)
+        m_toolBar->show();
+    m_templateBox->SelectModule(m_templateBox->SelectedModule());
+    if (CTqDataType *module = GetActiveModule(); module && module->m_pModuleWindow)
+        module->m_pModuleWindow->setFocus();
+}

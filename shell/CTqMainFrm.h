@@ -37,6 +37,11 @@ public:
     QLabel *OperatorPane() const { return m_operatorPane; }
     CMdiClient *MdiClient() const { return m_mdiClient.get(); }
 
+    // The frame as the operator left it once the last document window has
+    // closed: template box, tool bar and status bar shown, the selected
+    // module's tab taken again and its window given the focus.
+    void RestoreAfterLastDocument();
+
     // The title "<product>(<version>)：<unit>(<database>)" and the operator
     // pane, from the application's identity and open account set.
     void OnUpdateFrameTitle();

@@ -3,6 +3,7 @@
 #include "CTqbbDoc.h"
 #include "ReportFrameBars.h"
 
+#include "res/StringTable.h"
 #include "shell/CTqApp.h"
 #include "shell/CTqMainFrm.h"
 #include "toolkit/CTqChildFrm.h"
@@ -23,7 +24,7 @@ CTqbbDocTemplate::MakeReport OrPlainReport(CTqbbDocTemplate::MakeReport report)
 
 void Refuse()
 {
-    ShowMessage(QStringLiteral("创建空文档失败。"), MsgButtons::Ok, MsgIcon::Stop);
+    ShowMessage(LoadResourceString(61700), MsgButtons::Ok, MsgIcon::Stop);
 }
 
 // Reads the stored report, or makes a new one when none is named.

@@ -1,7 +1,6 @@
 #include "ReportFrameBars.h"
 
 #include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
 #include "shell/COutBox.h"
 #include "shell/CTqMainFrm.h"
 #include "shell/CTqTemplateBox.h"
@@ -47,14 +46,7 @@ bool RestoreAfterLast(CTqMainFrm *frame, const Document *closing)
 {
     if (!frame || OtherDocumentWindowOpen(frame, closing))
         return false;
-    frame->TemplateBox()->show();
-    frame->statusBar()->show();
-    if (frame->ToolBar())
-        frame->ToolBar()->show();
-    CTqTemplateBox *box = frame->TemplateBox();
-    box->SelectModule(box->SelectedModule());
-    if (CTqDataType *module = GetActiveModule(); module && module->m_pModuleWindow)
-        module->m_pModuleWindow->setFocus();
+    frame->RestoreAfterLastDocument();
     return true;
 }
 

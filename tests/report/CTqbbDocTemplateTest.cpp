@@ -61,7 +61,7 @@ TEST_F(CTqbbDocTemplateTest, ReportThatCannotBeReadOrShownLeavesNothingOpen)
 
     CTqbbDocTemplate viewless([] { return new CTqbbDoc; }, [](Document *) { return nullptr; });
     EXPECT_FALSE(viewless.OpenReport(QString(), false, -1, QString(), false, true));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("创建空文档失败。")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("建立空文档失败。")});
 }
 
 TEST(ReportFrameBars, LastDocumentWindowBringsBackAllButTheInformationBox)
