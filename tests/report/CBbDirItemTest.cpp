@@ -2,19 +2,15 @@
 // renumbering with every stored row following, refusals that change
 // nothing, deleting whole subtrees, and copying reports and child-table
 // structures between year databases.
-#include "MessageRecorder.h"
-#include "TestDataSource.h"
+#include "ReportTablesFixture.h"
 #include "TestImage.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CBbDirItem.h"
-#include "report/model/ReportTables.h"
-#include "shell/CTqApp.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 const QString kOtherYear = QStringLiteral("wxp00012023");
 
 } // namespace
@@ -57,24 +53,9 @@ TEST(CBbDirItem, EntriesAreValuesAndTheArrayFindsByKey)
     EXPECT_TRUE(copy == entry) << "a miss leaves the entry";
 }
 
-class CBbDirItemDb : public testing::Test
+class CBbDirItemDb : public ReportTablesFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(OpenWithTables(db, kYear));
-        ASSERT_EQ(messages.count(), 0);
-    }
-
-    bool OpenWithTables(CDatabase &database, const QString &name)
-    {
-        source.connect(name);
-        if (!database.Open(source.source(), name))
-            return false;
-        app.CreateSystemTables(&database);
-        return ReportTables::Create(&database);
-    }
-
     // Report `number` with a 2 x 2 grid, a variable, and child tables
     // (sub-number -> name) each holding one value naming it.
     void AddReport(int number, const QStringList &subs, CDatabase *database = nullptr)
@@ -142,11 +123,6 @@ protected:
     {
         return ReportRows(number) + Count(QStringLiteral("TQVAR Where nSoft=3 And nNo=%1").arg(number));
     }
-
-    MessageRecorder messages;
-    TestDataSource source;
-    CDatabase db;
-    CTqApp app;
 };
 
 TEST_F(CBbDirItemDb, ListsReadsAndTellsChildData)

@@ -2,20 +2,16 @@
 // gathered back, in the connection's own database and in another one of the
 // same data source; cut texts, damaged rows, failed saves, partial saves and
 // report paths.
-#include "MessageRecorder.h"
-#include "TestDataSource.h"
+#include "ReportTablesFixture.h"
 #include "TestImage.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "report/model/ReportTables.h"
-#include "shell/CTqApp.h"
 #include "text/Gbk.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 const QString kOtherYear = QStringLiteral("wxp00012023");
 const QChar kSep = u'\x01';
 
@@ -82,24 +78,9 @@ void ExpectSameStoredImage(const CTqbbData &a, const CTqbbData &b)
 
 } // namespace
 
-class CTqbbDataTablesDb : public testing::Test
+class CTqbbDataTablesDb : public ReportTablesFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(OpenWithTables(db, kYear));
-        ASSERT_EQ(messages.count(), 0);
-    }
-
-    bool OpenWithTables(CDatabase &database, const QString &name)
-    {
-        source.connect(name);
-        if (!database.Open(source.source(), name))
-            return false;
-        app.CreateSystemTables(&database);
-        return ReportTables::Create(&database);
-    }
-
     CTqbbData Loaded(int nNo, const QString &sub = QString(), bool dataOnly = false,
                      const QString &database = QString())
     {
@@ -109,11 +90,6 @@ protected:
     }
 
     int Count(const QString &tail) { return SelectLong(&db, QStringLiteral("Select Count(*) From ") + tail); }
-
-    MessageRecorder messages;
-    TestDataSource source;
-    CDatabase db;
-    CTqApp app;
 };
 
 TEST_F(CTqbbDataTablesDb, WholeReportComesBackAndASecondSaveReplacesIt)
