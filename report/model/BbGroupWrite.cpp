@@ -1,0 +1,49 @@
+#include "BbGroupWrite.h"
+
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+
+namespace {
+
+bool ExecEach(CDatabase *db, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        if (!ExecSql(db, sql))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int BbGroupWrite::Count(CDatabase *db, const QString &sql)
+{
+    CTqDbRd rd(1, 0, 0, db);
+    if (!rd.Open(sql))
+        return -1;
+    return rd.IsEOF() ? 0 : int(rd.m_lValues[0]);
+}
+
+BbGroupResult BbGroupWrite::Checked(CDatabase *db, const QStringList &writes, const QString &check,
+                                    BbGroupResult duplicate, const QStringList &followUps)
+{
+    ScopedTransaction transaction(db);
+    if (!ExecEach(db, writes)) {
+        transaction.Finish(false);
+        return BbGroupResult::Failed;
+    }
+    const int count = Count(db, check);
+    if (count != 1) {
+        transaction.Finish(false);
+        return count < 0 ? BbGroupResult::Failed : duplicate;
+    }
+    const bool ok = ExecEach(db, followUps);
+    return transaction.Finish(ok) ? BbGroupResult::Ok : BbGroupResult::Failed;
+}
+
+bool BbGroupWrite::All(CDatabase *db, const QStringList &statements)
+{
+    ScopedTransaction transaction(db);
+    return transaction.Finish(ExecEach(db, statements));
+}

@@ -1,0 +1,76 @@
+#include "ReportGroupTables.h"
+
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+
+#include <QStringList>
+
+namespace {
+
+struct TableDefinition
+{
+    const char *name;
+    const char *create;
+};
+
+const TableDefinition kTables[] = {
+    {"FMT1", "CREATE TABLE FMT1 (N1 int, Na varchar(100))"},
+    {"FMT2", "CREATE TABLE FMT2 (N1 int, N2 int, Na varchar(100))"},
+    {"FMT3", "CREATE TABLE FMT3 (N1 int, N2 int, N3 int, Na varchar(100))"},
+    {"SheetTab", "CREATE TABLE SheetTab (N1 int, N2 int, Na varchar(250), Pth varchar(250))"},
+};
+
+QString InsertFormat(int format, const QString &name)
+{
+    return QStringLiteral("Insert Into FMT1(N1,Na) Values(%1,%2)").arg(format).arg(SqlQuote(name));
+}
+
+QString InsertKey(int format, int key, const QString &name)
+{
+    return QStringLiteral("Insert Into FMT2(N1,N2,Na) Values(%1,%2,%3)").arg(format).arg(key).arg(SqlQuote(name));
+}
+
+QString InsertValue(int format, int key, int value, const QString &text)
+{
+    return QStringLiteral("Insert Into FMT3(N1,N2,N3,Na) Values(%1,%2,%3,%4)")
+        .arg(format)
+        .arg(key)
+        .arg(value)
+        .arg(SqlQuote(text));
+}
+
+QStringList SeedStatements(int year)
+{
+    const QString yearKey = QStringLiteral("年度");
+    QStringList statements{InsertFormat(1, QStringLiteral("年报表")), InsertKey(1, 1, yearKey),
+                           InsertValue(1, 1, 1, QString::number(year)), InsertFormat(2, QStringLiteral("月报表")),
+                           InsertKey(2, 1, yearKey), InsertValue(2, 1, 1, QString::number(year)),
+                           InsertKey(2, 2, QStringLiteral("月份"))};
+    for (int month = 1; month <= 12; ++month)
+        statements << InsertValue(2, 2, month, QString::number(month));
+    return statements;
+}
+
+} // namespace
+
+bool ReportGroupTables::Create(CDatabase *db)
+{
+    bool ok = true;
+    for (const TableDefinition &table : kTables) {
+        if (!TableExists(db, QString::fromLatin1(table.name)))
+            ok = ExecSql(db, QString::fromLatin1(table.create)) && ok;
+    }
+    return ok;
+}
+
+bool ReportGroupTables::Seed(CDatabase *db, int year)
+{
+    if (SelectLong(db, QStringLiteral("Select Count(*) From FMT1")) > 0)
+        return true;
+    ScopedTransaction transaction(db);
+    bool ok = true;
+    for (const QString &sql : SeedStatements(year))
+        ok = ok && ExecSql(db, sql);
+    return transaction.Finish(ok);
+}
