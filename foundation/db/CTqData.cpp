@@ -148,14 +148,16 @@ QString CTqData::BuildOrderBy(int codePosition, const QString &separator, const 
     return QStringLiteral("Order By ") + column;
 }
 
+CTqData::ParsedFields CTqData::ParseFields()
+{
+    ParsedFields fields;
+    ParseFields(fields.table, fields.layout, fields.separator, fields.names, fields.keys);
+    return fields;
+}
+
 int CTqData::Select(CDatabase *db, int keyMode, bool withOrder)
 {
-    QString table;
-    CFieldLayout layout;
-    QString separator;
-    QStringList names;
-    QList<int> keys;
-    ParseFields(table, layout, separator, names, keys);
+    const auto [table, layout, separator, names, keys] = ParseFields();
     const QString where = BuildWhere(layout, separator, names, keys, keyMode);
     QString sql = QStringLiteral("Select %1 From %2 %3 ").arg(JoinFieldList(names), table, where);
     if (withOrder)
@@ -182,12 +184,7 @@ bool CTqData::IsReferenced(CDatabase *db)
 
 bool CTqData::IsSameKey(CTqData &other)
 {
-    QString table;
-    CFieldLayout layout;
-    QString separator;
-    QStringList names;
-    QList<int> keys;
-    ParseFields(table, layout, separator, names, keys);
+    const auto [table, layout, separator, names, keys] = ParseFields();
     for (int i = 0; i < keys.size(); ++i) {
         if (keys[i] == 0)
             continue;
@@ -210,12 +207,7 @@ int CTqData::DeleteChecked(CDatabase *db, QString &message)
 {
     if (!IsReferenced(db))
         return 1;
-    QString table;
-    CFieldLayout layout;
-    QString separator;
-    QStringList names;
-    QList<int> keys;
-    ParseFields(table, layout, separator, names, keys);
+    const auto [table, layout, separator, names, keys] = ParseFields();
     const QString code = m_strValues.value(layout.nCode);
     message = QStringLiteral("“%1”已被引用，不能删除！").arg(code);
     if (layout.nCode < 0)

@@ -73,6 +73,16 @@ public:
     // names without markers and one key flag (1 or 0) per column.
     void ParseFields(QString &table, CFieldLayout &layout, QString &separator, QStringList &names,
                      QList<int> &keys);
+    // The same, as one value for the callers that need all of it.
+    struct ParsedFields
+    {
+        QString table;
+        CFieldLayout layout;
+        QString separator;
+        QStringList names;
+        QList<int> keys;
+    };
+    ParsedFields ParseFields();
     static QString JoinFieldList(const QStringList &names);
     // Loads the first row of the key mode (in code order when asked) and
     // returns the number of rows; 0, the record unchanged, when none.

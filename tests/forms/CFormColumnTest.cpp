@@ -26,6 +26,17 @@ Parsed parse(const QString &descriptor)
     return p;
 }
 
+void ExpectSameParts(const Parsed &p, const Parsed &e)
+{
+    EXPECT_EQ(p.name, e.name);
+    EXPECT_EQ(p.valueType, e.valueType);
+    EXPECT_EQ(p.alignment, e.alignment);
+    EXPECT_EQ(p.kind, e.kind);
+    EXPECT_EQ(p.formula, e.formula);
+    EXPECT_EQ(p.scale, e.scale);
+    EXPECT_EQ(p.total, e.total);
+}
+
 TEST(CFormColumn, ParsesEachPartWithItsDefault)
 {
     const struct
@@ -47,13 +58,7 @@ TEST(CFormColumn, ParsesEachPartWithItsDefault)
         const Parsed p = parse(QString::fromUtf8(c.descriptor));
         const Parsed &e = c.expected;
         SCOPED_TRACE(c.descriptor);
-        EXPECT_EQ(p.name, e.name);
-        EXPECT_EQ(p.valueType, e.valueType);
-        EXPECT_EQ(p.alignment, e.alignment);
-        EXPECT_EQ(p.kind, e.kind);
-        EXPECT_EQ(p.formula, e.formula);
-        EXPECT_EQ(p.scale, e.scale);
-        EXPECT_EQ(p.total, e.total);
+        ExpectSameParts(p, e);
     }
 }
 
@@ -86,13 +91,7 @@ TEST(CFormColumn, BuildsADescriptorThatReadsBackAsWritten)
         EXPECT_EQ(column.sFormula, QString::fromUtf8(c.descriptor));
         const Parsed p = parse(column.sFormula);
         const Parsed &e = c.readBack;
-        EXPECT_EQ(p.name, e.name);
-        EXPECT_EQ(p.valueType, e.valueType);
-        EXPECT_EQ(p.alignment, e.alignment);
-        EXPECT_EQ(p.kind, e.kind);
-        EXPECT_EQ(p.formula, e.formula);
-        EXPECT_EQ(p.scale, e.scale);
-        EXPECT_EQ(p.total, e.total);
+        ExpectSameParts(p, e);
     }
 }
 
