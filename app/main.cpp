@@ -1,10 +1,13 @@
 #include "electricity/master/CDlReportApp.h"
+#include "ui/QtMessageBoxService.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
+    QtMessageBoxService boxes;
+    MessageBoxService::install(&boxes);
     CDlReportApp app;
     int code = 0;
     if (app.InitInstance())

@@ -1,6 +1,6 @@
 #include "CFormCaculate.h"
 
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
 std::unique_ptr<CCaculate> CFormCaculate::CreateNew() const

@@ -3,8 +3,8 @@
 #include "FormFrameMenu.h"
 
 #include "res/CommandIds.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqMainFrm.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "ui/ControlIds.h"
 #include "ui/Document.h"
 #include "ui/View.h"

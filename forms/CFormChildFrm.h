@@ -6,7 +6,7 @@
 // GUI thread only.
 #pragma once
 
-#include "toolkit/CTqChildFrm.h"
+#include "toolkit/bars/CTqChildFrm.h"
 
 #include <functional>
 

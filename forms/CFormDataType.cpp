@@ -6,8 +6,8 @@
 
 #include "db/CCsRecord.h"
 #include "res/MenuResource.h"
-#include "shell/CTqApp.h"
-#include "toolkit/CTqListCtrl.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/lists/CTqListCtrl.h"
 #include "ui/MenuBuilder.h"
 #include "util/NumberText.h"
 

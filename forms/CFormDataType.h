@@ -11,7 +11,7 @@
 
 #include "FormTemplEntry.h"
 
-#include "shell/CTqDataType.h"
+#include "shell/frame/CTqDataType.h"
 
 class CTqDoc;
 class CTqDocTemplate;

@@ -4,7 +4,7 @@
 
 #include "db/CCsRecord.h"
 #include "db/ScopedTransaction.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 
 #include "FormFrameMenu.h"
 
+#include "core/MessageBox.h"
 #include "db/CCsRecord.h"
 #include "db/ScopedTransaction.h"
 #include "res/CommandIds.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
-#include "shell/CTqMainFrm.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "text/Gbk.h"
-#include "toolkit/CTqListCtrl.h"
+#include "toolkit/lists/CTqListCtrl.h"
 #include "ui/MdiChildFrame.h"
-#include "ui/MessageBox.h"
 #include "ui/View.h"
 
 #include <QAbstractItemView>

@@ -5,7 +5,7 @@
 
 #include "CFormCaculate.h"
 
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 #include <algorithm>
 #include <numeric>

@@ -3,10 +3,10 @@
 #include "CFormChildFrm.h"
 #include "CTqDoc.h"
 
+#include "core/MessageBox.h"
 #include "res/StringTable.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqMainFrm.h"
-#include "ui/MessageBox.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "ui/Document.h"
 #include "ui/View.h"
 

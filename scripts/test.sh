@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The test command: set-up, build, then every test on SQLite and every
+# The test command: set-up, the layering check, build, then every test on SQLite and every
 # database test (suites named *Db) again on a throw-away PostgreSQL cluster
 # that listens on a unix socket only and is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+# An include that goes up the layers fails the build too; this names it.
+python3 scripts/check-layers.py
 scripts/build.sh test
 
 jobs=$(( $(nproc) * 2 ))

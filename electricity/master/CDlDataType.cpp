@@ -1,6 +1,6 @@
 #include "CDlDataType.h"
 
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 void CDlDataType::SeedTables(CDatabase *db, int)
 {

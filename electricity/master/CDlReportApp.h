@@ -3,7 +3,7 @@
 // first and the report module second.
 #pragma once
 
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 class CDlReportApp : public CTqApp
 {

@@ -4,7 +4,7 @@
 #include "OperatorPassword.h"
 #include "SqlHelpers.h"
 #include "SqlLiteral.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 #include "util/NumberText.h"
 
 CAccountDb::CAccountDb() = default;

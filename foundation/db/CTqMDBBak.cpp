@@ -7,9 +7,8 @@
 #include "CTqDbRd.h"
 #include "FreshDatabase.h"
 #include "SqlHelpers.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 #include "util/DbcsText.h"
-#include "util/WaitCursor.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -95,7 +94,6 @@ CTqMDBBak::CTqMDBBak(CDatabase *db, const CBackupContext &context) : CTqMDBBak()
 
 bool CTqMDBBak::SaveBackup(const QString &path)
 {
-    WaitCursor wait;
     if (!IsFileName(path)) {
         ReportInvalidName();
         return false;
@@ -116,7 +114,6 @@ bool CTqMDBBak::SaveBackup(const QString &path)
 
 bool CTqMDBBak::LoadBackup(const QString &path, int mode)
 {
-    WaitCursor wait;
     if (mode < 0 || mode > 3)
         return false;
     if (!IsFileName(path)) {

@@ -2,7 +2,7 @@
 
 #include "CDatabase.h"
 #include "SqlHelpers.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "CTqDbRd.h"
 #include "TQ_Dbset.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

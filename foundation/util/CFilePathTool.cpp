@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QSet>
 
 namespace {
@@ -239,16 +238,4 @@ QString CFilePathTool::GetTextGridCell(const QString &text, int row, int column)
         }
     }
     return cell;
-}
-
-bool CFilePathTool::GetLocalPrinterPort(const QString &printerName, QString *port)
-{
-    port->clear();
-    for (const QPrinterInfo &printer : QPrinterInfo::availablePrinters()) {
-        if (printer.printerName() == printerName) {
-            *port = printer.printerName();
-            break;
-        }
-    }
-    return true;
 }

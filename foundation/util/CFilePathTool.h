@@ -11,7 +11,7 @@
 //
 // Widths count GBK bytes (a Chinese character counts 2). The tool has no
 // state: its operations are static, so a caller may keep an object or call
-// them on the class. Thread-safe, except GetLocalPrinterPort (GUI thread).
+// them on the class. Thread-safe.
 #pragma once
 
 #include <QString>
@@ -71,10 +71,4 @@ public:
     // the next tab or line feed (a carriage return stays in it); empty when
     // there is no such cell.
     static QString GetTextGridCell(const QString &text, int row, int column);
-
-    // The port of the installed printer of that name. Qt names no ports, and
-    // a printer is opened by its name: the port is that name. The port is
-    // emptied first and stays empty when no printer has the name. Always
-    // true: Qt's list of printers cannot fail.
-    static bool GetLocalPrinterPort(const QString &printerName, QString *port);
 };

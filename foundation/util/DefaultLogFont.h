@@ -2,7 +2,7 @@
 // normal weight, GB2312 character set.
 #pragma once
 
-#include "ui/LogFont.h"
+#include "core/LogFont.h"
 
 // Fills the whole font: height 16, weight 400, character set 134 (GB2312),
 // pitch and family 32, face "宋体", every other field 0.

@@ -1,20 +1,8 @@
 #include "MachineInfo.h"
 
-#include <QPagedPaintDevice>
 #include <QSysInfo>
 
 QString GetComputerNameText()
 {
     return QSysInfo::machineHostName().left(15);
-}
-
-int GetPrintScale(const QPaintDevice *device)
-{
-    if (dynamic_cast<const QPagedPaintDevice *>(device) == nullptr)
-        return 1;
-    const int widthMM = device->widthMM();
-    if (widthMM <= 0)
-        return 1;
-    const int scale = device->width() / (4 * widthMM);
-    return scale > 0 ? scale : 1;
 }

@@ -18,7 +18,7 @@
 // beyond what SaveState/RestoreState are asked for. GUI thread only.
 #pragma once
 
-#include "ui/LogFont.h"
+#include "core/LogFont.h"
 
 #include <QFont>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "CBbDataType.h"
 
-#include "toolkit/CTqTreeCtrl.h"
+#include "toolkit/lists/CTqTreeCtrl.h"
 
 void CBbDataType::RegisterTemplates()
 {

@@ -2,7 +2,7 @@
 // in the template box, its rights and its year-end items.
 #pragma once
 
-#include "shell/CTqDataType.h"
+#include "shell/frame/CTqDataType.h"
 
 class CBbDataType : public CTqDataType
 {

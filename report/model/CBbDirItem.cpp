@@ -2,12 +2,12 @@
 
 #include "CTqbbData.h"
 #include "ReportTables.h"
+#include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "text/Gbk.h"
-#include "ui/MessageBox.h"
 #include "util/NumberText.h"
 
 #include <QStringList>

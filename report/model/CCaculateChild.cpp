@@ -1,7 +1,7 @@
 #include "CCaculateChild.h"
 
 #include "db/SqlLiteral.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 #include "util/ReportPath.h"
 #include "util/TextUtil.h"

@@ -5,7 +5,7 @@
 #include "CReadOnlySelect.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 #include "util/CFilePathTool.h"
 #include "util/DateText.h"
 #include "util/NumberText.h"

@@ -1,10 +1,10 @@
 #include "CReportPasswordConfirmDlg.h"
 
 #include "CReportPasswordEdit.h"
+#include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
-#include "ui/MessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 // An empty password needs no confirmation; its field is disabled.
 #pragma once
 
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 class CReportPasswordEdit;
 

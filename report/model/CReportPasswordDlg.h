@@ -3,7 +3,7 @@
 // expected one, letter case included; Cancel is always possible.
 #pragma once
 
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 class CReportPasswordEdit;
 class QLabel;

@@ -3,7 +3,7 @@
 // cannot be copied out of the field.
 #pragma once
 
-#include "toolkit/CCheckEdit.h"
+#include "toolkit/dialogs/CCheckEdit.h"
 
 class CReportPasswordEdit : public CCheckEdit
 {

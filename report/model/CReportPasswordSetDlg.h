@@ -7,7 +7,7 @@
 // passwords after OK.
 #pragma once
 
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 class CReportPasswordEdit;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "CReportSource.h"
 
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "util/CFilePathTool.h"
 #include "util/NumberText.h"

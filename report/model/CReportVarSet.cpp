@@ -1,13 +1,13 @@
 #include "CReportVarSet.h"
 
+#include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
 #include "text/Gbk.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 // size and cell texts).
 #include "CTqbbData.h"
 
+#include "core/MessageBox.h"
 #include "db/ArchiveReader.h"
 #include "db/ArchiveWriter.h"
-#include "ui/MessageBox.h"
+#include "toolkit/desktop/WaitCursor.h"
 #include "util/CFilePathTool.h"
-#include "util/WaitCursor.h"
 
 #include <QFile>
 #include <QSaveFile>

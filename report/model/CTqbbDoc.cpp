@@ -2,12 +2,12 @@
 
 #include "ReportFrameBars.h"
 
+#include "core/MessageBox.h"
 #include "res/CommandIds.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
-#include "shell/CTqMainFrm.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "text/Gbk.h"
-#include "ui/MessageBox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 // into the database or the report files, and as a text of parent texts.
 #include "CTqbbDoc.h"
 
+#include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
-#include "toolkit/CWaitBox.h"
-#include "ui/MessageBox.h"
+#include "toolkit/dialogs/CWaitBox.h"
 #include "util/CFilePathTool.h"
 #include "util/FileToken.h"
 #include "util/TextUtil.h"

@@ -3,13 +3,13 @@
 #include "CTqbbDoc.h"
 #include "ReportFrameBars.h"
 
+#include "core/MessageBox.h"
 #include "res/StringTable.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqMainFrm.h"
-#include "toolkit/CTqChildFrm.h"
-#include "ui/MessageBox.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "toolkit/bars/CTqChildFrm.h"
+#include "toolkit/desktop/WaitCursor.h"
 #include "ui/View.h"
-#include "util/WaitCursor.h"
 
 #include <QMdiArea>
 

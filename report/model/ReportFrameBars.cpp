@@ -1,9 +1,9 @@
 #include "ReportFrameBars.h"
 
-#include "shell/CTqApp.h"
-#include "shell/COutBox.h"
-#include "shell/CTqMainFrm.h"
-#include "shell/CTqTemplateBox.h"
+#include "shell/frame/COutBox.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "shell/frame/CTqTemplateBox.h"
 #include "ui/Document.h"
 #include "ui/MdiChildFrame.h"
 #include "ui/View.h"

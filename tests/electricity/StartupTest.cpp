@@ -7,14 +7,14 @@
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
 #include "electricity/master/CDlReportApp.h"
-#include "shell/COutBox.h"
-#include "shell/CTqDataType.h"
-#include "shell/CTqMainFrm.h"
-#include "shell/CTqTemplateBox.h"
+#include "shell/frame/COutBox.h"
+#include "shell/frame/CTqDataType.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "shell/frame/CTqTemplateBox.h"
 #include "store/DataSourceList.h"
 #include "store/LocalParameterFile.h"
-#include "toolkit/CTqDlg.h"
-#include "toolkit/CTqDockBar.h"
+#include "toolkit/bars/CTqDockBar.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 #include <QApplication>
 #include <QMenuBar>

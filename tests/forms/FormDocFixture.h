@@ -11,7 +11,7 @@
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "forms/CTqDoc.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 #include "store/DataSourceList.h"
 
 #include <gtest/gtest.h>

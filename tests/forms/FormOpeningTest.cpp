@@ -11,10 +11,10 @@
 #include "forms/CTqDocTemplate.h"
 #include "forms/FormFrameMenu.h"
 #include "res/CommandIds.h"
-#include "shell/CTqMainFrm.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "store/LocalParameterFile.h"
-#include "toolkit/CTqDlg.h"
-#include "toolkit/CTqListCtrl.h"
+#include "toolkit/dialogs/CTqDlg.h"
+#include "toolkit/lists/CTqListCtrl.h"
 #include "ui/View.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "forms/CFormStruct.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 #include <gtest/gtest.h>
 

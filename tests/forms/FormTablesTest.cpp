@@ -4,7 +4,7 @@
 // deleting a form with its page settings.
 #include "FormTablesFixture.h"
 #include "forms/DeleteStoredForm.h"
-#include "toolkit/CFormPageSet.h"
+#include "toolkit/printing/CFormPageSet.h"
 
 namespace {
 

@@ -194,11 +194,4 @@ TEST(CFilePathTool, TextGridCell)
         EXPECT_EQ(CFilePathTool::GetTextGridCell(text, c.row, c.column), u8(c.cell)) << c.row << "," << c.column;
 }
 
-TEST(CFilePathTool, UnknownPrinterHasNoPort)
-{
-    QString port = QStringLiteral("LPT1:");
-    EXPECT_TRUE(CFilePathTool::GetLocalPrinterPort(QStringLiteral("no such printer 列表"), &port));
-    EXPECT_EQ(port, QString());
-}
-
 } // namespace

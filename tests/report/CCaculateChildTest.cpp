@@ -9,8 +9,8 @@
 #include "db/SqlHelpers.h"
 #include "report/model/CCaculateChild.h"
 #include "report/model/ReportTables.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
 
 #include <QDir>
 #include <QTemporaryDir>

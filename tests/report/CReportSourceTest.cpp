@@ -7,7 +7,7 @@
 #include "db/SqlHelpers.h"
 #include "report/model/CReportSource.h"
 #include "report/model/ReportTables.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 #include <QDate>
 #include <QFile>

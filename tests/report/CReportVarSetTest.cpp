@@ -4,8 +4,8 @@
 #include "TestDataSource.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CReportVarSet.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
 
 #include <gtest/gtest.h>
 

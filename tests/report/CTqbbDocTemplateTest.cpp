@@ -5,9 +5,9 @@
 
 #include "report/model/CTqbbDocTemplate.h"
 #include "report/model/ReportFrameBars.h"
-#include "shell/COutBox.h"
-#include "shell/CTqMainFrm.h"
-#include "shell/CTqTemplateBox.h"
+#include "shell/frame/COutBox.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "shell/frame/CTqTemplateBox.h"
 #include "ui/MdiChildFrame.h"
 #include "ui/View.h"
 

@@ -6,7 +6,7 @@
 #include "TestDataSource.h"
 #include "db/CDatabase.h"
 #include "report/model/ReportTables.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 #include <gtest/gtest.h>
 

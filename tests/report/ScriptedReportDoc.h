@@ -5,7 +5,7 @@
 #pragma once
 
 #include "report/model/CTqbbDoc.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 #include <QStringList>
 

@@ -5,9 +5,9 @@
 #include "YearDatabaseFixture.h"
 #include "db/CAccountDb.h"
 #include "res/CommandIds.h"
-#include "shell/CBookDirTree.h"
-#include "shell/CNewAccountSetDlg.h"
-#include "shell/CYearFileInfoDlg.h"
+#include "shell/login/CBookDirTree.h"
+#include "shell/login/CNewAccountSetDlg.h"
+#include "shell/login/CYearFileInfoDlg.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
 

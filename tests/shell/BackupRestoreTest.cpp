@@ -6,10 +6,10 @@
 #include "db/CTqMDBBak.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
-#include "shell/AppBackupContext.h"
-#include "shell/CBackupMedia.h"
-#include "shell/CBackupRestoreDlg.h"
-#include "toolkit/CFolderBrowseDlg.h"
+#include "shell/admin/AppBackupContext.h"
+#include "shell/admin/CBackupMedia.h"
+#include "shell/admin/CBackupRestoreDlg.h"
+#include "toolkit/dialogs/CFolderBrowseDlg.h"
 #include "ui/ControlIds.h"
 
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "YearDatabaseFixture.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
-#include "shell/CBusinessMonthDlg.h"
-#include "shell/CBusinessMonthList.h"
-#include "shell/CMonthArray.h"
+#include "shell/login/CBusinessMonthDlg.h"
+#include "shell/login/CBusinessMonthList.h"
+#include "shell/login/CMonthArray.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
 

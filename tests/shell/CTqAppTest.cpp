@@ -5,9 +5,9 @@
 #include "TestDataSource.h"
 #include "db/CCsRecord.h"
 #include "db/SqlHelpers.h"
-#include "shell/CMonthArray.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "shell/login/CMonthArray.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include "TestDataSource.h"
 #include "db/CAppDatabase.h"
 #include "db/CDsnInfo.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
 #include "store/DataSourceList.h"
 #include "store/ProgramFolder.h"
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 #include <QHash>
 

@@ -5,8 +5,8 @@
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
-#include "shell/CSqlFileBox.h"
-#include "shell/CSqlMaintDlg.h"
+#include "shell/admin/CSqlFileBox.h"
+#include "shell/admin/CSqlMaintDlg.h"
 #include "text/Gbk.h"
 #include "ui/ControlIds.h"
 

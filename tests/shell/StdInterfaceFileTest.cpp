@@ -2,8 +2,8 @@
 // checks made before the import touches anything, and the calendar with
 // the business month its flags give.
 #include "MessageRecorder.h"
-#include "shell/CStdInterfaceFile.h"
-#include "shell/StdInterfaceFormat.h"
+#include "shell/admin/CStdInterfaceFile.h"
+#include "shell/admin/StdInterfaceFormat.h"
 #include "text/Gbk.h"
 
 #include <QDir>

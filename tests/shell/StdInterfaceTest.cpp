@@ -9,9 +9,9 @@
 #include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
-#include "shell/StdInterfaceFormat.h"
+#include "shell/admin/StdInterfaceFormat.h"
 #include "text/Gbk.h"
-#include "toolkit/CFolderBrowseDlg.h"
+#include "toolkit/dialogs/CFolderBrowseDlg.h"
 #include "ui/ControlIds.h"
 
 #include <QDir>

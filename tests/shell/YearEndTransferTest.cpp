@@ -3,9 +3,9 @@
 // ones.
 #include "AdminFixture.h"
 #include "res/CommandIds.h"
-#include "shell/CTransferItemList.h"
-#include "shell/CYearEndTransferDlg.h"
-#include "toolkit/CListItemModel.h"
+#include "shell/admin/CTransferItemList.h"
+#include "shell/admin/CYearEndTransferDlg.h"
+#include "toolkit/lists/CListItemModel.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
 

@@ -5,7 +5,7 @@
 // button's answer (IDOK or IDYES).
 #pragma once
 
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 #include <QList>
 #include <QStringList>

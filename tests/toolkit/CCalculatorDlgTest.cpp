@@ -3,7 +3,7 @@
 #include "DialogDriver.h"
 #include "ScopedProgramFolder.h"
 #include "eval/CCaculate.h"
-#include "toolkit/CCalculatorDlg.h"
+#include "toolkit/dialogs/CCalculatorDlg.h"
 #include "ui/ControlIds.h"
 
 #include <QLabel>

@@ -2,8 +2,8 @@
 // the calculator and takes its result back into a writable field.
 #include "DialogDriver.h"
 #include "ScopedProgramFolder.h"
-#include "toolkit/CCalculatorDlg.h"
-#include "toolkit/CCheckEdit.h"
+#include "toolkit/dialogs/CCalculatorDlg.h"
+#include "toolkit/dialogs/CCheckEdit.h"
 #include "ui/ControlIds.h"
 
 #include <QClipboard>

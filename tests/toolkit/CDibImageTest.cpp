@@ -1,7 +1,7 @@
 // The background picture: reading BMP files of every pixel format, refusing
 // damaged ones, drawing, and writing them back.
 #include "BmpBuilder.h"
-#include "toolkit/CDibImage.h"
+#include "toolkit/pictures/CDibImage.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The bitmap document: reading a .bmp byte for byte, refusing damaged files
 // with the program's messages, converting for drawing (1-bit: bit 0 black,
 // bit 1 white), the monochrome colour table, writing back, and a fuzz run.
-#include "toolkit/CDib.h"
+#include "toolkit/pictures/CDib.h"
 
 #include "MessageRecorder.h"
 

@@ -1,8 +1,8 @@
 // The folder browse dialog's confirmation rules and folder tree, and the
 // look-around file box whose Open button stays disabled.
 #include "MessageRecorder.h"
-#include "toolkit/CCommonFileBox.h"
-#include "toolkit/CFolderBrowseDlg.h"
+#include "toolkit/dialogs/CCommonFileBox.h"
+#include "toolkit/dialogs/CFolderBrowseDlg.h"
 #include "ui/ControlIds.h"
 
 #include <QDir>

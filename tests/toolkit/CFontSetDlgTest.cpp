@@ -2,8 +2,8 @@
 // colour popup: its swatches, highlight, placement and answers.
 #include "DialogDriver.h"
 #include "ScopedProgramFolder.h"
-#include "toolkit/CColorPopupDlg.h"
-#include "toolkit/CFontSetDlg.h"
+#include "toolkit/dialogs/CColorPopupDlg.h"
+#include "toolkit/dialogs/CFontSetDlg.h"
 #include "ui/ControlIds.h"
 #include "util/DefaultLogFont.h"
 

@@ -5,7 +5,7 @@
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
-#include "toolkit/CFormPageSet.h"
+#include "toolkit/printing/CFormPageSet.h"
 
 #include <QGuiApplication>
 #include <QPalette>

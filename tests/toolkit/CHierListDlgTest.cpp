@@ -13,9 +13,9 @@
 #include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "toolkit/CAppDatabaseLink.h"
-#include "toolkit/CHierList.h"
-#include "toolkit/CHierListDlg.h"
-#include "toolkit/CProgressDlg.h"
+#include "toolkit/dialogs/CProgressDlg.h"
+#include "toolkit/lists/CHierList.h"
+#include "toolkit/lists/CHierListDlg.h"
 #include "ui/MenuBuilder.h"
 
 #include <QAbstractItemView>

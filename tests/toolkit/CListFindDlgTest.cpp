@@ -2,7 +2,7 @@
 #include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
 #include "store/SettingsTree.h"
-#include "toolkit/CListFindDlg.h"
+#include "toolkit/lists/CListFindDlg.h"
 #include "ui/ControlIds.h"
 
 #include <QComboBox>

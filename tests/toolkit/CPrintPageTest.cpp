@@ -9,7 +9,8 @@
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
-#include "toolkit/CPrintPage.h"
+#include "toolkit/printing/CPrintPage.h"
+#include "toolkit/printing/PrinterPort.h"
 #include "ui/PrintPainter.h"
 
 #include <QPainter>
@@ -327,6 +328,13 @@ TEST(CAppPrinter, APdfFileTakesAnyPaperAndHasNoMargins)
     const QSizeF paper = printer.Printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
     EXPECT_NEAR(paper.width(), 120, 0.5) << "landscape";
     EXPECT_NEAR(paper.height(), 233, 0.5);
+}
+
+TEST(PrinterPort, UnknownPrinterHasNoPort)
+{
+    QString port = QStringLiteral("LPT1:");
+    EXPECT_TRUE(GetLocalPrinterPort(QStringLiteral("no such printer 列表"), &port));
+    EXPECT_EQ(port, QString());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Docking bars: the dock side ids, the sizes kept per state, the caption
 // buttons and the context menu, on a shown main frame.
-#include "toolkit/CTqBar.h"
-#include "toolkit/CTqButton.h"
-#include "toolkit/CTqDockBar.h"
+#include "toolkit/bars/CTqBar.h"
+#include "toolkit/bars/CTqButton.h"
+#include "toolkit/bars/CTqDockBar.h"
 
 #include "res/CommandIds.h"
 #include "ui/ControlIds.h"

@@ -1,5 +1,5 @@
 // The icon button's looks: hover frame of a flat button, pressed look.
-#include "toolkit/CTqButton.h"
+#include "toolkit/bars/CTqButton.h"
 
 #include <QApplication>
 #include <QEnterEvent>

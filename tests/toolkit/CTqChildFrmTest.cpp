@@ -1,6 +1,6 @@
 // Document child frames open maximised and pass context help to the main
 // frame's own handler.
-#include "toolkit/CTqChildFrm.h"
+#include "toolkit/bars/CTqChildFrm.h"
 
 #include "res/CommandIds.h"
 #include "ui/DocTemplate.h"

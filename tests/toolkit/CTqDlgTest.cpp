@@ -6,9 +6,9 @@
 #include "ScopedProgramFolder.h"
 #include "res/CommandIds.h"
 #include "store/ProgramFolder.h"
-#include "toolkit/CCalculatorDlg.h"
-#include "toolkit/BackgroundPictureFile.h"
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CCalculatorDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
+#include "toolkit/pictures/BackgroundPictureFile.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
 

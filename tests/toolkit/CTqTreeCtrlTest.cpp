@@ -2,9 +2,9 @@
 // double click, clipboard paths and label editing.
 #include "MessageRecorder.h"
 #include "res/CommandIds.h"
-#include "toolkit/CTqDlg.h"
-#include "toolkit/CTqTreeCtrl.h"
-#include "toolkit/ControlClipboardText.h"
+#include "toolkit/dialogs/CTqDlg.h"
+#include "toolkit/lists/CTqTreeCtrl.h"
+#include "toolkit/lists/ControlClipboardText.h"
 #include "ui/MenuBuilder.h"
 
 #include <QAction>

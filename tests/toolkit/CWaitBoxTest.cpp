@@ -1,6 +1,6 @@
 // The wait box: a centred picture and the wait cursor for as long as it
 // lives, hidden and shown again around message boxes.
-#include "toolkit/CWaitBox.h"
+#include "toolkit/dialogs/CWaitBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // file, placing windows, and the dialogs that remember where they were left.
 #include "db/CCsRecord.h"
 #include "store/LocalParameterFile.h"
-#include "toolkit/CPosSaveDlg.h"
-#include "toolkit/CWinPosStore.h"
+#include "toolkit/dialogs/CPosSaveDlg.h"
+#include "toolkit/dialogs/CWinPosStore.h"
 
 #include "ScopedProgramFolder.h"
 

@@ -3,7 +3,7 @@
 // that answers every CTqDlg::DoModal() while it lives.
 #pragma once
 
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // a page draws.
 #pragma once
 
-#include "toolkit/CAppPrinter.h"
+#include "toolkit/printing/CAppPrinter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,48 @@
+#include "MessageBox.h"
+
+#include <cstdio>
+
+namespace {
+
+// Without a window to show it in (tools, tests that answer no boxes), the
+// text goes to standard error and the box takes its default answer.
+class StandardErrorService final : public MessageBoxService
+{
+public:
+    int show(const MessageRequest &request) override
+    {
+        std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
+        return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel ? IDYES : IDOK;
+    }
+};
+
+StandardErrorService standardError;
+MessageBoxService *installed = nullptr;
+QString caption;
+
+} // namespace
+
+MessageBoxService *MessageBoxService::current()
+{
+    return installed ? installed : &standardError;
+}
+
+void MessageBoxService::install(MessageBoxService *service)
+{
+    installed = service;
+}
+
+void MessageBoxService::setDefaultCaption(const QString &text)
+{
+    caption = text;
+}
+
+QString MessageBoxService::defaultCaption()
+{
+    return caption;
+}
+
+int ShowMessage(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
+{
+    return MessageBoxService::current()->show({text, title.isEmpty() ? caption : title, buttons, icon});
+}

@@ -1,0 +1,43 @@
+// The message box service: every message box of the program goes through
+// ShowMessage().
+//
+// Until a service is installed, boxes go to standard error and take their
+// default answer; the program installs Qt's boxes (QtMessageBoxService) at
+// start. Tests install their own MessageBoxService to answer boxes and to
+// read what was shown. Call from the GUI thread only.
+#pragma once
+
+#include <QString>
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Stop, Information, Question, Warning };
+
+// The answers, numbered as the system's callers compare them.
+enum MsgAnswer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+struct MessageRequest
+{
+    QString text;
+    QString caption;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+};
+
+class MessageBoxService
+{
+public:
+    virtual ~MessageBoxService() = default;
+    virtual int show(const MessageRequest &request) = 0;
+
+    // The service in use; installing null restores the default one.
+    static MessageBoxService *current();
+    static void install(MessageBoxService *service);
+
+    // The caption of boxes that give none: the product name, once set.
+    static void setDefaultCaption(const QString &caption);
+    static QString defaultCaption();
+};
+
+// Shows a box and returns the answer (IDOK, IDCANCEL, IDYES or IDNO).
+int ShowMessage(const QString &text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
+                const QString &caption = {});

@@ -1,0 +1,12 @@
+// The message boxes of the running program: Qt's own modal boxes over the
+// active window. The application installs one at start; until then, and in
+// programs without windows, boxes go to standard error. GUI thread only.
+#pragma once
+
+#include "core/MessageBox.h"
+
+class QtMessageBoxService final : public MessageBoxService
+{
+public:
+    int show(const MessageRequest &request) override;
+};

@@ -1,0 +1,164 @@
+#include "COperatorList.h"
+
+#include "COperatorEditDlg.h"
+#include "core/MessageBox.h"
+#include "db/CDatabase.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "res/CommandIds.h"
+#include "shell/frame/CTqApp.h"
+#include "ui/MenuBuilder.h"
+#include "util/NumberText.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+const QString kAdministrator = QStringLiteral("101");
+
+} // namespace
+
+COperatorList::COperatorList(QWidget *parent) : CTqListCtrl(parent) {}
+
+QString COperatorList::GetListIdentity() const
+{
+    return m_pDb ? m_pDb->GetDatabaseName() : QString();
+}
+
+void COperatorList::GetIcons(QList<int> &ids)
+{
+    ids.append(614);
+}
+
+void COperatorList::OnPrepareContextMenu(QMenu *popup)
+{
+    for (QAction *action : popup->actions()) {
+        const int command = MenuBuilder::commandOf(action);
+        if (command == Cmd::EditCut || command == Cmd::EditCopy || command == Cmd::EditPaste)
+            popup->removeAction(action);
+    }
+}
+
+bool COperatorList::CanDoCommand(int id)
+{
+    switch (id) {
+    case Cmd::Open:
+    case Cmd::Modify:
+        return GetSelectedCount() == 1;
+    case Cmd::Delete:
+        return GetSelectedCount() == 1 && SelectedCode() != kAdministrator;
+    default:
+        return true;
+    }
+}
+
+void COperatorList::Fill()
+{
+    m_operators.clear();
+    DeleteAllItems();
+    COperatorRec::LoadAll(m_operators, m_pDb, true);
+    for (const COperatorRec &rec : std::as_const(m_operators))
+        AddRow({rec.strCode, rec.strName}, 0);
+}
+
+QString COperatorList::SelectedCode() const
+{
+    const int row = GetSelectedItem();
+    return row >= 0 && row < m_operators.size() ? m_operators[row].strCode : QString();
+}
+
+// One row at a time: the rights shown follow the selected operator.
+void COperatorList::SelectRow(int row)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    for (int other = 0; other < GetItemCount(); ++other) {
+        if (other != row)
+            SetItemSelected(other, false);
+    }
+    SelectItemByText(GetItemText(row, 0), false);
+}
+
+void COperatorList::SelectCode(const QString &code)
+{
+    SelectRow(COperatorRec::IndexOf(code, m_operators));
+}
+
+QString COperatorList::NextCode() const
+{
+    int largest = 0;
+    for (const COperatorRec &rec : m_operators)
+        largest = qMax(largest, StrToInt(rec.strCode));
+    // 1000 keeps its last three digits, which the code test refuses.
+    QString code;
+    IntToZeroPad(largest + 1, code, 3, true);
+    return code;
+}
+
+// The dialog opens again for the next code after each operator saved,
+// until it is cancelled.
+void COperatorList::OnAdd()
+{
+    const int row = GetSelectedItem();
+    m_working = row >= 0 && row < m_operators.size() ? m_operators[row]
+                : m_operators.isEmpty()                ? COperatorRec()
+                                                       : m_operators.last();
+    COperatorEditDlg dialog(m_pDb, m_working.strCode, m_working.strName, true, this);
+    for (;;) {
+        dialog.SetCode(NextCode());
+        dialog.setResult(QDialog::Rejected);
+        if (dialog.DoModal() != QDialog::Accepted)
+            return;
+        Fill();
+        SelectCode(dialog.Code());
+        const int saved = GetSelectedItem();
+        if (saved >= 0)
+            dialog.SetName(m_operators[saved].strName);
+    }
+}
+
+void COperatorList::OnModify()
+{
+    if (!IsCommandEnabled(Cmd::Modify))
+        return;
+    m_working = m_operators.value(GetSelectedItem());
+    COperatorEditDlg dialog(m_pDb, m_working.strCode, m_working.strName, false, this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    if (dialog.Code() == m_working.strCode && dialog.Name() == m_working.strName)
+        return;
+    CTqApp *app = GetTqApp();
+    if (app && m_working.strCode == app->m_accountDb.GetOperatorCode())
+        app->m_accountDb.SetOperatorName(dialog.Name());
+    Fill();
+    SelectCode(dialog.Code());
+}
+
+void COperatorList::OnDelete()
+{
+    const int row = GetSelectedItem();
+    if (row <= 0 || row >= m_operators.size() || m_operators[row].strCode == kAdministrator)
+        return;
+    const QString code = m_operators[row].strCode;
+    CTqApp *app = GetTqApp();
+    if (app && !app->IsCodeUnused(m_pDb, QStringLiteral("OPR"), code, nullptr)) {
+        ShowMessage(QStringLiteral("该操作员已有操作记录，不能删除！"), MsgButtons::Ok, MsgIcon::Stop);
+        return;
+    }
+    DeleteOperator(code);
+    Fill();
+    SelectRow(qMin(row, GetItemCount() - 1));
+}
+
+// The operator and his rights go together or not at all: rights left
+// behind would pass to the next operator given that code.
+void COperatorList::DeleteOperator(const QString &code)
+{
+    const QString literal = SqlQuote(code);
+    ScopedTransaction transaction(m_pDb);
+    const bool deleted = ExecSql(m_pDb, QStringLiteral("Delete From OPR Where RTrim(OPNO)=%1").arg(literal))
+                         && ExecSql(m_pDb, QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1").arg(literal));
+    transaction.Finish(deleted);
+}

@@ -1,0 +1,124 @@
+#include "CSqlMaintDlg.h"
+
+#include "CSqlFileBox.h"
+#include "core/MessageBox.h"
+#include "db/CDatabase.h"
+#include "db/SqlHelpers.h"
+#include "res/CommandIds.h"
+#include "res/DialogIds.h"
+#include "shell/frame/CTqApp.h"
+#include "text/Gbk.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "ui/ControlIds.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CSqlMaintDlg::CSqlMaintDlg(CDatabase *db, QWidget *parent)
+    : CTqDlg(Idd::SqlMaint, parent), m_pDatabase(db), m_edit(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("SQL语言数据维护"));
+    SetControlId(m_edit, IdText);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(AddButton(QStringLiteral("&R.读取SQL"), IdRead), QDialogButtonBox::ActionRole);
+    buttons->addButton(AddButton(QStringLiteral("&W.保存SQL"), IdSave), QDialogButtonBox::ActionRole);
+    QPushButton *execute = AddButton(QStringLiteral("&E.执行SQL"), DlgId::Ok);
+    execute->setDefault(true);
+    buttons->addButton(execute, QDialogButtonBox::AcceptRole);
+    buttons->addButton(AddButton(QStringLiteral("&X.关闭"), DlgId::Cancel), QDialogButtonBox::RejectRole);
+    connect(FindControlAs<QPushButton>(this, IdRead), &QPushButton::clicked, this, &CSqlMaintDlg::OnRead);
+    connect(FindControlAs<QPushButton>(this, IdSave), &QPushButton::clicked, this, &CSqlMaintDlg::OnSave);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit);
+    layout->addWidget(buttons);
+    resize(560, 360);
+}
+
+QPushButton *CSqlMaintDlg::AddButton(const QString &text, int id)
+{
+    auto *button = new QPushButton(text, this);
+    button->setAutoDefault(false);
+    SetControlId(button, id);
+    return button;
+}
+
+QString CSqlMaintDlg::Text() const
+{
+    return m_edit->toPlainText();
+}
+
+QString CSqlMaintDlg::ProposedFileName()
+{
+    CTqApp *app = GetTqApp();
+    return app ? app->m_accountDb.GetUnitName() : QString();
+}
+
+void CSqlMaintDlg::OnRead()
+{
+    const QString path = CSqlFileBox(CSqlFileBox::Read, ProposedFileName(), this).Choose();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    QString text = Gbk::decode(file.readAll());
+    m_edit->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_edit->setFocus();
+}
+
+void CSqlMaintDlg::OnSave()
+{
+    QString text = Text();
+    if (text.isEmpty())
+        return;
+    const QString path = CSqlFileBox(CSqlFileBox::Save, ProposedFileName(), this).Choose();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(Gbk::encode(text.replace(u'\n', QStringLiteral("\r\n"))));
+    m_edit->setFocus();
+}
+
+bool CSqlMaintDlg::CheckData()
+{
+    Execute(Text());
+    return false;
+}
+
+void CSqlMaintDlg::Execute(const QString &sql)
+{
+    // Without a database the statement fails as it would on a closed one.
+    if (!m_pDatabase) {
+        ShowSqlError(sql);
+        return;
+    }
+    CWaitBox wait;
+    if (!m_pDatabase->BeginTrans()) {
+        wait.Hide();
+        ShowSqlError(m_pDatabase->GetLastError());
+        return;
+    }
+    int count = 0;
+    if (!ExecSqlRowCount(m_pDatabase, sql, count)) {
+        RollbackIfOpen();
+        return;
+    }
+    wait.Hide();
+    const QString question = QStringLiteral("共处理了 %1 条记录！提交吗？").arg(count);
+    if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES) {
+        RollbackIfOpen();
+        return;
+    }
+    if (!m_pDatabase->CommitTrans()) {
+        ShowSqlError(m_pDatabase->GetLastError());
+        RollbackIfOpen();
+    }
+}
+
+void CSqlMaintDlg::RollbackIfOpen()
+{
+    SqlEngine *engine = m_pDatabase->engine();
+    if (engine && engine->inTransaction())
+        m_pDatabase->Rollback();
+}

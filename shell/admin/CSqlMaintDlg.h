@@ -1,0 +1,43 @@
+// SQL maintenance: the operator types statements, or reads them from a
+// statement file, and runs them on the open year database inside one
+// transaction; after seeing how many rows the last statement touched he
+// commits or rolls back. Any failure rolls back, so a failing statement
+// leaves the database as it was. Statement files are GBK text.
+//
+// Execute is the dialog's OK button, whose data check always keeps the
+// dialog open. GUI thread only.
+#pragma once
+
+#include "toolkit/dialogs/CTqDlg.h"
+
+class CDatabase;
+class QPlainTextEdit;
+class QPushButton;
+
+class CSqlMaintDlg : public CTqDlg
+{
+    Q_OBJECT
+
+public:
+    enum ControlId { IdText = 1000, IdRead = 1063, IdSave = 1064 };
+
+    CSqlMaintDlg(CDatabase *db, QWidget *parent = nullptr);
+
+    QString Text() const;
+
+protected:
+    // Runs the text; false, so that the dialog stays open.
+    bool CheckData() override;
+
+private:
+    QPushButton *AddButton(const QString &text, int id);
+    void OnRead();
+    void OnSave();
+    void Execute(const QString &sql);
+    // Ends a transaction that is still open without keeping its changes.
+    void RollbackIfOpen();
+    static QString ProposedFileName();
+
+    CDatabase *m_pDatabase;
+    QPlainTextEdit *m_edit;
+};

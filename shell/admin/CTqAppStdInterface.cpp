@@ -1,0 +1,170 @@
+// The standard interface: a whole year of the open account set written to,
+// or read from, a format file and the modules' data files in one folder.
+#include "shell/login/CMonthArray.h"
+#include "CStdInterfaceFile.h"
+#include "core/MessageBox.h"
+#include "db/FreshDatabase.h"
+#include "db/OperatorPassword.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "text/Gbk.h"
+#include "toolkit/dialogs/CFolderBrowseDlg.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "util/FileToken.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString kAdministrator = QStringLiteral("101");
+// SYSTAB.NA holds 40 bytes.
+constexpr int kUnitNameBytes = 40;
+
+// The folder the operator chooses; empty after a cancel.
+QString ChooseFolder()
+{
+    CFolderBrowseDlg dialog{QString()};
+    return dialog.DoModal() == QDialog::Accepted ? dialog.Folder() : QString();
+}
+
+// The stored form of a password nobody knows: the operator cannot log in
+// until the administrator deals with him.
+QString LockedPassword()
+{
+    QByteArray secret(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(secret.data()), secret.size() / 4);
+    return OperatorPassword::Hash(QString::fromLatin1(secret.toBase64()));
+}
+
+} // namespace
+
+QString CTqApp::WriteFormatFile()
+{
+    CDatabase *db = GetAppDatabase();
+    const QString unitName = m_accountDb.GetUnitName(true);
+    const int openMonth = m_accountDb.GetMonth();
+    QString text = QStringLiteral("[帐套]\n");
+    text += QStringLiteral("帐套名称=%1\n").arg(unitName);
+    text += QStringLiteral("单位名称=%1\n").arg(unitName);
+    text += QStringLiteral("启用会计期=%1\n").arg(GetBusinessMonthText(db, 1, false));
+    text += QStringLiteral("会计年度=%1\n").arg(m_accountDb.GetYear());
+    text += QStringLiteral("软件名称=%1\n").arg(m_strProductName);
+    text += QStringLiteral("软件版本=%1\n").arg(m_strVersion);
+    text += QStringLiteral("帐套号=0001\n");
+    text += QStringLiteral("[会计月历]\n期间数=12\n");
+    for (int month = 1; month <= 12; ++month) {
+        text += QStringLiteral("期间=%1,%2,%3,%4\n")
+                    .arg(QString::number(month), GetBusinessMonthText(db, month, false),
+                         GetBusinessMonthText(db, month, true), QString::number(month <= openMonth ? 1 : 0));
+    }
+    for (const auto &module : m_modules)
+        text += module->GetFormatSection();
+    return text;
+}
+
+void CTqApp::OnExportStdInterface()
+{
+    const QString previous = QDir::currentPath();
+    const QString folder = ChooseFolder();
+    if (folder.isEmpty())
+        return;
+    CWaitBox wait;
+    QDir::setCurrent(folder);
+    // The file is text as the other software reads it: GBK, lines ended by
+    // a carriage return and a line feed.
+    QFile file(QDir(folder).filePath(GetFormatFileName()));
+    const QString text = WriteFormatFile().replace(u'\n', QStringLiteral("\r\n"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && WriteFileText(&file, text, QString())) {
+        file.close();
+        for (const auto &module : m_modules) {
+            QDir::setCurrent(folder);
+            module->ExportStdInterface();
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+void CTqApp::OnImportStdInterface()
+{
+    const QString previous = QDir::currentPath();
+    const QString folder = ChooseFolder();
+    if (folder.isEmpty())
+        return;
+    QDir::setCurrent(folder);
+    ImportStdInterface(folder);
+    QDir::setCurrent(previous);
+}
+
+void CTqApp::ImportStdInterface(const QString &folder)
+{
+    CStdInterfaceFile file;
+    if (!file.Read(folder, GetFormatFileName(), m_accountDb.GetYear()))
+        return;
+    if (ShowMessage(file.Question(), MsgButtons::YesNo, MsgIcon::Question) != IDYES)
+        return;
+    CAppDatabase *db = GetAppDatabase();
+    const QString name = db->GetDatabaseName();
+    const QString adminPassword =
+        SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO=%1").arg(SqlQuote(kAdministrator)));
+    bool replaced = false;
+    {
+        // The open database stays as it is until the new one is complete.
+        FreshDatabase fresh(db);
+        if (fresh.Create() && FillImportedDatabase(db, file, adminPassword)) {
+            ImportModules(folder, file.Text());
+            replaced = fresh.PutInPlace();
+        }
+    }
+    // A database that took the name but could not be opened again still
+    // needs the login.
+    if (!replaced && db->GetDatabaseName().compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    m_accountDb.LoadSystab(false);
+    OnLogin();
+}
+
+bool CTqApp::FillImportedDatabase(CDatabase *db, const CStdInterfaceFile &file, const QString &adminPassword)
+{
+    const int year = m_accountDb.GetYear();
+    CreateSystemTables(db);
+    SeedSystemTables(db, year);
+    if (!KeepAdministratorPassword(db, adminPassword))
+        return false;
+    const QString calendar = QStringLiteral("Update SysCsTab Set CsVal=%1 Where Cs=4 And CsN=%2");
+    for (const CStdInterfacePeriod &period : file.Periods()) {
+        if (!ExecSql(db, calendar.arg(SqlQuote(period.strStart), QString::number(period.nPeriod))))
+            return false;
+        if (period.nPeriod == 12 && !ExecSql(db, calendar.arg(SqlQuote(period.strEnd), QStringLiteral("13"))))
+            return false;
+    }
+    int rows = 0;
+    const QString systab = QStringLiteral("Update SYSTAB Set NA=%1,MM=%2")
+                               .arg(SqlQuote(Gbk::cutToWidth(file.UnitName(), kUnitNameBytes)),
+                                    QString::number(file.BusinessMonth()));
+    return ExecSqlRowCount(db, systab, rows) && rows == 1;
+}
+
+// The seeding makes its operators with empty passwords. The administrator
+// keeps his own; the others get his too, or are locked when he has none,
+// so that the import opens no door.
+bool CTqApp::KeepAdministratorPassword(CDatabase *db, const QString &adminPassword)
+{
+    const QString others = OperatorPassword::Verify(QString(), adminPassword) ? LockedPassword() : adminPassword;
+    const QString admin = adminPassword.isEmpty() ? QStringLiteral("NULL") : SqlQuote(adminPassword);
+    const QString update = QStringLiteral("Update OPR Set PSD=%1 Where OPNO%2%3");
+    return ExecSql(db, update.arg(admin, QStringLiteral("="), SqlQuote(kAdministrator)))
+           && ExecSql(db, update.arg(SqlQuote(others), QStringLiteral("<>"), SqlQuote(kAdministrator)));
+}
+
+void CTqApp::ImportModules(const QString &folder, const QString &formatText)
+{
+    CWaitBox wait;
+    for (const auto &module : m_modules) {
+        QDir::setCurrent(folder);
+        module->ImportStdInterface(formatText);
+    }
+}

@@ -1,0 +1,207 @@
+#include "CYearEndTransferDlg.h"
+
+#include "CTransferItemList.h"
+#include "core/MessageBox.h"
+#include "db/CAccountDb.h"
+#include "db/SqlHelpers.h"
+#include "res/CommandIds.h"
+#include "res/DialogIds.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "ui/ControlIds.h"
+#include "util/TextUtil.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+constexpr int kYearsBack = 10;
+// Codes from this one up may be offered by several modules.
+constexpr int kSharedItem = 100;
+
+QLabel *addLabel(QWidget *parent, int id)
+{
+    auto *label = new QLabel(parent);
+    SetControlId(label, id);
+    return label;
+}
+
+} // namespace
+
+CYearEndTransferDlg::CYearEndTransferDlg(CAccountDb *account, QWidget *parent)
+    : CTqDlg(Idd::YearEndTransfer, parent)
+    , m_pAccount(account)
+    , m_pTarget(account->GetDatabase())
+    , m_list(new CTransferItemList(this))
+    , m_progress(new QProgressBar(this))
+    , m_timer(new QTimer(this))
+    , m_ok(new QPushButton(QStringLiteral("结转(&S)"), this))
+    , m_arrow(new QLabel(QStringLiteral("==========>>"), this))
+    , m_unit(addLabel(this, IdUnit))
+    , m_sourceYear(addLabel(this, IdSourceYear))
+    , m_targetYear(addLabel(this, IdTargetYear))
+    , m_status(addLabel(this, IdStatus))
+{
+    setWindowTitle(QStringLiteral("年末转账"));
+    auto *close = new QPushButton(QStringLiteral("关闭(&X)"), this);
+    SetControlId(m_list, IdList);
+    SetControlId(m_progress, IdProgress);
+    SetControlId(m_arrow, IdArrow);
+    SetControlId(m_ok, DlgId::Ok);
+    SetControlId(close, DlgId::Cancel);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("账   套:"), this), 0, 0);
+    layout->addWidget(m_unit, 0, 1, 1, 3);
+    layout->addWidget(m_sourceYear, 1, 0);
+    layout->addWidget(m_arrow, 1, 1, 1, 2);
+    layout->addWidget(m_progress, 1, 1, 1, 2);
+    layout->addWidget(m_targetYear, 1, 3);
+    layout->addWidget(m_list, 2, 0, 1, 4);
+    layout->addWidget(m_status, 3, 0, 1, 4);
+    layout->addWidget(m_ok, 4, 2);
+    layout->addWidget(close, 4, 3);
+    m_list->setMinimumSize(420, 240);
+    m_timer->setInterval(10);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        const int next = m_progress->value() + 3;
+        m_progress->setValue(next > m_progress->maximum() ? m_progress->minimum() : next);
+    });
+}
+
+int CYearEndTransferDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
+}
+
+QString CYearEndTransferDlg::FindSourceDatabase(CDatabase *db, const QString &name)
+{
+    QString candidate = name;
+    for (int i = 0; i < kYearsBack; ++i) {
+        if (!NextCode(candidate, false))
+            return {};
+        if (DatabaseExists(db, candidate))
+            return candidate;
+    }
+    return {};
+}
+
+bool CYearEndTransferDlg::OnInitDialog()
+{
+    CTqDlg::OnInitDialog();
+    m_progress->setRange(1, 100);
+    m_progress->setValue(1);
+    m_progress->hide();
+    const QString source = FindSourceDatabase(m_pTarget, m_pAccount->GetDatabaseName());
+    if (source.isEmpty()) {
+        ShowMessage(QStringLiteral("无最近十年内的年度数据文件，无法结转!"), MsgButtons::Ok, MsgIcon::Stop);
+        m_bEnded = true;
+        return true;
+    }
+    // A source that does not open leaves the list empty, without a message.
+    if (!OpenDatabaseByName(source, &m_source))
+        return true;
+    m_unit->setText(m_pAccount->GetUnitName());
+    m_targetYear->setText(QString::number(m_pAccount->GetYear()));
+    m_sourceYear->setText(source.mid(7));
+    m_list->Initialize();
+    m_list->SetViewType(CTqListCtrl::LVS_REPORT);
+    m_list->InsertColumns({QStringLiteral("结转项目")}, {400});
+    FillList();
+    return true;
+}
+
+void CYearEndTransferDlg::CollectItems(QStringList &tables)
+{
+    m_codes.clear();
+    m_names.clear();
+    tables.clear();
+    CTqApp *app = GetTqApp();
+    if (!app)
+        return;
+    QSet<int> shared;
+    for (const auto &module : app->Modules()) {
+        QList<int> codes;
+        QStringList names;
+        QStringList lists;
+        module->GetTransferItems(codes, names, lists);
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            if (codes[i] >= kSharedItem) {
+                if (shared.contains(codes[i] % 100))
+                    continue;
+                shared.insert(codes[i] % 100);
+            }
+            m_codes.append(module->m_nModuleNumber * 1000 + codes[i]);
+            m_names.append(names.value(i));
+            tables.append(lists.value(i));
+        }
+    }
+}
+
+// A failing count has shown its message and counts as no rows.
+bool CYearEndTransferDlg::HasRows(const QString &tables)
+{
+    for (const QString &table : tables.split(u' ', Qt::SkipEmptyParts)) {
+        if (SelectLong(m_pTarget, QStringLiteral("Select Count(*) From ") + table) > 0)
+            return true;
+    }
+    return false;
+}
+
+void CYearEndTransferDlg::FillList()
+{
+    m_list->DeleteAllItems();
+    QStringList tables;
+    CollectItems(tables);
+    for (qsizetype i = 0; i < m_codes.size(); ++i)
+        m_list->AddRow({m_names[i]}, HasRows(tables[i]) ? CTransferItemList::HasRows : CTransferItemList::NoRows);
+}
+
+bool CYearEndTransferDlg::CheckData()
+{
+    Transfer();
+    return false;
+}
+
+void CYearEndTransferDlg::SetWorking(bool working)
+{
+    m_arrow->setVisible(!working);
+    m_progress->setVisible(working);
+    if (working)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+// A module tells its own refusals; the next selected item is carried all
+// the same.
+void CYearEndTransferDlg::Transfer()
+{
+    if (m_list->GetSelectedCount() == 0) {
+        ShowMessage(QStringLiteral("未选择结转项目！"));
+        return;
+    }
+    m_ok->setEnabled(false);
+    {
+        CWaitBox wait;
+        SetWorking(true);
+        for (int row = 0; row < m_list->GetItemCount() && row < m_codes.size(); ++row) {
+            if (!m_list->IsItemSelected(row))
+                continue;
+            const int code = m_codes[row];
+            if (CTqDataType *module = FindModule(code / 1000))
+                module->TransferItem(code / 100 % 10, code % 100, &m_source, m_pTarget, m_status);
+        }
+        FillList();
+        m_status->clear();
+        SetWorking(false);
+    }
+    ShowMessage(QStringLiteral("结转完毕！"));
+    m_ok->setEnabled(true);
+}

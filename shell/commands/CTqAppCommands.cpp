@@ -1,0 +1,188 @@
+// The application's own commands: login, new and open, the calculator, the
+// special print settings, the administration commands of the system menu
+// and the about box, with the rules that enable them from the logged-in
+// operator and the window state.
+#include "CAboutDlg.h"
+#include "res/CommandIds.h"
+#include "shell/admin/CBackupRestoreDlg.h"
+#include "shell/admin/COperatorPasswordDlg.h"
+#include "shell/admin/COperatorRightsDlg.h"
+#include "shell/admin/CSqlMaintDlg.h"
+#include "shell/admin/CYearEndTransferDlg.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "shell/login/CBusinessMonthDlg.h"
+#include "shell/login/CYearFileInfoDlg.h"
+#include "toolkit/dialogs/CCalculatorDlg.h"
+#include "toolkit/printing/CSpecialPrintDlg.h"
+
+namespace {
+
+const QString kAdministrator = QStringLiteral("101");
+
+} // namespace
+
+void CTqApp::AddApplicationCommands()
+{
+    onCommand(Cmd::FileNew, [this] { OnFileNew(); });
+    onCommand(Cmd::FileOpen, [this] { OnFileOpen(); });
+    onCommand(Cmd::Calculator, [this] { OnCalculator(); });
+    onCommand(Cmd::AppExit, [this] {
+        if (m_pMainFrame)
+            m_pMainFrame->close();
+    });
+    onCommand(Cmd::AppAbout, [this] { OnAppAbout(); });
+    onCommand(Cmd::Password, [this] { OnPassword(); });
+    // The data-relation checks (43123) have no handler yet and stay disabled.
+    AddRuledCommand(Cmd::Login, &CTqApp::OnLogin, &CTqApp::OnUpdateLogin);
+    AddRuledCommand(Cmd::SpecialPrint, &CTqApp::OnSpecialPrint, &CTqApp::OnUpdateSpecialPrint);
+    AddRuledCommand(Cmd::Operators, &CTqApp::OnOperators, &CTqApp::OnUpdateAdminOnly);
+    AddRuledCommand(Cmd::YearFileInfo, &CTqApp::OnYearFileInfo, &CTqApp::OnUpdateAdminOnly);
+    AddRuledCommand(Cmd::YearEndTransfer, &CTqApp::OnYearEndTransfer, &CTqApp::OnUpdateAdminOnly);
+    AddRuledCommand(Cmd::BusinessMonth, &CTqApp::OnBusinessMonth, &CTqApp::OnUpdateAdminOnly);
+    AddRuledCommand(Cmd::Backup, &CTqApp::OnBackup, &CTqApp::OnUpdateBackup);
+    AddRuledCommand(Cmd::Restore, &CTqApp::OnRestore, &CTqApp::OnUpdateAdminOnly);
+    AddRuledCommand(Cmd::ExportStdInterface, &CTqApp::OnExportStdInterface, &CTqApp::OnUpdateAdminOnly);
+    AddRuledCommand(Cmd::ImportStdInterface, &CTqApp::OnImportStdInterface, &CTqApp::OnUpdateAdminOnly);
+    AddRuledCommand(Cmd::SqlMaintenance, &CTqApp::OnSqlMaint, &CTqApp::OnUpdateSqlMaint);
+}
+
+// The handler runs only when its rule allows it, however it is reached:
+// the router asks the rule too, but a command run straight on the
+// application must not get round it.
+void CTqApp::AddRuledCommand(int id, void (CTqApp::*handler)(), bool (CTqApp::*rule)() const)
+{
+    onCommand(
+        id,
+        [this, handler, rule] {
+            if ((this->*rule)())
+                (this->*handler)();
+        },
+        [this, rule](CommandState &state) { state.enable((this->*rule)()); });
+}
+
+bool CTqApp::IsAdministrator() const
+{
+    return m_accountDb.GetOperatorCode() == kAdministrator;
+}
+
+bool CTqApp::OnUpdateLogin() const
+{
+    return !IsMdiChildActive();
+}
+
+bool CTqApp::OnUpdateAdminOnly() const
+{
+    return IsAdministrator();
+}
+
+bool CTqApp::OnUpdateBackup() const
+{
+    return (IsAdministrator() || HasRight(QStringLiteral("0006"))) && !IsMdiChildActive();
+}
+
+bool CTqApp::OnUpdateSqlMaint() const
+{
+    return (IsAdministrator() || HasRight(QStringLiteral("0007"))) && !IsMdiChildActive();
+}
+
+bool CTqApp::OnUpdateSpecialPrint() const
+{
+    return HasRight(QStringLiteral("0005"));
+}
+
+void CTqApp::OnLogin()
+{
+    Login(QString());
+}
+
+void CTqApp::OnPassword()
+{
+    COperatorPasswordDlg dialog(GetAppDatabase(), m_accountDb.GetOperatorCode());
+    dialog.DoModal();
+}
+
+void CTqApp::OnFileNew()
+{
+    if (!IsTemplateBoxVisible()) {
+        ShowTemplateBox(true);
+        return;
+    }
+    if (CTqDataType *module = GetActiveModule())
+        module->NewDocument();
+}
+
+void CTqApp::OnFileOpen()
+{
+    if (!IsTemplateBoxVisible()) {
+        ShowTemplateBox(true);
+        return;
+    }
+    if (CTqDataType *module = GetActiveModule())
+        module->OpenDocument();
+}
+
+void CTqApp::OnCalculator()
+{
+    CCalculatorDlg calculator(false, QString(), nullptr);
+    calculator.DoModal();
+}
+
+void CTqApp::OnSpecialPrint()
+{
+    CSpecialPrintDlg dialog(GetAppDatabase());
+    dialog.DoModal();
+}
+
+void CTqApp::OnYearFileInfo()
+{
+    CYearFileInfoDlg dialog(&m_accountDb);
+    dialog.DoModal();
+    if (m_pMainFrame)
+        m_pMainFrame->OnUpdateFrameTitle();
+}
+
+void CTqApp::OnYearEndTransfer()
+{
+    CYearEndTransferDlg dialog(&m_accountDb);
+    dialog.DoModal();
+}
+
+void CTqApp::OnOperators()
+{
+    COperatorRightsDlg dialog(GetAppDatabase());
+    dialog.DoModal();
+}
+
+void CTqApp::OnBackup()
+{
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Backup);
+    dialog.DoModal();
+}
+
+// The restored database replaces the open one: the operator logs in again.
+void CTqApp::OnRestore()
+{
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Restore);
+    if (dialog.DoModal() == QDialog::Accepted)
+        OnLogin();
+}
+
+void CTqApp::OnBusinessMonth()
+{
+    CBusinessMonthDlg dialog(GetAppDatabase(), m_accountDb.GetYear());
+    dialog.DoModal();
+}
+
+void CTqApp::OnSqlMaint()
+{
+    CSqlMaintDlg dialog(GetAppDatabase());
+    dialog.DoModal();
+}
+
+void CTqApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_strProductName, m_strVersion);
+    dialog.DoModal();
+}

@@ -1,0 +1,291 @@
+#include "CTqApp.h"
+
+#include "CTqDataType.h"
+#include "CTqMainFrm.h"
+#include "db/CTqDbRd.h"
+#include "db/OperatorPassword.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "shell/login/CMonthArray.h"
+#include "toolkit/printing/CFormPageSet.h"
+#include "ui/DocTemplate.h"
+
+namespace {
+
+CTqApp *theApp = nullptr;
+
+// The system tables of every year database, in the order they are made.
+// Texts are varchar so that both engines keep them as written.
+const char *const kSystemTables[] = {
+    "CREATE TABLE SYSTAB (NA varchar(40), KJ varchar(8), AN varchar(10), PY int, MM int, JT varchar(3), "
+    "T1 varchar(8), T13 varchar(8))",
+    "CREATE TABLE SYSCSTAB (CS int, CSN int, CSNA varchar(200), CSVAL varchar(200))",
+    "CREATE INDEX SYSCSTAB_CS ON SysCsTab (CS)",
+    // PSD holds OperatorPassword's hash (OperatorPassword::kStoredWidth).
+    "CREATE TABLE OPR (OPNO varchar(3), NA varchar(8), PSD varchar(100))",
+    "CREATE TABLE PWR (OPNO varchar(3), PWR varchar(4))",
+    "CREATE INDEX PWR_OPNO ON PWR (OPNO)",
+    "CREATE TABLE TqFormList (nFlag int, nForm int, sFna varchar(200), nOpen int, nTopNum int)",
+    "CREATE TABLE TqFormFormula (nFlag int, nForm int, nCol int, nType int, nFact int, nLess int, nMore int, "
+    "sFormula varchar(200))",
+    "CREATE TABLE TqFormTopWord (nFlag int, nForm int, nCol1 int, nRow1 int, nCol2 int, nRow2 int, "
+    "sWords varchar(100))",
+    "CREATE TABLE TqFormHeadNote (nFlag int, nForm int, bIsTail int, nRow int, nColPecent int, bIsUse int, "
+    "bIsSystem int, sNote varchar(20), sWords varchar(200))",
+    "CREATE TABLE TQVAR (nSoft int, nNo int, SVAR varchar(10), SEXP varchar(200), SNOTE varchar(60), NTYPE int)",
+    "CREATE INDEX TQVAR_SOFT ON TQVAR (nSoft, nNo)",
+};
+
+const char *const kCopiedTables[] = {"OPR",        "PWR",           "TQFONT",        "TQPAGESET",     "FIELDWIDTH",
+                                     "TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote"};
+
+// A code value in a statement: the number when one is given, else the text
+// as a quoted literal.
+QString codeLiteral(const QString &text, const int *number)
+{
+    return number ? QString::number(*number) : SqlQuote(text);
+}
+
+} // namespace
+
+CTqApp::CTqApp()
+{
+    theApp = this;
+    AddApplicationCommands();
+    InstallToolkitHooks();
+}
+
+CTqApp::~CTqApp()
+{
+    RemoveToolkitHooks();
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+void CTqApp::AddModule(CTqDataType *module, DocTemplate *docTemplate)
+{
+    m_modules.emplace_back(module);
+    AddDocTemplate(docTemplate);
+}
+
+void CTqApp::AddDocTemplate(DocTemplate *docTemplate)
+{
+    if (docTemplate)
+        m_templates.emplace_back(docTemplate);
+}
+
+void CTqApp::CreateSystemTables(CDatabase *db)
+{
+    for (const char *sql : kSystemTables)
+        ExecSql(db, QString::fromUtf8(sql));
+    CFormPageSet::CreatePageSetTable(db);
+    CFormPageSet::CreateFontTable(db);
+    for (const auto &module : m_modules)
+        module->PrepareTables(db);
+}
+
+void CTqApp::UpgradeSystemTables(CDatabase *db)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (engine && !engine->widenTextColumn(QStringLiteral("OPR"), QStringLiteral("PSD"), OperatorPassword::kStoredWidth))
+        ShowSqlError(engine->lastError());
+}
+
+void CTqApp::SeedSystemTables(CDatabase *db, int year)
+{
+    ExecSql(db, QStringLiteral("Insert Into SYSTAB (NA,KJ,AN,PY,MM,JT,T1,T13) "
+                               "Values ('××单位','×××','',%1,0,'031','×××','')")
+                    .arg(year));
+    ExecSql(db, QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values ('101','管理员',NULL)"));
+    ExecSql(db, QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values ('102','×××',NULL)"));
+    ExecSql(db, QStringLiteral("Insert Into PWR (OPNO,PWR) Values ('101','0001')"));
+    QStringList codes;
+    QStringList names;
+    GetRightsList(codes, names);
+    for (qsizetype i = 1; i < codes.size(); ++i)
+        ExecSql(db, QStringLiteral("Insert Into PWR (OPNO,PWR) Values ('102',%1)").arg(SqlQuote(codes[i])));
+    CMonthArray::ResetMonthCalendar(db, year);
+    for (const auto &module : m_modules)
+        module->SeedTables(db, year);
+}
+
+void CTqApp::CopyYearTables(CDatabase *source, CDatabase *target)
+{
+    const QString from = source->GetDatabaseName();
+    const QString to = target->GetDatabaseName();
+    for (const char *table : kCopiedTables)
+        CopyTable(source, from, to, QString::fromLatin1(table));
+
+    CTqDbRd rd(2, 0, 2, source);
+    const QString sql = QStringLiteral("Select Cs,CsN,Rtrim(CsNa),Rtrim(CsVal) From SysCsTab");
+    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
+        ExecSql(target, QStringLiteral("Insert Into SysCsTab (Cs,CsN,CsNa,CsVal) Values (%1,%2,%3,%4)")
+                            .arg(rd.m_lValues[0])
+                            .arg(rd.m_lValues[1])
+                            .arg(SqlQuote(rd.m_strValues[0]), SqlQuote(rd.m_strValues[1])));
+    }
+    CopyTable(source, from, to, QStringLiteral("TQVAR"));
+    for (const auto &module : m_modules)
+        module->CopyTables(source, target);
+}
+
+void CTqApp::GetRightsList(QStringList &codes, QStringList &names)
+{
+    codes = {QStringLiteral("0001"), QStringLiteral("0006"), QStringLiteral("0003"),
+             QStringLiteral("0004"), QStringLiteral("0005"), QStringLiteral("0007")};
+    names = {QStringLiteral("系统管理"),         QStringLiteral("数据备份"),     QStringLiteral("数据关系检测"),
+             QStringLiteral("数据关系主题操纵"), QStringLiteral("特殊打印设置"), QStringLiteral("SQL语言数据维护")};
+    for (const auto &module : m_modules) {
+        QStringList moduleCodes;
+        QStringList moduleNames;
+        module->GetSharedRights(moduleCodes, moduleNames);
+        codes += moduleCodes;
+        names += moduleNames;
+    }
+    // Only the first of repeated codes stays.
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        for (qsizetype j = codes.size() - 1; j > i; --j) {
+            if (codes[j] == codes[i]) {
+                codes.removeAt(j);
+                names.removeAt(j);
+            }
+        }
+    }
+    for (const auto &module : m_modules) {
+        QStringList items;
+        QStringList itemNames;
+        module->GetModuleCommands(items, itemNames);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            codes.append(ModuleRightCode(module->m_nModuleNumber, items[i]));
+            names.append(i < itemNames.size() ? itemNames[i] : QString());
+        }
+    }
+}
+
+bool CTqApp::IsCodeUnused(CDatabase *db, const QString &kind, const QString &value, const int *number)
+{
+    const QString literal = codeLiteral(value, number);
+    for (const auto &module : m_modules) {
+        QStringList tables;
+        QStringList columns;
+        module->GetCodeReferences(kind, tables, columns);
+        for (qsizetype i = 0; i < tables.size() && i < columns.size(); ++i) {
+            const QString sql = QStringLiteral("SELECT COUNT(*) from %1 where %2=%3").arg(tables[i], columns[i], literal);
+            if (SelectLong(db, sql) > 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CTqApp::RenameCodeReferences(CDatabase *db, const QString &kind, const QString &oldValue,
+                                  const QString &newValue, const int *oldNumber, const int *newNumber)
+{
+    // Both values are numbers when the old one is given as a number.
+    const QString oldLiteral = codeLiteral(oldValue, oldNumber);
+    const QString newLiteral = oldNumber && newNumber ? QString::number(*newNumber) : SqlQuote(newValue);
+    for (const auto &module : m_modules) {
+        QStringList tables;
+        QStringList columns;
+        module->GetCodeReferences(kind, tables, columns);
+        for (qsizetype i = 0; i < tables.size() && i < columns.size(); ++i) {
+            ExecSql(db, QStringLiteral("update %1 set %2=%3 where %2=%4")
+                            .arg(tables[i], columns[i], newLiteral, oldLiteral));
+        }
+    }
+}
+
+void CTqApp::GetDefaultPageSet(int formFlag, const QString &fieldMode, CFormPageSet &pageSet)
+{
+    for (const auto &module : m_modules)
+        module->GetDefaultPageSet(formFlag, fieldMode, pageSet);
+}
+
+bool CTqApp::CanChangeSetting(int item, const QString &newText, const QString &oldText)
+{
+    for (const auto &module : m_modules) {
+        if (!module->CanChangeSetting(item, newText, oldText))
+            return false;
+    }
+    return true;
+}
+
+void CTqApp::OnSettingChanged(int item, const QString &newText, const QString &oldText)
+{
+    for (const auto &module : m_modules)
+        module->OnSettingChanged(item, newText, oldText);
+}
+
+int CTqApp::EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
+                             int &type)
+{
+    for (const auto &module : m_modules) {
+        const int answer = module->EvaluateFunction(evaluator, name, args, value, type);
+        if (answer != 0)
+            return answer;
+    }
+    return 0;
+}
+
+void CTqApp::GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db)
+{
+    numbers.clear();
+    names.clear();
+    for (const auto &module : m_modules)
+        module->GetSpecialPrintItems(zero, item, numbers, names, db);
+}
+
+bool CTqApp::HasRight(const QString &code) const
+{
+    return m_accountDb.GetRights().contains(code);
+}
+
+CTqApp *GetTqApp()
+{
+    return theApp;
+}
+
+CAppDatabase *GetAppDatabase()
+{
+    return theApp ? theApp->m_accountDb.GetDatabase() : nullptr;
+}
+
+CDaoDatabase *GetLocalDatabase()
+{
+    return theApp ? &theApp->m_localDatabase : nullptr;
+}
+
+bool OpenDatabaseByName(const QString &name, CAppDatabase *db)
+{
+    if (!theApp || !db)
+        return false;
+    CDsnInfo dsn = theApp->m_dsnInfo;
+    dsn.m_strDatabase = name;
+    return db->OpenEx(dsn.GetConnectString(), 0);
+}
+
+CTqDataType *FindModule(int moduleNumber)
+{
+    if (!theApp)
+        return nullptr;
+    for (const auto &module : theApp->Modules()) {
+        if (module->m_nModuleNumber == moduleNumber)
+            return module.get();
+    }
+    return nullptr;
+}
+
+bool HasRight(const QString &code)
+{
+    return theApp && theApp->HasRight(code);
+}
+
+QString ModuleRightCode(int moduleNumber, const QString &itemCode)
+{
+    return (QString::number(moduleNumber + 100) + itemCode).right(4);
+}
+
+bool HasModuleRight(int moduleNumber, const QString &itemCode)
+{
+    return HasRight(ModuleRightCode(moduleNumber, itemCode));
+}

@@ -1,0 +1,248 @@
+#include "CTqMainFrm.h"
+
+#include "CMdiClient.h"
+#include "COutBox.h"
+#include "CTqApp.h"
+#include "CTqDataType.h"
+#include "CTqTemplateBox.h"
+#include "db/CCsRecord.h"
+#include "res/CommandIds.h"
+#include "store/ProgramFolder.h"
+#include "toolkit/bars/CTqDockBar.h"
+#include "toolkit/pictures/BackgroundPictureFile.h"
+#include "ui/ControlIds.h"
+#include "ui/Document.h"
+#include "ui/MenuBuilder.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kStateGroup = 1201;
+struct ToolButton
+{
+    int command; // 0: a separator
+    const char *text;
+};
+constexpr ToolButton kToolButtons[] = {
+    {Cmd::FileNew, "新建"}, {Cmd::FileOpen, "打开"}, {0, nullptr}, {Cmd::Calculator, "计算器"}, {0, nullptr},
+    {Cmd::Help, "帮助"},
+};
+// How often the tool bar's buttons follow their update rules.
+constexpr int kToolBarUpdateMs = 500;
+
+// Both panes carry the texts of the class library's indicators.
+QLabel *indicatorPane(const QString &text, QWidget *parent)
+{
+    auto *pane = new QLabel(text, parent);
+    pane->setAlignment(Qt::AlignCenter);
+    return pane;
+}
+
+} // namespace
+
+CTqMainFrm::CTqMainFrm() : m_mdiClient(std::make_unique<CMdiClient>(mdiArea()))
+{
+    onCommand(Cmd::ChangeBackground, [this] { OnFrameBackground(); });
+    // Enter reaching the frame opens a document, as the open command does.
+    onCommand(DlgId::Ok, [this] { runCommand(Cmd::FileOpen); });
+    // There is no help engine on this platform.
+    onCommand(Cmd::Help, [] {});
+    onCommand(Cmd::HelpFinder, [] {});
+    onCommand(Cmd::ContextHelp, [] {});
+    onCommand(Cmd::DefaultHelp, [] {});
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
+}
+
+CTqMainFrm::~CTqMainFrm() = default;
+
+QString CTqMainFrm::PictureFile()
+{
+    return ProgramFolder::filePath(ProgramFolder::internalName() + QStringLiteral("_MainFrm.bmp"));
+}
+
+bool CTqMainFrm::LoadFrame(int resourceId)
+{
+    if (!loadMenu(resourceId))
+        return false;
+    installAccelerators();
+    if (!CreateBars())
+        return false;
+    const QString picture = PictureFile();
+    if (!picture.isEmpty() && QFileInfo::exists(picture))
+        m_mdiClient->SetPictureFile(picture);
+    OnUpdateFrameTitle();
+    return true;
+}
+
+void CTqMainFrm::AddBarCommand(int id, QWidget *bar)
+{
+    onCommand(
+        id, [bar] { bar->setVisible(!bar->isVisible()); }, [bar](CommandState &state) { state.check(bar->isVisible()); });
+}
+
+bool CTqMainFrm::CreateBars()
+{
+    m_operatorPane = new QLabel(this);
+    auto *caps = indicatorPane(QStringLiteral("大写"), this);
+    statusBar()->addPermanentWidget(m_operatorPane);
+    statusBar()->addPermanentWidget(caps);
+    statusBar()->addPermanentWidget(indicatorPane(QStringLiteral("数字"), this));
+    m_operatorPane->setMinimumWidth(caps->sizeHint().width() * 5);
+    SetControlId(statusBar(), Cmd::StatusBar);
+
+    m_toolBar = addToolBar(QString());
+    SetControlId(m_toolBar, Cmd::ToolBar);
+    for (const ToolButton &button : kToolButtons) {
+        if (button.command == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        const int command = button.command;
+        QAction *action =
+            m_toolBar->addAction(QString::fromUtf8(button.text), this, [this, command] { runCommand(command); });
+        action->setData(command);
+    }
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CTqMainFrm::UpdateToolBar);
+    timer->start(kToolBarUpdateMs);
+
+    m_templateBox = new CTqTemplateBox;
+    if (!m_templateBox->Create(this, Cmd::TemplateBox, QStringLiteral("文档模板目录"), 250, 200))
+        return false;
+    m_templateBox->DockAt(CTqDockBar::Left);
+    m_outBox = new COutBox;
+    if (!m_outBox->Create(this, Cmd::InfoBox, QStringLiteral("信息框"), 150, 100))
+        return false;
+    m_outBox->DockAt(CTqDockBar::Bottom);
+    m_outBox->hide();
+
+    AddBarCommand(Cmd::ToolBar, m_toolBar);
+    AddBarCommand(Cmd::StatusBar, statusBar());
+    AddBarCommand(Cmd::TemplateBox, m_templateBox);
+    AddBarCommand(Cmd::InfoBox, m_outBox);
+    return true;
+}
+
+void CTqMainFrm::UpdateToolBar()
+{
+    for (QAction *action : m_toolBar->actions()) {
+        if (const int command = MenuBuilder::commandOf(action))
+            action->setEnabled(queryCommand(command).enabled);
+    }
+}
+
+void CTqMainFrm::OnUpdateFrameTitle()
+{
+    CTqApp *app = GetTqApp();
+    if (!app)
+        return;
+    QString title = QStringLiteral("%1(%2)：%3(%4)")
+                        .arg(app->m_strProductName, app->m_strVersion, app->m_accountDb.GetUnitName(),
+                             app->m_accountDb.GetDatabase()->GetDatabaseName());
+    if (Document *document = activeDocument())
+        title += QStringLiteral(" - ") + document->title();
+    setWindowTitle(title);
+    m_operatorPane->setText(QStringLiteral("操作：%1,%2").arg(app->m_accountDb.GetOperatorCode(),
+                                                               app->m_accountDb.GetOperatorName()));
+}
+
+void CTqMainFrm::ShowSettingsMenu(CTqDataType *module)
+{
+    if (m_settingsMenu) {
+        menuBar()->removeAction(m_settingsMenu);
+        delete m_settingsMenu->menu();
+        m_settingsMenu = nullptr;
+    }
+    if (activeChild() || !module)
+        return;
+    QMenu *menu = module->GetSettingsMenu();
+    if (!menu)
+        return;
+    menu->setParent(menuBar(), menu->windowFlags());
+    menu->setTitle(QStringLiteral("设置(&S)"));
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+        MenuBuilder::updateMenu(menu, [this](int id) { return queryCommand(id); });
+    });
+    connect(menu, &QMenu::triggered, this, [this](QAction *action) { runCommand(MenuBuilder::commandOf(action)); });
+    const QList<QAction *> actions = menuBar()->actions();
+    m_settingsMenu = actions.size() > 1 ? menuBar()->insertMenu(actions[1], menu) : menuBar()->addMenu(menu);
+}
+
+void CTqMainFrm::OnFrameBackground()
+{
+    const QString target = PictureFile();
+    if (!target.isEmpty() && BackgroundPictureFile::ChooseAndReplace(this, target, QStringLiteral("选择框架背景图案")))
+        m_mdiClient->SetPictureFile(target);
+}
+
+void CTqMainFrm::StoreTemplateBoxState()
+{
+    CTqApp *app = GetTqApp();
+    if (!app || !app->m_localDatabase.IsOpen())
+        return;
+    CCsRecord store(&app->m_localDatabase);
+    const QSize size = m_templateBox->StateSize();
+    CCsRecord row;
+    store.Delete(kStateGroup, -1);
+    row.Set(kStateGroup, -1, QString(),
+            QString::asprintf("%d %d %d", size.width(), size.height(), m_templateBox->DockBarId()));
+    store.Insert(row);
+
+    int tab = m_templateBox->SelectedModule();
+    if (tab < 0 || tab >= m_templateBox->Tabs()->count())
+        tab = 0;
+    store.Delete(kStateGroup, -2);
+    row.Set(kStateGroup, -2, QStringLiteral("初始模块标签索引"), QString::number(tab));
+    store.Insert(row);
+}
+
+void CTqMainFrm::closeEvent(QCloseEvent *event)
+{
+    StoreTemplateBoxState();
+    if (CTqApp *app = GetTqApp()) {
+        for (const auto &module : app->Modules())
+            module->SaveWindowState();
+    }
+    mdiArea()->closeAllSubWindows();
+    if (!mdiArea()->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    MdiMainFrame::closeEvent(event);
+}
+
+void CTqMainFrm::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        MdiMainFrame::contextMenuEvent(event);
+        return;
+    }
+    const MenuResource *menu = FindMenuResource(303);
+    if (!menu || menu->popups.isEmpty())
+        return;
+    // Built with the frame's rules, so that the bar items show checked.
+    std::unique_ptr<QMenu> popup(MenuBuilder::buildPopup(
+        menu->popups.first(), nullptr, [this](int id) { return queryCommand(id); }, [this](int id) { runCommand(id); }));
+    popup->exec(event->globalPos());
+}
+
+void CTqMainFrm::RestoreAfterLastDocument()
+{
+    m_templateBox->show();
+    statusBar()->show();
+    if (m_toolBar)
+        m_toolBar->show();
+    m_templateBox->SelectModule(m_templateBox->SelectedModule());
+    if (CTqDataType *module = GetActiveModule(); module && module->m_pModuleWindow)
+        module->m_pModuleWindow->setFocus();
+}

@@ -1,0 +1,430 @@
+#include "COpenDataFileDlg.h"
+
+#include "CNewAccountSetDlg.h"
+#include "COdbcSourceDlg.h"
+#include "core/MessageBox.h"
+#include "db/CCsRecord.h"
+#include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
+#include "res/CommandIds.h"
+#include "res/DialogIds.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CCheckEdit.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "ui/ControlIds.h"
+#include "util/NumberText.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kVersionGroup = 9133;
+const QString kAdministrator = QStringLiteral("101");
+
+QPushButton *addButton(QWidget *dialog, QVBoxLayout *layout, const QString &text, int id)
+{
+    auto *button = new QPushButton(text, dialog);
+    SetControlId(button, id);
+    layout->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+COpenDataFileDlg::COpenDataFileDlg(QWidget *parent)
+    : CTqDlg(Idd::OpenDataFile, parent)
+    , m_tree(new CBookDirTree(this))
+    , m_operators(new QComboBox(this))
+    , m_password(new CCheckEdit(this))
+{
+    setWindowTitle(QStringLiteral("打开Vorlan数据文件"));
+    SetControlId(m_tree, 1050);
+    SetControlId(m_operators, 1051);
+    SetControlId(m_password, 1049);
+    m_password->SetValueKind(QStringLiteral("STRING 0123456789abcdefghijklmnopqrstuvwxyz"), 10, 0);
+    m_password->setMaxLength(10);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_tree->setMinimumSize(240, 260);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("&C.操作员："), m_operators);
+    fields->addRow(QStringLiteral("&K.口令："), m_password);
+    auto *buttons = new QVBoxLayout;
+    addButton(this, buttons, QStringLiteral("&O.打开"), DlgId::Ok);
+    addButton(this, buttons, QStringLiteral("&X.取消"), DlgId::Cancel);
+    auto *dataSource = addButton(this, buttons, QStringLiteral("&S.数据源"), 1076);
+    auto *newSet = addButton(this, buttons, QStringLiteral("&N.新建"), 1072);
+    buttons->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addLayout(fields);
+    right->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_tree, 1);
+    layout->addLayout(right);
+
+    connect(dataSource, &QPushButton::clicked, this, &COpenDataFileDlg::OnDataSource);
+    connect(newSet, &QPushButton::clicked, this, &COpenDataFileDlg::OnNewAccountSet);
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &COpenDataFileDlg::OnTreeSelChanged);
+    connect(m_operators, &QComboBox::activated, this, &COpenDataFileDlg::OnOperatorCloseUp);
+}
+
+int COpenDataFileDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
+}
+
+QString COpenDataFileDlg::TypedPassword() const
+{
+    return m_password->text();
+}
+
+QString COpenDataFileDlg::DataCode() const
+{
+    const CTqApp *app = GetTqApp();
+    return app ? app->m_strDataCode : QString();
+}
+
+bool COpenDataFileDlg::Refuse(const QString &text, QWidget *focus)
+{
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+    focus->setFocus();
+    return false;
+}
+
+bool COpenDataFileDlg::OnInitDialog()
+{
+    CTqDlg::OnInitDialog();
+    CTqApp *app = GetTqApp();
+    if (app->m_dsnInfo.m_strDatabase.size() != 11)
+        app->m_dsnInfo.m_strDatabase.clear();
+    m_dsnInfo = app->m_dsnInfo;
+    if (!OpenServer()) {
+        m_bEnded = true;
+        return true;
+    }
+    m_tree->SetServer(&m_server);
+    m_tree->SetOwner(this);
+    m_tree->Initialize();
+    m_tree->Fill();
+    m_strOperatorCode = app->m_accountDb.GetOperatorCode();
+    m_strOperatorName = app->m_accountDb.GetOperatorName();
+    if (!app->m_dsnInfo.m_strDatabase.isEmpty()) {
+        SelectDatabase(app->m_dsnInfo.m_strDatabase);
+        m_password->setFocus();
+    }
+    return true;
+}
+
+// The connection to the data source's "master"; when the saved settings do
+// not open it, the data-source dialog asks for others.
+bool COpenDataFileDlg::OpenServer()
+{
+    CDsnInfo master = m_dsnInfo;
+    master.m_strDatabase = QStringLiteral("master");
+    if (m_server.OpenEx(master.GetConnectString()))
+        return true;
+    COdbcSourceDlg source(this);
+    source.m_dsnInfo = m_dsnInfo;
+    source.m_pServer = &m_server;
+    if (source.DoModal() != QDialog::Accepted)
+        return false;
+    m_dsnInfo = source.m_dsnInfo;
+    if (!m_server.OpenEx(m_dsnInfo.GetConnectString()))
+        return false;
+    m_dsnInfo.m_strDatabase.clear();
+    return true;
+}
+
+void COpenDataFileDlg::SelectDatabase(const QString &name)
+{
+    QTreeWidgetItem *root = m_tree->topLevelItem(0);
+    if (!root)
+        return;
+    root->setExpanded(true);
+    const QString number = name.mid(3, 4);
+    const QString year = name.mid(7, 4);
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem *set = root->child(i);
+        if (set->text(0).mid(1, 4) != number)
+            continue;
+        set->setExpanded(true);
+        for (int j = 0; j < set->childCount(); ++j) {
+            if (set->child(j)->text(0).left(4) == year)
+                m_tree->setCurrentItem(set->child(j));
+        }
+        return;
+    }
+}
+
+void COpenDataFileDlg::OnTreeSelChanged()
+{
+    QStringList selection;
+    const bool year = m_tree->GetSelectedSetYear(selection) == 2;
+    m_dsnInfo.m_strDatabase = year ? DataCode() + selection[0] + selection[1] : QString();
+    FillOperators();
+}
+
+// The operators of the chosen year database, codes and names only; the
+// dialog's operator stays when listed, else the first one is taken.
+void COpenDataFileDlg::FillOperators()
+{
+    m_operators->clear();
+    m_password->clear();
+    SqlEngine *engine = m_server.engine();
+    if (m_dsnInfo.m_strDatabase.isEmpty() || !engine)
+        return;
+    CTqDbRd rd(0, 0, 2, &m_server);
+    const QString sql = QStringLiteral("SELECT Opno,Na FROM %1 Order By Opno")
+                            .arg(engine->tableName(m_dsnInfo.m_strDatabase, QStringLiteral("Opr")));
+    QString firstCode;
+    QString firstName;
+    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
+        if (m_operators->count() == 0) {
+            firstCode = rd.m_strValues[0];
+            firstName = rd.m_strValues[1];
+        }
+        m_operators->addItem(rd.m_strValues[0] + u' ' + rd.m_strValues[1]);
+    }
+    int index = m_operators->findText(m_strOperatorCode + u' ' + m_strOperatorName, Qt::MatchStartsWith);
+    if (index < 0) {
+        index = 0;
+        m_strOperatorCode = firstCode;
+        m_strOperatorName = firstName;
+    }
+    m_operators->setCurrentIndex(index);
+}
+
+void COpenDataFileDlg::OnOperatorCloseUp()
+{
+    const QString text = m_operators->currentText();
+    if (m_operators->currentIndex() < 0 || text == m_strOperatorCode + u' ' + m_strOperatorName)
+        return;
+    m_strOperatorCode = text.left(3);
+    m_strOperatorName = text.mid(4);
+    m_password->clear();
+    m_password->setFocus();
+}
+
+bool COpenDataFileDlg::CheckData()
+{
+    m_bPasswordChecked = false;
+    if (m_dsnInfo.m_strDatabase.isEmpty())
+        return Refuse(QStringLiteral("未选择年度数据文件！"), m_tree);
+    CTqApp *app = GetTqApp();
+    CAccountDb &account = app->m_accountDb;
+    // The operator already logged into this database is not asked again.
+    const bool loggedIn = m_dsnInfo.IsSame(app->m_dsnInfo) && account.GetDatabase()->IsOpen()
+                          && m_strOperatorCode == account.GetOperatorCode();
+    if (!loggedIn && !LogIntoChosenDatabase())
+        return false;
+    if (!TestDataVersion()) {
+        account.GetDatabase()->Close();
+        m_tree->setFocus();
+        return false;
+    }
+    m_server.Close();
+    return true;
+}
+
+// Checks the operator and the password on a connection of its own, then
+// points the application's account connection at the chosen database.
+bool COpenDataFileDlg::LogIntoChosenDatabase()
+{
+    const QString name = m_dsnInfo.m_strDatabase;
+    CAccountDb chosen;
+    if (!chosen.Open(&m_dsnInfo, name, m_strOperatorCode, true)) {
+        m_tree->setFocus();
+        return false;
+    }
+    if (chosen.GetOperatorCode() != m_strOperatorCode) {
+        m_operators->setFocus();
+        return false;
+    }
+    if (!chosen.CheckPassword(m_password->text()))
+        return Refuse(QStringLiteral("口令有误，请重输！"), m_password);
+    chosen.GetDatabase()->Close();
+    CTqApp *app = GetTqApp();
+    CAccountDb &account = app->m_accountDb;
+    account.GetDatabase()->Close();
+    app->m_dsnInfo = m_dsnInfo;
+    account = chosen;
+    if (!account.Open(&app->m_dsnInfo, name, m_strOperatorCode, true)) {
+        m_tree->setFocus();
+        return false;
+    }
+    m_bPasswordChecked = true;
+    return true;
+}
+
+// Version 5 is this program's; a database of a higher version is refused,
+// one of a lower version (or without version rows) is upgraded by the
+// modules when the operator agrees.
+bool COpenDataFileDlg::TestDataVersion()
+{
+    CCsRecord store(GetAppDatabase());
+    int format = -1;
+    int version = -1;
+    QString product;
+    if (store.Read(kVersionGroup, 1, store)) {
+        format = StrToLong(store.m_strCsNa);
+        version = StrToLong(store.m_strCsVal);
+        if (store.Read(kVersionGroup, 2, store))
+            product = store.m_strCsVal;
+    }
+    if (version > kDataVersion) {
+        ShowMessage(QStringLiteral("这是高版本软件“%1”创建的数据文件,不能打开！").arg(product), MsgButtons::Ok,
+                    MsgIcon::Stop);
+        return false;
+    }
+    if (version < kDataVersion
+        && ShowMessage(QStringLiteral("这是低版本软件“%1”创建的数据文件，要升级数据吗？").arg(product),
+                       MsgButtons::YesNoCancel, MsgIcon::Question)
+               != IDYES)
+        return false;
+    if (format != kDataFormat && format != -1) {
+        const QString engine = format == 0 ? QStringLiteral("Access") : QStringLiteral("SQL Server");
+        ShowMessage(QStringLiteral("此文件中的数据原来是%1数据库格式的，").arg(engine)
+                        + QStringLiteral("用此版软件打开后，需要手工修改部份公式，方可正常使用！"),
+                    MsgButtons::Ok, MsgIcon::Information);
+    }
+    return true;
+}
+
+// The set number and, when a year is selected, the year: the name the
+// account-set dialog starts from.
+QString COpenDataFileDlg::SelectedName()
+{
+    QStringList selection;
+    return m_tree->GetSelectedSetYear(selection) > 0 ? selection.join(QString()) : QString();
+}
+
+void COpenDataFileDlg::RunAccountSetDialog(int mode, const QString &name)
+{
+    CNewAccountSetDlg dialog(mode, name, this);
+    dialog.m_dsnInfo = m_dsnInfo;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    m_dsnInfo = dialog.m_dsnInfo;
+    const QString database = m_dsnInfo.m_strDatabase;
+    m_tree->OnRefresh();
+    SelectDatabase(database);
+}
+
+void COpenDataFileDlg::OnNewAccountSet()
+{
+    RunAccountSetDialog(CNewAccountSetDlg::NewSetOrYear, SelectedName());
+}
+
+void COpenDataFileDlg::OnChangeSetNumber()
+{
+    const QString question = QStringLiteral("    修改账套号时应确保他人不在该账套下\n")
+                             + QStringLiteral("的任何一个年度数据文件中工作，否则会造\n")
+                             + QStringLiteral("成修改失败或修改不彻底！\n\n") + QStringLiteral("    继续吗？");
+    if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
+        return;
+    const QString name = SelectedName();
+    if (!name.isEmpty())
+        RunAccountSetDialog(CNewAccountSetDlg::RenameSet, name);
+}
+
+void COpenDataFileDlg::OnDeleteYearFile()
+{
+    const QString name = m_dsnInfo.m_strDatabase;
+    if (name.isEmpty()) {
+        Refuse(QStringLiteral("未选择年度数据文件！"), m_tree);
+        return;
+    }
+    if (m_strOperatorCode != kAdministrator) {
+        Refuse(QStringLiteral("请选择系统管理操作员“101”，并输入其口令！"), m_operators);
+        return;
+    }
+    if (!CheckAdministrator())
+        return;
+    if (ShowMessage(QStringLiteral("真的要删除下列数据文件吗？\n\t%1").arg(name), MsgButtons::YesNo, MsgIcon::Question)
+        != IDYES)
+        return;
+    DropYearFile(name);
+}
+
+// The administrator's password of the chosen database, typed in the dialog.
+bool COpenDataFileDlg::CheckAdministrator()
+{
+    CDsnInfo dsn = m_dsnInfo;
+    CAccountDb check;
+    if (!check.Open(&dsn, m_dsnInfo.m_strDatabase, kAdministrator, true)) {
+        m_tree->setFocus();
+        return false;
+    }
+    if (check.GetOperatorCode() != kAdministrator) {
+        ShowMessage(QStringLiteral("该年度文件中无操作员列表！"), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    if (!check.CheckPassword(m_password->text()))
+        return Refuse(QStringLiteral("系统操作员口令有误，请重输！"), m_password);
+    return true;
+}
+
+// Without the year database it had open, the application cannot go on.
+void COpenDataFileDlg::DropYearFile(const QString &name)
+{
+    CTqApp *app = GetTqApp();
+    CAppDatabase *open = app->m_accountDb.GetDatabase();
+    const bool own = m_dsnInfo.IsSame(app->m_dsnInfo) && open->IsOpen();
+    if (own)
+        open->Close();
+    SqlEngine *engine = m_server.engine();
+    bool dropped = false;
+    {
+        CWaitBox wait;
+        dropped = engine && engine->dropDatabase(name);
+    }
+    if (!dropped) {
+        ShowSqlError(engine ? engine->lastError() : QString());
+        ShowMessage(QStringLiteral("删除数据文件失败，可能是别人正在使用该数据文件！"), MsgButtons::Ok, MsgIcon::Stop);
+        if (own && !open->OpenEx(m_dsnInfo.GetConnectString()))
+            app->TerminateAtOnce(0);
+        return;
+    }
+    ShowMessage(QStringLiteral("下列数据文件已被删除！\n\t%1").arg(name), MsgButtons::Ok, MsgIcon::Information);
+    if (own) {
+        app->TerminateAtOnce(0);
+        return;
+    }
+    m_tree->OnRefresh();
+}
+
+// Another data source for the tree. When it cannot be opened the dialog
+// goes back to the former one and keeps its settings, so that the tree and
+// the login always mean the same data source.
+void COpenDataFileDlg::OnDataSource()
+{
+    COdbcSourceDlg source(this);
+    source.m_dsnInfo = m_dsnInfo;
+    source.m_pServer = &m_server;
+    if (source.DoModal() != QDialog::Accepted)
+        return;
+    CDsnInfo former = m_dsnInfo;
+    former.m_strDatabase = QStringLiteral("master");
+    if (source.m_dsnInfo.IsSame(former))
+        return;
+    m_server.Close();
+    if (m_server.OpenEx(source.m_dsnInfo.GetConnectString())) {
+        m_dsnInfo = source.m_dsnInfo;
+    } else {
+        ShowMessage(QStringLiteral("无法打开此数据源！"), MsgButtons::Ok, MsgIcon::Stop);
+        m_server.Close();
+        if (!m_server.OpenEx(former.GetConnectString())) {
+            ShowMessage(QStringLiteral("无法打开原数据源！"), MsgButtons::Ok, MsgIcon::Stop);
+            GetTqApp()->TerminateAtOnce(0);
+            return;
+        }
+    }
+    m_dsnInfo.m_strDatabase.clear();
+    m_tree->Fill();
+    m_tree->setFocus();
+}

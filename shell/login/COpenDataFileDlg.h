@@ -1,0 +1,81 @@
+// The login dialog: the account-set tree of the data source, the operators
+// of the chosen year database and the password. OK checks the password,
+// points the application's account connection at the chosen year database
+// and tests its data version; the dialog also creates account sets and
+// years, renames a set, deletes a year database and changes the data
+// source.
+//
+// The dialog keeps its own connection to the data source ("master") for the
+// tree; it never reads other operators' passwords. Run by CTqApp::Login.
+#pragma once
+
+#include "CBookDirTree.h"
+#include "db/CAppDatabase.h"
+#include "db/CDsnInfo.h"
+#include "toolkit/dialogs/CTqDlg.h"
+
+class CCheckEdit;
+class QComboBox;
+
+class COpenDataFileDlg : public CTqDlg, public CBookDirTree::Owner
+{
+    Q_OBJECT
+
+public:
+    // The data version of this program (data-version row 1 of group 9133).
+    static constexpr int kDataFormat = 1;
+    static constexpr int kDataVersion = 5;
+
+    explicit COpenDataFileDlg(QWidget *parent = nullptr);
+
+    // Runs the dialog; ends as cancelled at once when no data source can be
+    // opened for it.
+    int DoModal();
+
+    // Selects the set and year of a year database's name in the tree.
+    void SelectDatabase(const QString &name);
+
+    // After OK: the typed password was checked against the operator's (it
+    // is not when the operator was already logged into that database).
+    bool IsPasswordChecked() const { return m_bPasswordChecked; }
+    QString TypedPassword() const;
+
+    CBookDirTree *Tree() const { return m_tree; }
+    QString OperatorCode() const { return m_strOperatorCode; }
+    const CDsnInfo &DsnInfo() const { return m_dsnInfo; }
+
+    void OnNewAccountSet() override;
+    void OnChangeSetNumber() override;
+    void OnDeleteYearFile() override;
+    void OnDataSource() override;
+    void OnOpenYearFile() override { OnOK(); }
+
+protected:
+    bool OnInitDialog() override;
+    bool CheckData() override;
+
+private:
+    bool OpenServer();
+    QString DataCode() const;
+    void OnTreeSelChanged();
+    void FillOperators();
+    void OnOperatorCloseUp();
+    QString SelectedName();
+    void RunAccountSetDialog(int mode, const QString &name);
+    bool LogIntoChosenDatabase();
+    bool TestDataVersion();
+    bool CheckAdministrator();
+    void DropYearFile(const QString &name);
+    bool Refuse(const QString &text, QWidget *focus);
+
+    CDsnInfo m_dsnInfo;
+    QString m_strOperatorCode;
+    QString m_strOperatorName;
+    CAppDatabase m_server;
+    bool m_bEnded = false;
+    bool m_bPasswordChecked = false;
+
+    CBookDirTree *m_tree;
+    QComboBox *m_operators;
+    CCheckEdit *m_password;
+};

@@ -1,0 +1,72 @@
+// The login: the operator chooses a year database in the login dialog,
+// which opens it; then the application takes it in.
+#include "CMonthArray.h"
+#include "COpenDataFileDlg.h"
+#include "db/CCsRecord.h"
+#include "db/SqlHelpers.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "util/NumberText.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kVersionGroup = 9133;
+constexpr int kCalendarRows = 13;
+
+} // namespace
+
+bool CTqApp::Login(const QString &)
+{
+    COpenDataFileDlg dialog(m_pMainFrame.get());
+    if (dialog.DoModal() != QDialog::Accepted)
+        return m_accountDb.GetDatabase()->IsOpen();
+    CAppDatabase *db = m_accountDb.GetDatabase();
+    m_accountDb.LoadRights();
+    if (m_pMainFrame)
+        m_pMainFrame->OnUpdateFrameTitle();
+    WriteDataVersionRows(db);
+    const int validRows =
+        SelectLong(db, QStringLiteral("Select Count(*) From SysCsTab Where CS=4 And Len(Rtrim(CsVal))=8"));
+    if (validRows != kCalendarRows)
+        CMonthArray::ResetMonthCalendar(db, m_accountDb.GetYear());
+    UpgradeSystemTables(db);
+    if (dialog.IsPasswordChecked())
+        m_accountDb.UpgradePassword(dialog.TypedPassword());
+    for (const auto &module : m_modules) {
+        module->PrepareTables(db);
+        module->LoadWindowState();
+        module->RefreshModuleWindow();
+    }
+    ShowTemplateBox(true);
+    return true;
+}
+
+void CTqApp::WriteDataVersionRows(CDatabase *db)
+{
+    CCsRecord store(db);
+    CCsRecord row;
+    const bool current = store.Read(kVersionGroup, 1, row) && StrToLong(row.m_strCsNa) == COpenDataFileDlg::kDataFormat
+                         && StrToLong(row.m_strCsVal) == COpenDataFileDlg::kDataVersion;
+    if (!current) {
+        store.Delete(kVersionGroup, 1);
+        row.Set(kVersionGroup, 1, QString::number(COpenDataFileDlg::kDataFormat),
+                QString::number(COpenDataFileDlg::kDataVersion));
+        store.Insert(row);
+    }
+    const QString product = m_strProductName + QStringLiteral("（") + m_strVersion + QStringLiteral("版）");
+    if (!store.Read(kVersionGroup, 2, row) || row.m_strCsVal.compare(product, Qt::CaseInsensitive) != 0) {
+        store.Delete(kVersionGroup, 2);
+        row.Set(kVersionGroup, 2, QString(), product);
+        store.Insert(row);
+    }
+}
+
+void CTqApp::TerminateAtOnce(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}

@@ -1,0 +1,46 @@
+#include "CPosSaveDlg.h"
+
+#include "CWinPosStore.h"
+
+CPosSaveDlg::CPosSaveDlg(int dialogId, QWidget *parent, int iconId) : CTqDlg(dialogId, parent, iconId) {}
+
+bool CPosSaveDlg::OnInitDialog()
+{
+    CTqDlg::OnInitDialog();
+    CWinPosStore &store = CWinPosStore::Instance();
+    if (m_nPlacement == CWinPosStore::PlaceStoredOnly)
+        store.Restore(DialogId(), this);
+    else
+        store.RestoreNear(DialogId(), this, m_nPlacement, false, nullptr);
+    // A dialog left where Qt places it is centred over its parent anyway.
+    if (testAttribute(Qt::WA_Moved))
+        KeepInsideMainWindow();
+    return true;
+}
+
+// A position left on a screen that is gone (or far outside the main
+// window) is replaced by the middle of the main window's size.
+void CPosSaveDlg::KeepInsideMainWindow()
+{
+    const QWidget *main = CWinPosStore::MainWindow();
+    if (!main)
+        return;
+    const QRect area = main->frameGeometry();
+    if (!area.contains(frameGeometry().topLeft()))
+        move(area.width() / 2, area.height() / 2);
+}
+
+void CPosSaveDlg::OnOK()
+{
+    if (!CheckData())
+        return;
+    CWinPosStore::Instance().Remember(DialogId(), this);
+    QDialog::accept();
+}
+
+void CPosSaveDlg::OnCancel()
+{
+    if (m_bRememberOnCancel)
+        CWinPosStore::Instance().Remember(DialogId(), this);
+    QDialog::reject();
+}

@@ -1,0 +1,28 @@
+// A dialog that comes back where the user left it: its rectangle is kept in
+// the program's CWinPosStore under the dialog id when it closes with OK
+// (after CheckData() allowed it) and, unless switched off, with Cancel.
+#pragma once
+
+#include "CTqDlg.h"
+
+class CPosSaveDlg : public CTqDlg
+{
+    Q_OBJECT
+
+public:
+    explicit CPosSaveDlg(int dialogId, QWidget *parent = nullptr, int iconId = kProgramIcon);
+
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    bool OnInitDialog() override;
+
+    // 0: only a stored position is restored; CWinPosStore::PlaceBottomRight
+    // or PlaceBelow: with nothing stored, placed relative to the main window.
+    int m_nPlacement = 0;
+    bool m_bRememberOnCancel = true;
+
+private:
+    void KeepInsideMainWindow();
+};

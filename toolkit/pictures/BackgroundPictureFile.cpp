@@ -1,0 +1,63 @@
+#include "BackgroundPictureFile.h"
+
+#include "CBmpFileDialog.h"
+#include "core/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+
+BackgroundPictureFile::Chooser &chooser()
+{
+    static BackgroundPictureFile::Chooser hook;
+    return hook;
+}
+
+// Linux names are case-sensitive: the same file is the same canonical path.
+bool isSameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// Copies through a file beside the target that then replaces it, so that a
+// copy that fails half-way leaves the old picture whole.
+bool copyOver(const QString &source, const QString &target)
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), error);
+    if (error) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void BackgroundPictureFile::SetChooser(Chooser hook)
+{
+    chooser() = std::move(hook);
+}
+
+bool BackgroundPictureFile::ChooseAndReplace(QWidget *parent, const QString &target, const QString &title)
+{
+    const QString chosen = chooser() ? chooser()(parent, target) : CBmpFileDialog::Choose(parent, title, target);
+    if (chosen.isEmpty() || isSameFile(chosen, target))
+        return false;
+    if (!copyOver(chosen, target)) {
+        ShowMessage(QStringLiteral("拷贝文件失败！"), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,227 @@
+#include "CAppPrinter.h"
+
+#include "core/MessageBox.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+
+CAppPrinter::SetupDialog &setupDialog()
+{
+    static CAppPrinter::SetupDialog dialog;
+    return dialog;
+}
+
+CAppPrinter::PrintDialog &printDialog()
+{
+    static CAppPrinter::PrintDialog dialog;
+    return dialog;
+}
+
+int tenthsOf(double millimetres)
+{
+    return int(std::lround(millimetres * 10));
+}
+
+QPageSize pageSizeOf(int width, int length, QPageSize::SizeMatchPolicy policy)
+{
+    return QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter, QString(), policy);
+}
+
+bool runQtSetupDialog(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool runQtPrintDialog(QPrinter &printer, int minPage, int maxPage, int *from, int *to)
+{
+    QPrintDialog dialog(&printer);
+    dialog.setMinMax(minPage, maxPage);
+    printer.setFromTo(minPage, maxPage);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
+                      | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    *from = range ? printer.fromPage() : minPage;
+    *to = range ? printer.toPage() : maxPage;
+    return true;
+}
+
+} // namespace
+
+CAppPrinter::CAppPrinter() = default;
+
+CAppPrinter::~CAppPrinter() = default;
+
+CAppPrinter &CAppPrinter::Instance()
+{
+    static CAppPrinter printer;
+    return printer;
+}
+
+void CAppPrinter::SetSetupDialog(SetupDialog dialog)
+{
+    setupDialog() = std::move(dialog);
+}
+
+void CAppPrinter::SetPrintDialog(PrintDialog dialog)
+{
+    printDialog() = std::move(dialog);
+}
+
+void CAppPrinter::SetOutputFile(const QString &path)
+{
+    m_strOutputFile = path;
+    m_printer.reset();
+    m_bHasSettings = false;
+    m_nMarginX = 0;
+    m_nMarginY = 0;
+}
+
+bool CAppPrinter::EnsurePrinter()
+{
+    if (m_printer)
+        return true;
+    if (!m_strOutputFile.isEmpty()) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(m_strOutputFile);
+        return true;
+    }
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        const QList<QPrinterInfo> installed = QPrinterInfo::availablePrinters();
+        if (installed.isEmpty())
+            return false;
+        info = installed.first();
+    }
+    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    return true;
+}
+
+bool CAppPrinter::PreparePrinter(int width, int length, int *dpiX, int *dpiY)
+{
+    if (!EnsurePrinter())
+        return false;
+    m_bHasSettings = SelectPaper(&width, &length, dpiX, dpiY);
+    return true;
+}
+
+QList<CAppPrinter::Paper> CAppPrinter::PapersOfPrinter() const
+{
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return {Paper{0, 0, true}};
+    const QPrinterInfo info(*m_printer);
+    QList<Paper> papers;
+    for (const QPageSize &size : info.supportedPageSizes()) {
+        const QSizeF mm = size.size(QPageSize::Millimeter);
+        papers.append(Paper{tenthsOf(mm.width()), tenthsOf(mm.height()), false});
+    }
+    if (info.supportsCustomPageSizes())
+        papers.append(Paper{0, 0, true});
+    return papers;
+}
+
+int CAppPrinter::PickPaper(const QList<Paper> &papers, int *width, int *length)
+{
+    for (qsizetype i = 0; i < papers.size(); ++i) {
+        const Paper &paper = papers[i];
+        if (paper.userDefined || (std::abs(paper.width - *width) <= 1 && std::abs(paper.length - *length) <= 1))
+            return int(i);
+    }
+    const auto pickBy = [&](auto fits) {
+        for (qsizetype i = 0; i < papers.size(); ++i) {
+            if (!papers[i].userDefined && fits(papers[i])) {
+                *width = papers[i].width;
+                *length = papers[i].length;
+                return int(i);
+            }
+        }
+        return -1;
+    };
+    const int wide = pickBy([&](const Paper &p) { return p.width >= *width && p.length >= *length; });
+    if (wide >= 0)
+        return wide;
+    return pickBy([&](const Paper &p) { return p.width >= *width || p.length >= *length; });
+}
+
+bool CAppPrinter::SelectPaper(int *width, int *length, int *dpiX, int *dpiY)
+{
+    *dpiX = 0;
+    *dpiY = 0;
+    if (!m_printer || !m_printer->isValid())
+        return false;
+    const QList<Paper> papers = PapersOfPrinter();
+    if (papers.isEmpty())
+        return true;
+    const int picked = PickPaper(papers, width, length);
+    if (picked >= 0) {
+        ApplyPaper(papers[picked], *width, *length);
+    } else {
+        const QSizeF mm = QPrinterInfo(*m_printer).defaultPageSize().size(QPageSize::Millimeter);
+        *width = tenthsOf(mm.width());
+        *length = tenthsOf(mm.height());
+        ApplyPaper(Paper{*width, *length, false}, *width, *length);
+    }
+    *dpiX = m_printer->resolution();
+    *dpiY = m_printer->resolution();
+    MeasureMargins(*width, *length);
+    return true;
+}
+
+void CAppPrinter::ApplyPaper(const Paper &paper, int width, int length)
+{
+    const bool pdf = m_printer->outputFormat() == QPrinter::PdfFormat;
+    m_printer->setPageOrientation(QPageLayout::Portrait);
+    m_printer->setPageSize(pageSizeOf(width, length, paper.userDefined ? QPageSize::ExactMatch
+                                                                       : QPageSize::FuzzyMatch));
+    // Drawing starts at the corner of the printable area, as on paper the
+    // printer cannot reach to the edge; a PDF page is printable throughout.
+    m_printer->setFullPage(pdf);
+    const QPageLayout layout = m_printer->pageLayout();
+    m_printer->setPageMargins(pdf ? QMarginsF() : layout.minimumMargins(), layout.units());
+}
+
+void CAppPrinter::MeasureMargins(int width, int length)
+{
+    const QRectF printable = m_printer->pageLayout().paintRect(QPageLayout::Millimeter);
+    m_nMarginX = (width - int(printable.width()) * 10) / 2;
+    m_nMarginY = (length - int(printable.height()) * 10) / 2;
+}
+
+void CAppPrinter::SetPrintOrientation(bool landscape)
+{
+    if (!m_printer || !m_bHasSettings)
+        return;
+    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void CAppPrinter::OnFilePrintSetup()
+{
+    if (!EnsurePrinter()) {
+        ShowMessage(QStringLiteral("未安装打印机！"), MsgButtons::Ok, MsgIcon::Stop);
+        return;
+    }
+    const SetupDialog dialog = setupDialog();
+    if (dialog ? dialog(*m_printer) : runQtSetupDialog(*m_printer))
+        m_bHasSettings = true;
+}
+
+bool CAppPrinter::RunPrintDialog(int minPage, int maxPage, int *from, int *to)
+{
+    if (!EnsurePrinter())
+        return false;
+    const PrintDialog dialog = printDialog();
+    return dialog ? dialog(*m_printer, minPage, maxPage, from, to)
+                  : runQtPrintDialog(*m_printer, minPage, maxPage, from, to);
+}
