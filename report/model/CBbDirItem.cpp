@@ -1,6 +1,7 @@
 #include "CBbDirItem.h"
 
 #include "CTqbbData.h"
+#include "CTqbbDataStore.h"
 #include "ReportTables.h"
 #include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
@@ -251,7 +252,8 @@ bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db)
 bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source)
 {
     CTqbbData image;
-    if (!image.LoadFromDb(QString(), sourceNo, QString(), false, source))
+    const CTqbbDataStore from(source);
+    if (!from.LoadFromDb(image, sourceNo, QString(), false))
         return false;
     // The image does not carry the parent's reporting number: take it from
     // the source's directory, or the copy would lose it.
@@ -269,10 +271,10 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
     // A copy that stops half-way would leave a report without its child
     // tables under a number the next copy skips.
     ScopedTransaction transaction(target);
-    bool ok = image.SaveToDb(QString(), newNo, QString(), false, target);
+    const CTqbbDataStore to(target);
+    bool ok = to.SaveToDb(image, newNo, QString(), false);
     for (qsizetype i = 0; ok && i < subs.size(); ++i)
-        ok = image.ReadBbInfo6(QString(), sourceNo, subs[i], true, source)
-            && image.WriteBbInfo6(QString(), newNo, subs[i], true, target);
+        ok = from.ReadBbInfo6(image, sourceNo, subs[i], true) && to.WriteBbInfo6(image, newNo, subs[i], true);
     return transaction.Finish(ok);
 }
 

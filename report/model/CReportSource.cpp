@@ -1,5 +1,6 @@
 #include "CReportSource.h"
 
+#include "CTqbbDataStore.h"
 #include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "util/CFilePathTool.h"
@@ -51,7 +52,7 @@ bool CReportSource::LoadImage(const QString &name, CTqbbData &image) const
     const QString extension = CFilePathTool::GetExtension(name);
     if (extension.isEmpty()) {
         CDatabase *db = GetAppDatabase();
-        return db && image.LoadByPath(name, db);
+        return db && CTqbbDataStore::LoadByPath(image, name, db);
     }
     if (extension != kFull && extension != kData)
         return false;

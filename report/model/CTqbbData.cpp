@@ -94,3 +94,39 @@ QString CTqbbData::ApplyBlock(const QString &block, int column, int row)
     }
     return inverse;
 }
+
+bool CTqbbData::IsHeaderEqual(const CTqbbData &other) const
+{
+    return sNa == other.sNa && srptNo == other.srptNo && sCopyRight == other.sCopyRight
+        && sWritePsd == other.sWritePsd && sReadPsd == other.sReadPsd && nRowNum == other.nRowNum
+        && nColNum == other.nColNum;
+}
+
+bool CTqbbData::IsPageEqual(const CTqbbData &other) const
+{
+    return bIsRowFirst == other.bIsRowFirst && nScrFact == other.nScrFact && nLpFact == other.nLpFact
+        && rectBound == other.rectBound && rectStatic == other.rectStatic && sizePaper == other.sizePaper;
+}
+
+bool CTqbbData::IsBreaksEqual(const CTqbbData &other) const
+{
+    return m_colBreaks == other.m_colBreaks && m_rowBreaks == other.m_rowBreaks;
+}
+
+bool CTqbbData::IsSizesEqual(const CTqbbData &other) const
+{
+    return m_rowHeights == other.m_rowHeights && m_colWidths == other.m_colWidths;
+}
+
+bool CTqbbData::IsFormatsEqual(const CTqbbData &other) const
+{
+    return nRowNum == other.nRowNum && nColNum == other.nColNum && m_lineStyles == other.m_lineStyles
+        && m_lineColors == other.m_lineColors && m_backColors == other.m_backColors && m_aligns == other.m_aligns
+        && m_spanStarts == other.m_spanStarts && m_spanEnds == other.m_spanEnds
+        && m_numFormats == other.m_numFormats && m_strScript == other.m_strScript;
+}
+
+bool CTqbbData::IsCellsEqual(const CTqbbData &other) const
+{
+    return nRowNum == other.nRowNum && nColNum == other.nColNum && m_cellTexts == other.m_cellTexts;
+}

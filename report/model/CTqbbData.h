@@ -23,13 +23,8 @@
 // refuses a file that does not hold together with a message and leaves the
 // image as it was; writing replaces a file only when all of it was written.
 //
-// Report tables (ReportTables.h): a report number spread over bbInfo to
-// bbInfo7 and TQVAR. `database` names another database of the same data
-// source, empty for the connection's own; a name that is no plain database
-// name is refused. Writers replace the report's rows of their table in one
-// transaction (or under the caller's), so a failure keeps what was stored;
-// texts wider than their column are cut to it. Readers skip rows that lie
-// outside the grid, so a load always leaves a sound layout.
+// The report tables of a database hold images too: CTqbbDataStore reads
+// and writes them there.
 #pragma once
 
 #include "CReportVarSet.h"
@@ -43,7 +38,6 @@
 
 class ArchiveReader;
 class ArchiveWriter;
-class CDatabase;
 
 class CTqbbData
 {
@@ -99,57 +93,10 @@ public:
     bool WriteData(ArchiveWriter &ar) const;
     bool WriteAll(ArchiveWriter &ar) const;
 
-    // The bbInfo row: grid size, name (also the title), signature and
-    // passwords; the cell texts are not resized. False when there is no
-    // row, the select failed or the counts are unusable (with a message);
-    // the image is then unchanged.
-    bool ReadBbInfo(const QString &database, int nNo, CDatabase *db);
-    // The bbInfo row and the parent's directory row (name, srptNo).
-    bool WriteBbInfo(const QString &database, int nNo, CDatabase *db) const;
-    // The readers of bbInfo1 to bbInfo4 return the rows read, -1 when the
-    // select failed (the statement box was shown).
-    // Page settings; a row found also resets the view state.
-    int ReadBbInfo1(const QString &database, int nNo, CDatabase *db);
-    bool WriteBbInfo1(const QString &database, int nNo, CDatabase *db) const;
-    // Page breaks, each list in ascending order; empties the extra regions.
-    int ReadBbInfo2(const QString &database, int nNo, CDatabase *db);
-    bool WriteBbInfo2(const QString &database, int nNo, CDatabase *db) const;
-    // Row heights and column widths, sized to the grid (0 where no row).
-    int ReadBbInfo3(const QString &database, int nNo, CDatabase *db);
-    bool WriteBbInfo3(const QString &database, int nNo, CDatabase *db) const;
-    // Line, cell and number formats over the stored defaults, and the
-    // summary script.
-    int ReadBbInfo4(const QString &database, int nNo, CDatabase *db);
-    bool WriteBbInfo4(const QString &database, int nNo, CDatabase *db) const;
-    // Cell-text parts 0 to 2 (parent text, fetch and audit formulas).
-    bool ReadBbInfo5(const QString &database, int nNo, CDatabase *db);
-    bool WriteBbInfo5(const QString &database, int nNo, CDatabase *db) const;
-    // The child texts of one child table and its directory row; in
-    // data-only mode the child text is the whole cell text.
-    bool ReadBbInfo6(const QString &database, int nNo, const QString &sSubNo, bool dataOnly, CDatabase *db);
-    bool WriteBbInfo6(const QString &database, int nNo, const QString &sSubNo, bool dataOnly, CDatabase *db) const;
-    // A directory row: the title (for a child) and srptNo.
-    bool ReadBbInfo7(const QString &database, int nNo, const QString &sSubNo, CDatabase *db);
-    bool WriteBbInfo7(const QString &database, int nNo, const QString &sSubNo, CDatabase *db) const;
-
-    // The whole report (parent, or a child table with `sSubNo`), into a
-    // newly constructed image. Data-only reads the grid size and the child
-    // values alone, the formats taking their stored defaults. False when
-    // the report has no bbInfo row or a select failed.
-    bool LoadFromDb(const QString &database, int nNo, const QString &sSubNo, bool dataOnly, CDatabase *db);
-    // Replaces every stored row of the report (and of the child table) in
-    // one transaction. Saving a child table keeps the reporting number of
-    // the parent's directory row.
-    bool SaveToDb(const QString &database, int nNo, const QString &sSubNo, bool dataOnly, CDatabase *db);
-    // As SaveToDb, writing with `onlyChanged` only the table groups that
-    // differ from `previous` (the image as last saved or loaded); a child
-    // table's values are always written.
-    bool SaveChangesToDb(const CTqbbData &previous, bool onlyChanged, const QString &database, int nNo,
-                         const QString &sSubNo, CDatabase *db);
-    // The grid size and child values of a report path ("[DB\]5\1"); a
-    // report that is not there gives a 0 x 0 image. False for a file path
-    // or a failed select.
-    bool LoadByPath(const QString &path, CDatabase *db);
+    // Set in bIsRowFirst; sizePaper is then held exchanged.
+    bool IsLandscape() const { return bIsRowFirst / 2 != 0; }
+    // The paper as it lies on its own (the order files and tables keep).
+    QSize StoredPaper() const { return IsLandscape() ? sizePaper.transposed() : sizePaper; }
 
     // Comparisons of the table groups, each with what decides its rows.
     bool IsHeaderEqual(const CTqbbData &other) const;
@@ -209,10 +156,6 @@ private:
         CReportVarSet set;
     };
 
-    bool IsLandscape() const { return bIsRowFirst / 2 != 0; }
-    // The paper as it lies on its own (the stored order).
-    QSize StoredPaper() const { return IsLandscape() ? sizePaper.transposed() : sizePaper; }
-
     bool ReadFormats(ArchiveReader &ar);
     bool ReadPageAndView(ArchiveReader &ar);
     bool ReadVariables(ArchiveReader &ar);
@@ -220,21 +163,6 @@ private:
     void WriteFormats(ArchiveWriter &ar) const;
     void WritePageAndView(ArchiveWriter &ar) const;
     void WriteVariables(ArchiveWriter &ar) const;
-
-    // -1 failed select or unusable counts, 0 no row, 1 read.
-    int ReadBbInfoRow(const QString &database, int nNo, CDatabase *db);
-    bool WriteBbInfoRow(const QString &database, int nNo, CDatabase *db) const;
-    bool WriteParentEntryName(const QString &database, int nNo, CDatabase *db) const;
-    bool WriteHeaderGroup(const QString &database, int nNo, const QString &sSubNo, CDatabase *db) const;
-    // Writes the groups that differ from `previous`, every group when null.
-    bool WriteGroups(const CTqbbData *previous, bool dataOnly, const QString &database, int nNo,
-                     const QString &sSubNo, CDatabase *db);
-    bool CanBeSaved(const QString &sSubNo) const;
-    void SetSizesToGrid();
-    void SetStoredFormats();
-    // The grid's element counts with stored defaults and empty cells.
-    void SetStoredLayout();
-    bool ReadFormatRow(int code, int nx, int ny, const QString &value);
 
     OwnVariables m_variables;
 };

@@ -2,6 +2,7 @@
 // into the database or the report files, and as a text of parent texts.
 #include "CTqbbDoc.h"
 
+#include "CTqbbDataStore.h"
 #include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
@@ -110,7 +111,7 @@ bool CTqbbDoc::WriteToDatabase()
     CWaitBox wait;
     const bool onlyChanged = m_bOnlyChanged && !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
     m_bOnlyChanged = true;
-    if (!m_current.SaveChangesToDb(m_saved, onlyChanged, QString(), nNo, sSubNo, GetAppDatabase()))
+    if (!CTqbbDataStore(GetAppDatabase()).SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo))
         return false;
     AfterDatabaseSave();
     TakeSavedImage();

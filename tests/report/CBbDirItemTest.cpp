@@ -6,6 +6,7 @@
 #include "TestImage.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CBbDirItem.h"
+#include "report/model/CTqbbDataStore.h"
 
 #include <gtest/gtest.h>
 
@@ -65,13 +66,13 @@ protected:
         image.sNa = QStringLiteral("报表%1").arg(number);
         image.srptNo = QStringLiteral("R%1").arg(number);
         image.Variables().Add(CReportVar(QStringLiteral("#a"), QStringLiteral("1"), CReportVar::TypeNumber, QString()));
-        ASSERT_TRUE(image.SaveToDb(QString(), number, QString(), false, database));
+        ASSERT_TRUE(CTqbbDataStore(database).SaveToDb(image, number, QString(), false));
         for (const QString &sub : subs) {
             image.m_cellTexts = QStringList(4);
             image.m_cellTexts[1] = QStringLiteral("值") + sub;
             image.m_strTitle = QStringLiteral("子") + sub;
             image.srptNo = QStringLiteral("R") + sub;
-            ASSERT_TRUE(image.WriteBbInfo6(QString(), number, sub, true, database));
+            ASSERT_TRUE(CTqbbDataStore(database).WriteBbInfo6(image, number, sub, true));
         }
     }
 
@@ -97,7 +98,7 @@ protected:
                              database ? database : &db);
         for (const CBbDirItem &entry : array) {
             image.nRowNum = image.nColNum = 2;
-            EXPECT_TRUE(image.ReadBbInfo6(QString(), number, entry.sSubNo, true, database ? database : &db));
+            EXPECT_TRUE(CTqbbDataStore(database ? database : &db).ReadBbInfo6(image, number, entry.sSubNo, true));
             rows << entry.sSubNo + u' ' + image.m_cellTexts.value(1);
         }
         rows.sort();
@@ -232,7 +233,7 @@ TEST_F(CBbDirItemDb, RenumberedReportMovesEveryRowAndOnlyItsOwnVariables)
     EXPECT_EQ(StoredRows(10), rows);
     EXPECT_EQ(Count(QStringLiteral("TQVAR Where nSoft=4 And nNo=5")), 1) << "another module's variable stays";
     CTqbbData image;
-    ASSERT_TRUE(image.LoadFromDb(QString(), 10, QString(), false, &db));
+    ASSERT_TRUE(CTqbbDataStore(&db).LoadFromDb(image, 10, QString(), false));
     EXPECT_EQ(image.sNa, QStringLiteral("新报表"));
     CBbDirItem entry;
     ASSERT_TRUE(entry.ReadEntry(10, QString(), &db));
@@ -283,7 +284,7 @@ TEST_F(CBbDirItemDb, CopiedReportTakesAFreeNumberAndPrefixesItsNameOnce)
     ASSERT_TRUE(CBbDirItem::CopyReport(5, newNo, &db, &db));
     EXPECT_EQ(newNo, 8);
     CTqbbData copy;
-    ASSERT_TRUE(copy.LoadFromDb(QString(), 8, QString(), false, &db));
+    ASSERT_TRUE(CTqbbDataStore(&db).LoadFromDb(copy, 8, QString(), false));
     EXPECT_EQ(copy.sNa, QStringLiteral("复件_报表5"));
     CBbDirItem entry;
     ASSERT_TRUE(entry.ReadEntry(8, QString(), &db));

@@ -8,6 +8,7 @@
 #include "YearDatabaseFixture.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CCaculateChild.h"
+#include "report/model/CTqbbDataStore.h"
 #include "report/model/ReportTables.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
@@ -373,8 +374,10 @@ protected:
         app.m_accountDb.SetLoginDefaults(kYear, QStringLiteral("102"));
         ASSERT_TRUE(app.m_accountDb.LoadOperator(false));
         // Child tables share their parent's grid: two parents of other sizes.
-        ASSERT_TRUE(MakeImage(3, 1).SaveToDb(QString(), 5, QStringLiteral("1"), false, db));
-        ASSERT_TRUE(MakeImage(4, 1).SaveToDb(QString(), 6, QStringLiteral("1"), false, db));
+        CTqbbData three = MakeImage(3, 1);
+        CTqbbData four = MakeImage(4, 1);
+        ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(three, 5, QStringLiteral("1"), false));
+        ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(four, 6, QStringLiteral("1"), false));
         ASSERT_EQ(messages.count(), 0);
         evaluator = std::make_unique<CCaculateChild>();
         evaluator->m_variables.Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), 5, QString()));

@@ -6,6 +6,7 @@
 #include "TestImage.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CReportSource.h"
+#include "report/model/CTqbbDataStore.h"
 #include "report/model/ReportTables.h"
 #include "shell/frame/CTqApp.h"
 
@@ -168,10 +169,10 @@ protected:
         app.CreateSystemTables(db);
         ASSERT_TRUE(ReportTables::Create(db));
         CTqbbData parent = MakeImage(2, 2);
-        ASSERT_TRUE(parent.SaveToDb(QString(), 5, QString(), false, db));
+        ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(parent, 5, QString(), false));
         for (QString &text : parent.m_cellTexts)
             text += QStringLiteral("\x01\x01\x01值");
-        ASSERT_TRUE(parent.SaveToDb(QString(), 5, QStringLiteral("1"), false, db));
+        ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(parent, 5, QStringLiteral("1"), false));
     }
 
     MessageRecorder messages;

@@ -9,6 +9,7 @@
 
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
+#include "report/model/CTqbbDataStore.h"
 #include "report/model/ReportTables.h"
 #include "res/CommandIds.h"
 #include "store/DataSourceList.h"
@@ -57,7 +58,7 @@ protected:
     {
         CTqbbData image = MakeImage(2, 3);
         image.sNa = QStringLiteral("月报");
-        ASSERT_TRUE(image.SaveToDb(QString(), 5, QString(), false, GetAppDatabase()));
+        ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 5, QString(), false));
         doc.nNo = 5;
         ASSERT_TRUE(doc.onOpenDocument(QString()));
         doc.SetPathName(QString(), true);
@@ -66,7 +67,7 @@ protected:
     CTqbbData Stored(int nNo)
     {
         CTqbbData image;
-        EXPECT_TRUE(image.LoadFromDb(QString(), nNo, QString(), false, GetAppDatabase()));
+        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, nNo, QString(), false));
         return image;
     }
 

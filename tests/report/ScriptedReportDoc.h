@@ -4,6 +4,7 @@
 // database or from a report file without asking for passwords.
 #pragma once
 
+#include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
 #include "shell/frame/CTqApp.h"
 
@@ -30,7 +31,7 @@ public:
     bool LoadReport(const QString &path) override
     {
         if (m_bInDatabase)
-            return m_current.LoadFromDb(QString(), nNo, sSubNo, false, GetAppDatabase());
+            return CTqbbDataStore(GetAppDatabase()).LoadFromDb(m_current, nNo, sSubNo, false);
         m_strParentPath = path;
         return m_current.OpenFile(path);
     }

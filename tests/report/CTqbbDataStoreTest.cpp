@@ -6,6 +6,7 @@
 #include "TestImage.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
+#include "report/model/CTqbbDataStore.h"
 #include "text/Gbk.h"
 
 #include <gtest/gtest.h>
@@ -78,25 +79,28 @@ void ExpectSameStoredImage(const CTqbbData &a, const CTqbbData &b)
 
 } // namespace
 
-class CTqbbDataTablesDb : public ReportTablesFixture
+class CTqbbDataStoreDb : public ReportTablesFixture
 {
 protected:
     CTqbbData Loaded(int nNo, const QString &sub = QString(), bool dataOnly = false,
                      const QString &database = QString())
     {
         CTqbbData image;
-        EXPECT_TRUE(image.LoadFromDb(database, nNo, sub, dataOnly, &db));
+        EXPECT_TRUE(CTqbbDataStore(&db, database).LoadFromDb(image, nNo, sub, dataOnly));
         return image;
     }
 
     int Count(const QString &tail) { return SelectLong(&db, QStringLiteral("Select Count(*) From ") + tail); }
+
+    CTqbbDataStore store{&db};
 };
 
-TEST_F(CTqbbDataTablesDb, WholeReportComesBackAndASecondSaveReplacesIt)
+TEST_F(CTqbbDataStoreDb, WholeReportComesBackAndASecondSaveReplacesIt)
 {
     CTqbbData image = FullImage(3, 4);
-    ASSERT_TRUE(image.SaveToDb(QString(), 7, QString(), false, &db));
-    ASSERT_TRUE(MakeImage(2, 2).SaveToDb(QString(), 8, QString(), false, &db));
+    ASSERT_TRUE(store.SaveToDb(image, 7, QString(), false));
+    CTqbbData other = MakeImage(2, 2);
+    ASSERT_TRUE(store.SaveToDb(other, 8, QString(), false));
 
     const CTqbbData back = Loaded(7);
     ExpectSameStoredImage(back, image);
@@ -112,28 +116,28 @@ TEST_F(CTqbbDataTablesDb, WholeReportComesBackAndASecondSaveReplacesIt)
 
     CTqbbData smaller = FullImage(1, 2);
     smaller.Variables() = CReportVarSet();
-    ASSERT_TRUE(smaller.SaveToDb(QString(), 7, QString(), false, &db));
+    ASSERT_TRUE(store.SaveToDb(smaller, 7, QString(), false));
     ExpectSameStoredImage(Loaded(7), smaller);
     EXPECT_EQ(Count(QStringLiteral("bbInfo3 Where nNo=7")), 3);
     EXPECT_EQ(Loaded(8).nRowNum, 2) << "another report's rows stay";
 
     CTqbbData missing;
-    EXPECT_FALSE(missing.LoadFromDb(QString(), 99, QString(), false, &db));
+    EXPECT_FALSE(store.LoadFromDb(missing, 99, QString(), false));
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(CTqbbDataTablesDb, ChildTableKeepsItsValuesAndTheParentsReportingNumber)
+TEST_F(CTqbbDataStoreDb, ChildTableKeepsItsValuesAndTheParentsReportingNumber)
 {
     CTqbbData parent = FullImage(2, 3);
     parent.srptNo = QStringLiteral("12");
-    ASSERT_TRUE(parent.SaveToDb(QString(), 5, QString(), false, &db));
+    ASSERT_TRUE(store.SaveToDb(parent, 5, QString(), false));
 
     CTqbbData child = Loaded(5);
     for (qsizetype i = 0; i < child.m_cellTexts.size(); ++i)
         child.m_cellTexts[i] += kSep + (i == 4 ? QString() : QStringLiteral("值%1").arg(i));
     child.m_strTitle = QStringLiteral("一月");
     child.srptNo = QStringLiteral("12\\1");
-    ASSERT_TRUE(child.SaveToDb(QString(), 5, QStringLiteral("1/2"), false, &db));
+    ASSERT_TRUE(store.SaveToDb(child, 5, QStringLiteral("1/2"), false));
 
     const CTqbbData back = Loaded(5, QStringLiteral("1\\2"));
     EXPECT_EQ(back.m_cellTexts, child.m_cellTexts);
@@ -150,19 +154,20 @@ TEST_F(CTqbbDataTablesDb, ChildTableKeepsItsValuesAndTheParentsReportingNumber)
     EXPECT_EQ(data.Variables().GetSize(), 0);
 
     // Saving the parent alone leaves the child's values.
-    ASSERT_TRUE(Loaded(5).SaveToDb(QString(), 5, QString(), false, &db));
+    CTqbbData parentAgain = Loaded(5);
+    ASSERT_TRUE(store.SaveToDb(parentAgain, 5, QString(), false));
     EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=5")), 5);
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(CTqbbDataTablesDb, AnotherDatabaseOfTheSameSourceIsReachedByName)
+TEST_F(CTqbbDataStoreDb, AnotherDatabaseOfTheSameSourceIsReachedByName)
 {
     CDatabase previous;
     ASSERT_TRUE(OpenWithTables(previous, kOtherYear));
     previous.Close();
 
     CTqbbData image = FullImage(2, 2);
-    ASSERT_TRUE(image.SaveToDb(kOtherYear, 3, QStringLiteral("1"), false, &db));
+    ASSERT_TRUE(CTqbbDataStore(&db, kOtherYear).SaveToDb(image, 3, QStringLiteral("1"), false));
     EXPECT_EQ(Count(QStringLiteral("bbInfo")) + Count(QStringLiteral("bbInfo5")) + Count(QStringLiteral("bbInfo7"))
                   + Count(QStringLiteral("TQVAR")),
               0)
@@ -173,19 +178,19 @@ TEST_F(CTqbbDataTablesDb, AnotherDatabaseOfTheSameSourceIsReachedByName)
     ExpectSameStoredImage(back, image);
 
     CTqbbData byPath;
-    ASSERT_TRUE(byPath.LoadByPath(QStringLiteral("wxp00012023\\3\\1"), &db));
+    ASSERT_TRUE(CTqbbDataStore::LoadByPath(byPath, QStringLiteral("wxp00012023\\3\\1"), &db));
     EXPECT_EQ(byPath.nColNum, 2);
 
     for (const QString &name : {QStringLiteral("x; Drop Table bbInfo"), QStringLiteral("a.b")}) {
         CTqbbData other;
-        EXPECT_FALSE(image.SaveToDb(name, 3, QString(), false, &db));
-        EXPECT_FALSE(other.LoadFromDb(name, 3, QString(), false, &db));
+        EXPECT_FALSE(CTqbbDataStore(&db, name).SaveToDb(image, 3, QString(), false));
+        EXPECT_FALSE(CTqbbDataStore(&db, name).LoadFromDb(other, 3, QString(), false));
     }
     EXPECT_EQ(TableExists(&db, QStringLiteral("bbInfo")), 1);
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(CTqbbDataTablesDb, ScriptChunksNeverSplitACharacterAndKeepTheirBlanks)
+TEST_F(CTqbbDataStoreDb, ScriptChunksNeverSplitACharacterAndKeepTheirBlanks)
 {
     const struct
     {
@@ -202,7 +207,7 @@ TEST_F(CTqbbDataTablesDb, ScriptChunksNeverSplitACharacterAndKeepTheirBlanks)
     for (const auto &c : cases) {
         CTqbbData image = MakeImage(1, 1);
         image.m_strScript = c.script;
-        ASSERT_TRUE(image.WriteBbInfo4(QString(), 1, &db));
+        ASSERT_TRUE(store.WriteBbInfo4(image, 1));
         CTqDbRd rd(0, 0, 1, &db);
         ASSERT_TRUE(rd.Open(QStringLiteral("Select sValue From bbInfo4 Where nNo=1 And sFlg='7' Order By ny")));
         QList<int> bytes;
@@ -212,12 +217,12 @@ TEST_F(CTqbbDataTablesDb, ScriptChunksNeverSplitACharacterAndKeepTheirBlanks)
         }
         EXPECT_EQ(bytes, c.chunkBytes) << c.script.toStdString();
         CTqbbData back = MakeImage(1, 1);
-        EXPECT_EQ(back.ReadBbInfo4(QString(), 1, &db), Count(QStringLiteral("bbInfo4 Where nNo=1")));
+        EXPECT_EQ(store.ReadBbInfo4(back, 1), Count(QStringLiteral("bbInfo4 Where nNo=1")));
         EXPECT_EQ(back.m_strScript, c.script);
     }
 }
 
-TEST_F(CTqbbDataTablesDb, OnlyFormatsAwayFromTheStoredDefaultsAreWritten)
+TEST_F(CTqbbDataStoreDb, OnlyFormatsAwayFromTheStoredDefaultsAreWritten)
 {
     CTqbbData image = MakeImage(2, 2);
     image.m_lineStyles.fill({1, 1});
@@ -227,41 +232,41 @@ TEST_F(CTqbbDataTablesDb, OnlyFormatsAwayFromTheStoredDefaultsAreWritten)
     image.m_spanStarts.fill({0, 0});
     image.m_spanEnds.fill({0, 0});
     image.m_numFormats.fill({2, 2});
-    ASSERT_TRUE(image.WriteBbInfo4(QString(), 1, &db));
+    ASSERT_TRUE(store.WriteBbInfo4(image, 1));
     EXPECT_EQ(Count(QStringLiteral("bbInfo4")), 0);
 
     image.m_lineStyles[8] = {0, 3};  // the bottom-right corner
     image.m_numFormats[3] = {-1, 0}; // a text cell
-    ASSERT_TRUE(image.WriteBbInfo4(QString(), 1, &db));
+    ASSERT_TRUE(store.WriteBbInfo4(image, 1));
     EXPECT_EQ(Count(QStringLiteral("bbInfo4")), 2);
 
     CTqbbData back = MakeImage(2, 2);
-    EXPECT_EQ(back.ReadBbInfo4(QString(), 1, &db), 2);
+    EXPECT_EQ(store.ReadBbInfo4(back, 1), 2);
     EXPECT_TRUE(back.m_lineStyles == image.m_lineStyles);
     EXPECT_TRUE(back.m_lineColors == image.m_lineColors);
     EXPECT_TRUE(back.m_numFormats == image.m_numFormats);
     EXPECT_EQ(back.m_backColors, image.m_backColors);
 }
 
-TEST_F(CTqbbDataTablesDb, CellPartsKeepQuotesAndStoreOnlyWhatIsThere)
+TEST_F(CTqbbDataStoreDb, CellPartsKeepQuotesAndStoreOnlyWhatIsThere)
 {
     CTqbbData image = MakeImage(1, 3);
     image.m_cellTexts = {Parts(QString(), QString(), QStringLiteral("a>0")),
                          Parts(QStringLiteral("it's"), QStringLiteral("sql('a''b')"), QString()),
                          QStringLiteral("plain")};
-    ASSERT_TRUE(image.WriteBbInfo5(QString(), 1, &db));
+    ASSERT_TRUE(store.WriteBbInfo5(image, 1));
     EXPECT_EQ(Count(QStringLiteral("bbInfo5 Where nx=1")), 1);
     EXPECT_EQ(SelectString(&db, QStringLiteral("Select sFlg From bbInfo5 Where nx=1")), QStringLiteral("2"));
     EXPECT_EQ(SelectString(&db, QStringLiteral("Select sValue From bbInfo5 Where nx=2 And sFlg='1'")),
               QStringLiteral("sql(\x0F" "a\x0F\x0F" "b\x0F)"));
 
     CTqbbData back = MakeImage(1, 3);
-    ASSERT_TRUE(back.ReadBbInfo5(QString(), 1, &db));
+    ASSERT_TRUE(store.ReadBbInfo5(back, 1));
     EXPECT_EQ(back.m_cellTexts,
               (QStringList{image.m_cellTexts[0], image.m_cellTexts[1], Parts(QStringLiteral("plain"), {}, {})}));
 }
 
-TEST_F(CTqbbDataTablesDb, TextsWiderThanTheirColumnsAreCutAndLongSubNumbersRefused)
+TEST_F(CTqbbDataStoreDb, TextsWiderThanTheirColumnsAreCutAndLongSubNumbersRefused)
 {
     CTqbbData image = MakeImage(1, 2);
     image.sNa = QString(40, u'报');
@@ -271,7 +276,7 @@ TEST_F(CTqbbDataTablesDb, TextsWiderThanTheirColumnsAreCutAndLongSubNumbersRefus
     image.m_cellTexts = {Parts(QString(200, u'格'), QString(249, u'x') + QStringLiteral("式"), QString()) + kSep
                              + QString(300, u'y'),
                          QString()};
-    ASSERT_TRUE(image.SaveToDb(QString(), 4, QStringLiteral("1"), false, &db));
+    ASSERT_TRUE(store.SaveToDb(image, 4, QStringLiteral("1"), false));
 
     const CTqbbData back = Loaded(4, QStringLiteral("1"));
     EXPECT_EQ(back.sNa, QString(30, u'报'));
@@ -283,12 +288,12 @@ TEST_F(CTqbbDataTablesDb, TextsWiderThanTheirColumnsAreCutAndLongSubNumbersRefus
     EXPECT_EQ(messages.count(), 0);
 
     const QString longSub = QStringLiteral("1\\2\\3\\4\\5\\6\\7\\8\\9");
-    EXPECT_FALSE(image.SaveToDb(QString(), 6, longSub, false, &db));
+    EXPECT_FALSE(store.SaveToDb(image, 6, longSub, false));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("子表编号“%1”超过15个字符！").arg(longSub)});
     EXPECT_EQ(Count(QStringLiteral("bbInfo Where nNo=6")), 0) << "refused before any row is written";
 }
 
-TEST_F(CTqbbDataTablesDb, RowsOutsideTheGridAreSkipped)
+TEST_F(CTqbbDataStoreDb, RowsOutsideTheGridAreSkipped)
 {
     const char *const rows[] = {
         "Insert Into bbInfo Values(9,'坏表','Tqbb-> 1.0','','',2,2)",
@@ -328,7 +333,7 @@ TEST_F(CTqbbDataTablesDb, RowsOutsideTheGridAreSkipped)
     EXPECT_EQ(image.CellText(0, 0), Parts({}, {}, {}) + kSep);
 }
 
-TEST_F(CTqbbDataTablesDb, UnusableGridCountsAreRefusedWithAMessage)
+TEST_F(CTqbbDataStoreDb, UnusableGridCountsAreRefusedWithAMessage)
 {
     const std::pair<int, int> counts[] = {{-1, 2}, {2, -3}, {100000, 100000}};
     for (const auto &[rows, columns] : counts) {
@@ -337,45 +342,45 @@ TEST_F(CTqbbDataTablesDb, UnusableGridCountsAreRefusedWithAMessage)
         const QString sql = QStringLiteral("Insert Into bbInfo Values(9,'x','','','',%1,%2)").arg(rows).arg(columns);
         ASSERT_TRUE(ExecSql(&db, sql));
         CTqbbData image;
-        EXPECT_FALSE(image.LoadFromDb(QString(), 9, QString(), false, &db));
-        EXPECT_FALSE(image.LoadByPath(QStringLiteral("9\\1"), &db));
+        EXPECT_FALSE(store.LoadFromDb(image, 9, QString(), false));
+        EXPECT_FALSE(CTqbbDataStore::LoadByPath(image, QStringLiteral("9\\1"), &db));
         EXPECT_EQ(image.nRowNum, 0);
         EXPECT_TRUE(image.sNa.isEmpty());
         EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("报表9的行列数不正确！")));
     }
 }
 
-TEST_F(CTqbbDataTablesDb, AFailedSaveKeepsTheStoredReport)
+TEST_F(CTqbbDataStoreDb, AFailedSaveKeepsTheStoredReport)
 {
     CTqbbData stored = FullImage(2, 2);
-    ASSERT_TRUE(stored.SaveToDb(QString(), 3, QString(), false, &db));
+    ASSERT_TRUE(store.SaveToDb(stored, 3, QString(), false));
     // A check on the column makes an insert of bbInfo5 fail after the
     // header and the page rows have been replaced.
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Drop Table bbInfo5")));
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Create Table bbInfo5 (nNo int, sFlg varchar(1), nx int, ny int, "
                                             "sValue varchar(250), CHECK (sValue <> 'bad'))")));
-    ASSERT_TRUE(stored.WriteBbInfo5(QString(), 3, &db));
+    ASSERT_TRUE(store.WriteBbInfo5(stored, 3));
 
     CTqbbData changed = FullImage(2, 3);
     changed.sNa = QStringLiteral("新名");
     changed.nScrFact = 150;
     changed.m_cellTexts[5] = QStringLiteral("bad");
-    EXPECT_FALSE(changed.SaveToDb(QString(), 3, QString(), false, &db));
+    EXPECT_FALSE(store.SaveToDb(changed, 3, QString(), false));
     EXPECT_EQ(messages.count(), 1) << "the statement box";
     ExpectSameStoredImage(Loaded(3), stored);
 
     // Under the caller's transaction the caller decides.
     messages.clear();
     ASSERT_TRUE(db.BeginTrans());
-    EXPECT_FALSE(changed.SaveToDb(QString(), 3, QString(), false, &db));
+    EXPECT_FALSE(store.SaveToDb(changed, 3, QString(), false));
     ASSERT_TRUE(db.Rollback());
     ExpectSameStoredImage(Loaded(3), stored);
 }
 
-TEST_F(CTqbbDataTablesDb, SaveChangesWritesOnlyTheGroupsThatDiffer)
+TEST_F(CTqbbDataStoreDb, SaveChangesWritesOnlyTheGroupsThatDiffer)
 {
     CTqbbData previous = FullImage(2, 2);
-    ASSERT_TRUE(previous.SaveToDb(QString(), 5, QString(), false, &db));
+    ASSERT_TRUE(store.SaveToDb(previous, 5, QString(), false));
     // Marks in the stored rows show which groups are written again.
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo1 Set nScrFact=55")));
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo3 Set nValue=1")));
@@ -385,7 +390,7 @@ TEST_F(CTqbbDataTablesDb, SaveChangesWritesOnlyTheGroupsThatDiffer)
     current.Variables() = previous.Variables();
     current.m_cellTexts[0] = Parts(QStringLiteral("新"), {}, {});
     current.m_rowBreaks = {0, 1};
-    ASSERT_TRUE(current.SaveChangesToDb(previous, true, QString(), 5, QString(), &db));
+    ASSERT_TRUE(store.SaveChangesToDb(current, previous, true, 5, QString()));
     const CTqbbData back = Loaded(5);
     EXPECT_EQ(back.nScrFact, 55);
     EXPECT_EQ(back.m_rowHeights, (QList<qint32>{1, 1}));
@@ -396,35 +401,35 @@ TEST_F(CTqbbDataTablesDb, SaveChangesWritesOnlyTheGroupsThatDiffer)
 
     current.Variables().Add(CReportVar(QStringLiteral("#b"), QStringLiteral("2"), CReportVar::TypeAny, QString()));
     current.sReadPsd = QStringLiteral("r2");
-    ASSERT_TRUE(current.SaveChangesToDb(previous, true, QString(), 5, QString(), &db));
+    ASSERT_TRUE(store.SaveChangesToDb(current, previous, true, 5, QString()));
     // Assigning an image keeps the target's variables: load a fresh one.
     const CTqbbData again = Loaded(5);
     EXPECT_EQ(again.Variables().GetSize(), 2);
     EXPECT_EQ(again.sReadPsd, QStringLiteral("r2"));
     EXPECT_EQ(again.nScrFact, 55);
 
-    ASSERT_TRUE(current.SaveChangesToDb(previous, false, QString(), 5, QString(), &db));
+    ASSERT_TRUE(store.SaveChangesToDb(current, previous, false, 5, QString()));
     ExpectSameStoredImage(Loaded(5), current);
 
     // A child table's values are written even when nothing changed.
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Delete From bbInfo5")));
     current.m_cellTexts[1] += kSep + QStringLiteral("子值");
-    ASSERT_TRUE(current.SaveChangesToDb(current, true, QString(), 5, QStringLiteral("1"), &db));
+    ASSERT_TRUE(store.SaveChangesToDb(current, current, true, 5, QStringLiteral("1")));
     EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=5 And sSubNo='1'")), 1);
     EXPECT_EQ(Count(QStringLiteral("bbInfo5")), 0);
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(CTqbbDataTablesDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)
+TEST_F(CTqbbDataStoreDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)
 {
     CTqbbData parent = FullImage(2, 2);
     parent.m_cellTexts[3] += kSep + QStringLiteral("月值");
     parent.m_strTitle = QStringLiteral("一月");
-    ASSERT_TRUE(parent.SaveToDb(QString(), 5, QStringLiteral("1"), false, &db));
+    ASSERT_TRUE(store.SaveToDb(parent, 5, QStringLiteral("1"), false));
 
     for (const QString &path : {QStringLiteral("5\\1"), QStringLiteral("5/1")}) {
         CTqbbData image;
-        ASSERT_TRUE(image.LoadByPath(path, &db));
+        ASSERT_TRUE(CTqbbDataStore::LoadByPath(image, path, &db));
         EXPECT_EQ(image.nRowNum, 2);
         EXPECT_EQ(image.m_cellTexts, (QStringList{{}, {}, {}, QStringLiteral("月值")}));
         EXPECT_EQ(image.m_strTitle, QStringLiteral("一月"));
@@ -432,15 +437,15 @@ TEST_F(CTqbbDataTablesDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)
     }
 
     CTqbbData none;
-    EXPECT_TRUE(none.LoadByPath(QStringLiteral("99\\1"), &db));
+    EXPECT_TRUE(CTqbbDataStore::LoadByPath(none, QStringLiteral("99\\1"), &db));
     EXPECT_EQ(none.nRowNum, 0);
     EXPECT_TRUE(none.HasSoundLayout());
-    EXPECT_FALSE(none.LoadByPath(QStringLiteral("月报.krz"), &db));
-    EXPECT_FALSE(none.LoadByPath(QStringLiteral("5\\1.txt"), &db));
+    EXPECT_FALSE(CTqbbDataStore::LoadByPath(none, QStringLiteral("月报.krz"), &db));
+    EXPECT_FALSE(CTqbbDataStore::LoadByPath(none, QStringLiteral("5\\1.txt"), &db));
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(CTqbbDataTablesDb, TablesAreCreatedOnceWithTheirIndexes)
+TEST_F(CTqbbDataStoreDb, TablesAreCreatedOnceWithTheirIndexes)
 {
     EXPECT_TRUE(ReportTables::Create(&db));
     EXPECT_EQ(messages.count(), 0);

@@ -1,0 +1,700 @@
+#include "CTqbbDataStore.h"
+
+#include "CTqbbData.h"
+#include "ReportTables.h"
+#include "core/MessageBox.h"
+#include "db/BatchInsert.h"
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "text/Gbk.h"
+#include "util/ReportPath.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+
+namespace {
+
+using Pair = CTqbbData::Pair;
+using Rows = QList<QVariantList>;
+
+constexpr QChar kPartSeparator = u'\x01';
+// Stands for a single quote in bbInfo5.
+constexpr QChar kQuoteMark = u'\x0F';
+// Ends every script chunk, so that the chunk's own trailing blanks survive
+// the trimming of texts on read.
+const QString kChunkEnd = QStringLiteral(" \x0F");
+constexpr int kChunkBytes = 27;
+constexpr int kReportModule = 3;
+// A stored grid claiming more vertices than this is a damaged row.
+constexpr qint64 kMaxVertices = qint64(1) << 22;
+
+// The formats a cell or vertex has when bbInfo4 holds no row for it.
+constexpr Pair kStoredLineStyle{1, 1};
+constexpr Pair kNoPair{0, 0};
+constexpr qint32 kStoredBackground = 0xFFFFFF;
+constexpr Pair kStoredNumFormat{2, 2};
+
+// The sFlg codes of bbInfo4.
+enum FormatCode { LineStyle, LineColor, Background, Align, SpanStart, SpanEnd, NumFormat, Script };
+
+bool InsertRows(CDatabase *db, const QString &table, const QStringList &columns, const Rows &rows)
+{
+    BatchInsert insert(db, table, columns);
+    const bool ok = std::all_of(rows.begin(), rows.end(), [&](const QVariantList &row) { return insert.Add(row); })
+        && insert.Finish();
+    if (!ok)
+        ShowSqlError(insert.Statement());
+    return ok;
+}
+
+// Deletes the rows that `where` picks and inserts the new ones, together.
+bool ReplaceRows(CDatabase *db, const QString &table, const QString &where, const QStringList &columns,
+                 const Rows &rows)
+{
+    ScopedTransaction transaction(db);
+    const bool ok = ExecSql(db, QStringLiteral("Delete From %1 Where %2").arg(table, where))
+        && InsertRows(db, table, columns, rows);
+    return transaction.Finish(ok);
+}
+
+QString KeyOf(int nNo)
+{
+    return QStringLiteral("nNo=%1").arg(nNo);
+}
+
+QString KeyOf(int nNo, const QString &sSubNo)
+{
+    return QStringLiteral("nNo=%1 And sSubNo=%2").arg(QString::number(nNo), SqlQuote(sSubNo));
+}
+
+QString Fit(const QString &text, int width)
+{
+    return Gbk::cutToWidth(text, width);
+}
+
+QString SubNumber(const QString &sSubNo)
+{
+    return QString(sSubNo).replace(u'/', u'\\');
+}
+
+// Sub-numbers are keys: one too long for its column is refused, never cut.
+bool SubNumberFits(const QString &sub)
+{
+    if (Gbk::byteWidth(sub) <= ReportTables::SubNumberWidth)
+        return true;
+    ShowMessage(QStringLiteral("子表编号“%1”超过15个字符！").arg(sub), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+QString PairText(const Pair &pair)
+{
+    return QStringLiteral("%1 %2").arg(pair.first).arg(pair.second);
+}
+
+QString RectText(const CTqbbData::Rect &rect)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(rect.left).arg(rect.top).arg(rect.right).arg(rect.bottom);
+}
+
+// Exactly `count` blank-separated decimal integers.
+bool ParseInts(const QString &text, int count, int *values)
+{
+    const QStringList fields = text.split(u' ', Qt::SkipEmptyParts);
+    if (fields.size() != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        bool ok = false;
+        values[i] = fields[i].toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool InGrid(int nx, int ny, int columns, int rows)
+{
+    return nx >= 1 && nx <= columns && ny >= 1 && ny <= rows;
+}
+
+bool InRange(qint32 value, int count)
+{
+    return value >= 0 && value < count;
+}
+
+// Part 0 to 2 of a cell text, or with 3 the child text after the third
+// separator; empty when the text has fewer parts.
+QString CellPart(const QString &text, int part)
+{
+    qsizetype from = 0;
+    for (int i = 0; i < part; ++i) {
+        from = text.indexOf(kPartSeparator, from);
+        if (from < 0)
+            return QString();
+        ++from;
+    }
+    if (part == 3)
+        return text.mid(from);
+    const qsizetype to = text.indexOf(kPartSeparator, from);
+    return text.mid(from, to < 0 ? -1 : to - from);
+}
+
+// Chunks of at least kChunkBytes GBK bytes (the last may be shorter) that
+// never split a character.
+QStringList ScriptChunks(const QString &script)
+{
+    QStringList chunks;
+    QString chunk;
+    int bytes = 0;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        chunk += script[i];
+        bytes += Gbk::charWidth(script[i]);
+        if (script[i].isHighSurrogate() && i + 1 < script.size())
+            chunk += script[++i];
+        if (bytes >= kChunkBytes) {
+            chunks.append(chunk);
+            chunk.clear();
+            bytes = 0;
+        }
+    }
+    if (!chunk.isEmpty())
+        chunks.append(chunk);
+    return chunks;
+}
+
+void SetSizesToGrid(CTqbbData &image)
+{
+    image.m_rowHeights = QList<qint32>(image.nRowNum, 0);
+    image.m_colWidths = QList<qint32>(image.nColNum, 0);
+}
+
+void SetStoredFormats(CTqbbData &image)
+{
+    const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
+    const qsizetype vertices = qsizetype(image.nRowNum + 1) * (image.nColNum + 1);
+    image.m_lineStyles = QList<Pair>(vertices, kStoredLineStyle);
+    image.m_lineColors = QList<Pair>(vertices, kNoPair);
+    image.m_backColors = QList<qint32>(cells, kStoredBackground);
+    image.m_aligns = QList<Pair>(cells, kNoPair);
+    image.m_spanStarts = QList<Pair>(cells, kNoPair);
+    image.m_spanEnds = QList<Pair>(cells, kNoPair);
+    image.m_numFormats = QList<Pair>(cells, kStoredNumFormat);
+    image.m_strScript.clear();
+}
+
+// The grid's element counts with stored defaults and empty cells.
+void SetStoredLayout(CTqbbData &image)
+{
+    SetSizesToGrid(image);
+    SetStoredFormats(image);
+    image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
+}
+
+bool ReadFormatRow(CTqbbData &image, int code, int nx, int ny, const QString &value)
+{
+    if (code == Script) {
+        image.m_strScript += QString(value).remove(kChunkEnd);
+        return true;
+    }
+    const int extra = code == LineStyle || code == LineColor ? 1 : 0;
+    int v[2] = {};
+    if (code < LineStyle || code > NumFormat || !InGrid(nx, ny, image.nColNum + extra, image.nRowNum + extra)
+        || !ParseInts(value, code == Background ? 1 : 2, v))
+        return false;
+    const Pair pair{v[0], v[1]};
+    const qsizetype cell = image.CellIndex(ny - 1, nx - 1);
+    const qsizetype vertex = image.VertexIndex(ny - 1, nx - 1);
+    switch (code) {
+    case LineStyle:
+        image.m_lineStyles[vertex] = pair;
+        break;
+    case LineColor:
+        image.m_lineColors[vertex] = pair;
+        break;
+    case Background:
+        image.m_backColors[cell] = v[0];
+        break;
+    case Align:
+        image.m_aligns[cell] = pair;
+        break;
+    case SpanStart:
+    case SpanEnd:
+        // A span names cells of the grid.
+        if (!InRange(pair.first, image.nColNum) || !InRange(pair.second, image.nRowNum))
+            return false;
+        (code == SpanStart ? image.m_spanStarts : image.m_spanEnds)[cell] = pair;
+        break;
+    default:
+        image.m_numFormats[cell] = pair;
+    }
+    return true;
+}
+
+bool CanBeSaved(const CTqbbData &image, const QString &sSubNo)
+{
+    if (!image.HasSoundLayout()) {
+        ShowMessage(QStringLiteral("保存文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
+    return SubNumberFits(SubNumber(sSubNo));
+}
+
+void SetVariableKeys(CTqbbData &image, int nNo)
+{
+    image.Variables().m_nModule = kReportModule;
+    image.Variables().m_nReport = nNo;
+}
+
+} // namespace
+
+CTqbbDataStore::CTqbbDataStore(CDatabase *db, const QString &database) : m_db(db), m_database(database)
+{
+}
+
+bool CTqbbDataStore::Table(const char *table, QString *name) const
+{
+    if (!m_db || !m_db->IsOpen())
+        return false;
+    const QString plain = QString::fromLatin1(table);
+    if (m_database.isEmpty()) {
+        *name = plain;
+        return true;
+    }
+    if (!SqlEngine::isPlainName(m_database))
+        return false;
+    *name = m_db->engine()->tableName(m_database, plain);
+    return true;
+}
+
+int CTqbbDataStore::ReadBbInfoRow(CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo", &table))
+        return -1;
+    CTqDbRd rd(2, 0, 4, m_db);
+    if (!rd.Open(QStringLiteral("Select nRowNum,nColNum,sNa,sCopyRight,sWritePsd,sReadPsd From %1 Where %2")
+                     .arg(table, KeyOf(nNo))))
+        return -1;
+    if (rd.IsEOF())
+        return 0;
+    const qint64 rows = rd.m_lValues[0];
+    const qint64 columns = rd.m_lValues[1];
+    if (rows < 0 || columns < 0 || (rows + 1) * (columns + 1) > kMaxVertices) {
+        ShowMessage(QStringLiteral("报表%1的行列数不正确！").arg(nNo), MsgButtons::Ok, MsgIcon::Stop);
+        return -1;
+    }
+    image.nRowNum = int(rows);
+    image.nColNum = int(columns);
+    image.sNa = rd.m_strValues[0];
+    image.sCopyRight = rd.m_strValues[1];
+    image.sWritePsd = rd.m_strValues[2];
+    image.sReadPsd = rd.m_strValues[3];
+    image.m_strTitle = image.sNa;
+    return 1;
+}
+
+bool CTqbbDataStore::ReadBbInfo(CTqbbData &image, int nNo) const
+{
+    return ReadBbInfoRow(image, nNo) == 1;
+}
+
+bool CTqbbDataStore::WriteBbInfoRow(const CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo", &table))
+        return false;
+    const Rows rows{{nNo, Fit(image.sNa, ReportTables::NameWidth),
+                     Fit(image.sCopyRight, ReportTables::SignatureWidth),
+                     Fit(image.sWritePsd, ReportTables::PasswordWidth),
+                     Fit(image.sReadPsd, ReportTables::PasswordWidth), image.nRowNum, image.nColNum}};
+    return ReplaceRows(m_db, table, KeyOf(nNo),
+                       {"nNo", "sNa", "sCopyRight", "sWritePsd", "sReadPsd", "nRowNum", "nColNum"}, rows);
+}
+
+bool CTqbbDataStore::WriteBbInfo(const CTqbbData &image, int nNo) const
+{
+    ScopedTransaction transaction(m_db);
+    return transaction.Finish(WriteBbInfoRow(image, nNo) && WriteBbInfo7(image, nNo, QString()));
+}
+
+int CTqbbDataStore::ReadBbInfo1(CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo1", &table))
+        return -1;
+    CTqDbRd rd(3, 0, 3, m_db);
+    if (!rd.Open(QStringLiteral("Select bIsRowFirst,nScrFact,nLpFact,rectBound,rectStatic,sizePaper From %1 Where %2")
+                     .arg(table, KeyOf(nNo))))
+        return -1;
+    if (rd.IsEOF())
+        return 0;
+    image.bIsRowFirst = rd.m_lValues[0];
+    image.nScrFact = rd.m_lValues[1];
+    image.nLpFact = rd.m_lValues[2];
+    // A damaged text leaves its setting as it was.
+    int v[4] = {};
+    if (ParseInts(rd.m_strValues[0], 4, v))
+        image.rectBound = CTqbbData::Rect{v[0], v[1], v[2], v[3]};
+    if (ParseInts(rd.m_strValues[1], 4, v))
+        image.rectStatic = CTqbbData::Rect{v[0], v[1], v[2], v[3]};
+    if (ParseInts(rd.m_strValues[2], 2, v))
+        image.sizePaper = image.IsLandscape() ? QSize(v[1], v[0]) : QSize(v[0], v[1]);
+    image.m_nCurCol = image.m_nCurRow = image.m_nEditOffset = image.m_nCaretChar = image.m_nSelMode = 0;
+    image.m_anchor = CTqbbData::Rect();
+    image.m_nSelFrom = image.m_nSelTo = 0;
+    return 1;
+}
+
+bool CTqbbDataStore::WriteBbInfo1(const CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo1", &table))
+        return false;
+    const QSize paper = image.StoredPaper();
+    const Rows rows{{nNo, RectText(image.rectBound), RectText(image.rectStatic),
+                     QStringLiteral("%1 %2").arg(paper.width()).arg(paper.height()), image.bIsRowFirst,
+                     image.nScrFact, image.nLpFact}};
+    return ReplaceRows(m_db, table, KeyOf(nNo),
+                       {"nNo", "rectBound", "rectStatic", "sizePaper", "bIsRowFirst", "nScrFact", "nLpFact"}, rows);
+}
+
+int CTqbbDataStore::ReadBbInfo2(CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo2", &table))
+        return -1;
+    CTqDbRd rd(0, 0, 2, m_db);
+    if (!rd.Open(QStringLiteral("Select sFlg,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
+        return -1;
+    image.m_colBreaks.clear();
+    image.m_rowBreaks.clear();
+    image.m_extraRegions.clear();
+    int count = 0;
+    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        bool ok = false;
+        const int value = rd.m_strValues[1].toInt(&ok);
+        if (ok)
+            (rd.m_strValues[0] == QLatin1String("0") ? image.m_colBreaks : image.m_rowBreaks).append(value);
+    }
+    // The engines return the rows in an order of their own.
+    std::sort(image.m_colBreaks.begin(), image.m_colBreaks.end());
+    std::sort(image.m_rowBreaks.begin(), image.m_rowBreaks.end());
+    return count;
+}
+
+bool CTqbbDataStore::WriteBbInfo2(const CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo2", &table))
+        return false;
+    Rows rows;
+    for (qint32 column : image.m_colBreaks)
+        rows.append({nNo, QStringLiteral("0"), QString::number(column)});
+    for (qint32 row : image.m_rowBreaks)
+        rows.append({nNo, QStringLiteral("1"), QString::number(row)});
+    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "sValue"}, rows);
+}
+
+int CTqbbDataStore::ReadBbInfo3(CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo3", &table))
+        return -1;
+    SetSizesToGrid(image);
+    CTqDbRd rd(2, 0, 1, m_db);
+    if (!rd.Open(QStringLiteral("Select nxy,nValue,sFlg From %1 Where %2").arg(table, KeyOf(nNo))))
+        return -1;
+    int count = 0;
+    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        const int nxy = rd.m_lValues[0];
+        const bool isRow = rd.m_strValues[0] == QLatin1String("1");
+        QList<qint32> &sizes = isRow ? image.m_rowHeights : image.m_colWidths;
+        if (nxy > 0 && nxy <= sizes.size())
+            sizes[nxy - 1] = rd.m_lValues[1];
+    }
+    return count;
+}
+
+bool CTqbbDataStore::WriteBbInfo3(const CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo3", &table))
+        return false;
+    Rows rows;
+    for (qsizetype r = 0; r < image.m_rowHeights.size(); ++r)
+        rows.append({nNo, QStringLiteral("1"), int(r + 1), image.m_rowHeights[r]});
+    for (qsizetype c = 0; c < image.m_colWidths.size(); ++c)
+        rows.append({nNo, QStringLiteral("0"), int(c + 1), image.m_colWidths[c]});
+    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows);
+}
+
+int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo4", &table))
+        return -1;
+    SetStoredFormats(image);
+    CTqDbRd rd(2, 0, 2, m_db);
+    // nx 0 puts the script chunks first, in their order.
+    if (!rd.Open(QStringLiteral("Select nx,ny,sFlg,sValue From %1 Where %2 Order By nx,ny").arg(table, KeyOf(nNo))))
+        return -1;
+    int count = 0;
+    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        bool isCode = false;
+        const int code = rd.m_strValues[0].toInt(&isCode);
+        if (isCode)
+            ReadFormatRow(image, code, rd.m_lValues[0], rd.m_lValues[1], rd.m_strValues[1]);
+    }
+    return count;
+}
+
+bool CTqbbDataStore::WriteBbInfo4(const CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo4", &table))
+        return false;
+    if (!image.HasSoundLayout()) {
+        ShowMessage(QStringLiteral("保存文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
+    Rows rows;
+    auto add = [&](FormatCode code, int x, int y, const QString &value) {
+        rows.append({nNo, QString::number(code), x, y, value});
+    };
+    for (int i = 0; i <= image.nRowNum; ++i) {
+        for (int j = 0; j <= image.nColNum; ++j) {
+            const qsizetype vertex = image.VertexIndex(i, j);
+            if (image.m_lineStyles[vertex] != kStoredLineStyle)
+                add(LineStyle, j + 1, i + 1, PairText(image.m_lineStyles[vertex]));
+            if (image.m_lineColors[vertex] != kNoPair)
+                add(LineColor, j + 1, i + 1, PairText(image.m_lineColors[vertex]));
+            if (i == image.nRowNum || j == image.nColNum)
+                continue;
+            const qsizetype cell = image.CellIndex(i, j);
+            if (image.m_backColors[cell] != kStoredBackground)
+                add(Background, j + 1, i + 1, QString::number(image.m_backColors[cell]));
+            if (image.m_aligns[cell] != kNoPair)
+                add(Align, j + 1, i + 1, PairText(image.m_aligns[cell]));
+            if (image.m_spanStarts[cell] != kNoPair)
+                add(SpanStart, j + 1, i + 1, PairText(image.m_spanStarts[cell]));
+            if (image.m_spanEnds[cell] != kNoPair)
+                add(SpanEnd, j + 1, i + 1, PairText(image.m_spanEnds[cell]));
+            if (image.m_numFormats[cell] != kStoredNumFormat)
+                add(NumFormat, j + 1, i + 1, PairText(image.m_numFormats[cell]));
+        }
+    }
+    const QStringList chunks = ScriptChunks(image.m_strScript);
+    for (qsizetype k = 0; k < chunks.size(); ++k)
+        add(Script, 0, int(k), chunks[k] + kChunkEnd);
+    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
+}
+
+bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo5", &table))
+        return false;
+    const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
+    QList<QStringList> parts(3, QStringList(cells));
+    for (int part = 0; part < 3; ++part) {
+        CTqDbRd rd(2, 0, 1, m_db);
+        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'")
+                         .arg(table, KeyOf(nNo), QString::number(part))))
+            return false;
+        for (; !rd.IsEOF(); rd.MoveNext()) {
+            const int nx = rd.m_lValues[0];
+            const int ny = rd.m_lValues[1];
+            if (InGrid(nx, ny, image.nColNum, image.nRowNum))
+                parts[part][image.CellIndex(ny - 1, nx - 1)] += QString(rd.m_strValues[0]).replace(kQuoteMark, u'\'');
+        }
+    }
+    image.m_cellTexts = QStringList(cells);
+    for (qsizetype i = 0; i < cells; ++i)
+        image.m_cellTexts[i] = parts[0][i] + kPartSeparator + parts[1][i] + kPartSeparator + parts[2][i];
+    return true;
+}
+
+bool CTqbbDataStore::WriteBbInfo5(const CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo5", &table))
+        return false;
+    Rows rows;
+    const int columns = image.nColNum;
+    for (qsizetype i = 0; i < image.m_cellTexts.size() && columns > 0; ++i) {
+        for (int part = 0; part < 3; ++part) {
+            QString text = CellPart(image.m_cellTexts[i], part);
+            if (text.isEmpty())
+                continue;
+            text = Fit(text.replace(u'\'', kQuoteMark), ReportTables::CellValueWidth);
+            rows.append({nNo, QString::number(part), int(i % columns) + 1, int(i / columns) + 1, text});
+        }
+    }
+    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
+}
+
+bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
+{
+    QString table;
+    if (!Table("bbInfo6", &table))
+        return false;
+    const QString sub = SubNumber(sSubNo);
+    CTqDbRd rd(2, 0, 1, m_db);
+    if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2").arg(table, KeyOf(nNo, sub))))
+        return false;
+    image.m_cellTexts.resize(qsizetype(image.nRowNum) * image.nColNum);
+    for (QString &text : image.m_cellTexts) {
+        if (dataOnly)
+            text.clear();
+        else
+            text += kPartSeparator;
+    }
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        const int nx = rd.m_lValues[0];
+        const int ny = rd.m_lValues[1];
+        if (InGrid(nx, ny, image.nColNum, image.nRowNum))
+            image.m_cellTexts[image.CellIndex(ny - 1, nx - 1)] += rd.m_strValues[0];
+    }
+    rd.Close();
+    return ReadBbInfo7(image, nNo, sub);
+}
+
+bool CTqbbDataStore::WriteBbInfo6(const CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
+{
+    QString table;
+    const QString sub = SubNumber(sSubNo);
+    if (!Table("bbInfo6", &table) || !SubNumberFits(sub))
+        return false;
+    Rows rows;
+    const int columns = image.nColNum;
+    for (qsizetype i = 0; i < image.m_cellTexts.size() && columns > 0; ++i) {
+        const QString text = dataOnly ? image.m_cellTexts[i] : CellPart(image.m_cellTexts[i], 3);
+        if (!text.isEmpty())
+            rows.append({nNo, sub, int(i % columns) + 1, int(i / columns) + 1,
+                         Fit(text, ReportTables::CellValueWidth)});
+    }
+    ScopedTransaction transaction(m_db);
+    return transaction.Finish(
+        ReplaceRows(m_db, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "nx", "ny", "sValue"}, rows)
+        && WriteBbInfo7(image, nNo, sub));
+}
+
+bool CTqbbDataStore::ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubNo) const
+{
+    QString table;
+    if (!Table("bbInfo7", &table))
+        return false;
+    const QString sub = SubNumber(sSubNo);
+    CTqDbRd rd(0, 0, 2, m_db);
+    if (!rd.Open(QStringLiteral("Select sNa,srptNo From %1 Where %2").arg(table, KeyOf(nNo, sub))))
+        return false;
+    if (!rd.IsEOF()) {
+        image.m_strTitle = sub.isEmpty() ? image.sNa : rd.m_strValues[0];
+        image.srptNo = rd.m_strValues[1];
+    }
+    return true;
+}
+
+bool CTqbbDataStore::WriteBbInfo7(const CTqbbData &image, int nNo, const QString &sSubNo) const
+{
+    QString table;
+    const QString sub = SubNumber(sSubNo);
+    if (!Table("bbInfo7", &table) || !SubNumberFits(sub))
+        return false;
+    const Rows rows{{nNo, sub, Fit(sub.isEmpty() ? image.sNa : image.m_strTitle, ReportTables::NameWidth),
+                     Fit(image.srptNo, ReportTables::ReportNumberWidth)}};
+    return ReplaceRows(m_db, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "sNa", "srptNo"}, rows);
+}
+
+bool CTqbbDataStore::WriteParentEntryName(const CTqbbData &image, int nNo) const
+{
+    QString table;
+    if (!Table("bbInfo7", &table))
+        return false;
+    const QString name = SqlQuote(Fit(image.sNa, ReportTables::NameWidth));
+    int changed = 0;
+    if (!ExecSqlRowCount(m_db,
+                         QStringLiteral("Update %1 Set sNa=%2 Where %3").arg(table, name, KeyOf(nNo, QString())),
+                         changed))
+        return false;
+    return changed > 0
+        || ExecSql(m_db, QStringLiteral("Insert Into %1(nNo,sSubNo,sNa,srptNo) Values(%2,'',%3,'')")
+                             .arg(table, QString::number(nNo), name));
+}
+
+bool CTqbbDataStore::WriteHeaderGroup(const CTqbbData &image, int nNo, const QString &sSubNo) const
+{
+    if (sSubNo.isEmpty())
+        return WriteBbInfo(image, nNo);
+    // A child table's srptNo is its own: the parent's directory row keeps
+    // its reporting number and takes the report name only.
+    ScopedTransaction transaction(m_db);
+    return transaction.Finish(WriteBbInfoRow(image, nNo) && WriteParentEntryName(image, nNo));
+}
+
+bool CTqbbDataStore::WriteGroups(CTqbbData &image, const CTqbbData *previous, bool dataOnly, int nNo,
+                                 const QString &sSubNo) const
+{
+    auto differs = [&](bool (CTqbbData::*equal)(const CTqbbData &) const) {
+        return !previous || !(image.*equal)(*previous);
+    };
+    if ((differs(&CTqbbData::IsHeaderEqual) && !WriteHeaderGroup(image, nNo, sSubNo))
+        || (differs(&CTqbbData::IsPageEqual) && !WriteBbInfo1(image, nNo))
+        || (differs(&CTqbbData::IsBreaksEqual) && !WriteBbInfo2(image, nNo))
+        || (differs(&CTqbbData::IsSizesEqual) && !WriteBbInfo3(image, nNo))
+        || (differs(&CTqbbData::IsFormatsEqual) && !WriteBbInfo4(image, nNo))
+        || (differs(&CTqbbData::IsCellsEqual) && !WriteBbInfo5(image, nNo))
+        || (!sSubNo.isEmpty() && !WriteBbInfo6(image, nNo, sSubNo, dataOnly)))
+        return false;
+    SetVariableKeys(image, nNo);
+    return (previous && image.Variables().IsEqual(previous->Variables())) || image.Variables().Save(m_database, m_db);
+}
+
+bool CTqbbDataStore::SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
+{
+    if (!CanBeSaved(image, sSubNo))
+        return false;
+    ScopedTransaction transaction(m_db);
+    return transaction.Finish(WriteGroups(image, nullptr, dataOnly, nNo, sSubNo));
+}
+
+bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
+                                     const QString &sSubNo) const
+{
+    if (!CanBeSaved(image, sSubNo))
+        return false;
+    ScopedTransaction transaction(m_db);
+    return transaction.Finish(WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo));
+}
+
+bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
+{
+    if (ReadBbInfoRow(image, nNo) != 1)
+        return false;
+    bool ok = true;
+    if (dataOnly)
+        SetStoredLayout(image);
+    else
+        ok = ReadBbInfo1(image, nNo) >= 0 && ReadBbInfo2(image, nNo) >= 0 && ReadBbInfo3(image, nNo) >= 0
+            && ReadBbInfo4(image, nNo) >= 0 && ReadBbInfo5(image, nNo);
+    if (ok && !sSubNo.isEmpty())
+        ok = ReadBbInfo6(image, nNo, sSubNo, dataOnly);
+    SetVariableKeys(image, nNo);
+    return ok && (dataOnly || image.Variables().Load(m_database, m_db));
+}
+
+bool CTqbbDataStore::LoadByPath(CTqbbData &image, const QString &path, CDatabase *db)
+{
+    QString database;
+    QString sub;
+    int nNo = 0;
+    if (MakeRelativePath(path, &database, &nNo, &sub) != 1)
+        return false;
+    const CTqbbDataStore store(db, database);
+    if (store.ReadBbInfoRow(image, nNo) < 0)
+        return false;
+    SetStoredLayout(image);
+    return store.ReadBbInfo6(image, nNo, sub, true);
+}

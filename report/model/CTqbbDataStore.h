@@ -1,0 +1,93 @@
+// Reads report images from the report tables of a database and writes them
+// there: one report number spread over bbInfo to bbInfo7 (ReportTables.h),
+// its variables in TQVAR.
+//
+// A store names a connection and the database it works in: `database` is
+// another database of the same data source, empty for the connection's own;
+// a name that is no plain database name is refused. Writers replace the
+// report's rows of their table in one transaction (or under the caller's),
+// so a failure keeps what was stored; texts wider than their column are cut
+// to it. Readers skip rows that lie outside the grid, so a load always
+// leaves a sound layout. The store keeps no state of its own: the
+// connection must outlive it. GUI thread only.
+#pragma once
+
+#include <QString>
+
+class CDatabase;
+class CTqbbData;
+
+class CTqbbDataStore
+{
+public:
+    explicit CTqbbDataStore(CDatabase *db, const QString &database = QString());
+
+    // The bbInfo row: grid size, name (also the title), signature and
+    // passwords; the cell texts are not resized. False when there is no
+    // row, the select failed or the counts are unusable (with a message);
+    // the image is then unchanged.
+    bool ReadBbInfo(CTqbbData &image, int nNo) const;
+    // The bbInfo row and the parent's directory row (name, srptNo).
+    bool WriteBbInfo(const CTqbbData &image, int nNo) const;
+    // The readers of bbInfo1 to bbInfo4 return the rows read, -1 when the
+    // select failed (the statement box was shown).
+    // Page settings; a row found also resets the view state.
+    int ReadBbInfo1(CTqbbData &image, int nNo) const;
+    bool WriteBbInfo1(const CTqbbData &image, int nNo) const;
+    // Page breaks, each list in ascending order; empties the extra regions.
+    int ReadBbInfo2(CTqbbData &image, int nNo) const;
+    bool WriteBbInfo2(const CTqbbData &image, int nNo) const;
+    // Row heights and column widths, sized to the grid (0 where no row).
+    int ReadBbInfo3(CTqbbData &image, int nNo) const;
+    bool WriteBbInfo3(const CTqbbData &image, int nNo) const;
+    // Line, cell and number formats over the stored defaults, and the
+    // summary script.
+    int ReadBbInfo4(CTqbbData &image, int nNo) const;
+    bool WriteBbInfo4(const CTqbbData &image, int nNo) const;
+    // Cell-text parts 0 to 2 (parent text, fetch and audit formulas).
+    bool ReadBbInfo5(CTqbbData &image, int nNo) const;
+    bool WriteBbInfo5(const CTqbbData &image, int nNo) const;
+    // The child texts of one child table and its directory row; in
+    // data-only mode the child text is the whole cell text.
+    bool ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
+    bool WriteBbInfo6(const CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
+    // A directory row: the title (for a child) and srptNo.
+    bool ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubNo) const;
+    bool WriteBbInfo7(const CTqbbData &image, int nNo, const QString &sSubNo) const;
+
+    // The whole report (parent, or a child table with `sSubNo`), into a
+    // newly constructed image. Data-only reads the grid size and the child
+    // values alone, the formats taking their stored defaults. False when
+    // the report has no bbInfo row or a select failed.
+    bool LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
+    // Replaces every stored row of the report (and of the child table) in
+    // one transaction; the image's variables take the report's keys.
+    // Saving a child table keeps the reporting number of the parent's
+    // directory row.
+    bool SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
+    // As SaveToDb, writing with `onlyChanged` only the table groups that
+    // differ from `previous` (the image as last saved or loaded); a child
+    // table's values are always written.
+    bool SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
+                         const QString &sSubNo) const;
+    // The grid size and child values of a report path ("[DB\]5\1"), which
+    // names its database itself; a report that is not there gives a 0 x 0
+    // image. False for a file path or a failed select.
+    static bool LoadByPath(CTqbbData &image, const QString &path, CDatabase *db);
+
+private:
+    // The table's name as a statement gives it; false for a closed
+    // connection or a database name that is not plain.
+    bool Table(const char *table, QString *name) const;
+    // -1 failed select or unusable counts, 0 no row, 1 read.
+    int ReadBbInfoRow(CTqbbData &image, int nNo) const;
+    bool WriteBbInfoRow(const CTqbbData &image, int nNo) const;
+    bool WriteParentEntryName(const CTqbbData &image, int nNo) const;
+    bool WriteHeaderGroup(const CTqbbData &image, int nNo, const QString &sSubNo) const;
+    // Writes the groups that differ from `previous`, every group when null.
+    bool WriteGroups(CTqbbData &image, const CTqbbData *previous, bool dataOnly, int nNo,
+                     const QString &sSubNo) const;
+
+    CDatabase *m_db;
+    QString m_database;
+};
