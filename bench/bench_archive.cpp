@@ -6,6 +6,7 @@
 #include "db/CDatabase.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
+#include "db/SystemTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,8 @@ namespace {
 
 const int kRows = 1000000;
 const QString kYear = QStringLiteral("wxp00012024");
-const QStringList kTables = {
-    QStringLiteral("CREATE TABLE SYSTAB (NA varchar(40), PY int, MM int)"),
-    QStringLiteral("CREATE TABLE UserFee (HoNo int, Mt int, Dl float, Je numeric(14,2), Na varchar(40), "
-                   "Adr varchar(100))"),
-};
+const QString kFeeTable = QStringLiteral("CREATE TABLE UserFee (HoNo int, Mt int, Dl float, Je numeric(14,2), "
+                                         "Na varchar(40), Adr varchar(100))");
 
 CBackupContext Context()
 {
@@ -30,8 +28,8 @@ CBackupContext Context()
     context.nYear = 2024;
     context.strUnit = QStringLiteral("测试单位");
     context.createTables = [](CDatabase *db) {
-        for (const QString &sql : kTables)
-            ExecSql(db, sql);
+        SystemTables::Create(db);
+        ExecSql(db, kFeeTable);
     };
     return context;
 }
@@ -49,7 +47,7 @@ struct YearData
         db.engine()->createDatabase(kYear);
         db.engine()->useDatabase(kYear);
         Context().createTables(&db);
-        ExecSql(&db, QStringLiteral("INSERT INTO SYSTAB VALUES ('测试单位', 2024, 3)"));
+        ExecSql(&db, QStringLiteral("INSERT INTO SYSTAB (NA, PY, MM) VALUES ('测试单位', 2024, 3)"));
         const QString insert = QStringLiteral("INSERT INTO UserFee VALUES (?, ?, ?, ?, ?, ?)");
         db.BeginTrans();
         for (int i = 0; i < kRows; ++i)

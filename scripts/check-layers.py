@@ -5,7 +5,8 @@ The layers, lowest first: platform (core, sql, store, text), foundation
 (db, eval, util), res, platform/ui, toolkit, shell, forms and report/model
 (side by side), report/view, electricity/master, electricity/billing, app.
 A layer may include itself and what its own list names; tests/<folder>
-may include what <folder> may, and tests/support. Relative includes are
+may include what <folder> may, and tests/support (its year database only
+where <folder> sees foundation, on which it is built). Relative includes are
 resolved first, as the compiler does, so "../" cannot climb unseen."""
 import os
 import re
@@ -26,6 +27,7 @@ BELOW = {
     'electricity_billing': {'electricity_master'},
     'app': {'electricity_billing'},
     'support': {'platform'},
+    'support_year': {'support', 'foundation'},
 }
 PREFIXES = [
     ('platform/ui/', 'platform_ui'), ('platform/', 'platform'),
@@ -33,7 +35,7 @@ PREFIXES = [
     ('shell/', 'shell'), ('forms/', 'forms'), ('report/model/', 'report_model'),
     ('report/view/', 'report_view'), ('electricity/master/', 'electricity_master'),
     ('electricity/billing/', 'electricity_billing'), ('app/', 'app'),
-    ('tests/support/', 'support'),
+    ('tests/support/YearDatabaseFixture.', 'support_year'), ('tests/support/', 'support'),
 ]
 # How an include is spelt below each include root.
 ROOTS = {'core': 'platform/core', 'sql': 'platform/sql', 'store': 'platform/store',
@@ -81,6 +83,8 @@ def main():
             own = {'platform': 'platform_ui', 'report': 'report_view',
                    'electricity': 'electricity_billing'}.get(folder, folder)
             may = allowed(own) | allowed('support')
+            if 'foundation' in may:
+                may.add('support_year')
         elif path.startswith('bench/'):
             continue
         else:

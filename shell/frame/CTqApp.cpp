@@ -6,6 +6,7 @@
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
+#include "db/SystemTables.h"
 #include "shell/login/CMonthArray.h"
 #include "toolkit/printing/CFormPageSet.h"
 #include "ui/DocTemplate.h"
@@ -13,28 +14,6 @@
 namespace {
 
 CTqApp *theApp = nullptr;
-
-// The system tables of every year database, in the order they are made.
-// Texts are varchar so that both engines keep them as written.
-const char *const kSystemTables[] = {
-    "CREATE TABLE SYSTAB (NA varchar(40), KJ varchar(8), AN varchar(10), PY int, MM int, JT varchar(3), "
-    "T1 varchar(8), T13 varchar(8))",
-    "CREATE TABLE SYSCSTAB (CS int, CSN int, CSNA varchar(200), CSVAL varchar(200))",
-    "CREATE INDEX SYSCSTAB_CS ON SysCsTab (CS)",
-    // PSD holds OperatorPassword's hash (OperatorPassword::kStoredWidth).
-    "CREATE TABLE OPR (OPNO varchar(3), NA varchar(8), PSD varchar(100))",
-    "CREATE TABLE PWR (OPNO varchar(3), PWR varchar(4))",
-    "CREATE INDEX PWR_OPNO ON PWR (OPNO)",
-    "CREATE TABLE TqFormList (nFlag int, nForm int, sFna varchar(200), nOpen int, nTopNum int)",
-    "CREATE TABLE TqFormFormula (nFlag int, nForm int, nCol int, nType int, nFact int, nLess int, nMore int, "
-    "sFormula varchar(200))",
-    "CREATE TABLE TqFormTopWord (nFlag int, nForm int, nCol1 int, nRow1 int, nCol2 int, nRow2 int, "
-    "sWords varchar(100))",
-    "CREATE TABLE TqFormHeadNote (nFlag int, nForm int, bIsTail int, nRow int, nColPecent int, bIsUse int, "
-    "bIsSystem int, sNote varchar(20), sWords varchar(200))",
-    "CREATE TABLE TQVAR (nSoft int, nNo int, SVAR varchar(10), SEXP varchar(200), SNOTE varchar(60), NTYPE int)",
-    "CREATE INDEX TQVAR_SOFT ON TQVAR (nSoft, nNo)",
-};
 
 const char *const kCopiedTables[] = {"OPR",        "PWR",           "TQFONT",        "TQPAGESET",     "FIELDWIDTH",
                                      "TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote"};
@@ -76,8 +55,7 @@ void CTqApp::AddDocTemplate(DocTemplate *docTemplate)
 
 void CTqApp::CreateSystemTables(CDatabase *db)
 {
-    for (const char *sql : kSystemTables)
-        ExecSql(db, QString::fromUtf8(sql));
+    SystemTables::Create(db);
     CFormPageSet::CreatePageSetTable(db);
     CFormPageSet::CreateFontTable(db);
     for (const auto &module : m_modules)

@@ -15,6 +15,7 @@
 #include "store/LocalParameterFile.h"
 #include "toolkit/dialogs/CTqDlg.h"
 #include "toolkit/lists/CTqListCtrl.h"
+#include "toolkit/printing/CFormPageSet.h"
 #include "ui/View.h"
 
 #include <QCoreApplication>
@@ -98,7 +99,8 @@ protected:
         {
             CDatabase setup;
             ASSERT_TRUE(setup.Open(source.source(), name));
-            app.CreateSystemTables(&setup);
+            CFormPageSet::CreatePageSetTable(&setup);
+            CFormPageSet::CreateFontTable(&setup);
             ExecSql(&setup, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')"));
         }
         ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));

@@ -1,14 +1,15 @@
-// A year database holding the application's system tables, among them the
-// four form tables and the page-settings tables, on the engine under test.
+// The tests' year database, whose system tables hold the four form tables,
+// with the page-settings tables beside them, on the engine under test.
 // Every message box is recorded; a test that expects none checks it.
 #pragma once
 
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "forms/CFormStruct.h"
-#include "shell/frame/CTqApp.h"
+#include "toolkit/printing/CFormPageSet.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@ class FormTablesFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(source.connect(QStringLiteral("wxp00012024")));
+        ASSERT_TRUE(YearDatabaseFixture::create(source));
         ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
-        CTqApp app;
-        app.CreateSystemTables(&db);
+        CFormPageSet::CreatePageSetTable(&db);
+        CFormPageSet::CreateFontTable(&db);
         ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     }
 

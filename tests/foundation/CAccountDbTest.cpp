@@ -9,6 +9,7 @@
 #include "db/OperatorPassword.h"
 #include "db/ConnectionSettings.h"
 #include "db/SqlHelpers.h"
+#include "db/SystemTables.h"
 #include "store/CredentialStore.h"
 #include "store/DataSourceList.h"
 #include "store/LocalParameterFile.h"
@@ -142,8 +143,10 @@ TEST_F(CAccountDbDb, MissingSystabIsAnOpenError)
 TEST_F(CAccountDbDb, SystabMustMatchTheName)
 {
     auto db = source.connect(QStringLiteral("wxp0001abcd"));
-    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE SYSTAB (NA varchar(40), KJ varchar(8), AN varchar(10), PY int, "
-                                        "MM int, JT varchar(3), T1 varchar(8), T13 varchar(8))")));
+    CDatabase year;
+    ASSERT_TRUE(year.Open(source.source(), QStringLiteral("wxp0001abcd")));
+    ASSERT_TRUE(SystemTables::Create(&year));
+    ASSERT_TRUE(db->exec(QStringLiteral("DROP TABLE OPR")));
     EXPECT_FALSE(account.Open(&dsn, QStringLiteral("wxp0001abcd"), QString(), true));
     EXPECT_EQ(account.GetYear(), 0);
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO SYSTAB (PY, MM) VALUES (2024, 1)")));

@@ -6,6 +6,7 @@
 #include "db/ArchiveReader.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
+#include "db/SystemTables.h"
 #include "text/Gbk.h"
 
 #include <QBuffer>
@@ -25,16 +26,16 @@ const QString kTime = QStringLiteral("2024年3月5\t日9时7分");
 const QString kOpenFailed = QStringLiteral("打开文档失败。");
 const QString kInsertFailed = QStringLiteral("\n插入记录行出错，恢复失败！");
 
+// A module's table of the year database of these tests.
+const QString kFeeTable = QStringLiteral("CREATE TABLE UserFee (HoNo int, Na varchar(40), Dl float, Je numeric(14,2), "
+                                         "Mt int, Adr varchar(200))");
+
 // The tables the application makes in a fresh year database of these tests.
-const QStringList kTables = {
-    QStringLiteral("CREATE TABLE SYSTAB (NA varchar(40), KJ varchar(8), AN varchar(10), PY int, MM int, "
-                   "JT varchar(3), T1 varchar(8), T13 varchar(8))"),
-    QStringLiteral("CREATE TABLE SYSCSTAB (CS int, CSN int, CSNA varchar(200), CSVAL varchar(200))"),
-    QStringLiteral("CREATE TABLE OPR (OPNO varchar(3), NA varchar(8), PSD varchar(10))"),
-    QStringLiteral("CREATE TABLE PWR (OPNO varchar(3), PWR varchar(4))"),
-    QStringLiteral("CREATE TABLE UserFee (HoNo int, Na varchar(40), Dl float, Je numeric(14,2), Mt int, "
-                   "Adr varchar(200))"),
-};
+void createTables(CDatabase *target, const QString &feeTable = kFeeTable)
+{
+    SystemTables::Create(target);
+    ExecSql(target, feeTable);
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -56,7 +57,7 @@ protected:
     {
         ASSERT_TRUE(YearDatabaseFixture::create(source, kYear, 2024));
         ASSERT_TRUE(db.Open(source.source(), kYear));
-        exec(kTables.last());
+        exec(kFeeTable);
         exec(QStringLiteral("INSERT INTO UserFee VALUES (1, 'O''Brien', 1234.5678901234567, 12.34, -2147483648, "
                             "'北京市''海淀区')"));
         exec(QStringLiteral("INSERT INTO UserFee VALUES (2, 'y', 3.0, 0, 2147483647, '')"));
@@ -76,10 +77,7 @@ protected:
         c.strUnit = QStringLiteral("测试单位");
         c.strOperatorName = QStringLiteral("张三");
         c.strOperatorCode = QStringLiteral("102");
-        c.createTables = [](CDatabase *target) {
-            for (const QString &sql : kTables)
-                ExecSql(target, sql);
-        };
+        c.createTables = [](CDatabase *target) { createTables(target); };
         return c;
     }
 
@@ -417,8 +415,7 @@ TEST_F(CTqMDBBakDb, SectionsTheProgramDoesNotMakeAreRefused)
     const std::string withoutExtra = snapshot();
     CBackupContext lacking = context();
     lacking.createTables = [](CDatabase *target) {
-        for (const QString &sql : kTables)
-            ExecSql(target, QString(sql).replace(QStringLiteral(", Adr varchar(200)"), QString()));
+        createTables(target, QString(kFeeTable).replace(QStringLiteral(", Adr varchar(200)"), QString()));
     };
     messages.clear();
     EXPECT_FALSE(load(path, 3, lacking));
@@ -435,8 +432,7 @@ TEST_F(CTqMDBBakDb, FailedInsertLeavesTheOldDatabase)
     const std::string before = snapshot();
     CBackupContext unique = context();
     unique.createTables = [](CDatabase *target) {
-        for (const QString &sql : kTables)
-            ExecSql(target, sql);
+        createTables(target);
         ExecSql(target, QStringLiteral("CREATE UNIQUE INDEX OPR_OPNO ON OPR (OPNO)"));
     };
     EXPECT_FALSE(load(path, 2, unique));

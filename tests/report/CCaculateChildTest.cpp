@@ -362,15 +362,10 @@ protected:
     {
         ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023));
         ASSERT_TRUE(Exec(QStringLiteral("Update SYSTAB Set NA='旧单位'"), kOtherYear));
-        source.connect(kYear);
+        ASSERT_TRUE(YearDatabaseFixture::create(source, kYear));
         CDatabase *db = app.m_accountDb.GetDatabase();
         ASSERT_TRUE(db->Open(source.source(), kYear));
-        app.CreateSystemTables(db);
         ASSERT_TRUE(ReportTables::Create(db));
-        ASSERT_TRUE(
-            Exec(QStringLiteral("Insert Into SYSTAB (NA,KJ,PY,T1) Values ('测试单位','主管',2024,'法人')")));
-        for (const char *row : {"'101','管理员'", "'102','张三'", "'103','李四'"})
-            ASSERT_TRUE(Exec(QStringLiteral("Insert Into OPR (OPNO,NA) Values (%1)").arg(QString::fromUtf8(row))));
         app.m_accountDb.SetLoginDefaults(kYear, QStringLiteral("102"));
         ASSERT_TRUE(app.m_accountDb.LoadOperator(false));
         // Child tables share their parent's grid: two parents of other sizes.

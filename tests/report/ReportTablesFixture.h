@@ -1,12 +1,12 @@
-// A year database with the system tables and the report tables, opened on
-// a test data source; messages are recorded, never shown.
+// The tests' year database with the report tables, opened on a test data
+// source; messages are recorded, never shown.
 #pragma once
 
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
 #include "report/model/ReportTables.h"
-#include "shell/frame/CTqApp.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,11 @@ protected:
 
     bool OpenWithTables(CDatabase &database, const QString &name)
     {
-        source.connect(name);
-        if (!database.Open(source.source(), name))
-            return false;
-        app.CreateSystemTables(&database);
-        return ReportTables::Create(&database);
+        return YearDatabaseFixture::create(source, name, name.right(4).toInt())
+            && database.Open(source.source(), name) && ReportTables::Create(&database);
     }
 
     MessageRecorder messages;
     TestDataSource source;
     CDatabase db;
-    CTqApp app;
 };

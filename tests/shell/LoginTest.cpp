@@ -103,6 +103,10 @@ protected:
     {
         LoginFixture::SetUp();
         ASSERT_TRUE(YearDatabaseFixture::create(source));
+        // As earlier versions made it: a password's hash does not fit until
+        // the login widens the column (SQLite keeps no widths).
+        if (TestDataSource::usesPostgres())
+            exec(kYear, QStringLiteral("Alter Table OPR Alter Column PSD Type varchar(10)"));
         app.Prepare();
         lastLogin(QStringLiteral("101"));
         versionRows(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("测试软件（5.0版）"));

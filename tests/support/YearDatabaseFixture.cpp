@@ -1,19 +1,18 @@
 #include "YearDatabaseFixture.h"
 
+#include "db/CDatabase.h"
+#include "db/SystemTables.h"
+
 #include <gtest/gtest.h>
 
 bool YearDatabaseFixture::create(const TestDataSource &source, const QString &name, int year)
 {
-    auto db = source.connect(name);
-    if (!db)
+    CDatabase db;
+    if (!source.connect(name) || !db.Open(source.source(), name) || !SystemTables::Create(&db)) {
+        ADD_FAILURE() << "the system tables of " << name.toStdString() << " were not made";
         return false;
+    }
     const QStringList statements = {
-        QStringLiteral("CREATE TABLE SYSTAB (NA varchar(40), KJ varchar(8), AN varchar(10), PY int, MM int, "
-                       "JT varchar(3), T1 varchar(8), T13 varchar(8))"),
-        QStringLiteral("CREATE TABLE SYSCSTAB (CS int, CSN int, CSNA varchar(200), CSVAL varchar(200))"),
-        QStringLiteral("CREATE INDEX SYSCSTAB_CS ON SYSCSTAB (CS)"),
-        QStringLiteral("CREATE TABLE OPR (OPNO varchar(3), NA varchar(8), PSD varchar(10))"),
-        QStringLiteral("CREATE TABLE PWR (OPNO varchar(3), PWR varchar(4))"),
         QStringLiteral("INSERT INTO SYSTAB VALUES ('测试单位', '主管', 'AN001', %1, 3, '031', '法人', 'T13')").arg(year),
         QStringLiteral("INSERT INTO OPR VALUES ('101', '管理员', NULL)"),
         QStringLiteral("INSERT INTO OPR VALUES ('102', '张三', 'abc')"),
@@ -23,8 +22,8 @@ bool YearDatabaseFixture::create(const TestDataSource &source, const QString &na
         QStringLiteral("INSERT INTO PWR VALUES ('102', '0001')"),
     };
     for (const QString &sql : statements) {
-        if (!db->exec(sql)) {
-            ADD_FAILURE() << sql.toStdString() << ": " << db->lastError().toStdString();
+        if (!db.engine()->exec(sql)) {
+            ADD_FAILURE() << sql.toStdString() << ": " << db.engine()->lastError().toStdString();
             return false;
         }
     }

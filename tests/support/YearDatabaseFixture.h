@@ -1,9 +1,9 @@
-// A small year database for the tests that need one: the system tables
-// SYSTAB, SysCsTab, OPR and PWR with one unit, a few operators and rights,
-// on the engine under test.
+// The year database of the tests: the program's system tables (SystemTables)
+// with one unit, a few operators and their rights, on the engine under test.
+// Tests that need more tables (reports, forms, a module's) add them on top.
 //
-// Operators: "101" 管理员 (rights 0001), "102" 张三 (password "abc", rights
-// 0003 and 0001), "103" 李四 (no rights).
+// Operators: "101" 管理员 (rights 0001), "102" 张三 (password "abc" as
+// earlier versions kept it, rights 0003 and 0001), "103" 李四 (no rights).
 #pragma once
 
 #include "TestDataSource.h"
