@@ -199,6 +199,18 @@ void CAccountDb::SetSystabTexts(const QString &unitName, const QString &supervis
     m_strT13 = t13;
 }
 
+bool CAccountDb::SaveIdentity(const QString &unitName, const QString &identCode, const QString &supervisor,
+                              const QString &legalPerson)
+{
+    if (!ExecSql(&m_database, QStringLiteral("Update Systab Set NA=%1,AN=%2,KJ=%3,T1=%4")
+                                  .arg(SqlQuote(unitName), SqlQuote(identCode), SqlQuote(supervisor),
+                                       SqlQuote(legalPerson))))
+        return false;
+    SetSystabTexts(unitName, supervisor, legalPerson, m_strT13);
+    m_strIdentCode = identCode;
+    return true;
+}
+
 void CAccountDb::SetLoginDefaults(const QString &databaseName, const QString &operatorCode)
 {
     m_strDatabaseName = databaseName;

@@ -58,7 +58,11 @@ public:
 
     void SetSystabTexts(const QString &unitName, const QString &supervisor, const QString &legalPerson,
                         const QString &t13);
-    void SetIdentCode(const QString &code) { m_strIdentCode = code; }
+    // Writes the identity texts of the year database into SYSTAB and holds
+    // them once stored; false, the texts held unchanged, when the
+    // statement failed (the statement box was shown).
+    bool SaveIdentity(const QString &unitName, const QString &identCode, const QString &supervisor,
+                      const QString &legalPerson);
     void SetOperatorName(const QString &name) { m_strOperatorName = name; }
     void SetOperatorPassword(const QString &password) { m_strOperatorPassword = password; }
     void SetLoginDefaults(const QString &databaseName, const QString &operatorCode);

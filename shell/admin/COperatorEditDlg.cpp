@@ -2,12 +2,8 @@
 
 #include "COperatorRec.h"
 #include "core/MessageBox.h"
-#include "db/ScopedTransaction.h"
-#include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
-#include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "ui/ControlIds.h"
@@ -102,35 +98,9 @@ bool COperatorEditDlg::CheckData()
 // afterwards shows what was stored.
 void COperatorEditDlg::Save()
 {
-    const QString code = SqlQuote(m_strCode);
-    const QString name = SqlQuote(m_strName);
-    if (m_bAdd) {
-        ExecSql(m_pDb, QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values (%1,%2,'')").arg(code, name));
-        return;
-    }
-    if (m_strCode == m_strFormerCode && m_strName == m_strFormerName)
-        return;
-    if (m_strCode != m_strFormerCode) {
-        SaveNewCode();
-        return;
-    }
-    ExecSql(m_pDb, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%1").arg(code, name));
-}
-
-// The rights, the modules' references and the operator move to the new
-// code together or not at all: a half-done change would leave rights and
-// records under a code that no operator holds.
-void COperatorEditDlg::SaveNewCode()
-{
-    const QString code = SqlQuote(m_strCode);
-    const QString former = SqlQuote(m_strFormerCode);
-    ScopedTransaction transaction(m_pDb);
-    bool saved = ExecSql(m_pDb, QStringLiteral("Update PWR Set OPNO=%1 Where RTrim(OPNO)=%2").arg(code, former));
-    if (saved) {
-        if (CTqApp *app = GetTqApp())
-            app->RenameCodeReferences(m_pDb, QStringLiteral("OPR"), m_strFormerCode, m_strCode, nullptr, nullptr);
-        saved = ExecSql(m_pDb, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%3")
-                                   .arg(code, SqlQuote(m_strName), former));
-    }
-    transaction.Finish(saved);
+    const COperatorRec rec{m_strCode, m_strName, QString()};
+    if (m_bAdd)
+        rec.Insert(m_pDb);
+    else if (m_strCode != m_strFormerCode || m_strName != m_strFormerName)
+        rec.Update(m_strFormerCode, m_pDb);
 }

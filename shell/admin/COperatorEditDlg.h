@@ -1,12 +1,12 @@
 // The dialog that adds an operator or changes one's code and name. OK
 // checks the code (a number not below 101, not another operator's) and
-// the name, then writes: a new OPR row with an empty password, or the
-// renamed code carried into the operator's rights and into every table a
-// module lists for operator codes. The administrator's code cannot be
-// changed.
+// the name, then has COperatorRec write them: a new operator with an empty
+// password, or the changed code and name (a new code carried into the
+// operator's rights and the modules' tables). The administrator's code
+// cannot be changed.
 //
 // A name is cut to the width of OPR.NA (8 bytes) before it is checked and
-// written. A change of code is written in one transaction.
+// written.
 // GUI thread only.
 #pragma once
 
@@ -39,7 +39,6 @@ protected:
 private:
     bool Refuse(const QString &text, QWidget *focus);
     void Save();
-    void SaveNewCode();
 
     CDatabase *m_pDb;
     bool m_bAdd;

@@ -3,9 +3,6 @@
 #include "COperatorEditDlg.h"
 #include "core/MessageBox.h"
 #include "db/CDatabase.h"
-#include "db/ScopedTransaction.h"
-#include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
 #include "ui/MenuBuilder.h"
@@ -147,18 +144,7 @@ void COperatorList::OnDelete()
         ShowMessage(QStringLiteral("该操作员已有操作记录，不能删除！"), MsgButtons::Ok, MsgIcon::Stop);
         return;
     }
-    DeleteOperator(code);
+    COperatorRec::Remove(code, m_pDb);
     Fill();
     SelectRow(qMin(row, GetItemCount() - 1));
-}
-
-// The operator and his rights go together or not at all: rights left
-// behind would pass to the next operator given that code.
-void COperatorList::DeleteOperator(const QString &code)
-{
-    const QString literal = SqlQuote(code);
-    ScopedTransaction transaction(m_pDb);
-    const bool deleted = ExecSql(m_pDb, QStringLiteral("Delete From OPR Where RTrim(OPNO)=%1").arg(literal))
-                         && ExecSql(m_pDb, QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1").arg(literal));
-    transaction.Finish(deleted);
 }

@@ -42,7 +42,6 @@ public:
 
 private:
     QString SelectedCode() const;
-    void DeleteOperator(const QString &code);
     // The code after the largest one, three digits.
     QString NextCode() const;
 

@@ -1,9 +1,8 @@
 #include "COperatorPasswordDlg.h"
 
+#include "COperatorRec.h"
 #include "core/MessageBox.h"
 #include "db/OperatorPassword.h"
-#include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "shell/frame/CTqApp.h"
@@ -111,9 +110,7 @@ bool COperatorPasswordDlg::SetNewPassword()
     if (!app || app->m_accountDb.CheckPassword(typed))
         return true;
     const QString stored = typed.isEmpty() ? QString() : OperatorPassword::Hash(typed);
-    const QString value = typed.isEmpty() ? QStringLiteral("NULL") : SqlQuote(stored);
-    const QString sql = QStringLiteral("Update OPR Set PSD=%1 Where RTrim(OPNO)=%2").arg(value, SqlQuote(m_strOperator));
-    if (!ExecSql(m_pDb, sql))
+    if (!COperatorRec::SetPassword(m_strOperator, stored, m_pDb))
         return true;
     ShowMessage(typed.isEmpty() ? QStringLiteral("您的口令已被取消!") : QStringLiteral("您的口令设置成功，请牢记之！"),
                 MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Vorlan软件"));

@@ -3,7 +3,8 @@
 // the one held since the login, then the new one is typed twice.
 //
 // OPR.PSD keeps the password's hash (OperatorPassword), never the text as
-// typed; clearing it stores NULL. The held password follows the change.
+// typed; clearing it stores NULL. COperatorRec writes it after the
+// checks; the held password follows the change.
 // Cancel changes nothing at either stage. GUI thread only.
 #pragma once
 

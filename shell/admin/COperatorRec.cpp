@@ -1,8 +1,10 @@
 #include "COperatorRec.h"
 
 #include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
+#include "shell/frame/CTqApp.h"
 
 bool COperatorRec::Find(const QString &code, COperatorRec &rec, CDatabase *db)
 {
@@ -17,10 +19,15 @@ bool COperatorRec::Find(const QString &code, COperatorRec &rec, CDatabase *db)
     return true;
 }
 
-int COperatorRec::LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool withAdministrator)
+int COperatorRec::LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool withAdministrator,
+                          const QString &database)
 {
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return 0;
+    const QString table = database.isEmpty() ? QStringLiteral("Opr") : engine->tableName(database, QStringLiteral("Opr"));
     CTqDbRd rd(0, 0, 3, db);
-    if (!rd.Open(QStringLiteral("SELECT RTrim(Opno),RTrim(Na),RTrim(Psd) FROM Opr Order By Opno")))
+    if (!rd.Open(QStringLiteral("SELECT RTrim(Opno),RTrim(Na),RTrim(Psd) FROM %1 Order By Opno").arg(table)))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext()) {
@@ -45,4 +52,49 @@ int COperatorRec::IndexOf(const QString &code, const QList<COperatorRec> &operat
             return int(i);
     }
     return 0;
+}
+
+bool COperatorRec::Insert(CDatabase *db) const
+{
+    return ExecSql(db, QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values (%1,%2,'')")
+                           .arg(SqlQuote(strCode), SqlQuote(strName)));
+}
+
+bool COperatorRec::Update(const QString &formerCode, CDatabase *db) const
+{
+    const QString code = SqlQuote(strCode);
+    const QString name = SqlQuote(strName);
+    if (strCode == formerCode)
+        return ExecSql(db, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%1").arg(code, name));
+    const QString former = SqlQuote(formerCode);
+    ScopedTransaction transaction(db);
+    bool saved = ExecSql(db, QStringLiteral("Update PWR Set OPNO=%1 Where RTrim(OPNO)=%2").arg(code, former));
+    if (saved) {
+        if (CTqApp *app = GetTqApp())
+            app->RenameCodeReferences(db, QStringLiteral("OPR"), formerCode, strCode, nullptr, nullptr);
+        saved = ExecSql(db, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%3").arg(code, name, former));
+    }
+    return transaction.Finish(saved);
+}
+
+bool COperatorRec::SetPassword(const QString &code, const QString &stored, CDatabase *db)
+{
+    const QString value = stored.isEmpty() ? QStringLiteral("NULL") : SqlQuote(stored);
+    return ExecSql(db, QStringLiteral("Update OPR Set PSD=%1 Where RTrim(OPNO)=%2").arg(value, SqlQuote(code)));
+}
+
+bool COperatorRec::SetRight(const QString &code, const QString &right, bool granted, CDatabase *db)
+{
+    const QString op = SqlQuote(code);
+    const QString value = SqlQuote(right);
+    return ExecSql(db, granted ? QStringLiteral("Insert Into PWR (OPNO,PWR) Values (%1,%2)").arg(op, value)
+                               : QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1 And RTrim(PWR)=%2").arg(op, value));
+}
+
+bool COperatorRec::Remove(const QString &code, CDatabase *db)
+{
+    const QString literal = SqlQuote(code);
+    ScopedTransaction transaction(db);
+    return transaction.Finish(ExecSql(db, QStringLiteral("Delete From OPR Where RTrim(OPNO)=%1").arg(literal))
+                              && ExecSql(db, QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1").arg(literal)));
 }

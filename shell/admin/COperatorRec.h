@@ -1,10 +1,11 @@
 // One operator of a year database (a row of OPR: code, name and the
 // password as stored) and the store of operators and their rights in
-// OPR and PWR.
+// OPR and PWR: the dialogs and lists of the operators gather and check
+// what the operator typed, and these functions write it.
 //
 // Codes are compared trimmed; values reach the statements as quoted
-// literals. A query that fails shows the statement error box and finds
-// nothing. GUI thread only.
+// literals. A statement that fails shows the statement error box; a query
+// that fails finds nothing, a write returns false. GUI thread only.
 #pragma once
 
 #include <QList>
@@ -21,10 +22,28 @@ struct COperatorRec
     // The operator of that code into `rec`; false when there is none.
     static bool Find(const QString &code, COperatorRec &rec, CDatabase *db);
     // Every operator in code order, the administrator "101" only with
-    // `withAdministrator`; returns how many.
-    static int LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool withAdministrator);
+    // `withAdministrator`; returns how many. `database` names another
+    // database of the same data source, empty for the connection's own.
+    static int LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool withAdministrator,
+                       const QString &database = QString());
     // How many PWR rows grant the right to the operator.
     static int RightCount(const QString &code, const QString &right, CDatabase *db);
     // The index of the first operator with exactly that code; 0 when none.
     static int IndexOf(const QString &code, const QList<COperatorRec> &operators);
+
+    // A new operator with this code and name and an empty password.
+    bool Insert(CDatabase *db) const;
+    // Gives the operator of `formerCode` this code and name. A new code is
+    // carried into his rights and into every table a module lists for
+    // operator codes, together or not at all: a half-done change would
+    // leave rights and records under a code that no operator holds.
+    bool Update(const QString &formerCode, CDatabase *db) const;
+    // The operator's stored password (OperatorPassword's hash); an empty
+    // one stores NULL.
+    static bool SetPassword(const QString &code, const QString &stored, CDatabase *db);
+    // Grants or revokes one right.
+    static bool SetRight(const QString &code, const QString &right, bool granted, CDatabase *db);
+    // The operator and his rights go together or not at all: rights left
+    // behind would pass to the next operator given that code.
+    static bool Remove(const QString &code, CDatabase *db);
 };

@@ -2,8 +2,6 @@
 
 #include "COperatorRec.h"
 #include "db/CDatabase.h"
-#include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "ui/MenuBuilder.h"
 
@@ -112,13 +110,8 @@ void CRightsList::OnDataChanged(int first, int last)
 // the database holds.
 void CRightsList::OnCheckChanged(int row, bool checked)
 {
-    const QString op = SqlQuote(m_strOperator);
-    const QString right = SqlQuote(m_rowCodes[row]);
     const bool stored =
-        m_strOperator != kAdministrator
-        && ExecSql(m_pDb, checked ? QStringLiteral("Insert Into PWR (OPNO,PWR) Values (%1,%2)").arg(op, right)
-                                  : QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1 And RTrim(PWR)=%2")
-                                        .arg(op, right));
+        m_strOperator != kAdministrator && COperatorRec::SetRight(m_strOperator, m_rowCodes[row], checked, m_pDb);
     if (stored) {
         m_rowChecks[row] = checked;
         return;

@@ -1,8 +1,8 @@
 #include "CSqlMaintDlg.h"
 
+#include "CSqlBatch.h"
 #include "CSqlFileBox.h"
 #include "core/MessageBox.h"
-#include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
@@ -94,31 +94,19 @@ void CSqlMaintDlg::Execute(const QString &sql)
         return;
     }
     CWaitBox wait;
-    if (!m_pDatabase->BeginTrans()) {
+    CSqlBatch batch(m_pDatabase);
+    if (!batch.Begin()) {
         wait.Hide();
-        ShowSqlError(m_pDatabase->GetLastError());
+        ShowSqlError(batch.LastError());
         return;
     }
     int count = 0;
-    if (!ExecSqlRowCount(m_pDatabase, sql, count)) {
-        RollbackIfOpen();
+    if (!batch.Run(sql, count))
         return;
-    }
     wait.Hide();
     const QString question = QStringLiteral("共处理了 %1 条记录！提交吗？").arg(count);
-    if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES) {
-        RollbackIfOpen();
-        return;
-    }
-    if (!m_pDatabase->CommitTrans()) {
-        ShowSqlError(m_pDatabase->GetLastError());
-        RollbackIfOpen();
-    }
-}
-
-void CSqlMaintDlg::RollbackIfOpen()
-{
-    SqlEngine *engine = m_pDatabase->engine();
-    if (engine && engine->inTransaction())
-        m_pDatabase->Rollback();
+    if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
+        batch.Rollback();
+    else if (!batch.Commit())
+        ShowSqlError(batch.LastError());
 }

@@ -1,6 +1,6 @@
 // SQL maintenance: the operator types statements, or reads them from a
-// statement file, and runs them on the open year database inside one
-// transaction; after seeing how many rows the last statement touched he
+// statement file, and runs them on the open year database as one batch
+// (CSqlBatch); after seeing how many rows the last statement touched he
 // commits or rolls back. Any failure rolls back, so a failing statement
 // leaves the database as it was. Statement files are GBK text.
 //
@@ -34,8 +34,6 @@ private:
     void OnRead();
     void OnSave();
     void Execute(const QString &sql);
-    // Ends a transaction that is still open without keeping its changes.
-    void RollbackIfOpen();
     static QString ProposedFileName();
 
     CDatabase *m_pDatabase;

@@ -1,9 +1,8 @@
 #include "CBusinessMonthDlg.h"
 
 #include "CBusinessMonthList.h"
+#include "CMonthArray.h"
 #include "core/MessageBox.h"
-#include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "res/DialogIds.h"
 #include "shell/frame/CTqApp.h"
 #include "ui/ControlIds.h"
@@ -112,7 +111,6 @@ bool CBusinessMonthDlg::SaveMonthDate(int csn, const QString &newDate, const QSt
         return false;
     if (app)
         app->OnSettingChanged(csn, newDate, oldDate);
-    ExecSql(m_pDb,
-            QStringLiteral("Update SysCsTab Set CsVal=%1 Where Cs=4 And CsN=%2").arg(SqlQuote(newDate)).arg(csn));
+    CMonthArray::SetMonthDate(m_pDb, csn, newDate);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "CMonthArray.h"
 
+#include "db/CCsRecord.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "util/DateText.h"
@@ -15,6 +16,12 @@ void ParseDateText(const QString &text, int &year, int &month, int &day)
     for (int i = 0; i < 3; ++i)
         *parts[i] = read ? ReadLeadingInt(text.mid(starts[i], widths[i]), &read) : 0;
 }
+
+namespace {
+
+constexpr int kCalendarGroup = 4;
+
+} // namespace
 
 QString MonthNumeral(int month)
 {
@@ -33,6 +40,11 @@ void CMonthArray::ResetMonthCalendar(CDatabase *db, int year)
     }
     ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,13,'十二月结束日','%1')")
                     .arg(QString::asprintf("%d1231", year)));
+}
+
+bool CMonthArray::SetMonthDate(CDatabase *db, int csn, const QString &date)
+{
+    return CCsRecord(db).UpdateValue(kCalendarGroup, csn, date);
 }
 
 void LoadMonthCalendar(CMonthArray &rows, CDatabase *db)

@@ -20,6 +20,8 @@ class CMonthArray : public QList<CMonthRow>
 public:
     // Replaces group 4 by the calendar months of the year.
     static void ResetMonthCalendar(CDatabase *db, int year);
+    // Stores a row's date (YYYYMMDD); false when the statement failed.
+    static bool SetMonthDate(CDatabase *db, int csn, const QString &date);
 };
 
 // Empties the array and reads the calendar rows in item order.

@@ -125,8 +125,10 @@ bool CNewAccountSetDlg::CheckData()
         if (name.startsWith(prefix, Qt::CaseInsensitive))
             return Refuse(QStringLiteral("该账套已存在！"), m_number);
     }
-    if (m_nMode == RenameSet)
-        return RenameSetNumber(number);
+    if (m_nMode == RenameSet) {
+        const QString failure = Store().RenameSet(m_strFormerNumber, number, m_strYear);
+        return failure.isEmpty() || Refuse(failure, m_number);
+    }
     const int year = StrToInt(m_year->text());
     if (year < 1900 || year > 9999)
         return Refuse(QStringLiteral("年度超界！"), m_year);
@@ -136,109 +138,21 @@ bool CNewAccountSetDlg::CheckData()
     return CreateYearDatabase(number, year);
 }
 
-// Every year database of the former set (or the one year given) gets the
-// new set number; one that cannot be renamed stops the work, and those
-// renamed before it keep their new names.
-bool CNewAccountSetDlg::RenameSetNumber(const QString &number)
-{
-    const QString code = DataCode();
-    QStringList years;
-    for (const QString &tail : YearDatabaseTails(&m_server, code)) {
-        if (tail.left(4) == m_strFormerNumber && (m_strYear.isEmpty() || tail.mid(4) == m_strYear))
-            years.append(tail.mid(4));
-    }
-    if (years.isEmpty())
-        return Refuse(QStringLiteral("该账套无数据库文件！"), m_number);
-    SqlEngine *engine = m_server.engine();
-    for (const QString &year : std::as_const(years)) {
-        if (!engine->renameDatabase(code + m_strFormerNumber + year, code + number + year)) {
-            ShowSqlError(engine->lastError());
-            return Refuse(QStringLiteral("修改数据库 %1 失败！").arg(m_strFormerNumber), m_number);
-        }
-    }
-    return true;
-}
-
 bool CNewAccountSetDlg::CreateYearDatabase(const QString &number, int year)
 {
-    const QString name = DataCode() + number + QString::number(year);
     QString failure;
     {
         CWaitBox wait;
-        failure = MakeYearDatabase(name, number, year);
+        failure = Store().CreateYear(number, year);
     }
     if (!failure.isEmpty())
         return Refuse(failure, m_number);
     ShowMessage(QStringLiteral(" 账套建立成功！"), MsgButtons::Ok, MsgIcon::Question);
-    m_dsnInfo.m_strDatabase = name;
+    m_dsnInfo.m_strDatabase = DataCode() + number + QString::number(year);
     return true;
 }
 
-bool CNewAccountSetDlg::OpenDatabase(CAppDatabase *db, const QString &name) const
+CAccountSetStore CNewAccountSetDlg::Store()
 {
-    CDsnInfo dsn = m_dsnInfo;
-    dsn.m_strDatabase = name;
-    return db->OpenEx(dsn.GetConnectString());
-}
-
-// The message of the step that failed; empty when the database is made.
-// A database once created stays, whatever fails after.
-QString CNewAccountSetDlg::MakeYearDatabase(const QString &name, const QString &number, int year)
-{
-    SqlEngine *engine = m_server.engine();
-    if (!engine->createDatabase(name)) {
-        ShowSqlError(engine->lastError());
-        return QStringLiteral("建立数据库失败！");
-    }
-    CAppDatabase target;
-    if (!OpenDatabase(&target, name))
-        return QStringLiteral("打开新建立数据库失败！");
-    CTqApp *app = GetTqApp();
-    app->CreateSystemTables(&target);
-    const QString sourceYear = NearestYear(number, QString::number(year));
-    if (sourceYear.isEmpty()) {
-        app->SeedSystemTables(&target, year);
-        return {};
-    }
-    const QString sourceName = DataCode() + number + sourceYear;
-    CAppDatabase source;
-    if (!OpenDatabase(&source, sourceName))
-        return QStringLiteral("打开数据库") + sourceName + QStringLiteral("失败！");
-    CopyYear(&source, &target, year, year - StrToInt(sourceYear));
-    return {};
-}
-
-// The latest year of the set before the new one, else the earliest after.
-QString CNewAccountSetDlg::NearestYear(const QString &number, const QString &year)
-{
-    QString before;
-    QString after;
-    for (const QString &tail : YearDatabaseTails(&m_server, DataCode())) {
-        const QString other = tail.mid(4);
-        if (tail.left(4) != number || other == year)
-            continue;
-        if (other < year)
-            before = qMax(before, other);
-        else if (after.isEmpty() || other < after)
-            after = other;
-    }
-    return before.isEmpty() ? after : before;
-}
-
-// The new year starts from the source year's data: its SYSTAB row with the
-// new year and no business month, the system tables and the modules'
-// tables, the calendar moved by the years between them; the parameter
-// groups 9000 and 6 are not carried.
-void CNewAccountSetDlg::CopyYear(CAppDatabase *source, CAppDatabase *target, int year, int yearShift)
-{
-    CTqApp *app = GetTqApp();
-    CopyTable(source, source->GetDatabaseName(), target->GetDatabaseName(), QStringLiteral("SYSTAB"));
-    ExecSql(target, QStringLiteral("Update SYSTAB Set PY=%1,MM=0").arg(year));
-    app->CopyYearTables(source, target);
-    if (!TableExists(target, QStringLiteral("SysCsTab")))
-        return;
-    ExecSql(target, QStringLiteral("Update SYSCSTAB Set CSVAL=Cast(Cast(left(CSVAL,4) As int)+%1 As varchar(4))"
-                                   "||right(Rtrim(CSVAL),4) Where Cs=4")
-                        .arg(yearShift));
-    ExecSql(target, QStringLiteral("Delete From SYSCSTAB Where Cs=9000 Or Cs=6"));
+    return CAccountSetStore(&m_server, m_dsnInfo, DataCode());
 }

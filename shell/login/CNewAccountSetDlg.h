@@ -6,13 +6,15 @@
 // of the set (SYSTAB, operators, rights, forms, parameters, variables and
 // the modules' tables; the calendar moved by the years between) or, for
 // the first year of a set, seeded. Mode 0 renames every year database of a
-// set (or the one year given) to the new set number.
+// set (or the one year given) to the new set number. The dialog checks
+// the numbers and asks; CAccountSetStore does the work.
 //
 // The caller copies the data-source settings into m_dsnInfo before it runs
 // and takes them back after OK: their database is the new year database
 // after a creation, "master" otherwise.
 #pragma once
 
+#include "CAccountSetStore.h"
 #include "db/CAppDatabase.h"
 #include "db/CDsnInfo.h"
 #include "toolkit/dialogs/CPosSaveDlg.h"
@@ -42,12 +44,9 @@ protected:
 private:
     QString DataCode() const;
     void ProposeNumbers();
-    bool RenameSetNumber(const QString &number);
     bool CreateYearDatabase(const QString &number, int year);
-    QString MakeYearDatabase(const QString &name, const QString &number, int year);
-    QString NearestYear(const QString &number, const QString &year);
-    void CopyYear(CAppDatabase *source, CAppDatabase *target, int year, int yearShift);
-    bool OpenDatabase(CAppDatabase *db, const QString &name) const;
+    // The work on the data source, with the settings as they are now.
+    CAccountSetStore Store();
     bool Refuse(const QString &text, QWidget *focus);
 
     int m_nMode;

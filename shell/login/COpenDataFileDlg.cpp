@@ -4,10 +4,10 @@
 #include "COdbcSourceDlg.h"
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
-#include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
+#include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CWaitBox.h"
@@ -175,26 +175,18 @@ void COpenDataFileDlg::FillOperators()
 {
     m_operators->clear();
     m_password->clear();
-    SqlEngine *engine = m_server.engine();
-    if (m_dsnInfo.m_strDatabase.isEmpty() || !engine)
+    if (m_dsnInfo.m_strDatabase.isEmpty())
         return;
-    CTqDbRd rd(0, 0, 2, &m_server);
-    const QString sql = QStringLiteral("SELECT Opno,Na FROM %1 Order By Opno")
-                            .arg(engine->tableName(m_dsnInfo.m_strDatabase, QStringLiteral("Opr")));
-    QString firstCode;
-    QString firstName;
-    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
-        if (m_operators->count() == 0) {
-            firstCode = rd.m_strValues[0];
-            firstName = rd.m_strValues[1];
-        }
-        m_operators->addItem(rd.m_strValues[0] + u' ' + rd.m_strValues[1]);
-    }
+    QList<COperatorRec> operators;
+    COperatorRec::LoadAll(operators, &m_server, true, m_dsnInfo.m_strDatabase);
+    for (const COperatorRec &rec : std::as_const(operators))
+        m_operators->addItem(rec.strCode + u' ' + rec.strName);
     int index = m_operators->findText(m_strOperatorCode + u' ' + m_strOperatorName, Qt::MatchStartsWith);
     if (index < 0) {
         index = 0;
-        m_strOperatorCode = firstCode;
-        m_strOperatorName = firstName;
+        const COperatorRec first = operators.value(0);
+        m_strOperatorCode = first.strCode;
+        m_strOperatorName = first.strName;
     }
     m_operators->setCurrentIndex(index);
 }

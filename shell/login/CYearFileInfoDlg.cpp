@@ -1,8 +1,6 @@
 #include "CYearFileInfoDlg.h"
 
 #include "db/CAccountDb.h"
-#include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
@@ -67,13 +65,6 @@ void CYearFileInfoDlg::UpdateOkButton()
 
 bool CYearFileInfoDlg::CheckData()
 {
-    // The texts held change only with the database's.
-    if (!ExecSql(m_pAccount->GetDatabase(), QStringLiteral("Update Systab Set NA=%1,AN=%2,KJ=%3,T1=%4")
-                                                .arg(SqlQuote(m_unitName->text()), SqlQuote(m_identCode->text()),
-                                                     SqlQuote(m_supervisor->text()), SqlQuote(m_legalPerson->text()))))
-        return false;
-    m_pAccount->SetSystabTexts(m_unitName->text(), m_supervisor->text(), m_legalPerson->text(),
-                               m_pAccount->GetSystabT13());
-    m_pAccount->SetIdentCode(m_identCode->text());
-    return true;
+    return m_pAccount->SaveIdentity(m_unitName->text(), m_identCode->text(), m_supervisor->text(),
+                                    m_legalPerson->text());
 }

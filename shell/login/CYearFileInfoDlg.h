@@ -1,8 +1,8 @@
 // The identity texts of the open year database: its unit name, legal
 // representative, business supervisor and identification code (SYSTAB),
 // shown with the year and the database name. OK is offered only when a
-// text changed and the unit name and the supervisor are given; it writes
-// SYSTAB and the texts the account connection holds.
+// text changed and the unit name and the supervisor are given; it has the
+// account connection write them into SYSTAB and hold them.
 #pragma once
 
 #include "toolkit/dialogs/CTqDlg.h"

@@ -5,6 +5,7 @@
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
+#include "shell/admin/CSqlBatch.h"
 #include "shell/admin/CSqlFileBox.h"
 #include "shell/admin/CSqlMaintDlg.h"
 #include "text/Gbk.h"
@@ -90,6 +91,21 @@ TEST_F(SqlMaintDb, AFailingStatementLeavesTheDatabaseUnchanged)
     EXPECT_EQ(state(), before);
     EXPECT_FALSE(db.engine()->inTransaction());
     EXPECT_EQ(edit()->toPlainText(), batch) << "the text stays for mending";
+}
+
+TEST_F(SqlMaintDb, ABatchLeftUndecidedIsRolledBackWhenItGoes)
+{
+    const QString before = state();
+    {
+        CSqlBatch batch(&db);
+        ASSERT_TRUE(batch.Begin());
+        int count = 0;
+        ASSERT_TRUE(batch.Run(QStringLiteral("Delete From OPR"), count));
+        EXPECT_EQ(count, 3);
+    }
+    EXPECT_FALSE(db.engine()->inTransaction());
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(messages.count(), 0);
 }
 
 class SqlMaintFiles : public testing::Test

@@ -1,0 +1,37 @@
+// One batch of the operator's own statements on a year database (SQL
+// maintenance), run inside a transaction that stays open while the
+// operator decides: Begin() starts it, Run() runs the batch, Commit() keeps
+// what it did and Rollback() drops it. A batch whose statement fails is
+// rolled back at once; one left undecided is rolled back when the object
+// goes, so a failure never leaves half a batch behind.
+//
+// The connection must outlive the object. GUI thread only.
+#pragma once
+
+#include <QString>
+
+class CDatabase;
+
+class CSqlBatch
+{
+public:
+    explicit CSqlBatch(CDatabase *db);
+    ~CSqlBatch();
+    CSqlBatch(const CSqlBatch &) = delete;
+    CSqlBatch &operator=(const CSqlBatch &) = delete;
+
+    // False when the transaction could not begin (LastError tells why).
+    bool Begin();
+    // Runs the statements; `count` is the number of rows the last one
+    // changed. A failure shows the statement box and rolls back.
+    bool Run(const QString &sql, int &count);
+    // False when the commit failed (LastError tells why); the batch is
+    // then rolled back.
+    bool Commit();
+    void Rollback();
+    QString LastError() const { return m_error; }
+
+private:
+    CDatabase *m_db;
+    QString m_error;
+};
