@@ -1,4 +1,4 @@
-// A new year database with its system tables, the administrator logged
+// The tests' year database with the page-settings tables, the administrator logged
 // in, and a local parameter file, as a form document finds them when it is
 // opened, on the engine under test; and a document of a line list whose default
 // form has four columns (one hidden, one computed) and note cells on both
@@ -8,11 +8,13 @@
 #include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "forms/CTqDoc.h"
 #include "shell/frame/CTqApp.h"
 #include "store/DataSourceList.h"
+#include "toolkit/printing/CFormPageSet.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +69,12 @@ protected:
     {
         const QString name = QStringLiteral("wxp00012024");
         ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(source.connect(name));
+        ASSERT_TRUE(YearDatabaseFixture::create(source, name));
         {
             CDatabase setup;
             ASSERT_TRUE(setup.Open(source.source(), name));
-            app.CreateSystemTables(&setup);
-            app.SeedSystemTables(&setup, 2024);
+            CFormPageSet::CreatePageSetTable(&setup);
+            CFormPageSet::CreateFontTable(&setup);
         }
         ASSERT_TRUE(app.OpenLocalDatabase());
         app.m_dsnInfo.m_strUser = source.user();

@@ -4,6 +4,7 @@
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
 #include "TestImage.h"
+#include "YearDatabaseFixture.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CReportSource.h"
 #include "report/model/CTqbbDataStore.h"
@@ -163,10 +164,9 @@ class CReportSourceDb : public testing::Test
 protected:
     void SetUp() override
     {
-        source.connect(kYear);
+        ASSERT_TRUE(YearDatabaseFixture::create(source, kYear));
         CDatabase *db = app.m_accountDb.GetDatabase();
         ASSERT_TRUE(db->Open(source.source(), kYear));
-        app.CreateSystemTables(db);
         ASSERT_TRUE(ReportTables::Create(db));
         CTqbbData parent = MakeImage(2, 2);
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(parent, 5, QString(), false));

@@ -2,6 +2,7 @@
 // rows in TQVAR of a year database (and of another database by name).
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CReportVarSet.h"
 #include "shell/frame/CTqApp.h"
@@ -102,9 +103,8 @@ class CReportVarSetDb : public testing::Test
 protected:
     void SetUp() override
     {
-        source.connect(QStringLiteral("wxp00012024"));
+        ASSERT_TRUE(YearDatabaseFixture::create(source));
         ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
-        app.CreateSystemTables(&db);
         ASSERT_EQ(messages.count(), 0);
     }
 
@@ -184,11 +184,7 @@ TEST_F(CReportVarSetDb, TooWideVariableIsRefusedBeforeTheRowsAreTouched)
 
 TEST_F(CReportVarSetDb, AnotherDatabaseIsReachedByItsNameOnly)
 {
-    source.connect(QStringLiteral("wxp00012023"));
-    CDatabase previous;
-    ASSERT_TRUE(previous.Open(source.source(), QStringLiteral("wxp00012023")));
-    app.CreateSystemTables(&previous);
-    previous.Close();
+    ASSERT_TRUE(YearDatabaseFixture::create(source, QStringLiteral("wxp00012023"), 2023));
 
     ASSERT_TRUE(SetOf({"#old"}).Save(QStringLiteral("wxp00012023"), &db));
     EXPECT_EQ(Loaded(0, 0).GetSize(), 0) << "the connection's own rows are untouched";

@@ -6,6 +6,7 @@
 #include "ScriptedReportDoc.h"
 #include "TestDataSource.h"
 #include "TestImage.h"
+#include "YearDatabaseFixture.h"
 
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
@@ -37,12 +38,10 @@ protected:
     {
         const QString name = QStringLiteral("wxp00012024");
         ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(source.connect(name));
+        ASSERT_TRUE(YearDatabaseFixture::create(source, name));
         {
             CDatabase setup;
             ASSERT_TRUE(setup.Open(source.source(), name));
-            app.CreateSystemTables(&setup);
-            app.SeedSystemTables(&setup, 2024);
             ASSERT_TRUE(ReportTables::Create(&setup));
         }
         ASSERT_TRUE(app.OpenLocalDatabase());
