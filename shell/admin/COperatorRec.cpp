@@ -25,7 +25,8 @@ int COperatorRec::LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool wi
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine)
         return 0;
-    const QString table = database.isEmpty() ? QStringLiteral("Opr") : engine->tableName(database, QStringLiteral("Opr"));
+    const QString table =
+        database.isEmpty() ? QStringLiteral("Opr") : engine->tableName(database, QStringLiteral("Opr"));
     CTqDbRd rd(0, 0, 3, db);
     if (!rd.Open(QStringLiteral("SELECT RTrim(Opno),RTrim(Na),RTrim(Psd) FROM %1 Order By Opno").arg(table)))
         return 0;
@@ -72,7 +73,8 @@ bool COperatorRec::Update(const QString &formerCode, CDatabase *db) const
     if (saved) {
         if (CTqApp *app = GetTqApp())
             app->RenameCodeReferences(db, QStringLiteral("OPR"), formerCode, strCode, nullptr, nullptr);
-        saved = ExecSql(db, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%3").arg(code, name, former));
+        saved = ExecSql(db,
+                        QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%3").arg(code, name, former));
     }
     return transaction.Finish(saved);
 }
@@ -87,8 +89,10 @@ bool COperatorRec::SetRight(const QString &code, const QString &right, bool gran
 {
     const QString op = SqlQuote(code);
     const QString value = SqlQuote(right);
-    return ExecSql(db, granted ? QStringLiteral("Insert Into PWR (OPNO,PWR) Values (%1,%2)").arg(op, value)
-                               : QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1 And RTrim(PWR)=%2").arg(op, value));
+    const QString sql = granted
+        ? QStringLiteral("Insert Into PWR (OPNO,PWR) Values (%1,%2)").arg(op, value)
+        : QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1 And RTrim(PWR)=%2").arg(op, value);
+    return ExecSql(db, sql);
 }
 
 bool COperatorRec::Remove(const QString &code, CDatabase *db)
