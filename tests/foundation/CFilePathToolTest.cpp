@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "util/CFilePathTool.h"
 
 #include <QDir>
@@ -7,11 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 TEST(CFilePathTool, PathPartsReadBothSeparatorsAndKeepTheCallers)
 {

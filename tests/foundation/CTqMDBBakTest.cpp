@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 const QString kTime = QStringLiteral("2024年3月5\t日9时7分");
 const QString kOpenFailed = QStringLiteral("打开文档失败。");
 const QString kInsertFailed = QStringLiteral("\n插入记录行出错，恢复失败！");

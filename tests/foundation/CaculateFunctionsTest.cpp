@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int N = CCaculate::kNumber;
-constexpr int T = CCaculate::kText;
 
 void expectAll(std::initializer_list<CaculateCase> cases)
 {

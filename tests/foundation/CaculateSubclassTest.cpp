@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int N = CCaculate::kNumber;
 
 QString repeated(const char *part, int times)
 {

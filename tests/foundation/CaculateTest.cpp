@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int N = CCaculate::kNumber;
-constexpr int T = CCaculate::kText;
 
 TEST(Caculate, OperatorsAndValues)
 {

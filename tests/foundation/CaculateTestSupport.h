@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+// The value types, short, for the tables.
+constexpr int N = CCaculate::kNumber;
+constexpr int T = CCaculate::kText;
+
 struct CaculateCase
 {
     const char *formula;

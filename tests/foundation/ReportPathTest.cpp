@@ -1,13 +1,9 @@
+#include "TestText.h"
 #include "util/ReportPath.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 TEST(ReportPath, MakeRelativePathSplitsDatabaseNumberAndSubNumber)
 {

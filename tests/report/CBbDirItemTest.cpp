@@ -4,6 +4,7 @@
 // structures between year databases.
 #include "ReportTablesFixture.h"
 #include "TestImage.h"
+#include "YearDatabaseFixture.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CBbDirItem.h"
 #include "report/model/CTqbbDataStore.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kOtherYear = QStringLiteral("wxp00012023");
 
 } // namespace
 

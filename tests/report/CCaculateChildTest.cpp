@@ -385,8 +385,6 @@ protected:
 
     Outcome Eval(const QString &formula) { return ::Eval(*evaluator, formula); }
 
-    static inline const QString kYear = QStringLiteral("wxp00012024");
-    static inline const QString kOtherYear = QStringLiteral("wxp00012023");
     MessageRecorder messages;
     TestDataSource source;
     CTqApp app;

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 
 CReportSource Source(const QString &name, int rows, int columns, const QStringList &cells)
 {

@@ -131,8 +131,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-} // namespace
-
 TEST_F(CTqbbDataFile, SmallReportIsWrittenByteForByte)
 {
     CTqbbData image = MakeImage(1, 1);
@@ -344,3 +342,5 @@ TEST_F(CTqbbDataFile, DamagedFilesNeverCrashTheReader)
         }
     }
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 // report paths.
 #include "ReportTablesFixture.h"
 #include "TestImage.h"
+#include "YearDatabaseFixture.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString kOtherYear = QStringLiteral("wxp00012023");
 const QChar kSep = u'\x01';
 
 QString Parts(const QString &text, const QString &fetch, const QString &audit)

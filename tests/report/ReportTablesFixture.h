@@ -13,8 +13,6 @@
 class ReportTablesFixture : public testing::Test
 {
 protected:
-    static inline const QString kYear = QStringLiteral("wxp00012024");
-
     void SetUp() override
     {
         ASSERT_TRUE(OpenWithTables(db, kYear));

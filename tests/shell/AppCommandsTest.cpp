@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 
 // The commands whose rules the table checks, in its column order.
 const int kCommands[] = {Cmd::Login,      Cmd::Operators,     Cmd::YearFileInfo,       Cmd::YearEndTransfer,

@@ -3,6 +3,7 @@
 // restoring one, which either replaces the database or leaves it as it
 // was.
 #include "AdminFixture.h"
+#include "YearDatabaseFixture.h"
 #include "db/CTqMDBBak.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 
 QByteArray Bytes(const QString &path)
 {

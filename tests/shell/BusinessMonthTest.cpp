@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 
 class BusinessMonthDb : public LoginFixture
 {

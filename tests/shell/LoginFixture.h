@@ -14,8 +14,10 @@
 #include "store/DataSourceList.h"
 #include "store/ProgramFolder.h"
 #include "toolkit/dialogs/CTqDlg.h"
+#include "ui/ControlIds.h"
 
 #include <QHash>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -143,3 +145,9 @@ protected:
     MessageRecorder messages;
     CDsnInfo dsn;
 };
+
+// Types a text into an edit field of a dialog.
+inline void SetText(CTqDlg &dialog, int id, const QString &text)
+{
+    FindControlAs<QLineEdit>(&dialog, id)->setText(text);
+}

@@ -27,12 +27,6 @@ COpenDataFileDlg &Login(CTqDlg &dialog)
     return static_cast<COpenDataFileDlg &>(dialog);
 }
 
-void SetText(CTqDlg &dialog, int id, const QString &text)
-{
-    FindControlAs<QLineEdit>(&dialog, id)->setText(text);
-}
-
-const QString kYear = QStringLiteral("wxp00012024");
 const QString kValidCalendarRows = QStringLiteral("Select Count(*) From SysCsTab Where CS=4 And Len(Rtrim(CsVal))=8");
 
 class FirstLoginDb : public LoginFixture

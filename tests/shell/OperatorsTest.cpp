@@ -2,6 +2,7 @@
 // modifying and deleting operators, granting and revoking rights, and the
 // operator's own password.
 #include "AdminFixture.h"
+#include "YearDatabaseFixture.h"
 #include "db/OperatorPassword.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 
 // The rows of a list as "code name", or the rights with their boxes.
 QStringList operatorRows(const COperatorList *list)
@@ -53,11 +53,6 @@ void ClickBox(CRightsList *list, int row)
 QString Caption(const CTqDlg &dialog)
 {
     return FindControlAs<QLabel>(&dialog, COperatorRightsDlg::IdCaption)->text();
-}
-
-void SetText(CTqDlg &dialog, int id, const QString &text)
-{
-    FindControlAs<QLineEdit>(&dialog, id)->setText(text);
 }
 
 QString Text(CTqDlg &dialog, int id)

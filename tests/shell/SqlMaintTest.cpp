@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 
 class SqlMaintDb : public testing::Test
 {

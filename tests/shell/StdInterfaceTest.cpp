@@ -3,6 +3,7 @@
 // the operators the import makes get no empty password, and an import that
 // fails or is declined leaves the open database as it was.
 #include "LoginFixture.h"
+#include "YearDatabaseFixture.h"
 #include "db/CTqDbRd.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012024");
 const QString kAdminPassword = QStringLiteral("secret7");
 
 // A module with a table of its own that it exchanges as a data file

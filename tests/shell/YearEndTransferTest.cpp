@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("wxp00012015");
+const QString kTransferYear = QStringLiteral("wxp00012015");
 
 class YearEndTransferDb : public AdminFixture
 {
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        openYear(kYear, 2015);
+        openYear(kTransferYear, 2015);
         app.electricity->items = {{1, QStringLiteral("用户信息"), QStringLiteral("DLLOG")},
                                   {105, QStringLiteral("公共代码"), QStringLiteral("DLLOG  BBLOG")}};
         app.report->items = {{5, QStringLiteral("报表表样"), QStringLiteral("BBLOG")},
@@ -56,15 +56,15 @@ TEST_F(YearEndTransferDb, TheSourceIsTheNearestEarlierYearAtMostTenYearsBack)
     yearDatabase(QStringLiteral("wxp00012013"));
     yearDatabase(QStringLiteral("wxp00012012"));
     yearDatabase(QStringLiteral("wxp00022014"));
-    EXPECT_EQ(CYearEndTransferDlg::FindSourceDatabase(db(), kYear), QStringLiteral("wxp00012013"));
-    EXPECT_EQ(CYearEndTransferDlg::FindSourceDatabase(db(), QStringLiteral("wxp00012025")), kYear) << "ten back";
+    EXPECT_EQ(CYearEndTransferDlg::FindSourceDatabase(db(), kTransferYear), QStringLiteral("wxp00012013"));
+    EXPECT_EQ(CYearEndTransferDlg::FindSourceDatabase(db(), QStringLiteral("wxp00012025")), kTransferYear) << "ten back";
     EXPECT_EQ(CYearEndTransferDlg::FindSourceDatabase(db(), QStringLiteral("wxp00012026")), QString());
 }
 
 TEST_F(YearEndTransferDb, TheModulesItemsAreListedOnceEachWithWhetherTheOpenYearHoldsRows)
 {
     yearDatabase(QStringLiteral("wxp00012014"));
-    exec(kYear, QStringLiteral("Insert Into BBLOG Values ('101', 'x')"));
+    exec(kTransferYear, QStringLiteral("Insert Into BBLOG Values ('101', 'x')"));
     CYearEndTransferDlg dialog(&app.m_accountDb);
     dialog.InitDialog();
     EXPECT_EQ(label(dialog, CYearEndTransferDlg::IdUnit), QStringLiteral("测试单位"));
@@ -104,7 +104,7 @@ TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsT
     dialog.List()->OnOpen();
     EXPECT_EQ(app.electricity->carried, QStringList{QStringLiteral("1:5")});
     EXPECT_EQ(app.report->carried, QStringList{QStringLiteral("0:5")});
-    EXPECT_EQ(seen, QStringLiteral("wxp00012014>") + kYear);
+    EXPECT_EQ(seen, QStringLiteral("wxp00012014>") + kTransferYear);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("结转完毕！")});
     EXPECT_EQ(rows(dialog.List()).first(), QStringLiteral("用户信息/1")) << "the list shows the rows carried";
     EXPECT_EQ(label(dialog, CYearEndTransferDlg::IdStatus), QString());

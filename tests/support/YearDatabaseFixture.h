@@ -8,11 +8,14 @@
 
 #include "TestDataSource.h"
 
+// The year databases the tests name: the fixture's own, and the year before.
+inline const QString kYear = QStringLiteral("wxp00012024");
+inline const QString kOtherYear = QStringLiteral("wxp00012023");
+
 class YearDatabaseFixture
 {
 public:
     // Creates database `name` (data code, set number and year) on the data
     // source with SYSTAB PY = `year` and MM = 3.
-    static bool create(const TestDataSource &source, const QString &name = QStringLiteral("wxp00012024"),
-                       int year = 2024);
+    static bool create(const TestDataSource &source, const QString &name = kYear, int year = 2024);
 };
