@@ -3,8 +3,12 @@
 #include "View.h"
 
 #include <QFileInfo>
+#include <QUndoStack>
 
-Document::Document(QObject *parent) : QObject(parent) {}
+Document::Document(QObject *parent) : QObject(parent), m_undoStack(new QUndoStack(this))
+{
+    connect(m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { Q_EMIT modifiedChanged(!clean); });
+}
 
 Document::~Document() = default;
 
@@ -22,12 +26,17 @@ void Document::setPathName(const QString &path)
     setTitle(QFileInfo(path).fileName());
 }
 
+bool Document::isModified() const
+{
+    return !m_undoStack->isClean();
+}
+
 void Document::setModified(bool modified)
 {
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    Q_EMIT modifiedChanged(modified);
+    if (modified)
+        m_undoStack->resetClean();
+    else
+        m_undoStack->setClean();
 }
 
 void Document::updateAllViews(View *sender, int hint)
@@ -40,14 +49,14 @@ void Document::updateAllViews(View *sender, int hint)
 
 bool Document::onNewDocument()
 {
-    setModified(false);
+    m_undoStack->clear();
     return true;
 }
 
 bool Document::onOpenDocument(const QString &path)
 {
     setPathName(path);
-    setModified(false);
+    m_undoStack->clear();
     return true;
 }
 

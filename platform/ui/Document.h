@@ -1,6 +1,11 @@
 // The base of the program's documents: a data image with a title, a file
-// or database path, a modified flag and the views that show it. Documents
-// handle commands too (they sit in the command chain after their view).
+// or database path, the undo stack of its edits and the views that show it.
+// Documents handle commands too (they sit in the command chain after their
+// view).
+//
+// Every edit of a document is a command pushed onto its undo stack; the
+// document is modified while the stack is not at its clean state (set when
+// the document is made, read or saved).
 //
 // A document lives while it has views: when its last view goes, it closes
 // (onCloseDocument) and is deleted. GUI thread only.
@@ -12,6 +17,7 @@
 #include <QObject>
 #include <QString>
 
+class QUndoStack;
 class View;
 
 class Document : public QObject, public CommandTarget
@@ -26,8 +32,11 @@ public:
     void setTitle(const QString &title);
     QString pathName() const { return m_pathName; }
     void setPathName(const QString &path);
-    bool isModified() const { return m_modified; }
+    bool isModified() const;
+    // False marks the present state as saved; true leaves it for good (no
+    // undo returns to a saved state).
     void setModified(bool modified = true);
+    QUndoStack *undoStack() const { return m_undoStack; }
 
     const QList<View *> &views() const { return m_views; }
     // Tells every view but the sender that the document changed.
@@ -54,7 +63,7 @@ private:
 
     QString m_title;
     QString m_pathName;
-    bool m_modified = false;
+    QUndoStack *const m_undoStack;
     bool m_closing = false;
     QList<View *> m_views;
 };

@@ -9,6 +9,65 @@ namespace {
 constexpr qint32 kLineThin = 1;
 constexpr qint32 kGridGrey = 0xC0C0C0;
 
+// Inside a block a TAB ends a cell, a line feed a row and 0x03 stands for a
+// cell left as it is; a cell text holding one of them (a value fetched from
+// the database may) travels behind this escape, which escapes itself.
+constexpr QChar kBlockEscape = QChar(0x10);
+constexpr QChar kUnchanged = QChar::fromLatin1(CTqbbData::UnchangedCell);
+
+QString ToBlockCell(const QString &text)
+{
+    if (!text.contains(u'\t') && !text.contains(u'\n') && !text.contains(kUnchanged)
+        && !text.contains(kBlockEscape))
+        return text;
+    QString cell;
+    for (QChar c : text) {
+        if (c == u'\t')
+            cell += QString(kBlockEscape) + u't';
+        else if (c == u'\n')
+            cell += QString(kBlockEscape) + u'n';
+        else if (c == kUnchanged)
+            cell += QString(kBlockEscape) + u'3';
+        else if (c == kBlockEscape)
+            cell += QString(kBlockEscape) + kBlockEscape;
+        else
+            cell += c;
+    }
+    return cell;
+}
+
+QString FromBlockCell(QStringView cell)
+{
+    if (!cell.contains(kBlockEscape))
+        return cell.toString();
+    QString text;
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        if (cell[i] != kBlockEscape || i + 1 == cell.size()) {
+            text += cell[i];
+            continue;
+        }
+        const QChar code = cell[++i];
+        text += code == u't' ? QChar(u'\t') : code == u'n' ? QChar(u'\n') : code == u'3' ? kUnchanged : code;
+    }
+    return text;
+}
+
+// The cells of a block by row, each row's cells by column, split once.
+QList<QList<QStringView>> BlockCells(const QString &block, int rows)
+{
+    QList<QList<QStringView>> cells;
+    if (rows == 1 && !block.contains(u'\n') && !block.contains(u'\t')) {
+        cells.append({QStringView(block)});
+        return cells;
+    }
+    for (QStringView line : QStringView(block).split(u'\n')) {
+        if (cells.size() == rows)
+            break;
+        cells.append(line.split(u'\t'));
+    }
+    return cells;
+}
+
 } // namespace
 
 CTqbbData::CTqbbData()
@@ -63,11 +122,16 @@ QString CTqbbData::GetChangedBlock(const CTqbbData &other, Rect &range) const
     QString block;
     for (int r = range.top; r <= range.bottom; ++r) {
         for (int c = range.left; c <= range.right; ++c) {
-            block += differs(r, c) ? other.CellText(r, c) : QString(QChar::fromLatin1(UnchangedCell));
+            block += differs(r, c) ? ToBlockCell(other.CellText(r, c)) : QString(kUnchanged);
             block += c < range.right ? u'\t' : u'\n';
         }
     }
     return block;
+}
+
+QString CTqbbData::CellBlock(const QString &cellText)
+{
+    return ToBlockCell(cellText) + u'\n';
 }
 
 QString CTqbbData::ApplyBlock(const QString &block, int column, int row)
@@ -77,17 +141,18 @@ QString CTqbbData::ApplyBlock(const QString &block, int column, int row)
     int blockRows = 0;
     int blockColumns = 0;
     CFilePathTool::GetTextGridSize(block, &blockRows, &blockColumns);
-    const QString unchanged(QChar::fromLatin1(UnchangedCell));
+    const QList<QList<QStringView>> cells = BlockCells(block, blockRows);
+    const QString unchanged(kUnchanged);
 
     QString inverse;
     for (int r = 0; r < blockRows && row + r < nRowNum; ++r) {
         for (int c = 0; c < blockColumns && column + c < nColNum; ++c) {
             QString &cell = m_cellTexts[CellIndex(row + r, column + c)];
             const QString former = cell;
-            const QString given = CFilePathTool::GetTextGridCell(block, r, c);
+            const QStringView given = cells.value(r).value(c);
             if (given != unchanged)
-                cell = given;
-            inverse += cell != former ? former : unchanged;
+                cell = FromBlockCell(given);
+            inverse += cell != former ? ToBlockCell(former) : unchanged;
             const bool lastOfRow = c == blockColumns - 1 || column + c == nColNum - 1;
             inverse += lastOfRow ? u'\n' : u'\t';
         }

@@ -76,6 +76,10 @@ public:
     // Writes a block text with its top-left cell at (column, row), as far as
     // the grid reaches, and returns the block that undoes it.
     QString ApplyBlock(const QString &block, int column, int row);
+    // A block of one cell that gets `cellText`. A cell text holding a TAB,
+    // a line feed or 0x03 is escaped inside blocks, so that every text
+    // survives a block.
+    static QString CellBlock(const QString &cellText);
 
     // Reads a report file: "KRZ" the whole image, "KRD" the grid and cell
     // texts, any extension the header alone with `headerOnly`. On success

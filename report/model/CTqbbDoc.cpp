@@ -11,8 +11,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-
-#include <algorithm>
+#include <QUndoStack>
 
 namespace {
 
@@ -23,6 +22,7 @@ constexpr int kCutTitleBytes = 28;
 
 CTqbbDoc::CTqbbDoc(QObject *parent) : Document(parent)
 {
+    undoStack()->setUndoLimit(kUndoSteps);
     AddCommands();
 }
 
@@ -91,7 +91,6 @@ void CTqbbDoc::ResetForNew()
 
 void CTqbbDoc::ClearChangeState()
 {
-    m_changes.fill(0);
     m_bBold = false;
     m_bItalic = false;
     m_bUnderline = false;
@@ -104,16 +103,13 @@ void CTqbbDoc::TakeSavedImage()
     m_saved = m_current;
     m_saved.Variables() = m_current.Variables();
     m_savedDbKey = m_bInDatabase ? DatabaseKey() : QString();
+    m_rowColChanges.clear();
+    setModified(false);
 }
 
 QString CTqbbDoc::DatabaseKey() const
 {
     return nNo < 0 ? QString() : QString::number(nNo) + QLatin1Char('\\') + sSubNo;
-}
-
-bool CTqbbDoc::HasChanges() const
-{
-    return !m_rowColChanges.isEmpty() || std::any_of(m_changes.begin(), m_changes.end(), [](int n) { return n != 0; });
 }
 
 bool CTqbbDoc::IsModified() const
@@ -122,7 +118,7 @@ bool CTqbbDoc::IsModified() const
         return false;
     if (m_bInDatabase ? nNo < 0 : m_strParentPath.isEmpty())
         return true;
-    return HasChanges();
+    return isModified();
 }
 
 QString CTqbbDoc::CloseQuestion() const

@@ -2,13 +2,18 @@
 // child tables, kept in the year database (the bbInfo tables) or in report
 // files (the parent's KRZ file and a child's KRD file).
 //
-// It holds the image the views edit and a copy of it as last loaded or
+// It holds the image the views show and a copy of it as last loaded or
 // saved; a database save writes only the table groups that differ from
 // that copy, as long as the copy mirrors what the database holds for the
-// report. The views count their changes in the change counters and record
-// inserted and deleted rows and columns; both decide whether the report is
-// modified and are cleared by a successful save. A save that fails leaves
-// both and the copy as they were, so the operator is asked again.
+// report. The views read the image through Image() and change it only
+// through the edits below: each is one step on the document's undo stack
+// (at most kUndoSteps, the oldest dropped), and each change, done, undone
+// or redone, is announced by reportChanged as the cells it touched and
+// what changed in them. The report is modified while the stack is not at
+// the state of the last save; a save that fails leaves it so, and the
+// copy as it was, so the operator is asked again. Rows or columns inserted
+// or deleted since the last save are also kept as records that the save
+// carries into the child tables.
 //
 // The operations that other windows supply (the loaders with their
 // password questions, the save dialog that numbers a report, the
@@ -17,8 +22,8 @@
 #pragma once
 
 #include "CReportCellFormat.h"
-#include "CReportEditStep.h"
 #include "CTqbbData.h"
+#include "ReportChange.h"
 
 #include "ui/Document.h"
 
@@ -26,7 +31,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <memory>
+
+class CReportEditStep;
 
 class CTqbbDoc : public Document
 {
@@ -35,7 +42,8 @@ class CTqbbDoc : public Document
 public:
     // The module that owns reports and their variables.
     static constexpr int kReportModule = 3;
-    static constexpr int kChangeKinds = 10;
+    // The steps that undo reaches back.
+    static constexpr int kUndoSteps = 20;
     // The cell parts that typing edits.
     enum EditState { EditParentText = 0, EditFetchFormula = 1, EditAuditFormula = 2, EditChildText = 3 };
     // Modes of the save dialog that gives a new report its number.
@@ -49,6 +57,7 @@ public:
         int nStartRow = 0;
         int nCols = 0;
         int nRows = 0;
+        bool operator==(const RowColChange &) const = default;
     };
 
     explicit CTqbbDoc(QObject *parent = nullptr);
@@ -74,16 +83,25 @@ public:
     virtual void SetTitle(const QString &title);
     static QString ShownTitle(const QString &title);
 
+    // The report as the views read it, and as last loaded or saved.
+    const CTqbbData &Image() const { return m_current; }
+    const CTqbbData &SavedImage() const { return m_saved; }
+    // Puts a report that was read (or made) in place of the image, its
+    // variables included; the undo history goes. The loaders use it.
+    void LoadImage(const CTqbbData &image);
+    // Rows or columns inserted or deleted since the last save, oldest first.
+    const QList<RowColChange> &RowColChanges() const { return m_rowColChanges; }
+
     // Edit state 0, a parent report, the report's default variables and no
-    // changes.
+    // format-bar state.
     void ResetForNew();
-    // The change counters and the format-bar state back to 0.
+    // The format-bar state back to 0.
     void ClearChangeState();
-    // Makes the saved image a copy of the current one, variables included.
+    // Makes the saved image a copy of the current one, variables included,
+    // and the present state the saved one.
     void TakeSavedImage();
     bool HasGrid() const { return m_current.nRowNum > 0 && m_current.nColNum > 0; }
     bool IsSaveAllowed() const { return HasGrid() && !m_bReadOnly; }
-    bool HasChanges() const;
 
     // Writes the child data file of a child table and, for a parent report
     // or with `withParent`, the parent report file without child values.
@@ -110,8 +128,14 @@ public:
     QString GetCellShowText(int column, int row, bool withCodes, bool formatNumbers) const;
     // One part of a cell text, the parent text standing in for an empty one.
     static QString ExtractCellPart(const QString &cellText, int part, bool withCodes);
-    // Stores `text` into the current part of the cell; false when refused.
+    // Stores `text` into the current part of the cell as one undo step;
+    // false when refused.
     bool SetCellText(int column, int row, const QString &text);
+    // As SetCellText for typing: the steps of one cell merge until the
+    // typing run is closed (by the views when the caret leaves the cell or
+    // another edit begins).
+    bool TypeCellText(int column, int row, const QString &text);
+    void CloseTypingStep();
     // Stores `text` as part `part` of `cellText`: a cell with a visible
     // parent text (commas aside) holds no child text.
     static bool PutCellPart(QString &cellText, const QString &text, int part);
@@ -123,10 +147,23 @@ public:
     // One part of every cell without codes, row-major.
     void GetCellPartArray(QStringList &parts, int part) const;
     // Writes one part of every cell from a row-major array, the parent
-    // texts keeping their leading codes; refused unless the array has one
-    // element per cell.
+    // texts keeping their leading codes, as one undo step; refused unless
+    // the array has one element per cell.
     bool SetCellPartArray(const QStringList &parts, int part);
     bool GetCellFormat(int column, int row, CReportCellFormat &format) const;
+
+    // Edits that the views build on a copy of Image(). ApplyEdit takes the
+    // cell texts and the size and format arrays of `edited` as one undo
+    // step; other fields are not read. Refused when the grid or an array
+    // has another size in `edited`.
+    bool ApplyEdit(const CTqbbData &edited);
+    // Rows or columns inserted or deleted: `edited` becomes the image as a
+    // whole, and `change` a record for the next save. Refused when the
+    // change is none or `edited` does not hold together.
+    bool ChangeStructure(const CTqbbData &edited, const RowColChange &change);
+    // The current cell and caret as the views move them; no edit (they
+    // travel with the report but leave it unmodified).
+    void MoveCursor(int column, int row, int caret);
 
     // Filled by the windows built on the document. The loader of the
     // document's storage, with its password questions: the default loads
@@ -144,8 +181,6 @@ public:
     // The file dialog for saving; an empty path when cancelled.
     virtual QString ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix);
 
-    CTqbbData m_current;
-    CTqbbData m_saved;
     bool m_bOnlyChanged = true;
     bool m_bPrintByRows = false;
     bool m_bPrintByColumns = false;
@@ -157,8 +192,9 @@ public:
     int m_nVertAlign = 0;
     double m_dScreenPixelsPerUnit = 0;
     double m_dPrinterPixelsPerUnit = 0;
+    // The cell part the views show and type into; undo and redo return to
+    // the one of their step.
     int m_nEditState = EditParentText;
-    std::array<int, kChangeKinds> m_changes{};
     QString m_strParentPath;
     QString m_strChildPath;
     bool m_bIsChild = false;
@@ -166,13 +202,21 @@ public:
     bool m_bInDatabase = false;
     int nNo = -1;
     QString sSubNo;
-    QList<CReportEditStep> m_undoSteps;
-    QList<CReportEditStep> m_redoSteps;
-    QList<CTqbbData> m_undoImages;
-    QList<CTqbbData> m_redoImages;
-    QList<RowColChange> m_rowColChanges;
+
+Q_SIGNALS:
+    void reportChanged(const ReportChange &change);
 
 private:
+    friend class CReportEditStep;
+
+    bool StoreCellText(int column, int row, const QString &text, bool typing);
+    void Push(std::unique_ptr<CReportEditStep> step);
+    // A record of rows or columns, cancelling the newest one when it undoes
+    // that (a change undone before the save it would go to).
+    void AddRowColChange(const RowColChange &change);
+    // Makes the edit state, current cell and caret those of a step.
+    ReportChange ReturnTo(int editState, int column, int row, int caret);
+    void AnnounceChange(const ReportChange &change);
     void AddCommands();
     void SwitchStorage(bool database);
     QString DatabaseTitle() const;
@@ -191,5 +235,10 @@ private:
     // mirrors none (a new report, or one last saved to or read from files).
     QString DatabaseKey() const;
 
+    CTqbbData m_current;
+    CTqbbData m_saved;
+    QList<RowColChange> m_rowColChanges;
     QString m_savedDbKey;
+    // Typing steps of the same run may merge.
+    int m_nTypingRun = 0;
 };

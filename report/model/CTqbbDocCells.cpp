@@ -2,6 +2,9 @@
 // or of every cell, the text a cell shows, and its format for drawing.
 #include "CTqbbDoc.h"
 
+#include "CReportEditStep.h"
+#include "ReportCellBlock.h"
+
 #include "text/Gbk.h"
 #include "util/CFilePathTool.h"
 #include "util/NumberText.h"
@@ -143,8 +146,31 @@ QString CTqbbDoc::GetCellShowText(int column, int row, bool withCodes, bool form
 
 bool CTqbbDoc::SetCellText(int column, int row, const QString &text)
 {
+    return StoreCellText(column, row, text, false);
+}
+
+bool CTqbbDoc::TypeCellText(int column, int row, const QString &text)
+{
+    return StoreCellText(column, row, text, true);
+}
+
+bool CTqbbDoc::StoreCellText(int column, int row, const QString &text, bool typing)
+{
     const int index = CellIndexOf(m_current, column, row);
-    return index >= 0 && PutCellPart(m_current.m_cellTexts[index], text, m_nEditState);
+    if (index < 0)
+        return false;
+    const QString &before = m_current.m_cellTexts.at(index);
+    QString after = before;
+    if (!PutCellPart(after, text, m_nEditState))
+        return false;
+    if (after == before)
+        return true;
+    auto step = std::make_unique<CReportEditStep>(*this);
+    step->AddPiece(ReportCellBlock::ForCell(column, row, before, after));
+    if (typing)
+        step->SetTyping(m_nTypingRun, column, row);
+    Push(std::move(step));
+    return true;
 }
 
 void CTqbbDoc::GetCellPartArray(QStringList &parts, int part) const
@@ -163,12 +189,13 @@ bool CTqbbDoc::SetCellPartArray(const QStringList &parts, int part)
     const qint64 count = GridCellCount(m_current);
     if (!IsPart(part) || count != parts.size() || count != m_current.m_cellTexts.size())
         return false;
+    CTqbbData edited = m_current;
     for (qsizetype i = 0; i < count; ++i) {
-        QString &cellText = m_current.m_cellTexts[i];
+        QString &cellText = edited.m_cellTexts[i];
         const QString text = part == 0 ? PrefixLeadingCodes(Field(cellText, 0), parts.at(i)) : parts.at(i);
         PutCellPart(cellText, text, part);
     }
-    return true;
+    return ApplyEdit(edited);
 }
 
 bool CTqbbDoc::GetCellFormat(int column, int row, CReportCellFormat &format) const

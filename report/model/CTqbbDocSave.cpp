@@ -121,8 +121,6 @@ bool CTqbbDoc::WriteToDatabase()
 void CTqbbDoc::AfterDatabaseSave()
 {
     ShowSavedReport();
-    m_changes.fill(0);
-    m_rowColChanges.clear();
     SetPathName(QString(), true);
 }
 
@@ -189,8 +187,6 @@ bool CTqbbDoc::SaveToFiles(bool withParent)
         if (!m_bIsChild)
             SetPathName(m_strParentPath, true);
     }
-    m_changes.fill(0);
-    m_rowColChanges.clear();
     return true;
 }
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QChar kSep = u'\x01';
-
 QString Parts(const QString &text, const QString &fetch, const QString &audit)
 {
     return text + kSep + fetch + kSep + audit;

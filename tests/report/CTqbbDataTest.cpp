@@ -122,17 +122,29 @@ TEST(CTqbbData, ApplyBlockWritesInsideTheGridAndGivesTheInverse)
     }
 }
 
-TEST(CTqbbData, ChangedBlockUndoesABatchEdit)
+TEST(CTqbbData, ChangedBlockUndoesABatchEditWhateverTheTextsHold)
 {
+    // Texts that hold the block's own separators and marks (a value fetched
+    // from the database may) come back as they were, and no other cell moves.
+    const QStringList awkward{QStringLiteral("新\x01公式"), QString(), QStringLiteral("a\tb"), QStringLiteral("x\ny\n"),
+                              QStringLiteral("\x03"), QStringLiteral("\x10t"), QStringLiteral("\x10")};
     const CTqbbData before = MakeImage(4, 5);
     CTqbbData after = before;
-    after.m_cellTexts[after.CellIndex(1, 2)] = QStringLiteral("新\x01公式");
-    after.m_cellTexts[after.CellIndex(3, 4)].clear();
+    for (int i = 0; i < awkward.size(); ++i)
+        after.m_cellTexts[3 * i] = awkward[i];
+    after.m_cellTexts[1] = QStringLiteral("\t\n");
     CTqbbData::Rect range;
     const QString undo = after.GetChangedBlock(before, range);
     const QString redo = after.ApplyBlock(undo, range.left, range.top);
     EXPECT_EQ(after.m_cellTexts, before.m_cellTexts);
     after.ApplyBlock(redo, range.left, range.top);
-    EXPECT_EQ(after.CellText(1, 2), QStringLiteral("新\x01公式"));
-    EXPECT_EQ(after.CellText(3, 4), QString());
+    for (int i = 0; i < awkward.size(); ++i)
+        EXPECT_EQ(after.m_cellTexts[3 * i], awkward[i]) << i;
+    EXPECT_EQ(after.m_cellTexts[1], QStringLiteral("\t\n"));
+    EXPECT_EQ(after.m_cellTexts[2], before.m_cellTexts[2]);
+
+    CTqbbData one = before;
+    one.ApplyBlock(CTqbbData::CellBlock(QStringLiteral("a\tb\n\x03")), 2, 1);
+    EXPECT_EQ(one.CellText(1, 2), QStringLiteral("a\tb\n\x03"));
+    EXPECT_EQ(one.CellText(1, 3), before.CellText(1, 3));
 }

@@ -28,9 +28,20 @@ QString Join(const QStringList &parts)
 // A 2 x 2 report whose cell (1, 0) holds `cell`.
 void SetUpCell(CTqbbDoc &doc, const QString &cell, CTqbbData::Pair format = {-1, 0})
 {
-    doc.m_current = MakeImage(2, 2);
-    doc.m_current.m_cellTexts[doc.m_current.CellIndex(0, 1)] = cell;
-    doc.m_current.m_numFormats[doc.m_current.CellIndex(0, 1)] = format;
+    CTqbbData image = MakeImage(2, 2);
+    image.m_cellTexts[image.CellIndex(0, 1)] = cell;
+    image.m_numFormats[image.CellIndex(0, 1)] = format;
+    doc.LoadImage(image);
+}
+
+// Loads the report's image as `change` leaves it (a layout a reader might
+// leave behind).
+template <typename Change>
+void Reload(CTqbbDoc &doc, Change change)
+{
+    CTqbbData image = doc.Image();
+    change(image);
+    doc.LoadImage(image);
 }
 
 TEST(CTqbbDocCells, EachPartFallsBackToTheParentTextWhenEmpty)
@@ -124,17 +135,17 @@ TEST(CTqbbDocCells, SetCellTextWritesTheEditStatesPartOfCellsInsideTheGrid)
     SetUpCell(doc, QStringLiteral("项目"));
     doc.m_nEditState = CTqbbDoc::EditFetchFormula;
     EXPECT_TRUE(doc.SetCellText(1, 0, QStringLiteral("bb(1)")));
-    EXPECT_EQ(doc.m_current.CellText(0, 1), Join({QStringLiteral("项目"), QStringLiteral("bb(1)")}));
+    EXPECT_EQ(doc.Image().CellText(0, 1), Join({QStringLiteral("项目"), QStringLiteral("bb(1)")}));
 
-    const QStringList before = doc.m_current.m_cellTexts;
+    const QStringList before = doc.Image().m_cellTexts;
     for (const auto &[column, row] : {std::pair{2, 0}, {0, 2}, {-1, 1}, {1, -1}})
         EXPECT_FALSE(doc.SetCellText(column, row, QStringLiteral("x"))) << column << "," << row;
     doc.m_nEditState = 4;
     EXPECT_FALSE(doc.SetCellText(0, 0, QStringLiteral("x")));
     doc.m_nEditState = CTqbbDoc::EditParentText;
-    doc.m_current.m_cellTexts.removeLast();
+    Reload(doc, [](CTqbbData &image) { image.m_cellTexts.removeLast(); });
     EXPECT_FALSE(doc.SetCellText(1, 1, QStringLiteral("x")));
-    EXPECT_EQ(doc.m_current.m_cellTexts, before.mid(0, 3));
+    EXPECT_EQ(doc.Image().m_cellTexts, before.mid(0, 3));
 }
 
 TEST(CTqbbDocCells, NumbersOfNumericCellsAreShownInTheirDecimals)
@@ -165,7 +176,7 @@ TEST(CTqbbDocCells, NumbersOfNumericCellsAreShownInTheirDecimals)
     }
     CTqbbDoc doc;
     SetUpCell(doc, QStringLiteral("3.14159"), {2, 2});
-    doc.m_current.m_numFormats.resize(1);
+    Reload(doc, [](CTqbbData &image) { image.m_numFormats.resize(1); });
     EXPECT_EQ(doc.GetCellShowText(1, 0, false, true), QStringLiteral("3.14159"));
     EXPECT_EQ(doc.GetCellShowText(2, 0, false, true), QString());
 }
@@ -173,9 +184,10 @@ TEST(CTqbbDocCells, NumbersOfNumericCellsAreShownInTheirDecimals)
 TEST(CTqbbDocCells, PartArraysReadAndWriteEveryCellRowMajor)
 {
     CTqbbDoc doc;
-    doc.m_current = MakeImage(2, 2);
-    doc.m_current.m_cellTexts = {kCodes + QStringLiteral("a"), Join({QStringLiteral("b"), QStringLiteral("f1")}), QString(),
-                                 Join({QStringLiteral("d"), {}, QStringLiteral("a1")})};
+    CTqbbData image = MakeImage(2, 2);
+    image.m_cellTexts = {kCodes + QStringLiteral("a"), Join({QStringLiteral("b"), QStringLiteral("f1")}), QString(),
+                         Join({QStringLiteral("d"), {}, QStringLiteral("a1")})};
+    doc.LoadImage(image);
 
     QStringList parts{QStringLiteral("stale")};
     doc.GetCellPartArray(parts, 0);
@@ -187,19 +199,21 @@ TEST(CTqbbDocCells, PartArraysReadAndWriteEveryCellRowMajor)
     EXPECT_TRUE(doc.SetCellPartArray({QStringLiteral("g1"), QString(), QStringLiteral("g3"), QString()}, 1));
     const QStringList written{Join({kCodes + QStringLiteral("A"), QStringLiteral("g1")}), Join({QStringLiteral("B"), QString()}),
                               Join({QStringLiteral("C"), QStringLiteral("g3")}), Join({QStringLiteral("D"), {}, QStringLiteral("a1")})};
-    EXPECT_EQ(doc.m_current.m_cellTexts, written);
+    EXPECT_EQ(doc.Image().m_cellTexts, written);
 
     EXPECT_FALSE(doc.SetCellPartArray({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 3));
     EXPECT_FALSE(doc.SetCellPartArray({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 4));
-    doc.m_current.m_cellTexts.removeLast();
+    Reload(doc, [](CTqbbData &image) { image.m_cellTexts.removeLast(); });
     EXPECT_FALSE(doc.SetCellPartArray({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 3));
-    EXPECT_EQ(doc.m_current.m_cellTexts, written.mid(0, 3));
+    EXPECT_EQ(doc.Image().m_cellTexts, written.mid(0, 3));
     doc.GetCellPartArray(parts, 0);
     EXPECT_EQ(parts, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QString()}));
 
     for (const auto &[rows, columns] : {std::pair{-2, 2}, {-2, -2}}) {
-        doc.m_current.nRowNum = rows;
-        doc.m_current.nColNum = columns;
+        Reload(doc, [rows, columns](CTqbbData &image) {
+            image.nRowNum = rows;
+            image.nColNum = columns;
+        });
         parts = QStringList{QStringLiteral("kept")};
         doc.GetCellPartArray(parts, 0);
         EXPECT_EQ(parts, QStringList{QStringLiteral("kept")}) << rows << " x " << columns;
@@ -221,24 +235,24 @@ CTqbbData NumberedVertices(int rows, int columns)
 TEST(CTqbbDocCells, CellFormatTakesItsSidesFromTheVerticesAroundTheCell)
 {
     CTqbbDoc doc;
-    doc.m_current = NumberedVertices(2, 3);
+    doc.LoadImage(NumberedVertices(2, 3));
     // Cell (row 1, column 2), the last of both: vertices (1,2)=6, (1,3)=7, (2,2)=10.
     CReportCellFormat format;
     ASSERT_TRUE(doc.GetCellFormat(2, 1, format));
     EXPECT_EQ(format.sideStyles, (std::array<qint32, 4>{6, 106, 7, 110}));
     EXPECT_EQ(format.sideColors, (std::array<qint32, 4>{1006, 2006, 1007, 2010}));
-    const int index = doc.m_current.CellIndex(1, 2);
-    EXPECT_EQ(format.background, doc.m_current.m_backColors.at(index));
-    EXPECT_EQ(format.align, doc.m_current.m_aligns.at(index));
-    EXPECT_EQ(format.spanStart, doc.m_current.m_spanStarts.at(index));
-    EXPECT_EQ(format.spanEnd, doc.m_current.m_spanEnds.at(index));
+    const int index = doc.Image().CellIndex(1, 2);
+    EXPECT_EQ(format.background, doc.Image().m_backColors.at(index));
+    EXPECT_EQ(format.align, doc.Image().m_aligns.at(index));
+    EXPECT_EQ(format.spanStart, doc.Image().m_spanStarts.at(index));
+    EXPECT_EQ(format.spanEnd, doc.Image().m_spanEnds.at(index));
 
     for (const auto &[column, row] : {std::pair{3, 0}, {0, 2}, {-1, 0}, {0, -1}})
         EXPECT_FALSE(doc.GetCellFormat(column, row, format)) << column << "," << row;
-    doc.m_current.m_lineColors.resize(10);
+    Reload(doc, [](CTqbbData &image) { image.m_lineColors.resize(10); });
     EXPECT_FALSE(doc.GetCellFormat(2, 1, format));
     EXPECT_TRUE(doc.GetCellFormat(1, 1, format));
-    doc.m_current.m_spanEnds.clear();
+    Reload(doc, [](CTqbbData &image) { image.m_spanEnds.clear(); });
     EXPECT_FALSE(doc.GetCellFormat(0, 0, format));
 }
 

@@ -80,7 +80,7 @@ protected:
 TEST_F(CTqbbDocDb, NewReportGetsItsNumberFromTheSaveDialogAndIsThenSavedInPlace)
 {
     ASSERT_TRUE(doc.onNewDocument());
-    doc.m_current = MakeImage(2, 3);
+    doc.LoadImage(MakeImage(2, 3));
     EXPECT_FALSE(doc.DoFileSave()) << "save dialog cancelled";
     EXPECT_EQ(doc.saveDialogModes, QList<int>{CTqbbDoc::SaveParent});
     EXPECT_TRUE(doc.IsModified());
@@ -91,28 +91,30 @@ TEST_F(CTqbbDocDb, NewReportGetsItsNumberFromTheSaveDialogAndIsThenSavedInPlace)
     EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.treeShows, 1);
-    EXPECT_EQ(ParentTexts(Stored(5)), doc.m_current.m_cellTexts);
+    EXPECT_EQ(ParentTexts(Stored(5)), doc.Image().m_cellTexts);
 
-    doc.m_current.m_cellTexts[4] = QStringLiteral("改");
-    doc.m_changes[0] = 1;
+    ASSERT_TRUE(doc.SetCellText(1, 1, QStringLiteral("改")));
+    EXPECT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.saveDialogModes.size(), 2) << "saved in place";
     EXPECT_EQ(ParentTexts(Stored(5))[4], QStringLiteral("改"));
 
     // Another window deleted the report: it is saved as if it were new.
     ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Delete From bbInfo Where nNo=5")));
-    doc.m_changes[0] = 1;
     doc.dialogNumber = 6;
     ASSERT_TRUE(doc.DoFileSave());
     EXPECT_EQ(doc.saveDialogModes.size(), 3);
-    EXPECT_EQ(ParentTexts(Stored(6)), doc.m_current.m_cellTexts) << "the whole report under the new number";
+    EXPECT_EQ(ParentTexts(Stored(6)), doc.Image().m_cellTexts) << "the whole report under the new number";
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 TEST_F(CTqbbDocDb, ReportLastSavedToFilesIsWrittenWholeIntoTheDatabase)
 {
     OpenStored();
-    doc.m_current.m_colWidths[1] = 777;
+    CTqbbData wider = doc.Image();
+    wider.m_colWidths[1] = 777;
+    ASSERT_TRUE(doc.ApplyEdit(wider));
     ASSERT_TRUE(doc.executeCommand(Cmd::StoreReportInFiles));
     QTemporaryDir dir;
     doc.chosenFiles = {dir.filePath(QStringLiteral("月报.KRZ"))};
@@ -120,8 +122,7 @@ TEST_F(CTqbbDocDb, ReportLastSavedToFilesIsWrittenWholeIntoTheDatabase)
     ASSERT_TRUE(doc.executeCommand(Cmd::StoreReportInDatabase));
     EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
 
-    doc.m_current.m_cellTexts[0] = QStringLiteral("改");
-    doc.m_changes[0] = 1;
+    ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
     ASSERT_TRUE(doc.DoFileSave());
     EXPECT_TRUE(doc.saveDialogModes.isEmpty());
     const CTqbbData back = Stored(5);
@@ -132,14 +133,18 @@ TEST_F(CTqbbDocDb, ReportLastSavedToFilesIsWrittenWholeIntoTheDatabase)
 TEST_F(CTqbbDocDb, FailedSaveKeepsTheStoredReportAndTheChanges)
 {
     OpenStored();
-    doc.m_current.sNa = QStringLiteral("季报");
-    doc.m_current.m_rowHeights[0] = 99;
-    doc.m_changes[5] = 1;
+    CTqbbData taller = doc.Image();
+    taller.m_rowHeights[0] = 99;
+    ASSERT_TRUE(doc.ApplyEdit(taller));
     ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Drop Table bbInfo3")));
-    EXPECT_FALSE(doc.DoFileSave());
+    // Saved under the same number and a new name, the report is written whole.
+    doc.dialogName = QStringLiteral("季报");
+    doc.dialogNumber = 5;
+    EXPECT_FALSE(doc.DoSave(QString(), -1));
     EXPECT_GE(messages.count(), 1) << "the statement box";
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_saved.sNa, QStringLiteral("月报"));
+    EXPECT_EQ(doc.SavedImage().sNa, QStringLiteral("月报"));
+    EXPECT_EQ(doc.SavedImage().m_rowHeights[0], 50);
     EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
     EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
     EXPECT_EQ(doc.treeShows, 0);

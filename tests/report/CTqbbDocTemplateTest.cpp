@@ -46,8 +46,8 @@ TEST_F(CTqbbDocTemplateTest, NewReportOpensWithTheGivenStorageAndTitle)
     EXPECT_EQ(doc, made.data());
     EXPECT_TRUE(doc->m_bInDatabase);
     EXPECT_EQ(doc->title(), QStringLiteral("新报表"));
-    EXPECT_EQ(doc->m_current.Variables().m_nModule, CTqbbDoc::kReportModule);
-    EXPECT_EQ(doc->m_current.Variables().m_nReport, -1);
+    EXPECT_EQ(doc->Image().Variables().m_nModule, CTqbbDoc::kReportModule);
+    EXPECT_EQ(doc->Image().Variables().m_nReport, -1);
     EXPECT_EQ(view->initialUpdates, 1);
     delete view->parentWidget();
 }

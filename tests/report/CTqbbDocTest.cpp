@@ -18,18 +18,27 @@
 
 namespace {
 
-const QString kSep = QString(QChar(1));
 const QString kEsc = QString(QChar(27));
 
-// A stored report of 2 x 3 in the database or in a parent report file.
-void MakeStored(CTqbbDoc &doc, bool database, const QString &parentPath = QString())
+// A stored report "月报", 2 x 3 unless given, in the database or in a
+// parent report file.
+void MakeStored(CTqbbDoc &doc, bool database, const QString &parentPath = QString(),
+                CTqbbData image = MakeImage(2, 3))
 {
-    doc.m_current = MakeImage(2, 3);
-    doc.m_current.sNa = QStringLiteral("月报");
+    image.sNa = QStringLiteral("月报");
+    doc.LoadImage(image);
     doc.m_bInDatabase = database;
     doc.nNo = database ? 5 : -1;
     doc.m_strParentPath = parentPath;
     doc.TakeSavedImage();
+}
+
+// Two rows inserted after the first.
+bool InsertTwoRows(CTqbbDoc &doc)
+{
+    CTqbbData edited = MakeImage(doc.Image().nRowNum + 2, doc.Image().nColNum);
+    edited.sNa = doc.Image().sNa;
+    return doc.ChangeStructure(edited, {0, 1, 0, 2});
 }
 
 QString ReadGbk(const QString &path)
@@ -66,7 +75,9 @@ TEST(CTqbbDoc, TitleFollowsTheStorageAndIsCutToThirtyBytes)
         doc.nNo = c.number;
         doc.m_bIsChild = c.child;
         doc.sSubNo = c.child ? QStringLiteral("1\\2") : QString();
-        doc.m_current.sNa = c.name;
+        CTqbbData image;
+        image.sNa = c.name;
+        doc.LoadImage(image);
         doc.m_strParentPath = c.parentPath;
         doc.m_strChildPath = c.childPath;
         doc.SetPathName(QStringLiteral("ignored"), true);
@@ -84,16 +95,16 @@ TEST(CTqbbDoc, AsksBeforeClosingWhatTheStorageAndTheChangesCallFor)
         const char *what;
         bool database;
         bool child;
-        bool counter;
+        bool cellEdit;
         bool rowsColumns;
         bool readOnly;
         QString question; // empty: not modified
     } cases[] = {
         {"stored, unchanged", true, false, false, false, false, {}},
         {"read-only", true, false, true, true, true, {}},
-        {"database counter", true, false, true, false, false, changed.arg(QStringLiteral("(5)月报"))},
+        {"database cell", true, false, true, false, false, changed.arg(QStringLiteral("(5)月报"))},
         {"database child rows", true, true, false, true, false, resized.arg(QStringLiteral("(5)月报\\1"))},
-        {"file counter", false, false, true, false, false, changed.arg(QStringLiteral("/r/月报.KRZ"))},
+        {"file cell", false, false, true, false, false, changed.arg(QStringLiteral("/r/月报.KRZ"))},
         {"file rows", false, true, true, true, false, resized.arg(QStringLiteral("/r/月报.KRZ"))},
         {"file child", false, true, true, false, false,
          QStringLiteral("当前报表：\n\n  /r/月报.KRZ\n  /r/月报/1.KRD\n\n    已被改变，存盘吗？")},
@@ -107,9 +118,12 @@ TEST(CTqbbDoc, AsksBeforeClosingWhatTheStorageAndTheChangesCallFor)
         doc.sSubNo = c.child ? QStringLiteral("1") : QString();
         doc.m_strChildPath = QStringLiteral("/r/月报/1.KRD");
         doc.m_bReadOnly = c.readOnly;
-        doc.m_changes[7] = c.counter ? 1 : 0;
-        if (c.rowsColumns)
-            doc.m_rowColChanges.append({0, 1, 0, 2});
+        if (c.cellEdit) {
+            ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
+        }
+        if (c.rowsColumns) {
+            ASSERT_TRUE(InsertTwoRows(doc));
+        }
         EXPECT_EQ(doc.IsModified(), !c.question.isEmpty()) << c.what;
         EXPECT_TRUE(doc.saveModified()) << c.what;
         EXPECT_EQ(messages.texts(), c.question.isEmpty() ? QStringList() : QStringList{c.question}) << c.what;
@@ -123,7 +137,7 @@ TEST(CTqbbDoc, NewReportFileIsModifiedUnlessItHasNoGridAndCancelKeepsItOpen)
         ScriptedReportDoc doc;
         ASSERT_TRUE(doc.onNewDocument());
         EXPECT_FALSE(doc.IsModified()) << "no rows and columns";
-        doc.m_current = MakeImage(1, 1);
+        doc.LoadImage(MakeImage(1, 1));
         EXPECT_TRUE(doc.IsModified());
         messages.queueAnswer(IDCANCEL);
         EXPECT_FALSE(doc.saveModified());
@@ -172,7 +186,7 @@ protected:
 TEST_F(CTqbbDocFiles, NewReportAsksForAFileOnceAndIsThenSavedInPlace)
 {
     ASSERT_TRUE(doc.onNewDocument());
-    doc.m_current = MakeImage(2, 2);
+    doc.LoadImage(MakeImage(2, 2));
     doc.chosenFiles = {QString()};
     EXPECT_FALSE(doc.DoFileSave()) << "file dialog cancelled";
     EXPECT_TRUE(doc.IsModified());
@@ -183,9 +197,10 @@ TEST_F(CTqbbDocFiles, NewReportAsksForAFileOnceAndIsThenSavedInPlace)
     EXPECT_EQ(doc.title(), QStringLiteral("月报.KRZ"));
     EXPECT_EQ(doc.fileDialogs.size(), 2);
 
-    doc.m_current.m_cellTexts[0] = QStringLiteral("改");
-    doc.m_changes[0] = 1;
+    ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
+    EXPECT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.fileDialogs.size(), 2) << "saved in place";
     CTqbbData back;
     ASSERT_TRUE(back.OpenFile(path(QStringLiteral("月报.KRZ"))));
@@ -198,13 +213,13 @@ TEST_F(CTqbbDocFiles, ParentFileThatIsGoneOrReadOnlyIsSavedThroughTheFileDialog)
     const QString parent = path(QStringLiteral("p.KRZ"));
     MakeStored(doc, false, parent);
     doc.SetPathName(QString(), true);
-    doc.m_changes[1] = 1;
+    ASSERT_TRUE(doc.SetCellText(1, 0, QStringLiteral("改")));
     doc.chosenFiles = {QString()};
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_EQ(doc.fileDialogs.size(), 1) << "the file does not exist";
     EXPECT_EQ(doc.m_strParentPath, parent);
 
-    ASSERT_TRUE(doc.m_current.SaveFile(parent));
+    ASSERT_TRUE(doc.Image().SaveFile(parent));
     ASSERT_TRUE(QFile::setPermissions(parent, QFileDevice::ReadOwner));
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser may write a read-only file";
@@ -218,14 +233,15 @@ TEST_F(CTqbbDocFiles, ChildTableKeepsItsValuesInTheDataFileOnly)
     const QString parent = path(QStringLiteral("月报.KRZ"));
     const QString child = path(QStringLiteral("月报/1.KRD"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));
-    MakeStored(doc, false, parent);
+    CTqbbData image = MakeImage(2, 3);
+    image.m_cellTexts[0] = QStringLiteral("户数") + kSep + QStringLiteral("f") + kSep + kSep;
+    image.m_cellTexts[1] = QString();
+    image.m_cellTexts[2] = QStringLiteral("p") + kSep + QStringLiteral("f") + kSep + QStringLiteral("a") + kSep + QStringLiteral("7");
+    MakeStored(doc, false, parent, image);
     doc.m_bIsChild = true;
     doc.m_strChildPath = child;
     doc.m_nEditState = CTqbbDoc::EditChildText;
-    doc.m_current.m_cellTexts[0] = QStringLiteral("户数") + kSep + QStringLiteral("f") + kSep + kSep;
-    doc.m_current.m_cellTexts[1] = kSep + kSep + kSep + QStringLiteral("12");
-    doc.m_current.m_cellTexts[2] = QStringLiteral("p") + kSep + QStringLiteral("f") + kSep + QStringLiteral("a") + kSep + QStringLiteral("7");
-    doc.m_changes[3] = 1;
+    ASSERT_TRUE(doc.SetCellText(1, 0, QStringLiteral("12")));
     ASSERT_TRUE(doc.DoFileSave());
     EXPECT_TRUE(doc.fileDialogs.isEmpty()) << "a child table is saved in place";
     EXPECT_EQ(doc.title(), QStringLiteral("1.KRD"));
@@ -237,9 +253,9 @@ TEST_F(CTqbbDocFiles, ChildTableKeepsItsValuesInTheDataFileOnly)
     CTqbbData stored;
     ASSERT_TRUE(stored.OpenFile(parent));
     EXPECT_EQ(stored.m_cellTexts.mid(0, 3),
-              QStringList({doc.m_current.m_cellTexts[0], kSep + kSep + kSep,
+              QStringList({doc.Image().m_cellTexts[0], kSep + kSep + kSep,
                            QStringLiteral("p") + kSep + QStringLiteral("f") + kSep + QStringLiteral("a") + kSep}));
-    EXPECT_TRUE(doc.m_current.m_cellTexts[2].endsWith(QStringLiteral("7"))) << "the window keeps its values";
+    EXPECT_TRUE(doc.Image().m_cellTexts[2].endsWith(QStringLiteral("7"))) << "the window keeps its values";
 }
 
 TEST_F(CTqbbDocFiles, FailedWriteKeepsTheChangesAndTheFileNameItHad)
@@ -247,17 +263,19 @@ TEST_F(CTqbbDocFiles, FailedWriteKeepsTheChangesAndTheFileNameItHad)
     const QString parent = path(QStringLiteral("p.KRZ"));
     MakeStored(doc, false, parent);
     doc.SetPathName(QString(), true);
-    ASSERT_TRUE(doc.m_current.SaveFile(parent));
-    const CTqbbData before = doc.m_saved;
-    doc.m_current.m_cellTexts[0] = QStringLiteral("改");
-    doc.m_changes[2] = 1;
-    doc.m_current.m_cellTexts.removeLast(); // a layout the writer refuses
+    ASSERT_TRUE(doc.Image().SaveFile(parent));
+    const CTqbbData before = doc.SavedImage();
+    CTqbbData refused = doc.Image();
+    refused.m_cellTexts.removeLast(); // a layout the writer refuses
+    doc.LoadImage(refused);
+    ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_TRUE(doc.fileDialogs.isEmpty());
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_saved.m_cellTexts, before.m_cellTexts);
+    EXPECT_EQ(doc.SavedImage().m_cellTexts, before.m_cellTexts);
 
-    doc.m_current = MakeImage(2, 3);
+    doc.LoadImage(MakeImage(2, 3));
+    ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
     doc.m_bIsChild = true;
     doc.m_nEditState = CTqbbDoc::EditChildText;
     for (const QString &refused : {path(QStringLiteral("none/x.KRZ")), path(QStringLiteral("x.TXT"))}) {
@@ -276,8 +294,8 @@ TEST_F(CTqbbDocFiles, FailedWriteKeepsTheChangesAndTheFileNameItHad)
 
 TEST_F(CTqbbDocFiles, TextHoldsParentTextsWithoutCodesOrElseTheChildText)
 {
-    doc.m_current = MakeImage(2, 3);
-    doc.m_current.m_cellTexts = {
+    CTqbbData image = MakeImage(2, 3);
+    image.m_cellTexts = {
         kEsc + QStringLiteral("A合") + kEsc + QStringLiteral("B计") + kSep + QStringLiteral("f"),
         kEsc + QStringLiteral("A") + kSep + kSep + kSep + QStringLiteral("12"),
         QStringLiteral("  ") + kSep + QStringLiteral("f") + kSep + kSep + QStringLiteral("3.5"),
@@ -285,9 +303,10 @@ TEST_F(CTqbbDocFiles, TextHoldsParentTextsWithoutCodesOrElseTheChildText)
         QStringLiteral("户") + kSep + kSep + kSep + QStringLiteral("9"),
         kSep + kSep + kSep,
     };
-    doc.m_current.sNa = QStringLiteral("月报");
+    image.sNa = QStringLiteral("月报");
+    image.m_strTitle = QStringLiteral("一月");
+    doc.LoadImage(image);
     doc.sSubNo = QStringLiteral("1\\2");
-    doc.m_current.m_strTitle = QStringLiteral("一月");
     doc.chosenFiles = {path(QStringLiteral("t.TXT"))};
     ASSERT_TRUE(doc.executeCommand(Cmd::SaveReportAsText));
     ASSERT_EQ(doc.fileDialogs.size(), 1);

@@ -30,10 +30,14 @@ public:
     }
     bool LoadReport(const QString &path) override
     {
-        if (m_bInDatabase)
-            return CTqbbDataStore(GetAppDatabase()).LoadFromDb(m_current, nNo, sSubNo, false);
-        m_strParentPath = path;
-        return m_current.OpenFile(path);
+        CTqbbData image;
+        if (m_bInDatabase ? !CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, nNo, sSubNo, false)
+                          : !image.OpenFile(path))
+            return false;
+        if (!m_bInDatabase)
+            m_strParentPath = path;
+        LoadImage(image);
+        return true;
     }
     void ShowSavedReport() override { ++treeShows; }
 

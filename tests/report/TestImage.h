@@ -5,6 +5,9 @@
 
 #include "report/model/CTqbbData.h"
 
+// The byte that joins the parts of a cell text.
+inline const QString kSep = QString(QChar(1));
+
 inline CTqbbData MakeImage(int rows, int columns)
 {
     CTqbbData image;
