@@ -9,11 +9,20 @@
 // form document never reads or writes a file of its own: opening from a
 // file is refused, and saving asks the subclass to store its data.
 //
+// The rows and note cells are filled while the document opens (LoadData
+// and the steps around it). After that the views read them through Rows(),
+// HeadNotes() and TailNotes() and change them only through SetCell,
+// ResizeRows and ShiftRows, each one step on the document's undo stack;
+// every change, done, undone or redone, is announced by formChanged. The
+// document is modified while the stack is not at the state of the last
+// save.
+//
 // Cell addresses outside the document are refused (false, nothing
 // changed), never trusted. GUI thread only.
 #pragma once
 
 #include "CFormStruct.h"
+#include "FormChange.h"
 #include "FormTemplEntry.h"
 
 #include "ui/Document.h"
@@ -25,6 +34,8 @@
 class CCaculate;
 class CDatabase;
 class CFormCaculate;
+class CFormEditStep;
+class CFormRowsStep;
 
 class CTqDoc : public Document
 {
@@ -33,9 +44,8 @@ class CTqDoc : public Document
 public:
     // The local parameter group of the document parameter lists.
     static constexpr int kParamGroup = 9000;
-    // Hints to the views: the data were stored (form views clear their
-    // modified flag), the form changed (the first view sets its current
-    // cell again).
+    // Hints to the views: the data were stored, the form changed (the
+    // first view sets its current cell again).
     enum UpdateHint { HintDataSaved = 0x4301, HintFormChanged = 0x4302 };
 
     // What the document keeps of one form column, taken from its
@@ -107,16 +117,21 @@ public:
     virtual void AddColumnHeads(CFormStruct &form, const QList<int> &fieldIds);
     virtual bool SaveDocData(bool saveAs) { return true; }
     // Empties the prompt; true (with a prompt, or the default one) asks
-    // before closing.
+    // before closing. By default: whether the document is modified.
     virtual bool IsDataModified(QString &prompt);
     // Area "TEXT" is the grid (a column beyond the shown ones is a hidden
     // cell, "STRING" of width 0), "HEAD" the head note cells, "FOOT" (or
     // "TAIL") the tail note cells. False for any other address.
     virtual bool GetCell(int row, int column, const QString &area, QString &text, QString &valueType, int &width,
                          int &decimals) const;
-    virtual bool SetCell(int row, int column, const QString &area, const QString &text);
+    // Writes the cell as one undo step that returns the caret to `caret`
+    // (where it stood before the edit); no step when the text is the same.
+    virtual bool SetCell(int row, int column, const QString &area, const QString &text, int caret = 0);
+    // Blank rows appended at the end, or rows removed from it (one blank
+    // row stays at least), as one undo step.
     virtual void ResizeRows(int change);
-    // False, nothing moved, when the rows named lie outside the document.
+    // One undo step; false, nothing moved, when the rows named lie outside
+    // the document.
     virtual bool ShiftRows(int end, int position, int count);
     virtual QString GetDefaultTextFileName() const;
     virtual bool CanShowProperties() { return true; }
@@ -158,12 +173,30 @@ public:
     QList<int> m_shownWidths;
     QList<int> m_shownColumns;
     QList<ColumnFacts> m_columnFacts;
+
+    const QList<QStringList> &Rows() const { return m_rows; }
+    const QStringList &RowFlags() const { return m_rowFlags; }
+    const QList<NoteRow> &HeadNotes() const { return m_headNotes; }
+    const QList<NoteRow> &TailNotes() const { return m_tailNotes; }
+
+Q_SIGNALS:
+    void formChanged(const FormChange &change);
+
+protected:
+    // Filled while the document opens; edits go through the undo stack.
     QList<QStringList> m_rows;
     QStringList m_rowFlags;
     QList<NoteRow> m_headNotes;
     QList<NoteRow> m_tailNotes;
 
 private:
+    friend class CFormEditStep;
+    friend class CFormRowsStep;
+
+    // Blank rows and their flags.
+    void BlankRows(qsizetype count, QList<QStringList> &rows, QStringList &flags) const;
+    void PushRowsStep(CFormRowsStep *step);
+    void AnnounceChange(const FormChange &change);
     void AddCommands();
     void ClearFormLists();
     void BuildShownLists();
@@ -174,6 +207,7 @@ private:
     void BuildNoteCells(bool tail);
     // The cell at an address of GetCell, null when there is none.
     const QString *CellAt(int row, int column, const QString &area) const;
+    QString *CellAt(int row, int column, const QString &area);
     bool WriteDocParams();
     void RefreshModuleList();
     void RestoreMainFrame();

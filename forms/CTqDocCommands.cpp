@@ -71,7 +71,7 @@ bool CTqDoc::UpdateReadOnly()
 bool CTqDoc::IsDataModified(QString &prompt)
 {
     prompt.clear();
-    return false;
+    return isModified();
 }
 
 // There is no floppy drive to propose: the file goes into the home folder,
@@ -87,6 +87,7 @@ bool CTqDoc::DoFileSave()
 {
     if (!SaveDocData(false))
         return false;
+    setModified(false);
     updateAllViews(nullptr, HintDataSaved);
     return true;
 }

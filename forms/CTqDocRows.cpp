@@ -1,10 +1,17 @@
 // The rows of a form document: blank rows, resizing and shifting, cell
-// access and the display form of number columns.
+// access and the display form of number columns. Resizing, shifting and
+// writing a cell are undo steps.
 #include "CTqDoc.h"
+
+#include "CFormEditStep.h"
+#include "CFormRowsStep.h"
 
 #include "util/NumberText.h"
 
+#include <QUndoStack>
+
 #include <cmath>
+#include <utility>
 
 int CTqDoc::MakeBlankRow(QStringList &row, QString &flags) const
 {
@@ -22,18 +29,34 @@ void CTqDoc::AppendBlankRow()
     m_rowFlags.append(flags);
 }
 
+void CTqDoc::BlankRows(qsizetype count, QList<QStringList> &rows, QStringList &flags) const
+{
+    QStringList row;
+    QString rowFlags;
+    MakeBlankRow(row, rowFlags);
+    rows = QList<QStringList>(count, row);
+    flags = QStringList(count, rowFlags);
+}
+
+void CTqDoc::PushRowsStep(CFormRowsStep *step)
+{
+    if (step->IsEmpty())
+        delete step;
+    else
+        undoStack()->push(step);
+}
+
 void CTqDoc::ResizeRows(int change)
 {
-    if (change > 0) {
-        for (int i = 0; i < change; ++i)
-            AppendBlankRow();
-        return;
-    }
-    const qsizetype removed = qMin<qsizetype>(-qint64(change), m_rows.size());
-    m_rows.resize(m_rows.size() - removed);
-    m_rowFlags.resize(m_rowFlags.size() - removed);
-    if (m_rows.isEmpty())
-        AppendBlankRow();
+    const qsizetype size = m_rows.size();
+    const qsizetype removed = change > 0 ? 0 : qMin<qsizetype>(-qint64(change), size);
+    const qsizetype kept = size - removed;
+    QList<QStringList> blanks;
+    QStringList flags;
+    BlankRows(change > 0 ? change : kept == 0 ? 1 : 0, blanks, flags);
+    auto *step = new CFormRowsStep(*this);
+    step->AddSplice(kept, removed, blanks, flags);
+    PushRowsStep(step);
 }
 
 bool CTqDoc::ShiftRows(int end, int position, int count)
@@ -47,21 +70,18 @@ bool CTqDoc::ShiftRows(int end, int position, int count)
                                 : first >= 0 && first + moved <= size && end >= 0 && end <= size - moved;
     if (!fits)
         return false;
-    QStringList row;
-    QString flags;
-    MakeBlankRow(row, flags);
-    const qsizetype insertAt = count < 0 ? first : end;
-    const qsizetype removeAt = count < 0 ? end - moved : first;
-    if (count >= 0) {
-        m_rows.remove(removeAt, moved);
-        m_rowFlags.remove(removeAt, moved);
-    }
-    m_rows.insert(insertAt, moved, row);
-    m_rowFlags.insert(insertAt, moved, flags);
+    QList<QStringList> blanks;
+    QStringList flags;
+    BlankRows(moved, blanks, flags);
+    auto *step = new CFormRowsStep(*this);
     if (count < 0) {
-        m_rows.remove(removeAt, moved);
-        m_rowFlags.remove(removeAt, moved);
+        step->AddSplice(first, 0, blanks, flags);
+        step->AddSplice(end - moved, moved, {}, {});
+    } else {
+        step->AddSplice(first, moved, {}, {});
+        step->AddSplice(end, 0, blanks, flags);
     }
+    PushRowsStep(step);
     return true;
 }
 
@@ -108,13 +128,24 @@ bool CTqDoc::GetCell(int row, int column, const QString &area, QString &text, QS
     return true;
 }
 
-bool CTqDoc::SetCell(int row, int column, const QString &area, const QString &text)
+QString *CTqDoc::CellAt(int row, int column, const QString &area)
+{
+    return const_cast<QString *>(std::as_const(*this).CellAt(row, column, area));
+}
+
+bool CTqDoc::SetCell(int row, int column, const QString &area, const QString &text, int caret)
 {
     const QString *cell = CellAt(row, column, area);
     if (!cell)
         return false;
-    *const_cast<QString *>(cell) = text;
+    if (*cell != text)
+        undoStack()->push(new CFormEditStep(*this, row, column, area, text, caret));
     return true;
+}
+
+void CTqDoc::AnnounceChange(const FormChange &change)
+{
+    Q_EMIT formChanged(change);
 }
 
 // Numbers are shown scaled by 10 to the power S, rounded to the column's

@@ -107,7 +107,7 @@ CTqDoc *CTqDocTemplate::InitFormFrame(bool withData, CTqDoc *doc, bool visible)
         doc->LoadData();
     else
         doc->InitEmptyRows();
-    if (doc->m_rows.isEmpty())
+    if (doc->Rows().isEmpty())
         doc->AppendBlankRow();
     if (withData) {
         doc->CalcAllRows();

@@ -128,8 +128,8 @@ TEST(CTqDocFormulas, EvaluatesByRankEachFormulaSeeingTheEarlierResults)
     for (const Case &c : cases) {
         FormulaDoc doc(c.columns, {c.before, c.before});
         doc.CalcAllRows();
-        EXPECT_EQ(doc.m_rows[0], c.after) << c.what;
-        EXPECT_EQ(doc.m_rows[1], c.after) << c.what << ": every row";
+        EXPECT_EQ(doc.Rows()[0], c.after) << c.what;
+        EXPECT_EQ(doc.Rows()[1], c.after) << c.what << ": every row";
     }
 }
 
@@ -143,12 +143,12 @@ TEST(CTqDocFormulas, NothingToComputeLeavesTheDocumentAlone)
                          {row({"1", "2"})});
     EXPECT_FALSE(fixedOnly.CompileFormulas(evaluator, ids, formulas));
     fixedOnly.CalcAllRows();
-    EXPECT_EQ(fixedOnly.m_rows[0], row({"1", "2"}));
+    EXPECT_EQ(fixedOnly.Rows()[0], row({"1", "2"}));
 
     FormulaDoc noRows({{"NUMBER", kComputed, "1"}}, {});
     EXPECT_FALSE(noRows.CompileFormulas(evaluator, ids, formulas));
     noRows.CalcAllRows();
-    EXPECT_TRUE(noRows.m_rows.isEmpty());
+    EXPECT_TRUE(noRows.Rows().isEmpty());
 }
 
 TEST(CTqDocFormulas, AMalformedFormulaStopsTheCalculationWithAMessage)
@@ -158,7 +158,7 @@ TEST(CTqDocFormulas, AMalformedFormulaStopsTheCalculationWithAMessage)
     doc.CalcAllRows();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.texts().first(), QStringLiteral("栏公式：“\"a//b”出错！"));
-    EXPECT_EQ(doc.m_rows[0], row({"x", "y"})) << "no row is changed";
+    EXPECT_EQ(doc.Rows()[0], row({"x", "y"})) << "no row is changed";
 }
 
 // What the views' totals row takes: the compiled lists and one row of texts.
@@ -238,8 +238,8 @@ TEST_F(CTqDocFormulasDb, AStoredFormIsComputedAndFormatted)
         doc.LoadData();
         doc.CalcAllRows();
         doc.FormatNumberColumns();
-        EXPECT_EQ(doc.m_rows[0], row({"张三", "1000", "501", "1501"})) << opening;
-        EXPECT_EQ(doc.m_rows[1], row({"李四", "", "1", "1"})) << opening;
+        EXPECT_EQ(doc.Rows()[0], row({"张三", "1000", "501", "1501"})) << opening;
+        EXPECT_EQ(doc.Rows()[1], row({"李四", "", "1", "1"})) << opening;
     }
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
@@ -256,7 +256,7 @@ TEST_F(CTqDocFormulasDb, ColumnReferencesCannotGrowAFormulaWithoutBound)
     EXPECT_TRUE(doc.m_columnFacts[0].formula.startsWith(QStringLiteral("@03"))) << "kept where it does not";
     doc.InitEmptyRows();
     doc.CalcAllRows();
-    EXPECT_EQ(doc.m_rows[0][6], QStringLiteral("1").repeated(55 * 55));
+    EXPECT_EQ(doc.Rows()[0][6], QStringLiteral("1").repeated(55 * 55));
 }
 
 } // namespace

@@ -76,14 +76,14 @@ TEST_F(CTqDocLoadDb, NoteCellsAreKeptPerNoteRowAndSide)
 {
     LineListDoc doc;
     open(doc);
-    ASSERT_EQ(doc.m_headNotes.size(), 1);
-    EXPECT_EQ(doc.m_headNotes[0].notes, QList<int>({1})) << "a plain note is no cell";
-    EXPECT_EQ(doc.m_headNotes[0].flags, QStringLiteral("0"));
-    ASSERT_EQ(doc.m_tailNotes.size(), 2);
-    EXPECT_TRUE(doc.m_tailNotes[0].notes.isEmpty());
-    EXPECT_EQ(doc.m_tailNotes[1].notes, QList<int>({2, 3}));
-    EXPECT_EQ(doc.m_tailNotes[1].texts, QStringList({QString(), QString()}));
-    EXPECT_EQ(doc.m_tailNotes[1].flags, QStringLiteral("00"));
+    ASSERT_EQ(doc.HeadNotes().size(), 1);
+    EXPECT_EQ(doc.HeadNotes()[0].notes, QList<int>({1})) << "a plain note is no cell";
+    EXPECT_EQ(doc.HeadNotes()[0].flags, QStringLiteral("0"));
+    ASSERT_EQ(doc.TailNotes().size(), 2);
+    EXPECT_TRUE(doc.TailNotes()[0].notes.isEmpty());
+    EXPECT_EQ(doc.TailNotes()[1].notes, QList<int>({2, 3}));
+    EXPECT_EQ(doc.TailNotes()[1].texts, QStringList({QString(), QString()}));
+    EXPECT_EQ(doc.TailNotes()[1].flags, QStringLiteral("00"));
 }
 
 TEST_F(CTqDocLoadDb, CellsAreReadAndWrittenOnlyAtAddressesOfTheDocument)
@@ -122,7 +122,7 @@ TEST_F(CTqDocLoadDb, CellsAreReadAndWrittenOnlyAtAddressesOfTheDocument)
         EXPECT_FALSE(doc.GetCell(a.row, a.column, area, text, type, width, decimals)) << a.area << a.row << a.column;
         EXPECT_FALSE(doc.SetCell(a.row, a.column, area, QStringLiteral("x"))) << a.area << a.row << a.column;
     }
-    EXPECT_EQ(doc.m_tailNotes[1].texts[0], QString()) << "no other area writes into the tail notes";
+    EXPECT_EQ(doc.TailNotes()[1].texts[0], QString()) << "no other area writes into the tail notes";
 }
 
 TEST_F(CTqDocLoadDb, DocumentParametersAreReadOnAttachingAndWrittenBackOnClosing)

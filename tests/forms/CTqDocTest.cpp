@@ -105,6 +105,17 @@ TEST(CTqDoc, ShowsTheEntryNameCutToThirtyBytes)
     }
 }
 
+// A document whose rows the test loads as LoadData would.
+class RowsDoc : public CTqDoc
+{
+public:
+    void Load(const QList<QStringList> &rows, const QString &flags)
+    {
+        m_rows = rows;
+        m_rowFlags = QStringList(rows.size(), flags);
+    }
+};
+
 // A document of one shown column whose rows read "r0", "r1", ...
 class RowsTest : public testing::Test
 {
@@ -112,21 +123,21 @@ protected:
     void fill(int rows)
     {
         doc.m_nShownCount = 1;
-        for (int i = 0; i < rows; ++i) {
-            doc.m_rows.append(QStringList{QStringLiteral("r%1").arg(i)});
-            doc.m_rowFlags.append(QStringLiteral("1"));
-        }
+        QList<QStringList> texts;
+        for (int i = 0; i < rows; ++i)
+            texts.append(QStringList{QStringLiteral("r%1").arg(i)});
+        doc.Load(texts, QStringLiteral("1"));
     }
     QStringList texts() const
     {
         QStringList out;
-        for (const QStringList &row : doc.m_rows)
+        for (const QStringList &row : doc.Rows())
             out.append(row.value(0, QStringLiteral("<none>")));
         return out;
     }
     static QStringList expected(const QString &spaced) { return spaced.split(u' '); }
 
-    CTqDoc doc;
+    RowsDoc doc;
 };
 
 TEST_F(RowsTest, ShiftingInsertsAndRemovesInsideAPageKeepingTheRowCount)
@@ -134,15 +145,13 @@ TEST_F(RowsTest, ShiftingInsertsAndRemovesInsideAPageKeepingTheRowCount)
     fill(12);
     ASSERT_TRUE(doc.ShiftRows(10, 3, -2));
     EXPECT_EQ(texts(), expected(QStringLiteral("r0 r1 r2 r3   r4 r5 r8 r9 r10 r11")));
-    EXPECT_EQ(doc.m_rowFlags[4], QStringLiteral("0"));
-    EXPECT_EQ(doc.m_rowFlags[6], QStringLiteral("1"));
+    EXPECT_EQ(doc.RowFlags()[4], QStringLiteral("0"));
+    EXPECT_EQ(doc.RowFlags()[6], QStringLiteral("1"));
 
-    doc.m_rows.clear();
-    doc.m_rowFlags.clear();
     fill(12);
     ASSERT_TRUE(doc.ShiftRows(10, 3, 2));
     EXPECT_EQ(texts(), expected(QStringLiteral("r0 r1 r2 r3 r6 r7 r8 r9 r10 r11  ")));
-    EXPECT_EQ(doc.m_rowFlags.size(), 12);
+    EXPECT_EQ(doc.RowFlags().size(), 12);
 }
 
 TEST_F(RowsTest, ShiftingOutsideTheRowsChangesNothing)
@@ -155,7 +164,7 @@ TEST_F(RowsTest, ShiftingOutsideTheRowsChangesNothing)
     EXPECT_FALSE(doc.ShiftRows(6, 1, 2)) << "insertion beyond the rows";
     EXPECT_FALSE(doc.ShiftRows(5, -3, -1)) << "position before the first row";
     EXPECT_EQ(texts(), before);
-    EXPECT_EQ(doc.m_rowFlags.size(), 6);
+    EXPECT_EQ(doc.RowFlags().size(), 6);
 }
 
 TEST_F(RowsTest, ResizingAlwaysKeepsOneRow)
@@ -167,7 +176,7 @@ TEST_F(RowsTest, ResizingAlwaysKeepsOneRow)
     EXPECT_EQ(texts(), expected(QStringLiteral("r0 r1 r2 ")));
     doc.ResizeRows(-5);
     EXPECT_EQ(texts(), QStringList({QString()}));
-    EXPECT_EQ(doc.m_rowFlags, QStringList({QStringLiteral("0")}));
+    EXPECT_EQ(doc.RowFlags(), QStringList({QStringLiteral("0")}));
 }
 
 TEST(CTqDoc, BlankRowsHoldShownAndHiddenCells)
@@ -200,7 +209,7 @@ TEST(CTqDoc, NumberColumnsShowScaledRoundedAndWithoutZeros)
         {0, 2, " 7 ", "7"},
     };
     for (const auto &c : cases) {
-        CTqDoc doc;
+        RowsDoc doc;
         doc.m_nShownCount = 2;
         doc.m_shownColumns = {1, 0};
         CTqDoc::ColumnFacts number, text;
@@ -209,10 +218,10 @@ TEST(CTqDoc, NumberColumnsShowScaledRoundedAndWithoutZeros)
         number.maxDecimals = c.more;
         text.valueType = QStringLiteral("STRING");
         doc.m_columnFacts = {text, number};
-        doc.m_rows = {{QString::fromUtf8(c.stored), QStringLiteral("0012")}};
+        doc.Load({{QString::fromUtf8(c.stored), QStringLiteral("0012")}}, QStringLiteral("00"));
         doc.FormatNumberColumns();
-        EXPECT_EQ(doc.m_rows[0][0], QString::fromUtf8(c.shown)) << c.stored << " S " << c.scale;
-        EXPECT_EQ(doc.m_rows[0][1], QStringLiteral("0012")) << "text columns stay as they are";
+        EXPECT_EQ(doc.Rows()[0][0], QString::fromUtf8(c.shown)) << c.stored << " S " << c.scale;
+        EXPECT_EQ(doc.Rows()[0][1], QStringLiteral("0012")) << "text columns stay as they are";
     }
 }
 

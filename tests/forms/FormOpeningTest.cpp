@@ -197,7 +197,8 @@ TEST_F(FormOpeningDb, OpeningRunsTheStepsAndTheFirstFormTakesTheMainFrame)
     EXPECT_EQ(doc->steps, (QStringList{"ask", "data", "calc", "format"}));
     EXPECT_EQ(doc->m_entry.sName, QStringLiteral("线路月报"));
     EXPECT_EQ(doc->title(), QStringLiteral("线路月报"));
-    EXPECT_EQ(doc->m_rows.size(), 1) << "a document without rows gets a blank one";
+    EXPECT_EQ(doc->Rows().size(), 1) << "a document without rows gets a blank one";
+    EXPECT_FALSE(doc->isModified()) << "opening is no edit";
     EXPECT_EQ(doc->m_pDocParams, &static_cast<CTqDocTemplate *>(app.DocTemplates().front().get())->m_docParams);
     EXPECT_TRUE(CFormsBeingOpened::Text().isEmpty());
     EXPECT_FALSE(IsTemplateBoxVisible());
