@@ -4,7 +4,8 @@
 // summary script, the passwords and the report's variables.
 //
 // An image is a value: documents keep a current and a saved one, undo keeps
-// copies, the report source reads other reports into one. Copies take
+// copies for rows and columns inserted or deleted (the arrays are shared
+// until written), the report source reads other reports into one. Copies take
 // everything but the variables, which stay with their image (a copy starts
 // with an empty set, an assignment keeps the target's own); a caller that
 // wants them copies Variables() itself.

@@ -161,9 +161,11 @@ public:
     // whole, and `change` a record for the next save. Refused when the
     // change is none or `edited` does not hold together.
     bool ChangeStructure(const CTqbbData &edited, const RowColChange &change);
-    // The current cell and caret as the views move them; no edit (they
-    // travel with the report but leave it unmodified).
+    // The current cell and caret, and the edit state, as the views switch
+    // them; no edit (the cursor travels with the report but leaves it
+    // unmodified).
     void MoveCursor(int column, int row, int caret);
+    void SetEditState(int state);
 
     // Filled by the windows built on the document. The loader of the
     // document's storage, with its password questions: the default loads
@@ -192,8 +194,8 @@ public:
     int m_nVertAlign = 0;
     double m_dScreenPixelsPerUnit = 0;
     double m_dPrinterPixelsPerUnit = 0;
-    // The cell part the views show and type into; undo and redo return to
-    // the one of their step.
+    // The cell part the views show and type into (SetEditState); undo and
+    // redo return to the one of their step.
     int m_nEditState = EditParentText;
     QString m_strParentPath;
     QString m_strChildPath;

@@ -79,6 +79,12 @@ void CTqbbDoc::MoveCursor(int column, int row, int caret)
     AnnounceChange(ReturnTo(m_nEditState, column, row, caret));
 }
 
+void CTqbbDoc::SetEditState(int state)
+{
+    const CTqbbData &image = m_current;
+    AnnounceChange(ReturnTo(state, image.m_nCurCol, image.m_nCurRow, image.m_nCaretChar));
+}
+
 void CTqbbDoc::CloseTypingStep()
 {
     ++m_nTypingRun;

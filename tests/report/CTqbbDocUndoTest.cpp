@@ -222,10 +222,16 @@ TEST_F(CTqbbDocUndo, UndoReturnsToTheEditStateAndTheCellWhereTheEditWasMade)
     doc.MoveCursor(2, 1, 3);
     EXPECT_FALSE(doc.IsModified()) << "moving the cursor is no edit";
     ASSERT_TRUE(SetText(CTqbbDoc::EditFetchFormula, 2, 1, QStringLiteral("bb(1)")));
-    doc.MoveCursor(0, 3, 0);
-    doc.m_nEditState = CTqbbDoc::EditChildText;
-
     Notices notices(doc);
+    doc.MoveCursor(0, 3, 0);
+    doc.SetEditState(CTqbbDoc::EditChildText);
+    doc.SetEditState(CTqbbDoc::EditChildText);
+    ASSERT_EQ(notices.seen.size(), 2) << "the same state again is no change";
+    EXPECT_EQ(notices.seen[0].what, ReportChange::Cursor);
+    EXPECT_EQ(notices.seen[0].region, (CTqbbData::Rect{0, 3, 0, 3}));
+    EXPECT_EQ(notices.seen[1].what, ReportChange::EditState);
+
+    notices.seen.clear();
     stack.undo();
     EXPECT_EQ(doc.m_nEditState, CTqbbDoc::EditFetchFormula);
     EXPECT_EQ(doc.Image().m_nCurCol, 2);
