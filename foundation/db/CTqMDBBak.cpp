@@ -112,6 +112,11 @@ bool CTqMDBBak::SaveBackup(const QString &path)
     return written;
 }
 
+void CTqMDBBak::SetProgress(JobProgress *progress)
+{
+    m_pProgress = progress ? progress : &JobProgress::none();
+}
+
 bool CTqMDBBak::LoadBackup(const QString &path, int mode)
 {
     if (mode < 0 || mode > 3)
@@ -177,8 +182,10 @@ bool CTqMDBBak::WriteArchive(ArchiveWriter &writer)
     if (!GetTableList(tables))
         return false;
     WriteHeader(writer, int(tables.size()));
+    m_pProgress->start(int(tables.size()));
     for (const QString &table : tables) {
-        if (!WriteTable(writer, table))
+        m_pProgress->setText(table);
+        if (!WriteTable(writer, table) || !m_pProgress->step())
             return false;
     }
     return writer.ok();
@@ -376,8 +383,10 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
         ShowSqlError(m_pDatabase->GetLastError());
         return false;
     }
+    m_pProgress->start(int(targets.size()));
     for (const ArchiveSection &target : std::as_const(targets)) {
-        if (!RestoreRows(reader, target)) {
+        m_pProgress->setText(target.table);
+        if (!RestoreRows(reader, target) || !m_pProgress->step()) {
             m_pDatabase->Rollback();
             return false;
         }

@@ -13,11 +13,16 @@
 // in: a failure leaves the database as it was. Errors are told in message
 // boxes; a header that does not match is not (the caller tells it).
 //
+// A write or a replacement tells each table to a progress (SetProgress),
+// and stops, failing without a message, when the progress asks it to: the
+// file or the database stays as it was.
+//
 // One object serves one write or one read, created on the stack on the
 // database concerned. GUI thread only (message boxes, the wait cursor).
 #pragma once
 
 #include "CBackupContext.h"
+#include "core/JobProgress.h"
 
 #include <QList>
 #include <QStringList>
@@ -40,6 +45,8 @@ public:
     // archive was written.
     bool SaveBackup(const QString &path);
     bool LoadBackup(const QString &path, int mode);
+    // One step per table written or restored; null: no progress shown.
+    void SetProgress(JobProgress *progress);
 
     // The tables to write: "SysTab" and "SysCsTab" first where present,
     // then the others in the catalogue's order; false when there is none.
@@ -74,4 +81,5 @@ private:
     bool Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<ArchiveSection> &sections);
 
     CBackupContext m_context;
+    JobProgress *m_pProgress = &JobProgress::none();
 };

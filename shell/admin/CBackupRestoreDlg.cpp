@@ -201,6 +201,7 @@ void CBackupRestoreDlg::Unload()
     {
         CWaitBox wait;
         CTqMDBBak archive(GetAppDatabase(), AppBackupContext());
+        archive.SetProgress(&wait);
         saved = archive.SaveBackup(m_strUnloadPath);
     }
     if (!saved)
@@ -347,7 +348,9 @@ void CBackupRestoreDlg::RestoreData()
     bool restored = false;
     {
         CWaitBox wait;
+        archive.SetProgress(&wait);
         restored = archive.LoadBackup(path, 2);
+        archive.SetProgress(nullptr);
     }
     if (!restored) {
         ShowMessage(QStringLiteral("数据恢复失败！"), MsgButtons::Ok, MsgIcon::Stop);

@@ -9,6 +9,7 @@
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 #include "toolkit/dialogs/CWaitBox.h"
+#include "toolkit/dialogs/DialogProgress.h"
 #include "ui/ControlIds.h"
 #include "util/TextUtil.h"
 
@@ -17,13 +18,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
-#include <QTimer>
 
 namespace {
 
 constexpr int kYearsBack = 10;
 // Codes from this one up may be offered by several modules.
 constexpr int kSharedItem = 100;
+// How far the bar moves on each step of the carry-over.
+constexpr int kBarStride = 3;
 
 QLabel *addLabel(QWidget *parent, int id)
 {
@@ -40,7 +42,6 @@ CYearEndTransferDlg::CYearEndTransferDlg(CAccountDb *account, QWidget *parent)
     , m_pTarget(account->GetDatabase())
     , m_list(new CTransferItemList(this))
     , m_progress(new QProgressBar(this))
-    , m_timer(new QTimer(this))
     , m_ok(new QPushButton(QStringLiteral("结转(&S)"), this))
     , m_arrow(new QLabel(QStringLiteral("==========>>"), this))
     , m_unit(addLabel(this, IdUnit))
@@ -67,11 +68,6 @@ CYearEndTransferDlg::CYearEndTransferDlg(CAccountDb *account, QWidget *parent)
     layout->addWidget(m_ok, 4, 2);
     layout->addWidget(close, 4, 3);
     m_list->setMinimumSize(420, 240);
-    m_timer->setInterval(10);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        const int next = m_progress->value() + 3;
-        m_progress->setValue(next > m_progress->maximum() ? m_progress->minimum() : next);
-    });
 }
 
 int CYearEndTransferDlg::DoModal()
@@ -173,14 +169,11 @@ void CYearEndTransferDlg::SetWorking(bool working)
 {
     m_arrow->setVisible(!working);
     m_progress->setVisible(working);
-    if (working)
-        m_timer->start();
-    else
-        m_timer->stop();
 }
 
 // A module tells its own refusals; the next selected item is carried all
-// the same.
+// the same. The modules write their progress into the status line and the
+// bar, which also moves on after each item.
 void CYearEndTransferDlg::Transfer()
 {
     if (m_list->GetSelectedCount() == 0) {
@@ -191,12 +184,15 @@ void CYearEndTransferDlg::Transfer()
     {
         CWaitBox wait;
         SetWorking(true);
+        DialogProgress progress(m_status, m_progress, kBarStride);
+        progress.start(0);
         for (int row = 0; row < m_list->GetItemCount() && row < m_codes.size(); ++row) {
             if (!m_list->IsItemSelected(row))
                 continue;
             const int code = m_codes[row];
             if (CTqDataType *module = FindModule(code / 1000))
-                module->TransferItem(code / 100 % 10, code % 100, &m_source, m_pTarget, m_status);
+                module->TransferItem(code / 100 % 10, code % 100, &m_source, m_pTarget, progress);
+            progress.step();
         }
         FillList();
         m_status->clear();

@@ -21,7 +21,6 @@ class CTransferItemList;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 
 class CYearEndTransferDlg : public CTqDlg
 {
@@ -61,8 +60,7 @@ private:
     void CollectItems(QStringList &tables);
     bool HasRows(const QString &tables);
     void Transfer();
-    // The bar in place of the arrow, stepped by the timer, while items are
-    // carried.
+    // The bar in place of the arrow while items are carried.
     void SetWorking(bool working);
 
     CAccountDb *m_pAccount;
@@ -73,7 +71,6 @@ private:
     QStringList m_names;
     CTransferItemList *m_list;
     QProgressBar *m_progress;
-    QTimer *m_timer;
     QPushButton *m_ok;
     QLabel *m_arrow;
     QLabel *m_unit;

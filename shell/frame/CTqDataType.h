@@ -17,7 +17,7 @@ class CDatabase;
 class CFormPageSet;
 class CReportVarSet;
 class DocTemplate;
-class QLabel;
+class JobProgress;
 class QMenu;
 class QWidget;
 
@@ -49,7 +49,9 @@ public:
     virtual void CopyTables(CDatabase *source, CDatabase *target) {}
 
     virtual void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) {}
-    virtual void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, QLabel *status) {}
+    // Carries one item over, telling its steps to `progress` (the status
+    // line and the bar of the year-end dialog).
+    virtual void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) {}
 
     virtual bool CanChangeSetting(int item, const QString &newText, const QString &oldText) { return true; }
     virtual void OnSettingChanged(int item, const QString &newText, const QString &oldText) {}

@@ -211,6 +211,57 @@ TEST_F(CTqMDBBakDb, ColumnOfAnotherKindStopsTheBackupAndKeepsTheOldFile)
     EXPECT_EQ(fileBytes(path), QByteArray("old backup"));
 }
 
+// Records what a job tells it and asks the job to stop after `stopAfter`
+// steps (never when 0).
+class RecordingProgress final : public JobProgress
+{
+public:
+    explicit RecordingProgress(int stopAfter = 0) : m_nStopAfter(stopAfter) {}
+    void start(int count) override { steps = count; }
+    void setText(const QString &text) override { texts.append(text); }
+    bool step() override { return ++done != m_nStopAfter; }
+
+    int steps = -1;
+    int done = 0;
+    QStringList texts;
+
+private:
+    int m_nStopAfter;
+};
+
+TEST_F(CTqMDBBakDb, AProgressSeesEveryTableAndCanStopTheJobWithoutAChange)
+{
+    QStringList tables;
+    ASSERT_TRUE(CTqMDBBak(&db, context()).GetTableList(tables));
+    const QString path = dir.filePath(QStringLiteral("whole.bak"));
+    RecordingProgress written;
+    CTqMDBBak bak(&db, context());
+    bak.SetProgress(&written);
+    ASSERT_TRUE(bak.SaveBackup(path));
+    EXPECT_EQ(written.steps, tables.size());
+    EXPECT_EQ(written.texts, tables);
+    EXPECT_EQ(written.done, tables.size());
+
+    const QString kept = dir.filePath(QStringLiteral("kept.bak"));
+    writeFile(kept, "old backup");
+    RecordingProgress stopped(2);
+    bak.SetProgress(&stopped);
+    EXPECT_FALSE(bak.SaveBackup(kept));
+    EXPECT_EQ(stopped.done, 2);
+    EXPECT_EQ(fileBytes(kept), QByteArray("old backup"));
+
+    exec(QStringLiteral("DELETE FROM UserFee WHERE HoNo = 1"));
+    const std::string before = snapshot();
+    RecordingProgress restoring(3);
+    CTqMDBBak restore(&db, context());
+    restore.SetProgress(&restoring);
+    EXPECT_FALSE(restore.LoadBackup(path, 3));
+    EXPECT_EQ(restoring.steps, tables.size());
+    EXPECT_EQ(restoring.done, 3);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(messages.count(), 0) << "stopping is no failure to tell";
+}
+
 TEST_F(CTqMDBBakDb, HeaderChecksRefuseOtherProgramsYearsAndAccountSets)
 {
     const QString path = save(QStringLiteral("y.bak"));

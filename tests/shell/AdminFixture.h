@@ -7,6 +7,7 @@
 
 #include "LoginFixture.h"
 #include "YearDatabaseFixture.h"
+#include "core/JobProgress.h"
 #include "db/SqlHelpers.h"
 
 #include <functional>
@@ -55,18 +56,18 @@ public:
             tables << item.tables;
         }
     }
-    void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, QLabel *status) override
+    void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override
     {
         carried << QStringLiteral("%1:%2").arg(digit).arg(item);
         if (onTransfer)
-            onTransfer(source, target, status);
+            onTransfer(source, target, progress);
     }
 
     QStringList rights;
     QStringList rightNames;
     QList<Item> items;
     QStringList carried;
-    std::function<void(CDatabase *source, CDatabase *target, QLabel *status)> onTransfer;
+    std::function<void(CDatabase *source, CDatabase *target, JobProgress &progress)> onTransfer;
 
 private:
     QString m_strTable;

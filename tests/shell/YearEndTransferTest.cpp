@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -86,14 +87,21 @@ TEST_F(YearEndTransferDb, TheModulesItemsAreListedOnceEachWithWhetherTheOpenYear
 TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsTheResult)
 {
     yearDatabase(QStringLiteral("wxp00012014"));
-    QString seen;
-    app.electricity->onTransfer = [&](CDatabase *from, CDatabase *to, QLabel *status) {
-        seen = from->GetDatabaseName() + QStringLiteral(">") + to->GetDatabaseName();
-        status->setText(QStringLiteral("正在结转"));
-        ExecSql(to, QStringLiteral("Insert Into DLLOG Values ('101', 'carried')"));
-    };
     CYearEndTransferDlg dialog(&app.m_accountDb);
     dialog.InitDialog();
+    auto *bar = FindControlAs<QProgressBar>(&dialog, CYearEndTransferDlg::IdProgress);
+    QString seen;
+    QString status;
+    QList<int> barSteps;
+    app.electricity->onTransfer = [&](CDatabase *from, CDatabase *to, JobProgress &progress) {
+        seen = from->GetDatabaseName() + QStringLiteral(">") + to->GetDatabaseName();
+        progress.setText(QStringLiteral("正在结转"));
+        status = label(dialog, CYearEndTransferDlg::IdStatus);
+        progress.start(4);
+        progress.step();
+        barSteps << int(!bar->isHidden()) << bar->value() << bar->maximum();
+        ExecSql(to, QStringLiteral("Insert Into DLLOG Values ('101', 'carried')"));
+    };
     dialog.OnOK();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未选择结转项目！")});
     EXPECT_TRUE(app.electricity->carried.isEmpty());
@@ -105,6 +113,9 @@ TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsT
     EXPECT_EQ(app.electricity->carried, QStringList{QStringLiteral("1:5")});
     EXPECT_EQ(app.report->carried, QStringList{QStringLiteral("0:5")});
     EXPECT_EQ(seen, QStringLiteral("wxp00012014>") + kTransferYear);
+    EXPECT_EQ(status, QStringLiteral("正在结转")) << "the module's text shows in the status line";
+    EXPECT_EQ(barSteps, (QList<int>{1, 1, 4})) << "and its steps on the bar in place of the arrow";
+    EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("结转完毕！")});
     EXPECT_EQ(rows(dialog.List()).first(), QStringLiteral("用户信息/1")) << "the list shows the rows carried";
     EXPECT_EQ(label(dialog, CYearEndTransferDlg::IdStatus), QString());

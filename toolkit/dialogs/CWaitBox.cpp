@@ -12,16 +12,25 @@ namespace {
 // The box of 187 x 46 dialog units.
 constexpr int kWidth = 280;
 constexpr int kHeight = 75;
+// The bar of a job that counts its steps, inside the double border.
+constexpr int kBarHeight = 5;
+constexpr int kBarMargin = 6;
 
-class WaitPicture : public QWidget
+} // namespace
+
+class CWaitBox::Picture : public QWidget
 {
 public:
-    WaitPicture() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    Picture() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     {
         SetControlId(this, Idd::WaitBox);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(kWidth, kHeight);
     }
+
+    QString text;
+    int steps = 0;
+    int done = 0;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -34,13 +43,26 @@ protected:
         QFont big = font();
         big.setPointSize(big.pointSize() + 4);
         painter.setFont(big);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("请稍候..."));
+        // Without a text the words stand in the middle, as the box always was.
+        const QRect words = text.isEmpty() ? rect() : rect().adjusted(0, 0, 0, -height() / 3);
+        painter.drawText(words, Qt::AlignCenter, QStringLiteral("请稍候..."));
+        if (!text.isEmpty()) {
+            painter.setFont(font());
+            const QRect line = rect().adjusted(kBarMargin, height() / 2, -kBarMargin, -kBarMargin - kBarHeight);
+            painter.drawText(line, Qt::AlignCenter,
+                             painter.fontMetrics().elidedText(text, Qt::ElideMiddle, line.width()));
+        }
+        if (steps > 0) {
+            const QRect bar(kBarMargin, height() - kBarMargin - kBarHeight, width() - 2 * kBarMargin, kBarHeight);
+            QRect filled = bar;
+            filled.setWidth(bar.width() * qMin(done, steps) / steps);
+            painter.drawRect(bar.adjusted(0, 0, -1, -1));
+            painter.fillRect(filled, palette().color(QPalette::Highlight));
+        }
     }
 };
 
-} // namespace
-
-CWaitBox::CWaitBox() : m_window(new WaitPicture)
+CWaitBox::CWaitBox() : m_window(new Picture)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -55,6 +77,11 @@ CWaitBox::~CWaitBox()
     QApplication::restoreOverrideCursor();
 }
 
+QWidget *CWaitBox::Window() const
+{
+    return m_window;
+}
+
 void CWaitBox::Show()
 {
     m_window->show();
@@ -64,4 +91,24 @@ void CWaitBox::Show()
 void CWaitBox::Hide()
 {
     m_window->hide();
+}
+
+void CWaitBox::start(int steps)
+{
+    m_window->steps = qMax(steps, 0);
+    m_window->done = 0;
+    m_window->repaint();
+}
+
+void CWaitBox::setText(const QString &text)
+{
+    m_window->text = text;
+    m_window->repaint();
+}
+
+bool CWaitBox::step()
+{
+    ++m_window->done;
+    m_window->repaint();
+    return true;
 }
