@@ -8,6 +8,7 @@
 #include "shell/frame/CTqDataType.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "text/Gbk.h"
+#include "toolkit/ModalRunner.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -215,7 +216,7 @@ QString CTqbbDoc::ChooseSaveFile(const QString &defaultName, const QString &filt
     dialog.setDefaultSuffix(suffix);
     if (!defaultName.isEmpty())
         dialog.selectFile(defaultName);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ModalRunner::current()->Run(dialog) != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
 }

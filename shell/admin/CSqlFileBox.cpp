@@ -1,14 +1,6 @@
 #include "CSqlFileBox.h"
 
-namespace {
-
-CSqlFileBox::ModalHook &modalHook()
-{
-    static CSqlFileBox::ModalHook hook;
-    return hook;
-}
-
-} // namespace
+#include "toolkit/ModalRunner.h"
 
 CSqlFileBox::CSqlFileBox(Mode mode, const QString &proposedName, QWidget *parent)
     : QFileDialog(parent), m_mode(mode)
@@ -21,16 +13,9 @@ CSqlFileBox::CSqlFileBox(Mode mode, const QString &proposedName, QWidget *parent
     selectFile(proposedName);
 }
 
-void CSqlFileBox::SetModalHook(ModalHook hook)
-{
-    modalHook() = std::move(hook);
-}
-
 QString CSqlFileBox::Choose()
 {
-    if (const ModalHook hook = modalHook())
-        return hook(*this);
-    if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
+    if (ModalRunner::current()->Run(*this) != QDialog::Accepted || selectedFiles().isEmpty())
         return QString();
     return selectedFiles().constFirst();
 }

@@ -3,13 +3,11 @@
 // none is typed, the account set's unit name proposed as the file name, and
 // a question before an existing file is replaced.
 //
-// Choose() lets tests answer the box without a modal loop (SetModalHook).
-// GUI thread only.
+// Choose() runs it through the modal runner (ModalRunner). GUI thread
+// only.
 #pragma once
 
 #include <QFileDialog>
-
-#include <functional>
 
 class CSqlFileBox : public QFileDialog
 {
@@ -23,11 +21,6 @@ public:
     Mode BoxMode() const { return m_mode; }
     // Runs the box; the chosen file, empty after a cancel.
     QString Choose();
-
-    // Stands in for the modal loop: the hook gets the box and returns the
-    // chosen file (empty for a cancel). Null restores exec().
-    using ModalHook = std::function<QString(CSqlFileBox &)>;
-    static void SetModalHook(ModalHook hook);
 
 private:
     Mode m_mode;

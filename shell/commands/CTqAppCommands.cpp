@@ -15,6 +15,7 @@
 #include "shell/login/CBusinessMonthDlg.h"
 #include "shell/login/CYearFileInfoDlg.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
+#include "toolkit/printing/CAppPrinter.h"
 #include "toolkit/printing/CSpecialPrintDlg.h"
 
 namespace {
@@ -34,6 +35,7 @@ void CTqApp::AddApplicationCommands()
     });
     onCommand(Cmd::AppAbout, [this] { OnAppAbout(); });
     onCommand(Cmd::Password, [this] { OnPassword(); });
+    onCommand(Cmd::FilePrintSetup, [] { CAppPrinter::Instance().OnFilePrintSetup(); });
     // The data-relation checks (43123) have no handler yet and stay disabled.
     AddRuledCommand(Cmd::Login, &CTqApp::OnLogin, &CTqApp::OnUpdateLogin);
     AddRuledCommand(Cmd::SpecialPrint, &CTqApp::OnSpecialPrint, &CTqApp::OnUpdateSpecialPrint);

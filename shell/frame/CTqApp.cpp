@@ -31,12 +31,13 @@ CTqApp::CTqApp()
 {
     theApp = this;
     AddApplicationCommands();
-    InstallToolkitHooks();
+    ToolkitHost::install(this);
 }
 
 CTqApp::~CTqApp()
 {
-    RemoveToolkitHooks();
+    if (ToolkitHost::current() == this)
+        ToolkitHost::install(nullptr);
     if (theApp == this)
         theApp = nullptr;
 }
@@ -218,6 +219,20 @@ bool CTqApp::HasRight(const QString &code) const
     return m_accountDb.GetRights().contains(code);
 }
 
+CDatabase *CTqApp::AppDatabase()
+{
+    return m_accountDb.GetDatabase();
+}
+
+bool CTqApp::OpenDatabaseByName(const QString &name, CAppDatabase *db)
+{
+    if (!db)
+        return false;
+    CDsnInfo dsn = m_dsnInfo;
+    dsn.m_strDatabase = name;
+    return db->OpenEx(dsn.GetConnectString(), 0);
+}
+
 CTqApp *GetTqApp()
 {
     return theApp;
@@ -235,11 +250,7 @@ CDaoDatabase *GetLocalDatabase()
 
 bool OpenDatabaseByName(const QString &name, CAppDatabase *db)
 {
-    if (!theApp || !db)
-        return false;
-    CDsnInfo dsn = theApp->m_dsnInfo;
-    dsn.m_strDatabase = name;
-    return db->OpenEx(dsn.GetConnectString(), 0);
+    return theApp && theApp->OpenDatabaseByName(name, db);
 }
 
 CTqDataType *FindModule(int moduleNumber)

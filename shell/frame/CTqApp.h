@@ -3,13 +3,15 @@
 // and the broadcasts that ask every module in registration order.
 //
 // One object per program, reached through GetTqApp(); it owns the modules
-// and the document templates for its whole life. GUI thread only.
+// and the document templates for its whole life, and is the toolkit's host
+// while it lives. GUI thread only.
 #pragma once
 
 #include "CRootApp.h"
 #include "db/CAccountDb.h"
 #include "db/CDaoDatabase.h"
 #include "db/CDsnInfo.h"
+#include "toolkit/ToolkitHost.h"
 
 #include <QList>
 #include <QStringList>
@@ -24,7 +26,7 @@ class CTqDataType;
 class CTqMainFrm;
 class DocTemplate;
 
-class CTqApp : public CRootApp
+class CTqApp : public CRootApp, public ToolkitHost
 {
 public:
     CTqApp();
@@ -79,12 +81,12 @@ public:
     virtual bool IsCodeUnused(CDatabase *db, const QString &kind, const QString &value, const int *number);
     virtual void RenameCodeReferences(CDatabase *db, const QString &kind, const QString &oldValue,
                                       const QString &newValue, const int *oldNumber, const int *newNumber);
-    virtual void GetDefaultPageSet(int formFlag, const QString &fieldMode, CFormPageSet &pageSet);
+    void GetDefaultPageSet(int formFlag, const QString &fieldMode, CFormPageSet &pageSet) override;
     virtual bool CanChangeSetting(int item, const QString &newText, const QString &oldText);
     virtual void OnSettingChanged(int item, const QString &newText, const QString &oldText);
     virtual int EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
                                  int &type);
-    virtual void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db);
+    void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db) override;
     virtual QString GetFormatFileName() const { return QStringLiteral("Format.int"); }
     // The standard interface's format file: the account set, its calendar
     // and every module's section. Writes no file.
@@ -97,6 +99,11 @@ public:
     void ImportStdInterface(const QString &folder);
 
     bool HasRight(const QString &code) const;
+
+    // The open year database; null when there is none.
+    CDatabase *AppDatabase() override;
+    // Another database of the data source, with the application's settings.
+    bool OpenDatabaseByName(const QString &name, CAppDatabase *db) override;
 
     CAccountDb m_accountDb;
     CDsnInfo m_dsnInfo;
@@ -113,8 +120,6 @@ private:
     void WriteDataVersionRows(CDatabase *db);
     void AddApplicationCommands();
     void AddRuledCommand(int id, void (CTqApp::*handler)(), bool (CTqApp::*rule)() const);
-    void InstallToolkitHooks();
-    void RemoveToolkitHooks();
     void SelectStartTab();
 
     // The application's commands and their update rules.

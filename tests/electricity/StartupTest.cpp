@@ -1,6 +1,7 @@
 // The program starts: the product's application object, its modules in the
 // template box, and what closing the main frame stores.
 #include "MessageRecorder.h"
+#include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
@@ -42,16 +43,16 @@ protected:
         dsn.m_strUser = source.user();
         dsn.m_strDatabase = QStringLiteral("wxp00012024");
         ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
-        CTqDlg::SetModalHook([](CTqDlg &dialog) {
+        runner.Answer<CTqDlg>([](CTqDlg &dialog) {
             dialog.OnOK();
             return dialog.result();
         });
     }
-    void TearDown() override { CTqDlg::SetModalHook({}); }
 
     ScopedProgramFolder folder;
     TestDataSource source;
     MessageRecorder messages;
+    ScopedModalRunner runner;
 };
 
 TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)

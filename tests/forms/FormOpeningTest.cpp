@@ -1,6 +1,7 @@
 // A form module opens the entry selected in its template list into a form
 // document in its own child frame: the rules of New, Open and Properties,
 // the opening sequence, the main frame's bars and its completed menu.
+#include "DialogDriver.h"
 #include "FormDocFixture.h"
 #include "YearDatabaseFixture.h"
 
@@ -113,12 +114,13 @@ protected:
             ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
         }
         messages.clear();
-        CTqDlg::SetModalHook([](CTqDlg &dialog) {
-            dialog.OnOK();
-            return dialog.result();
-        });
-        ASSERT_TRUE(app.InitInstance()) << messages.texts().join(u'\n').toStdString();
-        CTqDlg::SetModalHook({});
+        {
+            ScopedDialogAnswer login([](CTqDlg &dialog) {
+                dialog.OnOK();
+                return dialog.result();
+            });
+            ASSERT_TRUE(app.InitInstance()) << messages.texts().join(u'\n').toStdString();
+        }
         module = static_cast<LineModule *>(app.Modules().front().get());
         list = qobject_cast<CTqListCtrl *>(module->m_pModuleWindow);
         ASSERT_TRUE(list);
@@ -129,7 +131,6 @@ protected:
     }
     void TearDown() override
     {
-        CTqDlg::SetModalHook({});
         if (app.MainFrame()) {
             app.MainFrame()->mdiArea()->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 // letter, the setting dialog with its warning, confirmation and Enter
 // handling, and the confirmation's messages.
 #include "MessageRecorder.h"
+#include "ScopedModalRunner.h"
 #include "report/model/CReportPasswordConfirmDlg.h"
 #include "report/model/CReportPasswordDlg.h"
 #include "report/model/CReportPasswordEdit.h"
@@ -35,21 +36,18 @@ void SetText(const QWidget &dialog, int id, const QString &text)
 class ModalScript
 {
 public:
-    explicit ModalScript(std::function<int(CTqDlg &)> answer) : m_answer(std::move(answer))
+    explicit ModalScript(std::function<int(CTqDlg &)> answer)
     {
-        CTqDlg::SetModalHook([this](CTqDlg &dialog) {
+        m_runner.Answer<CTqDlg>([this, answer = std::move(answer)](CTqDlg &dialog) {
             ++runs;
-            return m_answer(dialog);
+            return answer(dialog);
         });
     }
-    ~ModalScript() { CTqDlg::SetModalHook({}); }
-    ModalScript(const ModalScript &) = delete;
-    ModalScript &operator=(const ModalScript &) = delete;
 
     int runs = 0;
 
 private:
-    std::function<int(CTqDlg &)> m_answer;
+    ScopedModalRunner m_runner;
 };
 
 } // namespace

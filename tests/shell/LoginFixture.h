@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MessageRecorder.h"
+#include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "db/CAppDatabase.h"
@@ -86,18 +87,18 @@ public:
 
     DialogScripts()
     {
-        CTqDlg::SetModalHook([this](CTqDlg &dialog) {
+        m_runner.Answer<CTqDlg>([this](CTqDlg &dialog) {
             ++runs[dialog.DialogId()];
             const auto it = scripts.constFind(dialog.DialogId());
             return it == scripts.constEnd() ? int(QDialog::Rejected) : (*it)(dialog);
         });
     }
-    ~DialogScripts() { CTqDlg::SetModalHook({}); }
-    DialogScripts(const DialogScripts &) = delete;
-    DialogScripts &operator=(const DialogScripts &) = delete;
 
     QHash<int, Script> scripts;
     QHash<int, int> runs;
+
+private:
+    ScopedModalRunner m_runner;
 };
 
 // Presses OK and gives the dialog's answer.

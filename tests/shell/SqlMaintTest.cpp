@@ -2,6 +2,7 @@
 // commits or rolls back, a failing statement leaves the database as it
 // was, and statement files are read and written as GBK text.
 #include "MessageRecorder.h"
+#include "ScopedModalRunner.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
@@ -112,15 +113,17 @@ class SqlMaintFiles : public testing::Test
 protected:
     void SetUp() override
     {
-        CSqlFileBox::SetModalHook([this](CSqlFileBox &box) {
+        runner.Answer<CSqlFileBox>([this](CSqlFileBox &box) {
             boxes << box.BoxMode();
             EXPECT_EQ(box.defaultSuffix(), QStringLiteral("sql"));
             EXPECT_EQ(box.nameFilters(), QStringList{QStringLiteral("SQL语句(*.sql)")});
-            return chosen;
+            if (chosen.isEmpty())
+                return int(QDialog::Rejected);
+            box.selectFile(chosen);
+            return int(QDialog::Accepted);
         });
         dialog.InitDialog();
     }
-    void TearDown() override { CSqlFileBox::SetModalHook({}); }
 
     void press(int id) { FindControlAs<QPushButton>(&dialog, id)->click(); }
     QPlainTextEdit *edit() { return FindControlAs<QPlainTextEdit>(&dialog, CSqlMaintDlg::IdText); }
@@ -129,6 +132,7 @@ protected:
     QTemporaryDir folder;
     QString chosen;
     QList<CSqlFileBox::Mode> boxes;
+    ScopedModalRunner runner;
     CSqlMaintDlg dialog{nullptr};
 };
 

@@ -93,7 +93,7 @@ protected:
     // expression and sent when the send button is enabled, else cancelled.
     void pressF12(CCheckEdit &edit, const QString &typed)
     {
-        ScopedModalHook hook([this, typed](CTqDlg &shown) {
+        ScopedDialogAnswer answer([this, typed](CTqDlg &shown) {
             auto &dlg = dynamic_cast<CCalculatorDlg &>(shown);
             auto *expression = FindControlAs<QPlainTextEdit>(&dlg, CCalculatorDlg::IdExpression);
             offered = expression->toPlainText();

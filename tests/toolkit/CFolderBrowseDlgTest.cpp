@@ -1,6 +1,7 @@
 // The folder browse dialog's confirmation rules and folder tree, and the
 // look-around file box whose Open button stays disabled.
 #include "MessageRecorder.h"
+#include "ScopedModalRunner.h"
 #include "toolkit/dialogs/CCommonFileBox.h"
 #include "toolkit/dialogs/CFolderBrowseDlg.h"
 #include "ui/ControlIds.h"
@@ -110,8 +111,10 @@ TEST(CCommonFileBox, OpenStaysDisabledWhateverIsSelected)
     file.close();
 
     bool ran = false;
-    CCommonFileBox::SetModalHook([&](CCommonFileBox &box) {
+    ScopedModalRunner runner;
+    runner.Answer<CCommonFileBox>([&](CCommonFileBox &box) {
         ran = true;
+        box.show();
         QPushButton *open = box.OpenButton();
         EXPECT_TRUE(open);
         if (!open)
@@ -126,7 +129,6 @@ TEST(CCommonFileBox, OpenStaysDisabledWhateverIsSelected)
     });
     CCommonFileBox box;
     box.DoModal();
-    CCommonFileBox::SetModalHook({});
     EXPECT_TRUE(ran);
 }
 

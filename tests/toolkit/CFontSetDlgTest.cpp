@@ -45,7 +45,7 @@ class PopupAnswer
 public:
     explicit PopupAnswer(std::optional<int> swatch)
     {
-        CColorPopupDlg::SetModalHook([this, swatch](CColorPopupDlg &popup) {
+        m_runner.Answer<CColorPopupDlg>([this, swatch](CColorPopupDlg &popup) {
             highlight = popup.HighlightIndex();
             if (!swatch)
                 return int(QDialog::Rejected);
@@ -60,9 +60,11 @@ public:
             return popup.result();
         });
     }
-    ~PopupAnswer() { CColorPopupDlg::SetModalHook({}); }
 
     int highlight = -2;
+
+private:
+    ScopedModalRunner m_runner;
 };
 
 class FontSetDlgTest : public testing::Test
@@ -72,7 +74,7 @@ protected:
     // returns the codes reported, the font and the colour after.
     QString Run(const QString &keep, const std::function<void(CFontSetDlg &)> &act)
     {
-        ScopedModalHook hook([&](CTqDlg &dialog) {
+        ScopedDialogAnswer answer([&](CTqDlg &dialog) {
             auto &dlg = static_cast<CFontSetDlg &>(dialog);
             act(dlg);
             dlg.OnOK();

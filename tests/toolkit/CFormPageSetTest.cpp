@@ -1,6 +1,7 @@
 // Page settings of forms and lists: defaults, comparison, and their round
 // trip through TQPAGESET, TQFONT and FIELDWIDTH of a year database.
 #include "MessageRecorder.h"
+#include "ScopedToolkitHost.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
@@ -77,15 +78,12 @@ protected:
         CFormPageSet::CreatePageSetTable(&db);
         CFormPageSet::CreateFontTable(&db);
     }
-    void TearDown() override
-    {
-        CFormPageSet::SetDefaultsHook({});
-        EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
-    }
+    void TearDown() override { EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString(); }
 
     MessageRecorder messages;
     TestDataSource source;
     CDatabase db;
+    ScopedToolkitHost host;
 };
 
 TEST_F(CFormPageSetDb, ALandscapeRecordComesBackAsSaved)
@@ -145,10 +143,10 @@ TEST_F(CFormPageSetDb, NoRowsGiveTheDefaultsWithTheModulesHook)
     EXPECT_FALSE(loaded != CFormPageSet()) << "defaults, and no widths";
     EXPECT_EQ(loaded.m_strFieldMode, QStringLiteral("明细"));
 
-    CFormPageSet::SetDefaultsHook([](int nFlag, const QString &sFieldMode, CFormPageSet *page) {
+    host.pageDefaults = [](int nFlag, const QString &sFieldMode, CFormPageSet &page) {
         if (nFlag == 12 && sFieldMode == QStringLiteral("明细"))
-            page->PageCopies = 0;
-    });
+            page.PageCopies = 0;
+    };
     loaded.Load(&db, 12, QStringLiteral("明细"));
     EXPECT_EQ(loaded.PageCopies, 0);
     loaded.Load(&db, 13, QStringLiteral("明细"));

@@ -5,6 +5,7 @@
 #include "DialogDriver.h"
 #include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
+#include "ScopedToolkitHost.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CAppDatabase.h"
@@ -12,7 +13,6 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
-#include "toolkit/CAppDatabaseLink.h"
 #include "toolkit/dialogs/CProgressDlg.h"
 #include "toolkit/lists/CHierList.h"
 #include "toolkit/lists/CHierListDlg.h"
@@ -149,11 +149,8 @@ protected:
     {
         QGuiApplication::clipboard()->clear();
         ASSERT_TRUE(Create(db, QStringLiteral("wxp00012024")));
-        CAppDatabaseLink::SetOpener([this](const QString &name, CAppDatabase *other) {
-            return other->Open(source.source(), name);
-        });
+        host.dataSource = &source.source();
     }
-    void TearDown() override { CAppDatabaseLink::SetOpener({}); }
 
     bool Create(CDatabase &database, const QString &name)
     {
@@ -188,6 +185,7 @@ protected:
     MessageRecorder messages;
     TestDataSource source;
     CDatabase db;
+    ScopedToolkitHost host;
 };
 
 TEST_F(HierListDb, WalksDownAndBackUpTheLevels)

@@ -5,12 +5,12 @@
 #include "MessageRecorder.h"
 #include "PrintTestSupport.h"
 #include "ScopedProgramFolder.h"
+#include "ScopedToolkitHost.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
-#include "toolkit/CAppDatabaseLink.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CFontSetDlg.h"
 #include "toolkit/dialogs/CTqDlg.h"
@@ -81,12 +81,7 @@ protected:
     {
         ASSERT_TRUE(YearDatabaseFixture::create(source));
         ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
-        CAppDatabaseLink::SetGetter([this] { return &db; });
-    }
-    void TearDown() override
-    {
-        CAppDatabaseLink::SetGetter({});
-        CTqDlg::SetModalHook({});
+        host.database = &db;
     }
 
     int RowCount(int key)
@@ -121,6 +116,7 @@ protected:
     MessageRecorder messages;
     TestDataSource source;
     CDatabase db;
+    ScopedToolkitHost host;
 };
 
 TEST_F(ListPrintDb, SettingsKeepOnlyWhatDiffersFromTheDefaultsAndTheTexts)
@@ -255,14 +251,8 @@ TEST_F(ListPrintDb, APreviewShowsEveryPageWithoutAPrintDialog)
     SaveSettings(settings);
     CustomerList list;
     list.Fill(25);
-    int previews = 0;
-    CPrintPage::SetPreviewRunner([&](QPrinter &printer, const std::function<void(QPrinter *)> &paint) {
-        ++previews;
-        paint(&printer);
-    });
     Job(&list)->OnFilePrintPreview();
-    CPrintPage::SetPreviewRunner({});
-    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(pdf.previews, 1);
     EXPECT_EQ(pdf.dialogs, 0);
     EXPECT_EQ(PdfPageCount(pdf.file()), 3);
     EXPECT_EQ(messages.count(), 0);
@@ -355,7 +345,7 @@ protected:
     // returns the answer.
     int Run(const std::function<void(CListPageSetupDlg &)> &edit)
     {
-        ScopedModalHook hook([&](CTqDlg &dialog) {
+        ScopedDialogAnswer answer([&](CTqDlg &dialog) {
             auto &setup = static_cast<CListPageSetupDlg &>(dialog);
             edit(setup);
             setup.OnOK();
@@ -457,7 +447,7 @@ TEST_F(PageSetupDb, RefusesValuesThatCannotBePrintedAndStaysOpen)
 TEST_F(PageSetupDb, AFontButtonTakesTheFontDialogsChoice)
 {
     Run([](CListPageSetupDlg &dlg) {
-        ScopedModalHook fontHook([](CTqDlg &dialog) {
+        ScopedDialogAnswer fontAnswer([](CTqDlg &dialog) {
             auto &font = static_cast<CFontSetDlg &>(dialog);
             auto *sizes = FindControlAs<QComboBox>(&font, CFontSetDlg::IdSizes);
             sizes->setCurrentIndex(sizes->findText(QStringLiteral("20")));

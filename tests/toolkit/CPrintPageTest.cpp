@@ -272,15 +272,9 @@ TEST(CPrintPage, APreviewPaintsThePagesThroughTheRunner)
 {
     MessageRecorder messages;
     ScopedPdfOutput pdf;
-    int painted = 0;
-    CPrintPage::SetPreviewRunner([&](QPrinter &printer, const std::function<void(QPrinter *)> &paint) {
-        paint(&printer);
-        ++painted;
-    });
     CPrintPage page;
     page.OnFilePrintPreview();
-    CPrintPage::SetPreviewRunner({});
-    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(pdf.previews, 1);
     EXPECT_EQ(pdf.dialogs, 0);
     EXPECT_TRUE(pdf.exists());
 }

@@ -5,6 +5,7 @@
 #include "MessageRecorder.h"
 #include "PrintTestSupport.h"
 #include "ScopedProgramFolder.h"
+#include "ScopedToolkitHost.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CCsRecord.h"
@@ -40,7 +41,7 @@ protected:
         ASSERT_TRUE(YearDatabaseFixture::create(source));
         ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
         // Two items; asked for an item, the module writes its two own fields.
-        CSpecialPrintDlg::SetItemsHook([this](int, int item, QList<int> &numbers, QStringList &names, CDatabase *on) {
+        host.printItems = [this](int, int item, QList<int> &numbers, QStringList &names, CDatabase *on) {
             ++asked;
             if (item < 0) {
                 numbers = {kNotice, kReceipt};
@@ -55,12 +56,7 @@ protected:
                         QStringLiteral("100 %1 16 400 0 0 宋体").arg(number * 100));
                 store.Insert(row);
             }
-        });
-    }
-    void TearDown() override
-    {
-        CSpecialPrintDlg::SetItemsHook({});
-        CTqDlg::SetModalHook({});
+        };
     }
 
     std::unique_ptr<CSpecialPrintDlg> Open()
@@ -80,8 +76,7 @@ protected:
     // Answers every field dialog: `edit` sets its controls, then OK.
     void AnswerFieldDialogs(std::function<void(CPrintFieldDlg &)> edit)
     {
-        CTqDlg::SetModalHook([this, edit](CTqDlg &dialog) {
-            auto &field = static_cast<CPrintFieldDlg &>(dialog);
+        runner.Answer<CPrintFieldDlg>([this, edit](CPrintFieldDlg &field) {
             ++fieldDialogs;
             captions << field.windowTitle();
             edit(field);
@@ -101,6 +96,8 @@ protected:
     int asked = 0;
     int fieldDialogs = 0;
     QStringList captions;
+    ScopedToolkitHost host;
+    ScopedModalRunner runner;
 };
 
 TEST_F(SpecialPrintDb, ListsTheItemsAndFillsTheFirstWithItsDefaultFields)
@@ -138,7 +135,7 @@ TEST_F(SpecialPrintDb, ListsTheItemsAndFillsTheFirstWithItsDefaultFields)
 
 TEST_F(SpecialPrintDb, WithoutItemsNothingCanBeDone)
 {
-    CSpecialPrintDlg::SetItemsHook({});
+    host.printItems = nullptr;
     auto dlg = Open();
     EXPECT_EQ(dlg->FieldList()->m_nItem, -1);
     for (int command : {Cmd::New, Cmd::Modify, Cmd::Delete, Cmd::CoordinateChart, Cmd::RestoreDefaults})

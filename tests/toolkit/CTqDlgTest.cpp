@@ -8,7 +8,7 @@
 #include "store/ProgramFolder.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
 #include "toolkit/dialogs/CTqDlg.h"
-#include "toolkit/pictures/BackgroundPictureFile.h"
+#include "toolkit/pictures/CBmpFileDialog.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
 
@@ -209,7 +209,7 @@ TEST_F(CTqDlgTest, CalculatorOpensWithoutSendingFromTheCommandAndFromF12)
 {
     FieldsDlg dlg;
     int opened = 0;
-    ScopedModalHook hook([&opened](CTqDlg &shown) {
+    ScopedDialogAnswer answer([&opened](CTqDlg &shown) {
         auto *calculator = dynamic_cast<CCalculatorDlg *>(&shown);
         EXPECT_NE(calculator, nullptr);
         if (!calculator)
@@ -262,9 +262,13 @@ TEST_F(CTqDlgTest, ChosenPictureIsCopiedBesideTheProgramUnderTheDialogId)
 
     QString answer;
     QString offered;
-    BackgroundPictureFile::SetChooser([&](QWidget *, const QString &initial) {
-        offered = initial;
-        return answer;
+    ScopedModalRunner runner;
+    runner.Answer<CBmpFileDialog>([&](CBmpFileDialog &box) {
+        offered = box.selectedFiles().value(0);
+        if (answer.isEmpty())
+            return int(QDialog::Rejected);
+        box.selectFile(answer);
+        return int(QDialog::Accepted);
     });
     FieldsDlg dlg;
     dlg.InitDialog();
@@ -298,18 +302,20 @@ TEST_F(CTqDlgTest, ChosenPictureIsCopiedBesideTheProgramUnderTheDialogId)
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), BmpBuilder(3, 3, 24).fill(0x00FF00).bytes());
     EXPECT_EQ(dlg.BackgroundMode(), CTqDlg::Stretched);
-    BackgroundPictureFile::SetChooser({});
 }
 
 TEST_F(CTqDlgTest, FailedCopyShowsTheStopIcon)
 {
-    BackgroundPictureFile::SetChooser([](QWidget *, const QString &) { return QStringLiteral("/nonexistent/x.bmp"); });
+    ScopedModalRunner runner;
+    runner.Answer<CBmpFileDialog>([](CBmpFileDialog &box) {
+        box.selectFile(QStringLiteral("/nonexistent/x.bmp"));
+        return int(QDialog::Accepted);
+    });
     FieldsDlg dlg;
     dlg.executeCommand(Cmd::ChangeBackground);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.requests().first().icon, MsgIcon::Stop);
     EXPECT_EQ(messages.requests().first().buttons, MsgButtons::Ok);
-    BackgroundPictureFile::SetChooser({});
 }
 
 TEST_F(CTqDlgTest, PictureIsTiledStretchedOrCentred)

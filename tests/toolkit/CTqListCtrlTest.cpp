@@ -1,6 +1,7 @@
 // The list control: its command set and enabling rule, keyboard map and
 // menu, clipboard keys, type-ahead search, find, selection and views.
 #include "MessageRecorder.h"
+#include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CTqDlg.h"
@@ -104,9 +105,8 @@ protected:
     void SetUp() override
     {
         QGuiApplication::clipboard()->clear();
-        CTqDlg::SetModalHook([this](CTqDlg &dialog) { return Answer(dialog); });
+        runner.Answer<CTqDlg>([this](CTqDlg &dialog) { return Answer(dialog); });
     }
-    void TearDown() override { CTqDlg::SetModalHook({}); }
 
     int Answer(CTqDlg &dialog)
     {
@@ -125,6 +125,7 @@ protected:
     QStringList dialogs;
     std::optional<QString> findAnswer;
     QString findNote;
+    ScopedModalRunner runner;
 };
 
 enum class ListState { Empty, Unselected, OneSelected, TwoSelected, SingleSelection, WithClipboard, WithTarget,

@@ -1,5 +1,6 @@
 // The tree control: its command set and enabling rule, menu, keyboard,
 // double click, clipboard paths and label editing.
+#include "DialogDriver.h"
 #include "MessageRecorder.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CTqDlg.h"
@@ -309,7 +310,7 @@ TEST_F(TreeCtrlTest, LabelsAreEditedOnlyWhenTheTreeAllowsIt)
 TEST_F(TreeCtrlTest, F12RunsTheCalculatorWithoutTheRule)
 {
     QStringList shown;
-    CTqDlg::SetModalHook([&shown](CTqDlg &dialog) {
+    ScopedDialogAnswer answer([&shown](CTqDlg &dialog) {
         shown.append(QString::fromLatin1(dialog.metaObject()->className()));
         return int(QDialog::Rejected);
     });
@@ -317,7 +318,6 @@ TEST_F(TreeCtrlTest, F12RunsTheCalculatorWithoutTheRule)
     tree.Initialize();
     QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
     QCoreApplication::sendEvent(&tree, &f12);
-    CTqDlg::SetModalHook({});
     EXPECT_EQ(shown, QStringList{QStringLiteral("CCalculatorDlg")});
 }
 

@@ -1,8 +1,9 @@
 // Drives dialogs in tests without a modal loop: key presses sent to a
-// widget (propagating to its parents as real ones do), and a modal hook
+// widget (propagating to its parents as real ones do), and a modal runner
 // that answers every CTqDlg::DoModal() while it lives.
 #pragma once
 
+#include "ScopedModalRunner.h"
 #include "toolkit/dialogs/CTqDlg.h"
 
 #include <QApplication>
@@ -22,11 +23,11 @@ inline void TypeText(QWidget *target, const QString &text)
         PressKey(target, c.unicode() < 128 ? int(c.toUpper().unicode()) : 0, QString(c));
 }
 
-class ScopedModalHook
+class ScopedDialogAnswer
 {
 public:
-    explicit ScopedModalHook(CTqDlg::ModalHook hook) { CTqDlg::SetModalHook(std::move(hook)); }
-    ~ScopedModalHook() { CTqDlg::SetModalHook({}); }
-    ScopedModalHook(const ScopedModalHook &) = delete;
-    ScopedModalHook &operator=(const ScopedModalHook &) = delete;
+    explicit ScopedDialogAnswer(std::function<int(CTqDlg &)> answer) { m_runner.Answer<CTqDlg>(std::move(answer)); }
+
+private:
+    ScopedModalRunner m_runner;
 };

@@ -4,6 +4,7 @@
 // a page draws.
 #pragma once
 
+#include "ScopedModalRunner.h"
 #include "toolkit/printing/CAppPrinter.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,26 +21,27 @@
 
 #include <memory>
 
-// While it lives, every print job goes to `file()` and its print dialog is
-// answered with OK and the whole range (or the range set in `from`/`to`).
+// While it lives, every print job goes to `file()`, its print dialog is
+// answered with `answer` (OK) and the whole range, and its preview draws
+// the pages into the file once.
 class ScopedPdfOutput
 {
 public:
     ScopedPdfOutput()
     {
         CAppPrinter::Instance().SetOutputFile(file());
-        CAppPrinter::SetPrintDialog([this](QPrinter &, int minPage, int maxPage, int *pFrom, int *pTo) {
+        m_runner.Answer<QPrintDialog>([this](QPrintDialog &dialog) {
             ++dialogs;
-            *pFrom = from > 0 ? from : minPage;
-            *pTo = to > 0 ? to : maxPage;
-            return answer;
+            dialog.printer()->setPrintRange(QPrinter::AllPages);
+            return int(answer ? QDialog::Accepted : QDialog::Rejected);
+        });
+        m_runner.Answer<QPrintPreviewDialog>([this](QPrintPreviewDialog &preview) {
+            ++previews;
+            emit preview.paintRequested(preview.printer());
+            return int(QDialog::Accepted);
         });
     }
-    ~ScopedPdfOutput()
-    {
-        CAppPrinter::SetPrintDialog({});
-        CAppPrinter::Instance().SetOutputFile(QString());
-    }
+    ~ScopedPdfOutput() { CAppPrinter::Instance().SetOutputFile(QString()); }
     ScopedPdfOutput(const ScopedPdfOutput &) = delete;
     ScopedPdfOutput &operator=(const ScopedPdfOutput &) = delete;
 
@@ -45,12 +49,12 @@ public:
     bool exists() const { return QFile::exists(file()); }
 
     bool answer = true;
-    int from = 0;
-    int to = 0;
     int dialogs = 0;
+    int previews = 0;
 
 private:
     QTemporaryDir m_dir;
+    ScopedModalRunner m_runner;
 };
 
 inline bool HasPopplerTools()

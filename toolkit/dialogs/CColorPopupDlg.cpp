@@ -1,5 +1,6 @@
 #include "CColorPopupDlg.h"
 
+#include "toolkit/ModalRunner.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr int kRows = 8;
 constexpr QSize kClientSize(180, 190);
 constexpr int kButtonHeight = 24;
-
-CColorPopupDlg::ModalHook &modalHook()
-{
-    static CColorPopupDlg::ModalHook hook;
-    return hook;
-}
 
 } // namespace
 
@@ -44,11 +39,6 @@ const QStringList &CColorPopupDlg::ColorNames()
         QStringLiteral("绿色"), QStringLiteral("鲜绿"), QStringLiteral("青色"), QStringLiteral("蓝绿"),
         QStringLiteral("深蓝"), QStringLiteral("蓝色"), QStringLiteral("紫色"), QStringLiteral("粉红")};
     return names;
-}
-
-void CColorPopupDlg::SetModalHook(ModalHook hook)
-{
-    modalHook() = std::move(hook);
 }
 
 CColorPopupDlg::CColorPopupDlg(COLORREF current, int x, int y, int controlHeight, QWidget *parent)
@@ -91,9 +81,7 @@ void CColorPopupDlg::BuildControls()
 int CColorPopupDlg::DoModal()
 {
     Place();
-    if (const ModalHook hook = modalHook())
-        return hook(*this);
-    return exec();
+    return ModalRunner::current()->Run(*this);
 }
 
 void CColorPopupDlg::Place()

@@ -5,8 +5,8 @@
 // swatch is clicked. The swatch of the current colour is highlighted.
 //
 // DoModal answers QDialog::Accepted with IsChosen() after a swatch click,
-// Accepted without it after "保持原状", Rejected after "取消选择"; tests
-// answer it through SetModalHook. GUI thread only.
+// Accepted without it after "保持原状", Rejected after "取消选择". It runs
+// through the modal runner (ModalRunner). GUI thread only.
 #pragma once
 
 #include "toolkit/desktop/ColorUtil.h"
@@ -14,7 +14,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class QFrame;
 
@@ -34,9 +33,6 @@ public:
 
     // Places the popup and runs it.
     int DoModal();
-    using ModalHook = std::function<int(CColorPopupDlg &)>;
-    // Null restores exec().
-    static void SetModalHook(ModalHook hook);
 
     bool IsChosen() const { return m_bChosen; }
     COLORREF ResultColor() const { return m_result; }

@@ -1,18 +1,10 @@
 #include "CCommonFileBox.h"
 
+#include "toolkit/ModalRunner.h"
+
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QPushButton>
-
-namespace {
-
-CCommonFileBox::ModalHook &modalHook()
-{
-    static CCommonFileBox::ModalHook hook;
-    return hook;
-}
-
-} // namespace
 
 CCommonFileBox::CCommonFileBox()
     : QFileDialog(nullptr)
@@ -27,20 +19,9 @@ CCommonFileBox::CCommonFileBox()
     }
 }
 
-void CCommonFileBox::SetModalHook(ModalHook hook)
-{
-    modalHook() = std::move(hook);
-}
-
 int CCommonFileBox::DoModal()
 {
-    if (const ModalHook hook = modalHook()) {
-        show();
-        const int answer = hook(*this);
-        hide();
-        return answer;
-    }
-    return exec();
+    return ModalRunner::current()->Run(*this);
 }
 
 QPushButton *CCommonFileBox::OpenButton() const

@@ -2,13 +2,11 @@
 // dialog whose Open button stays disabled, so the operator can browse and
 // look at files and then close it. Nothing is returned.
 //
-// DoModal() lets tests answer the box without a modal loop (SetModalHook).
-// GUI thread only.
+// DoModal() runs it through the modal runner (ModalRunner). GUI thread
+// only.
 #pragma once
 
 #include <QFileDialog>
-
-#include <functional>
 
 class QPushButton;
 
@@ -21,11 +19,6 @@ public:
 
     // Runs the box modally; its answer means nothing.
     int DoModal();
-
-    // Stands in for the modal loop: the hook gets the shown box and returns
-    // its answer. Null restores exec().
-    using ModalHook = std::function<int(CCommonFileBox &)>;
-    static void SetModalHook(ModalHook hook);
 
     // The Open button; null when the box has none.
     QPushButton *OpenButton() const;

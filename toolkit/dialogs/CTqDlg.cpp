@@ -1,6 +1,7 @@
 #include "CTqDlg.h"
 
 #include "CCalculatorDlg.h"
+#include "toolkit/ModalRunner.h"
 #include "toolkit/pictures/BackgroundPictureFile.h"
 #include "toolkit/pictures/CTqDlgBackground.h"
 #include "toolkit/pictures/ResourceIcon.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int kContextMenu = 301;
 
-CTqDlg::ModalHook &modalHook()
-{
-    static CTqDlg::ModalHook hook;
-    return hook;
-}
-
 } // namespace
 
 CTqDlg::CTqDlg(int dialogId, QWidget *parent, int iconId)
@@ -47,11 +42,6 @@ CTqDlg::CTqDlg(int dialogId, QWidget *parent, int iconId)
     connect(calculator, &QShortcut::activated, this, [this] { executeCommand(Cmd::Calculator); });
 }
 
-void CTqDlg::SetModalHook(ModalHook hook)
-{
-    modalHook() = std::move(hook);
-}
-
 void CTqDlg::InitDialog()
 {
     if (m_bInitialised)
@@ -63,9 +53,7 @@ void CTqDlg::InitDialog()
 int CTqDlg::DoModal()
 {
     InitDialog();
-    if (const ModalHook hook = modalHook())
-        return hook(*this);
-    return exec();
+    return ModalRunner::current()->Run(*this);
 }
 
 void CTqDlg::setVisible(bool visible)

@@ -6,17 +6,15 @@
 //
 // Buttons with the ids 1 (OK) and 2 (Cancel) are connected to OnOK() and
 // OnCancel() when the dialog initialises. OnInitDialog() runs once, before
-// the dialog is first shown or from InitDialog(); DoModal() runs the dialog
-// and lets tests answer it without a modal loop (SetModalHook). GUI thread
-// only.
+// the dialog is first shown or from InitDialog(); DoModal() runs the
+// initialised dialog through the modal runner (ModalRunner), which tests
+// replace to answer it without a modal loop. GUI thread only.
 #pragma once
 
 #include "toolkit/pictures/CDibImage.h"
 #include "ui/CommandTarget.h"
 
 #include <QDialog>
-
-#include <functional>
 
 class QDialogButtonBox;
 class QKeyEvent;
@@ -43,11 +41,6 @@ public:
     void InitDialog();
     // Initialises and runs the dialog modally; QDialog::Accepted or Rejected.
     int DoModal();
-
-    // Stands in for the modal loop of every DoModal(): the hook gets the
-    // initialised dialog and returns its answer. Null restores exec().
-    using ModalHook = std::function<int(CTqDlg &)>;
-    static void SetModalHook(ModalHook hook);
 
     // Reads the picture and sets the painting mode; false (and no picture)
     // when the file cannot be read.

@@ -4,7 +4,7 @@
 #include "core/MessageBox.h"
 #include "db/CAppDatabase.h"
 #include "res/CommandIds.h"
-#include "toolkit/CAppDatabaseLink.h"
+#include "toolkit/ToolkitHost.h"
 #include "toolkit/dialogs/CProgressDlg.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
@@ -209,7 +209,7 @@ void CHierListDlg::DoPaste()
     std::unique_ptr<CAppDatabase> other;
     if (source.compare(own, Qt::CaseInsensitive) != 0) {
         other = std::make_unique<CAppDatabase>();
-        if (!CAppDatabaseLink::OpenDatabaseByName(source, other.get()))
+        if (!ToolkitHost::current()->OpenDatabaseByName(source, other.get()))
             return;
         sourceDb = other.get();
     }

@@ -6,7 +6,7 @@
 #include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "text/Gbk.h"
-#include "toolkit/CAppDatabaseLink.h"
+#include "toolkit/ToolkitHost.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
 #include "toolkit/pictures/ResourceIcon.h"
 #include "toolkit/printing/CAppPrinter.h"
@@ -702,7 +702,7 @@ void CTqListCtrl::OnPrint()
     if (!FindPrintKey(&job.m_set.m_nListKey, &job.m_set.m_strTexts[CListPrintSet::Title]))
         return;
     job.m_pList = this;
-    job.m_pDatabase = CAppDatabaseLink::AppDatabase();
+    job.m_pDatabase = ToolkitHost::current()->AppDatabase();
     job.OnFilePrint(Cmd::FilePrint);
 }
 
@@ -711,7 +711,7 @@ void CTqListCtrl::OnPageSetup()
     CListPageSetupDlg dlg(this);
     if (!FindPrintKey(&dlg.m_set.m_nListKey, &dlg.m_set.m_strTexts[CListPrintSet::Title]))
         return;
-    dlg.m_pDatabase = CAppDatabaseLink::AppDatabase();
+    dlg.m_pDatabase = ToolkitHost::current()->AppDatabase();
     dlg.DoModal();
 }
 

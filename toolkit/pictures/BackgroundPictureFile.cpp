@@ -10,12 +10,6 @@
 
 namespace {
 
-BackgroundPictureFile::Chooser &chooser()
-{
-    static BackgroundPictureFile::Chooser hook;
-    return hook;
-}
-
 // Linux names are case-sensitive: the same file is the same canonical path.
 bool isSameFile(const QString &a, const QString &b)
 {
@@ -45,14 +39,9 @@ bool copyOver(const QString &source, const QString &target)
 
 } // namespace
 
-void BackgroundPictureFile::SetChooser(Chooser hook)
-{
-    chooser() = std::move(hook);
-}
-
 bool BackgroundPictureFile::ChooseAndReplace(QWidget *parent, const QString &target, const QString &title)
 {
-    const QString chosen = chooser() ? chooser()(parent, target) : CBmpFileDialog::Choose(parent, title, target);
+    const QString chosen = CBmpFileDialog::Choose(parent, title, target);
     if (chosen.isEmpty() || isSameFile(chosen, target))
         return false;
     if (!copyOver(chosen, target)) {

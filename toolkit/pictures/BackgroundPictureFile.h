@@ -6,19 +6,11 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 class BackgroundPictureFile
 {
 public:
-    // Chooses the picture; returns the chosen path, empty when the user
-    // cancels. `initial` is the file to be replaced.
-    using Chooser = std::function<QString(QWidget *parent, const QString &initial)>;
-    // Tests choose without a dialog; null restores the file-open dialog.
-    static void SetChooser(Chooser chooser);
-
     // Asks for a picture in a dialog titled `title` and copies it over
     // `target`. True when `target` now holds the chosen picture; choosing
     // the target itself or cancelling changes nothing. A failed copy shows

@@ -1,5 +1,7 @@
 #include "CBmpFileDialog.h"
 
+#include "toolkit/ModalRunner.h"
+
 CBmpFileDialog::CBmpFileDialog(const QString &title, const QString &initialFile, QWidget *parent)
     : QFileDialog(parent, title, QFileInfo(initialFile).absolutePath(), QStringLiteral("位图文件(*.bmp)"))
 {
@@ -15,7 +17,7 @@ CBmpFileDialog::CBmpFileDialog(const QString &title, const QString &initialFile,
 QString CBmpFileDialog::Choose(QWidget *parent, const QString &title, const QString &initialFile)
 {
     CBmpFileDialog dialog(title, initialFile, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ModalRunner::current()->Run(dialog) != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
 }

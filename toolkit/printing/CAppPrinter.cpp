@@ -1,6 +1,7 @@
 #include "CAppPrinter.h"
 
 #include "core/MessageBox.h"
+#include "toolkit/ModalRunner.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,18 +13,6 @@
 
 namespace {
 
-CAppPrinter::SetupDialog &setupDialog()
-{
-    static CAppPrinter::SetupDialog dialog;
-    return dialog;
-}
-
-CAppPrinter::PrintDialog &printDialog()
-{
-    static CAppPrinter::PrintDialog dialog;
-    return dialog;
-}
-
 int tenthsOf(double millimetres)
 {
     return int(std::lround(millimetres * 10));
@@ -34,22 +23,22 @@ QPageSize pageSizeOf(int width, int length, QPageSize::SizeMatchPolicy policy)
     return QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter, QString(), policy);
 }
 
-bool runQtSetupDialog(QPrinter &printer)
+bool runSetupDialog(QPrinter &printer)
 {
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
+    return ModalRunner::current()->Run(dialog) == QDialog::Accepted;
 }
 
-bool runQtPrintDialog(QPrinter &printer, int minPage, int maxPage, int *from, int *to)
+bool runPrintDialog(QPrinter &printer, int minPage, int maxPage, int *from, int *to)
 {
     QPrintDialog dialog(&printer);
     dialog.setMinMax(minPage, maxPage);
     printer.setFromTo(minPage, maxPage);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
                       | QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ModalRunner::current()->Run(dialog) != QDialog::Accepted)
         return false;
     const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
     *from = range ? printer.fromPage() : minPage;
@@ -67,16 +56,6 @@ CAppPrinter &CAppPrinter::Instance()
 {
     static CAppPrinter printer;
     return printer;
-}
-
-void CAppPrinter::SetSetupDialog(SetupDialog dialog)
-{
-    setupDialog() = std::move(dialog);
-}
-
-void CAppPrinter::SetPrintDialog(PrintDialog dialog)
-{
-    printDialog() = std::move(dialog);
 }
 
 void CAppPrinter::SetOutputFile(const QString &path)
@@ -212,8 +191,7 @@ void CAppPrinter::OnFilePrintSetup()
         ShowMessage(QStringLiteral("未安装打印机！"), MsgButtons::Ok, MsgIcon::Stop);
         return;
     }
-    const SetupDialog dialog = setupDialog();
-    if (dialog ? dialog(*m_printer) : runQtSetupDialog(*m_printer))
+    if (runSetupDialog(*m_printer))
         m_bHasSettings = true;
 }
 
@@ -221,7 +199,5 @@ bool CAppPrinter::RunPrintDialog(int minPage, int maxPage, int *from, int *to)
 {
     if (!EnsurePrinter())
         return false;
-    const PrintDialog dialog = printDialog();
-    return dialog ? dialog(*m_printer, minPage, maxPage, from, to)
-                  : runQtPrintDialog(*m_printer, minPage, maxPage, from, to);
+    return runPrintDialog(*m_printer, minPage, maxPage, from, to);
 }

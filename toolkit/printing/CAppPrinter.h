@@ -11,14 +11,13 @@
 //
 // One object per process, reached through Instance(). It belongs with the
 // application object, which is to own it and to hand it out; until it
-// does, the toolkit's print jobs reach it here. Dialogs go through seams so
-// that tests run them without a modal loop. GUI thread only.
+// does, the toolkit's print jobs reach it here. Its dialogs run through the
+// modal runner (ModalRunner). GUI thread only.
 #pragma once
 
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -34,12 +33,6 @@ public:
         int length = 0;
         bool userDefined = false;
     };
-
-    // The print-setup dialog on the kept printer; true for OK.
-    using SetupDialog = std::function<bool(QPrinter &printer)>;
-    // The print dialog of a job: the page limits come in, the chosen range
-    // goes out; true for printing.
-    using PrintDialog = std::function<bool(QPrinter &printer, int minPage, int maxPage, int *from, int *to)>;
 
     static CAppPrinter &Instance();
     ~CAppPrinter();
@@ -62,7 +55,8 @@ public:
     void SetPrintOrientation(bool landscape);
     // The print-setup dialog; "未安装打印机！" without a printer.
     void OnFilePrintSetup();
-    // The job's print dialog with the page range (seam for tests).
+    // The job's print dialog on the kept printer: the page limits come in,
+    // the chosen range goes out; true for printing.
     bool RunPrintDialog(int minPage, int maxPage, int *from, int *to);
 
     // The paper of the list for the wanted size, in three passes: one
@@ -78,10 +72,6 @@ public:
     // Half of the unprintable width and length of the chosen paper.
     int MarginX() const { return m_nMarginX; }
     int MarginY() const { return m_nMarginY; }
-
-    // Null restores Qt's dialogs.
-    static void SetSetupDialog(SetupDialog dialog);
-    static void SetPrintDialog(PrintDialog dialog);
 
 private:
     CAppPrinter();

@@ -4,6 +4,7 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "text/Gbk.h"
+#include "toolkit/ToolkitHost.h"
 #include "util/DefaultLogFont.h"
 
 #include <QGuiApplication>
@@ -34,12 +35,6 @@ const QStringList kFontNumberColumns = {
     QStringLiteral("lfPitchAndFamily")};
 const QString kFaceColumn = QStringLiteral("lfFaceName");
 constexpr int kFaceBytes = 31;
-
-CFormPageSet::DefaultsHook &defaultsHook()
-{
-    static CFormPageSet::DefaultsHook hook;
-    return hook;
-}
 
 COLORREF windowTextColor()
 {
@@ -94,11 +89,6 @@ QString numbersText(const QList<qint32> &numbers)
 
 } // namespace
 
-void CFormPageSet::SetDefaultsHook(DefaultsHook hook)
-{
-    defaultsHook() = std::move(hook);
-}
-
 CFormPageSet::CFormPageSet()
 {
     SetBuiltInDefaults();
@@ -135,8 +125,7 @@ void CFormPageSet::SetBuiltInDefaults()
 void CFormPageSet::ResetDefaults(int nFlag, const QString &sFieldMode)
 {
     SetBuiltInDefaults();
-    if (const DefaultsHook hook = defaultsHook())
-        hook(nFlag, sFieldMode, this);
+    ToolkitHost::current()->GetDefaultPageSet(nFlag, sFieldMode, *this);
 }
 
 std::array<int, CFormPageSet::kPageValueCount> CFormPageSet::PageValues() const

@@ -21,7 +21,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class CDatabase;
 
@@ -29,12 +28,6 @@ class CFormPageSet
 {
 public:
     enum FontIndex { TitleFont = 0, HeadFont = 1, BodyFont = 2, TailFont = 3, FontCount = 4 };
-
-    // The application's offer of a module's own defaults for a form,
-    // called by ResetDefaults after the built-in ones.
-    using DefaultsHook = std::function<void(int nFlag, const QString &sFieldMode, CFormPageSet *pageSet)>;
-    // Null removes the hook.
-    static void SetDefaultsHook(DefaultsHook hook);
 
     CFormPageSet();
     CFormPageSet(const CFormPageSet &) = default;
@@ -48,7 +41,7 @@ public:
 
     // The built-in page values and fonts; widths and field mode stay.
     void SetBuiltInDefaults();
-    // The built-in defaults, then the application's hook.
+    // The built-in defaults, then the module's own ones (ToolkitHost).
     void ResetDefaults(int nFlag, const QString &sFieldMode);
 
     void Load(CDatabase *db, int nFlag, const QString &sFieldMode);

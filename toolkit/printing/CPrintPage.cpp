@@ -6,6 +6,7 @@
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 #include "text/Gbk.h"
+#include "toolkit/ModalRunner.h"
 #include "toolkit/dialogs/CWinPosStore.h"
 #include "ui/PrintPainter.h"
 #include "util/DefaultLogFont.h"
@@ -22,19 +23,6 @@ constexpr int kFaceBytes = 31;
 // Tenths of a millimetre in one unit of a field's font height.
 constexpr double kFieldHeightUnit = 2.5394735772853;
 const QString kPaperSizeName = QStringLiteral("纸张尺寸");
-
-CPrintPage::PreviewRunner &previewRunner()
-{
-    static CPrintPage::PreviewRunner runner;
-    return runner;
-}
-
-void runQtPreview(QPrinter &printer, const std::function<void(QPrinter *)> &paint)
-{
-    QPrintPreviewDialog dialog(&printer);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
-    dialog.exec();
-}
 
 // The integers at the start of a text as "%d%d..." reads them: white space
 // before each, then an optional sign and digits; reading stops at the first
@@ -76,11 +64,6 @@ double pixelsPerTenthMm(int pixels, int millimetres, int dpi)
 }
 
 } // namespace
-
-void CPrintPage::SetPreviewRunner(PreviewRunner runner)
-{
-    previewRunner() = std::move(runner);
-}
 
 CPrintPage::CPrintPage() = default;
 
@@ -144,11 +127,9 @@ void CPrintPage::OnFilePrintPreview()
         CPrintInfo pageInfo = info;
         PrintPages(*target, pageInfo);
     };
-    QPrinter *printer = CAppPrinter::Instance().Printer();
-    if (const PreviewRunner runner = previewRunner())
-        runner(*printer, paint);
-    else
-        runQtPreview(*printer, paint);
+    QPrintPreviewDialog dialog(CAppPrinter::Instance().Printer());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    ModalRunner::current()->Run(dialog);
 }
 
 bool CPrintPage::PrintPages(QPrinter &printer, CPrintInfo &info)

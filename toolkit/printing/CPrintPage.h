@@ -14,8 +14,6 @@
 #include "CPrintField.h"
 #include "CPrintInfo.h"
 
-#include <functional>
-
 class CDatabase;
 class PrintPainter;
 class QPrinter;
@@ -23,12 +21,6 @@ class QPrinter;
 class CPrintPage
 {
 public:
-    // Shows a preview of the job on the printer; `paint` draws every page
-    // of the job on the printer it is given (seam for tests).
-    using PreviewRunner = std::function<void(QPrinter &printer, const std::function<void(QPrinter *)> &paint)>;
-    // Null restores the preview dialog.
-    static void SetPreviewRunner(PreviewRunner runner);
-
     CPrintPage();
     virtual ~CPrintPage();
 
@@ -48,7 +40,7 @@ public:
     virtual void OnEndPrinting(PrintPainter *pDC, CPrintInfo *pInfo) {}
 
     // Prepares the job as for direct printing and shows its pages in the
-    // print preview.
+    // print preview, a dialog run by the modal runner.
     void OnFilePrintPreview();
 
     // Row (group, 0) "%d %d" into the paper size; unchanged without it.

@@ -5,6 +5,7 @@
 #include "CPrintPage.h"
 #include "core/MessageBox.h"
 #include "res/DialogIds.h"
+#include "toolkit/ToolkitHost.h"
 #include "ui/ControlIds.h"
 #include "util/NumberText.h"
 
@@ -18,26 +19,14 @@ namespace {
 constexpr int kMinPaper = 500;
 constexpr int kItemDigits = 4;
 
-CSpecialPrintDlg::ItemsHook &itemsHook()
-{
-    static CSpecialPrintDlg::ItemsHook hook;
-    return hook;
-}
-
 } // namespace
-
-void CSpecialPrintDlg::SetItemsHook(ItemsHook hook)
-{
-    itemsHook() = std::move(hook);
-}
 
 void CSpecialPrintDlg::GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names,
                                             CDatabase *db)
 {
     numbers.clear();
     names.clear();
-    if (const ItemsHook &hook = itemsHook())
-        hook(zero, item, numbers, names, db);
+    ToolkitHost::current()->GetSpecialPrintItems(zero, item, numbers, names, db);
 }
 
 CSpecialPrintDlg::CSpecialPrintDlg(CDatabase *database, QWidget *parent)

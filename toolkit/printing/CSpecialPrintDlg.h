@@ -4,15 +4,13 @@
 // paper button ("纸张", then "确认" or "取消"); Enter modifies the selected
 // field; Esc closes the dialog.
 //
-// The items come from the application through the items hook, which the
-// application installs: with item -1 it lists the items (numbers and
-// names), with an item number it writes that item's default fields. GUI
-// thread only.
+// The items come from the application through the toolkit's host
+// (ToolkitHost::GetSpecialPrintItems): with item -1 it lists the items
+// (numbers and names), with an item number it writes that item's default
+// fields. GUI thread only.
 #pragma once
 
 #include "toolkit/dialogs/CTqDlg.h"
-
-#include <functional>
 
 class CDatabase;
 class CPrintFieldListCtrl;
@@ -26,10 +24,7 @@ class CSpecialPrintDlg : public CTqDlg
 public:
     enum ControlId { IdItems = 1000, IdFields = 1004, IdPaper = 1008, IdPaperButton = 1009, IdPaperCancel = 1010 };
 
-    using ItemsHook = std::function<void(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db)>;
-    // Null removes the hook: no items.
-    static void SetItemsHook(ItemsHook hook);
-    // Empties both lists and asks the hook.
+    // Empties both lists and asks the host.
     static void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db);
 
     CSpecialPrintDlg(CDatabase *database, QWidget *parent = nullptr);
