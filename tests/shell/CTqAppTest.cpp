@@ -8,6 +8,8 @@
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 #include "shell/login/CMonthArray.h"
+#include "toolkit/printing/CFormPageSet.h"
+#include "toolkit/printing/CSpecialPrintDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,18 @@ public:
     }
     bool CanChangeSetting(int item, const QString &, const QString &) override { return item != m_nModuleNumber; }
     void SeedTables(CDatabase *, int year) override { seededYear = year; }
+    void GetDefaultPageSet(int formFlag, const QString &, CFormPageSet &pageSet) override
+    {
+        if (formFlag == m_nModuleNumber)
+            pageSet.PageRow = 30;
+    }
+    void GetSpecialPrintItems(int, int item, QList<int> &numbers, QStringList &names, CDatabase *) override
+    {
+        if (item < 0) {
+            numbers << m_nModuleNumber;
+            names << QStringLiteral("通知单");
+        }
+    }
 
     int asked = 0;
     int seededYear = 0;
@@ -115,6 +129,29 @@ TEST(CTqApp, BroadcastsStopAtTheFirstAnswer)
     EXPECT_FALSE(app.CanChangeSetting(3, QString(), QString()));
     EXPECT_EQ(FindModule(3), second);
     EXPECT_EQ(FindModule(99), nullptr);
+}
+
+TEST(CTqApp, IsTheToolkitsHostWhileItLives)
+{
+    {
+        AppWithModules app;
+        app.add(new FakeModule(14, {}, {}));
+        app.add(new FakeModule(3, {}, {}));
+        ASSERT_EQ(ToolkitHost::current(), &app);
+        CFormPageSet pageSet;
+        pageSet.ResetDefaults(3, QStringLiteral("0"));
+        EXPECT_EQ(pageSet.PageRow, 30) << "the module's own page defaults";
+        pageSet.ResetDefaults(5, QStringLiteral("0"));
+        EXPECT_EQ(pageSet.PageRow, CFormPageSet().PageRow);
+        QList<int> numbers = {99};
+        QStringList names;
+        CSpecialPrintDlg::GetSpecialPrintItems(0, -1, numbers, names, nullptr);
+        EXPECT_EQ(numbers, (QList<int>{14, 3}));
+        EXPECT_EQ(names.size(), 2);
+    }
+    EXPECT_EQ(ToolkitHost::current()->AppDatabase(), nullptr);
+    CAppDatabase other;
+    EXPECT_FALSE(ToolkitHost::current()->OpenDatabaseByName(QStringLiteral("wxp00012024"), &other));
 }
 
 class CTqAppDb : public testing::Test
