@@ -55,7 +55,8 @@ bool CTqDoc::CompileFormulas(CFormCaculate &evaluator, QList<int> &ids, QStringL
         }
     }
     QList<int> ranks;
-    if (formulas.isEmpty() || m_rows.isEmpty() || !PrepareFormulas(evaluator, formulas, ranks))
+    CCaculate &engine = evaluator.Evaluator();
+    if (formulas.isEmpty() || m_rows.isEmpty() || !PrepareFormulas(engine, formulas, ranks))
         return false;
     orderByRank(ranks, ids, formulas);
 
@@ -65,10 +66,10 @@ bool CTqDoc::CompileFormulas(CFormCaculate &evaluator, QList<int> &ids, QStringL
         const bool number = facts.valueType.startsWith(QLatin1String("NUMBER"));
         evaluator.AddVariable(QStringLiteral("#c%1").arg(shown + 1), number ? CCaculate::kNumber : CCaculate::kText);
     }
-    evaluator.Prepare();
-    evaluator.m_bPreprocess = true;
-    evaluator.m_bMatchPrefix = true;
-    evaluator.m_nFoundPrefix = 0;
+    engine.Prepare();
+    engine.m_bPreprocess = true;
+    engine.m_bMatchPrefix = true;
+    engine.m_nFoundPrefix = 0;
     return true;
 }
 
@@ -94,13 +95,14 @@ void CTqDoc::CalcRow(CFormCaculate &evaluator, const QList<int> &ids, const QStr
 {
     for (int k = 0; k < evaluator.VariableCount(); ++k)
         evaluator.SetVariableText(k, k < row.size() ? row[k] : QString());
-    evaluator.m_nWantedPrefix = 0;
-    evaluator.m_nFoundPrefix = 0;
+    CCaculate &engine = evaluator.Evaluator();
+    engine.m_nWantedPrefix = 0;
+    engine.m_nFoundPrefix = 0;
     const qsizetype count = qMin(ids.size(), formulas.size());
     for (qsizetype i = 0; i < count; ++i) {
         QString value;
         int type = CCaculate::kNumber;
-        if (!evaluator.Evaluate(value, type, formulas[i]))
+        if (!engine.Evaluate(value, type, formulas[i]))
             value.clear();
         const int id = ids[i];
         if (id >= 0 && id < row.size())

@@ -1,5 +1,7 @@
 #include "ModalRunner.h"
 
+#include "core/Installed.h"
+
 #include <QDialog>
 
 namespace {
@@ -11,18 +13,16 @@ public:
 };
 
 ModalLoop modalLoop;
-ModalRunner *installed = nullptr;
+Installed<ModalRunner> runner(modalLoop);
 
 } // namespace
 
 ModalRunner *ModalRunner::current()
 {
-    return installed ? installed : &modalLoop;
+    return runner.current();
 }
 
-ModalRunner *ModalRunner::install(ModalRunner *runner)
+ModalRunner *ModalRunner::install(ModalRunner *object)
 {
-    ModalRunner *previous = installed;
-    installed = runner;
-    return previous;
+    return runner.install(object);
 }

@@ -1,5 +1,7 @@
 #include "ToolkitHost.h"
 
+#include "core/Installed.h"
+
 namespace {
 
 class NoApplication final : public ToolkitHost
@@ -12,16 +14,16 @@ public:
 };
 
 NoApplication noApplication;
-ToolkitHost *installed = nullptr;
+Installed<ToolkitHost> host(noApplication);
 
 } // namespace
 
 ToolkitHost *ToolkitHost::current()
 {
-    return installed ? installed : &noApplication;
+    return host.current();
 }
 
-void ToolkitHost::install(ToolkitHost *host)
+void ToolkitHost::install(ToolkitHost *object)
 {
-    installed = host;
+    host.install(object);
 }

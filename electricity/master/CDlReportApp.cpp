@@ -1,8 +1,21 @@
 #include "CDlReportApp.h"
 
 #include "CDlReportDataType.h"
+#include "forms/FormColumnEvaluator.h"
 #include "report/model/CBbDataType.h"
+#include "report/model/CCaculateChild.h"
 #include "store/ProgramFolder.h"
+
+CDlReportApp::CDlReportApp()
+{
+    FormsHost::install(this);
+}
+
+CDlReportApp::~CDlReportApp()
+{
+    if (FormsHost::current() == this)
+        FormsHost::install(nullptr);
+}
 
 void CDlReportApp::SetProductIdentity()
 {
@@ -19,4 +32,9 @@ void CDlReportApp::CreateModules()
 {
     (new CDlReportDataType)->Register();
     (new CBbDataType)->Register();
+}
+
+std::unique_ptr<CCaculate> CDlReportApp::CreateColumnEvaluator(const CFormCaculate &columns)
+{
+    return std::make_unique<FormColumnEvaluator<CCaculateChild>>(columns);
 }

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "Installed.h"
+
 #include <cstdio>
 
 namespace {
@@ -17,19 +19,19 @@ public:
 };
 
 StandardErrorService standardError;
-MessageBoxService *installed = nullptr;
+Installed<MessageBoxService> service(standardError);
 QString caption;
 
 } // namespace
 
 MessageBoxService *MessageBoxService::current()
 {
-    return installed ? installed : &standardError;
+    return service.current();
 }
 
-void MessageBoxService::install(MessageBoxService *service)
+void MessageBoxService::install(MessageBoxService *object)
 {
-    installed = service;
+    service.install(object);
 }
 
 void MessageBoxService::setDefaultCaption(const QString &text)

@@ -90,12 +90,7 @@ bool CCaculateChild::CallFunction(const QString &name, const QString &args, QStr
 {
     if (const Function function = FindFunction(name))
         return (this->*function)(name, args, value, type);
-    const int answer = GetTqApp() ? GetTqApp()->EvaluateFunction(this, name, args, value, type) : 0;
-    if (answer == 1)
-        return true;
-    if (answer == -1)
-        return false;
-    return CCaculate::CallFunction(name, args, value, type);
+    return CAppCaculate::CallFunction(name, args, value, type);
 }
 
 CCaculateChild::Function CCaculateChild::FindFunction(const QString &name)

@@ -10,7 +10,8 @@
 // data file, its rows or columns), zw (the open database's name), co (the
 // SYSTAB texts and the operator's name) and sql (the first value of the
 // operator's select, which cannot change data: CReadOnlySelect). Every
-// other unknown function goes to the application, which asks the modules.
+// other unknown function goes to the application, which asks the modules
+// (CAppCaculate).
 //
 // Members are public: the callers set the context and the modules' formula
 // functions read it. Arguments and variable formulas run in fresh objects
@@ -20,11 +21,11 @@
 
 #include "CReportSource.h"
 #include "CReportVarSet.h"
-#include "eval/CCaculate.h"
+#include "shell/frame/CAppCaculate.h"
 
 class CDatabase;
 
-class CCaculateChild : public CCaculate
+class CCaculateChild : public CAppCaculate
 {
 public:
     enum ChildErrorCode {

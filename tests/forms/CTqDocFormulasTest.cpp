@@ -4,6 +4,8 @@
 #include "FormDocFixture.h"
 
 #include "forms/CFormCaculate.h"
+#include "forms/FormColumnEvaluator.h"
+#include "forms/FormsHost.h"
 
 namespace {
 
@@ -159,6 +161,46 @@ TEST(CTqDocFormulas, AMalformedFormulaStopsTheCalculationWithAMessage)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.texts().first(), QStringLiteral("栏公式：“\"a//b”出错！"));
     EXPECT_EQ(doc.Rows()[0], row({"x", "y"})) << "no row is changed";
+}
+
+// An evaluator with one function the forms alone do not have.
+class TwiceCaculate : public CCaculate
+{
+public:
+    bool CallFunction(const QString &name, const QString &args, QString &value, int &type) override
+    {
+        if (name != QLatin1String("twice"))
+            return CCaculate::CallFunction(name, args, value, type);
+        double number = 0;
+        if (!EvaluateNumberArg(args, 0, number))
+            return false;
+        value = NumberText(number * 2);
+        type = kNumber;
+        return true;
+    }
+};
+
+// Gives the columns that evaluator while it lives, as the product gives
+// them the report evaluator.
+class TwiceHost final : public FormsHost
+{
+public:
+    TwiceHost() { install(this); }
+    ~TwiceHost() override { install(nullptr); }
+    std::unique_ptr<CCaculate> CreateColumnEvaluator(const CFormCaculate &columns) override
+    {
+        return std::make_unique<FormColumnEvaluator<TwiceCaculate>>(columns);
+    }
+};
+
+TEST(CTqDocFormulas, ColumnsRunInTheEvaluatorOfTheFormsHostAndItsArgumentsReadCells)
+{
+    FormulaDoc doc({{"NUMBER", kFixed, ""}, {"NUMBER", kComputed, "twice(#c1)+1"}}, {row({"1,200", "x"})});
+    doc.CalcAllRows();
+    EXPECT_EQ(doc.m_rows[0], row({"1,200", ""})) << "the forms alone know no such function";
+    TwiceHost host;
+    doc.CalcAllRows();
+    EXPECT_EQ(doc.m_rows[0], row({"1,200", "2401"}));
 }
 
 // What the views' totals row takes: the compiled lists and one row of texts.

@@ -1,0 +1,17 @@
+#include "CAppCaculate.h"
+
+#include "CTqApp.h"
+
+std::unique_ptr<CCaculate> CAppCaculate::CreateNew() const
+{
+    return std::make_unique<CAppCaculate>();
+}
+
+bool CAppCaculate::CallFunction(const QString &name, const QString &args, QString &value, int &type)
+{
+    CTqApp *app = GetTqApp();
+    const int answer = app ? app->EvaluateFunction(this, name, args, value, type) : 0;
+    if (answer == 0)
+        return CCaculate::CallFunction(name, args, value, type);
+    return answer > 0;
+}
