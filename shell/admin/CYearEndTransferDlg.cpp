@@ -173,7 +173,8 @@ void CYearEndTransferDlg::SetWorking(bool working)
 
 // A module tells its own refusals; the next selected item is carried all
 // the same. The modules write their progress into the status line and the
-// bar, which also moves on after each item.
+// bar; each item starts with the bar moving, counted once the module
+// tells its number of steps.
 void CYearEndTransferDlg::Transfer()
 {
     if (m_list->GetSelectedCount() == 0) {
@@ -185,14 +186,13 @@ void CYearEndTransferDlg::Transfer()
         CWaitBox wait;
         SetWorking(true);
         DialogProgress progress(m_status, m_progress, kBarStride);
-        progress.start(0);
         for (int row = 0; row < m_list->GetItemCount() && row < m_codes.size(); ++row) {
             if (!m_list->IsItemSelected(row))
                 continue;
             const int code = m_codes[row];
+            progress.start(0);
             if (CTqDataType *module = FindModule(code / 1000))
                 module->TransferItem(code / 100 % 10, code % 100, &m_source, m_pTarget, progress);
-            progress.step();
         }
         FillList();
         m_status->clear();
