@@ -197,10 +197,10 @@ TEST(CTqDocFormulas, ColumnsRunInTheEvaluatorOfTheFormsHostAndItsArgumentsReadCe
 {
     FormulaDoc doc({{"NUMBER", kFixed, ""}, {"NUMBER", kComputed, "twice(#c1)+1"}}, {row({"1,200", "x"})});
     doc.CalcAllRows();
-    EXPECT_EQ(doc.m_rows[0], row({"1,200", ""})) << "the forms alone know no such function";
+    EXPECT_EQ(doc.Rows()[0], row({"1,200", ""})) << "the forms alone know no such function";
     TwiceHost host;
     doc.CalcAllRows();
-    EXPECT_EQ(doc.m_rows[0], row({"1,200", "2401"}));
+    EXPECT_EQ(doc.Rows()[0], row({"1,200", "2401"}));
 }
 
 // What the views' totals row takes: the compiled lists and one row of texts.
