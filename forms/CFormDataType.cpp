@@ -3,6 +3,7 @@
 #include "CFormsBeingOpened.h"
 #include "CTqDoc.h"
 #include "CTqDocTemplate.h"
+#include "CTqTemplateList.h"
 
 #include "db/CCsRecord.h"
 #include "res/MenuResource.h"
@@ -19,10 +20,14 @@ constexpr int kStateGroup = 1201;
 
 bool CFormDataType::CreateModuleWindow(QWidget *parent)
 {
-    auto *list = new CTqListCtrl(parent);
-    list->Initialize();
-    m_pModuleWindow = list;
+    m_pModuleWindow = new CTqTemplateList(m_nModuleNumber, parent);
     return true;
+}
+
+void CFormDataType::RefreshModuleWindow()
+{
+    if (auto *list = qobject_cast<CTqTemplateList *>(m_pModuleWindow))
+        list->RefillList();
 }
 
 CTqListCtrl *CFormDataType::TemplateList() const

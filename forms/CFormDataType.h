@@ -22,7 +22,9 @@ class CFormDataType : public CTqDataType
 public:
     // The form modules read no stored tab label.
     void RegisterTemplates() override {}
+    // The module's page is its template list, refilled after each login.
     bool CreateModuleWindow(QWidget *parent) override;
+    void RefreshModuleWindow() override;
     void LoadWindowState() override;
     void SaveWindowState() override;
     QMenu *GetSettingsMenu() override;

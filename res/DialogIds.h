@@ -46,4 +46,9 @@ constexpr int ReportPassword = 835;
 constexpr int ReportPasswordSet = 836;
 constexpr int ReportPasswordConfirm = 837;
 
+// The electricity module: the system parameters and a table's periods.
+constexpr int SysParam = 948;
+constexpr int SysParamEdit = 949;
+constexpr int TablePeriod = 955;
+
 } // namespace Idd

@@ -2,6 +2,11 @@
 
 #include "shell/frame/CTqApp.h"
 
+CDlDataType::CDlDataType()
+{
+    SetDefaultParams();
+}
+
 void CDlDataType::SeedTables(CDatabase *db, int)
 {
     SaveDefaultPageSets(db, {145, 146, 147});
@@ -14,6 +19,10 @@ void CDlDataType::GetSharedRights(QStringList &codes, QStringList &names)
         {"0053", "用电行业"},     {"0054", "卡本"},     {"0055", "关联银行"},         {"0056", "电价类别"},
         {"0057", "力率档次"},     {"0058", "变压器型号"}, {"0059", "电能表型号"},     {"0060", "卸出银行托收用户数据"},
         {"0062", "生成上报汇总数据"}, {"0063", "接受上报汇总数据"}, {"0064", "户号维护"}, {"0065", "按卡本跨账套折并数据"},
+        // The periods of the rate tables are changed under these rights, so
+        // the rights list must offer them to be granted.
+        {"1001", "功率因数调整电费比率表"}, {"1002", "电价表"}, {"1003", "变耗表(按容量)"},
+        {"1004", "变耗表(按用电量)"},       {"1005", "电能表表损表"},
     };
     for (const auto &right : rights) {
         codes << QString::fromUtf8(right[0]);
@@ -41,4 +50,44 @@ void CDlDataType::GetTransferItems(QList<int> &codes, QStringList &names, QStrin
     codes << 1;
     names << QStringLiteral("用户信息");
     tables << QStringLiteral("UserInfo");
+}
+
+void CDlDataType::GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const
+{
+    DlSystemParams::GetNames(intNames, realNames, textNames);
+}
+
+void CDlDataType::SetDefaultParams()
+{
+    m_params.SetDefaults();
+}
+
+void CDlDataType::LoadParams(CDatabase *db)
+{
+    m_params.Load(db ? db : GetAppDatabase());
+}
+
+void CDlDataType::ReloadParams()
+{
+    CTqApp *app = GetTqApp();
+    if (!app)
+        return;
+    for (const auto &module : app->Modules()) {
+        if (auto *electricity = dynamic_cast<CDlDataType *>(module.get())) {
+            electricity->SetDefaultParams();
+            electricity->LoadParams(GetAppDatabase());
+        }
+    }
+}
+
+CDlDataType *GetDlDataType()
+{
+    CTqApp *app = GetTqApp();
+    if (!app)
+        return nullptr;
+    for (const auto &module : app->Modules()) {
+        if (auto *electricity = dynamic_cast<CDlDataType *>(module.get()))
+            return electricity;
+    }
+    return nullptr;
 }

@@ -1,15 +1,55 @@
-// The electricity module's data side: its shared rights, the columns of its
-// tables that hold operator codes, its year-end item and the default page
-// settings of its forms in a new year database.
+// The electricity module: the system parameters it holds, its tables in
+// every year database (created, or upgraded from older layouts), its
+// shared rights, the columns of its tables that hold operator codes, its
+// year-end item and the default page settings of its forms.
+//
+// The application owns the one module object; every electricity class
+// reaches it through GetDlDataType(). GUI thread only.
 #pragma once
+
+#include "DlSystemParams.h"
 
 #include "forms/CFormDataType.h"
 
 class CDlDataType : public CFormDataType
 {
 public:
+    CDlDataType();
+
+    void PrepareTables(CDatabase *db) override;
     void SeedTables(CDatabase *db, int year) override;
     void GetSharedRights(QStringList &codes, QStringList &names) override;
     void GetCodeReferences(const QString &kind, QStringList &tables, QStringList &columns) override;
     void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) override;
+
+    // System parameters.
+    void GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const;
+    void SetDefaultParams();
+    // Reads the stored values of `db` (the open year database when null).
+    void LoadParams(CDatabase *db);
+    // Defaults, then the open year database's values, in every electricity
+    // module of the application.
+    static void ReloadParams();
+    int IntParam(int index) const { return m_params.ints.value(index); }
+    double RealParam(int index) const { return m_params.reals.value(index); }
+    QString TextParam(int index) const { return m_params.texts.value(index); }
+    const DlSystemParams &Params() const { return m_params; }
+
+    // Schema steps of PrepareTables.
+    void CreateTables(CDatabase *db);
+    void UpgradeTables(CDatabase *db);
+    void UpgradeFeeTables(CDatabase *db);
+    void CreateSummaryTables(CDatabase *db);
+
+    // The statistic items (number, name, column expression over DLDF, or
+    // over DLDFPer with `perPart`) of the summary lists (`summary`) or of
+    // all; returns how many.
+    static int GetStatItems(bool summary, bool perPart, QStringList &names, QList<int> &numbers,
+                            QStringList &expressions);
+
+private:
+    DlSystemParams m_params;
 };
+
+// The application's electricity module; null when none is registered.
+CDlDataType *GetDlDataType();

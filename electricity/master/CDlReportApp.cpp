@@ -1,14 +1,29 @@
 #include "CDlReportApp.h"
 
 #include "CDlReportDataType.h"
+#include "CSysParamDlg.h"
 #include "forms/FormColumnEvaluator.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CCaculateChild.h"
+#include "res/CommandIds.h"
 #include "store/ProgramFolder.h"
+
+namespace {
+
+bool SettingsAllowed(const QString &right)
+{
+    return HasRight(right) && !IsMdiChildActive();
+}
+
+} // namespace
 
 CDlReportApp::CDlReportApp()
 {
     FormsHost::install(this);
+    AddSettingsCommand(Cmd::SystemParameters, QStringLiteral("0050"), [] {
+        CSysParamDlg dialog;
+        dialog.DoModal();
+    });
 }
 
 CDlReportApp::~CDlReportApp()
@@ -37,4 +52,16 @@ void CDlReportApp::CreateModules()
 std::unique_ptr<CCaculate> CDlReportApp::CreateColumnEvaluator(const CFormCaculate &columns)
 {
     return std::make_unique<FormColumnEvaluator<CCaculateChild>>(columns);
+}
+
+// The handler keeps to the rule however it is reached.
+void CDlReportApp::AddSettingsCommand(int id, const QString &right, std::function<void()> run)
+{
+    onCommand(
+        id,
+        [right, run] {
+            if (SettingsAllowed(right))
+                run();
+        },
+        [right](CommandState &state) { state.enable(SettingsAllowed(right)); });
 }

@@ -1,6 +1,8 @@
 // The application of this edition: its identity (product 16, data code
-// "wxp", internal name "Wexdol") and its two modules, the electricity module
-// first and the report module second.
+// "wxp", internal name "Wexdol"), its two modules (the electricity module
+// first, the report module second) and the commands of the electricity
+// settings menu, each allowed by its right while no document window is
+// open.
 //
 // It is the forms' host while it lives: the computed columns of forms run
 // in the report evaluator, so that form formulas have the functions of
@@ -9,6 +11,8 @@
 
 #include "forms/FormsHost.h"
 #include "shell/frame/CTqApp.h"
+
+#include <functional>
 
 class CDlReportApp : public CTqApp, public FormsHost
 {
@@ -20,4 +24,7 @@ public:
     void CreateModules() override;
 
     std::unique_ptr<CCaculate> CreateColumnEvaluator(const CFormCaculate &columns) override;
+
+private:
+    void AddSettingsCommand(int id, const QString &right, std::function<void()> run);
 };

@@ -1,13 +1,53 @@
 #include "CDlReportDataType.h"
 
+#include "forms/CTqDocTemplate.h"
+#include "shell/CTqApp.h"
+
+namespace {
+
+constexpr int kModule = 14;
+constexpr int kMenu = 322;
+
+struct Report
+{
+    const char *name;
+    int icon;
+};
+
+// The management reports, form kinds 240 to 245, rights 1402 to 1407.
+const Report kReports[] = {
+    {"用电营业管理报表(按营业机构)", 685}, {"用电营业管理报表(按用电行业)", 686}, {"用电营业管理报表(变电站)", 680},
+    {"用电营业管理报表(按线路)", 681},     {"用电营业管理报表(按变压器)", 682},   {"用电营业管理报表(按电价)", 688},
+};
+
+// A template of the module whose documents come with their own classes;
+// until a kind has them its entry tells that the document cannot be made.
+CTqDocTemplate *NewTemplate(int formKind)
+{
+    auto *docTemplate = new CTqDocTemplate(kMenu, {}, {}, {}, formKind, 1);
+    docTemplate->m_nModuleNumber = kModule;
+    return docTemplate;
+}
+
+} // namespace
+
 void CDlReportDataType::RegisterTemplates()
 {
-    m_nModuleNumber = 14;
-    m_nMenuId = 322;
+    m_nModuleNumber = kModule;
+    m_nMenuId = kMenu;
     m_strTabLabel = QStringLiteral("数据汇总");
-    AddTemplate(nullptr);
-    // The base's registration is empty: a stored tab label is not read back
-    // for this module, though renaming the tab still stores one.
+    CTqDocTemplate *network = NewTemplate(182);
+    network->AddEntry(0, QStringLiteral("供电网络表"), QStringLiteral("供电网络表"), true, QStringLiteral("1401"), 683,
+                      0);
+    AddTemplate(network);
+    // The reports join the application's templates directly, so that the
+    // module is listed once.
+    for (int k = 0; k < 6; ++k) {
+        CTqDocTemplate *report = NewTemplate(240 + k);
+        report->AddEntry(0, QString::fromUtf8(kReports[k].name), QString(), true, QString::number(1402 + k),
+                         kReports[k].icon, 0);
+        GetTqApp()->AddDocTemplate(report);
+    }
     CDlDataType::RegisterTemplates();
 }
 

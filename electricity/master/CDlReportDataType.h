@@ -1,5 +1,6 @@
-// The electricity module as the product registers it: module number 14,
-// settings menu 322, the tab "数据汇总", and its own rights 1401 to 1407.
+// The electricity module as this edition registers it: module number 14,
+// settings menu 322, the tab "数据汇总" listing the supply-network table
+// and the six management reports, and its own rights 1401 to 1407.
 #pragma once
 
 #include "CDlDataType.h"

@@ -31,3 +31,14 @@ bool ScopedTransaction::Finish(bool ok)
     m_db->Rollback();
     return false;
 }
+
+bool ScopedTransaction::LockTables(const QStringList &tables)
+{
+    SqlEngine *engine = m_db ? m_db->engine() : nullptr;
+    if (!engine || !engine->inTransaction())
+        return true;
+    if (engine->lockTables(tables))
+        return true;
+    ShowSqlError(engine->lastError());
+    return false;
+}

@@ -3,7 +3,12 @@
 // deleted. The transaction is begun here unless the
 // caller already holds one on the connection; then the caller's commit or
 // rollback decides, and Finish only reports.
+//
+// Writers of the same rows take turns: LockTables, called first, keeps other
+// connections from writing the named tables until the transaction ends.
 #pragma once
+
+#include <QStringList>
 
 class CDatabase;
 
@@ -20,6 +25,9 @@ public:
     // (or, under the caller's transaction, when they all succeeded). A
     // failing commit shows the statement error box.
     bool Finish(bool ok);
+    // Locks the tables for the rest of the transaction; false, with the
+    // statement error box, when the lock cannot be had.
+    bool LockTables(const QStringList &tables);
 
 private:
     CDatabase *m_db;

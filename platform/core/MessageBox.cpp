@@ -14,6 +14,8 @@ public:
     int show(const MessageRequest &request) override
     {
         std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
+        if (request.defaultAnswer)
+            return request.defaultAnswer;
         return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel ? IDYES : IDOK;
     }
 };
@@ -44,7 +46,7 @@ QString MessageBoxService::defaultCaption()
     return caption;
 }
 
-int ShowMessage(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
+int ShowMessage(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultAnswer)
 {
-    return MessageBoxService::current()->show({text, title.isEmpty() ? caption : title, buttons, icon});
+    return MessageBoxService::current()->show({text, title.isEmpty() ? caption : title, buttons, icon, defaultAnswer});
 }

@@ -21,6 +21,8 @@ struct MessageRequest
     QString caption;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    // The answer of the button that has the focus first; 0: the first.
+    int defaultAnswer = 0;
 };
 
 class MessageBoxService
@@ -38,6 +40,7 @@ public:
     static QString defaultCaption();
 };
 
-// Shows a box and returns the answer (IDOK, IDCANCEL, IDYES or IDNO).
+// Shows a box and returns the answer (IDOK, IDCANCEL, IDYES or IDNO);
+// `defaultAnswer` names the button that Enter presses (0: the first).
 int ShowMessage(const QString &text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
-                const QString &caption = {});
+                const QString &caption = {}, int defaultAnswer = 0);

@@ -463,6 +463,50 @@ bool PostgresEngine::widenTextColumn(const QString &table, const QString &column
                     .arg(width));
 }
 
+QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &database)
+{
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return {};
+    // Of tables whose names differ only in case, the one named exactly wins;
+    // constraint indexes are left out.
+    auto rows = query(QStringLiteral("SELECT i.relname, a.attname, col_description(a.attrelid, a.attnum) "
+                                     "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                                     "JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) ON true "
+                                     "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
+                                     "WHERE NOT x.indisprimary AND NOT EXISTS "
+                                     "(SELECT 1 FROM pg_constraint o WHERE o.conindid = x.indexrelid) "
+                                     "AND x.indrelid = (SELECT c.oid FROM pg_class c "
+                                     "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE n.nspname = ? AND lower(c.relname) = lower(?) AND c.relkind IN ('r', 'p') "
+                                     "ORDER BY c.relname = ? DESC, c.oid LIMIT 1) "
+                                     "ORDER BY i.relname, k.ord"),
+                      {schema, table, table});
+    QList<SqlIndex> result;
+    while (rows && rows->next()) {
+        if (result.isEmpty() || result.last().name != rows->text(0))
+            result.append({rows->text(0), {}});
+        result.last().columns.append(declared(rows->text(1), rows->text(2)));
+    }
+    return result;
+}
+
+bool PostgresEngine::lockTables(const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        if (!isPlainName(table))
+            return fail(QStringLiteral("'%1' is not a table name.").arg(table));
+    }
+    if (!inTransaction())
+        return fail(QStringLiteral("Tables are locked only inside a transaction."));
+    if (tables.isEmpty()) {
+        succeed();
+        return true;
+    }
+    // Unquoted, so that the names fold as the creating statements' did.
+    return exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
+}
+
 QString PostgresEngine::serverMachineName() const
 {
     static const QStringList local{QStringLiteral("localhost"), QStringLiteral("127.0.0.1"), QStringLiteral("::1")};

@@ -33,6 +33,12 @@ struct SqlColumn
     SqlColumnKind kind = SqlColumnKind::Other;
 };
 
+struct SqlIndex
+{
+    QString name;        // as the server keeps it (PostgreSQL: lower case)
+    QStringList columns; // in key order, in the case the table declares them
+};
+
 class SqlEngine
 {
 public:
@@ -85,6 +91,13 @@ public:
     // `width` characters; a wider column is left as it is. False when the
     // table or the column does not exist.
     virtual bool widenTextColumn(const QString &table, const QString &column, int width) = 0;
+    // Indexes that statements created on a table, ordered by name; empty
+    // when the table does not exist.
+    virtual QList<SqlIndex> indexes(const QString &table, const QString &database = {}) = 0;
+    // Inside a transaction: keeps other connections from writing these
+    // tables of the current database until it ends (reading stays open),
+    // so that writers of the same rows take turns. Table names are plain.
+    virtual bool lockTables(const QStringList &tables) = 0;
 
     // The text by which a statement on this connection names a table of
     // another database of the same data source (the table alone for the

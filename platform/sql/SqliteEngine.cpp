@@ -501,6 +501,39 @@ bool SqliteEngine::widenTextColumn(const QString &table, const QString &column, 
     return fail(QStringLiteral("Column '%1' of table '%2' does not exist.").arg(column, table));
 }
 
+QList<SqlIndex> SqliteEngine::indexes(const QString &table, const QString &database)
+{
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return {};
+    // Origin 'c': made by CREATE INDEX, not by a constraint.
+    auto rows = query(QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list(?, ?) il "
+                                     "JOIN pragma_index_info(il.name, ?) ii WHERE il.origin = 'c' "
+                                     "ORDER BY il.name, ii.seqno"),
+                      {table, schema, schema});
+    QList<SqlIndex> result;
+    while (rows && rows->next()) {
+        if (result.isEmpty() || result.last().name != rows->text(0))
+            result.append({rows->text(0), {}});
+        result.last().columns.append(rows->text(1));
+    }
+    return result;
+}
+
+bool SqliteEngine::lockTables(const QStringList &tables)
+{
+    // A transaction of this engine begins IMMEDIATE: it holds the write lock
+    // of the whole file already.
+    for (const QString &table : tables) {
+        if (!isPlainName(table))
+            return fail(QStringLiteral("'%1' is not a table name.").arg(table));
+    }
+    if (!inTransaction())
+        return fail(QStringLiteral("Tables are locked only inside a transaction."));
+    succeed();
+    return true;
+}
+
 QString SqliteEngine::tableName(const QString &database, const QString &table)
 {
     QString schema;

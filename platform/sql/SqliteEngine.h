@@ -52,6 +52,8 @@ public:
     bool tableExists(const QString &table, const QString &database = {}) override;
     QList<SqlColumn> columns(const QString &table, const QString &database = {}) override;
     bool widenTextColumn(const QString &table, const QString &column, int width) override;
+    QList<SqlIndex> indexes(const QString &table, const QString &database = {}) override;
+    bool lockTables(const QStringList &tables) override;
     QString tableName(const QString &database, const QString &table) override;
 
 private:

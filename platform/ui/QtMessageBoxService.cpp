@@ -37,6 +37,22 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton qtButton(int answer)
+{
+    switch (answer) {
+    case IDYES:
+        return QMessageBox::Yes;
+    case IDNO:
+        return QMessageBox::No;
+    case IDCANCEL:
+        return QMessageBox::Cancel;
+    case IDOK:
+        return QMessageBox::Ok;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
 int answerOf(int qtAnswer)
 {
     switch (qtAnswer) {
@@ -57,5 +73,7 @@ int QtMessageBoxService::show(const MessageRequest &request)
 {
     QMessageBox box(qtIcon(request.icon), request.caption, request.text, qtButtons(request.buttons),
                     QApplication::activeWindow());
+    if (request.defaultAnswer)
+        box.setDefaultButton(qtButton(request.defaultAnswer));
     return answerOf(box.exec());
 }

@@ -16,6 +16,7 @@
 #include "store/LocalParameterFile.h"
 #include "toolkit/bars/CTqDockBar.h"
 #include "toolkit/dialogs/CTqDlg.h"
+#include "toolkit/lists/CTqListCtrl.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -35,6 +36,13 @@ protected:
         ASSERT_TRUE(YearDatabaseFixture::create(source));
         ASSERT_TRUE(source.connect(QStringLiteral("wxp00012024"))
                         ->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
+        {
+            // The form tables of a year database the program made.
+            CDatabase db;
+            ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
+            CTqApp().CreateSystemTables(&db);
+            messages.clear();
+        }
         ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
         ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
         CDaoDatabase local;
@@ -73,13 +81,22 @@ TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
         const QList<QAction *> menus = frame->menuBar()->actions();
         ASSERT_EQ(menus.size(), 5) << "the four popups and the settings menu of the selected module";
         EXPECT_EQ(menus[1]->text(), QStringLiteral("设置(&S)"));
+        // The electricity page lists the network table and the six reports.
+        auto *list = qobject_cast<CTqListCtrl *>(app.Modules().front()->m_pModuleWindow);
+        ASSERT_TRUE(list);
+        QStringList listed;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            listed << list->GetItemText(row, 0);
+        EXPECT_EQ(listed, (QStringList{"供电网络表", "用电营业管理报表(按营业机构)", "用电营业管理报表(按用电行业)",
+                                       "用电营业管理报表(变电站)", "用电营业管理报表(按线路)",
+                                       "用电营业管理报表(按变压器)", "用电营业管理报表(按电价)"}));
+        const QImage shot = frame->grab().toImage();
+        shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/MainFrame.png"));
 
         frame->TemplateBox()->SelectModule(1);
         EXPECT_EQ(frame->menuBar()->actions().size(), 4) << "the report module has no settings menu";
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Vorlan用电营业管理报表(5.0)：测试单位(wxp00012024)"));
 
-        const QImage shot = frame->grab().toImage();
-        shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/MainFrame.png"));
 
         frame->close();
         app.ExitInstance();
@@ -94,7 +111,7 @@ TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
     EXPECT_EQ(store.GetValueByName(1201, -2, QStringLiteral("初始模块标签索引")), QStringLiteral("1"));
     EXPECT_FALSE(store.GetValue(1201, 14).isEmpty()) << "the electricity module stored its list view";
     EXPECT_EQ(store.GetValue(1202, 0), QStringLiteral("MQIS")) << "the connection settings at exit";
-    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 TEST_F(Startup, StoredStartTabAndTemplateBoxAreRestored)

@@ -15,6 +15,8 @@ int MessageRecorder::show(const MessageRequest &request)
     m_requests.append(request);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
+    if (request.defaultAnswer)
+        return request.defaultAnswer;
     return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel ? IDYES : IDOK;
 }
 

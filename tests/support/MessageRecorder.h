@@ -1,8 +1,8 @@
 // Answers message boxes in tests and keeps what they showed.
 //
 // While an object lives it is the message box service. Answers queued with
-// queueAnswer() are given in order; with none queued a box gets its first
-// button's answer (IDOK or IDYES).
+// queueAnswer() are given in order; with none queued a box gets its default
+// button's answer: the one it names, else its first (IDOK or IDYES).
 #pragma once
 
 #include "core/MessageBox.h"

@@ -1,0 +1,297 @@
+#include "CUserInfo.h"
+
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "electricity/master/CDlDataType.h"
+#include "shell/CTqApp.h"
+#include "util/NumberText.h"
+
+#include <cstdlib>
+#include <variant>
+
+namespace {
+
+int IntParam(int index)
+{
+    const CDlDataType *module = GetDlDataType();
+    return module ? module->IntParam(index) : DlSystemParams().ints.value(index);
+}
+
+int PriceParts()
+{
+    return IntParam(DlSystemParams::PricePartCount);
+}
+
+// A text column's field: a text, or a one-digit number kept as text.
+using TextField = std::variant<QString *, int *>;
+
+} // namespace
+
+// The fields in the order of the column lists.
+struct UserInfoFields
+{
+    QList<int *> ints;
+    QList<double *> reals;
+    QList<TextField> texts;
+
+    explicit UserInfoFields(CUserInfo &u)
+    {
+        ints = {&u.BCl, &u.DLY00, &u.DLY01, &u.DLY10, &u.DLY11, &u.BNUM0, &u.BNUM1, &u.ZB};
+        for (int &share : u.DLPer)
+            ints << &share;
+        for (int &share : u.DJJPer)
+            ints << &share;
+        reals = {&u.LLLevel, &u.GDF, &u.DYA, &u.DLRon};
+        texts = {&u.HO,   &u.KO,      &u.JO,   &u.HA,     &u.ADR,    &u.MMAN,     &u.TELNO,
+                 &u.WO,   &u.UO,      &u.DNFS, &u.CCI,    &u.MBO,    &u.HGBZ,     &u.LLQH,
+                 &u.GDFNote, &u.DFJS, &u.TSBank, &u.TSBankZH, &u.BState, &u.T0, &u.T1};
+        for (auto &group : u.BH) {
+            for (auto &meter : group) {
+                for (QString &text : meter)
+                    texts << &text;
+            }
+        }
+        for (QString &category : u.DJCL)
+            texts << &category;
+    }
+};
+
+void CUserInfo::GetColumns(QStringList &ints, QStringList &reals, QStringList &texts)
+{
+    const int parts = PriceParts();
+    ints = QStringList{"BCl", "DLY00", "DLY01", "DLY10", "DLY11", "BNUM0", "BNUM1", "ZB"};
+    for (const char *share : {"DLPer%1", "DJJPer%1"}) {
+        for (int n = 0; n < parts; ++n)
+            ints << QString::fromLatin1(share).arg(n);
+    }
+    reals = QStringList{"LLLevel", "GDF", "DYA", "DLRon"};
+    texts = QStringList{"HO",  "KO",      "JO",   "HA",     "ADR",      "MMAN",   "TELNO", "WO", "UO", "DNFS", "CCI",
+                        "MBO", "HGBZ",    "LLQH", "GDFNote", "DFJS",    "TSBank", "TSBankZH", "BState", "T0", "T1"};
+    for (int g = 0; g < 2; ++g) {
+        for (int m = 0; m < 3; ++m) {
+            for (int k = 0; k < 2; ++k)
+                texts << QStringLiteral("BH%1%2%3").arg(g).arg(m).arg(k);
+        }
+    }
+    for (int n = 0; n < parts; ++n)
+        texts << QStringLiteral("DJCL%1").arg(n);
+}
+
+void CUserInfo::Reset()
+{
+    *this = CUserInfo();
+    DLY01 = 5;
+    DLY11 = 100;
+    BNUM0 = 1;
+    DYA = 0.22;
+    const int parts = PriceParts();
+    for (int n = 0; n < parts; ++n) {
+        DJCL << QString();
+        DLPer << 0;
+        DJJPer << 0;
+    }
+}
+
+QString CUserInfo::Select(CTqDbRd &rd, CDatabase *db)
+{
+    QStringList ints;
+    QStringList reals;
+    QStringList texts;
+    GetColumns(ints, reals, texts);
+    rd.SetColumns(int(ints.size()), int(reals.size()), int(texts.size()), db ? db : GetAppDatabase());
+    return QStringLiteral("Select ") + (ints + reals + texts).join(u',') + QStringLiteral(" From UserInfo ");
+}
+
+void CUserInfo::Load(const CTqDbRd &rd)
+{
+    const int parts = PriceParts();
+    DJCL.resize(parts);
+    DLPer.resize(parts);
+    DJJPer.resize(parts);
+    UserInfoFields fields(*this);
+    for (qsizetype i = 0; i < fields.ints.size() && i < rd.m_lValues.size(); ++i)
+        *fields.ints[i] = rd.m_lValues[i];
+    for (qsizetype i = 0; i < fields.reals.size() && i < rd.m_dValues.size(); ++i)
+        *fields.reals[i] = rd.m_dValues[i];
+    for (qsizetype i = 0; i < fields.texts.size() && i < rd.m_strValues.size(); ++i) {
+        if (QString **text = std::get_if<QString *>(&fields.texts[i]))
+            **text = rd.m_strValues[i];
+        else
+            *std::get<int *>(fields.texts[i]) = StrToInt(rd.m_strValues[i]);
+    }
+}
+
+QString CUserInfo::Insert() const
+{
+    QStringList ints;
+    QStringList reals;
+    QStringList texts;
+    GetColumns(ints, reals, texts);
+    UserInfoFields fields(const_cast<CUserInfo &>(*this));
+    QStringList values;
+    for (const TextField &field : std::as_const(fields.texts)) {
+        if (QString *const *text = std::get_if<QString *>(&field))
+            values << SqlQuote(**text);
+        else
+            values << SqlQuote(QString::number(*std::get<int *>(field)));
+    }
+    for (const int *value : std::as_const(fields.ints))
+        values << QString::number(*value);
+    for (const double *value : std::as_const(fields.reals))
+        values << QString::asprintf("%lf", *value);
+    return QStringLiteral("Insert Into UserInfo(%1) Values(%2)").arg((texts + ints + reals).join(u','), values.join(u','));
+}
+
+bool CUserInfo::LoadValidAt(const QString &month, const QString &ho)
+{
+    CTqDbRd rd(0, 0, 0, nullptr);
+    const QString sql = Select(rd) + QStringLiteral("Where HO=%1 And T0<=%2 And (T1>=%2 Or T1='') And BState<>'0'")
+                                         .arg(SqlQuote(ho), SqlQuote(month));
+    if (!rd.Open(sql) || rd.IsEOF())
+        return false;
+    Load(rd);
+    return true;
+}
+
+int CUserInfo::LoadHoPrefixes(QStringList &prefixes)
+{
+    prefixes.clear();
+    CTqDbRd rd(0, 0, 1, GetAppDatabase());
+    const QString sql = QStringLiteral("Select Distinct Left(HO,%1) From UserInfo")
+                            .arg(IntParam(DlSystemParams::CustomerNumberLength) - 2);
+    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+        prefixes << rd.m_strValues[0];
+    return int(prefixes.size());
+}
+
+double CUserInfo::GetNoteValue() const
+{
+    const qsizetype tag = GDFNote.indexOf(QLatin1String("&0:"));
+    if (tag < 0 || IntParam(DlSystemParams::TransformerLossTable) != 2)
+        return 0;
+    return std::strtod(GDFNote.mid(tag + 3).toUtf8().constData(), nullptr);
+}
+
+int CUserInfo::GetLinkedMeters(QStringList &customers) const
+{
+    customers.clear();
+    const qsizetype tag = GDFNote.indexOf(QLatin1String("&1:"));
+    if (LLQH != 1 || tag < 0)
+        return 0;
+    const QString list = GDFNote.mid(tag + 3).section(u';', 0, 0);
+    const int width = IntParam(DlSystemParams::CustomerNumberLength);
+    const qsizetype entries = (list.size() + 1) / (width + 1);
+    for (qsizetype i = 0; i < entries; ++i) {
+        const QString customer = list.mid(i * (width + 1), width);
+        if (customer != HO && !customers.contains(customer))
+            customers << customer;
+    }
+    return int(customers.size());
+}
+
+int CUserInfo::GetMultiplier() const
+{
+    int multiplier = 1;
+    if (HGBZ % 2 == 1)
+        multiplier = DLY01 == 0 ? 0 : DLY00 / DLY01;
+    if (HGBZ / 2 == 1)
+        multiplier = DLY11 == 0 ? 0 : multiplier * (DLY10 / DLY11);
+    return multiplier;
+}
+
+namespace {
+
+// The month before a six-digit month, as year * 100 + month.
+QString MonthBefore(const QString &month)
+{
+    const int value = ReadLeadingInt(month);
+    return QString::number(value % 100 == 1 ? value - 100 + 11 : value - 1);
+}
+
+struct Split
+{
+    QString ho;
+    int version;
+    bool hasLater;
+};
+
+// The current versions (the highest numbered of state 1) that began
+// before the month, one per customer.
+QList<Split> FindSplits(CDatabase *db, const QString &month)
+{
+    QList<Split> splits;
+    CTqDbRd rd(1, 0, 3, db);
+    QString ho;
+    int current = -1;
+    int last = -1;
+    QString currentStart;
+    const auto close = [&] {
+        if (current >= 0 && currentStart < month)
+            splits.append({ho, current, last > current});
+    };
+    for (rd.Open(QStringLiteral("Select BCl,HO,BState,T0 From UserInfo Order By HO,BCl")); rd.IsOpen() && !rd.IsEOF();
+         rd.MoveNext()) {
+        if (rd.m_strValues[0] != ho) {
+            close();
+            ho = rd.m_strValues[0];
+            current = -1;
+        }
+        last = rd.m_lValues[0];
+        if (StrToInt(rd.m_strValues[1]) == 1) {
+            current = last;
+            currentStart = rd.m_strValues[2];
+        }
+    }
+    close();
+    return splits;
+}
+
+} // namespace
+
+bool CUserInfo::SplitVersionsAtPeriod(const QString &month)
+{
+    CDatabase *db = GetAppDatabase();
+    ScopedTransaction transaction(db);
+    if (!transaction.LockTables({QStringLiteral("UserInfo")}))
+        return false;
+    const QList<Split> splits = FindSplits(db, month);
+    // The copy takes every column the table has, so that no column is lost
+    // whatever the number of price parts.
+    QStringList columns;
+    GetColumnNames(db, QStringLiteral("UserInfo"), columns);
+    const QString closedEnd = SqlQuote(MonthBefore(month));
+    bool ok = true;
+    for (const Split &split : splits) {
+        const QString customer = SqlQuote(split.ho);
+        if (ok && split.hasLater)
+            ok = ExecSql(db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=%1 And BCl>%2")
+                                 .arg(customer)
+                                 .arg(split.version));
+        QStringList copied;
+        for (const QString &column : std::as_const(columns)) {
+            const QString name = column.toUpper();
+            if (name == QLatin1String("BCL"))
+                copied << QString::number(split.version + 1);
+            else if (name == QLatin1String("T0"))
+                copied << SqlQuote(month);
+            else if (name == QLatin1String("T1"))
+                copied << QStringLiteral("''");
+            else if (name == QLatin1String("BSTATE"))
+                copied << QStringLiteral("'1'");
+            else
+                copied << column;
+        }
+        ok = ok
+             && ExecSql(db, QStringLiteral("Insert Into UserInfo(%1) Select %2 From UserInfo Where HO=%3 And BCl=%4")
+                                .arg(columns.join(u','), copied.join(u','), customer)
+                                .arg(split.version))
+             && ExecSql(db, QStringLiteral("Update UserInfo Set BState='6',T1=%1 Where HO=%2 And BCl=%3")
+                                .arg(closedEnd, customer)
+                                .arg(split.version));
+        if (!ok)
+            break;
+    }
+    return transaction.Finish(ok);
+}

@@ -1,0 +1,112 @@
+// One row of an electricity code table (a code KNO, a name NA and, for
+// some tables, further texts) with the operations on its table: load one
+// row or all of them, fill a combo box, propose the next code, insert,
+// delete unless the code is referenced, and change a row's code and name
+// together with every reference to the old code.
+//
+// A change of a code and its cascade, and a merge of two codes, take
+// effect together or not at all: one transaction, in which the code
+// table is locked first. Statements run on the open year database.
+// Records are copied by value; GUI thread only.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class CDatabase;
+class QComboBox;
+
+class CDlCodeRecord
+{
+public:
+    virtual ~CDlCodeRecord() = default;
+
+    // Fills the record from the row with that code; false, the record
+    // unchanged, when there is none or the query fails.
+    bool Load(const QString &code);
+    // Adds the record as a new row; false when the code exists, its parent
+    // is missing or a statement failed.
+    bool Insert();
+    // Removes the row unless its code is referenced.
+    bool Delete(const QString &code);
+    // Gives the row with the old code this record's code and fields and
+    // rewrites the references; two codes of a table that merges become one
+    // when the operator agrees.
+    bool Update(const QString &oldCode);
+
+    QString KNO;
+    QString NA;
+
+protected:
+    virtual QString Table() const = 0;
+    // The text columns after KNO and NA, and the record's values of them.
+    virtual QStringList ExtraColumns() const { return {}; }
+    virtual QStringList ExtraValues() const { return {}; }
+    virtual void SetExtraValues(const QStringList &values) {}
+
+    // Inside the transaction, after the row was written (`inserted`: as a
+    // new row): whether the code may stand (its parent exists, the table
+    // may hold another row).
+    virtual bool AcceptsCode(CDatabase *db, bool inserted) const { return true; }
+    // Inside the transaction: whether rows of other tables still refer to
+    // the code; the card books tell the operator which.
+    virtual bool IsReferenced(CDatabase *db, const QString &code) const { return false; }
+    // The question that offers to merge the old code into an existing new
+    // one; empty for tables whose codes do not merge.
+    virtual QString MergeQuestion(const QString &oldCode, const QString &newCode) const { return QString(); }
+    // Rewrites every reference to the old code; false when a statement
+    // failed.
+    virtual bool RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
+    {
+        return true;
+    }
+
+    // The proposed code for a new row: the greatest code of the rows the
+    // condition selects plus 1, cut to its right-most `width` digits and
+    // padded with zeros to them.
+    QString NextCodeOf(const QString &condition, int width) const;
+
+    // Every row in code order through a record of the class.
+    template<class Record>
+    static int LoadAllInto(QList<Record> &list, const QString &condition = QString())
+    {
+        Record record;
+        for (const QStringList &row : record.SelectRows(condition)) {
+            record.SetRow(row);
+            list.append(record);
+        }
+        return int(list.size());
+    }
+    // Empties the combo box and adds "code name" per row; the row count.
+    template<class Record>
+    static int FillComboOf(QComboBox *combo)
+    {
+        QList<Record> rows;
+        LoadAllInto(rows);
+        QStringList items;
+        for (const Record &row : std::as_const(rows))
+            items << row.KNO + u' ' + row.NA;
+        return FillCombo(combo, items);
+    }
+
+    // Counts rows with a statement; -1 when it fails.
+    static int Count(CDatabase *db, const QString &sql);
+    // Whether any of the "<table> Where <condition>" texts selects a row
+    // (or a count fails), tried in order.
+    static bool AnyRowIn(CDatabase *db, const QStringList &selections);
+    // Runs the statements in order; false at the first that fails.
+    static bool ExecAll(CDatabase *db, const QStringList &statements);
+    // "<column>='<new>'||substr(<column>,<old length + 1>,50) Where <column>
+    // LIKE '<old>%'": the prefix of every code below the old one replaced.
+    static QString PrefixRewrite(const QString &table, const QString &column, const QString &oldCode,
+                                 const QString &newCode);
+    static QString CodeCondition(const QString &column, const QString &code);
+
+private:
+    QStringList Columns() const;
+    QStringList Values() const;
+    // The texts of every column of the selected rows, in code order.
+    QList<QStringList> SelectRows(const QString &condition) const;
+    void SetRow(const QStringList &row);
+    static int FillCombo(QComboBox *combo, const QStringList &items);
+};

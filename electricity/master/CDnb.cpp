@@ -1,0 +1,32 @@
+#include "CDnb.h"
+
+#include "db/CTqDbRd.h"
+#include "shell/CTqApp.h"
+
+int CDnb::LoadAll(QList<CDnb> &list, CDatabase *db)
+{
+    list.clear();
+    CTqDbRd rd(4, 0, 2, db ? db : GetAppDatabase());
+    const QString sql = QStringLiteral("Select ZL,XL,L0,L1,KNO,NA From Dnb Order By KNO");
+    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
+        CDnb model;
+        model.ZL = rd.m_lValues[0];
+        model.XL = rd.m_lValues[1];
+        model.L0 = rd.m_lValues[2];
+        model.L1 = rd.m_lValues[3];
+        model.KNO = rd.m_strValues[0];
+        model.NA = rd.m_strValues[1];
+        list.append(model);
+    }
+    return int(list.size());
+}
+
+void CDnb::FindInArray(const QString &code, const QList<CDnb> &list)
+{
+    for (const CDnb &model : list) {
+        if (model.KNO == code) {
+            *this = model;
+            return;
+        }
+    }
+}

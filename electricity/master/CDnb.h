@@ -1,0 +1,26 @@
+// A meter model (电能表型号): its code and name, the integer and decimal
+// digits of its register and its current range.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class CDatabase;
+
+class CDnb
+{
+public:
+    // Every meter model of the database (the open year database when
+    // null), in code order; the list is emptied first.
+    static int LoadAll(QList<CDnb> &list, CDatabase *db = nullptr);
+    // Copies the first model of the list with exactly that code; the
+    // record stays as it was when there is none.
+    void FindInArray(const QString &code, const QList<CDnb> &list);
+
+    QString KNO;
+    QString NA;
+    int ZL = 0;
+    int XL = 0;
+    int L0 = 0;
+    int L1 = 0;
+};

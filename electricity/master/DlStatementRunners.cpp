@@ -1,0 +1,56 @@
+#include "DlStatementRunners.h"
+
+#include "CKBook.h"
+#include "electricity/billing/CUserInfo.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "shell/CTqApp.h"
+#include "toolkit/CWaitBox.h"
+
+#include <functional>
+
+namespace {
+
+QString Slice(const QString &column, const QString &code)
+{
+    return SqlLike(column, SqlLikeEscape(code) + u'%');
+}
+
+bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<QString(const QString &)> &statement)
+{
+    for (const QString &code : codes) {
+        if (!ExecSql(db, statement(code)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ExecPerCardBook(const QString &sql, CDatabase *db, const QStringList *codes)
+{
+    CWaitBox wait;
+    QStringList books;
+    if (codes)
+        books = *codes;
+    else
+        CKBook::LoadCodes(books, db);
+    const QString connector = sql.contains(QLatin1String("Where")) ? QStringLiteral(" And ") : QStringLiteral(" Where ");
+    return RunSlices(db, books, [&](const QString &code) { return sql + connector + Slice(QStringLiteral("KO"), code); });
+}
+
+bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
+{
+    QStringList books;
+    CKBook::LoadCodes(books, GetAppDatabase());
+    return RunSlices(GetAppDatabase(), books,
+                     [&](const QString &code) { return head + u' ' + Slice(QStringLiteral("KO"), code) + tail; });
+}
+
+bool ExecPerAccountPrefix(const QString &sql)
+{
+    QStringList prefixes;
+    CUserInfo::LoadHoPrefixes(prefixes);
+    return RunSlices(GetAppDatabase(), prefixes,
+                     [&](const QString &prefix) { return sql + u' ' + Slice(QStringLiteral("HO"), prefix); });
+}
