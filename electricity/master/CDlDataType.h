@@ -35,9 +35,7 @@ public:
     QString TextParam(int index) const { return m_params.texts.value(index); }
     const DlSystemParams &Params() const { return m_params; }
 
-    // Schema steps of PrepareTables.
-    void CreateTables(CDatabase *db);
-    void UpgradeTables(CDatabase *db);
+    // Steps of the upgrade and of the creation.
     void UpgradeFeeTables(CDatabase *db);
     void CreateSummaryTables(CDatabase *db);
 
@@ -48,6 +46,9 @@ public:
                             QStringList &expressions);
 
 private:
+    void CreateTables(CDatabase *db);
+    void UpgradeTables(CDatabase *db);
+
     DlSystemParams m_params;
 };
 

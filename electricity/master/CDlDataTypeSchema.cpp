@@ -4,6 +4,7 @@
 // engines keep them as written; an index never takes its table's name.
 #include "CDlDataType.h"
 
+#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "toolkit/CWaitBox.h"
 #include "ui/MessageBox.h"
@@ -184,12 +185,16 @@ const StatItem kStatItems[] = {
 
 } // namespace
 
+// A failing statement is told and the others still run, as one
+// transaction: a database is never left with part of a step's tables.
 void CDlDataType::PrepareTables(CDatabase *db)
 {
+    ScopedTransaction transaction(db);
     if (TableExists(db, QStringLiteral("UserClass")))
         UpgradeTables(db);
     else
         CreateTables(db);
+    transaction.Finish(true);
 }
 
 void CDlDataType::CreateTables(CDatabase *db)

@@ -193,11 +193,10 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
         ASSERT_TRUE(YearDatabaseFixture::create(source, name, 2000 + n));
         CDatabase old;
         ASSERT_TRUE(old.Open(source.source(), name));
-        module()->CreateTables(&old);
+        module()->PrepareTables(&old);
         for (const QString &sql : c.statements)
             ASSERT_TRUE(ExecSql(&old, sql)) << c.layout << ": " << sql.toStdString();
         messages.clear();
-
         module()->PrepareTables(&old);
         ExpectSameLayout(Unordered(ActualLayout(&old)), current, c.layout);
         EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From SysCsTab Where Cs=9132")), c.readingRows)
