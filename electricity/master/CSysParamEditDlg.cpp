@@ -20,7 +20,10 @@ CSysParamEditDlg::CSysParamEditDlg(int kind, int index, const QString &value, co
     SetControlId(m_name, 1002);
     SetControlId(m_value, 1001);
     m_name->setReadOnly(true);
+    m_name->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_name->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_name->setFixedHeight(60);
+    m_name->setMinimumWidth(360);
     m_value->setText(value);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_name);

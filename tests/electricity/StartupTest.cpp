@@ -8,6 +8,9 @@
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
 #include "electricity/master/CDlReportApp.h"
+#include "electricity/master/CSysParamDlg.h"
+#include "electricity/master/CSysParamList.h"
+#include "res/CommandIds.h"
 #include "shell/frame/COutBox.h"
 #include "shell/frame/CTqDataType.h"
 #include "shell/frame/CTqMainFrm.h"
@@ -17,8 +20,10 @@
 #include "toolkit/bars/CTqDockBar.h"
 #include "toolkit/dialogs/CTqDlg.h"
 #include "toolkit/lists/CTqListCtrl.h"
+#include "ui/MdiChildFrame.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QTabWidget>
 
@@ -56,6 +61,8 @@ protected:
             return dialog.result();
         });
     }
+
+    void exec(const QString &sql) { ASSERT_TRUE(source.connect(QStringLiteral("wxp00012024"))->exec(sql)); }
 
     ScopedProgramFolder folder;
     TestDataSource source;
@@ -130,6 +137,49 @@ TEST_F(Startup, StoredStartTabAndTemplateBoxAreRestored)
     CTqMainFrm *frame = app.MainFrame();
     EXPECT_EQ(frame->TemplateBox()->SelectedModule(), 0) << "a stored tab beyond the tabs gives the first";
     EXPECT_EQ(frame->TemplateBox()->DockBarId(), CTqDockBar::Left);
+    frame->close();
+    app.ExitInstance();
+}
+
+TEST_F(Startup, SettingsCommandsNeedTheirRightAndNoDocumentWindow)
+{
+    exec(QStringLiteral("Insert Into PWR Values ('102','0050')"));
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CTqMainFrm *frame = app.MainFrame();
+    struct Case
+    {
+        const char *operatorCode;
+        bool documentOpen;
+        bool parameters;
+    } cases[] = {{"101", false, false}, {"102", false, true}, {"102", true, false}};
+    for (const Case &c : cases) {
+        app.m_accountDb.SetLoginDefaults(QStringLiteral("wxp00012024"), QLatin1String(c.operatorCode));
+        app.m_accountDb.LoadRights();
+        auto *child = new MdiChildFrame;
+        if (c.documentOpen) {
+            frame->mdiArea()->addSubWindow(child);
+            child->show();
+            frame->mdiArea()->setActiveSubWindow(child);
+        }
+        EXPECT_EQ(frame->queryCommand(Cmd::SystemParameters).enabled, c.parameters) << c.operatorCode;
+        EXPECT_FALSE(frame->queryCommand(Cmd::CustomerNumbers).enabled) << "no handler in this program";
+        delete child;
+    }
+
+    // The command shows every parameter with its value.
+    int rows = 0;
+    CTqDlg::SetModalHook([&rows](CTqDlg &dialog) {
+        if (auto *parameters = dynamic_cast<CSysParamDlg *>(&dialog)) {
+            rows = parameters->List()->GetItemCount();
+            parameters->resize(640, 480);
+            parameters->show();
+            parameters->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SysParamDlg.png"));
+        }
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(frame->runCommand(Cmd::SystemParameters));
+    EXPECT_EQ(rows, 28 + 3 + 5);
     frame->close();
     app.ExitInstance();
 }

@@ -3,7 +3,11 @@
 // table's columns together with the stored count.
 #include "ElectricityFixture.h"
 
+#include "electricity/master/CSysParamEditDlg.h"
 #include "electricity/master/SysParamChange.h"
+#include "toolkit/CCheckEdit.h"
+
+#include <QCoreApplication>
 
 #include <QRegularExpression>
 
@@ -139,6 +143,23 @@ TEST_F(SysParamsDb, AFailedPricePartChangeLeavesColumnsAndCountAsTheyWere)
     EXPECT_EQ(stored(0), QString());
     CDlDataType::ReloadParams();
     EXPECT_EQ(module()->IntParam(DlSystemParams::PricePartCount), 5);
+}
+
+TEST_F(SysParamsDb, TheEditDialogStaysOpenUntilTheValueIsTaken)
+{
+    CSysParamEditDlg dialog(0, 13, QStringLiteral("0"), DlSystemParams::Name(0, 13));
+    dialog.InitDialog();
+    dialog.ValueEdit()->setText(QStringLiteral("-3"));
+    dialog.OnOK();
+    EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(messages.count(), 1);
+    dialog.ValueEdit()->setText(QStringLiteral("-2"));
+    dialog.show();
+    dialog.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SysParamEditDlg.png"));
+    messages.queueAnswer(IDYES);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(stored(13), QStringLiteral("-2"));
 }
 
 } // namespace
