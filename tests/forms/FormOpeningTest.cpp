@@ -51,9 +51,11 @@ public:
 
 constexpr int kModule = 9;
 constexpr int kMenuId = 322;
+constexpr int kStoredKind = 241;
 
 // A module with two templates: the line list (entries 0 free, 1 needing
-// data, 2 whose right nobody holds) and a second kind with one entry.
+// data, 2 whose right nobody holds) and a second kind with one entry that
+// also lists the stored forms of its kind.
 class LineModule : public CFormDataType
 {
 public:
@@ -69,8 +71,13 @@ public:
         lines->AddEntry(0, QStringLiteral("线路表"), QString(), false, QStringLiteral("0001"), 0, 0);
         lines->AddEntry(1, QStringLiteral("线路月报"), QStringLiteral("月报"), true, QStringLiteral("0001"), 0, 0);
         lines->AddEntry(2, QStringLiteral("线路年报"), QString(), false, QStringLiteral("0999"), 0, 0);
-        lines->m_entries[2].bValid = false;
         AddTemplate(lines);
+        auto *reports = new CTqDocTemplate(
+            kMenuId, [this] { return last = new RecordingDoc; }, [](Document *doc) { return new View(doc); }, {},
+            kStoredKind, 1);
+        reports->m_nModuleNumber = kModule;
+        reports->AddEntry(0, QStringLiteral("线路报告"), QString(), false, QStringLiteral("0001"), 0, 0);
+        GetTqApp()->AddDocTemplate(reports);
     }
 
     QPointer<RecordingDoc> last;
@@ -87,8 +94,8 @@ public:
     void CreateModules() override { (new LineModule)->Register(); }
 };
 
-// The program started and logged in, the module's list filled as the
-// template list fills it (one row per entry, in running order).
+// The program started and logged in, the module's template list filled
+// (one row per entry, in running order).
 class FormOpeningDb : public testing::Test
 {
 protected:
@@ -103,6 +110,9 @@ protected:
             CFormPageSet::CreatePageSetTable(&setup);
             CFormPageSet::CreateFontTable(&setup);
             ExecSql(&setup, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')"));
+            // Two stored forms of the second kind, one of them not offered.
+            ExecSql(&setup, QStringLiteral("Insert Into TqFormList Values (%1, 7, '\t线路季报', 1, 1)").arg(kStoredKind));
+            ExecSql(&setup, QStringLiteral("Insert Into TqFormList Values (%1, 8, '线路草稿', 0, 1)").arg(kStoredKind));
         }
         ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
         {
@@ -124,9 +134,7 @@ protected:
         module = static_cast<LineModule *>(app.Modules().front().get());
         list = qobject_cast<CTqListCtrl *>(module->m_pModuleWindow);
         ASSERT_TRUE(list);
-        list->InsertColumns({QStringLiteral("名称")}, {100});
-        for (const char *name : {"线路表", "线路月报", "线路年报"})
-            list->AddRow({QString::fromUtf8(name)}, -1);
+        ASSERT_EQ(list->GetItemCount(), 5) << "the template list fills itself at login";
         messages.clear();
     }
     void TearDown() override
@@ -187,6 +195,23 @@ TEST_F(FormOpeningDb, NewOpenAndPropertiesActOnlyOnOneSelectedValidEntry)
     module->ShowSelectedProperties();
     EXPECT_EQ(RecordingDoc::sheets, 0) << "Properties with two selected";
     EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(FormOpeningDb, TheTemplateListShowsEveryEntryWithItsRightAndTheOfferedStoredForms)
+{
+    QStringList rows;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        rows << list->GetItemText(row, 0) + u'/' + list->GetItemText(row, 2) + (list->GetCheck(row) ? u'+' : u'-');
+    EXPECT_EQ(rows.join(u' '), QStringLiteral("线路表/0+ 线路月报/1+ 线路年报/2- 线路报告/0+ 线路季报/7+"));
+
+    // A refill reads the stored forms again instead of adding them twice.
+    ExecSql(GetAppDatabase(), QStringLiteral("Update TqFormList Set nOpen=0 Where nForm=7"));
+    module->RefreshModuleWindow();
+    EXPECT_EQ(list->GetItemCount(), 4);
+    QStringList keys;
+    select({3});
+    list->GetSelectedKeys(keys);
+    EXPECT_EQ(keys, QStringList{QStringLiteral("241 0")});
 }
 
 TEST_F(FormOpeningDb, OpeningRunsTheStepsAndTheFirstFormTakesTheMainFrame)
