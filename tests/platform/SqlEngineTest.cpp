@@ -268,6 +268,40 @@ TEST_F(SqlEngineDb, TextColumnsAreWidened)
     EXPECT_FALSE(db->widenTextColumn(QStringLiteral("NOPE"), QStringLiteral("PSD"), 100));
 }
 
+TEST_F(SqlEngineDb, IndexesAreListedWithTheirColumns)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE DirSheet (Cl varchar(1), T varchar(6), OPNO varchar(3), "
+                                        "PRIMARY KEY (OPNO))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE INDEX DirSheet_ClT ON DirSheet (Cl, T)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE INDEX DirSheet2 ON DirSheet (T)")));
+    const QList<SqlIndex> indexes = db->indexes(QStringLiteral("dirsheet"));
+    ASSERT_EQ(indexes.size(), 2) << "the key's own index is not listed";
+    EXPECT_EQ(indexes[0].name.toLower(), QStringLiteral("dirsheet2"));
+    EXPECT_EQ(indexes[0].columns, QStringList{QStringLiteral("T")});
+    EXPECT_EQ(indexes[1].name.toLower(), QStringLiteral("dirsheet_clt"));
+    EXPECT_EQ(indexes[1].columns, (QStringList{QStringLiteral("Cl"), QStringLiteral("T")}));
+    EXPECT_TRUE(db->indexes(QStringLiteral("NOPE")).isEmpty());
+}
+
+TEST_F(SqlEngineDb, TablesAreLockedOnlyInsideATransaction)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Dlco (KNO varchar(4))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Depart (KNO varchar(4))")));
+    EXPECT_FALSE(db->lockTables({QStringLiteral("Dlco")})) << "no transaction";
+    ASSERT_TRUE(db->begin());
+    EXPECT_FALSE(db->lockTables({QStringLiteral("Dlco; DROP TABLE Depart")}));
+    EXPECT_TRUE(db->lockTables({QStringLiteral("Dlco"), QStringLiteral("Depart")})) << db->lastError().toStdString();
+    if (TestDataSource::usesPostgres()) {
+        // Another connection may read the table but not write it.
+        auto other = source.connect(QStringLiteral("wxp00012024"));
+        ASSERT_TRUE(other->exec(QStringLiteral("SET lock_timeout = '100ms'")));
+        EXPECT_TRUE(other->query(QStringLiteral("SELECT COUNT(*) FROM Dlco")));
+        EXPECT_FALSE(other->exec(QStringLiteral("INSERT INTO Dlco VALUES ('01')")));
+    }
+    ASSERT_TRUE(db->commit());
+    EXPECT_TRUE(db->tableExists(QStringLiteral("Depart")));
+}
+
 TEST_F(SqlEngineDb, CatalogueKeepsDeclaredNamesAndKinds)
 {
     ASSERT_TRUE(db->exec(QStringLiteral(
