@@ -1,0 +1,39 @@
+// Fills a year database with deterministic electricity data for the
+// benchmarks: a branch company, five business offices, a supply network of
+// substations, lines and transformers in one period, industries, tariff
+// categories with their prices, one card book per hundred customers, the
+// customers (every fifth with two price parts) and twelve months of billed
+// fee records with their per-category rows.
+//
+// The same arguments always give the same rows. The database gets the
+// electricity tables first when it has none; everything is written in one
+// transaction through bound batch inserts. One thread.
+#pragma once
+
+#include <QString>
+
+class CDatabase;
+
+class ElectricityDataGenerator
+{
+public:
+    ElectricityDataGenerator(CDatabase *db, int year);
+
+    // False (with lastError()) when a statement failed; nothing is kept then.
+    bool Generate(int customers);
+
+    // Rows written by the last Generate, all tables together.
+    qint64 RowsWritten() const { return m_rows; }
+    QString lastError() const { return m_lastError; }
+
+private:
+    bool WriteCodeTables();
+    bool WriteNetwork();
+    bool WriteCustomers(int customers);
+    bool WriteFees(int customers);
+
+    CDatabase *m_db;
+    int m_nYear;
+    qint64 m_rows = 0;
+    QString m_lastError;
+};
