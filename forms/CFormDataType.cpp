@@ -81,7 +81,7 @@ void CFormDataType::ShowSelectedProperties()
     OpenSelected(true, true);
 }
 
-QList<CTqDocTemplate *> CFormDataType::Templates(int moduleNumber) const
+QList<CTqDocTemplate *> CFormDataType::Templates(int moduleNumber)
 {
     QList<CTqDocTemplate *> found;
     if (const CTqApp *app = GetTqApp()) {

@@ -45,7 +45,9 @@ public:
     // Opens the entry of the one selected row; the opened document or null.
     CTqDoc *OpenSelected(bool withData, bool propertiesOnly);
 
+    // The application's form templates of a module, in registration order.
+    static QList<CTqDocTemplate *> Templates(int moduleNumber);
+
 protected:
     CTqListCtrl *TemplateList() const;
-    QList<CTqDocTemplate *> Templates(int moduleNumber) const;
 };

@@ -1,5 +1,6 @@
 #include "CTqTemplateList.h"
 
+#include "CFormDataType.h"
 #include "CTqDocTemplate.h"
 
 #include "db/CTqDbRd.h"
@@ -26,15 +27,7 @@ CTqTemplateList::CTqTemplateList(int moduleNumber, QWidget *parent) : CTqListCtr
 
 QList<CTqDocTemplate *> CTqTemplateList::Templates() const
 {
-    QList<CTqDocTemplate *> found;
-    if (const CTqApp *app = GetTqApp()) {
-        for (const auto &docTemplate : app->DocTemplates()) {
-            auto *form = dynamic_cast<CTqDocTemplate *>(docTemplate.get());
-            if (form && form->m_nModuleNumber == m_nModuleNumber)
-                found.append(form);
-        }
-    }
-    return found;
+    return CFormDataType::Templates(m_nModuleNumber);
 }
 
 int CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDatabase *db)
@@ -89,15 +82,9 @@ void CTqTemplateList::RefillList()
 
 bool CTqTemplateList::EntryOfRow(int row, FormTemplEntry *entry) const
 {
-    int index = row;
-    for (CTqDocTemplate *form : Templates()) {
-        if (index < form->m_entries.size()) {
-            *entry = form->m_entries[index];
-            return index >= 0;
-        }
-        index -= int(form->m_entries.size());
-    }
-    return false;
+    auto *module = dynamic_cast<CFormDataType *>(FindModule(m_nModuleNumber));
+    int formKind = 0;
+    return module && module->GetEntryAt(row, formKind, *entry);
 }
 
 int CTqTemplateList::GetSelectedKeys(QStringList &keys)

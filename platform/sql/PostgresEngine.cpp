@@ -493,16 +493,8 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
 
 bool PostgresEngine::lockTables(const QStringList &tables)
 {
-    for (const QString &table : tables) {
-        if (!isPlainName(table))
-            return fail(QStringLiteral("'%1' is not a table name.").arg(table));
-    }
-    if (!inTransaction())
-        return fail(QStringLiteral("Tables are locked only inside a transaction."));
-    if (tables.isEmpty()) {
-        succeed();
-        return true;
-    }
+    if (!canLock(tables) || tables.isEmpty())
+        return lastError().isEmpty();
     // Unquoted, so that the names fold as the creating statements' did.
     return exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
 }

@@ -41,3 +41,15 @@ bool SqlEngine::isPlainName(const QString &name)
     }
     return true;
 }
+
+bool SqlEngine::canLock(const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        if (!isPlainName(table))
+            return fail(QStringLiteral("'%1' is not a table name.").arg(table));
+    }
+    if (!inTransaction())
+        return fail(QStringLiteral("Tables are locked only inside a transaction."));
+    succeed();
+    return true;
+}

@@ -121,6 +121,9 @@ protected:
         return false;
     }
     void succeed() { m_lastError.clear(); }
+    // lockTables' precondition: plain names inside a transaction; false,
+    // with the error, otherwise.
+    bool canLock(const QStringList &tables);
 
 private:
     SqlDataSource m_source;

@@ -524,14 +524,7 @@ bool SqliteEngine::lockTables(const QStringList &tables)
 {
     // A transaction of this engine begins IMMEDIATE: it holds the write lock
     // of the whole file already.
-    for (const QString &table : tables) {
-        if (!isPlainName(table))
-            return fail(QStringLiteral("'%1' is not a table name.").arg(table));
-    }
-    if (!inTransaction())
-        return fail(QStringLiteral("Tables are locked only inside a transaction."));
-    succeed();
-    return true;
+    return canLock(tables);
 }
 
 QString SqliteEngine::tableName(const QString &database, const QString &table)
