@@ -2,7 +2,7 @@
 // database filled with the supply network, card books, N customers and
 // twelve months of fee records. Reports rows per second (items_per_second)
 // over all tables, to be read beside bench_recordset's plain-sqlite3 insert
-// rate.
+// rate, and bound values per second, since these rows are far wider.
 #include "data/ElectricityDataGenerator.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
@@ -16,7 +16,7 @@ namespace {
 void BM_GenerateYear(benchmark::State &state)
 {
     const int customers = int(state.range(0));
-    qint64 rows = 0;
+    ElectricityDataGenerator::Totals written;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -31,17 +31,19 @@ void BM_GenerateYear(benchmark::State &state)
             state.SkipWithError(generator.lastError().toUtf8().constData());
             return;
         }
-        rows += generator.RowsWritten();
+        written.rows += generator.Written().rows;
+        written.values += generator.Written().values;
         state.PauseTiming();
         const int fees = SelectLong(&db, QStringLiteral("Select Count(*) From DLDF"));
         state.counters["fee_rows"] = fees;
         db.Close();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(rows);
+    state.SetItemsProcessed(written.rows);
+    state.counters["values_per_second"] = benchmark::Counter(double(written.values), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_GenerateYear)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateYear)->Arg(10000)->Arg(100000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -72,13 +72,14 @@ int PartsOf(int customer)
 class Table
 {
 public:
-    Table(CDatabase *db, const QString &table, const QString &columns, qint64 *rows)
-        : m_insert(db, table, columns.split(u',')), m_rows(rows)
+    Table(CDatabase *db, const QString &table, const QString &columns, ElectricityDataGenerator::Totals *count)
+        : m_insert(db, table, columns.split(u',')), m_count(count)
     {
     }
     bool Add(const QVariantList &row)
     {
-        ++*m_rows;
+        ++m_count->rows;
+        m_count->values += row.size();
         return m_insert.Add(row);
     }
     bool Finish(QString *error)
@@ -91,7 +92,7 @@ public:
 
 private:
     BatchInsert m_insert;
-    qint64 *m_rows;
+    ElectricityDataGenerator::Totals *m_count;
 };
 
 } // namespace
@@ -100,7 +101,7 @@ ElectricityDataGenerator::ElectricityDataGenerator(CDatabase *db, int year) : m_
 
 bool ElectricityDataGenerator::Generate(int customers)
 {
-    m_rows = 0;
+    m_count = {};
     m_lastError.clear();
     if (!TableExists(m_db, QStringLiteral("UserClass")))
         CDlReportDataType().PrepareTables(m_db);
@@ -120,12 +121,12 @@ bool ElectricityDataGenerator::Generate(int customers)
 bool ElectricityDataGenerator::WriteCodeTables()
 {
     const QString start = QString::number(m_nYear) + QStringLiteral("01");
-    Table branches(m_db, QStringLiteral("Dlco"), QStringLiteral("KNO,NA"), &m_rows);
-    Table offices(m_db, QStringLiteral("Depart"), QStringLiteral("KNO,NA,ADR"), &m_rows);
-    Table industries(m_db, QStringLiteral("UserClass"), QStringLiteral("KNO,NA"), &m_rows);
-    Table categories(m_db, QStringLiteral("ElPriceCl"), QStringLiteral("KNO,NA"), &m_rows);
-    Table prices(m_db, QStringLiteral("ElPrice"), QStringLiteral("T,KNO,CL,PRI"), &m_rows);
-    Table periods(m_db, QStringLiteral("DirSheet"), QStringLiteral("Cl,T,OPNO"), &m_rows);
+    Table branches(m_db, QStringLiteral("Dlco"), QStringLiteral("KNO,NA"), &m_count);
+    Table offices(m_db, QStringLiteral("Depart"), QStringLiteral("KNO,NA,ADR"), &m_count);
+    Table industries(m_db, QStringLiteral("UserClass"), QStringLiteral("KNO,NA"), &m_count);
+    Table categories(m_db, QStringLiteral("ElPriceCl"), QStringLiteral("KNO,NA"), &m_count);
+    Table prices(m_db, QStringLiteral("ElPrice"), QStringLiteral("T,KNO,CL,PRI"), &m_count);
+    Table periods(m_db, QStringLiteral("DirSheet"), QStringLiteral("Cl,T,OPNO"), &m_count);
     bool ok = branches.Add({QStringLiteral("1"), QStringLiteral("分公司")});
     for (int office = 1; ok && office <= kOffices; ++office)
         ok = offices.Add({QStringLiteral("1") + QString::number(office), QStringLiteral("营业所%1").arg(office),
@@ -145,7 +146,7 @@ bool ElectricityDataGenerator::WriteCodeTables()
 bool ElectricityDataGenerator::WriteNetwork()
 {
     const QString start = QString::number(m_nYear) + QStringLiteral("01");
-    Table nodes(m_db, QStringLiteral("Elnet"), QStringLiteral("T,KNO,NA,ADR,SPE,RONL,SCC,T0"), &m_rows);
+    Table nodes(m_db, QStringLiteral("Elnet"), QStringLiteral("T,KNO,NA,ADR,SPE,RONL,SCC,T0"), &m_count);
     bool ok = true;
     for (int s = 1; ok && s <= kSubstations; ++s) {
         const QString substation = Digits(s, 2);
@@ -165,12 +166,12 @@ bool ElectricityDataGenerator::WriteNetwork()
 bool ElectricityDataGenerator::WriteCustomers(int customers)
 {
     const QString start = QString::number(m_nYear) + QStringLiteral("01");
-    Table books(m_db, QStringLiteral("KBook"), QStringLiteral("KNO,NA"), &m_rows);
+    Table books(m_db, QStringLiteral("KBook"), QStringLiteral("KNO,NA"), &m_count);
     Table versions(m_db, QStringLiteral("UserInfo"),
                    QStringLiteral("BCl,HO,KO,JO,HA,ADR,WO,UO,DNFS,CCI,HGBZ,DLY00,DLY01,DLY10,DLY11,BNUM0,BNUM1,"
                                   "BH000,BH001,DJCL0,DLPer0,DJJPer0,DJCL1,DLPer1,DJJPer1,LLQH,LLLevel,DYA,DLRon,ZB,GDF,"
                                   "DFJS,BState,T0,T1"),
-                   &m_rows);
+                   &m_count);
     bool ok = true;
     for (int customer = 0; ok && customer < customers; ++customer) {
         if (customer % kCustomersPerBook == 0)
@@ -196,11 +197,11 @@ bool ElectricityDataGenerator::WriteFees(int customers)
     Table fees(m_db, QStringLiteral("DLDF"),
                QStringLiteral("HO,KO,JO,WO,UO,MT,OPNO0,OPNO1,T2,DL000,DL001,BJDL0,FeDL0,CuDL0,JFDL,DJDL,DLDF,LLDF,"
                               "JBDF,DJDF,DYDL,QTDF,YE,BC1,BC2,SZN,ZN,CCI,BhDF"),
-               &m_rows);
+               &m_count);
     Table parts(m_db, QStringLiteral("DLDFPer"),
                 QStringLiteral("HO,KO,JO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BhDL,BhDF,SZN,ZN,YE,"
                                "BC1,BC2"),
-                &m_rows);
+                &m_count);
     bool ok = true;
     for (int customer = 0; ok && customer < customers; ++customer) {
         const QString number = Digits(customer + 1, 6);

@@ -17,13 +17,19 @@ class CDatabase;
 class ElectricityDataGenerator
 {
 public:
+    struct Totals
+    {
+        qint64 rows = 0;
+        qint64 values = 0;
+    };
+
     ElectricityDataGenerator(CDatabase *db, int year);
 
     // False (with lastError()) when a statement failed; nothing is kept then.
     bool Generate(int customers);
 
-    // Rows written by the last Generate, all tables together.
-    qint64 RowsWritten() const { return m_rows; }
+    // What the last Generate wrote, all tables together.
+    const Totals &Written() const { return m_count; }
     QString lastError() const { return m_lastError; }
 
 private:
@@ -34,6 +40,6 @@ private:
 
     CDatabase *m_db;
     int m_nYear;
-    qint64 m_rows = 0;
+    Totals m_count;
     QString m_lastError;
 };
