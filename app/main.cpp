@@ -1,3 +1,4 @@
+#include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/master/CDlReportApp.h"
 #include "ui/QtMessageBoxService.h"
 
@@ -8,6 +9,8 @@ int main(int argc, char *argv[])
     QApplication qt(argc, argv);
     QtMessageBoxService boxes;
     MessageBoxService::install(&boxes);
+    CUserInfoVersions versions;
+    DlCustomerVersions::install(&versions);
     CDlReportApp app;
     int code = 0;
     if (app.InitInstance())

@@ -5,9 +5,9 @@
 
 #include "db/CTqDbRd.h"
 #include "res/CommandIds.h"
-#include "shell/CTqApp.h"
-#include "shell/CTqDataType.h"
-#include "toolkit/ControlClipboardText.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "toolkit/lists/ControlClipboardText.h"
 #include "ui/ControlIds.h"
 
 namespace {

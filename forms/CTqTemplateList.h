@@ -11,7 +11,7 @@
 
 #include "FormTemplEntry.h"
 
-#include "toolkit/CTqListCtrl.h"
+#include "toolkit/lists/CTqListCtrl.h"
 
 class CDatabase;
 class CTqDocTemplate;

@@ -5,7 +5,8 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "electricity/master/CDlDataType.h"
-#include "shell/CTqApp.h"
+#include "electricity/master/DlStatementRunners.h"
+#include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
 #include <cstdlib>
@@ -13,15 +14,9 @@
 
 namespace {
 
-int IntParam(int index)
-{
-    const CDlDataType *module = GetDlDataType();
-    return module ? module->IntParam(index) : DlSystemParams().ints.value(index);
-}
-
 int PriceParts()
 {
-    return IntParam(DlSystemParams::PricePartCount);
+    return DlIntParam(DlSystemParams::PricePartCount);
 }
 
 // A text column's field: a text, or a one-digit number kept as text.
@@ -157,19 +152,13 @@ bool CUserInfo::LoadValidAt(const QString &month, const QString &ho)
 
 int CUserInfo::LoadHoPrefixes(QStringList &prefixes)
 {
-    prefixes.clear();
-    CTqDbRd rd(0, 0, 1, GetAppDatabase());
-    const QString sql = QStringLiteral("Select Distinct Left(HO,%1) From UserInfo")
-                            .arg(IntParam(DlSystemParams::CustomerNumberLength) - 2);
-    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
-        prefixes << rd.m_strValues[0];
-    return int(prefixes.size());
+    return LoadAccountPrefixes(prefixes);
 }
 
 double CUserInfo::GetNoteValue() const
 {
     const qsizetype tag = GDFNote.indexOf(QLatin1String("&0:"));
-    if (tag < 0 || IntParam(DlSystemParams::TransformerLossTable) != 2)
+    if (tag < 0 || DlIntParam(DlSystemParams::TransformerLossTable) != 2)
         return 0;
     return std::strtod(GDFNote.mid(tag + 3).toUtf8().constData(), nullptr);
 }
@@ -181,7 +170,7 @@ int CUserInfo::GetLinkedMeters(QStringList &customers) const
     if (LLQH != 1 || tag < 0)
         return 0;
     const QString list = GDFNote.mid(tag + 3).section(u';', 0, 0);
-    const int width = IntParam(DlSystemParams::CustomerNumberLength);
+    const int width = DlIntParam(DlSystemParams::CustomerNumberLength);
     const qsizetype entries = (list.size() + 1) / (width + 1);
     for (qsizetype i = 0; i < entries; ++i) {
         const QString customer = list.mid(i * (width + 1), width);

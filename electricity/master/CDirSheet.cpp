@@ -4,10 +4,10 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "electricity/billing/CUserInfo.h"
-#include "shell/CTqApp.h"
-#include "toolkit/CWaitBox.h"
-#include "ui/MessageBox.h"
+#include "DlCustomerVersions.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "core/MessageBox.h"
 #include "util/DateText.h"
 #include "util/NumberText.h"
 
@@ -213,8 +213,10 @@ bool CDirSheet::Add(int kind, bool withRows)
         return false;
     }
     bool ok = true;
-    if (withRows && kind == 0)
-        ok = CUserInfo::SplitVersionsAtPeriod(T);
+    if (withRows && kind == 0) {
+        DlCustomerVersions *versions = DlCustomerVersions::current();
+        ok = versions && versions->SplitAtPeriod(T);
+    }
     if (ok && copy)
         ok = ExecSql(Db(), CopyStatement(kind, T, latest.T));
     return transaction.Finish(ok);

@@ -4,8 +4,8 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "shell/CTqApp.h"
-#include "ui/MessageBox.h"
+#include "shell/frame/CTqApp.h"
+#include "core/MessageBox.h"
 #include "util/NumberText.h"
 
 #include <QComboBox>

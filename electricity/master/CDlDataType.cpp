@@ -91,3 +91,9 @@ CDlDataType *GetDlDataType()
     }
     return nullptr;
 }
+
+int DlIntParam(int index)
+{
+    const CDlDataType *module = GetDlDataType();
+    return module ? module->IntParam(index) : DlSystemParams().ints.value(index);
+}

@@ -54,3 +54,5 @@ private:
 
 // The application's electricity module; null when none is registered.
 CDlDataType *GetDlDataType();
+// An integer parameter of that module; its default when there is none.
+int DlIntParam(int index);

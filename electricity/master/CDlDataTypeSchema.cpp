@@ -6,8 +6,8 @@
 
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "toolkit/CWaitBox.h"
-#include "ui/MessageBox.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "CDlReportDataType.h"
 
 #include "forms/CTqDocTemplate.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 namespace {
 

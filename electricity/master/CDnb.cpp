@@ -1,7 +1,7 @@
 #include "CDnb.h"
 
 #include "db/CTqDbRd.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 int CDnb::LoadAll(QList<CDnb> &list, CDatabase *db)
 {

@@ -3,8 +3,8 @@
 #include "CDlDataType.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlLiteral.h"
-#include "shell/CTqApp.h"
-#include "ui/MessageBox.h"
+#include "shell/frame/CTqApp.h"
+#include "core/MessageBox.h"
 
 int CKBook::LoadByPrefix(const QString &prefix, QList<CKBook> &list)
 {

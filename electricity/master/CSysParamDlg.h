@@ -3,7 +3,7 @@
 // edit dialog and shows the list again, the row still selected.
 #pragma once
 
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 class CSysParamList;
 

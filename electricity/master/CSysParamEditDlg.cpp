@@ -3,7 +3,7 @@
 #include "DlSystemParams.h"
 #include "SysParamChange.h"
 #include "res/DialogIds.h"
-#include "toolkit/CCheckEdit.h"
+#include "toolkit/dialogs/CCheckEdit.h"
 #include "ui/ControlIds.h"
 
 #include <QPlainTextEdit>

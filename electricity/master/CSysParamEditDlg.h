@@ -3,7 +3,7 @@
 // change (SysParamChange), which decides whether the dialog closes.
 #pragma once
 
-#include "toolkit/CPosSaveDlg.h"
+#include "toolkit/dialogs/CPosSaveDlg.h"
 
 class CCheckEdit;
 class QPlainTextEdit;

@@ -4,7 +4,7 @@
 // clipboard.
 #pragma once
 
-#include "toolkit/CTqListCtrl.h"
+#include "toolkit/lists/CTqListCtrl.h"
 
 class CSysParamList : public CTqListCtrl
 {

@@ -6,7 +6,7 @@
 
 #include "CDirSheet.h"
 
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 class CTablePeriodList;
 

@@ -3,8 +3,8 @@
 #include "CDirSheet.h"
 #include "CTablePeriodDlg.h"
 #include "res/CommandIds.h"
-#include "shell/CTqApp.h"
-#include "ui/MessageBox.h"
+#include "shell/frame/CTqApp.h"
+#include "core/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QDate>

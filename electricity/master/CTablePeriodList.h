@@ -6,7 +6,7 @@
 // the row through CDirSheet. Clipboard commands are refused.
 #pragma once
 
-#include "toolkit/CTqListCtrl.h"
+#include "toolkit/lists/CTqListCtrl.h"
 
 class QLineEdit;
 

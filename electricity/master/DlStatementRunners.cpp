@@ -1,11 +1,12 @@
 #include "DlStatementRunners.h"
 
 #include "CKBook.h"
-#include "electricity/billing/CUserInfo.h"
+#include "CDlDataType.h"
+#include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "shell/CTqApp.h"
-#include "toolkit/CWaitBox.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CWaitBox.h"
 
 #include <functional>
 
@@ -50,7 +51,18 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
 bool ExecPerAccountPrefix(const QString &sql)
 {
     QStringList prefixes;
-    CUserInfo::LoadHoPrefixes(prefixes);
+    LoadAccountPrefixes(prefixes);
     return RunSlices(GetAppDatabase(), prefixes,
                      [&](const QString &prefix) { return sql + u' ' + Slice(QStringLiteral("HO"), prefix); });
+}
+
+int LoadAccountPrefixes(QStringList &prefixes)
+{
+    prefixes.clear();
+    const int length = DlIntParam(DlSystemParams::CustomerNumberLength);
+    CTqDbRd rd(0, 0, 1, GetAppDatabase());
+    for (rd.Open(QStringLiteral("Select Distinct Left(HO,%1) From UserInfo").arg(length - 2)); rd.IsOpen() && !rd.IsEOF();
+         rd.MoveNext())
+        prefixes << rd.m_strValues[0];
+    return int(prefixes.size());
 }

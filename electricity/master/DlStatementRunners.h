@@ -18,5 +18,8 @@ bool ExecPerCardBook(const QString &sql, CDatabase *db, const QStringList *codes
 // database; the caller shows the wait box.
 bool ExecPerCardBookNoWait(const QString &head, const QString &tail);
 // The statement followed by " HO LIKE '<prefix>%'" per distinct prefix of
-// the customer numbers (their length less 2) on the open year database.
+// the customer numbers on the open year database.
 bool ExecPerAccountPrefix(const QString &sql);
+// The distinct customer-number prefixes (the number's length less 2) of
+// the open year database; how many.
+int LoadAccountPrefixes(QStringList &prefixes);

@@ -4,9 +4,9 @@
 #include "DlStatementRunners.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "shell/CTqApp.h"
-#include "toolkit/CWaitBox.h"
-#include "ui/MessageBox.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "core/MessageBox.h"
 #include "util/NumberText.h"
 
 #include <cmath>

@@ -9,9 +9,10 @@
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/SqlHelpers.h"
+#include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/master/CDlDataType.h"
 #include "electricity/master/CDlReportApp.h"
-#include "shell/CTqApp.h"
+#include "shell/frame/CTqApp.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ protected:
 
     void SetUp() override
     {
+        DlCustomerVersions::install(&versions);
         ASSERT_TRUE(YearDatabaseFixture::create(source, kYear, 2024));
         app.Prepare();
         app.m_dsnInfo.m_strUser = source.user();
@@ -66,7 +68,10 @@ protected:
     // fails, on either engine.
     void failInsertsOf(const QString &table, const QString &column, const QString &value);
 
+    void TearDown() override { DlCustomerVersions::install(nullptr); }
+
     ScopedProgramFolder folder;
+    CUserInfoVersions versions;
     MessageRecorder messages;
     TestDataSource source;
     ElectricityApp app;

@@ -8,7 +8,7 @@
 #include "electricity/master/CTablePeriodDlg.h"
 #include "electricity/master/CTablePeriodList.h"
 #include "res/CommandIds.h"
-#include "toolkit/CTqDlg.h"
+#include "toolkit/dialogs/CTqDlg.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -159,7 +159,11 @@ TEST_F(PeriodsDb, OnlyItsOwnOperatorDeletesAPeriodWithoutLaterData)
 class TablePeriodDlgDb : public PeriodsDb
 {
 protected:
-    void TearDown() override { CTqDlg::SetModalHook({}); }
+    void TearDown() override
+    {
+        CTqDlg::SetModalHook({});
+        PeriodsDb::TearDown();
+    }
 
     void select(CTablePeriodList *list, int row)
     {

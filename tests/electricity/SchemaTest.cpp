@@ -40,8 +40,6 @@ Dlrpt3: KO C, KNO C, MT C, T2 C, v20 I, v50 I, v51 I, v52 I, v70 N, v71 N, v72 N
 Dlco: KNO C, NA C |
 )";
 
-const char *const kSystemTables[] = {"SYSTAB", "SYSCSTAB", "OPR", "PWR"};
-
 struct TableLayout
 {
     QStringList columns; // "name kind", in declared order
@@ -78,13 +76,12 @@ char KindLetter(SqlColumnKind kind)
 
 // Every table of the database but the system tables, as the engine's
 // catalogue gives it.
-QMap<QString, TableLayout> ActualLayout(CDatabase *db)
+QMap<QString, TableLayout> ActualLayout(CDatabase *db, const QStringList &systemTables)
 {
     SqlEngine *engine = db->engine();
     QMap<QString, TableLayout> layout;
     for (const QString &table : engine->tables()) {
-        if (std::any_of(std::begin(kSystemTables), std::end(kSystemTables),
-                        [&](const char *system) { return table.compare(QLatin1String(system), Qt::CaseInsensitive) == 0; }))
+        if (systemTables.contains(table, Qt::CaseInsensitive))
             continue;
         TableLayout t;
         for (const SqlColumn &column : engine->columns(table))
@@ -119,15 +116,26 @@ void ExpectSameLayout(const QMap<QString, TableLayout> &actual, const QMap<QStri
 
 class SchemaDb : public ElectricityFixture
 {
+protected:
+    void SetUp() override
+    {
+        ElectricityFixture::SetUp();
+        // The tables of a year database before any module's.
+        ASSERT_TRUE(YearDatabaseFixture::create(source, QStringLiteral("wxp00019999"), 2024));
+        systemTables = source.connect(QStringLiteral("wxp00019999"))->tables();
+    }
+    QMap<QString, TableLayout> layoutOf(CDatabase *db) const { return ActualLayout(db, systemTables); }
+
+    QStringList systemTables;
 };
 
 TEST_F(SchemaDb, ANewYearDatabaseGetsEveryTableColumnAndIndex)
 {
-    ExpectSameLayout(ActualLayout(db()), ExpectedLayout(), "created");
+    ExpectSameLayout(layoutOf(db()), ExpectedLayout(), "created");
 
     // A second preparation takes the upgrade path and changes nothing.
     module()->PrepareTables(db());
-    ExpectSameLayout(ActualLayout(db()), ExpectedLayout(), "prepared again");
+    ExpectSameLayout(layoutOf(db()), ExpectedLayout(), "prepared again");
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
@@ -198,7 +206,7 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
             ASSERT_TRUE(ExecSql(&old, sql)) << c.layout << ": " << sql.toStdString();
         messages.clear();
         module()->PrepareTables(&old);
-        ExpectSameLayout(Unordered(ActualLayout(&old)), current, c.layout);
+        ExpectSameLayout(Unordered(layoutOf(&old)), current, c.layout);
         EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From SysCsTab Where Cs=9132")), c.readingRows)
             << c.layout;
         EXPECT_EQ(messages.texts().join(u'\n').toStdString(), c.message ? c.message : "") << c.layout;

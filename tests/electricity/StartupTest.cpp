@@ -41,13 +41,6 @@ protected:
         ASSERT_TRUE(YearDatabaseFixture::create(source));
         ASSERT_TRUE(source.connect(QStringLiteral("wxp00012024"))
                         ->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
-        {
-            // The form tables of a year database the program made.
-            CDatabase db;
-            ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
-            CTqApp().CreateSystemTables(&db);
-            messages.clear();
-        }
         ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
         ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
         CDaoDatabase local;

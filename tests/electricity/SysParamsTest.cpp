@@ -5,7 +5,7 @@
 
 #include "electricity/master/CSysParamEditDlg.h"
 #include "electricity/master/SysParamChange.h"
-#include "toolkit/CCheckEdit.h"
+#include "toolkit/dialogs/CCheckEdit.h"
 
 #include <QCoreApplication>
 

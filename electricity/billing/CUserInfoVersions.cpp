@@ -1,0 +1,8 @@
+#include "CUserInfoVersions.h"
+
+#include "CUserInfo.h"
+
+bool CUserInfoVersions::SplitAtPeriod(const QString &month)
+{
+    return CUserInfo::SplitVersionsAtPeriod(month);
+}

@@ -1,0 +1,11 @@
+// The customers' versions as the master data asks for them, through the
+// customer record. The application installs one (DlCustomerVersions).
+#pragma once
+
+#include "electricity/master/DlCustomerVersions.h"
+
+class CUserInfoVersions final : public DlCustomerVersions
+{
+public:
+    bool SplitAtPeriod(const QString &month) override;
+};
