@@ -213,10 +213,8 @@ bool CDirSheet::Add(int kind, bool withRows)
         return false;
     }
     bool ok = true;
-    if (withRows && kind == 0) {
-        DlCustomerVersions *versions = DlCustomerVersions::current();
-        ok = versions && versions->SplitAtPeriod(T);
-    }
+    if (withRows && kind == 0)
+        ok = DlCustomerVersions::current()->SplitAtPeriod(T);
     if (ok && copy)
         ok = ExecSql(Db(), CopyStatement(kind, T, latest.T));
     return transaction.Finish(ok);

@@ -1,17 +1,28 @@
 #include "DlCustomerVersions.h"
 
+#include "core/Installed.h"
+
 namespace {
 
-DlCustomerVersions *installed = nullptr;
+// Without the customer layer no version can be split: a network period
+// that needs it does not start.
+class NoCustomerVersions final : public DlCustomerVersions
+{
+public:
+    bool SplitAtPeriod(const QString &) override { return false; }
+};
+
+NoCustomerVersions none;
+Installed<DlCustomerVersions> versions(none);
 
 } // namespace
 
 DlCustomerVersions *DlCustomerVersions::current()
 {
-    return installed;
+    return versions.current();
 }
 
-void DlCustomerVersions::install(DlCustomerVersions *versions)
+DlCustomerVersions *DlCustomerVersions::install(DlCustomerVersions *object)
 {
-    installed = versions;
+    return versions.install(object);
 }

@@ -17,7 +17,9 @@ public:
     // the whole period.
     virtual bool SplitAtPeriod(const QString &month) = 0;
 
-    // The installed object; null before one is installed.
+    // The installed object; while none is, one that splits nothing and
+    // answers false.
     static DlCustomerVersions *current();
-    static void install(DlCustomerVersions *versions);
+    // Null installs that fallback again; gives the one installed before.
+    static DlCustomerVersions *install(DlCustomerVersions *object);
 };

@@ -8,7 +8,6 @@
 #include "electricity/master/CTablePeriodDlg.h"
 #include "electricity/master/CTablePeriodList.h"
 #include "res/CommandIds.h"
-#include "toolkit/dialogs/CTqDlg.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -159,12 +158,6 @@ TEST_F(PeriodsDb, OnlyItsOwnOperatorDeletesAPeriodWithoutLaterData)
 class TablePeriodDlgDb : public PeriodsDb
 {
 protected:
-    void TearDown() override
-    {
-        CTqDlg::SetModalHook({});
-        PeriodsDb::TearDown();
-    }
-
     void select(CTablePeriodList *list, int row)
     {
         for (int item = 0; item < list->GetItemCount(); ++item)

@@ -162,13 +162,11 @@ TEST_F(Startup, SettingsCommandsNeedTheirRightAndNoDocumentWindow)
 
     // The command shows every parameter with its value.
     int rows = 0;
-    CTqDlg::SetModalHook([&rows](CTqDlg &dialog) {
-        if (auto *parameters = dynamic_cast<CSysParamDlg *>(&dialog)) {
-            rows = parameters->List()->GetItemCount();
-            parameters->resize(640, 480);
-            parameters->show();
-            parameters->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SysParamDlg.png"));
-        }
+    runner.Answer<CSysParamDlg>([&rows](CSysParamDlg &dialog) {
+        rows = dialog.List()->GetItemCount();
+        dialog.resize(640, 480);
+        dialog.show();
+        dialog.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SysParamDlg.png"));
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(frame->runCommand(Cmd::SystemParameters));
