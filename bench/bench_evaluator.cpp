@@ -1,8 +1,10 @@
 // Evaluations per second of formulas over variables that change per row,
-// the way forms and reports compute a column: ours beside muParser (when
+// the way forms and reports compute a column: ours (variables given as
+// numbers, or as texts the way a form's cells are) beside muParser (when
 // installed) parsing the formula anew every time and parsing it once and
 // evaluating it per row with its variables bound. Two formulas without a
-// peer (banded rates, texts and money) show the functions of our own.
+// peer (texts and money) show the functions of our own. Each evaluation
+// gives the value's text, as callers store it.
 #include "eval/CCaculate.h"
 
 #include <benchmark/benchmark.h>
@@ -10,8 +12,6 @@
 #ifdef TQ_HAVE_MUPARSER
 #include <muParser.h>
 #endif
-
-#include <QList>
 
 #include <array>
 #include <vector>
@@ -57,41 +57,45 @@ const std::vector<Row> &rows()
     return table;
 }
 
-// Variables "#a", "#b" and "#c" hold the current row's values as number
-// texts, the way a form's columns hold them.
+// Variables "#a", "#b" and "#c" hold the current row's values: numbers
+// as the evaluator computes them, or (WithTexts) number texts, the way a
+// form's cells hold them. Names are looked up once per formula.
+template <bool WithTexts>
 class RowCaculate : public CCaculate
 {
 public:
+    RowCaculate()
+    {
+        for (const Row &row : rows()) {
+            for (int k = 0; k < 3; ++k)
+                m_values[k].push_back(WithTexts ? CaculateValue::fromText(NumberText(row.values[k]), kNumber)
+                                                : CaculateValue::computed(row.values[k]));
+        }
+    }
+
     void SetRow(int row) { m_row = row; }
 
-    std::unique_ptr<CCaculate> CreateNew() const override { return std::make_unique<RowCaculate>(); }
-    void CopySettingsTo(CCaculate *other) override { static_cast<RowCaculate *>(other)->m_row = m_row; }
-
-    bool GetVariable(const QString &name, QString &value, int &type) override
+    int FindVariable(const QString &name) override
     {
         const int k = name.size() == 2 ? name[1].unicode() - 'a' : -1;
-        if (k < 0 || k > 2)
-            return CCaculate::GetVariable(name, value, type);
-        static const std::array<QList<QString>, 3> texts = [] {
-            std::array<QList<QString>, 3> made;
-            for (const Row &row : rows()) {
-                for (int i = 0; i < 3; ++i)
-                    made[i].append(NumberText(row.values[i]));
-            }
-            return made;
-        }();
-        value = texts[k].at(m_row);
-        type = kNumber;
+        return k >= 0 && k <= 2 ? k : kNoVariable;
+    }
+
+    bool GetVariable(int slot, CaculateValue &value) override
+    {
+        value = m_values[slot][size_t(m_row)];
         return true;
     }
 
 private:
+    std::vector<CaculateValue> m_values[3];
     int m_row = 0;
 };
 
+template <bool WithTexts>
 void evaluateOurs(benchmark::State &state, const char *formula)
 {
-    RowCaculate calc;
+    RowCaculate<WithTexts> calc;
     const QString text = QString::fromUtf8(formula);
     QString value;
     int type = 0;
@@ -143,7 +147,8 @@ int main(int argc, char **argv)
 {
     for (const Formula &formula : kFormulas) {
         const std::string name = std::string("evaluate/") + formula.name;
-        benchmark::RegisterBenchmark((name + "/ours").c_str(), evaluateOurs, formula.ours);
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), evaluateOurs<false>, formula.ours);
+        benchmark::RegisterBenchmark((name + "/ours_from_texts").c_str(), evaluateOurs<true>, formula.ours);
 #ifdef TQ_HAVE_MUPARSER
         if (formula.muParser) {
             benchmark::RegisterBenchmark((name + "/muParser_parse_each").c_str(), evaluateMuParser<true>,

@@ -13,17 +13,18 @@ constexpr double kTolerance = 1e-7;
 
 // A result that is no finite number (an overflow) is refused with `error`
 // rather than written as the empty text of zero.
-int numberResult(double value, int error, QString &result)
+int numberResult(double value, int error, CaculateValue &result)
 {
     if (!std::isfinite(value))
         return error;
-    result = CCaculate::NumberText(value);
+    result.setComputed(value);
     return 0;
 }
 
-int truth(bool value, QString &result)
+int truth(bool value, CaculateValue &result)
 {
-    return numberResult(value ? 1.0 : 0.0, 0, result);
+    result.setComputed(value ? 1.0 : 0.0);
+    return 0;
 }
 
 // Whether a comparison holds, given the left value minus the right one.
@@ -41,23 +42,20 @@ bool ordered(Op op, double difference, double tolerance)
 
 } // namespace
 
-int CaculateOperators::applyBinary(Op op, QString &left, int &leftType, const QString &right, int rightType)
+int CaculateOperators::applyBinary(Op op, CaculateValue &left, const CaculateValue &right)
 {
-    const double l = CCaculate::ReadNumber(left);
-    const double r = CCaculate::ReadNumber(right);
+    const double l = left.number();
+    const double r = right.number();
     if (op == Op::Divide && std::fabs(r) < kTolerance)
         return CCaculate::ErrDivideByZero;
     if (op == Op::Power && std::fabs(l) < kTolerance && std::fabs(r) < kTolerance)
         return CCaculate::ErrPower;
-
-    if (leftType == CCaculate::kNumber && rightType == CCaculate::kNumber)
+    if (left.isNumber() && right.isNumber())
         return numbers(op, l, r, left);
-    const QString leftText = leftType == CCaculate::kNumber ? CCaculate::NumberText(l) : left;
-    const QString rightText = rightType == CCaculate::kNumber ? CCaculate::NumberText(r) : right;
-    return texts(op, leftText, rightText, left, leftType);
+    return texts(op, left.plainText(), right.plainText(), left);
 }
 
-int CaculateOperators::numbers(Op op, double l, double r, QString &result)
+int CaculateOperators::numbers(Op op, double l, double r, CaculateValue &result)
 {
     switch (op) {
     case Op::Plus: return numberResult(l + r, CCaculate::ErrNumber, result);
@@ -71,13 +69,12 @@ int CaculateOperators::numbers(Op op, double l, double r, QString &result)
     }
 }
 
-int CaculateOperators::texts(Op op, const QString &left, const QString &right, QString &result, int &type)
+int CaculateOperators::texts(Op op, const QString &left, const QString &right, CaculateValue &result)
 {
     switch (op) {
     case Op::Plus:
     case Op::Minus:
-        result = op == Op::Plus ? left + right : left + QLatin1Char('-') + right;
-        type = CCaculate::kText;
+        result = CaculateValue::fromText(op == Op::Plus ? left + right : left + u'-' + right, CCaculate::kText);
         return 0;
     case Op::Times:
     case Op::Divide:
@@ -85,24 +82,26 @@ int CaculateOperators::texts(Op op, const QString &left, const QString &right, Q
     case Op::And:
     case Op::Or:
         return CCaculate::ErrType;
-    default:
+    default: {
         // The byte order is an integer, for which any tolerance below 1 is
         // exact. Text comparisons write their answer with "%d": false is
         // "0", not the empty number.
-        result = ordered(op, GbkText::compare(left, right), 0.5) ? QStringLiteral("1") : QStringLiteral("0");
-        type = CCaculate::kNumber;
+        const bool holds = ordered(op, GbkText::compare(left, right), 0.5);
+        result = CaculateValue::fromText(holds ? QStringLiteral("1") : QStringLiteral("0"), CCaculate::kNumber,
+                                         holds ? 1.0 : 0.0);
         return 0;
+    }
     }
 }
 
-int CaculateOperators::applyUnary(QChar op, QString &value, int &type)
+int CaculateOperators::applyUnary(QChar op, CaculateValue &value)
 {
-    if (type != CCaculate::kNumber)
+    if (!value.isNumber())
         return CCaculate::ErrType;
-    const double x = CCaculate::ReadNumber(value);
-    if (op == QLatin1Char('-'))
+    const double x = value.number();
+    if (op == u'-')
         return numberResult(-x, CCaculate::ErrNumber, value);
-    if (op == QLatin1Char('!'))
+    if (op == u'!')
         return truth(std::fabs(x) <= kTolerance, value);
     return numberResult(x, CCaculate::ErrNumber, value);
 }

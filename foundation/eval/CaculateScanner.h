@@ -31,6 +31,9 @@ public:
     // The operator of an operator token; NoOp for other tokens.
     Op op() const { return m_op; }
     bool atEnd() const { return m_kind == Name && m_token.isEmpty(); }
+    // Whether the whole text is empty.
+    bool isEmpty() const { return m_text.isEmpty(); }
+    qsizetype size() const { return m_text.size(); }
 
 private:
     int readOperator();

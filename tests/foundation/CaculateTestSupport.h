@@ -38,37 +38,35 @@ inline void ExpectCase(CCaculate &calc, const CaculateCase &c)
     }
 }
 
-// Variables are formulas evaluated on demand in a fresh evaluator, the way
-// the report evaluator resolves them, or values given as they stand;
-// "twice" and "cat" (the texts of all arguments joined by "|") are
-// functions of its own.
+// Variables are formulas evaluated on demand as parts, the way the report
+// evaluator resolves them, or values given as they stand; "twice" and
+// "cat" (the texts of all arguments joined by "|") are functions of its
+// own. Names get slots as they are first asked for and the maps are read
+// at every evaluation, so a test may change them at any time.
 class VariableCaculate : public CCaculate
 {
 public:
     QHash<QString, QString> formulas;
     QHash<QString, std::pair<QString, int>> values;
 
-    std::unique_ptr<CCaculate> CreateNew() const override { return std::make_unique<VariableCaculate>(); }
-
-    void CopySettingsTo(CCaculate *other) override
+    int FindVariable(const QString &name) override
     {
-        auto *fresh = dynamic_cast<VariableCaculate *>(other);
-        ASSERT_NE(fresh, nullptr) << "a fresh evaluator has the caller's class";
-        fresh->formulas = formulas;
-        fresh->values = values;
+        if (!names.contains(name))
+            names.append(name);
+        return int(names.indexOf(name));
     }
 
-    bool GetVariable(const QString &name, QString &value, int &type) override
+    bool GetVariable(int slot, CaculateValue &value) override
     {
+        const QString &name = names.at(slot);
         if (const auto given = values.constFind(name); given != values.cend()) {
-            value = given->first;
-            type = given->second;
+            value = CaculateValue::fromText(given->first, given->second);
             return true;
         }
         const auto found = formulas.constFind(name);
         if (found == formulas.cend())
-            return CCaculate::GetVariable(name, value, type);
-        return EvaluatePart(*found, value, type);
+            return CCaculate::GetVariable(slot, value);
+        return EvaluatePart(*found, value);
     }
 
     bool CallFunction(const QString &name, const QString &args, QString &value, int &type) override
@@ -86,6 +84,8 @@ public:
     }
 
 private:
+    QStringList names;
+
     bool Concatenate(const QString &args, QString &value, int &type)
     {
         QStringList texts;
