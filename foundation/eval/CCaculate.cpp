@@ -79,6 +79,16 @@ const CaculateProgram *CCaculate::compiled(const QString &expression)
     return m_pLastProgram.get();
 }
 
+inline bool CCaculate::TakeNumber(const CaculateValue &value, double &number)
+{
+    if (!value.isNumber()) {
+        m_nError = ErrType;
+        return false;
+    }
+    number = value.number();
+    return true;
+}
+
 bool CCaculate::EvaluateNumber(double &number, const QString &expression)
 {
     number = 0.0;
@@ -246,10 +256,12 @@ bool CCaculate::evaluateArg(const QString &args, int index, CaculateValue &value
 
 bool CCaculate::EvaluateArg(const CaculateCall &call, int index, CaculateValue &value)
 {
-    if (const CaculateProgram *program = call.program(index))
-        return runPart(*program, value);
-    value = CaculateValue();
-    return true;
+    const CaculateProgram *program = call.program(index);
+    if (!program) {
+        value = CaculateValue();
+        return true;
+    }
+    return runPart(*program, value);
 }
 
 bool CCaculate::EvaluateNumberArg(const QString &args, int index, double &number)
@@ -258,8 +270,14 @@ bool CCaculate::EvaluateNumberArg(const QString &args, int index, double &number
     return evaluateArg(args, index, value) && TakeNumber(value, number);
 }
 
+// A constant argument, as most numbers in a call are, is read in place.
 bool CCaculate::EvaluateNumberArg(const CaculateCall &call, int index, double &number)
 {
+    const CaculateProgram *program = call.program(index);
+    if (program && program->isConstant) {
+        const CaculateValue *constant = nullptr;
+        return CaculateMachine::constant(*this, *program, constant) && TakeNumber(*constant, number);
+    }
     CaculateValue value;
     return EvaluateArg(call, index, value) && TakeNumber(value, number);
 }
@@ -272,28 +290,20 @@ bool CCaculate::runPart(const CaculateProgram &program, CaculateValue &value)
     if (program.isConstant)
         return CaculateMachine::run(*this, program, value);
     const int savedError = std::exchange(m_nError, program.preprocessError);
-    QString savedComment = std::exchange(m_strComment, program.comment);
+    QString savedComment;
+    if (!m_strComment.isNull() || !program.comment.isNull())
+        savedComment = std::exchange(m_strComment, program.comment);
     const int depth = ++m_nPartDepth;
     const bool ok = program.preprocessError == 0 && CaculateMachine::run(*this, program, value);
     --m_nPartDepth;
     LeavePart(depth);
     if (ok) {
         m_nError = savedError;
-        m_strComment = std::move(savedComment);
+        m_strComment.swap(savedComment);
     } else if (m_strComment.isEmpty()) {
-        m_strComment = std::move(savedComment);
+        m_strComment.swap(savedComment);
     }
     return ok;
-}
-
-bool CCaculate::TakeNumber(const CaculateValue &value, double &number)
-{
-    if (!value.isNumber()) {
-        m_nError = ErrType;
-        return false;
-    }
-    number = value.number();
-    return true;
 }
 
 bool CCaculate::StripLineComments(QString &text)

@@ -35,18 +35,6 @@ CaculateCall::CaculateCall(const QString &name, const QString &args, CaculateFun
 CaculateCall::CaculateCall(CaculateCall &&) noexcept = default;
 CaculateCall::~CaculateCall() = default;
 
-bool CaculateCall::isBlank(int index) const
-{
-    return index < 0 || size_t(index) >= m_blank.size() || m_blank[size_t(index)];
-}
-
-const CaculateProgram *CaculateCall::program(int index) const
-{
-    if (index < 0 || size_t(index) >= m_programs.size())
-        return nullptr;
-    return m_programs[size_t(index)].get();
-}
-
 qsizetype CaculateCall::weight() const
 {
     qsizetype sum = 0;

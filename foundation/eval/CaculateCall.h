@@ -35,9 +35,12 @@ public:
     // CCaculate::CountArgs of the argument text.
     int count() const { return m_count; }
     // Whether the argument is blank or absent.
-    bool isBlank(int index) const;
+    bool isBlank(int index) const { return index < 0 || index >= int(m_blank.size()) || m_blank[size_t(index)]; }
     // The argument's program; null for an argument that does not exist.
-    const CaculateProgram *program(int index) const;
+    const CaculateProgram *program(int index) const
+    {
+        return index < 0 || index >= int(m_programs.size()) ? nullptr : m_programs[size_t(index)].get();
+    }
 
     // The weight of the arguments' programs together.
     qsizetype weight() const;
@@ -51,6 +54,6 @@ private:
     QString m_args;
     CaculateFunction m_builtIn = nullptr;
     int m_count = 0;
-    std::vector<bool> m_blank;
+    std::vector<char> m_blank;
     std::vector<std::unique_ptr<CaculateProgram>> m_programs;
 };

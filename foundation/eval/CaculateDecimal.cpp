@@ -55,6 +55,28 @@ bool toMicros(double x, qint64 &micros)
     return true;
 }
 
+// toMicros for magnitudes below 2^32, by one multiplication where the
+// product lies clearly off a rounding boundary: the product errs by at
+// most half its unit in the last place (below product * 2^-53), so a
+// fraction of the product plus 1/2 that keeps twice that distance from
+// 0 and 1 rounds as the exact product does. Ties and near-ties are left to
+// toMicros.
+bool quickMicros(double x, qint64 &micros)
+{
+    const double magnitude = std::fabs(x);
+    if (!(magnitude < 4294967296.0))
+        return false;
+    const double product = magnitude * double(kMicros);
+    const double shifted = product + 0.5;
+    const qint64 whole = qint64(shifted);
+    const double fraction = shifted - double(whole);
+    const double margin = product * 0x1p-52;
+    if (fraction <= margin || fraction >= 1.0 - margin)
+        return false;
+    micros = x < 0 ? -whole : whole;
+    return true;
+}
+
 QString latin1(const char *buffer, int length)
 {
     return QString::fromLatin1(buffer, length);
@@ -66,9 +88,9 @@ char *writeMicros(quint64 magnitude, bool keepZeros, char *at)
 {
     at = std::to_chars(at, at + 24, magnitude / kMicros).ptr;
     *at++ = '.';
-    // Six digits with their leading zeros: those of 10^6 + fraction.
-    std::to_chars(at, at + 8, magnitude % kMicros + kMicros);
-    std::memmove(at, at + 1, 6);
+    quint32 fraction = quint32(magnitude % kMicros);
+    for (int i = 5; i >= 0; --i, fraction /= 10)
+        at[i] = char('0' + fraction % 10);
     at += 6;
     if (keepZeros)
         return at;
@@ -151,7 +173,7 @@ int CaculateDecimal::numberChars(double x, char *buffer)
     if (isWhole(x))
         return x == 0 ? 0 : int(std::to_chars(buffer, buffer + kLongest, qint64(x)).ptr - buffer);
     qint64 micros = 0;
-    if (!toMicros(biased(x), micros)) {
+    if (!quickMicros(biased(x), micros) && !toMicros(biased(x), micros)) {
         double value = 0.0;
         return roundedChars(x, 0, 6, value, buffer);
     }
@@ -165,9 +187,11 @@ int CaculateDecimal::numberChars(double x, char *buffer)
 
 double CaculateDecimal::numberValue(double x)
 {
+    qint64 micros = 0;
+    if (quickMicros(biased(x), micros))
+        return micros == 0 ? 0.0 : double(micros) / double(kMicros);
     if (isWhole(x))
         return x == 0 ? 0.0 : x;
-    qint64 micros = 0;
     if (toMicros(biased(x), micros))
         return micros == 0 ? 0.0 : double(micros) / double(kMicros);
     char buffer[kLongest];
@@ -186,7 +210,7 @@ QString CaculateDecimal::fixedText(double x)
 int CaculateDecimal::fixedChars(double x, char *buffer)
 {
     qint64 micros = 0;
-    if (!toMicros(x, micros))
+    if (!quickMicros(x, micros) && !toMicros(x, micros))
         return writeFixed(x, 6, buffer, kLongest);
     char *at = buffer;
     if (x < 0)
@@ -197,7 +221,7 @@ int CaculateDecimal::fixedChars(double x, char *buffer)
 double CaculateDecimal::fixedValue(double x)
 {
     qint64 micros = 0;
-    if (toMicros(x, micros))
+    if (quickMicros(x, micros) || toMicros(x, micros))
         return micros == 0 ? (x < 0 ? -0.0 : 0.0) : double(micros) / double(kMicros);
     char buffer[kLongest];
     const int length = writeFixed(x, 6, buffer, kLongest);

@@ -41,27 +41,7 @@ CaculateMachine::~CaculateMachine()
     t_stack.resize(m_bottom);
 }
 
-bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, CaculateValue &result)
-{
-    if (program.isConstant) {
-        const CaculateProgram::Instruction &first = program.code.front();
-        if (first.step == Step::Depth && t_depth + first.operand > CCaculate::kMaxNesting) {
-            calc.m_nError = CCaculate::ErrNesting;
-            return false;
-        }
-        result = program.constants[size_t(program.code.back().operand)];
-        return true;
-    }
-    CaculateMachine machine(calc, program);
-    for (const CaculateProgram::Instruction &step : program.code) {
-        if (!machine.take(step))
-            return false;
-    }
-    result = std::move(t_stack.back());
-    return true;
-}
-
-bool CaculateMachine::take(const CaculateProgram::Instruction &step)
+inline bool CaculateMachine::take(const CaculateProgram::Instruction &step)
 {
     switch (step.step) {
     case Step::Push:
@@ -83,12 +63,41 @@ bool CaculateMachine::take(const CaculateProgram::Instruction &step)
     return false;
 }
 
-bool CaculateMachine::binary(CaculateScanner::Op op)
+inline bool CaculateMachine::binary(CaculateScanner::Op op)
 {
     const size_t top = t_stack.size() - 1;
     const int error = CaculateOperators::applyBinary(op, t_stack[top - 1], t_stack[top]);
     t_stack.pop_back();
     return done(error);
+}
+
+bool CaculateMachine::constant(CCaculate &calc, const CaculateProgram &program, const CaculateValue *&value)
+{
+    const CaculateProgram::Instruction &first = program.code.front();
+    if (first.step == Step::Depth && t_depth + first.operand > CCaculate::kMaxNesting) {
+        calc.m_nError = CCaculate::ErrNesting;
+        return false;
+    }
+    value = &program.constants[size_t(program.code.back().operand)];
+    return true;
+}
+
+bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, CaculateValue &result)
+{
+    if (program.isConstant) {
+        const CaculateValue *value = nullptr;
+        if (!constant(calc, program, value))
+            return false;
+        result = *value;
+        return true;
+    }
+    CaculateMachine machine(calc, program);
+    for (const CaculateProgram::Instruction &step : program.code) {
+        if (!machine.take(step))
+            return false;
+    }
+    result = std::move(t_stack.back());
+    return true;
 }
 
 // The slot of a name is found once per evaluator and kept in the program.

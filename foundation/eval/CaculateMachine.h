@@ -17,6 +17,9 @@ public:
     // Runs the program at the thread's current depth. On failure the
     // evaluator's m_nError holds the reason.
     static bool run(CCaculate &calc, const CaculateProgram &program, CaculateValue &result);
+    // For a program that only gives a constant (CaculateProgram::isConstant):
+    // points `value` at it, or fails with ErrNesting past the bound.
+    static bool constant(CCaculate &calc, const CaculateProgram &program, const CaculateValue *&value);
 
 private:
     CaculateMachine(CCaculate &calc, const CaculateProgram &program);

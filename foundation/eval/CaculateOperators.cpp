@@ -1,73 +1,8 @@
 #include "CaculateOperators.h"
 
-#include "CCaculate.h"
 #include "GbkText.h"
 
 #include <cmath>
-
-namespace {
-
-using Op = CaculateScanner::Op;
-
-constexpr double kTolerance = 1e-7;
-
-// A result that is no finite number (an overflow) is refused with `error`
-// rather than written as the empty text of zero.
-int numberResult(double value, int error, CaculateValue &result)
-{
-    if (!std::isfinite(value))
-        return error;
-    result.setComputed(value);
-    return 0;
-}
-
-int truth(bool value, CaculateValue &result)
-{
-    result.setComputed(value ? 1.0 : 0.0);
-    return 0;
-}
-
-// Whether a comparison holds, given the left value minus the right one.
-bool ordered(Op op, double difference, double tolerance)
-{
-    switch (op) {
-    case Op::Equal: return std::fabs(difference) < tolerance;
-    case Op::NotEqual: return std::fabs(difference) > tolerance;
-    case Op::Greater: return difference > tolerance;
-    case Op::Less: return difference < -tolerance;
-    case Op::GreaterEqual: return difference >= 0;
-    default: return difference <= 0;
-    }
-}
-
-} // namespace
-
-int CaculateOperators::applyBinary(Op op, CaculateValue &left, const CaculateValue &right)
-{
-    const double l = left.number();
-    const double r = right.number();
-    if (op == Op::Divide && std::fabs(r) < kTolerance)
-        return CCaculate::ErrDivideByZero;
-    if (op == Op::Power && std::fabs(l) < kTolerance && std::fabs(r) < kTolerance)
-        return CCaculate::ErrPower;
-    if (left.isNumber() && right.isNumber())
-        return numbers(op, l, r, left);
-    return texts(op, left.plainText(), right.plainText(), left);
-}
-
-int CaculateOperators::numbers(Op op, double l, double r, CaculateValue &result)
-{
-    switch (op) {
-    case Op::Plus: return numberResult(l + r, CCaculate::ErrNumber, result);
-    case Op::Minus: return numberResult(l - r, CCaculate::ErrNumber, result);
-    case Op::Times: return numberResult(l * r, CCaculate::ErrNumber, result);
-    case Op::Divide: return numberResult(l / r, CCaculate::ErrNumber, result);
-    case Op::Power: return numberResult(std::pow(l, r), CCaculate::ErrPower, result);
-    case Op::Or: return truth(std::fabs(l) > kTolerance || std::fabs(r) > kTolerance, result);
-    case Op::And: return truth(std::fabs(l) > kTolerance && std::fabs(r) > kTolerance, result);
-    default: return truth(ordered(op, l - r, kTolerance), result);
-    }
-}
 
 int CaculateOperators::texts(Op op, const QString &left, const QString &right, CaculateValue &result)
 {
@@ -102,6 +37,6 @@ int CaculateOperators::applyUnary(QChar op, CaculateValue &value)
     if (op == u'-')
         return numberResult(-x, CCaculate::ErrNumber, value);
     if (op == u'!')
-        return truth(std::fabs(x) <= kTolerance, value);
+        return numberResult(std::fabs(x) <= kTolerance, 0, value);
     return numberResult(x, CCaculate::ErrNumber, value);
 }

@@ -12,9 +12,8 @@ CaculateValue CaculateValue::fromText(const QString &text, int type)
 {
     CaculateValue value;
     value.m_text = text;
-    value.m_type = qint8(type);
-    value.m_form = Form::Text;
-    value.m_numberRead = false;
+    value.m_kind = type == kNumber ? Kind::NumberText : Kind::Text;
+    value.m_number = std::numeric_limits<double>::quiet_NaN();
     return value;
 }
 
@@ -22,7 +21,6 @@ CaculateValue CaculateValue::fromText(const QString &text, int type, double numb
 {
     CaculateValue value = fromText(text, type);
     value.m_number = number;
-    value.m_numberRead = true;
     return value;
 }
 
@@ -33,53 +31,38 @@ CaculateValue CaculateValue::computed(double x)
     return value;
 }
 
-void CaculateValue::setComputed(double x)
-{
-    if (!m_text.isNull())
-        m_text = QString();
-    m_raw = x;
-    m_number = CaculateDecimal::numberValue(x);
-    m_type = kNumber;
-    m_form = Form::Computed;
-    m_numberRead = true;
-}
-
 CaculateValue CaculateValue::fixed(double x)
 {
     CaculateValue value;
     value.m_raw = x;
     value.m_number = CaculateDecimal::fixedValue(x);
-    value.m_form = Form::Fixed;
+    value.m_kind = Kind::Fixed;
     return value;
 }
 
-double CaculateValue::number() const
+double CaculateValue::readNumber() const
 {
-    if (!m_numberRead) {
-        m_number = ReadLeadingDouble(m_text);
-        m_numberRead = true;
-    }
+    m_number = ReadLeadingDouble(m_text);
     return m_number;
 }
 
 QString CaculateValue::text() const
 {
-    switch (m_form) {
-    case Form::Text: return m_text;
-    case Form::Computed: return CaculateDecimal::numberText(m_raw);
-    case Form::Fixed: return CaculateDecimal::fixedText(m_raw);
+    switch (m_kind) {
+    case Kind::Computed: return CaculateDecimal::numberText(m_raw);
+    case Kind::Fixed: return CaculateDecimal::fixedText(m_raw);
+    default: return m_text;
     }
-    return {};
 }
 
 void CaculateValue::writeText(QString &out) const
 {
-    if (m_form == Form::Text) {
+    if (m_kind == Kind::Text || m_kind == Kind::NumberText) {
         out = m_text;
         return;
     }
     char buffer[CaculateDecimal::kLongest];
-    const int length = m_form == Form::Computed ? CaculateDecimal::numberChars(m_raw, buffer)
+    const int length = m_kind == Kind::Computed ? CaculateDecimal::numberChars(m_raw, buffer)
                                                 : CaculateDecimal::fixedChars(m_raw, buffer);
     if (!out.isDetached() || out.capacity() < length) {
         out = QString::fromLatin1(buffer, length);
@@ -94,7 +77,7 @@ void CaculateValue::writeText(QString &out) const
 // across it within the range of int.
 int CaculateValue::leadingInt() const
 {
-    if (m_form == Form::Text)
+    if (m_kind == Kind::Text || m_kind == Kind::NumberText)
         return ReadLeadingInt(m_text);
     const double whole = std::trunc(number());
     return int(qBound(double(INT_MIN), whole, double(INT_MAX)));

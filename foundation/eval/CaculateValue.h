@@ -8,7 +8,11 @@
 // plain value: copies are cheap, nothing is shared between threads.
 #pragma once
 
+#include "CaculateDecimal.h"
+
 #include <QString>
+
+#include <limits>
 
 class CaculateValue
 {
@@ -18,6 +22,20 @@ public:
 
     // The empty number: the empty text of type kNumber.
     CaculateValue() = default;
+    CaculateValue(const CaculateValue &) = default;
+    CaculateValue(CaculateValue &&) noexcept = default;
+    CaculateValue &operator=(CaculateValue &&) noexcept = default;
+    // Values without a text of their own, nearly all, copy without
+    // touching one.
+    CaculateValue &operator=(const CaculateValue &other)
+    {
+        if (!m_text.isNull() || !other.m_text.isNull())
+            m_text = other.m_text;
+        m_raw = other.m_raw;
+        m_number = other.m_number;
+        m_kind = other.m_kind;
+        return *this;
+    }
 
     // A text and its type as they stand.
     static CaculateValue fromText(const QString &text, int type);
@@ -27,14 +45,19 @@ public:
     static CaculateValue computed(double x);
     // A function's number, written with "%lf".
     static CaculateValue fixed(double x);
-    // A truth as a computed number: 1 or the empty number.
-    static CaculateValue truth(bool holds) { return computed(holds ? 1.0 : 0.0); }
     // Becomes the computed number x, in place.
-    void setComputed(double x);
+    void setComputed(double x)
+    {
+        if (!m_text.isNull())
+            m_text = QString();
+        m_raw = x;
+        m_number = CaculateDecimal::numberValue(x);
+        m_kind = Kind::Computed;
+    }
 
-    int type() const { return m_type; }
-    bool isNumber() const { return m_type == kNumber; }
-    double number() const;
+    int type() const { return isNumber() ? kNumber : kText; }
+    bool isNumber() const { return m_kind != Kind::Text; }
+    double number() const { return m_number == m_number ? m_number : readNumber(); }
     QString text() const;
     // The text into `out`, whose buffer is used again when it has room.
     void writeText(QString &out) const;
@@ -45,13 +68,15 @@ public:
     QString plainText() const;
 
 private:
-    enum class Form : quint8 { Text, Computed, Fixed };
+    // Text and NumberText keep their text; Computed and Fixed write theirs
+    // from m_raw, at most 6 decimals or with "%lf".
+    enum class Kind : quint8 { Text, NumberText, Computed, Fixed };
+
+    double readNumber() const;
 
     QString m_text;
-    // Computed and Fixed: the number before it was written.
     double m_raw = 0.0;
+    // Not a number until a text's number is first read.
     mutable double m_number = 0.0;
-    qint8 m_type = kNumber;
-    Form m_form = Form::Computed;
-    mutable bool m_numberRead = true;
+    Kind m_kind = Kind::Computed;
 };
