@@ -331,8 +331,3 @@ QString CCaculate::NumberText(double value)
 {
     return CaculateDecimal::numberText(value);
 }
-
-double CCaculate::ReadNumber(const QString &text)
-{
-    return ReadLeadingDouble(text);
-}

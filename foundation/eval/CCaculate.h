@@ -135,8 +135,6 @@ public:
     // The text of a computed number: at most 6 decimals, no separators,
     // empty when it rounds to zero.
     static QString NumberText(double value);
-    // A value's text read as a number ("%lf"; 0 when it is none).
-    static double ReadNumber(const QString &text);
     // The message of one of the evaluator's own codes; empty for others.
     static QString ErrorMessage(int code);
 

@@ -2,10 +2,24 @@
 
 #include "CaculateCompiler.h"
 
-CaculateCache::Program CaculateCache::find(const QString &text, bool preprocess)
+CaculateCache &CaculateCache::ofThread()
 {
     thread_local CaculateCache cache;
-    return cache.lookup(text, preprocess);
+    return cache;
+}
+
+CaculateCache::Program CaculateCache::find(const QString &text, bool preprocess)
+{
+    return ofThread().lookup(text, preprocess);
+}
+
+qsizetype CaculateCache::size()
+{
+    const CaculateCache &cache = ofThread();
+    qsizetype count = 0;
+    for (int preprocess = 0; preprocess < 2; ++preprocess)
+        count += cache.m_newer[preprocess].programs.size() + cache.m_older[preprocess].programs.size();
+    return count;
 }
 
 CaculateCache::Program CaculateCache::lookup(const QString &text, bool preprocess)

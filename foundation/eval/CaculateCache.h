@@ -25,8 +25,12 @@ public:
 
     // The thread's compiled program of the text.
     static Program find(const QString &text, bool preprocess);
+    // The formulas the thread's cache holds.
+    static qsizetype size();
 
 private:
+    static CaculateCache &ofThread();
+
     struct Generation
     {
         QHash<QString, Program> programs;
