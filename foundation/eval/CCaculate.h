@@ -22,7 +22,8 @@
 // powers, function arguments and variable formulas, counted per thread)
 // is bounded by kMaxNesting, so a variable that refers to itself ends in
 // ErrNesting instead of exhausting the stack. Each thread has its own
-// compiled formulas: an object may be used on any one thread at a time.
+// compiled formulas: an object stays on the thread it was made on, and
+// objects on different threads run side by side.
 #pragma once
 
 #include "CaculateValue.h"

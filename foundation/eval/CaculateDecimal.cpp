@@ -206,6 +206,12 @@ QString CaculateDecimal::fixedText(double x)
     return latin1(buffer, fixedChars(x, buffer));
 }
 
+QString CaculateDecimal::fixedText(double x, int decimals)
+{
+    char buffer[kLongest];
+    return latin1(buffer, writeFixed(x, decimals, buffer, kLongest));
+}
+
 // A negative number that rounds to zero keeps its sign; zero has none.
 int CaculateDecimal::fixedChars(double x, char *buffer)
 {

@@ -29,6 +29,8 @@ public:
     // x written with "%lf", and the number that text reads back as.
     static QString fixedText(double x);
     static int fixedChars(double x, char *buffer);
+    // x written with "%.*lf".
+    static QString fixedText(double x, int decimals);
     static double fixedValue(double x);
     // x with minDecimals to maxDecimals decimals (at most 100) as
     // FormatNumber writes it, without separators; `value` is the number it

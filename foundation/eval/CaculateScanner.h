@@ -4,7 +4,7 @@
 //
 // The scanner keeps the bracket depth of the operator tokens it has read,
 // so that a closing bracket without its opening one is caught where it
-// stands. One scanner serves one evaluation.
+// stands. One scanner serves one compilation.
 #pragma once
 
 #include <QString>

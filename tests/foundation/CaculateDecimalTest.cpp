@@ -92,6 +92,9 @@ TEST(CaculateDecimal, FixedTextsAndTheirNumbersAreThoseOfPrintf)
         const QString expected = QString::asprintf("%lf", x);
         ASSERT_EQ(CaculateDecimal::fixedText(x), expected) << exactly(x);
         ASSERT_TRUE(sameDouble(CaculateDecimal::fixedValue(x), ReadLeadingDouble(expected))) << exactly(x);
+        const int decimals = i % 12;
+        const double y = numbers.next(decimals);
+        ASSERT_EQ(CaculateDecimal::fixedText(y, decimals), QString::asprintf("%.*lf", decimals, y)) << exactly(y);
     }
 }
 
