@@ -34,16 +34,16 @@ private:
     static int numberResult(double value, int error, CaculateValue &result);
 };
 
+// A divisor or the operands of a power are read as numbers even when they
+// are texts; texts are read as numbers only there.
 inline int CaculateOperators::applyBinary(Op op, CaculateValue &left, const CaculateValue &right)
 {
-    const double l = left.number();
-    const double r = right.number();
-    if (op == Op::Divide && std::fabs(r) < kTolerance)
+    if (op == Op::Divide && std::fabs(right.number()) < kTolerance)
         return CCaculate::ErrDivideByZero;
-    if (op == Op::Power && std::fabs(l) < kTolerance && std::fabs(r) < kTolerance)
+    if (op == Op::Power && std::fabs(left.number()) < kTolerance && std::fabs(right.number()) < kTolerance)
         return CCaculate::ErrPower;
     if (left.isNumber() && right.isNumber())
-        return numbers(op, l, r, left);
+        return numbers(op, left.number(), right.number(), left);
     return texts(op, left.plainText(), right.plainText(), left);
 }
 
