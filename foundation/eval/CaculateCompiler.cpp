@@ -14,9 +14,24 @@ namespace {
 using Op = CaculateScanner::Op;
 using Step = CaculateProgram::Step;
 
+bool isLogical(Op op)
+{
+    return op == Op::Or || op == Op::And;
+}
+
 bool isComparison(Op op)
 {
     return op >= Op::Less && op <= Op::NotEqual;
+}
+
+bool isAdditive(Op op)
+{
+    return op == Op::Plus || op == Op::Minus;
+}
+
+bool isMultiplicative(Op op)
+{
+    return op == Op::Times || op == Op::Divide;
 }
 
 bool isNameChar(QChar c)
@@ -99,40 +114,32 @@ void CaculateCompiler::run()
 bool CaculateCompiler::logical()
 {
     const Level level(m_depth);
-    if (!enterLevel() || !comparison())
-        return false;
-    while (m_scanner.op() == Op::Or || m_scanner.op() == Op::And)
-        if (!combine(&CaculateCompiler::comparison))
-            return false;
-    return true;
+    return enterLevel() && binaryLevel(isLogical, &CaculateCompiler::comparison);
 }
 
 bool CaculateCompiler::comparison()
 {
-    if (!additive())
-        return false;
-    while (isComparison(m_scanner.op()))
-        if (!combine(&CaculateCompiler::additive))
-            return false;
-    return true;
+    return binaryLevel(isComparison, &CaculateCompiler::additive);
 }
 
 bool CaculateCompiler::additive()
 {
-    if (!multiplicative())
-        return false;
-    while (m_scanner.op() == Op::Plus || m_scanner.op() == Op::Minus)
-        if (!combine(&CaculateCompiler::multiplicative))
-            return false;
-    return true;
+    return binaryLevel(isAdditive, &CaculateCompiler::multiplicative);
 }
 
 bool CaculateCompiler::multiplicative()
 {
-    if (!power())
+    return binaryLevel(isMultiplicative, &CaculateCompiler::power);
+}
+
+// Left-associative: the operand, then each operator of the level with the
+// operand after it.
+bool CaculateCompiler::binaryLevel(bool (*accepts)(Op), bool (CaculateCompiler::*operand)())
+{
+    if (!(this->*operand)())
         return false;
-    while (m_scanner.op() == Op::Times || m_scanner.op() == Op::Divide)
-        if (!combine(&CaculateCompiler::power))
+    while (accepts(m_scanner.op()))
+        if (!combine(operand))
             return false;
     return true;
 }

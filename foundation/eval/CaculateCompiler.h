@@ -41,6 +41,7 @@ private:
     bool variable();
     bool functionCall();
 
+    bool binaryLevel(bool (*accepts)(CaculateScanner::Op), bool (CaculateCompiler::*operand)());
     // Parses the right operand with `operand` and emits the operator.
     bool combine(bool (CaculateCompiler::*operand)());
     // One level deeper; false (with the failure emitted) past the bound.
