@@ -12,15 +12,18 @@ QString numbered(const char *pattern, int i)
     return QString::fromLatin1(pattern).arg(i);
 }
 
+// Two generations each of plain and of preprocessed formulas.
 TEST(CaculateCache, KeepsABoundedNumberOfFormulas)
 {
     CCaculate calc;
-    for (int i = 0; i < 3 * CaculateCache::kGeneration; ++i) {
+    for (int i = 0; i < 6 * CaculateCache::kGeneration; ++i) {
+        calc.m_bPreprocess = i % 2 == 0;
         double number = 0;
         ASSERT_TRUE(calc.EvaluateNumber(number, numbered("%1+1", i)));
         ASSERT_EQ(number, i + 1);
-        ASSERT_LE(CaculateCache::size(), 2 * CaculateCache::kGeneration);
+        ASSERT_LE(CaculateCache::size(), 4 * CaculateCache::kGeneration);
     }
+    calc.m_bPreprocess = false;
     // A formula heavier than a quarter of a generation is compiled anew.
     const qsizetype before = CaculateCache::size();
     const QString heavy = QStringLiteral("1") + QStringLiteral("+1").repeated(CaculateCache::kWeight / 4);
