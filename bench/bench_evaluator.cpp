@@ -1,7 +1,10 @@
-// Evaluations per second of typical formulas: arithmetic with brackets,
-// comparisons with a choice, banded rates and text functions. Where
-// muParser is installed, the formulas it can express run through it too,
-// each beside ours, parsed and evaluated anew every time as ours are.
+// Evaluations per second of formulas over variables that change per row,
+// the way forms and reports compute a column: ours (variables given as
+// numbers, or as texts the way a form's cells are) beside muParser (when
+// installed) parsing the formula anew every time and parsing it once and
+// evaluating it per row with its variables bound. Two formulas without a
+// peer (texts and money) show the functions of our own. Each evaluation
+// gives the value's text, as callers store it.
 #include "eval/CCaculate.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +12,9 @@
 #ifdef TQ_HAVE_MUPARSER
 #include <muParser.h>
 #endif
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -21,20 +27,75 @@ struct Formula
 };
 
 const Formula kFormulas[] = {
-    {"arithmetic", "(1.5 + 2.25) * (3 - 4.125) / 7 + 2 ^ 3 - [10 / 4]",
-     "(1.5 + 2.25) * (3 - 4.125) / 7 + 2 ^ 3 - (10 / 4)"},
-    {"comparison", "iif(120.5 >= 100 && 3 != 4, 120.5 * 0.56, 0) + (7 < 8) - (2 = 2)",
-     "(120.5 >= 100 && 3 != 4 ? 120.5 * 0.56 : 0) + (7 < 8) - (2 == 2)"},
-    {"math", "abs(-2.5) + sqrt(16) * ln(10) - sin(0.5)", "abs(-2.5) + sqrt(16) * ln(10) - sin(0.5)"},
-    {"bands", "caseif(260, 0, 200, 400, 0.5283, 0.5783, 0.8283)", nullptr},
-    {"text", "left(trim(\"  电费收入合计  \"), 4) + str(\"ABCDEF\", 2, 3) + formatcode(7, 3) + len(\"中文\")",
-     nullptr},
-    {"round_money", "money(round(1234.5678, 2)) + num(2024)", nullptr},
+    {"arithmetic", "#a * 0.56 + #b - #c / 3 + (#a - #b) * 2", "a * 0.56 + b - c / 3 + (a - b) * 2"},
+    {"comparison", "iif(#a >= 100 && #b != 4, #a * 0.56, 0) + (#c < 8) - (#b = 2.5)",
+     "(a >= 100 && b != 4 ? a * 0.56 : 0) + (c < 8) - (b == 2.5)"},
+    {"math", "abs(#b - #a) + sqrt(#c) * ln(#a + 1) - sin(#b)", "abs(b - a) + sqrt(c) * ln(a + 1) - sin(b)"},
+    {"bands", "caseif(#a, 0, 200, 400, 0.5283, 0.5783, 0.8283)",
+     "a <= 200 ? a * 0.5283 : a <= 400 ? 200 * 0.5283 + (a - 200) * 0.5783"
+     " : 200 * 0.5283 + 200 * 0.5783 + (a - 400) * 0.8283"},
+    {"text", "left(trim(\"  电费  \" + #b), 6) + str(#a, 1, 3) + formatcode(#c, 8)", nullptr},
+    {"money", "money(round(#a * #c, 2))", nullptr},
 };
 
+constexpr int kRows = 1024;
+
+// The values of the variables a, b and c in each row.
+struct Row
+{
+    std::array<double, 3> values;
+};
+
+const std::vector<Row> &rows()
+{
+    static const std::vector<Row> table = [] {
+        std::vector<Row> made;
+        for (int i = 0; i < kRows; ++i)
+            made.push_back({{50.25 + (i * 37 % 500), 0.5 + i % 7, 1 + (i * 13 % 90) / 4.0}});
+        return made;
+    }();
+    return table;
+}
+
+// Variables "#a", "#b" and "#c" hold the current row's values: numbers
+// as the evaluator computes them, or (WithTexts) number texts, the way a
+// form's cells hold them. Names are looked up once per formula.
+template <bool WithTexts>
+class RowCaculate : public CCaculate
+{
+public:
+    RowCaculate()
+    {
+        for (const Row &row : rows()) {
+            for (int k = 0; k < 3; ++k)
+                m_values[k].push_back(WithTexts ? CaculateValue::fromText(NumberText(row.values[k]), kNumber)
+                                                : CaculateValue::computed(row.values[k]));
+        }
+    }
+
+    void SetRow(int row) { m_row = row; }
+
+    int FindVariable(const QString &name) override
+    {
+        const int k = name.size() == 2 ? name[1].unicode() - 'a' : -1;
+        return k >= 0 && k <= 2 ? k : kNoVariable;
+    }
+
+    bool GetVariable(int slot, CaculateValue &value) override
+    {
+        value = m_values[slot][size_t(m_row)];
+        return true;
+    }
+
+private:
+    std::vector<CaculateValue> m_values[3];
+    int m_row = 0;
+};
+
+template <bool WithTexts>
 void evaluateOurs(benchmark::State &state, const char *formula)
 {
-    CCaculate calc;
+    RowCaculate<WithTexts> calc;
     const QString text = QString::fromUtf8(formula);
     QString value;
     int type = 0;
@@ -42,7 +103,10 @@ void evaluateOurs(benchmark::State &state, const char *formula)
         state.SkipWithError("the formula fails");
         return;
     }
+    int row = 0;
     for (auto _ : state) {
+        calc.SetRow(row);
+        row = (row + 1) % kRows;
         calc.Evaluate(value, type, text);
         benchmark::DoNotOptimize(value);
     }
@@ -51,12 +115,24 @@ void evaluateOurs(benchmark::State &state, const char *formula)
 }
 
 #ifdef TQ_HAVE_MUPARSER
+// Parsed once, or (parseEachTime) anew for every row.
+template <bool ParseEachTime>
 void evaluateMuParser(benchmark::State &state, const char *formula)
 {
     mu::Parser parser;
+    double variables[3] = {0, 0, 0};
+    parser.DefineVar("a", &variables[0]);
+    parser.DefineVar("b", &variables[1]);
+    parser.DefineVar("c", &variables[2]);
+    parser.SetExpr(formula);
     double value = 0.0;
+    int row = 0;
     for (auto _ : state) {
-        parser.SetExpr(formula);
+        for (int k = 0; k < 3; ++k)
+            variables[k] = rows()[row].values[k];
+        row = (row + 1) % kRows;
+        if (ParseEachTime)
+            parser.SetExpr(formula);
         value = parser.Eval();
         benchmark::DoNotOptimize(value);
     }
@@ -70,12 +146,16 @@ void evaluateMuParser(benchmark::State &state, const char *formula)
 int main(int argc, char **argv)
 {
     for (const Formula &formula : kFormulas) {
-        benchmark::RegisterBenchmark((std::string("evaluate/") + formula.name + "/ours").c_str(), evaluateOurs,
-                                     formula.ours);
+        const std::string name = std::string("evaluate/") + formula.name;
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), evaluateOurs<false>, formula.ours);
+        benchmark::RegisterBenchmark((name + "/ours_from_texts").c_str(), evaluateOurs<true>, formula.ours);
 #ifdef TQ_HAVE_MUPARSER
-        if (formula.muParser)
-            benchmark::RegisterBenchmark((std::string("evaluate/") + formula.name + "/muParser").c_str(),
-                                         evaluateMuParser, formula.muParser);
+        if (formula.muParser) {
+            benchmark::RegisterBenchmark((name + "/muParser_parse_each").c_str(), evaluateMuParser<true>,
+                                         formula.muParser);
+            benchmark::RegisterBenchmark((name + "/muParser_parse_once").c_str(), evaluateMuParser<false>,
+                                         formula.muParser);
+        }
 #endif
     }
     benchmark::Initialize(&argc, argv);

@@ -4,32 +4,46 @@
 
 #include "util/NumberText.h"
 
+#include <algorithm>
+
 CFormCaculate::CFormCaculate() : m_evaluator(FormsHost::current()->CreateColumnEvaluator(*this))
 {
 }
 
 CFormCaculate::~CFormCaculate() = default;
 
-bool CFormCaculate::GetVariable(const QString &name, QString &value, int &type) const
+int CFormCaculate::FindVariable(const QString &name) const
 {
-    for (const Variable &variable : m_variables) {
-        if (variable.name != name)
-            continue;
+    const auto found = std::find_if(m_variables.cbegin(), m_variables.cend(),
+                                    [&](const Variable &variable) { return variable.name == name; });
+    return found == m_variables.cend() ? -1 : int(found - m_variables.cbegin());
+}
+
+const CaculateValue &CFormCaculate::VariableValue(int index) const
+{
+    const Variable &variable = m_variables[index];
+    if (!variable.value) {
         if (variable.type == CCaculate::kText) {
-            value = variable.text;
-            type = CCaculate::kText;
-            return true;
+            variable.value = CaculateValue::fromText(variable.text, CCaculate::kText);
+        } else {
+            const QString number = QString(variable.text).remove(QLatin1Char(',')).trimmed();
+            variable.value = CaculateValue::fromText(number, IsNumericText(number, -1, -1) ? CCaculate::kNumber
+                                                                                            : CCaculate::kText);
         }
-        value = QString(variable.text).remove(QLatin1Char(',')).trimmed();
-        type = IsNumericText(value, -1, -1) ? CCaculate::kNumber : CCaculate::kText;
-        return true;
     }
-    return false;
+    return *variable.value;
 }
 
 void CFormCaculate::AddVariable(const QString &name, int type)
 {
-    m_variables.append(Variable{name, QString(), type});
+    m_variables.append(Variable{name, QString(), type, std::nullopt});
+    ++m_nNamesChanged;
+}
+
+void CFormCaculate::ClearVariables()
+{
+    m_variables.clear();
+    ++m_nNamesChanged;
 }
 
 bool CFormCaculate::SetVariableText(int index, const QString &text)
@@ -37,5 +51,6 @@ bool CFormCaculate::SetVariableText(int index, const QString &text)
     if (index < 0 || index >= m_variables.size())
         return false;
     m_variables[index].text = text;
+    m_variables[index].value.reset();
     return true;
 }

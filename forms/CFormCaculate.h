@@ -7,7 +7,8 @@
 // is a text whatever quotes it holds, a number cell without its ","
 // separators is a number when it reads as one and a text otherwise. So no
 // cell can call a function or name another variable, and a formula that
-// names its own column sees the cell as it stands.
+// names its own column sees the cell as it stands. A cell's value is
+// worked out once per text set, however many formulas read it.
 //
 // The evaluator refers to this object: it is neither copied nor moved.
 // GUI thread only.
@@ -18,6 +19,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class CFormCaculate
 {
@@ -31,13 +33,18 @@ public:
 
     // Appends a variable for the next column; `type` is kNumber or kText.
     void AddVariable(const QString &name, int type);
-    void ClearVariables() { m_variables.clear(); }
+    void ClearVariables();
     int VariableCount() const { return int(m_variables.size()); }
     // The cell text of variable `index`; false when there is no such one.
     bool SetVariableText(int index, const QString &text);
-    // The value and type of the column variable of that name as formulas
-    // see it; false when no column has the name.
-    bool GetVariable(const QString &name, QString &value, int &type) const;
+
+    // The index of the column variable of that name; -1 when no column has
+    // the name.
+    int FindVariable(const QString &name) const;
+    // The value of column variable `index` as formulas see it.
+    const CaculateValue &VariableValue(int index) const;
+    // Changes whenever the variables' names change.
+    int NamesChanged() const { return m_nNamesChanged; }
 
 private:
     struct Variable
@@ -45,8 +52,11 @@ private:
         QString name;
         QString text;
         int type = CCaculate::kNumber;
+        // The cell as a value, once asked for.
+        mutable std::optional<CaculateValue> value;
     };
 
     QList<Variable> m_variables;
+    int m_nNamesChanged = 0;
     std::unique_ptr<CCaculate> m_evaluator;
 };

@@ -2,16 +2,14 @@
 // the product's forms host gives) for a form's computed columns: the
 // variables "#c<k>" are the cells of the row being computed, read from the
 // form's columns (CFormCaculate); every other variable and every function
-// is Base's. The fresh evaluators of arguments and variable formulas are of
-// this class on the same columns, so an argument such as rownum(#c1) reads
-// a cell too.
+// is Base's. Arguments and variable formulas run in this same object, so
+// an argument such as rownum(#c1) reads a cell too. Column slots are even,
+// Base's slots odd.
 //
 // The columns outlive the evaluator. GUI thread only.
 #pragma once
 
 #include "CFormCaculate.h"
-
-#include <memory>
 
 template <class Base>
 class FormColumnEvaluator : public Base
@@ -19,15 +17,35 @@ class FormColumnEvaluator : public Base
 public:
     explicit FormColumnEvaluator(const CFormCaculate &columns) : m_columns(columns) {}
 
-    std::unique_ptr<CCaculate> CreateNew() const override
+    int FindVariable(const QString &name) override
     {
-        return std::make_unique<FormColumnEvaluator>(m_columns);
+        const int column = m_columns.FindVariable(name);
+        if (column >= 0)
+            return 2 * column;
+        const int slot = Base::FindVariable(name);
+        return slot < 0 ? CCaculate::kNoVariable : 2 * slot + 1;
     }
-    bool GetVariable(const QString &name, QString &value, int &type) override
+
+    bool GetVariable(int slot, CaculateValue &value) override
     {
-        return m_columns.GetVariable(name, value, type) || Base::GetVariable(name, value, type);
+        if (slot % 2 == 1)
+            return Base::GetVariable(slot / 2, value);
+        value = m_columns.VariableValue(slot / 2);
+        return true;
+    }
+
+protected:
+    // Columns added or cleared: names are found again.
+    quint64 VariablesKey() override
+    {
+        if (m_columns.NamesChanged() != m_nNamesSeen) {
+            m_nNamesSeen = m_columns.NamesChanged();
+            this->ForgetVariables();
+        }
+        return Base::VariablesKey();
     }
 
 private:
     const CFormCaculate &m_columns;
+    int m_nNamesSeen = 0;
 };

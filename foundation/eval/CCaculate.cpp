@@ -1,97 +1,99 @@
 #include "CCaculate.h"
 
-#include "CaculateParser.h"
+#include "CaculateCache.h"
+#include "CaculateCall.h"
+#include "CaculateDecimal.h"
+#include "CaculateMachine.h"
+#include "CaculatePreprocessor.h"
 #include "GbkText.h"
 #include "LeadingNumber.h"
-#include "util/NumberText.h"
-#include "util/TextUtil.h"
 
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 
 namespace {
 
 bool isArgBlank(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-bool isDigit(QChar c)
+quint64 newVariablesKey()
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Positions of the commas that separate arguments: outside quotes and with
-// as many brackets opened as closed before them.
-QList<qsizetype> topLevelCommas(const QString &args)
-{
-    QList<qsizetype> commas;
-    bool quoted = false;
-    int depth = 0;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QChar c = args[i];
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == QLatin1Char('(') || c == QLatin1Char('['))
-            ++depth;
-        else if (c == QLatin1Char(')') || c == QLatin1Char(']'))
-            --depth;
-        else if (c == QLatin1Char(',') && depth == 0)
-            commas.append(i);
-    }
-    return commas;
-}
-
-qsizetype countQuotes(QStringView text)
-{
-    return text.count(QLatin1Char('"'));
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 } // namespace
 
-std::unique_ptr<CCaculate> CCaculate::CreateNew() const
+CCaculate::CCaculate()
+    : m_nVariablesKey(newVariablesKey())
 {
-    return std::make_unique<CCaculate>();
 }
 
 bool CCaculate::Evaluate(QString &value, int &type, const QString &expression)
 {
-    type = kNumber;
-    value.clear();
+    CaculateValue result;
+    const bool ok = Evaluate(result, expression);
+    result.writeText(value);
+    type = result.type();
+    return ok;
+}
+
+bool CCaculate::Evaluate(CaculateValue &value, const QString &expression)
+{
+    value = CaculateValue();
     m_strComment.clear();
     m_nFoundPrefix = 0;
     m_nError = 0;
     if (expression.isEmpty())
         return true;
-    QString text = expression;
+    const CaculateProgram *program = compiled(expression);
     if (m_bPreprocess) {
-        if (!preprocess(text))
+        m_strComment = program->comment;
+        if (program->preprocessError != 0) {
+            m_nError = program->preprocessError;
             return false;
+        }
+        m_nFoundPrefix = program->prefix;
         if (m_bMatchPrefix && m_nFoundPrefix != m_nWantedPrefix)
             return true;
     }
-    if (text.isEmpty())
-        return true;
-    CaculateParser parser(*this, text);
-    return parser.run(value, type);
+    return CaculateMachine::run(*this, *program, value);
 }
 
-bool CCaculate::preprocess(QString &text)
+// A caller that evaluates one formula row after row passes the same text:
+// the text we hold shares its data, which therefore cannot have changed.
+// Texts on data they do not own (literals, raw data: no capacity) are
+// looked up every time.
+const CaculateProgram *CCaculate::compiled(const QString &expression)
 {
-    if (!StripLineComments(text) || !StripBlockComments(text, 0) || !StripBlockComments(text, 1))
+    const bool same = expression.constData() == m_strLastExpression.constData()
+                      && expression.size() == m_strLastExpression.size() && expression.capacity() != 0
+                      && m_bLastPreprocess == m_bPreprocess;
+    if (!same) {
+        m_pLastProgram = CaculateCache::find(expression, m_bPreprocess);
+        m_strLastExpression = expression;
+        m_bLastPreprocess = m_bPreprocess;
+    }
+    return m_pLastProgram.get();
+}
+
+inline bool CCaculate::TakeNumber(const CaculateValue &value, double &number)
+{
+    if (!value.isNumber()) {
+        m_nError = ErrType;
         return false;
-    m_nFoundPrefix = TakeNumberPrefix(text);
+    }
+    number = value.number();
     return true;
 }
 
 bool CCaculate::EvaluateNumber(double &number, const QString &expression)
 {
     number = 0.0;
-    QString value;
-    int type = kNumber;
-    return Evaluate(value, type, expression) && TakeNumber(value, type, number);
+    CaculateValue value;
+    return Evaluate(value, expression) && TakeNumber(value, number);
 }
 
 QString CCaculate::ErrorMessage(int code)
@@ -124,7 +126,12 @@ bool CCaculate::GetError(int &code, QString &message)
     return code < 0;
 }
 
-bool CCaculate::GetVariable(const QString &, QString &, int &)
+int CCaculate::FindVariable(const QString &)
+{
+    return kNoVariable;
+}
+
+bool CCaculate::GetVariable(int, CaculateValue &)
 {
     m_nError = ErrVariable;
     return false;
@@ -136,32 +143,46 @@ bool CCaculate::CallFunction(const QString &, const QString &, QString &, int &)
     return false;
 }
 
-void CCaculate::CopySettingsTo(CCaculate *)
-{
-}
-
-void CCaculate::CopyErrorFrom(CCaculate *other)
-{
-    m_nError = other->m_nError;
-    if (!other->m_strComment.isEmpty())
-        m_strComment = other->m_strComment;
-}
-
 bool CCaculate::Prepare()
 {
     return true;
+}
+
+quint64 CCaculate::VariablesKey()
+{
+    return m_nVariablesKey;
+}
+
+void CCaculate::ForgetVariables()
+{
+    m_nVariablesKey = newVariablesKey();
+}
+
+void CCaculate::LeavePart(int)
+{
+}
+
+bool CCaculate::callFunction(const CaculateCall &call, CaculateValue &value)
+{
+    const CaculateCall *outer = std::exchange(m_pCall, &call);
+    QString text;
+    int type = kNumber;
+    const bool ok = CallFunction(call.name(), call.args(), text, type);
+    m_pCall = outer;
+    value = CaculateValue::fromText(text, type);
+    return ok;
 }
 
 int CCaculate::CountArgs(const QString &args)
 {
     if (std::all_of(args.begin(), args.end(), isArgBlank))
         return 0;
-    return int(topLevelCommas(args).size()) + 1;
+    return int(CaculateCall::commas(args).size()) + 1;
 }
 
 QString CCaculate::GetArg(const QString &args, int index, int &start, int &end)
 {
-    const QList<qsizetype> commas = topLevelCommas(args);
+    const QList<qsizetype> commas = CaculateCall::commas(args);
     if (index < 0 || index > commas.size()) {
         start = end = -1;
         return {};
@@ -183,12 +204,16 @@ QString CCaculate::GetArg(const QString &args, int index)
 
 bool CCaculate::CheckArgCount(const QString &args, int n)
 {
-    return CheckArgRange(args, n, n);
+    return CheckArgRange(CountArgs(args), n, n);
 }
 
 bool CCaculate::CheckArgRange(const QString &args, int minimum, int maximum)
 {
-    const int count = CountArgs(args);
+    return CheckArgRange(CountArgs(args), minimum, maximum);
+}
+
+bool CCaculate::CheckArgRange(int count, int minimum, int maximum)
+{
     if (count < minimum)
         m_nError = ErrTooFewArgs;
     else if (count > maximum)
@@ -198,121 +223,111 @@ bool CCaculate::CheckArgRange(const QString &args, int minimum, int maximum)
     return false;
 }
 
-std::unique_ptr<CCaculate> CCaculate::NewEvaluator()
-{
-    std::unique_ptr<CCaculate> fresh = CreateNew();
-    CopySettingsTo(fresh.get());
-    return fresh;
-}
-
 bool CCaculate::EvaluatePart(const QString &text, QString &value, int &type)
 {
-    const std::unique_ptr<CCaculate> fresh = NewEvaluator();
-    if (fresh->Evaluate(value, type, text))
-        return true;
-    CopyErrorFrom(fresh.get());
-    return false;
+    CaculateValue result;
+    const bool ok = EvaluatePart(text, result);
+    value = result.text();
+    type = result.type();
+    return ok;
+}
+
+bool CCaculate::EvaluatePart(const QString &text, CaculateValue &value, bool preprocess)
+{
+    return runPart(*CaculateCache::find(text, preprocess), value);
 }
 
 bool CCaculate::EvaluateArg(const QString &args, int index, QString &value, int &type)
 {
-    return EvaluatePart(GetArg(args, index), value, type);
+    CaculateValue result;
+    const bool ok = evaluateArg(args, index, result);
+    value = result.text();
+    type = result.type();
+    return ok;
+}
+
+// The arguments of the call being answered are compiled already.
+bool CCaculate::evaluateArg(const QString &args, int index, CaculateValue &value)
+{
+    if (m_pCall && args.constData() == m_pCall->args().constData() && args.size() == m_pCall->args().size())
+        return EvaluateArg(*m_pCall, index, value);
+    return EvaluatePart(GetArg(args, index), value);
+}
+
+bool CCaculate::EvaluateArg(const CaculateCall &call, int index, CaculateValue &value)
+{
+    const CaculateProgram *program = call.program(index);
+    if (!program) {
+        value = CaculateValue();
+        return true;
+    }
+    return runPart(*program, value);
 }
 
 bool CCaculate::EvaluateNumberArg(const QString &args, int index, double &number)
 {
-    QString value;
-    int type = kNumber;
-    return EvaluateArg(args, index, value, type) && TakeNumber(value, type, number);
+    CaculateValue value;
+    return evaluateArg(args, index, value) && TakeNumber(value, number);
 }
 
-bool CCaculate::TakeNumber(const QString &value, int type, double &number)
+// A constant argument, as most numbers in a call are, is read in place.
+bool CCaculate::EvaluateNumberArg(const CaculateCall &call, int index, double &number)
 {
-    if (type != kNumber) {
-        m_nError = ErrType;
-        return false;
+    const CaculateProgram *program = call.program(index);
+    if (program && program->isConstant) {
+        const CaculateValue *constant = nullptr;
+        return CaculateMachine::constant(*this, *program, constant) && TakeNumber(*constant, number);
     }
-    number = ReadNumber(value);
-    return true;
+    CaculateValue value;
+    return EvaluateArg(call, index, value) && TakeNumber(value, number);
+}
+
+// Runs a part at one level deeper than the step that asks for it; what
+// the part changes of the error and the comment stays only on failure.
+bool CCaculate::runPart(const CaculateProgram &program, CaculateValue &value)
+{
+    // A constant changes nothing that the bookkeeping below keeps.
+    if (program.isConstant)
+        return CaculateMachine::run(*this, program, value);
+    const int savedError = std::exchange(m_nError, program.preprocessError);
+    QString savedComment;
+    if (!m_strComment.isNull() || !program.comment.isNull())
+        savedComment = std::exchange(m_strComment, program.comment);
+    const int depth = ++m_nPartDepth;
+    const bool ok = program.preprocessError == 0 && CaculateMachine::run(*this, program, value);
+    --m_nPartDepth;
+    LeavePart(depth);
+    if (ok) {
+        m_nError = savedError;
+        m_strComment.swap(savedComment);
+    } else if (m_strComment.isEmpty()) {
+        m_strComment.swap(savedComment);
+    }
+    return ok;
 }
 
 bool CCaculate::StripLineComments(QString &text)
 {
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype mark = text.indexOf(QLatin1StringView("//"), from);
-        if (mark < 0)
-            return true;
-        if (countQuotes(QStringView(text).mid(from, mark - from)) % 2 == 0) {
-            text.truncate(mark);
-            return true;
-        }
-        // The mark lies in a quoted text: keep it up to the closing quote.
-        const qsizetype close = text.indexOf(QLatin1Char('"'), mark + 2);
-        if (close < 0) {
-            m_nError = ErrQuote;
-            return false;
-        }
-        from = close + 1;
-    }
+    const int error = CaculatePreprocessor::stripLineComments(text);
+    if (error != 0)
+        m_nError = error;
+    return error == 0;
 }
 
 bool CCaculate::StripBlockComments(QString &text, int pass)
 {
-    const QLatin1StringView open(pass == 0 ? "/*" : "{");
-    const QLatin1StringView close(pass == 0 ? "*/" : "}");
-    QString kept;
-    QStringView rest(text);
-    for (;;) {
-        const qsizetype mark = rest.indexOf(open);
-        if (mark < 0)
-            break;
-        if (countQuotes(rest.left(mark)) % 2 != 0) {
-            const qsizetype quote = rest.indexOf(QLatin1Char('"'), mark + open.size());
-            if (quote < 0) {
-                m_nError = ErrQuote;
-                return false;
-            }
-            kept += rest.left(quote + 1);
-            rest = rest.mid(quote + 1);
-            continue;
-        }
-        kept += rest.left(mark);
-        const qsizetype end = rest.indexOf(close, mark + open.size());
-        const QStringView comment = end < 0 ? rest.mid(mark + open.size())
-                                            : rest.mid(mark + open.size(), end - mark - open.size());
-        if (pass != 0)
-            m_strComment = comment.toString();
-        rest = end < 0 ? QStringView() : rest.mid(end + close.size());
-    }
-    kept += rest;
-    text = kept;
-    return true;
+    const int error = CaculatePreprocessor::stripBlockComments(text, pass, m_strComment);
+    if (error != 0)
+        m_nError = error;
+    return error == 0;
 }
 
 int CCaculate::TakeNumberPrefix(QString &text)
 {
-    TrimMode(text, 1);
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    if (colon != 1 && colon != 2)
-        return 0;
-    if (!std::all_of(text.begin(), text.begin() + colon, isDigit))
-        return 0;
-    const int prefix = ReadLeadingInt(text.left(colon));
-    text.remove(0, colon + 1);
-    return prefix;
+    return CaculatePreprocessor::takeNumberPrefix(text);
 }
 
 QString CCaculate::NumberText(double value)
 {
-    // Whole numbers, the most frequent results, skip the formatting; they
-    // come out as FormatNumber writes them.
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-        return value == 0 ? QString() : QString::number(qint64(value));
-    return ReplaceAll(FormatNumber(value, 0, 0, 6), QStringLiteral(","), QString());
-}
-
-double CCaculate::ReadNumber(const QString &text)
-{
-    return ReadLeadingDouble(text);
+    return CaculateDecimal::numberText(value);
 }

@@ -5,28 +5,44 @@
 // A formula is an infix expression over numbers and texts with operators,
 // brackets, built-in functions, variables ("#" and a name) and functions
 // that the evaluator does not know itself. Every value is a text with a
-// type (kNumber or kText). Variables and unknown functions go to virtual
-// operations that subclasses fill; every part of a formula that is
-// evaluated on its own (function arguments, variable formulas) runs in a
-// fresh evaluator of the same run-time class (NewEvaluator).
+// type (kNumber or kText). A formula is compiled once per text and thread
+// (CaculateCache) and run with its numbers kept as doubles, each rounded
+// at every step exactly as its text would read back (CaculateDecimal).
 //
-// One object serves one evaluation at a time; nested parts use their own
-// objects. Nesting (brackets, powers, function arguments and variable
-// formulas, counted per thread) is bounded by kMaxNesting, so a variable
-// that refers to itself ends in ErrNesting instead of exhausting the stack.
-// User-interface thread only.
+// Variables and unknown functions go to virtual operations that
+// subclasses fill. A variable name is resolved once per evaluator
+// (FindVariable gives a slot) and its value asked per evaluation
+// (GetVariable), so a subclass can hand out new values per row without
+// looking names up again. Parts of a formula evaluated on their own
+// (function arguments, variable formulas) run in this same object, one
+// inside the other (see PartDepth).
+//
+// One object serves one evaluation at a time; Evaluate is not to be called
+// from inside an evaluation (hooks use EvaluatePart). Nesting (brackets,
+// powers, function arguments and variable formulas, counted per thread)
+// is bounded by kMaxNesting, so a variable that refers to itself ends in
+// ErrNesting instead of exhausting the stack. Each thread has its own
+// compiled formulas: an object stays on the thread it was made on, and
+// objects on different threads run side by side.
 #pragma once
+
+#include "CaculateValue.h"
 
 #include <QString>
 
 #include <memory>
 
+class CaculateCall;
+class CaculateProgram;
+
 class CCaculate
 {
 public:
-    static constexpr int kNumber = 4;
-    static constexpr int kText = 5;
+    static constexpr int kNumber = CaculateValue::kNumber;
+    static constexpr int kText = CaculateValue::kText;
     static constexpr int kMaxNesting = 200;
+    // FindVariable's answer for a name it does not know.
+    static constexpr int kNoVariable = -1;
 
     enum ErrorCode {
         ErrBracket = -1,
@@ -47,18 +63,15 @@ public:
         ErrNesting = -16,
     };
 
-    CCaculate() = default;
+    CCaculate();
     virtual ~CCaculate() = default;
     CCaculate(const CCaculate &) = delete;
     CCaculate &operator=(const CCaculate &) = delete;
 
-    // A new evaluator of this object's run-time class, with default members.
-    // Every subclass returns an object of its own class.
-    virtual std::unique_ptr<CCaculate> CreateNew() const;
-
     // Evaluates the expression. On failure m_nError holds the reason and
     // the value and type are not meaningful.
     bool Evaluate(QString &value, int &type, const QString &expression);
+    bool Evaluate(CaculateValue &value, const QString &expression);
     // Evaluates to a number (0 for an empty number text); a text result
     // fails with ErrType.
     bool EvaluateNumber(double &number, const QString &expression);
@@ -69,16 +82,17 @@ public:
     virtual bool GetError(int &code, QString &message);
     QString GetComment() const { return m_strComment; }
 
-    // Called with the whole name, "#" included.
-    virtual bool GetVariable(const QString &name, QString &value, int &type);
+    // The slot of a variable (its whole name, "#" included), or
+    // kNoVariable, which fails with ErrVariable where the variable stands.
+    // Asked once per name of a compiled formula and evaluator; the slot is
+    // kept until VariablesKey changes.
+    virtual int FindVariable(const QString &name);
+    // The value of the variable in a slot FindVariable gave; false with
+    // m_nError set on failure.
+    virtual bool GetVariable(int slot, CaculateValue &value);
     // Called with a function name the evaluator does not know and the raw
     // text between its brackets.
     virtual bool CallFunction(const QString &name, const QString &args, QString &value, int &type);
-    // Passes this evaluator's context on to a fresh one.
-    virtual void CopySettingsTo(CCaculate *other);
-    // Takes over a failed fresh evaluator's error (and its comment, when it
-    // has one).
-    virtual void CopyErrorFrom(CCaculate *other);
     // Called once before a series of evaluations.
     virtual bool Prepare();
 
@@ -92,15 +106,21 @@ public:
     // ErrTooFewArgs or ErrTooManyArgs when the count is not as wanted.
     bool CheckArgCount(const QString &args, int n);
     bool CheckArgRange(const QString &args, int minimum, int maximum);
+    bool CheckArgRange(int count, int minimum, int maximum);
 
-    // A fresh evaluator of this run-time class set up by CopySettingsTo.
-    std::unique_ptr<CCaculate> NewEvaluator();
-    // Evaluates a part of a formula in a fresh evaluator; a failure there
-    // is taken over with CopyErrorFrom.
+    // Evaluates a part of a formula on its own: without preprocessing
+    // (unless asked, as variable formulas are), at one nesting level
+    // deeper. A failure leaves its error (and the comment of a failed
+    // preprocessed part) in this evaluator; success changes nothing but
+    // the value.
     bool EvaluatePart(const QString &text, QString &value, int &type);
+    bool EvaluatePart(const QString &text, CaculateValue &value, bool preprocess = false);
+    // An argument that does not exist evaluates as the empty number.
     bool EvaluateArg(const QString &args, int index, QString &value, int &type);
+    bool EvaluateArg(const CaculateCall &call, int index, CaculateValue &value);
     // EvaluateArg for an argument that must be a number (ErrType else).
     bool EvaluateNumberArg(const QString &args, int index, double &number);
+    bool EvaluateNumberArg(const CaculateCall &call, int index, double &number);
 
     // Preprocessing of formulas that carry comments and a pass prefix.
     // Removes "//" and the rest of the text unless it lies in a quoted
@@ -116,8 +136,6 @@ public:
     // The text of a computed number: at most 6 decimals, no separators,
     // empty when it rounds to zero.
     static QString NumberText(double value);
-    // A value's text read as a number ("%lf"; 0 when it is none).
-    static double ReadNumber(const QString &text);
     // The message of one of the evaluator's own codes; empty for others.
     static QString ErrorMessage(int code);
 
@@ -128,8 +146,38 @@ public:
     int m_nWantedPrefix = 0;
     int m_nFoundPrefix = 0;
 
+protected:
+    // The key under which programs keep the slots FindVariable gave this
+    // evaluator: unique to the object until ForgetVariables. A subclass
+    // whose names can change without its knowing checks them here.
+    virtual quint64 VariablesKey();
+    // Makes every slot found so far be asked for again; for a subclass
+    // whose set of names changed.
+    void ForgetVariables();
+
+    // The number of parts running (0 in the formula itself). LeavePart is
+    // called as a part at `depth` ends, success or not: a subclass whose
+    // state a part may change saves that state when a part first changes
+    // it and restores it here, so a change stays inside its part.
+    int PartDepth() const { return m_nPartDepth; }
+    virtual void LeavePart(int depth);
+
 private:
-    bool preprocess(QString &text);
+    friend class CaculateMachine;
+
+    // The program of the formula, kept for the next evaluation of it.
+    const CaculateProgram *compiled(const QString &expression);
+    bool callFunction(const CaculateCall &call, CaculateValue &value);
+    bool evaluateArg(const QString &args, int index, CaculateValue &value);
+    bool runPart(const CaculateProgram &program, CaculateValue &value);
     // The number of a numeric result; ErrType for a text.
-    bool TakeNumber(const QString &value, int type, double &number);
+    bool TakeNumber(const CaculateValue &value, double &number);
+
+    quint64 m_nVariablesKey;
+    QString m_strLastExpression;
+    bool m_bLastPreprocess = false;
+    std::shared_ptr<const CaculateProgram> m_pLastProgram;
+    int m_nPartDepth = 0;
+    // The call CallFunction is answering, whose arguments are compiled.
+    const CaculateCall *m_pCall = nullptr;
 };

@@ -2,69 +2,70 @@
 
 #include "CCaculate.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace {
 
+using CF = CaculateFunctions;
+
 constexpr double kTolerance = 1e-7;
 
-bool iif(CCaculate &calc, const QString &args, QString &value, int &type)
+bool iif(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 {
-    if (!calc.CheckArgCount(args, 3))
+    if (!calc.CheckArgRange(call.count(), 3, 3))
         return false;
-    if (CaculateFunctions::isBlank(CCaculate::GetArg(args, 0)))
-        return CaculateFunctions::fail(calc, CCaculate::ErrTooFewArgs);
+    if (call.isBlank(0))
+        return CF::fail(calc, CCaculate::ErrTooFewArgs);
     double condition = 0.0;
-    if (!calc.EvaluateNumberArg(args, 0, condition))
+    if (!calc.EvaluateNumberArg(call, 0, condition))
         return false;
     const int chosen = std::fabs(condition) > kTolerance ? 1 : 2;
-    if (CaculateFunctions::isBlank(CCaculate::GetArg(args, chosen)))
-        return CaculateFunctions::fail(calc, CCaculate::ErrTooFewArgs);
-    return calc.EvaluateArg(args, chosen, value, type);
+    if (call.isBlank(chosen))
+        return CF::fail(calc, CCaculate::ErrTooFewArgs);
+    return calc.EvaluateArg(call, chosen, value);
 }
 
 // x and its bands: limits t(0..k-1) and rates r(0..k-1).
 struct Bands
 {
     double x = 0.0;
-    QList<double> limits;
-    QList<double> rates;
+    QVarLengthArray<double, 8> limits;
+    QVarLengthArray<double, 8> rates;
 };
 
 enum class Outcome { Bands, Answered, Failed };
 
 // No argument answers 0 and a lone x answers x as evaluated; otherwise
 // every argument is read in order.
-Outcome readBands(CCaculate &calc, const QString &args, QString &value, int &type, Bands &bands)
+Outcome readBands(CCaculate &calc, const CaculateCall &call, CaculateValue &value, Bands &bands)
 {
-    const int n = CCaculate::CountArgs(args);
+    const int n = call.count();
     if (n == 0) {
-        value = QStringLiteral("0");
-        type = CCaculate::kNumber;
+        value = CaculateValue::fromText(QStringLiteral("0"), CCaculate::kNumber, 0.0);
         return Outcome::Answered;
     }
     if (n % 2 == 0) {
-        CaculateFunctions::fail(calc, CCaculate::ErrTooFewArgs);
+        CF::fail(calc, CCaculate::ErrTooFewArgs);
         return Outcome::Failed;
     }
-    QString x;
-    int xType = CCaculate::kNumber;
-    if (!calc.EvaluateArg(args, 0, x, xType))
+    CaculateValue x;
+    if (!calc.EvaluateArg(call, 0, x))
         return Outcome::Failed;
-    if (xType != CCaculate::kNumber) {
-        CaculateFunctions::fail(calc, CCaculate::ErrType);
+    if (!x.isNumber()) {
+        CF::fail(calc, CCaculate::ErrType);
         return Outcome::Failed;
     }
     if (n == 1) {
         value = x;
-        type = CCaculate::kNumber;
         return Outcome::Answered;
     }
-    bands.x = CCaculate::ReadNumber(x);
+    bands.x = x.number();
     const int k = (n - 1) / 2;
     for (int i = 1; i < n; ++i) {
         double number = 0.0;
-        if (!calc.EvaluateNumberArg(args, i, number))
+        if (!calc.EvaluateNumberArg(call, i, number))
             return Outcome::Failed;
         (i <= k ? bands.limits : bands.rates).append(number);
     }
@@ -95,10 +96,10 @@ double bandRate(const Bands &b)
 }
 
 template <double (*Rule)(const Bands &)>
-bool banded(CCaculate &calc, const QString &args, QString &value, int &type)
+bool banded(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 {
     Bands bands;
-    switch (readBands(calc, args, value, type, bands)) {
+    switch (readBands(calc, call, value, bands)) {
     case Outcome::Answered:
         return true;
     case Outcome::Failed:
@@ -108,9 +109,8 @@ bool banded(CCaculate &calc, const QString &args, QString &value, int &type)
     }
     const double result = Rule(bands);
     if (!std::isfinite(result))
-        return CaculateFunctions::fail(calc, CCaculate::ErrNumber);
-    value = CaculateFunctions::fixedText(result);
-    type = CCaculate::kNumber;
+        return CF::fail(calc, CCaculate::ErrNumber);
+    value = CaculateValue::fixed(result);
     return true;
 }
 

@@ -9,7 +9,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,45 +39,31 @@ bool CaculateFunctions::fail(CCaculate &calc, int error)
     return false;
 }
 
-bool CaculateFunctions::isBlank(const QString &text)
+bool CaculateFunctions::textArg(CCaculate &calc, const CaculateCall &call, int index, QString &text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    });
-}
-
-bool CaculateFunctions::textArg(CCaculate &calc, const QString &args, int index, QString &text)
-{
-    int type = CCaculate::kNumber;
-    if (!calc.EvaluateArg(args, index, text, type))
+    CaculateValue value;
+    if (!calc.EvaluateArg(call, index, value))
         return false;
-    if (type == CCaculate::kNumber)
-        text = CCaculate::NumberText(CCaculate::ReadNumber(text));
+    text = value.plainText();
     return true;
 }
 
-bool CaculateFunctions::intArg(CCaculate &calc, const QString &args, int index, int &number)
+bool CaculateFunctions::intArg(CCaculate &calc, const CaculateCall &call, int index, int &number)
 {
-    QString text;
-    int type = CCaculate::kNumber;
-    if (!calc.EvaluateArg(args, index, text, type))
+    CaculateValue value;
+    if (!calc.EvaluateArg(call, index, value))
         return false;
-    if (type != CCaculate::kNumber)
+    if (!value.isNumber())
         return fail(calc, CCaculate::ErrType);
-    number = ReadLeadingInt(text);
+    number = value.leadingInt();
     return true;
 }
 
-bool CaculateFunctions::truncatedArg(CCaculate &calc, const QString &args, int index, int limit, int &number)
+bool CaculateFunctions::truncatedArg(CCaculate &calc, const CaculateCall &call, int index, int limit, int &number)
 {
     double x = 0.0;
-    if (!calc.EvaluateNumberArg(args, index, x))
+    if (!calc.EvaluateNumberArg(call, index, x))
         return false;
     number = int(std::trunc(qBound(double(-limit), x, double(limit))));
     return true;
-}
-
-QString CaculateFunctions::fixedText(double value)
-{
-    return QString::asprintf("%lf", value);
 }

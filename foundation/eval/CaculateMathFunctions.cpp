@@ -15,10 +15,10 @@ constexpr double kDomainTolerance = 1e-6;
 
 enum class Domain { All, NotNegative };
 
-bool apply(CCaculate &calc, const QString &args, QString &value, int &type, Formula formula, Domain domain)
+bool apply(CCaculate &calc, const CaculateCall &call, CaculateValue &value, Formula formula, Domain domain)
 {
     double x = 0.0;
-    if (!calc.CheckArgCount(args, 1) || !calc.EvaluateNumberArg(args, 0, x))
+    if (!calc.CheckArgRange(call.count(), 1, 1) || !calc.EvaluateNumberArg(call, 0, x))
         return false;
     if (domain == Domain::NotNegative) {
         if (x < -kDomainTolerance)
@@ -28,15 +28,14 @@ bool apply(CCaculate &calc, const QString &args, QString &value, int &type, Form
     const double y = formula(x);
     if (!std::isfinite(y))
         return CaculateFunctions::fail(calc, CCaculate::ErrDomain);
-    value = CaculateFunctions::fixedText(y);
-    type = CCaculate::kNumber;
+    value = CaculateValue::fixed(y);
     return true;
 }
 
 template <Formula F, Domain D = Domain::All>
-bool math(CCaculate &calc, const QString &args, QString &value, int &type)
+bool math(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 {
-    return apply(calc, args, value, type, F, D);
+    return apply(calc, call, value, F, D);
 }
 
 double absOf(double x) { return std::fabs(x); }

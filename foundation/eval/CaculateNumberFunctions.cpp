@@ -1,9 +1,8 @@
 #include "CaculateNumberFunctions.h"
 
 #include "CCaculate.h"
+#include "CaculateDecimal.h"
 #include "ChineseNumbers.h"
-#include "util/NumberText.h"
-#include "util/TextUtil.h"
 
 #include <QDateTime>
 
@@ -16,73 +15,74 @@ using CF = CaculateFunctions;
 // num writes integers up to this magnitude.
 constexpr double kMaxNumeral = 1e18;
 
+bool answerText(const QString &text, int type, CaculateValue &value)
+{
+    value = CaculateValue::fromText(text, type);
+    return true;
+}
+
 // round(x, minimum, maximum): FormatNumber's decimals without separators.
-bool rounded(CCaculate &calc, const QString &args, QString &value, int &type)
+bool rounded(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 {
     double x = 0.0;
-    if (!calc.CheckArgRange(args, 1, 3) || !calc.EvaluateNumberArg(args, 0, x))
+    if (!calc.CheckArgRange(call.count(), 1, 3) || !calc.EvaluateNumberArg(call, 0, x))
         return false;
-    const int n = CCaculate::CountArgs(args);
+    const int n = call.count();
     const int limit = CaculateNumberFunctions::kMaxDecimals + 1;
     int minimum = 0;
-    if (n >= 2 && !CF::truncatedArg(calc, args, 1, limit, minimum))
+    if (n >= 2 && !CF::truncatedArg(calc, call, 1, limit, minimum))
         return false;
     int maximum = minimum;
-    if (n == 3 && !CF::truncatedArg(calc, args, 2, limit, maximum))
+    if (n == 3 && !CF::truncatedArg(calc, call, 2, limit, maximum))
         return false;
     if (qMax(minimum, maximum) > CaculateNumberFunctions::kMaxDecimals)
         return CF::fail(calc, CCaculate::ErrDomain);
     if (!std::isfinite(x))
         return CF::fail(calc, CCaculate::ErrNumber);
-    value = ReplaceAll(FormatNumber(x, 0, minimum, maximum), QStringLiteral(","), QString());
-    type = CCaculate::kNumber;
+    double number = 0.0;
+    const QString text = CaculateDecimal::roundedText(x, minimum, maximum, number);
+    value = CaculateValue::fromText(text, CCaculate::kNumber, number);
     return true;
 }
 
 // date(): today as YYYYMMDD text; date(0), date(1), date(n): the year,
 // month or day as a number.
-bool date(CCaculate &calc, const QString &args, QString &value, int &type)
+bool date(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 {
-    if (!calc.CheckArgRange(args, 0, 1))
+    if (!calc.CheckArgRange(call.count(), 0, 1))
         return false;
     const QDate today = QDateTime::currentDateTimeUtc().date();
-    if (CCaculate::CountArgs(args) == 0) {
-        value = QString::number(today.year() * 10000 + today.month() * 100 + today.day());
-        type = CCaculate::kText;
-        return true;
-    }
+    if (call.count() == 0)
+        return answerText(QString::number(today.year() * 10000 + today.month() * 100 + today.day()),
+                          CCaculate::kText, value);
     double part = 0.0;
-    if (!calc.EvaluateNumberArg(args, 0, part))
+    if (!calc.EvaluateNumberArg(call, 0, part))
         return false;
     part = std::trunc(part);
-    value = QString::number(part == 0 ? today.year() : part == 1 ? today.month() : today.day());
-    type = CCaculate::kNumber;
-    return true;
+    return answerText(QString::number(part == 0 ? today.year() : part == 1 ? today.month() : today.day()),
+                      CCaculate::kNumber, value);
 }
 
-bool num(CCaculate &calc, const QString &args, QString &value, int &type)
+bool num(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 {
     double x = 0.0;
-    if (!calc.CheckArgCount(args, 1) || !calc.EvaluateNumberArg(args, 0, x))
+    if (!calc.CheckArgRange(call.count(), 1, 1) || !calc.EvaluateNumberArg(call, 0, x))
         return false;
     if (!(std::fabs(x) < kMaxNumeral))
         return CF::fail(calc, CCaculate::ErrDomain);
-    value = ChineseNumerals(qint64(std::trunc(x)));
-    type = CCaculate::kText;
-    return true;
+    return answerText(ChineseNumerals(qint64(std::trunc(x))), CCaculate::kText, value);
 }
 
-bool money(CCaculate &calc, const QString &args, QString &value, int &type)
+bool money(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 {
     double amount = 0.0;
-    if (!calc.CheckArgCount(args, 1) || !calc.EvaluateNumberArg(args, 0, amount))
+    if (!calc.CheckArgRange(call.count(), 1, 1) || !calc.EvaluateNumberArg(call, 0, amount))
         return false;
     bool ok = false;
-    value = ChineseMoney(amount, &ok);
+    const QString text = ChineseMoney(amount, &ok);
     if (!ok)
         return CF::fail(calc, CCaculate::ErrDomain);
-    type = CCaculate::kText;
-    return true;
+    return answerText(text, CCaculate::kText, value);
 }
 
 } // namespace

@@ -1,83 +1,15 @@
 #include "CaculateOperators.h"
 
-#include "CCaculate.h"
 #include "GbkText.h"
 
 #include <cmath>
 
-namespace {
-
-using Op = CaculateScanner::Op;
-
-constexpr double kTolerance = 1e-7;
-
-// A result that is no finite number (an overflow) is refused with `error`
-// rather than written as the empty text of zero.
-int numberResult(double value, int error, QString &result)
-{
-    if (!std::isfinite(value))
-        return error;
-    result = CCaculate::NumberText(value);
-    return 0;
-}
-
-int truth(bool value, QString &result)
-{
-    return numberResult(value ? 1.0 : 0.0, 0, result);
-}
-
-// Whether a comparison holds, given the left value minus the right one.
-bool ordered(Op op, double difference, double tolerance)
-{
-    switch (op) {
-    case Op::Equal: return std::fabs(difference) < tolerance;
-    case Op::NotEqual: return std::fabs(difference) > tolerance;
-    case Op::Greater: return difference > tolerance;
-    case Op::Less: return difference < -tolerance;
-    case Op::GreaterEqual: return difference >= 0;
-    default: return difference <= 0;
-    }
-}
-
-} // namespace
-
-int CaculateOperators::applyBinary(Op op, QString &left, int &leftType, const QString &right, int rightType)
-{
-    const double l = CCaculate::ReadNumber(left);
-    const double r = CCaculate::ReadNumber(right);
-    if (op == Op::Divide && std::fabs(r) < kTolerance)
-        return CCaculate::ErrDivideByZero;
-    if (op == Op::Power && std::fabs(l) < kTolerance && std::fabs(r) < kTolerance)
-        return CCaculate::ErrPower;
-
-    if (leftType == CCaculate::kNumber && rightType == CCaculate::kNumber)
-        return numbers(op, l, r, left);
-    const QString leftText = leftType == CCaculate::kNumber ? CCaculate::NumberText(l) : left;
-    const QString rightText = rightType == CCaculate::kNumber ? CCaculate::NumberText(r) : right;
-    return texts(op, leftText, rightText, left, leftType);
-}
-
-int CaculateOperators::numbers(Op op, double l, double r, QString &result)
-{
-    switch (op) {
-    case Op::Plus: return numberResult(l + r, CCaculate::ErrNumber, result);
-    case Op::Minus: return numberResult(l - r, CCaculate::ErrNumber, result);
-    case Op::Times: return numberResult(l * r, CCaculate::ErrNumber, result);
-    case Op::Divide: return numberResult(l / r, CCaculate::ErrNumber, result);
-    case Op::Power: return numberResult(std::pow(l, r), CCaculate::ErrPower, result);
-    case Op::Or: return truth(std::fabs(l) > kTolerance || std::fabs(r) > kTolerance, result);
-    case Op::And: return truth(std::fabs(l) > kTolerance && std::fabs(r) > kTolerance, result);
-    default: return truth(ordered(op, l - r, kTolerance), result);
-    }
-}
-
-int CaculateOperators::texts(Op op, const QString &left, const QString &right, QString &result, int &type)
+int CaculateOperators::texts(Op op, const QString &left, const QString &right, CaculateValue &result)
 {
     switch (op) {
     case Op::Plus:
     case Op::Minus:
-        result = op == Op::Plus ? left + right : left + QLatin1Char('-') + right;
-        type = CCaculate::kText;
+        result = CaculateValue::fromText(op == Op::Plus ? left + right : left + u'-' + right, CCaculate::kText);
         return 0;
     case Op::Times:
     case Op::Divide:
@@ -85,24 +17,26 @@ int CaculateOperators::texts(Op op, const QString &left, const QString &right, Q
     case Op::And:
     case Op::Or:
         return CCaculate::ErrType;
-    default:
+    default: {
         // The byte order is an integer, for which any tolerance below 1 is
         // exact. Text comparisons write their answer with "%d": false is
         // "0", not the empty number.
-        result = ordered(op, GbkText::compare(left, right), 0.5) ? QStringLiteral("1") : QStringLiteral("0");
-        type = CCaculate::kNumber;
+        const bool holds = ordered(op, GbkText::compare(left, right), 0.5);
+        result = CaculateValue::fromText(holds ? QStringLiteral("1") : QStringLiteral("0"), CCaculate::kNumber,
+                                         holds ? 1.0 : 0.0);
         return 0;
+    }
     }
 }
 
-int CaculateOperators::applyUnary(QChar op, QString &value, int &type)
+int CaculateOperators::applyUnary(QChar op, CaculateValue &value)
 {
-    if (type != CCaculate::kNumber)
+    if (!value.isNumber())
         return CCaculate::ErrType;
-    const double x = CCaculate::ReadNumber(value);
-    if (op == QLatin1Char('-'))
+    const double x = value.number();
+    if (op == u'-')
         return numberResult(-x, CCaculate::ErrNumber, value);
-    if (op == QLatin1Char('!'))
-        return truth(std::fabs(x) <= kTolerance, value);
+    if (op == u'!')
+        return numberResult(std::fabs(x) <= kTolerance, 0, value);
     return numberResult(x, CCaculate::ErrNumber, value);
 }

@@ -1,14 +1,16 @@
 // The arithmetic, comparison and logical operators of the expression
-// evaluator on (text, type) values.
+// evaluator on values.
 //
-// Numbers combine as numbers and give a number text; when one operand is a
-// text, both are taken as texts. Each operation returns 0 or the
-// evaluator's negative error code. Stateless.
+// Numbers combine as numbers and give a computed number; when one operand
+// is a text, both are taken as texts. Each operation returns 0 or the
+// evaluator's negative error code. Numbers with numbers, the step most
+// formulas take most, is inline. Stateless.
 #pragma once
 
+#include "CCaculate.h"
 #include "CaculateScanner.h"
 
-#include <QString>
+#include <cmath>
 
 class CaculateOperators
 {
@@ -16,11 +18,65 @@ public:
     using Op = CaculateScanner::Op;
 
     // Combines `left` with `right` by the binary operator `op`, in place.
-    static int applyBinary(Op op, QString &left, int &leftType, const QString &right, int rightType);
+    static int applyBinary(Op op, CaculateValue &left, const CaculateValue &right);
     // Applies the prefix operator "+", "-" or "!" to a number, in place.
-    static int applyUnary(QChar op, QString &value, int &type);
+    static int applyUnary(QChar op, CaculateValue &value);
 
 private:
-    static int numbers(Op op, double left, double right, QString &result);
-    static int texts(Op op, const QString &left, const QString &right, QString &result, int &type);
+    static constexpr double kTolerance = 1e-7;
+
+    static int numbers(Op op, double left, double right, CaculateValue &result);
+    static int texts(Op op, const QString &left, const QString &right, CaculateValue &result);
+    // Whether a comparison holds, given the left value minus the right one.
+    static bool ordered(Op op, double difference, double tolerance);
+    // A result that is no finite number (an overflow) is refused with
+    // `error` rather than written as the empty text of zero.
+    static int numberResult(double value, int error, CaculateValue &result);
 };
+
+// A divisor or the operands of a power are read as numbers even when they
+// are texts; texts are read as numbers only there.
+inline int CaculateOperators::applyBinary(Op op, CaculateValue &left, const CaculateValue &right)
+{
+    if (op == Op::Divide && std::fabs(right.number()) < kTolerance)
+        return CCaculate::ErrDivideByZero;
+    if (op == Op::Power && std::fabs(left.number()) < kTolerance && std::fabs(right.number()) < kTolerance)
+        return CCaculate::ErrPower;
+    if (left.isNumber() && right.isNumber())
+        return numbers(op, left.number(), right.number(), left);
+    return texts(op, left.plainText(), right.plainText(), left);
+}
+
+inline int CaculateOperators::numberResult(double value, int error, CaculateValue &result)
+{
+    if (!std::isfinite(value))
+        return error;
+    result.setComputed(value);
+    return 0;
+}
+
+inline bool CaculateOperators::ordered(Op op, double difference, double tolerance)
+{
+    switch (op) {
+    case Op::Equal: return std::fabs(difference) < tolerance;
+    case Op::NotEqual: return std::fabs(difference) > tolerance;
+    case Op::Greater: return difference > tolerance;
+    case Op::Less: return difference < -tolerance;
+    case Op::GreaterEqual: return difference >= 0;
+    default: return difference <= 0;
+    }
+}
+
+inline int CaculateOperators::numbers(Op op, double l, double r, CaculateValue &result)
+{
+    switch (op) {
+    case Op::Plus: return numberResult(l + r, CCaculate::ErrNumber, result);
+    case Op::Minus: return numberResult(l - r, CCaculate::ErrNumber, result);
+    case Op::Times: return numberResult(l * r, CCaculate::ErrNumber, result);
+    case Op::Divide: return numberResult(l / r, CCaculate::ErrNumber, result);
+    case Op::Power: return numberResult(std::pow(l, r), CCaculate::ErrPower, result);
+    case Op::Or: return numberResult(std::fabs(l) > kTolerance || std::fabs(r) > kTolerance, 0, result);
+    case Op::And: return numberResult(std::fabs(l) > kTolerance && std::fabs(r) > kTolerance, 0, result);
+    default: return numberResult(ordered(op, l - r, kTolerance), 0, result);
+    }
+}

@@ -4,7 +4,7 @@
 //
 // The scanner keeps the bracket depth of the operator tokens it has read,
 // so that a closing bracket without its opening one is caught where it
-// stands. One scanner serves one evaluation.
+// stands. One scanner serves one compilation.
 #pragma once
 
 #include <QString>
@@ -31,6 +31,9 @@ public:
     // The operator of an operator token; NoOp for other tokens.
     Op op() const { return m_op; }
     bool atEnd() const { return m_kind == Name && m_token.isEmpty(); }
+    // Whether the whole text is empty.
+    bool isEmpty() const { return m_text.isEmpty(); }
+    qsizetype size() const { return m_text.size(); }
 
 private:
     int readOperator();

@@ -1,5 +1,7 @@
 #include "ChineseNumbers.h"
 
+#include "CaculateDecimal.h"
+
 #include <cmath>
 
 namespace {
@@ -21,6 +23,7 @@ int digitAt(const QString &digits, qsizetype i)
 QString moneyDigits(const QString &digits)
 {
     QString text;
+    text.reserve(2 * digits.size() + 2);
     const qsizetype length = digits.size();
     for (qsizetype i = 0; i < length; ++i) {
         const int d = digitAt(digits, i);
@@ -35,7 +38,7 @@ QString moneyDigits(const QString &digits)
             text += unit;
         }
     }
-    return text.replace(QStringLiteral("亿万"), QStringLiteral("亿"));
+    return text.contains(QStringLiteral("亿万")) ? text.replace(QStringLiteral("亿万"), QStringLiteral("亿")) : text;
 }
 
 } // namespace
@@ -58,7 +61,7 @@ QString ChineseMoney(double amount, bool *ok)
     if (magnitude < 0.005)
         return {};
     const QString digits = std::isfinite(magnitude)
-                               ? QString::asprintf("%.2lf", magnitude).remove(QLatin1Char('.'))
+                               ? CaculateDecimal::fixedText(magnitude, 2).remove(QLatin1Char('.'))
                                : QString();
     if (digits.isEmpty() || digits.size() > kMaxMoneyDigits) {
         if (ok)

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 namespace {
 
 bool isAscii(const QString &text)
@@ -14,10 +16,20 @@ bool isAscii(const QString &text)
     return true;
 }
 
-// A lead byte of 0x81 or above starts a two-byte character.
-int gbkUnitWidth(const QByteArray &bytes, int at)
+// The GBK width of a character of the basic plane, asked of the converter
+// once per character and kept for every thread (0 stands for "not yet").
+int charWidth(QChar c)
 {
-    return at < bytes.size() && uchar(bytes.at(at)) >= 0x81 ? 2 : 1;
+    static std::atomic<quint8> widths[0x10000];
+    if (c.unicode() < 0x80)
+        return 1;
+    std::atomic<quint8> &known = widths[c.unicode()];
+    int width = known.load(std::memory_order_relaxed);
+    if (width == 0) {
+        width = Gbk::charWidth(c);
+        known.store(quint8(width), std::memory_order_relaxed);
+    }
+    return width;
 }
 
 } // namespace
@@ -29,9 +41,7 @@ GbkText::GbkText(const QString &text)
         m_size = int(text.size());
         return;
     }
-    // One conversion for the whole text; the bytes are walked beside the
-    // characters. A surrogate pair is one character GBK lacks: one "?".
-    const QByteArray bytes = Gbk::encode(text);
+    // A surrogate pair is one character GBK lacks: one "?".
     m_offsets.reserve(text.size() + 1);
     int at = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -41,7 +51,7 @@ GbkText::GbkText(const QString &text)
             ++i;
             at += 1;
         } else {
-            at += gbkUnitWidth(bytes, at);
+            at += charWidth(text[i]);
         }
     }
     m_offsets.append(at);
@@ -81,7 +91,7 @@ qsizetype GbkText::unitLength(qsizetype index) const
 
 int GbkText::width(const QString &text)
 {
-    return isAscii(text) ? int(text.size()) : Gbk::byteWidth(text);
+    return isAscii(text) ? int(text.size()) : GbkText(text).size();
 }
 
 int GbkText::compare(const QString &a, const QString &b)

@@ -3,8 +3,9 @@
 //
 // The evaluator's positions, lengths and text comparisons are in GBK bytes,
 // because stored formulas and their results were written against them.
-// Texts that are plain ASCII take a fast path. Not thread-bound; an object
-// only reads the text it was given.
+// Texts that are plain ASCII take a fast path; the width of any other
+// character is asked of the converter once and kept. Not thread-bound; an
+// object only reads the text it was given.
 #pragma once
 
 #include <QList>

@@ -56,11 +56,6 @@ CCaculateChild::CCaculateChild() : m_pDatabase(GetAppDatabase())
 {
 }
 
-std::unique_ptr<CCaculate> CCaculateChild::CreateNew() const
-{
-    return std::make_unique<CCaculateChild>();
-}
-
 bool CCaculateChild::GetError(int &code, QString &message)
 {
     if (m_nError >= ErrDefaultBook && m_nError <= ErrCellRange) {
@@ -71,19 +66,29 @@ bool CCaculateChild::GetError(int &code, QString &message)
     return CCaculate::GetError(code, message);
 }
 
-bool CCaculateChild::GetVariable(const QString &name, QString &value, int &type)
+int CCaculateChild::FindVariable(const QString &name)
 {
-    CReportVar variable;
-    if (!m_variables.Lookup(name, variable))
-        return CCaculate::GetVariable(name, value, type);
-    const std::unique_ptr<CCaculate> fresh = NewEvaluator();
-    // Variable formulas may carry comments and a pass prefix.
-    fresh->m_bPreprocess = true;
-    if (!fresh->Evaluate(value, type, variable.m_strFormula)) {
-        CopyErrorFrom(fresh.get());
+    const int index = m_variables.IndexOf(name);
+    return index < 0 ? kNoVariable : index;
+}
+
+bool CCaculateChild::GetVariable(int slot, CaculateValue &value)
+{
+    const CReportVar variable = m_variables.GetAt(slot);
+    if (!EvaluatePart(variable.m_strFormula, value, true))
         return false;
+    return variable.m_nType == CReportVar::TypeAny || variable.m_nType == value.type() || Fail(ErrType);
+}
+
+// Callers change m_variables directly: slots found in another set are
+// found again.
+quint64 CCaculateChild::VariablesKey()
+{
+    if (m_variables.Stamp() != m_nBoundStamp) {
+        m_nBoundStamp = m_variables.Stamp();
+        ForgetVariables();
     }
-    return variable.m_nType == CReportVar::TypeAny || variable.m_nType == type || Fail(ErrType);
+    return CAppCaculate::VariablesKey();
 }
 
 bool CCaculateChild::CallFunction(const QString &name, const QString &args, QString &value, int &type)
@@ -115,18 +120,6 @@ bool CCaculateChild::Fail(int code)
     return false;
 }
 
-void CCaculateChild::CopySettingsTo(CCaculate *other)
-{
-    auto *child = dynamic_cast<CCaculateChild *>(other);
-    if (!child)
-        return;
-    child->m_nRow = m_nRow;
-    child->m_nCol = m_nCol;
-    child->m_variables = m_variables;
-    child->m_defaultSource = m_defaultSource;
-    child->m_fetchSource = m_fetchSource;
-}
-
 bool CCaculateChild::Prepare()
 {
     CCaculate::Prepare();
@@ -151,6 +144,7 @@ bool CCaculateChild::OpenSourceReport(const QString &name)
     // an empty report.
     if (name.trimmed().isEmpty() && !m_defaultSource.m_bLoaded)
         return Fail(ErrNoDefaultReport);
+    KeepSourcesOfPart();
     const QString resolved = ResolveName(name);
     if (resolved == m_defaultSource.m_strName) {
         FetchDefault();
@@ -161,6 +155,22 @@ bool CCaculateChild::OpenSourceReport(const QString &name)
         m_defaultSource.SetData(m_fetchSource.m_strName, m_fetchSource.m_nRows, m_fetchSource.m_nCols,
                                 m_fetchSource.m_cellTexts);
     return true;
+}
+
+void CCaculateChild::KeepSourcesOfPart()
+{
+    const int depth = PartDepth();
+    if (depth > 0 && (m_savedSources.isEmpty() || m_savedSources.last().depth < depth))
+        m_savedSources.append({depth, m_defaultSource, m_fetchSource});
+}
+
+void CCaculateChild::LeavePart(int depth)
+{
+    if (m_savedSources.isEmpty() || m_savedSources.last().depth != depth)
+        return;
+    SavedSources saved = m_savedSources.takeLast();
+    m_defaultSource = std::move(saved.defaultSource);
+    m_fetchSource = std::move(saved.fetchSource);
 }
 
 QString CCaculateChild::ResolveName(const QString &name) const

@@ -14,9 +14,11 @@
 // (CAppCaculate).
 //
 // Members are public: the callers set the context and the modules' formula
-// functions read it. Arguments and variable formulas run in fresh objects
-// of this class that CopySettingsTo sets up, so a fetch inside an argument
-// changes only that object's fetch source. GUI thread only.
+// functions read it. A variable name is found in m_variables once and
+// found again only when the set has changed. Arguments and variable
+// formulas run as parts of the evaluation in this object: a report that a
+// part selects (OpenSourceReport, the one way formulas change the
+// sources) stays selected only inside that part. GUI thread only.
 #pragma once
 
 #include "CReportSource.h"
@@ -46,12 +48,12 @@ public:
 
     CCaculateChild();
 
-    std::unique_ptr<CCaculate> CreateNew() const override;
     bool GetError(int &code, QString &message) override;
-    bool GetVariable(const QString &name, QString &value, int &type) override;
+    // A variable's formula is evaluated with comments and a prefix allowed;
+    // a result of another type than declared fails with ErrType.
+    int FindVariable(const QString &name) override;
+    bool GetVariable(int slot, CaculateValue &value) override;
     bool CallFunction(const QString &name, const QString &args, QString &value, int &type) override;
-    // Row, column, variables and both sources; not the database.
-    void CopySettingsTo(CCaculate *other) override;
     // Takes the open year database again and, unless the caller gave the
     // default report, loads the report that the variable "#d" names.
     bool Prepare() override;
@@ -73,6 +75,10 @@ public:
     int m_nRow = 0;
     int m_nCol = 0;
     CDatabase *m_pDatabase = nullptr;
+
+protected:
+    quint64 VariablesKey() override;
+    void LeavePart(int depth) override;
 
 private:
     using Function = bool (CCaculateChild::*)(const QString &name, const QString &args, QString &value, int &type);
@@ -97,4 +103,16 @@ private:
     void FetchDefault();
     // A report path written relative to the default report's.
     QString ResolveName(const QString &name) const;
+    // Saves both sources the first time the running part changes them.
+    void KeepSourcesOfPart();
+
+    struct SavedSources
+    {
+        int depth;
+        CReportSource defaultSource;
+        CReportSource fetchSource;
+    };
+
+    QList<SavedSources> m_savedSources;
+    quint64 m_nBoundStamp = 0;
 };

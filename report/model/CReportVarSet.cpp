@@ -10,6 +10,7 @@
 #include "text/Gbk.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -31,17 +32,25 @@ bool VarTableName(const QString &database, CDatabase *db, QString *table)
 
 } // namespace
 
+void CReportVarSet::Changed()
+{
+    static std::atomic<quint64> last{0};
+    m_nStamp = ++last;
+}
+
 void CReportVarSet::Clear()
 {
     m_nModule = 0;
     m_nReport = 0;
     m_nFlag = 0;
     m_vars.clear();
+    Changed();
 }
 
 int CReportVarSet::Add(const CReportVar &variable)
 {
     m_vars.append(variable);
+    Changed();
     return int(m_vars.size()) - 1;
 }
 
@@ -52,8 +61,10 @@ CReportVar CReportVarSet::GetAt(int index) const
 
 void CReportVarSet::SetAt(int index, const CReportVar &variable)
 {
-    if (index >= 0 && index < m_vars.size())
+    if (index >= 0 && index < m_vars.size()) {
         m_vars[index] = variable;
+        Changed();
+    }
 }
 
 bool CReportVarSet::IsEqual(const CReportVarSet &other) const
@@ -69,13 +80,17 @@ bool CReportVarSet::IsEqual(const CReportVarSet &other) const
 
 bool CReportVarSet::Lookup(const QString &name, CReportVar &variable) const
 {
-    for (const CReportVar &candidate : m_vars) {
-        if (candidate.m_strName == name) {
-            variable = candidate;
-            return true;
-        }
-    }
-    return false;
+    const int index = IndexOf(name);
+    if (index >= 0)
+        variable = m_vars[index];
+    return index >= 0;
+}
+
+int CReportVarSet::IndexOf(const QString &name) const
+{
+    const auto found = std::find_if(m_vars.begin(), m_vars.end(),
+                                    [&](const CReportVar &candidate) { return candidate.m_strName == name; });
+    return found == m_vars.end() ? -1 : int(found - m_vars.begin());
 }
 
 bool CReportVarSet::Load(const QString &database, CDatabase *db)
@@ -98,6 +113,7 @@ bool CReportVarSet::Load(const QString &database, CDatabase *db)
     // characters so that both give the same order.
     std::stable_sort(m_vars.begin() + first, m_vars.end(),
                      [](const CReportVar &a, const CReportVar &b) { return a.m_strName < b.m_strName; });
+    Changed();
     return true;
 }
 

@@ -38,6 +38,11 @@ public:
     bool IsEqual(const CReportVarSet &other) const;
     // The first variable of exactly that name.
     bool Lookup(const QString &name, CReportVar &variable) const;
+    // Its index; -1 when there is none.
+    int IndexOf(const QString &name) const;
+    // Changes with every change of the variables, and only then; a copy
+    // keeps it. Evaluators tell by it that their slots still hold.
+    quint64 Stamp() const { return m_nStamp; }
 
     // Appends the set's rows of TQVAR in name order (texts trimmed on the
     // right). `database` empty means the connection's own database. False
@@ -63,6 +68,8 @@ private:
     // False, with the name of the first variable too wide for its columns.
     bool FitsColumns(QString *offender) const;
     bool WriteRows(const QString &table, CDatabase *db) const;
+    void Changed();
 
     QList<CReportVar> m_vars;
+    quint64 m_nStamp = 0;
 };

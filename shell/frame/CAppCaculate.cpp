@@ -2,11 +2,6 @@
 
 #include "CTqApp.h"
 
-std::unique_ptr<CCaculate> CAppCaculate::CreateNew() const
-{
-    return std::make_unique<CAppCaculate>();
-}
-
 bool CAppCaculate::CallFunction(const QString &name, const QString &args, QString &value, int &type)
 {
     CTqApp *app = GetTqApp();

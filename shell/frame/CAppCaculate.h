@@ -10,6 +10,5 @@
 class CAppCaculate : public CCaculate
 {
 public:
-    std::unique_ptr<CCaculate> CreateNew() const override;
     bool CallFunction(const QString &name, const QString &args, QString &value, int &type) override;
 };

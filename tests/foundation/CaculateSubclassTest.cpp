@@ -1,4 +1,5 @@
-// The evaluator's hooks for subclasses, and the bound on nesting that keeps
+// The evaluator's hooks for subclasses (variables found once and asked per
+// row, parts, functions of their own), and the bound on nesting that keeps
 // self-referring variables and runaway formulas off the stack's end.
 #include "CaculateTestSupport.h"
 
@@ -30,14 +31,87 @@ TEST(CaculateSubclass, VariablesAndFunctionsReachTheSubclass)
         ExpectCase(calc, c);
 }
 
-TEST(CaculateSubclass, FreshEvaluatorsHandTheirErrorBack)
+// Values change per row; names are looked up once per evaluator, and again
+// only after the subclass says its names changed.
+class RowCaculate : public CCaculate
+{
+public:
+    QStringList names{QStringLiteral("#a"), QStringLiteral("#b")};
+    QList<QList<double>> rows;
+    int row = 0;
+    int lookups = 0;
+
+    int FindVariable(const QString &name) override
+    {
+        ++lookups;
+        const qsizetype slot = names.indexOf(name);
+        return slot < 0 ? kNoVariable : int(slot);
+    }
+
+    bool GetVariable(int slot, CaculateValue &value) override
+    {
+        value = CaculateValue::computed(rows[row][slot]);
+        return true;
+    }
+
+    void Rename(const QStringList &renamed)
+    {
+        names = renamed;
+        ForgetVariables();
+    }
+};
+
+TEST(CaculateSubclass, NamesAreFoundOnceAndValuesAskedPerRow)
+{
+    RowCaculate calc;
+    calc.rows = {{1, 2}, {10, 20}, {0.5, 1.25}};
+    const CaculateCase perRow[] = {{"#a*2+#b+#a", "5", N}, {"#a*2+#b+#a", "50", N}, {"#a*2+#b+#a", "2.75", N}};
+    for (int row = 0; row < 3; ++row) {
+        calc.row = row;
+        ExpectCase(calc, perRow[row]);
+    }
+    EXPECT_EQ(calc.lookups, 2) << "one lookup per name";
+
+    RowCaculate other;
+    other.rows = {{7, 8}};
+    ExpectCase(other, {"#a*2+#b+#a", "29", N});
+    EXPECT_EQ(other.lookups, 2) << "slots are the evaluator's own";
+
+    calc.row = 0;
+    ExpectCase(calc, {"#c", "", CCaculate::ErrVariable});
+    calc.Rename({QStringLiteral("#c"), QStringLiteral("#a")});
+    ExpectCase(calc, {"#c-#a", "-1", N});
+    ExpectCase(calc, {"#a*2+#b+#a", "", CCaculate::ErrVariable});
+}
+
+// A part changes nothing of the evaluator on success; on failure it leaves
+// its error, and a preprocessed part its comment.
+TEST(CaculateSubclass, PartsLeaveTheEvaluatorAsItWasUnlessTheyFail)
+{
+    VariableCaculate calc;
+    calc.m_nError = CCaculate::ErrQuote;
+    calc.m_strComment = QStringLiteral("kept");
+    CaculateValue value;
+    ASSERT_TRUE(calc.EvaluatePart(QStringLiteral("{c}1+1"), value, true));
+    EXPECT_EQ(value.text(), QStringLiteral("2"));
+    EXPECT_EQ(calc.m_nError, CCaculate::ErrQuote);
+    EXPECT_EQ(calc.m_strComment, QStringLiteral("kept"));
+
+    EXPECT_FALSE(calc.EvaluatePart(QStringLiteral("{why}1/0"), value, true));
+    EXPECT_EQ(calc.m_nError, CCaculate::ErrDivideByZero);
+    EXPECT_EQ(calc.m_strComment, QStringLiteral("why"));
+    EXPECT_FALSE(calc.EvaluatePart(QStringLiteral("1/0"), value));
+    EXPECT_EQ(calc.m_strComment, QStringLiteral("why")) << "a part without a comment leaves the one there";
+}
+
+TEST(CaculateSubclass, PartsHandTheirErrorBack)
 {
     VariableCaculate calc;
     calc.formulas.insert(QStringLiteral("#bad"), QStringLiteral("{why}1/0"));
     calc.formulas.insert(QStringLiteral("#note"), QStringLiteral("{why}1"));
     ExpectCase(calc, {"1+#bad", "", CCaculate::ErrDivideByZero});
     ExpectCase(calc, {"abs(#bad)", "", CCaculate::ErrDivideByZero});
-    SCOPED_TRACE("fresh evaluators do not preprocess");
+    SCOPED_TRACE("parts are not preprocessed");
     ExpectCase(calc, {"#note", "{why}1", CCaculate::kText});
 }
 

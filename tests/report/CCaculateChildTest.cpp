@@ -151,6 +151,22 @@ TEST(CCaculateChild, VariablesAreEvaluatedAndCheckedAgainstTheirDeclaredType)
     }
 }
 
+// Callers change the set directly: a name is found again in the new set.
+TEST(CCaculateChild, VariablesAreFoundAgainInAChangedSet)
+{
+    CCaculateChild evaluator;
+    evaluator.m_variables.Add(CReportVar(QStringLiteral("#a"), QStringLiteral("1"), CReportVar::TypeAny, QString()));
+    EXPECT_EQ(Eval(evaluator, QStringLiteral("#a+0")).value, QStringLiteral("1"));
+
+    CReportVarSet other;
+    other.Add(CReportVar(QStringLiteral("#b"), QStringLiteral("2"), CReportVar::TypeAny, QString()));
+    other.Add(CReportVar(QStringLiteral("#a"), QStringLiteral("3"), CReportVar::TypeAny, QString()));
+    evaluator.m_variables = other;
+    EXPECT_EQ(Eval(evaluator, QStringLiteral("#a+0")).value, QStringLiteral("3"));
+    evaluator.m_variables.SetAt(1, CReportVar(QStringLiteral("#c"), QStringLiteral("4"), CReportVar::TypeAny, QString()));
+    EXPECT_EQ(Eval(evaluator, QStringLiteral("#a+0")).error, CCaculate::ErrVariable);
+}
+
 TEST(CCaculateChild, OtherFunctionsGoToTheModulesWithThisEvaluator)
 {
     CTqApp app;

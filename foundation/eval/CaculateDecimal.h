@@ -1,0 +1,40 @@
+// The evaluator's numbers as texts, and the numbers those texts read back
+// as, without writing and reading the texts where the outcome is known.
+//
+// A computed number is written with at most 6 decimals, rounded half away
+// from zero with a bias of 1e-10 the way FormatNumber rounds, without
+// separators, and as the empty text when it rounds to zero. Function
+// results are written with "%lf" (always 6 decimals). Every step of a
+// formula works on the number its text reads back as, so the values
+// computed here are exactly those of that text: the decimal scaled by
+// 10^6 is found with integer arithmetic on the binary value (a tie rounds
+// away from zero, as the program's "%f" always has), and turned into the
+// double the text reads as by one correctly rounded division. Magnitudes
+// of 9e9 and more go through the text. Stateless and thread-safe.
+#pragma once
+
+#include <QString>
+
+class CaculateDecimal
+{
+public:
+    // Room for the longest text: a sign, 309 digits, the point and 100
+    // decimals.
+    static constexpr int kLongest = 420;
+
+    // The text of a computed number, and the number it reads back as.
+    static QString numberText(double x);
+    static int numberChars(double x, char *buffer);
+    static double numberValue(double x);
+    // x written with "%lf", and the number that text reads back as.
+    static QString fixedText(double x);
+    static int fixedChars(double x, char *buffer);
+    // x written with "%.*lf".
+    static QString fixedText(double x, int decimals);
+    static double fixedValue(double x);
+    // x with minDecimals to maxDecimals decimals (at most 100) as
+    // FormatNumber writes it, without separators; `value` is the number it
+    // reads back as.
+    static QString roundedText(double x, int minDecimals, int maxDecimals, double &value);
+    static int roundedChars(double x, int minDecimals, int maxDecimals, double &value, char *buffer);
+};
