@@ -130,9 +130,7 @@ void CTqApp::ImportStdInterface(const QString &folder)
 bool CTqApp::FillImportedDatabase(CDatabase *db, const CStdInterfaceFile &file, const QString &adminPassword)
 {
     const int year = m_accountDb.GetYear();
-    CreateSystemTables(db);
-    SeedSystemTables(db, year);
-    if (!KeepAdministratorPassword(db, adminPassword))
+    if (!CreateSystemTables(db) || !SeedSystemTables(db, year) || !KeepAdministratorPassword(db, adminPassword))
         return false;
     const QString calendar = QStringLiteral("Update SysCsTab Set CsVal=%1 Where Cs=4 And CsN=%2");
     for (const CStdInterfacePeriod &period : file.Periods()) {

@@ -54,13 +54,14 @@ void CTqApp::AddDocTemplate(DocTemplate *docTemplate)
         m_templates.emplace_back(docTemplate);
 }
 
-void CTqApp::CreateSystemTables(CDatabase *db)
+bool CTqApp::CreateSystemTables(CDatabase *db)
 {
-    SystemTables::Create(db);
-    CFormPageSet::CreatePageSetTable(db);
-    CFormPageSet::CreateFontTable(db);
+    bool ok = SystemTables::Create(db);
+    ok = CFormPageSet::CreatePageSetTable(db) && ok;
+    ok = CFormPageSet::CreateFontTable(db) && ok;
     for (const auto &module : m_modules)
         module->PrepareTables(db);
+    return ok;
 }
 
 void CTqApp::UpgradeSystemTables(CDatabase *db)
@@ -70,22 +71,28 @@ void CTqApp::UpgradeSystemTables(CDatabase *db)
         ShowSqlError(engine->lastError());
 }
 
-void CTqApp::SeedSystemTables(CDatabase *db, int year)
+bool CTqApp::SeedSystemTables(CDatabase *db, int year)
 {
-    ExecSql(db, QStringLiteral("Insert Into SYSTAB (NA,KJ,AN,PY,MM,JT,T1,T13) "
-                               "Values ('××单位','×××','',%1,0,'031','×××','')")
-                    .arg(year));
-    ExecSql(db, QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values ('101','管理员',NULL)"));
-    ExecSql(db, QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values ('102','×××',NULL)"));
-    ExecSql(db, QStringLiteral("Insert Into PWR (OPNO,PWR) Values ('101','0001')"));
+    QStringList statements{
+        QStringLiteral("Insert Into SYSTAB (NA,KJ,AN,PY,MM,JT,T1,T13) "
+                       "Values ('××单位','×××','',%1,0,'031','×××','')")
+            .arg(year),
+        QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values ('101','管理员',NULL)"),
+        QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values ('102','×××',NULL)"),
+        QStringLiteral("Insert Into PWR (OPNO,PWR) Values ('101','0001')"),
+    };
     QStringList codes;
     QStringList names;
     GetRightsList(codes, names);
     for (qsizetype i = 1; i < codes.size(); ++i)
-        ExecSql(db, QStringLiteral("Insert Into PWR (OPNO,PWR) Values ('102',%1)").arg(SqlQuote(codes[i])));
-    CMonthArray::ResetMonthCalendar(db, year);
+        statements.append(QStringLiteral("Insert Into PWR (OPNO,PWR) Values ('102',%1)").arg(SqlQuote(codes[i])));
+    bool ok = true;
+    for (const QString &sql : std::as_const(statements))
+        ok = ExecSql(db, sql) && ok;
+    ok = CMonthArray::ResetMonthCalendar(db, year) && ok;
     for (const auto &module : m_modules)
         module->SeedTables(db, year);
+    return ok;
 }
 
 void CTqApp::CopyYearTables(CDatabase *source, CDatabase *target)

@@ -68,9 +68,11 @@ public:
     virtual void SetProductIdentity() {}
     virtual void CreateModules() {}
 
-    // System tables of a year database.
-    virtual void CreateSystemTables(CDatabase *db);
-    virtual void SeedSystemTables(CDatabase *db, int year);
+    // System tables of a year database. Each statement runs whatever the
+    // ones before it did; false when any of the shell's own failed (the
+    // statement box was shown). The modules' tables and rows are theirs.
+    virtual bool CreateSystemTables(CDatabase *db);
+    virtual bool SeedSystemTables(CDatabase *db, int year);
     virtual void CopyYearTables(CDatabase *source, CDatabase *target);
     // Brings the system tables of a year database made by earlier versions
     // up to date (the width of OPR.PSD).

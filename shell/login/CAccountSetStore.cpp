@@ -45,22 +45,29 @@ QString CAccountSetStore::CreateYear(const QString &number, int year)
         ShowSqlError(engine->lastError());
         return QStringLiteral("建立数据库失败！");
     }
+    const QString failure = FillYear(name, number, year);
+    if (!failure.isEmpty() && !engine->dropDatabase(name))
+        ShowSqlError(engine->lastError());
+    return failure;
+}
+
+QString CAccountSetStore::FillYear(const QString &name, const QString &number, int year)
+{
     CAppDatabase target;
     if (!OpenDatabase(&target, name))
         return QStringLiteral("打开新建立数据库失败！");
     CTqApp *app = GetTqApp();
-    app->CreateSystemTables(&target);
+    const QString failed = QStringLiteral("建立账套失败！");
+    if (!app->CreateSystemTables(&target))
+        return failed;
     const QString sourceYear = NearestYear(number, QString::number(year));
-    if (sourceYear.isEmpty()) {
-        app->SeedSystemTables(&target, year);
-        return {};
-    }
+    if (sourceYear.isEmpty())
+        return app->SeedSystemTables(&target, year) ? QString() : failed;
     const QString sourceName = m_strDataCode + number + sourceYear;
     CAppDatabase source;
     if (!OpenDatabase(&source, sourceName))
         return QStringLiteral("打开数据库") + sourceName + QStringLiteral("失败！");
-    CopyYear(&source, &target, year, year - StrToInt(sourceYear));
-    return {};
+    return CopyYear(&source, &target, year, year - StrToInt(sourceYear)) ? QString() : failed;
 }
 
 // The latest year of the set before the new one, else the earliest after.
@@ -84,15 +91,16 @@ QString CAccountSetStore::NearestYear(const QString &number, const QString &year
 // new year and no business month, the system tables and the modules'
 // tables, the calendar moved by the years between them; the parameter
 // groups 9000 and 6 are not carried.
-void CAccountSetStore::CopyYear(CAppDatabase *source, CAppDatabase *target, int year, int yearShift)
+bool CAccountSetStore::CopyYear(CAppDatabase *source, CAppDatabase *target, int year, int yearShift)
 {
-    CopyTable(source, source->GetDatabaseName(), target->GetDatabaseName(), QStringLiteral("SYSTAB"));
-    ExecSql(target, QStringLiteral("Update SYSTAB Set PY=%1,MM=0").arg(year));
+    if (!CopyTable(source, source->GetDatabaseName(), target->GetDatabaseName(), QStringLiteral("SYSTAB"))
+        || !ExecSql(target, QStringLiteral("Update SYSTAB Set PY=%1,MM=0").arg(year)))
+        return false;
     GetTqApp()->CopyYearTables(source, target);
     if (!TableExists(target, QStringLiteral("SysCsTab")))
-        return;
-    ExecSql(target, QStringLiteral("Update SYSCSTAB Set CSVAL=Cast(Cast(left(CSVAL,4) As int)+%1 As varchar(4))"
-                                   "||right(Rtrim(CSVAL),4) Where Cs=4")
-                        .arg(yearShift));
-    ExecSql(target, QStringLiteral("Delete From SYSCSTAB Where Cs=9000 Or Cs=6"));
+        return true;
+    return ExecSql(target, QStringLiteral("Update SYSCSTAB Set CSVAL=Cast(Cast(left(CSVAL,4) As int)+%1 As varchar(4))"
+                                          "||right(Rtrim(CSVAL),4) Where Cs=4")
+                               .arg(yearShift))
+           && ExecSql(target, QStringLiteral("Delete From SYSCSTAB Where Cs=9000 Or Cs=6"));
 }

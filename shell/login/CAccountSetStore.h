@@ -26,13 +26,16 @@ public:
     QString RenameSet(const QString &former, const QString &number, const QString &year);
     // Makes the year database of set `number` and `year`: its system
     // tables, then the data of the set's nearest other year, or for the
-    // first year of a set the seeded rows. A database once created stays,
-    // whatever fails after.
+    // first year of a set the seeded rows. When any of it fails the new
+    // database is dropped again, so that no set is left that nobody can
+    // log into and the creation can be tried again.
     QString CreateYear(const QString &number, int year);
 
 private:
+    // The tables and first rows of the new year database `name`.
+    QString FillYear(const QString &name, const QString &number, int year);
     QString NearestYear(const QString &number, const QString &year) const;
-    void CopyYear(CAppDatabase *source, CAppDatabase *target, int year, int yearShift);
+    bool CopyYear(CAppDatabase *source, CAppDatabase *target, int year, int yearShift);
     bool OpenDatabase(CAppDatabase *db, const QString &name) const;
 
     CAppDatabase *m_server;

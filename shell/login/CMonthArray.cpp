@@ -30,16 +30,18 @@ QString MonthNumeral(int month)
     return month >= 1 && month <= 12 ? QString::fromUtf8(numerals[month - 1]) : QString();
 }
 
-void CMonthArray::ResetMonthCalendar(CDatabase *db, int year)
+bool CMonthArray::ResetMonthCalendar(CDatabase *db, int year)
 {
-    ExecSql(db, QStringLiteral("Delete From SysCsTab Where CS=4"));
+    bool ok = ExecSql(db, QStringLiteral("Delete From SysCsTab Where CS=4"));
     for (int n = 1; n <= 12; ++n) {
-        ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,%1,'%2月起始日','%3')")
-                        .arg(n)
-                        .arg(MonthNumeral(n), QString::asprintf("%d01", year * 100 + n)));
+        ok = ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,%1,'%2月起始日','%3')")
+                             .arg(n)
+                             .arg(MonthNumeral(n), QString::asprintf("%d01", year * 100 + n)))
+             && ok;
     }
-    ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,13,'十二月结束日','%1')")
-                    .arg(QString::asprintf("%d1231", year)));
+    return ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,13,'十二月结束日','%1')")
+                           .arg(QString::asprintf("%d1231", year)))
+           && ok;
 }
 
 bool CMonthArray::SetMonthDate(CDatabase *db, int csn, const QString &date)

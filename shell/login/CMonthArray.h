@@ -18,8 +18,9 @@ struct CMonthRow
 class CMonthArray : public QList<CMonthRow>
 {
 public:
-    // Replaces group 4 by the calendar months of the year.
-    static void ResetMonthCalendar(CDatabase *db, int year);
+    // Replaces group 4 by the calendar months of the year; false when a
+    // statement failed.
+    static bool ResetMonthCalendar(CDatabase *db, int year);
     // Stores a row's date (YYYYMMDD); false when the statement failed.
     static bool SetMonthDate(CDatabase *db, int csn, const QString &date);
 };

@@ -201,6 +201,39 @@ TEST_F(AccountSetsDb, TheFirstYearOfASetIsSeededAndNumbersAreChecked)
     EXPECT_TRUE(exists(QStringLiteral("wxp00122024")));
 }
 
+TEST_F(AccountSetsDb, AFailedCreationLeavesNoSetBehind)
+{
+    // The seeding finds no operator table, as on a disk that fails half-way.
+    app.module->prepareStatements = {QStringLiteral("Drop Table OPR")};
+    CNewAccountSetDlg dialog(CNewAccountSetDlg::NewSetOrYear, QString());
+    dialog.m_dsnInfo = settingsFor(QString());
+    dialog.InitDialog();
+    EXPECT_NE(pressOk(dialog, QStringLiteral("1"), QStringLiteral("2024")), int(QDialog::Accepted));
+    ASSERT_GE(messages.count(), 3);
+    EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("执行下列SQL语句时出错！")));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("建立账套失败！"));
+    EXPECT_FALSE(messages.texts().contains(QStringLiteral(" 账套建立成功！")));
+    EXPECT_FALSE(exists(QStringLiteral("wxp00012024"))) << "what the creation made is gone";
+
+    app.module->prepareStatements.clear();
+    messages.clear();
+    ASSERT_EQ(pressOk(dialog, QStringLiteral("1"), QStringLiteral("2024")), int(QDialog::Accepted))
+        << "the retry is not refused";
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("真的要建立账套“wxp00012024”吗？"),
+                                             QStringLiteral(" 账套建立成功！")}));
+    EXPECT_EQ(scalar(QStringLiteral("wxp00012024"), QStringLiteral("Select Count(*) From OPR")), QStringLiteral("2"));
+
+    // A further year copied from one whose SYSTAB is gone fails alike.
+    exec(QStringLiteral("wxp00012024"), QStringLiteral("Drop Table SYSTAB"));
+    messages.clear();
+    CNewAccountSetDlg next(CNewAccountSetDlg::NewSetOrYear, QStringLiteral("0001"));
+    next.m_dsnInfo = settingsFor(QString());
+    next.InitDialog();
+    EXPECT_NE(pressOk(next, QStringLiteral("0001"), QStringLiteral("2025")), int(QDialog::Accepted));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("建立账套失败！"));
+    EXPECT_FALSE(exists(QStringLiteral("wxp00012025")));
+}
+
 TEST_F(AccountSetsDb, ANewYearIsCopiedFromTheNearestYearOfItsSet)
 {
     for (int year : {2013, 2014}) {

@@ -172,7 +172,7 @@ TEST_F(CTqAppDb, SystemTablesAreMadeOnceAndSeeded)
 {
     AppWithModules app;
     FakeModule *module = app.add(new FakeModule(14, {"0050"}, {"01", "02"}));
-    app.CreateSystemTables(&db);
+    EXPECT_TRUE(app.CreateSystemTables(&db));
     EXPECT_EQ(messages.count(), 0);
     const QStringList expected{"SYSTAB",        "SYSCSTAB",      "OPR",   "PWR",       "TqFormList",
                                "TqFormFormula", "TqFormTopWord", "TqFormHeadNote", "TQVAR"};
@@ -183,7 +183,7 @@ TEST_F(CTqAppDb, SystemTablesAreMadeOnceAndSeeded)
     EXPECT_EQ(columns, (QStringList{"nFlag", "nForm", "bIsTail", "nRow", "nColPecent", "bIsUse", "bIsSystem",
                                     "sNote", "sWords"}));
 
-    app.SeedSystemTables(&db, 2024);
+    EXPECT_TRUE(app.SeedSystemTables(&db, 2024));
     EXPECT_EQ(SelectLong(&db, QStringLiteral("Select PY From SYSTAB")), 2024);
     EXPECT_EQ(SelectString(&db, QStringLiteral("Select NA From OPR Where OPNO='101'")), QStringLiteral("管理员"));
     EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From PWR Where OPNO='101'")), 1);
@@ -194,9 +194,17 @@ TEST_F(CTqAppDb, SystemTablesAreMadeOnceAndSeeded)
     EXPECT_EQ(module->seededYear, 2024);
 
     messages.clear();
-    app.CreateSystemTables(&db);
-    EXPECT_GT(messages.count(), 0) << "a second run reports the tables that exist and goes on";
+    EXPECT_FALSE(app.CreateSystemTables(&db)) << "a second run fails";
+    EXPECT_GT(messages.count(), 0) << "and reports the tables that exist and goes on";
     EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From OPR")), 2) << "and changes nothing";
+
+    // A seeding that cannot write its rows says so; the rows it could write
+    // are written.
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("Drop Table PWR")), 1);
+    messages.clear();
+    EXPECT_FALSE(app.SeedSystemTables(&db, 2025));
+    EXPECT_GT(messages.count(), 0);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SYSTAB Where PY=2025")), 1);
 }
 
 TEST_F(CTqAppDb, CodeReferencesAreCountedAndRenamedAsTextOrNumber)

@@ -10,6 +10,7 @@
 #include "TestDataSource.h"
 #include "db/CAppDatabase.h"
 #include "db/CDsnInfo.h"
+#include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 #include "store/DataSourceList.h"
@@ -30,7 +31,12 @@ public:
     CountingModule() { m_nModuleNumber = 14; }
 
     void RegisterTemplates() override { AddTemplate(nullptr); }
-    void PrepareTables(CDatabase *db) override { prepared.append(db->GetDatabaseName()); }
+    void PrepareTables(CDatabase *db) override
+    {
+        prepared.append(db->GetDatabaseName());
+        for (const QString &sql : std::as_const(prepareStatements))
+            ExecSql(db, sql);
+    }
     void LoadWindowState() override { ++loaded; }
     void RefreshModuleWindow() override { ++refreshed; }
     bool CanChangeSetting(int item, const QString &newText, const QString &) override
@@ -43,6 +49,8 @@ public:
     }
 
     QStringList prepared;
+    // Run on each database the module prepares (to make later steps fail).
+    QStringList prepareStatements;
     int loaded = 0;
     int refreshed = 0;
     QString refusedText;

@@ -236,26 +236,27 @@ void CFormPageSet::Save(CDatabase *db, int nFlag, const QString &sFieldMode)
     }
 }
 
-void CFormPageSet::CreateFontTable(CDatabase *db)
+bool CFormPageSet::CreateFontTable(CDatabase *db)
 {
     QStringList columns = {QStringLiteral("nFlag INT"), QStringLiteral("sFieldMode VARCHAR(20)"),
                            QStringLiteral("nOrd INT")};
     for (const QString &column : kFontNumberColumns)
         columns.append(column + QStringLiteral(" INT"));
     columns.append(kFaceColumn + QStringLiteral(" VARCHAR(60)"));
-    ExecSql(db, QStringLiteral("Create Table TQFONT(%1)").arg(columns.join(u',')));
+    return ExecSql(db, QStringLiteral("Create Table TQFONT(%1)").arg(columns.join(u','))) != 0;
 }
 
-void CFormPageSet::CreatePageSetTable(CDatabase *db)
+bool CFormPageSet::CreatePageSetTable(CDatabase *db)
 {
     QStringList columns = {QStringLiteral("nFlag INT"), QStringLiteral("sFieldMode VARCHAR(20)")};
     for (const QString &column : kPageColumns)
         columns.append(column + QStringLiteral(" INT"));
-    ExecSql(db, QStringLiteral("Create Table TQPAGESET(%1)").arg(columns.join(u',')));
-    CreateFieldWidthTable(db);
+    const bool made = ExecSql(db, QStringLiteral("Create Table TQPAGESET(%1)").arg(columns.join(u','))) != 0;
+    return CreateFieldWidthTable(db) && made;
 }
 
-void CFormPageSet::CreateFieldWidthTable(CDatabase *db)
+bool CFormPageSet::CreateFieldWidthTable(CDatabase *db)
 {
-    ExecSql(db, QStringLiteral("Create Table FIELDWIDTH(NFLAG INT,SFIELDMODE VARCHAR(20),NFIELD INT,NWIDTH INT)"));
+    return ExecSql(db, QStringLiteral("Create Table FIELDWIDTH(NFLAG INT,SFIELDMODE VARCHAR(20),NFIELD INT,NWIDTH INT)"))
+           != 0;
 }

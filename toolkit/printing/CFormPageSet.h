@@ -47,9 +47,10 @@ public:
     void Load(CDatabase *db, int nFlag, const QString &sFieldMode);
     void Save(CDatabase *db, int nFlag, const QString &sFieldMode);
 
-    static void CreateFontTable(CDatabase *db);
+    // The tables of page settings and fonts; false when a statement failed.
+    static bool CreateFontTable(CDatabase *db);
     // TQPAGESET, then FIELDWIDTH.
-    static void CreatePageSetTable(CDatabase *db);
+    static bool CreatePageSetTable(CDatabase *db);
 
     int AllPage;
     int SelectPage;
@@ -83,5 +84,5 @@ private:
     void LoadPageValues(CDatabase *db, const QString &where, int nFlag, const QString &sFieldMode);
     void LoadFonts(CDatabase *db, const QString &where);
     void LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMode);
-    static void CreateFieldWidthTable(CDatabase *db);
+    static bool CreateFieldWidthTable(CDatabase *db);
 };
