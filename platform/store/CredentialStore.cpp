@@ -1,6 +1,7 @@
 #include "CredentialStore.h"
 
 #include "ProgramFolder.h"
+#include "core/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,17 +12,53 @@
 
 namespace {
 
-// The entries of the file; none when it exists but cannot be read.
+// A free name beside the damaged file for keeping it.
+QString asideName(const QString &path)
+{
+    const QString base = path + QStringLiteral(".damaged");
+    QString name = base;
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + QString::number(n);
+    return name;
+}
+
+// Moves a damaged file out of the way, keeping its bytes, and tells the
+// operator; false when it stays in place.
+bool putAside(const QString &path)
+{
+    const QString aside = asideName(path);
+    if (!QFile::rename(path, aside)) {
+        ShowMessage(QStringLiteral("口令文件“%1”已损坏，且无法移开，保存的口令不能读取也不能更改！").arg(path),
+                    MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    ShowMessage(QStringLiteral("口令文件“%1”已损坏，已另存为“%2”，保存的口令需要重新输入！").arg(path, aside),
+                MsgButtons::Ok, MsgIcon::Warning);
+    return true;
+}
+
+// The entries of the file; none when it exists but cannot be read, is a
+// link, or is damaged and could not be moved aside.
 std::optional<QJsonObject> load(const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return std::nullopt;
+    if (!info.exists())
         return QJsonObject();
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return QJsonDocument::fromJson(file.readAll()).object();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error == QJsonParseError::NoError && document.isObject())
+        return document.object();
+    if (!putAside(path))
+        return std::nullopt;
+    return QJsonObject();
 }
 
 bool save(const QString &path, const QJsonObject &entries)

@@ -7,7 +7,13 @@
 // is never written anywhere else: not through a symbolic link put in the
 // file's place, not into the current folder when the program folder cannot
 // be had. Secrets are never logged. The file holds a JSON object of
-// key -> secret; a damaged file reads as an empty store.
+// key -> secret.
+//
+// Reading refuses a symbolic link in place of the file, as writing does. A
+// damaged file is never overwritten: the first look at it moves it aside
+// under a name of its own beside it ("credentials.damaged", numbered when
+// taken), says so in a message box, and the store starts empty; when it
+// cannot be moved, the store can be neither read nor written.
 //
 // Call from the GUI thread only.
 #pragma once

@@ -1,3 +1,4 @@
+#include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
 #include "store/CredentialStore.h"
 
@@ -59,15 +60,45 @@ TEST_F(CredentialStoreTest, WriteMendsAWidenedMode)
     EXPECT_EQ(CredentialStore::read(QStringLiteral("a")), QStringLiteral("1"));
 }
 
-TEST_F(CredentialStoreTest, DamagedFileReadsEmptyAndIsReplaced)
+TEST_F(CredentialStoreTest, DamagedFileIsKeptAsideAndReported)
 {
-    QFile file(CredentialStore::filePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\"a\": \"1\", trunc");
-    file.close();
-    EXPECT_FALSE(CredentialStore::read(QStringLiteral("a")));
-    ASSERT_TRUE(CredentialStore::write(QStringLiteral("b"), QStringLiteral("2")));
-    EXPECT_EQ(CredentialStore::read(QStringLiteral("b")), QStringLiteral("2"));
+    MessageRecorder messages;
+    const QString path = CredentialStore::filePath();
+    const struct
+    {
+        QByteArray bytes;
+        const char *aside;
+    } damaged[] = {{"{\"a\": \"1\", trunc", "credentials.damaged"}, {"[\"a\"]", "credentials.damaged1"}};
+    for (const auto &d : damaged) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(d.bytes);
+        file.close();
+        messages.clear();
+        EXPECT_FALSE(CredentialStore::read(QStringLiteral("a")));
+        const QString aside = m_dir.filePath(QLatin1String(d.aside));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.texts()[0].contains(aside)) << messages.texts()[0].toStdString();
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the damaged file is kept, not overwritten";
+        EXPECT_EQ(kept.readAll(), d.bytes);
+
+        ASSERT_TRUE(CredentialStore::write(QStringLiteral("b"), QStringLiteral("2")));
+        EXPECT_EQ(CredentialStore::read(QStringLiteral("b")), QStringLiteral("2"));
+        EXPECT_EQ(messages.count(), 1) << "the new file is sound";
+    }
+}
+
+TEST_F(CredentialStoreTest, ReadingRefusesALinkInPlaceOfTheFile)
+{
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    QFile planted(elsewhere);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("{\"MQIS\": \"planted\"}");
+    planted.close();
+    ASSERT_TRUE(QFile::link(elsewhere, CredentialStore::filePath()));
+    EXPECT_FALSE(CredentialStore::read(QStringLiteral("MQIS")));
+    EXPECT_FALSE(CredentialStore::remove(QStringLiteral("MQIS")));
 }
 
 TEST_F(CredentialStoreTest, SecretsGoNowhereElse)
