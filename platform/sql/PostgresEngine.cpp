@@ -103,6 +103,10 @@ bool PostgresEngine::start()
         return false;
     }
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    // A database, role or client setting may have turned it off; the
+    // statements of the system write backslashes as plain characters.
+    if (!command("SET standard_conforming_strings = on"))
+        return false;
     QString error;
     if (!PostgresFunctions::install(m_conn, &error))
         return fail(error);
@@ -141,7 +145,10 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     if (guarded && !command(m_savepoint ? kNextSavepoint : kSavepoint))
         return nullptr;
     m_savepoint = guarded;
-    PGresult *result = params.isEmpty() ? PQexec(m_conn, sql.toUtf8().constData()) : runWithParams(sql, params);
+    // Should a statement have turned the option off again, the literals
+    // still mean what they say.
+    const QString text = SqlTokenizer::escapeBackslashLiterals(sql);
+    PGresult *result = params.isEmpty() ? PQexec(m_conn, text.toUtf8().constData()) : runWithParams(text, params);
     switch (PQresultStatus(result)) {
     case PGRES_COMMAND_OK:
     case PGRES_TUPLES_OK:

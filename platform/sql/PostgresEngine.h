@@ -7,6 +7,10 @@
 // Opening a database puts its schema first on the search path, followed by
 // the schema of the compatibility functions.
 //
+// Every connection sets standard_conforming_strings on at start, and a
+// plain literal that holds a backslash is sent as an escape string, so that
+// a backslash in a quoted value never ends the literal (SqlTokenizer).
+//
 // Inside a transaction every statement runs under a savepoint, so that a
 // failing statement is undone alone and the transaction goes on, as callers
 // expect. The server folds unquoted names to lower case: CREATE TABLE and

@@ -30,6 +30,35 @@ qsizetype endOfQuoted(const QString &sql, qsizetype from, QChar close)
     return sql.size();
 }
 
+// End (exclusive) of an escape string whose opening quote is at `from`.
+qsizetype endOfEscapeString(const QString &sql, qsizetype from)
+{
+    for (qsizetype i = from + 1; i < sql.size(); ++i) {
+        if (sql[i] == u'\\') {
+            ++i;
+        } else if (sql[i] == u'\'') {
+            if (i + 1 < sql.size() && sql[i + 1] == u'\'') {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+    }
+    return sql.size();
+}
+
+// The length of a dollar quote's opening tag ("$$" or "$tag$") at `from`;
+// 0 when none starts there ("$1" is a parameter).
+qsizetype dollarTagLength(const QString &sql, qsizetype from)
+{
+    qsizetype i = from + 1;
+    if (i < sql.size() && sql[i].isDigit())
+        return 0;
+    while (i < sql.size() && (sql[i].isLetterOrNumber() || sql[i] == u'_'))
+        ++i;
+    return i < sql.size() && sql[i] == u'$' ? i + 1 - from : 0;
+}
+
 qsizetype endOfToken(const QString &sql, qsizetype i, SqlToken::Kind &kind)
 {
     const QChar c = sql[i];
@@ -53,6 +82,17 @@ qsizetype endOfToken(const QString &sql, qsizetype i, SqlToken::Kind &kind)
     if (c == u'\'') {
         kind = SqlToken::Literal;
         return endOfQuoted(sql, i, u'\'');
+    }
+    if ((c == u'E' || c == u'e') && n == u'\'') {
+        kind = SqlToken::Literal;
+        return endOfEscapeString(sql, i + 1);
+    }
+    if (c == u'$') {
+        if (const qsizetype tag = dollarTagLength(sql, i)) {
+            kind = SqlToken::Literal;
+            const qsizetype close = sql.indexOf(QStringView(sql).mid(i, tag), i + tag);
+            return close < 0 ? sql.size() : close + tag;
+        }
     }
     if (c == u'"' || c == u'[' || c == u'`') {
         kind = SqlToken::QuotedName;
@@ -125,6 +165,24 @@ QString SqlTokenizer::renameFunctions(const QString &sql, const QList<std::pair<
                 break;
             }
         }
+    }
+    return changed ? join(tokens) : sql;
+}
+
+QString SqlTokenizer::escapeBackslashLiterals(const QString &sql)
+{
+    if (!sql.contains(u'\\'))
+        return sql;
+    QList<SqlToken> tokens = tokenize(sql);
+    bool changed = false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        SqlToken &t = tokens[i];
+        if (t.kind != SqlToken::Literal || !t.text.startsWith(u'\'') || !t.text.contains(u'\\'))
+            continue;
+        if (i > 0 && (tokens[i - 1].kind == SqlToken::Word || tokens[i - 1].isSymbol(u'&')))
+            continue;
+        t.text = u'E' + t.text.replace(u'\\', QStringLiteral("\\\\"));
+        changed = true;
     }
     return changed ? join(tokens) : sql;
 }

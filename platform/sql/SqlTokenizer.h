@@ -1,6 +1,11 @@
 // Splits a statement into tokens, so that the engines can adjust a statement
 // of the portable dialect without touching what stands in literals, quoted
 // names or comments. Joining the texts of the tokens gives the statement back.
+//
+// Literals are '...' (a doubled quote inside), PostgreSQL's escape strings
+// E'...' (a backslash escapes the next character) and its dollar-quoted
+// texts $$...$$ or $tag$...$tag$; a plain literal's backslash is an
+// ordinary character, as the portable dialect writes it.
 #pragma once
 
 #include <QList>
@@ -36,4 +41,10 @@ public:
 
     // Replaces the `?` parameter marks by $1, $2, ... in order.
     static QString numberParameters(const QString &sql);
+
+    // Plain literals that hold a backslash, written as escape strings (E'..'
+    // with the backslashes doubled): they then mean the same text on a
+    // PostgreSQL connection whether its standard_conforming_strings is on or
+    // off. A literal with a prefix of its own (N'..', U&'..') is left alone.
+    static QString escapeBackslashLiterals(const QString &sql);
 };

@@ -18,7 +18,8 @@ bool IsAmbiguous(const SqlToken &token)
     case SqlToken::Comment:
         return true;
     case SqlToken::Literal:
-        return token.text.contains(QLatin1String("\\'"));
+        // PostgreSQL's escape strings and dollar quotes are no literals to SQLite.
+        return token.text.contains(QLatin1String("\\'")) || !token.text.startsWith(u'\'');
     case SqlToken::QuotedName:
         return !token.text.startsWith(u'"');
     case SqlToken::Symbol:

@@ -419,6 +419,32 @@ TEST_F(SqlEngineDb, ParametersAndQuotedTextsStayValues)
     EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM T WHERE A LIKE 'it%'")), QStringLiteral("it's ?"));
 }
 
+// A server whose setting treats backslashes in plain literals as escapes
+// (here through the client's environment) still reads quoted texts as
+// written, also after a statement turned the setting off.
+TEST_F(SqlEngineDb, BackslashesInQuotedTextsNeverEndTheLiteral)
+{
+    const QByteArray former = qgetenv("PGOPTIONS");
+    qputenv("PGOPTIONS", "-c standard_conforming_strings=off");
+    std::unique_ptr<SqlEngine> other = source.connect(QStringLiteral("wxp00012024"));
+    qputenv("PGOPTIONS", former);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->exec(QStringLiteral("CREATE TABLE PWR (OPNO varchar(40))")));
+    ASSERT_TRUE(other->exec(QStringLiteral("INSERT INTO PWR VALUES ('101')")));
+    const QString hostile = QStringLiteral("x\\'); DELETE FROM PWR; --");
+    const auto quote = [](QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; };
+    other->exec(QStringLiteral("INSERT INTO PWR VALUES (%1)").arg(quote(hostile)));
+    if (TestDataSource::usesPostgres()) {
+        ASSERT_TRUE(other->exec(QStringLiteral("SET standard_conforming_strings = off")));
+    }
+    other->exec(QStringLiteral("INSERT INTO PWR VALUES (%1)").arg(quote(QStringLiteral("a\\b\\"))));
+    QStringList values;
+    auto rows = other->query(QStringLiteral("SELECT OPNO FROM PWR ORDER BY OPNO"));
+    while (rows && rows->next())
+        values << rows->text(0);
+    EXPECT_EQ(values, (QStringList{QStringLiteral("101"), QStringLiteral("a\\b\\"), hostile}));
+}
+
 TEST(SqlEngineNames, PlainNames)
 {
     EXPECT_TRUE(SqlEngine::isPlainName(QStringLiteral("wxp00012024")));

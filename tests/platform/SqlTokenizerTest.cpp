@@ -36,6 +36,27 @@ TEST(SqlTokenizer, NumbersParameterMarksOutsideLiterals)
               QStringLiteral("INSERT INTO T VALUES ($1, '?', $2)"));
 }
 
+TEST(SqlTokenizer, BackslashLiteralsBecomeEscapeStrings)
+{
+    struct Case
+    {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {R"(SELECT 'a\b', 'c')", R"(SELECT E'a\\b', 'c')"},
+        {R"(INSERT INTO T VALUES ('x\''); DELETE FROM T; --'))", R"(INSERT INTO T VALUES (E'x\\''); DELETE FROM T; --'))"},
+        {R"(SELECT E'it\'s \\', '\')", R"(SELECT E'it\'s \\', E'\\')"},
+        {R"(SELECT $$a\b'$$, $q$'\'$q$)", R"(SELECT $$a\b'$$, $q$'\'$q$)"},
+        {R"(SELECT N'a\b', U&'d\0061' -- '\')", R"(SELECT N'a\b', U&'d\0061' -- '\')"},
+        {"SELECT $1, 'plain'", "SELECT $1, 'plain'"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SqlTokenizer::escapeBackslashLiterals(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+    const auto tokens = SqlTokenizer::tokenize(QStringLiteral("SELECT $f$ a; 'b $f$;"));
+    EXPECT_EQ(tokens[2].kind, SqlToken::Literal);
+    EXPECT_EQ(tokens[2].text, QStringLiteral("$f$ a; 'b $f$"));
+}
+
 TEST(SqlTokenizer, UnterminatedLiteralRunsToTheEnd)
 {
     const auto tokens = SqlTokenizer::tokenize(QStringLiteral("SELECT 'abc"));
