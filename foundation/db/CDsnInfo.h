@@ -13,7 +13,9 @@ public:
     void SetDefaults();
     // All four texts equal, ignoring case.
     bool IsSame(const CDsnInfo &other) const;
-    // "DSN=%s;UID=%s;PWD=%s;DATABASE=%s".
+    // "DSN=%s;UID=%s;PWD=%s;DATABASE=%s". A value that holds ";", "=",
+    // "{" or "}" or begins or ends with a blank is written in braces, a "}"
+    // in it doubled, so that no value can add or change an entry.
     QString GetConnectString() const;
 
     QString m_strDsn;
@@ -22,6 +24,7 @@ public:
     QString m_strDatabase;
 };
 
-// The value of one entry of a connect string: the key (given in capitals)
-// is found whatever its case, the value keeps its own; empty when absent.
+// The value of the first entry of a connect string with that key: keys are
+// compared without regard to case, the value keeps its own case and loses
+// the braces that quote it; empty when absent.
 QString GetConnectValue(const QString &connect, const QString &key);

@@ -10,9 +10,19 @@ const int kGroup = 1202;
 
 } // namespace
 
+namespace {
+
+// A part of a key in which no "/" can pass for the one between the parts.
+QString keyPart(const QString &text)
+{
+    return text.toLower().replace(u'%', QStringLiteral("%25")).replace(u'/', QStringLiteral("%2F"));
+}
+
+} // namespace
+
 QString ConnectionCredentialKey(const QString &dsn, const QString &user)
 {
-    return QStringLiteral("datasource/%1/%2").arg(dsn.toLower(), user.toLower());
+    return QStringLiteral("datasource/%1/%2").arg(keyPart(dsn), keyPart(user));
 }
 
 void LoadConnectionSettings(CDsnInfo *dsn, QString *operatorCode, CDaoDatabase *local)

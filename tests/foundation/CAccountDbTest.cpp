@@ -199,6 +199,16 @@ TEST_F(CAccountDbDb, AssignmentKeepsTheConnection)
     EXPECT_FALSE(copy.GetDatabase()->IsOpen());
 }
 
+TEST_F(CAccountDbDb, NoValueOfTheSettingsChangesWhichDatabaseOpens)
+{
+    source.connect(QStringLiteral("other"));
+    dsn.m_strPassword = QStringLiteral("x;DATABASE=other");
+    dsn.m_strDatabase = QStringLiteral("wxp00012024");
+    CAppDatabase db;
+    ASSERT_TRUE(db.OpenEx(dsn.GetConnectString()));
+    EXPECT_EQ(db.GetDatabaseName().toLower(), QStringLiteral("wxp00012024"));
+}
+
 TEST_F(CAccountDbDb, ServerMachine)
 {
     CAppDatabase db;
@@ -221,6 +231,26 @@ TEST(CDsnInfo, ConnectStringsAndValues)
     EXPECT_EQ(GetConnectValue(connect, QStringLiteral("PWD")), QString());
     EXPECT_EQ(GetConnectValue(connect, QStringLiteral("DATABASE")), QStringLiteral("wxp00012024"));
     EXPECT_EQ(GetConnectValue(connect, QStringLiteral("HOST")), QString());
+    EXPECT_EQ(GetConnectValue(QStringLiteral("PWD={a;b}}c};DATABASE=d"), QStringLiteral("pwd")), QStringLiteral("a;b}c"));
+}
+
+TEST(CDsnInfo, EveryValueComesBackAsItWasGiven)
+{
+    const char *const values[] = {"x;DATABASE=other", "a}b{c", "{braced}", " lead", "trail ", "UID=evil", "straße",
+                                  "ǅ混合Case", "", "plain"};
+    for (const char *value : values) {
+        const QString text = QString::fromUtf8(value);
+        CDsnInfo dsn;
+        dsn.m_strDsn = QStringLiteral("Server");
+        dsn.m_strUser = text;
+        dsn.m_strPassword = text;
+        dsn.m_strDatabase = QStringLiteral("wxp00012024");
+        const QString connect = dsn.GetConnectString();
+        EXPECT_EQ(GetConnectValue(connect, QStringLiteral("DSN")), QStringLiteral("Server")) << value;
+        EXPECT_EQ(GetConnectValue(connect, QStringLiteral("UID")), text) << value;
+        EXPECT_EQ(GetConnectValue(connect, QStringLiteral("PWD")), text) << value;
+        EXPECT_EQ(GetConnectValue(connect, QStringLiteral("DATABASE")), QStringLiteral("wxp00012024")) << value;
+    }
 }
 
 class ConnectionSettings : public testing::Test
@@ -278,6 +308,16 @@ TEST_F(ConnectionSettings, PasswordLivesInTheCredentialStoreOnly)
     EXPECT_TRUE(loaded.IsSame(saved));
     EXPECT_EQ(loaded.m_strPassword, QStringLiteral("s3cret!"));
     EXPECT_EQ(op, QStringLiteral("102"));
+}
+
+TEST_F(ConnectionSettings, NoTwoSourcesShareAPasswordKey)
+{
+    EXPECT_NE(ConnectionCredentialKey(QStringLiteral("a/b"), QStringLiteral("c")),
+              ConnectionCredentialKey(QStringLiteral("a"), QStringLiteral("b/c")));
+    EXPECT_NE(ConnectionCredentialKey(QStringLiteral("a%2Fb"), QStringLiteral("c")),
+              ConnectionCredentialKey(QStringLiteral("a/b"), QStringLiteral("c")));
+    EXPECT_EQ(ConnectionCredentialKey(QStringLiteral("MQIS"), QStringLiteral("Sa")), QStringLiteral("datasource/mqis/sa"))
+        << "keys kept before stay as they were";
 }
 
 TEST_F(ConnectionSettings, OldPasswordRowIsReadWhenTheStoreHasNone)
