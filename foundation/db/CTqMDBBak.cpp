@@ -7,6 +7,7 @@
 #include "CTqDbRd.h"
 #include "FreshDatabase.h"
 #include "SqlHelpers.h"
+#include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "util/DbcsText.h"
 
@@ -125,11 +126,16 @@ bool CTqMDBBak::LoadBackup(const QString &path, int mode)
         ReportInvalidName();
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The archive is read as a stream and every length in it is checked
+    // against the file, so any size will do; a device or a pipe will not.
+    QFile file;
+    const BoundedFile::Status status = BoundedFile::open(file, path, BoundedFile::kAnySize);
+    if (status == BoundedFile::Unreadable) {
         ReportOpenFailed();
         return false;
     }
+    if (!BoundedFile::report(status, path, BoundedFile::kAnySize))
+        return false;
     if (mode == 0) {
         const QByteArray head = file.read(15);
         return head.size() >= 9 && head.contains(m_strKind.toLatin1());

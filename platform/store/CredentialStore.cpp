@@ -1,6 +1,7 @@
 #include "CredentialStore.h"
 
 #include "ProgramFolder.h"
+#include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QSaveFile>
 
 namespace {
+
+// Far more than the secrets of every data source of a workstation.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 // A free name beside the damaged file for keeping it.
 QString asideName(const QString &path)
@@ -38,7 +42,7 @@ bool putAside(const QString &path)
 }
 
 // The entries of the file; none when it exists but cannot be read, is a
-// link, or is damaged and could not be moved aside.
+// link or no regular file, or is damaged and could not be moved aside.
 std::optional<QJsonObject> load(const QString &path)
 {
     if (path.isEmpty())
@@ -48,13 +52,13 @@ std::optional<QJsonObject> load(const QString &path)
         return std::nullopt;
     if (!info.exists())
         return QJsonObject();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    const BoundedFile::Status status = BoundedFile::readAll(path, kMaxFileBytes, bytes);
+    if (status == BoundedFile::Unreadable || status == BoundedFile::NotRegular)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error == QJsonParseError::NoError && document.isObject())
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (status == BoundedFile::Opened && error.error == QJsonParseError::NoError && document.isObject())
         return document.object();
     if (!putAside(path))
         return std::nullopt;

@@ -9,8 +9,9 @@
 // be had. Secrets are never logged. The file holds a JSON object of
 // key -> secret.
 //
-// Reading refuses a symbolic link in place of the file, as writing does. A
-// damaged file is never overwritten: the first look at it moves it aside
+// Reading refuses a symbolic link or anything but a regular file in place
+// of the file, as writing does. A damaged file (also one larger than 1 MiB)
+// is never overwritten: the first look at it moves it aside
 // under a name of its own beside it ("credentials.damaged", numbered when
 // taken), says so in a message box, and the store starts empty; when it
 // cannot be moved, the store can be neither read nor written.

@@ -2,6 +2,7 @@
 // size and cell texts).
 #include "CTqbbData.h"
 
+#include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "db/ArchiveReader.h"
 #include "db/ArchiveWriter.h"
@@ -19,6 +20,8 @@ const QString kData = QStringLiteral("KRD");
 // The smallest record of a variable: three empty texts and the type.
 constexpr qint64 kMinVariableBytes = 3 + 4;
 constexpr qint64 kRectBytes = 16;
+// Far beyond the largest grid a report may have.
+constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
 bool ReportBadFormat()
 {
@@ -126,11 +129,14 @@ void ClampToGrid(CTqbbData::Rect &rect, int rows, int columns)
 
 bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
+    if (status == BoundedFile::Unreadable) {
         ShowMessage(QStringLiteral("打开文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
+    if (!BoundedFile::report(status, path, kMaxFileBytes))
+        return false;
     if (file.size() == 0)
         return false;
     const QString extension = CFilePathTool::GetExtension(path);

@@ -2,6 +2,7 @@
 
 #include "CSqlBatch.h"
 #include "CSqlFileBox.h"
+#include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
@@ -16,6 +17,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Far more statements than an operator types or reads.
+constexpr qint64 kMaxSqlFileBytes = 16 * 1024 * 1024;
+
+} // namespace
 
 CSqlMaintDlg::CSqlMaintDlg(CDatabase *db, QWidget *parent)
     : CTqDlg(Idd::SqlMaint, parent), m_pDatabase(db), m_edit(new QPlainTextEdit(this))
@@ -59,10 +67,11 @@ QString CSqlMaintDlg::ProposedFileName()
 void CSqlMaintDlg::OnRead()
 {
     const QString path = CSqlFileBox(CSqlFileBox::Read, ProposedFileName(), this).Choose();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (path.isEmpty()
+        || !BoundedFile::report(BoundedFile::readAll(path, kMaxSqlFileBytes, bytes), path, kMaxSqlFileBytes))
         return;
-    QString text = Gbk::decode(file.readAll());
+    QString text = Gbk::decode(bytes);
     m_edit->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_edit->setFocus();
 }

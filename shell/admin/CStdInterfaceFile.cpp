@@ -1,6 +1,7 @@
 #include "CStdInterfaceFile.h"
 
 #include "StdInterfaceFormat.h"
+#include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "util/FileToken.h"
 #include "util/NumberText.h"
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 
 namespace {
+
+// A format file is a short text; more is no format file.
+constexpr qint64 kMaxFormatFileBytes = 16 * 1024 * 1024;
 
 bool Refuse(const QString &message)
 {
@@ -34,8 +38,8 @@ bool CStdInterfaceFile::Read(const QString &folder, const QString &fileName, int
 
 bool CStdInterfaceFile::ReadText(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!BoundedFile::report(BoundedFile::open(file, path, kMaxFormatFileBytes), path, kMaxFormatFileBytes))
         return false;
     ReadFileToken(&file, m_strText, QString());
     m_strText.replace(u'\r', u'\n');

@@ -23,7 +23,8 @@ class CStdInterfaceFile
 public:
     // Reads "<folder>/<fileName>" and checks its account-set section and
     // year against the open year. False after telling the operator why, or
-    // silently when the file is there but cannot be read.
+    // silently when the file is there but cannot be read. Only a regular
+    // file of at most 16 MiB is read (BoundedFile).
     bool Read(const QString &folder, const QString &fileName, int openYear);
 
     // The whole file, carriage returns turned into "\n".

@@ -1,6 +1,7 @@
 // Writing a whole database into a backup archive and replacing it by one,
 // on the engine under test.
 #include "MessageRecorder.h"
+#include "OddFiles.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/ArchiveReader.h"
@@ -341,6 +342,11 @@ TEST_F(CTqMDBBakDb, FileKindTestAndFilesThatCannotBeRead)
     EXPECT_FALSE(load(dir.filePath(QStringLiteral("missing.bak")), 1));
     EXPECT_FALSE(load(dir.path(), 2));
     EXPECT_EQ(messages.texts(), (QStringList{kOpenFailed, kOpenFailed, QStringLiteral("无效的文件名。")}));
+
+    messages.clear();
+    const QString zero = OddFiles::zeroDevice(dir.path(), QStringLiteral("zero.bak"));
+    EXPECT_FALSE(load(zero, 1)) << "a device is no archive";
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("“%1”不是普通文件，不能读取！").arg(zero)});
 }
 
 TEST_F(CTqMDBBakDb, DifferentTableCountAsksBeforeAnythingChanges)

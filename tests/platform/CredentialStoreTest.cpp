@@ -1,4 +1,5 @@
 #include "MessageRecorder.h"
+#include "OddFiles.h"
 #include "ScopedProgramFolder.h"
 #include "store/CredentialStore.h"
 
@@ -87,6 +88,19 @@ TEST_F(CredentialStoreTest, DamagedFileIsKeptAsideAndReported)
         EXPECT_EQ(CredentialStore::read(QStringLiteral("b")), QStringLiteral("2"));
         EXPECT_EQ(messages.count(), 1) << "the new file is sound";
     }
+}
+
+TEST_F(CredentialStoreTest, AFileTooLargeIsDamagedAndAPipeIsRefused)
+{
+    MessageRecorder messages;
+    ASSERT_FALSE(OddFiles::sparse(m_dir.path(), QStringLiteral("credentials"), 1024 * 1024 + 1, "{}").isEmpty());
+    EXPECT_FALSE(CredentialStore::read(QStringLiteral("a")));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("credentials.damaged"))));
+
+    ASSERT_FALSE(OddFiles::fifo(m_dir.path(), QStringLiteral("credentials")).isEmpty());
+    EXPECT_FALSE(CredentialStore::read(QStringLiteral("a"))) << "without waiting for a writer";
+    EXPECT_FALSE(CredentialStore::write(QStringLiteral("a"), QStringLiteral("1")));
 }
 
 TEST_F(CredentialStoreTest, ReadingRefusesALinkInPlaceOfTheFile)

@@ -1,6 +1,7 @@
 // Report files: the bytes of "*.KRZ" and "*.KRD", reading them back, and the
 // refusal of files that are empty, foreign, cut short or damaged.
 #include "MessageRecorder.h"
+#include "OddFiles.h"
 #include "TestImage.h"
 
 #include <QFile>
@@ -259,6 +260,18 @@ TEST_F(CTqbbDataFile, FilesThatAreNoReportAreRefusedAndTheImageStays)
         EXPECT_EQ(image.m_strTitle, QStringLiteral("保留")) << c.name;
         EXPECT_EQ(image.nColNum, 1) << c.name;
     }
+}
+
+TEST_F(CTqbbDataFile, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    const QString zero = OddFiles::zeroDevice(m_dir.path(), QStringLiteral("zero.krz"));
+    const QString huge = OddFiles::sparse(m_dir.path(), QStringLiteral("huge.krd"), qint64(256) * 1024 * 1024 + 1);
+    CTqbbData image;
+    EXPECT_FALSE(image.OpenFile(zero));
+    EXPECT_FALSE(image.OpenFile(huge));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("“%1”不是普通文件，不能读取！").arg(zero),
+                                             QStringLiteral("文件“%1”超过256兆字节，不能读取！").arg(huge)}));
+    EXPECT_EQ(image.nColNum, 0);
 }
 
 TEST_F(CTqbbDataFile, AFailedSaveKeepsThePreviousFile)

@@ -2,6 +2,7 @@
 // commits or rolls back, a failing statement leaves the database as it
 // was, and statement files are read and written as GBK text.
 #include "MessageRecorder.h"
+#include "OddFiles.h"
 #include "ScopedModalRunner.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
@@ -158,6 +159,11 @@ TEST_F(SqlMaintFiles, StatementFilesAreGbkText)
     EXPECT_EQ(edit()->toPlainText(), text);
     EXPECT_EQ(boxes, (QList<CSqlFileBox::Mode>{CSqlFileBox::Save, CSqlFileBox::Read, CSqlFileBox::Read}));
     EXPECT_EQ(messages.count(), 0);
+
+    chosen = OddFiles::sparse(folder.path(), QStringLiteral("huge.sql"), 16 * 1024 * 1024 + 1, "Delete From OPR");
+    press(CSqlMaintDlg::IdRead);
+    EXPECT_EQ(edit()->toPlainText(), text) << "nothing of a file too large is read";
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("文件“%1”超过16兆字节，不能读取！").arg(chosen)});
 }
 
 } // namespace

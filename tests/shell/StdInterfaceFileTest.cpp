@@ -2,6 +2,7 @@
 // checks made before the import touches anything, and the calendar with
 // the business month its flags give.
 #include "MessageRecorder.h"
+#include "OddFiles.h"
 #include "shell/admin/CStdInterfaceFile.h"
 #include "shell/admin/StdInterfaceFormat.h"
 #include "text/Gbk.h"
@@ -73,6 +74,14 @@ TEST_F(StdInterfaceFile, IsRefusedBeforeAnythingIsChanged)
                                              QStringLiteral("格式文件中的数据年度为：2023,与当前数据文件年度不一致!")}));
     for (const MessageRequest &request : messages.requests())
         EXPECT_EQ(request.icon, MsgIcon::Stop);
+}
+
+TEST_F(StdInterfaceFile, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    const QString huge =
+        OddFiles::sparse(folder.path(), QStringLiteral("Format.int"), 16 * 1024 * 1024 + 1, Gbk::encode(kAccountSet));
+    EXPECT_FALSE(file.Read(folder.path(), QStringLiteral("Format.int"), 2024));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("文件“%1”超过16兆字节，不能读取！").arg(huge)});
 }
 
 TEST_F(StdInterfaceFile, AsksWithTheValuesOfTheFile)

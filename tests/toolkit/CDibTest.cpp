@@ -4,6 +4,8 @@
 #include "toolkit/pictures/CDib.h"
 
 #include "MessageRecorder.h"
+#include "OddFiles.h"
+#include "toolkit/pictures/CDibImage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -259,6 +261,23 @@ TEST_F(CDibTest, AFileThatCannotBeOpenedGivesTheOpenFailure)
     ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("打开文档失败。")});
     EXPECT_EQ(messages.requests().first().icon, MsgIcon::Stop);
     EXPECT_TRUE(dib.IsEmpty());
+}
+
+TEST_F(CDibTest, OnlyARegularFileOfAPicturesSizeIsRead)
+{
+    const QString zero = OddFiles::zeroDevice(dir.path(), QStringLiteral("zero.bmp"));
+    const QString huge = OddFiles::sparse(dir.path(), QStringLiteral("huge.bmp"), CDib::kMaxFileBytes + 1, "BM");
+    EXPECT_FALSE(dib.LoadFile(zero));
+    EXPECT_FALSE(dib.LoadFile(huge));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("“%1”不是普通文件，不能读取！").arg(zero),
+                                             QStringLiteral("文件“%1”超过256兆字节，不能读取！").arg(huge)}));
+    EXPECT_TRUE(dib.IsEmpty());
+
+    CDibImage image;
+    EXPECT_FALSE(image.ReadFile(zero));
+    EXPECT_EQ(image.LastError(), QStringLiteral("Error:Not a regular file\n"));
+    EXPECT_FALSE(image.ReadFile(huge));
+    EXPECT_EQ(image.LastError(), QStringLiteral("Error:File too large\n"));
 }
 
 // A device that says it is longer than what it delivers.

@@ -3,12 +3,14 @@
 #include "BmpBuilder.h"
 #include "DialogDriver.h"
 #include "MessageRecorder.h"
+#include "OddFiles.h"
 #include "ScopedProgramFolder.h"
 #include "res/CommandIds.h"
 #include "store/ProgramFolder.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
 #include "toolkit/dialogs/CTqDlg.h"
 #include "toolkit/pictures/CBmpFileDialog.h"
+#include "toolkit/pictures/CDib.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
 
@@ -259,6 +261,8 @@ TEST_F(CTqDlgTest, ChosenPictureIsCopiedBesideTheProgramUnderTheDialogId)
     ASSERT_TRUE(BmpBuilder(3, 3, 24).fill(0x00FF00).save(chosen));
     const QString target = pictureFile(QStringLiteral("_Dlg700.bmp"));
     ASSERT_TRUE(BmpBuilder(3, 3, 24).fill(0xFF0000).save(target));
+    const QString huge = OddFiles::sparse(elsewhere.path(), QStringLiteral("huge.bmp"), CDib::kMaxFileBytes + 1,
+                                          BmpBuilder(3, 3, 24).fill(0x00FF00).bytes());
 
     QString answer;
     QString offered;
@@ -286,6 +290,8 @@ TEST_F(CTqDlgTest, ChosenPictureIsCopiedBesideTheProgramUnderTheDialogId)
         {"the target itself", target, kRed, {}},
         {"a file that cannot be copied", elsewhere.filePath(QStringLiteral("gone.bmp")), kRed,
          {QStringLiteral("拷贝文件失败！")}},
+        {"a file too large for a picture", huge, kRed,
+         {QStringLiteral("文件“%1”超过256兆字节，不能读取！").arg(huge)}},
         {"another picture", chosen, kGreen, {}},
     };
     for (const Case &c : cases) {

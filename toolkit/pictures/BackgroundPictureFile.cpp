@@ -1,6 +1,8 @@
 #include "BackgroundPictureFile.h"
 
 #include "CBmpFileDialog.h"
+#include "CDib.h"
+#include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 
 #include <QFile>
@@ -22,12 +24,16 @@ bool isSameFile(const QString &a, const QString &b)
 
 // Copies through a file beside the target that then replaces it, so that a
 // copy that fails half-way leaves the old picture whole.
-bool copyOver(const QString &source, const QString &target)
+bool copyOver(QFile &source, const QString &target)
 {
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
-    if (!QFile::copy(source, part))
+    QFile copy(part);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) != source.size() || !copy.flush()) {
+        copy.remove();
         return false;
+    }
+    copy.close();
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), error);
     if (error) {
@@ -44,7 +50,11 @@ bool BackgroundPictureFile::ChooseAndReplace(QWidget *parent, const QString &tar
     const QString chosen = CBmpFileDialog::Choose(parent, title, target);
     if (chosen.isEmpty() || isSameFile(chosen, target))
         return false;
-    if (!copyOver(chosen, target)) {
+    QFile source;
+    const BoundedFile::Status status = BoundedFile::open(source, chosen, CDib::kMaxFileBytes);
+    if (status != BoundedFile::Unreadable && !BoundedFile::report(status, chosen, CDib::kMaxFileBytes))
+        return false;
+    if (status == BoundedFile::Unreadable || !copyOver(source, target)) {
         ShowMessage(QStringLiteral("拷贝文件失败！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "CDib.h"
 
+#include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "res/StringTable.h"
 #include "toolkit/desktop/WaitCursor.h"
@@ -81,10 +82,15 @@ void CDib::clear()
 
 bool CDib::LoadFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
+    if (status == BoundedFile::Unreadable) {
         clear();
         showStop(LoadResourceString(kOpenFailedString));
+        return false;
+    }
+    if (!BoundedFile::report(status, path, kMaxFileBytes)) {
+        clear();
         return false;
     }
     QString error;

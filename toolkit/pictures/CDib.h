@@ -21,6 +21,10 @@ class CDib : public Document
     Q_OBJECT
 
 public:
+    // A picture file larger than this is not read (nor one that is no
+    // regular file: BoundedFile).
+    static constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+
     explicit CDib(QObject *parent = nullptr);
 
     // Reads the file under the wait cursor; "打开文档失败。" when it cannot

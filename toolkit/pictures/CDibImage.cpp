@@ -1,6 +1,8 @@
 #include "CDibImage.h"
 
+#include "CDib.h"
 #include "CDibImageDecoder.h"
+#include "core/BoundedFile.h"
 
 #include <QFile>
 #include <QPainter>
@@ -116,12 +118,21 @@ int CDibImage::AlignedRowLength() const
 
 bool CDibImage::ReadFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_strLastError = QStringLiteral("Error:Cannot open the file\n");
+    QFile file;
+    switch (BoundedFile::open(file, fileName, CDib::kMaxFileBytes)) {
+    case BoundedFile::Opened:
+        return Read(&file);
+    case BoundedFile::NotRegular:
+        m_strLastError = QStringLiteral("Error:Not a regular file\n");
         return false;
+    case BoundedFile::TooLarge:
+        m_strLastError = QStringLiteral("Error:File too large\n");
+        return false;
+    case BoundedFile::Unreadable:
+        break;
     }
-    return Read(&file);
+    m_strLastError = QStringLiteral("Error:Cannot open the file\n");
+    return false;
 }
 
 bool CDibImage::Read(QIODevice *file)

@@ -1,0 +1,33 @@
+// Opening a file that comes from outside (a chosen file, a file of another
+// office, a file left in a folder) for reading: only a regular file is
+// read, up to a size limit of the reader's own. A device, a pipe or a
+// folder in its place (also behind a link) is refused before a byte is
+// read, so that a link to /dev/zero can not fill the memory and a FIFO can
+// not hang the program; a file that claims or turns out to hold more than
+// the limit is refused too.
+//
+// report() tells the operator why a file was refused; a file that cannot be
+// opened at all is left to the caller's own message. GUI thread for
+// report(), any thread otherwise.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+class BoundedFile
+{
+public:
+    enum Status { Opened, Unreadable, NotRegular, TooLarge };
+    // No limit on the size (for readers that stream and check what they read).
+    static constexpr qint64 kAnySize = -1;
+
+    // Opens `file` on the path for reading (the file then carries no name).
+    static Status open(QFile &file, const QString &path, qint64 limit);
+    // The whole file into `bytes` (empty unless Opened).
+    static Status readAll(const QString &path, qint64 limit, QByteArray &bytes);
+    // Shows why a file was refused (not a regular file, too large); true
+    // when the status is Opened, false otherwise.
+    static bool report(Status status, const QString &path, qint64 limit);
+};
