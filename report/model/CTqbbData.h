@@ -56,6 +56,9 @@ public:
 
     // A block cell that leaves its target cell as it is.
     static constexpr char UnchangedCell = '\x03';
+    // The most vertices ((rows + 1) x (columns + 1)) of a grid read from a
+    // file or the report tables; a claim of more is a damaged file or row.
+    static constexpr qint64 kMaxVertices = qint64(1) << 22;
     static const char *const Signature;
 
     CTqbbData();
@@ -161,6 +164,11 @@ private:
         CReportVarSet set;
     };
 
+    // The grid size and the cell texts, refused before anything is made
+    // for a grid larger than kMaxVertices or than the rest of the file can
+    // hold (each cell at least its text's length byte, and with the formats
+    // its formats, each vertex its lines).
+    bool ReadGrid(ArchiveReader &ar, bool withFormats);
     bool ReadFormats(ArchiveReader &ar);
     bool ReadPageAndView(ArchiveReader &ar);
     bool ReadVariables(ArchiveReader &ar);

@@ -20,6 +20,11 @@ const QString kData = QStringLiteral("KRD");
 // The smallest record of a variable: three empty texts and the type.
 constexpr qint64 kMinVariableBytes = 3 + 4;
 constexpr qint64 kRectBytes = 16;
+// What each cell takes in a whole report file at least: its text's length
+// byte, its alignment and span pairs, background colour and number format;
+// each vertex its line style and colour pairs.
+constexpr qint64 kFullCellBytes = 1 + 3 * 8 + 4 + 8;
+constexpr qint64 kVertexBytes = 2 * 8;
 // Far beyond the largest grid a report may have.
 constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
@@ -193,6 +198,11 @@ bool CTqbbData::ReadHeader(ArchiveReader &ar)
 
 bool CTqbbData::ReadData(ArchiveReader &ar)
 {
+    return ReadGrid(ar, false);
+}
+
+bool CTqbbData::ReadGrid(ArchiveReader &ar, bool withFormats)
+{
     qint32 columns = 0;
     qint32 rows = 0;
     if (!ar.readInt32(columns))
@@ -203,9 +213,13 @@ bool CTqbbData::ReadData(ArchiveReader &ar)
         ShowMessage(QStringLiteral("空文件！"));
         return false;
     }
-    // Every cell text takes at least its length byte.
     const qint64 cells = qint64(rows) * columns;
-    if (cells > ar.remaining())
+    const qint64 vertices = (qint64(rows) + 1) * (qint64(columns) + 1);
+    if (vertices > kMaxVertices)
+        return ReportBadFormat();
+    const qint64 least = withFormats ? cells * kFullCellBytes + vertices * kVertexBytes + (qint64(rows) + columns) * 4
+                                     : cells;
+    if (least > ar.remaining())
         return ReportBadFormat();
     nColNum = columns;
     nRowNum = rows;
@@ -219,7 +233,7 @@ bool CTqbbData::ReadData(ArchiveReader &ar)
 
 bool CTqbbData::ReadAll(ArchiveReader &ar)
 {
-    if (!ReadHeader(ar) || !ReadData(ar))
+    if (!ReadHeader(ar) || !ReadGrid(ar, true))
         return false;
     if (!ReadFormats(ar) || !ReadPageAndView(ar) || !ReadVariables(ar))
         return ReportBadFormat();

@@ -28,8 +28,6 @@ constexpr QChar kQuoteMark = u'\x0F';
 const QString kChunkEnd = QStringLiteral(" \x0F");
 constexpr int kChunkBytes = 27;
 constexpr int kReportModule = 3;
-// A stored grid claiming more vertices than this is a damaged row.
-constexpr qint64 kMaxVertices = qint64(1) << 22;
 
 // The formats a cell or vertex has when bbInfo4 holds no row for it.
 constexpr Pair kStoredLineStyle{1, 1};
@@ -281,7 +279,7 @@ int CTqbbDataStore::ReadBbInfoRow(CTqbbData &image, int nNo) const
         return 0;
     const qint64 rows = rd.m_lValues[0];
     const qint64 columns = rd.m_lValues[1];
-    if (rows < 0 || columns < 0 || (rows + 1) * (columns + 1) > kMaxVertices) {
+    if (rows < 0 || columns < 0 || (rows + 1) * (columns + 1) > CTqbbData::kMaxVertices) {
         ShowMessage(QStringLiteral("报表%1的行列数不正确！").arg(nNo), MsgButtons::Ok, MsgIcon::Stop);
         return -1;
     }

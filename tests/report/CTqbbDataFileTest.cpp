@@ -2,9 +2,11 @@
 // refusal of files that are empty, foreign, cut short or damaged.
 #include "MessageRecorder.h"
 #include "OddFiles.h"
+#include "PeakHeap.h"
 #include "TestImage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -314,46 +316,91 @@ TEST_F(CTqbbDataFile, ViewStateOutsideTheGridIsBroughtInside)
     EXPECT_EQ(back.m_extraRegions, (QList<CTqbbData::Rect>{{2, 1, 2, 1}}));
 }
 
-// Every shortened copy of a report is refused, and mutated copies are
-// either refused with one message or read into a sound image.
+TEST_F(CTqbbDataFile, AGridLargerThanAnyReportIsRefused)
+{
+    // 2049 x 2048 vertices, one more row than the largest grid, with a
+    // length byte for every cell.
+    const QByteArray grid = Bytes().ints({2047, 2048}).bytes();
+    const QString data = OddFiles::sparse(m_dir.path(), QStringLiteral("large.krd"), 8 + 2047 * 2048, grid);
+    CTqbbData image;
+    EXPECT_FALSE(image.OpenFile(data));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("非预期的文件格式。")});
+    EXPECT_EQ(image.nColNum, 0);
+}
+
+// The offset of the grid size: after the three header texts of a whole
+// report, at the start of a data file.
+qsizetype GridOffset(const QByteArray &bytes, bool whole)
+{
+    qsizetype at = 0;
+    for (int i = 0; whole && i < 3; ++i)
+        at += 1 + uchar(bytes[at]);
+    return at;
+}
+
+// Every shortened copy of a report is refused; mutated copies of whole
+// reports and data files are either refused with one message or read into
+// a sound image, and the memory of reading them stays bounded also when a
+// file claims a grid as large as a long tail of it could hold.
 TEST_F(CTqbbDataFile, DamagedFilesNeverCrashTheReader)
 {
     ASSERT_TRUE(FullReport().SaveFile(path("good.krz")));
-    const QByteArray good = ReadBytes(path("good.krz"));
-    const QString damaged = path("damaged.krz");
+    ASSERT_TRUE(FullReport().SaveFile(path("good.krd")));
+    const QByteArray goodFiles[] = {ReadBytes(path("good.krz")), ReadBytes(path("good.krd"))};
+    const QByteArray &good = goodFiles[0];
+    const QString damaged[] = {path("damaged.krz"), path("damaged.krd")};
 
     for (qsizetype length = 1; length < good.size(); ++length) {
-        WriteBytes(damaged, good.left(length));
+        WriteBytes(damaged[0], good.left(length));
         messages.clear();
         CTqbbData image;
-        EXPECT_FALSE(image.OpenFile(damaged)) << length;
+        EXPECT_FALSE(image.OpenFile(damaged[0])) << length;
         EXPECT_EQ(messages.count(), 1) << length;
     }
 
+    // Well above the largest grid a file may claim (its cell texts), far
+    // below what a grid of a cell per byte of a long file takes.
+    constexpr qint64 kMemoryBound = qint64(256) * 1024 * 1024;
+    const PeakHeap heap;
     QRandomGenerator random(20240601);
     for (int round = 0; round < 3000; ++round) {
-        QByteArray bytes = good;
-        const int changes = 1 + random.bounded(4);
-        for (int k = 0; k < changes; ++k) {
-            const int at = random.bounded(int(bytes.size()));
-            // Mostly single bytes; now and then a large count.
-            if (random.bounded(4) == 0 && at + 4 <= bytes.size())
-                qToLittleEndian<qint32>(qint32(random.generate()), bytes.data() + at);
-            else
-                bytes[at] = char(random.bounded(256));
+        const int kind = round % 2;
+        QByteArray bytes = goodFiles[kind];
+        qint64 tail = 0;
+        if (round % 100 == kind) {
+            tail = (4 + random.bounded(29)) * qint64(1024 * 1024);
+            const qint32 columns = 1 + random.bounded(4096);
+            const qint32 rows = qint32(qMax<qint64>(1, (tail - random.bounded(int(tail / 2))) / columns));
+            bytes.truncate(GridOffset(bytes, kind == 0));
+            bytes += Bytes().ints({columns, rows}).bytes();
+        } else {
+            const int changes = 1 + random.bounded(4);
+            for (int k = 0; k < changes; ++k) {
+                const int at = random.bounded(int(bytes.size()));
+                // Mostly single bytes; now and then a large count.
+                if (random.bounded(4) == 0 && at + 4 <= bytes.size())
+                    qToLittleEndian<qint32>(qint32(random.generate()), bytes.data() + at);
+                else
+                    bytes[at] = char(random.bounded(256));
+            }
+            if (random.bounded(8) == 0)
+                bytes.truncate(random.bounded(int(bytes.size())) + 1);
         }
-        if (random.bounded(8) == 0)
-            bytes.truncate(random.bounded(int(bytes.size())) + 1);
-        WriteBytes(damaged, bytes);
+        ASSERT_FALSE(OddFiles::sparse(m_dir.path(), QFileInfo(damaged[kind]).fileName(), bytes.size() + tail, bytes)
+                         .isEmpty());
         messages.clear();
         CTqbbData image;
-        if (image.OpenFile(damaged)) {
-            EXPECT_TRUE(image.HasSoundLayout()) << round;
+        if (image.OpenFile(damaged[kind])) {
+            // A data file holds the cell texts alone.
+            EXPECT_TRUE(kind == 0 ? image.HasSoundLayout()
+                                  : image.m_cellTexts.size() == qsizetype(image.nRowNum) * image.nColNum)
+                << round;
             EXPECT_EQ(messages.count(), 0) << round;
         } else {
             EXPECT_EQ(messages.count(), 1) << round;
         }
     }
+    EXPECT_LT(heap.bytes(), kMemoryBound) << heap.bytes() / (1024 * 1024) << " MiB";
 }
 
 } // namespace
