@@ -31,10 +31,11 @@ CCheckEdit *passwordEdit(QWidget *parent, int id)
 
 } // namespace
 
-COperatorPasswordDlg::COperatorPasswordDlg(CDatabase *db, const QString &operatorCode, QWidget *parent)
+COperatorPasswordDlg::COperatorPasswordDlg(CDatabase *db, const QString &operatorCode, QWidget *parent, Mode mode)
     : CTqDlg(Idd::Password, parent)
     , m_pDb(db)
     , m_strOperator(operatorCode)
+    , m_nMode(mode)
     , m_first(passwordEdit(this, IdFirst))
     , m_second(passwordEdit(this, IdSecond))
     , m_firstLabel(new QLabel(this))
@@ -69,6 +70,8 @@ bool COperatorPasswordDlg::OnInitDialog()
     m_second->hide();
     m_second->setEnabled(false);
     m_nStage = 0;
+    if (m_nMode == FirstPassword)
+        AskNewPassword();
     return true;
 }
 
@@ -88,6 +91,12 @@ bool COperatorPasswordDlg::CheckOldPassword()
         m_first->setFocus();
         return false;
     }
+    AskNewPassword();
+    return false;
+}
+
+void COperatorPasswordDlg::AskNewPassword()
+{
     m_second->show();
     m_second->setEnabled(true);
     m_firstLabel->setText(QStringLiteral("输入口令："));
@@ -95,7 +104,6 @@ bool COperatorPasswordDlg::CheckOldPassword()
     m_first->clear();
     m_first->setFocus();
     m_nStage = 1;
-    return false;
 }
 
 bool COperatorPasswordDlg::SetNewPassword()
@@ -106,14 +114,23 @@ bool COperatorPasswordDlg::SetNewPassword()
         m_second->setFocus();
         return false;
     }
+    const bool first = m_nMode == FirstPassword;
+    if (first && typed.isEmpty()) {
+        ShowMessage(QStringLiteral("口令不能为空，请重输！"), MsgButtons::Ok, MsgIcon::Stop);
+        m_first->setFocus();
+        return false;
+    }
     CTqApp *app = GetTqApp();
-    if (!app || app->m_accountDb.CheckPassword(typed))
+    if (!first && (!app || app->m_accountDb.CheckPassword(typed)))
         return true;
     const QString stored = typed.isEmpty() ? QString() : OperatorPassword::Hash(typed);
+    // Without its first password stored the operator does not enter.
     if (!COperatorRec::SetPassword(m_strOperator, stored, m_pDb))
-        return true;
+        return !first;
     ShowMessage(typed.isEmpty() ? QStringLiteral("您的口令已被取消!") : QStringLiteral("您的口令设置成功，请牢记之！"),
                 MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Vorlan软件"));
-    app->m_accountDb.SetOperatorPassword(stored);
+    m_strStored = stored;
+    if (!first)
+        app->m_accountDb.SetOperatorPassword(stored);
     return true;
 }

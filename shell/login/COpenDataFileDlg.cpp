@@ -4,9 +4,11 @@
 #include "COdbcSourceDlg.h"
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
+#include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
+#include "shell/admin/COperatorPasswordDlg.h"
 #include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CCheckEdit.h"
@@ -239,6 +241,10 @@ bool COpenDataFileDlg::LogIntoChosenDatabase()
     }
     if (!chosen.CheckPassword(m_password->text()))
         return Refuse(QStringLiteral("口令有误，请重输！"), m_password);
+    if (!SetFirstPassword(chosen)) {
+        m_password->setFocus();
+        return false;
+    }
     chosen.GetDatabase()->Close();
     CTqApp *app = GetTqApp();
     CAccountDb &account = app->m_accountDb;
@@ -250,6 +256,22 @@ bool COpenDataFileDlg::LogIntoChosenDatabase()
         return false;
     }
     m_bPasswordChecked = true;
+    return true;
+}
+
+bool COpenDataFileDlg::SetFirstPassword(CAccountDb &chosen)
+{
+    if (!OperatorPassword::Verify(QString(), chosen.GetOperatorPassword()))
+        return true;
+    ShowMessage(QStringLiteral("操作员“%1”尚未设置口令，请先设置口令！").arg(chosen.GetOperatorCode()), MsgButtons::Ok,
+                MsgIcon::Information);
+    // A year made by an earlier version has no room for the hash yet.
+    CTqApp::UpgradeSystemTables(chosen.GetDatabase());
+    COperatorPasswordDlg dialog(chosen.GetDatabase(), chosen.GetOperatorCode(), this,
+                                COperatorPasswordDlg::FirstPassword);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    chosen.SetOperatorPassword(dialog.StoredPassword());
     return true;
 }
 

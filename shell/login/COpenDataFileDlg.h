@@ -6,7 +6,9 @@
 // source.
 //
 // The dialog keeps its own connection to the data source ("master") for the
-// tree; it never reads other operators' passwords. Run by CTqApp::Login.
+// tree; it never reads other operators' passwords. An operator who has no
+// password is asked to set one (COperatorPasswordDlg) and enters only
+// after he has. Run by CTqApp::Login.
 #pragma once
 
 #include "CBookDirTree.h"
@@ -14,6 +16,7 @@
 #include "db/CDsnInfo.h"
 #include "toolkit/dialogs/CTqDlg.h"
 
+class CAccountDb;
 class CCheckEdit;
 class QComboBox;
 
@@ -63,6 +66,9 @@ private:
     QString SelectedName();
     void RunAccountSetDialog(int mode, const QString &name);
     bool LogIntoChosenDatabase();
+    // An operator without a password sets one before he enters; false when
+    // he does not.
+    bool SetFirstPassword(CAccountDb &chosen);
     bool TestDataVersion();
     bool CheckAdministrator();
     void DropYearFile(const QString &name);

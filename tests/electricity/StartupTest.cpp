@@ -1,5 +1,6 @@
 // The program starts: the product's application object, its modules in the
 // template box, and what closing the main frame stores.
+#include "DialogDriver.h"
 #include "MessageRecorder.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -49,10 +50,7 @@ protected:
         dsn.m_strUser = source.user();
         dsn.m_strDatabase = QStringLiteral("wxp00012024");
         ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
-        runner.Answer<CTqDlg>([](CTqDlg &dialog) {
-            dialog.OnOK();
-            return dialog.result();
-        });
+        runner.Answer<CTqDlg>(PressOkToEveryDialog);
     }
 
     void exec(const QString &sql) { ASSERT_TRUE(source.connect(QStringLiteral("wxp00012024"))->exec(sql)); }
@@ -111,7 +109,9 @@ TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
     EXPECT_EQ(store.GetValueByName(1201, -2, QStringLiteral("初始模块标签索引")), QStringLiteral("1"));
     EXPECT_FALSE(store.GetValue(1201, 14).isEmpty()) << "the electricity module stored its list view";
     EXPECT_EQ(store.GetValue(1202, 0), QStringLiteral("MQIS")) << "the connection settings at exit";
-    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("操作员“101”尚未设置口令，请先设置口令！"),
+                                             QStringLiteral("您的口令设置成功，请牢记之！")}))
+        << "only the first password of the administrator";
 }
 
 TEST_F(Startup, StoredStartTabAndTemplateBoxAreRestored)

@@ -125,10 +125,7 @@ protected:
         }
         messages.clear();
         {
-            ScopedDialogAnswer login([](CTqDlg &dialog) {
-                dialog.OnOK();
-                return dialog.result();
-            });
+            ScopedDialogAnswer login(PressOkToEveryDialog);
             ASSERT_TRUE(app.InitInstance()) << messages.texts().join(u'\n').toStdString();
         }
         module = static_cast<LineModule *>(app.Modules().front().get());

@@ -73,6 +73,7 @@ protected:
             ASSERT_TRUE(SaveConnectionSettings(settingsFor(kYear), QStringLiteral("101"), &local));
         }
         dialogs.scripts[Idd::OpenDataFile] = PressOk;
+        dialogs.scripts[Idd::Password] = PressOkToEveryDialog;
         ASSERT_TRUE(app.InitInstance());
         dialogs.runs.clear();
         messages.clear();

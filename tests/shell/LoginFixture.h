@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MessageRecorder.h"
-#include "ScopedModalRunner.h"
+#include "DialogDriver.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "db/CAppDatabase.h"
@@ -160,3 +160,4 @@ inline void SetText(CTqDlg &dialog, int id, const QString &text)
 {
     FindControlAs<QLineEdit>(&dialog, id)->setText(text);
 }
+

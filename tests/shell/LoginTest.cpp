@@ -57,12 +57,15 @@ TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorL
         proposed = {FindControlAs<QLineEdit>(&dialog, 1074)->text(), FindControlAs<QLineEdit>(&dialog, 1075)->text()};
         return PressOk(dialog);
     };
+    dialogs.scripts[Idd::Password] = PressOkToEveryDialog;
 
     TestApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(proposed, (QStringList{QStringLiteral("0001"), year}));
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("真的要建立账套“%1”吗？").arg(name),
                                              QStringLiteral(" 账套建立成功！"),
+                                             QStringLiteral("操作员“101”尚未设置口令，请先设置口令！"),
+                                             QStringLiteral("您的口令设置成功，请牢记之！"),
                                              QStringLiteral("这是低版本软件“”创建的数据文件，要升级数据吗？")}));
 
     CAppDatabase *db = GetAppDatabase();
@@ -83,8 +86,9 @@ TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorL
     EXPECT_TRUE(app.MainFrame()->windowTitle().contains(QStringLiteral("××单位(%1)").arg(name)))
         << app.MainFrame()->windowTitle().toStdString();
     EXPECT_TRUE(app.MainFrame()->TemplateBox()->isVisible());
-    EXPECT_TRUE(OperatorPassword::IsHash(SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO='101'"))))
-        << "the empty password is kept as a hash from now on";
+    EXPECT_TRUE(OperatorPassword::Verify(QStringLiteral("first1"),
+                                         SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO='101'"))))
+        << "the administrator entered with his first password";
 
     app.MainFrame()->close();
     app.ExitInstance();
@@ -101,6 +105,8 @@ protected:
         // the login widens the column (SQLite keeps no widths).
         if (TestDataSource::usesPostgres())
             exec(kYear, QStringLiteral("Alter Table OPR Alter Column PSD Type varchar(10)"));
+        // Kept as typed, as earlier versions kept passwords.
+        exec(kYear, QStringLiteral("Update OPR Set PSD='adm' Where OPNO='101'"));
         app.Prepare();
         lastLogin(QStringLiteral("101"));
         versionRows(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("测试软件（5.0版）"));
@@ -156,10 +162,57 @@ TEST_F(LoginDb, WrongPasswordKeepsTheDialogAndThePasswordKeptAsTypedBecomesAHash
     const QString stored = scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='102'"));
     EXPECT_TRUE(OperatorPassword::IsHash(stored)) << stored.toStdString();
     EXPECT_TRUE(OperatorPassword::Verify(QStringLiteral("abc"), stored));
-    EXPECT_EQ(scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='101'")), QStringLiteral("<null>"))
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='101'")), QStringLiteral("adm"))
         << "only the operator who logged in";
     EXPECT_EQ(SelectLong(GetAppDatabase(), kValidCalendarRows), 13) << "the missing calendar is made";
     EXPECT_EQ(app.module->prepared, QStringList{kYear});
+}
+
+TEST_F(LoginDb, AnOperatorWithoutAPasswordEntersOnlyAfterSettingOne)
+{
+    exec(kYear, QStringLiteral("Update OPR Set PSD=NULL Where OPNO='101'"));
+    const QString notice = QStringLiteral("操作员“101”尚未设置口令，请先设置口令！");
+    const struct
+    {
+        const char *first;
+        const char *second;
+        const char *message;
+    } refusals[] = {
+        {"", "", "口令不能为空，请重输！"},
+        {"new1", "new2", "两次输入不一致！请重新确认。"},
+    };
+    QStringList shown;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::Password] = [&](CTqDlg &dialog) {
+        EXPECT_TRUE(FindControlAs<QLineEdit>(&dialog, 1006)->isEnabled()) << "no old password is asked";
+        for (const auto &r : refusals) {
+            SetText(dialog, 1005, QLatin1String(r.first));
+            SetText(dialog, 1006, QLatin1String(r.second));
+            EXPECT_NE(PressOk(dialog), int(QDialog::Accepted)) << r.message;
+            shown << QString::fromUtf8(r.message);
+        }
+        return int(QDialog::Rejected);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted)) << "no entry without a password";
+        EXPECT_FALSE(GetAppDatabase()->IsOpen());
+        EXPECT_EQ(scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='101'")), QStringLiteral("<null>"));
+        dialogs.scripts[Idd::Password] = PressOkToEveryDialog;
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(messages.texts(), (QStringList{notice} + shown
+                                 + QStringList{notice, QStringLiteral("您的口令设置成功，请牢记之！")}));
+    EXPECT_EQ(dialogs.runs.value(Idd::Password), 2);
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("101"));
+    EXPECT_TRUE(app.m_accountDb.CheckPassword(QStringLiteral("first1")));
+    EXPECT_TRUE(OperatorPassword::Verify(QStringLiteral("first1"),
+                                         scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='101'"))));
+
+    messages.clear();
+    app.m_accountDb.GetDatabase()->Close();
+    EXPECT_FALSE(login(QString())) << "the empty password is no longer his";
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("口令有误，请重输！")});
 }
 
 TEST_F(LoginDb, AnOperatorGoneFromTheListKeepsTheDialog)
@@ -204,7 +257,7 @@ TEST_F(LoginDb, TheDataVersionDecidesWhetherTheDatabaseOpens)
         versionRows(QLatin1String(c.format), QLatin1String(c.version), QStringLiteral("新软件（6.0版）"));
         messages.clear();
         messages.queueAnswer(c.answer);
-        EXPECT_EQ(login(QString()), c.opens) << label.toStdString();
+        EXPECT_EQ(login(QStringLiteral("adm")), c.opens) << label.toStdString();
         EXPECT_EQ(messages.texts(), QStringList{c.message}) << label.toStdString();
         EXPECT_EQ(GetAppDatabase()->IsOpen(), c.opens) << "a refusal closes the database";
         if (!c.opens)
@@ -248,7 +301,7 @@ TEST_F(LoginDb, OnlyTheAdministratorDeletesAYearDatabase)
         Q_EMIT operators->activated(0);
         SetText(dialog, 1049, QStringLiteral("x"));
         Login(dialog).OnDeleteYearFile();
-        SetText(dialog, 1049, QString());
+        SetText(dialog, 1049, QStringLiteral("adm"));
         Login(dialog).OnDeleteYearFile();
         EXPECT_EQ(Login(dialog).DsnInfo().m_strDatabase, QString()) << "the tree has no year left";
         return int(QDialog::Rejected);
@@ -263,9 +316,10 @@ TEST_F(LoginDb, OnlyTheAdministratorDeletesAYearDatabase)
 
 TEST_F(LoginDb, DeletingTheOpenYearDatabaseEndsTheProgram)
 {
-    ASSERT_TRUE(login(QString()));
+    ASSERT_TRUE(login(QStringLiteral("adm")));
     DialogScripts dialogs;
     dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        SetText(dialog, 1049, QStringLiteral("adm"));
         Login(dialog).OnDeleteYearFile();
         return int(QDialog::Rejected);
     };
@@ -299,6 +353,7 @@ TEST_F(LoginDb, AnUnreachableDataSourceAsksForAnother)
     dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
         EXPECT_EQ(Login(dialog).DsnInfo().m_strDsn, QStringLiteral("mqis"));
         Login(dialog).SelectDatabase(kYear);
+        SetText(dialog, 1049, QStringLiteral("adm"));
         return PressOk(dialog);
     };
     messages.clear();

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "ScopedModalRunner.h"
+#include "res/DialogIds.h"
 #include "toolkit/dialogs/CTqDlg.h"
+#include "ui/ControlIds.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 inline bool PressKey(QWidget *target, int key, const QString &text = {}, Qt::KeyboardModifiers modifiers = {})
 {
@@ -21,6 +24,19 @@ inline void TypeText(QWidget *target, const QString &text)
 {
     for (QChar c : text)
         PressKey(target, c.unicode() < 128 ? int(c.toUpper().unicode()) : 0, QString(c));
+}
+
+// OK to every dialog, as a start-up without a user needs. The login asks an
+// operator without a password (the administrator of the test years) for
+// his first one: "first1" is typed twice there.
+inline int PressOkToEveryDialog(CTqDlg &dialog)
+{
+    if (dialog.DialogId() == Idd::Password) {
+        for (int id : {1005, 1006})
+            FindControlAs<QLineEdit>(&dialog, id)->setText(QStringLiteral("first1"));
+    }
+    dialog.OnOK();
+    return dialog.result();
 }
 
 class ScopedDialogAnswer
