@@ -73,7 +73,8 @@ public:
     // Saves in the document's storage. Database: a negative number asks
     // the save dialog for one, else the report is written under it. Files:
     // an empty path asks for the parent file, else the known files are
-    // written.
+    // written. A report opened read-only is refused with a message, whatever
+    // the commands' states say.
     virtual bool DoSave(const QString &path, int number);
 
     // The title: "新报表", "(nNo)name" or "(nNo)name\sub" in the database,
@@ -105,8 +106,9 @@ public:
 
     // Writes the child data file of a child table and, for a parent report
     // or with `withParent`, the parent report file without child values.
-    // A read-only document writes nothing. False when a file could not be
-    // written (the writer said why); the changes are then kept.
+    // A read-only document writes nothing and gives false. False too when
+    // a file could not be written (the writer said why); the changes are
+    // then kept.
     bool SaveToFiles(bool withParent);
     // The parent texts of every row, codes removed, a blank one replaced by
     // the child text, cells joined by TAB, one line per row, GBK. False

@@ -72,6 +72,10 @@ bool CTqbbDoc::DoFileSave()
 
 bool CTqbbDoc::DoSave(const QString &path, int number)
 {
+    if (m_bReadOnly) {
+        ShowMessage(QStringLiteral("以只读方式打开的报表，不予存盘！"), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
     return m_bInDatabase ? SaveToDatabase(number) : SaveIntoFiles(path);
 }
 
@@ -175,7 +179,7 @@ bool CTqbbDoc::SaveTable()
 bool CTqbbDoc::SaveToFiles(bool withParent)
 {
     if (m_bReadOnly)
-        return true;
+        return false;
     if (m_bIsChild) {
         if (!WriteChildFile())
             return false;

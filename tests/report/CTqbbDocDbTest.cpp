@@ -109,6 +109,21 @@ TEST_F(CTqbbDocDb, NewReportGetsItsNumberFromTheSaveDialogAndIsThenSavedInPlace)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
+TEST_F(CTqbbDocDb, AReportOpenedReadOnlyIsNeverWrittenIntoTheDatabase)
+{
+    OpenStored();
+    const QStringList stored = ParentTexts(Stored(5));
+    ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
+    doc.m_bReadOnly = true;
+    doc.dialogNumber = 6;
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_FALSE(doc.DoSave(QString(), -1));
+    EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("以只读方式打开的报表，不予存盘！")));
+    EXPECT_TRUE(doc.saveDialogModes.isEmpty());
+    EXPECT_EQ(ParentTexts(Stored(5)), stored);
+    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=6")), 0);
+}
+
 TEST_F(CTqbbDocDb, ReportLastSavedToFilesIsWrittenWholeIntoTheDatabase)
 {
     OpenStored();

@@ -208,6 +208,25 @@ TEST_F(CTqbbDocFiles, NewReportAsksForAFileOnceAndIsThenSavedInPlace)
     EXPECT_EQ(messages.count(), 0);
 }
 
+TEST_F(CTqbbDocFiles, AReportOpenedReadOnlyIsNeverSaved)
+{
+    const QString parent = path(QStringLiteral("p.KRZ"));
+    MakeStored(doc, false, parent);
+    ASSERT_TRUE(doc.Image().SaveFile(parent));
+    const QString before = ReadGbk(parent);
+    ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
+    doc.m_bReadOnly = true;
+    doc.chosenFiles = {path(QStringLiteral("other.KRZ"))};
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_FALSE(doc.DoSave(QString(), -1)) << "nor under another name";
+    EXPECT_FALSE(doc.SaveToFiles(true));
+    EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("以只读方式打开的报表，不予存盘！")));
+    EXPECT_TRUE(doc.fileDialogs.isEmpty());
+    EXPECT_EQ(ReadGbk(parent), before);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("other.KRZ"))));
+    EXPECT_EQ(doc.Image().m_cellTexts[0], QStringLiteral("改")) << "the changes are kept";
+}
+
 TEST_F(CTqbbDocFiles, ParentFileThatIsGoneOrReadOnlyIsSavedThroughTheFileDialog)
 {
     const QString parent = path(QStringLiteral("p.KRZ"));
