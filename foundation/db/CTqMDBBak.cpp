@@ -100,7 +100,8 @@ bool CTqMDBBak::SaveBackup(const QString &path)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // An archive holds the whole year database: its owner alone reads it.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         ReportSaveFailed();
         return false;
     }

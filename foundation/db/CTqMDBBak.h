@@ -42,7 +42,7 @@ public:
     CTqMDBBak(CDatabase *db, const CBackupContext &context);
 
     // Writes the archive to the file, replacing it only when the whole
-    // archive was written.
+    // archive was written; the file is readable by its owner only.
     bool SaveBackup(const QString &path);
     bool LoadBackup(const QString &path, int mode);
     // One step per table written or restored; null: no progress shown.

@@ -113,6 +113,12 @@ CBackupRestoreDlg::CBackupRestoreDlg(int mode, QWidget *parent)
     connect(m_files, &QComboBox::activated, this, &CBackupRestoreDlg::OnCloseUpFiles);
 }
 
+CBackupRestoreDlg::~CBackupRestoreDlg()
+{
+    if (m_nMode == Backup && m_nStep == 2)
+        QFile::remove(m_strUnloadPath);
+}
+
 bool CBackupRestoreDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();

@@ -3,8 +3,10 @@
 // with a hint that tells the operator what comes next.
 //
 // Backup: step 0 unloads the database into an archive in the program
-// folder (its name and ".bak"); steps 1 and 2 copy that file to the media
-// folder under the name of CBackupMedia, as often as the operator likes.
+// folder (its name and ".bak", readable by its owner only); steps 1 and 2
+// copy that file to the media folder under the name of CBackupMedia, as
+// often as the operator likes. Once a copy is made, the unloaded file goes
+// with the dialog; without one it stays for the operator's own tools.
 // Restore: a browse searches the chosen folder and its sub-folders for
 // copies of this account set and year; step 10 replaces the open database
 // by the chosen copy, and step 11 closes the dialog with OK, after which
@@ -42,6 +44,7 @@ public:
     static constexpr int kMaxSearchDepth = 8;
 
     CBackupRestoreDlg(int mode, QWidget *parent = nullptr);
+    ~CBackupRestoreDlg() override;
 
     int Step() const { return m_nStep; }
     QString Hint() const { return m_strHint; }

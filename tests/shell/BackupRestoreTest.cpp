@@ -20,6 +20,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <memory>
+
+#include <sys/stat.h>
+
 namespace {
 
 
@@ -105,7 +109,9 @@ protected:
 
 TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolder)
 {
-    CBackupRestoreDlg dialog(CBackupRestoreDlg::Backup);
+    const mode_t formerMask = ::umask(022);
+    auto dialogHolder = std::make_unique<CBackupRestoreDlg>(CBackupRestoreDlg::Backup);
+    CBackupRestoreDlg &dialog = *dialogHolder;
     dialog.InitDialog();
     const QString unload = folder.filePath(kYear + QStringLiteral(".bak"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据备份"));
@@ -117,6 +123,9 @@ TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolde
     dialog.OnOK();
     ASSERT_EQ(dialog.Step(), 1);
     EXPECT_TRUE(QFileInfo::exists(unload));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(unload).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the whole year database is readable by its owner alone";
     EXPECT_TRUE(dialog.Hint().startsWith(QStringLiteral("    已成功地卸出数据！\r\n    备份件长度为：")));
     EXPECT_TRUE(dialog.Hint().contains(QStringLiteral("将文件“") + unload + QStringLiteral("”拷贝")));
     EXPECT_EQ(dialog.BackupFileName(), copyName());
@@ -141,6 +150,10 @@ TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolde
     const QString question = QStringLiteral("“%1”已存在，覆盖它吗？").arg(target);
     EXPECT_EQ(messages.texts(), (QStringList{question, question}));
     EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+    dialogHolder.reset();
+    EXPECT_FALSE(QFileInfo::exists(unload)) << "once copied, the unloaded file goes with the dialog";
+    EXPECT_TRUE(QFileInfo::exists(target));
+    ::umask(formerMask);
 }
 
 TEST_F(BackupRestoreDb, ACopyToAMissingMediaFolderIsRefused)
@@ -154,6 +167,7 @@ TEST_F(BackupRestoreDb, ACopyToAMissingMediaFolderIsRefused)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("“%1”不存在！").arg(missing)});
     EXPECT_EQ(messages.requests().first().icon, MsgIcon::Warning);
     EXPECT_EQ(dialog.Step(), 1);
+    EXPECT_TRUE(QFileInfo::exists(dialog.UnloadPath())) << "not copied: kept for the operator's own tools";
 }
 
 TEST_F(BackupRestoreDb, OnlyCopiesOfThisAccountSetAndYearAreOffered)
