@@ -1,7 +1,55 @@
 #include "CSqlBatch.h"
 
+#include "core/MessageBox.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
+#include "sql/SqlTokenizer.h"
+
+namespace {
+
+using Tokens = QList<SqlToken>;
+
+bool IsSeparator(const Tokens &tokens, qsizetype i)
+{
+    return i >= tokens.size() || tokens[i].isSymbol(u';');
+}
+
+// The transaction word that the statement starting at `first` begins with.
+QString ControlWord(const Tokens &tokens, qsizetype first)
+{
+    static const char *const alone[] = {"BEGIN", "COMMIT", "END", "ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE"};
+    const SqlToken &word = tokens[first];
+    for (const char *control : alone) {
+        if (word.isWord(control))
+            return QString::fromLatin1(control);
+    }
+    const qsizetype next = SqlTokenizer::nextSignificant(tokens, first);
+    if ((word.isWord("START") || word.isWord("PREPARE")) && next < tokens.size() && tokens[next].isWord("TRANSACTION"))
+        return word.text.toUpper();
+    return {};
+}
+
+// The index of the separator that ends the statement starting at `first`
+// (tokens.size() at the end). A CREATE statement with a BEGIN ... END body
+// ends after the END that follows the body's last separator.
+qsizetype EndOfStatement(const Tokens &tokens, qsizetype first)
+{
+    const bool create = tokens[first].isWord("CREATE");
+    bool inBody = false;
+    qsizetype previous = first;
+    for (qsizetype i = SqlTokenizer::nextSignificant(tokens, first); i < tokens.size();
+         previous = i, i = SqlTokenizer::nextSignificant(tokens, i)) {
+        if (create && !inBody && tokens[i].isWord("BEGIN"))
+            inBody = true;
+        else if (inBody && tokens[i].isWord("END") && tokens[previous].isSymbol(u';'))
+            inBody = false;
+        else if (!inBody && IsSeparator(tokens, i))
+            return i;
+    }
+    return tokens.size();
+}
+
+} // namespace
 
 CSqlBatch::CSqlBatch(CDatabase *db) : m_db(db)
 {
@@ -20,8 +68,31 @@ bool CSqlBatch::Begin()
     return false;
 }
 
+QString CSqlBatch::TransactionControl(const QString &sql)
+{
+    const Tokens tokens = SqlTokenizer::tokenize(sql);
+    qsizetype first = SqlTokenizer::nextSignificant(tokens, -1);
+    while (first < tokens.size()) {
+        if (!IsSeparator(tokens, first)) {
+            const QString word = ControlWord(tokens, first);
+            if (!word.isEmpty())
+                return word;
+            first = EndOfStatement(tokens, first);
+        }
+        first = SqlTokenizer::nextSignificant(tokens, first);
+    }
+    return {};
+}
+
 bool CSqlBatch::Run(const QString &sql, int &count)
 {
+    count = 0;
+    const QString control = TransactionControl(sql);
+    if (!control.isEmpty()) {
+        ShowMessage(QStringLiteral("SQL语句中不能含有事务控制语句“%1”！").arg(control), MsgButtons::Ok, MsgIcon::Stop);
+        Rollback();
+        return false;
+    }
     if (ExecSqlRowCount(m_db, sql, count))
         return true;
     Rollback();

@@ -5,6 +5,12 @@
 // rolled back at once; one left undecided is rolled back when the object
 // goes, so a failure never leaves half a batch behind.
 //
+// A batch that would end or split the transaction itself (a statement
+// beginning with BEGIN, START TRANSACTION, COMMIT, END, ROLLBACK, ABORT,
+// SAVEPOINT, RELEASE or PREPARE TRANSACTION) is refused with a message
+// before any of it runs; such words in literals, quoted names, comments or
+// the BEGIN ... END body of a CREATE statement (a trigger) do not count.
+//
 // The connection must outlive the object. GUI thread only.
 #pragma once
 
@@ -23,8 +29,12 @@ public:
     // False when the transaction could not begin (LastError tells why).
     bool Begin();
     // Runs the statements; `count` is the number of rows the last one
-    // changed. A failure shows the statement box and rolls back.
+    // changed. A failure shows the statement box and rolls back; a refused
+    // batch shows why and rolls back before anything ran.
     bool Run(const QString &sql, int &count);
+    // The transaction word that begins a statement of the batch, in
+    // capitals; empty when there is none.
+    static QString TransactionControl(const QString &sql);
     // False when the commit failed (LastError tells why); the batch is
     // then rolled back.
     bool Commit();

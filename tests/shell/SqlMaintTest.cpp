@@ -94,6 +94,65 @@ TEST_F(SqlMaintDb, AFailingStatementLeavesTheDatabaseUnchanged)
     EXPECT_EQ(edit()->toPlainText(), batch) << "the text stays for mending";
 }
 
+TEST_F(SqlMaintDb, ABatchThatEndsTheTransactionItselfIsRefusedBeforeItRuns)
+{
+    const QString before = state();
+    const struct
+    {
+        const char *sql;
+        const char *word;
+    } refused[] = {
+        {"Update OPR Set NA='甲' Where OPNO='102'; Commit", "COMMIT"},
+        {"Delete From OPR;\n  rollback;", "ROLLBACK"},
+        {"begin; Delete From OPR", "BEGIN"},
+        {"Delete From OPR; ; /* x */ End", "END"},
+        {"savepoint a; Delete From OPR; release a", "SAVEPOINT"},
+        {"Delete From OPR;\nRELEASE SAVEPOINT tq_statement", "RELEASE"},
+        {"Delete From OPR; abort", "ABORT"},
+        {"Delete From OPR; start transaction", "START"},
+        {"Delete From OPR; prepare transaction 'x'", "PREPARE"},
+    };
+    for (const auto &r : refused) {
+        messages.clear();
+        EXPECT_FALSE(execute(QString::fromUtf8(r.sql)));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("SQL语句中不能含有事务控制语句“%1”！").arg(QLatin1String(r.word))})
+            << r.sql;
+        EXPECT_EQ(state(), before) << r.sql;
+        EXPECT_FALSE(db.engine()->inTransaction()) << r.sql;
+    }
+
+    // The words count only where a statement begins.
+    const char *const allowed[] = {
+        "Update OPR Set NA='commit;' Where OPNO='102'",
+        "Update OPR Set NA=Case When OPNO='102' Then 'x' Else NA End -- ; commit",
+        "/* rollback; */ Update OPR Set NA=NA Where OPNO='102'",
+        "Update OPR Set NA='y' Where OPNO='102'; Select 1 As \"begin\"",
+    };
+    for (const char *sql : allowed) {
+        messages.clear();
+        messages.queueAnswer(IDNO);
+        EXPECT_FALSE(execute(QString::fromUtf8(sql)));
+        ASSERT_EQ(messages.count(), 1) << sql;
+        EXPECT_TRUE(messages.texts()[0].endsWith(QStringLiteral("提交吗？"))) << sql;
+    }
+    EXPECT_EQ(state(), before);
+}
+
+TEST(CSqlBatch, TheBodyOfACreateStatementIsNoStatementOfTheBatch)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Create Trigger T After Insert On OPR Begin Update PWR Set PWR='1'; End; Delete From OPR", ""},
+        {"Create Trigger T After Insert On OPR Begin Update PWR Set PWR=Case When 1=1 Then '1' End; End; Commit",
+         "COMMIT"},
+        {"Create Function F() Returns int As $$ Begin Return 1; End; $$ Language plpgsql; End", "END"},
+        {"Create Function F() Returns int As $$ Begin Return 1; End; $$ Language plpgsql", ""},
+        {"Select 'x'; Begin Transaction", "BEGIN"},
+        {";;", ""},
+    };
+    for (const auto &[sql, word] : cases)
+        EXPECT_EQ(CSqlBatch::TransactionControl(QString::fromUtf8(sql)), QString::fromUtf8(word)) << sql;
+}
+
 TEST_F(SqlMaintDb, ABatchLeftUndecidedIsRolledBackWhenItGoes)
 {
     const QString before = state();
