@@ -16,6 +16,9 @@ constexpr int FilePrintSetup = 57606;
 constexpr int FilePrint = 57607;
 constexpr int FilePrintDirect = 57608;
 constexpr int FilePrintPreview = 57609;
+// The entries of the recent-file list, the first of four.
+constexpr int FileMruFile1 = 57616;
+constexpr int RecentFileCount = 4;
 constexpr int EditClear = 57632;
 constexpr int EditCopy = 57634;
 constexpr int EditCut = 57635;

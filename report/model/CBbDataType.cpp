@@ -1,6 +1,31 @@
 #include "CBbDataType.h"
 
+#include "CTqbbDocTemplate.h"
+#include "core/MessageBox.h"
+#include "shell/frame/CTqApp.h"
 #include "toolkit/lists/CTqTreeCtrl.h"
+#include "util/CFilePathTool.h"
+
+CTqbbDoc *CBbDataType::OpenReportDocument(const QString &path, bool database, int number, const QString &subNumber,
+                                          bool readOnly)
+{
+    if (const CTqApp *app = GetTqApp()) {
+        for (const auto &docTemplate : app->DocTemplates()) {
+            if (auto *reports = dynamic_cast<CTqbbDocTemplate *>(docTemplate.get()))
+                return reports->OpenReport(path, database, number, subNumber, readOnly, true);
+        }
+    }
+    ShowMessage(QStringLiteral("没有安装报表处理模块！"), MsgButtons::Ok, MsgIcon::Stop);
+    return nullptr;
+}
+
+int CBbDataType::OpenDocumentFile(const QString &path)
+{
+    const QString extension = CFilePathTool::GetExtension(path);
+    if (extension != QLatin1String("KRZ") && extension != QLatin1String("KRD"))
+        return 0;
+    return OpenReportDocument(path, false, -1, QString(), false) ? 1 : -1;
+}
 
 void CBbDataType::RegisterTemplates()
 {

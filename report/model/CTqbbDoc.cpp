@@ -172,6 +172,10 @@ void CTqbbDoc::SetPathName(const QString &, bool)
         name = m_strParentPath.isEmpty() ? QStringLiteral("新报表文件") : m_strParentPath;
     Document::setPathName(name);
     SetTitle(m_bInDatabase ? name : QFileInfo(name).fileName());
+    // A report file goes to the top of the recent-file list.
+    CTqApp *app = GetTqApp();
+    if (app && !m_bInDatabase && name != QStringLiteral("新报表文件"))
+        app->AddToRecentFileList(name);
 }
 
 QString CTqbbDoc::ShownTitle(const QString &title)

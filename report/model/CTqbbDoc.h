@@ -78,7 +78,8 @@ public:
     virtual bool DoSave(const QString &path, int number);
 
     // The title: "新报表", "(nNo)name" or "(nNo)name\sub" in the database,
-    // the file name in files; the arguments are not used.
+    // the file name in files, whose path then goes to the top of the
+    // application's recent-file list; the arguments are not used.
     virtual void SetPathName(const QString &path, bool addToRecent);
     // Cut to 28 GBK bytes and "..." when longer than 30.
     virtual void SetTitle(const QString &title);

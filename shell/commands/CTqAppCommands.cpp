@@ -3,7 +3,9 @@
 // and the about box, with the rules that enable them from the logged-in
 // operator and the window state.
 #include "CAboutDlg.h"
+#include "core/MessageBox.h"
 #include "res/CommandIds.h"
+#include "res/StringTable.h"
 #include "shell/admin/CBackupRestoreDlg.h"
 #include "shell/admin/COperatorPasswordDlg.h"
 #include "shell/admin/COperatorRightsDlg.h"
@@ -21,6 +23,7 @@
 namespace {
 
 const QString kAdministrator = QStringLiteral("101");
+constexpr int kOpenDocumentFailed = 61697;
 
 } // namespace
 
@@ -36,6 +39,8 @@ void CTqApp::AddApplicationCommands()
     onCommand(Cmd::AppAbout, [this] { OnAppAbout(); });
     onCommand(Cmd::Password, [this] { OnPassword(); });
     onCommand(Cmd::FilePrintSetup, [] { CAppPrinter::Instance().OnFilePrintSetup(); });
+    for (int i = 0; i < Cmd::RecentFileCount; ++i)
+        onCommand(Cmd::FileMruFile1 + i, [this, i] { OnOpenRecentFile(i); });
     // The data-relation checks (43123) have no handler yet and stay disabled.
     AddRuledCommand(Cmd::Login, &CTqApp::OnLogin, &CTqApp::OnUpdateLogin);
     AddRuledCommand(Cmd::SpecialPrint, &CTqApp::OnSpecialPrint, &CTqApp::OnUpdateSpecialPrint);
@@ -123,6 +128,25 @@ void CTqApp::OnFileOpen()
     }
     if (CTqDataType *module = GetActiveModule())
         module->OpenDocument();
+}
+
+void CTqApp::OnOpenRecentFile(int index)
+{
+    const QString path = m_recentFiles.files().value(index);
+    if (path.isEmpty() || OpenDocumentFile(path))
+        return;
+    m_recentFiles.remove(int(m_recentFiles.files().indexOf(path)));
+}
+
+bool CTqApp::OpenDocumentFile(const QString &path)
+{
+    for (const auto &module : m_modules) {
+        const int opened = module->OpenDocumentFile(path);
+        if (opened != 0)
+            return opened > 0;
+    }
+    ShowMessage(LoadResourceString(kOpenDocumentFailed), MsgButtons::Ok, MsgIcon::Warning);
+    return false;
 }
 
 void CTqApp::OnCalculator()

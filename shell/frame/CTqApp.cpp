@@ -7,7 +7,9 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "db/SystemTables.h"
+#include "res/CommandIds.h"
 #include "shell/login/CMonthArray.h"
+#include "store/ProgramFolder.h"
 #include "toolkit/printing/CFormPageSet.h"
 #include "ui/DocTemplate.h"
 
@@ -28,6 +30,9 @@ QString codeLiteral(const QString &text, const int *number)
 } // namespace
 
 CTqApp::CTqApp()
+    : m_recentFiles(QStringLiteral("Software\\Local AppWizard-Generated Applications\\%1\\Recent File List")
+                        .arg(ProgramFolder::internalName()),
+                    Cmd::RecentFileCount)
 {
     theApp = this;
     AddApplicationCommands();

@@ -12,6 +12,7 @@
 #include "db/CDaoDatabase.h"
 #include "db/CDsnInfo.h"
 #include "toolkit/ToolkitHost.h"
+#include "ui/RecentFileList.h"
 
 #include <QList>
 #include <QStringList>
@@ -60,6 +61,12 @@ public:
     virtual void TerminateAtOnce(int exitCode);
 
     CTqMainFrm *MainFrame() const { return m_pMainFrame.get(); }
+    // The recent-file list of the File menu (four entries, loaded at start).
+    RecentFileList &RecentFiles() { return m_recentFiles; }
+    void AddToRecentFileList(const QString &path) { m_recentFiles.add(path); }
+    // Opens a file as the open command of the module whose kind of file it
+    // is would; false when it was not opened (after a message).
+    bool OpenDocumentFile(const QString &path);
     // False when the arguments ask for anything other than a new or an
     // opened file (printing, DDE, unregistering); a named file is not opened.
     static bool CommandLineAllowsStart(const QStringList &arguments);
@@ -135,6 +142,9 @@ private:
     void OnPassword();
     void OnFileNew();
     void OnFileOpen();
+    // Opens entry `index` of the recent-file list; an entry that no longer
+    // opens leaves the list.
+    void OnOpenRecentFile(int index);
     void OnCalculator();
     void OnSpecialPrint();
     void OnYearFileInfo();
@@ -157,6 +167,7 @@ private:
     std::unique_ptr<CTqMainFrm> m_pMainFrame;
     std::vector<std::unique_ptr<CTqDataType>> m_modules;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
+    RecentFileList m_recentFiles;
 };
 
 // The running application object; null before it exists.

@@ -47,6 +47,7 @@ bool CTqApp::OpenLocalDatabase()
 
 bool CTqApp::InitInstance()
 {
+    m_recentFiles.load();
     CSplashDlg splash;
     splash.show();
     if (!OpenLocalDatabase())

@@ -77,6 +77,11 @@ public:
     virtual QMenu *GetSettingsMenu() { return nullptr; }
     virtual void NewDocument() {}
     virtual void OpenDocument() {}
+    // Opens a file of the recent-file list as the module's open command
+    // would: 1 when it opened, -1 when it is the module's kind of file but
+    // did not open (the module said why), 0 when it is no file of the
+    // module's.
+    virtual int OpenDocumentFile(const QString &path) { return 0; }
 
     // Puts the module into the application's list together with its first
     // template (which the application then owns).

@@ -74,6 +74,7 @@ bool CTqMainFrm::LoadFrame(int resourceId)
 {
     if (!loadMenu(resourceId))
         return false;
+    ShowRecentFilesInFileMenu();
     installAccelerators();
     if (!CreateBars())
         return false;
@@ -82,6 +83,23 @@ bool CTqMainFrm::LoadFrame(int resourceId)
         m_mdiClient->SetPictureFile(picture);
     OnUpdateFrameTitle();
     return true;
+}
+
+void CTqMainFrm::ShowRecentFilesInFileMenu()
+{
+    const QList<QAction *> popups = menuBar()->actions();
+    QMenu *file = popups.isEmpty() ? nullptr : popups.first()->menu();
+    if (!file)
+        return;
+    QAction *exit = nullptr;
+    for (QAction *action : file->actions()) {
+        if (MenuBuilder::commandOf(action) == Cmd::AppExit)
+            exit = action;
+    }
+    connect(file, &QMenu::aboutToShow, this, [this, file, exit] {
+        if (CTqApp *app = GetTqApp())
+            app->RecentFiles().updateMenu(file, exit, Cmd::FileMruFile1, [this](int id) { runCommand(id); });
+    });
 }
 
 void CTqMainFrm::AddBarCommand(int id, QWidget *bar)

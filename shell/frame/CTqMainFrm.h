@@ -1,5 +1,5 @@
 // The main window: the MDI area of document windows with the picture
-// behind them, the menu bar, the tool bar, the status bar (message line,
+// behind them, the menu bar (whose File menu lists the recent files), the tool bar, the status bar (message line,
 // operator pane, Caps Lock and Num Lock), the template box and the
 // information box. Closing it stores the template box's size, dock side and
 // selected tab and lets every module store its window state.
@@ -59,6 +59,9 @@ protected:
 
 private:
     bool CreateBars();
+    // Lists the application's recent files in the File menu each time it
+    // opens, above its exit item.
+    void ShowRecentFilesInFileMenu();
     void AddBarCommand(int id, QWidget *bar);
     void OnFrameBackground();
     void UpdateToolBar();

@@ -1,8 +1,11 @@
 // Opening report windows through their template, and the main frame's bars
 // that report windows hide and the last one to close brings back.
 #include "MessageRecorder.h"
+#include "ScopedProgramFolder.h"
 #include "ScriptedReportDoc.h"
+#include "TestImage.h"
 
+#include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDocTemplate.h"
 #include "report/model/ReportFrameBars.h"
 #include "shell/frame/COutBox.h"
@@ -15,6 +18,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -62,6 +66,49 @@ TEST_F(CTqbbDocTemplateTest, ReportThatCannotBeReadOrShownLeavesNothingOpen)
     CTqbbDocTemplate viewless([] { return new CTqbbDoc; }, [](Document *) { return nullptr; });
     EXPECT_FALSE(viewless.OpenReport(QString(), false, -1, QString(), false, true));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("建立空文档失败。")});
+}
+
+// Report files enter the recent-file list when they are opened or saved
+// under their path, and an entry of the list opens through the report
+// module as the open-report-files dialog would.
+TEST(ReportRecentFiles, ReportFilesOpenFromTheRecentFileList)
+{
+    ScopedProgramFolder folder;
+    MessageRecorder messages;
+    QTemporaryDir dir;
+    CTqApp app;
+    EXPECT_EQ(app.OpenDocumentFile(dir.filePath(QStringLiteral("a.KRZ"))), false);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("打开文档失败。")}) << "no module takes it";
+    (new CBbDataType)->Register();
+    messages.clear();
+    EXPECT_EQ(app.OpenDocumentFile(dir.filePath(QStringLiteral("a.KRZ"))), false);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有安装报表处理模块！")});
+
+    CountingView *view = nullptr;
+    app.AddDocTemplate(new CTqbbDocTemplate([] { return new ScriptedReportDoc; },
+                                            [&view](Document *doc) { return view = new CountingView(doc); }));
+    const QString report = dir.filePath(QStringLiteral("月报.KRZ"));
+    ASSERT_TRUE(MakeImage(2, 3).SaveFile(report));
+    messages.clear();
+    ASSERT_TRUE(app.OpenDocumentFile(report));
+    ASSERT_TRUE(view);
+    auto *doc = static_cast<CTqbbDoc *>(view->document());
+    EXPECT_FALSE(doc->m_bInDatabase);
+    EXPECT_FALSE(doc->m_bReadOnly);
+    EXPECT_EQ(doc->Image().nColNum, 3);
+    EXPECT_EQ(app.RecentFiles().files(), QStringList{report});
+    EXPECT_EQ(messages.count(), 0);
+    delete view->parentWidget();
+
+    EXPECT_FALSE(app.OpenDocumentFile(dir.filePath(QStringLiteral("gone.KRD"))));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("打开文档失败。")}) << "the reader says why";
+
+    // A new report and a stored one are no files.
+    ScriptedReportDoc other;
+    other.SetPathName(QString(), true);
+    other.m_bInDatabase = true;
+    other.SetPathName(QString(), true);
+    EXPECT_EQ(app.RecentFiles().files(), QStringList{report});
 }
 
 TEST(ReportFrameBars, LastDocumentWindowBringsBackAllButTheInformationBox)

@@ -11,10 +11,15 @@
 #include "shell/frame/CTqMainFrm.h"
 #include "shell/frame/CTqTemplateBox.h"
 #include "store/LocalParameterFile.h"
+#include "store/ProgramFolder.h"
+#include "store/SettingsTree.h"
 #include "ui/ControlIds.h"
 #include "ui/MdiChildFrame.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 
 namespace {
@@ -32,10 +37,21 @@ class DocumentModule : public CountingModule
 public:
     void NewDocument() override { ++news; }
     void OpenDocument() override { ++opens; }
+    // Report files are its own; the one that is gone does not open.
+    int OpenDocumentFile(const QString &path) override
+    {
+        if (!path.endsWith(QLatin1String(".KRZ")))
+            return 0;
+        files << path;
+        return path.contains(QLatin1String("gone")) ? -1 : 1;
+    }
 
     int news = 0;
     int opens = 0;
+    QStringList files;
 };
+
+const QString kRecentKey = QStringLiteral("Software\\Local AppWizard-Generated Applications\\%1\\Recent File List");
 
 class DocumentApp : public TestApp
 {
@@ -72,6 +88,11 @@ protected:
             ASSERT_TRUE(local.Open(LocalParameterFile::path()));
             ASSERT_TRUE(SaveConnectionSettings(settingsFor(kYear), QStringLiteral("101"), &local));
         }
+        SettingsTree recent;
+        const QString key = kRecentKey.arg(ProgramFolder::internalName());
+        ASSERT_TRUE(recent.setValue(key, QStringLiteral("File1"), QStringLiteral("/r/月报.KRZ")));
+        ASSERT_TRUE(recent.setValue(key, QStringLiteral("File2"), QStringLiteral("/r/gone.KRZ")));
+        ASSERT_TRUE(recent.setValue(key, QStringLiteral("File3"), QStringLiteral("/r/note.txt")));
         dialogs.scripts[Idd::OpenDataFile] = PressOk;
         dialogs.scripts[Idd::Password] = PressOkToEveryDialog;
         ASSERT_TRUE(app.InitInstance());
@@ -185,6 +206,42 @@ TEST_F(AppCommandsDb, NewAndOpenFirstShowTheTemplateBoxThenAskTheActiveModule)
         EXPECT_TRUE(app.MainFrame()->runCommand(c.command));
         EXPECT_EQ(*c.count, 1) << c.command;
     }
+}
+
+TEST_F(AppCommandsDb, TheFileMenuListsTheRecentFilesAndOpensThem)
+{
+    const QStringList loaded{"/r/月报.KRZ", "/r/gone.KRZ", "/r/note.txt"};
+    EXPECT_EQ(app.RecentFiles().files(), loaded) << "read at start-up";
+    QMenu *file = app.MainFrame()->menuBar()->actions().first()->menu();
+    ASSERT_TRUE(file);
+    file->popup(QPoint(0, 0));
+    file->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/FileMenuRecentFiles.png"));
+    QStringList texts;
+    for (const QAction *action : file->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts.mid(7), (QStringList{"特殊打印设置 ...", "-", "&1 /r/月报.KRZ", "&2 /r/gone.KRZ", "&3 /r/note.txt",
+                                         "-", "退出(&X)\tAlt+F4"}));
+
+    // Chosen as the operator would: through the menu's own items, the menu
+    // shown afresh each time.
+    file->hide();
+    for (const char *entry : {"&1 /r/月报.KRZ", "&2 /r/gone.KRZ", "&2 /r/note.txt"}) {
+        file->popup(QPoint(0, 0));
+        QAction *chosen = nullptr;
+        for (QAction *action : file->actions()) {
+            if (action->text() == QString::fromUtf8(entry))
+                chosen = action;
+        }
+        ASSERT_TRUE(chosen) << entry;
+        chosen->trigger();
+        file->hide();
+    }
+    EXPECT_EQ(app.documents->files, (QStringList{"/r/月报.KRZ", "/r/gone.KRZ"}));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("打开文档失败。")}) << "a file no module takes";
+    EXPECT_EQ(app.RecentFiles().files(), QStringList{"/r/月报.KRZ"}) << "entries that do not open leave the list";
+    RecentFileList stored(kRecentKey.arg(ProgramFolder::internalName()), Cmd::RecentFileCount);
+    stored.load();
+    EXPECT_EQ(stored.files(), app.RecentFiles().files());
 }
 
 TEST_F(AppCommandsDb, YearFileInfoRefreshesTheTitleWhateverTheAnswer)
