@@ -1,6 +1,6 @@
 // The cost of our data layer on SQLite: one million rows written in one
-// transaction and read back through CTqDbRd, beside a plain sqlite3 loop over
-// the same rows. Both readers take every column and trim the text on the
+// transaction through a prepared statement of the engine and read back
+// through CTqDbRd, beside a plain sqlite3 loop over the same rows. Both readers take every column and trim the text on the
 // right, as the recordsets do. Each benchmark reports rows per second
 // (items_per_second).
 #include "db/CDatabase.h"
@@ -38,8 +38,14 @@ struct OurDatabase
         db.engine()->useDatabase(QStringLiteral("bench"));
         db.engine()->exec(QString::fromUtf8(kCreate));
         db.BeginTrans();
-        for (int i = 0; i < kRows; ++i)
-            db.engine()->exec(QString::fromUtf8(kInsert), {i, 202401 + i % 12, i * 0.5, rowName(i)});
+        const auto insert = db.engine()->prepare(QString::fromUtf8(kInsert));
+        for (int i = 0; i < kRows; ++i) {
+            insert->bindInteger(0, i);
+            insert->bindInteger(1, 202401 + i % 12);
+            insert->bindReal(2, i * 0.5);
+            insert->bindText(3, rowName(i).toUtf8());
+            insert->exec();
+        }
         db.CommitTrans();
     }
 };

@@ -2,9 +2,9 @@
 
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
+#include "PostgresStatement.h"
 #include "SqlDeclaredNames.h"
 #include "SqlTokenizer.h"
-#include "SqlValueText.h"
 
 #include <libpq-fe.h>
 
@@ -12,7 +12,6 @@
 
 namespace {
 
-const Oid kByteaOid = 17;
 const char *const kSavepoint = "SAVEPOINT tq_statement";
 const char *const kNextSavepoint = "RELEASE SAVEPOINT tq_statement; SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
@@ -133,6 +132,17 @@ bool PostgresEngine::command(const char *sql)
 
 PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
 {
+    if (params.isEmpty()) {
+        const QByteArray text = sql.toUtf8();
+        return runGuarded([&] { return PQexec(m_conn, text.constData()); });
+    }
+    PostgresStatement statement(this, sql);
+    statement.bindAll(params);
+    return runGuarded([&] { return statement.send(m_conn); });
+}
+
+PGresult *PostgresEngine::runGuarded(const std::function<PGresult *()> &send)
+{
     if (!m_conn) {
         failWith(nullptr);
         return nullptr;
@@ -141,7 +151,7 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     if (guarded && !command(m_savepoint ? kNextSavepoint : kSavepoint))
         return nullptr;
     m_savepoint = guarded;
-    PGresult *result = params.isEmpty() ? PQexec(m_conn, sql.toUtf8().constData()) : runWithParams(sql, params);
+    PGresult *result = send();
     switch (PQresultStatus(result)) {
     case PGRES_COMMAND_OK:
     case PGRES_TUPLES_OK:
@@ -155,49 +165,6 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     if (guarded)
         PQclear(PQexec(m_conn, kUndoStatement));
     return nullptr;
-}
-
-PGresult *PostgresEngine::runWithParams(const QString &sql, const QVariantList &params)
-{
-    const int count = int(params.size());
-    QList<QByteArray> data(count);
-    std::vector<const char *> values(count, nullptr);
-    std::vector<int> lengths(count, 0);
-    std::vector<int> formats(count, 0);
-    std::vector<Oid> types(count, 0); // 0: the server takes the type the statement gives the mark
-    for (int i = 0; i < count; ++i) {
-        const QVariant &v = params[i];
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr:
-            continue;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            data[i] = QByteArray::number(v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            data[i] = SqlValueText::fromReal(v.toDouble()).toUtf8();
-            break;
-        case QMetaType::QByteArray:
-            data[i] = v.toByteArray();
-            lengths[i] = int(data[i].size());
-            formats[i] = 1;
-            types[i] = kByteaOid;
-            break;
-        default:
-            if (v.isNull())
-                continue;
-            data[i] = v.toString().toUtf8();
-            break;
-        }
-        values[i] = data[i].constData();
-    }
-    return PQexecParams(m_conn, SqlTokenizer::numberParameters(sql).toUtf8().constData(), count, types.data(),
-                        values.data(), lengths.data(), formats.data(), 0);
 }
 
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
@@ -239,6 +206,24 @@ QString PostgresEngine::literal(const QString &text) const
     const QString result = QString::fromUtf8(escaped);
     PQfreemem(escaped);
     return result;
+}
+
+std::unique_ptr<SqlStatement> PostgresEngine::prepare(const QString &sql)
+{
+    succeed();
+    return std::make_unique<PostgresStatement>(this, sql);
+}
+
+bool PostgresEngine::execStatement(const PostgresStatement &statement)
+{
+    m_changes = 0;
+    PGresult *result = runGuarded([&] { return statement.send(m_conn); });
+    if (!result)
+        return false;
+    m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
+    PQclear(result);
+    succeed();
+    return true;
 }
 
 std::unique_ptr<SqlRows> PostgresEngine::query(const QString &sql, const QVariantList &params)

@@ -18,6 +18,7 @@
 
 #include "SqlDataSource.h"
 #include "SqlRows.h"
+#include "SqlStatement.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,9 @@ public:
     virtual qint64 changes() const = 0;
     // Runs a select; null (with lastError()) when it fails.
     virtual std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) = 0;
+    // Prepares one statement that returns no rows, to be run many times;
+    // null (with lastError()) when it fails.
+    virtual std::unique_ptr<SqlStatement> prepare(const QString &sql) = 0;
 
     virtual bool begin() = 0;
     virtual bool commit() = 0;
