@@ -210,8 +210,21 @@ QString PostgresEngine::literal(const QString &text) const
 
 std::unique_ptr<SqlStatement> PostgresEngine::prepare(const QString &sql)
 {
+    auto statement = std::make_unique<PostgresStatement>(this, sql);
+    const QByteArray name = "tq_statement_" + QByteArray::number(++m_statements);
+    PGresult *result = runGuarded([&] { return statement->prepareAs(m_conn, name); });
+    if (!result)
+        return nullptr;
+    PQclear(result);
     succeed();
-    return std::make_unique<PostgresStatement>(this, sql);
+    return statement;
+}
+
+void PostgresEngine::forgetStatement(const QByteArray &name)
+{
+    const QByteArray sql = "DEALLOCATE " + name;
+    if (PGresult *result = runGuarded([&] { return PQexec(m_conn, sql.constData()); }))
+        PQclear(result);
 }
 
 bool PostgresEngine::execStatement(const PostgresStatement &statement)
@@ -505,4 +518,17 @@ QString PostgresEngine::tableName(const QString &database, const QString &table)
     if (!schemaOf(database, &schema))
         return quoted(database) + u'.' + table;
     return quoted(schema) + u'.' + table;
+}
+
+// The entry of the engine library, which SqlEngineFactory loads; of its
+// Connect type.
+extern "C" Q_DECL_EXPORT SqlEngine *tqConnectPostgres(const SqlDataSource &source, QString *error)
+{
+    auto engine = std::make_unique<PostgresEngine>(source);
+    if (!engine->start()) {
+        if (error)
+            *error = engine->lastError();
+        return nullptr;
+    }
+    return engine.release();
 }

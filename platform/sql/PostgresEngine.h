@@ -45,6 +45,8 @@ public:
     std::unique_ptr<SqlStatement> prepare(const QString &sql) override;
     // Runs a prepared statement with its values; false with lastError().
     bool execStatement(const PostgresStatement &statement);
+    // Drops a statement prepared on the server.
+    void forgetStatement(const QByteArray &name);
 
     bool begin() override;
     bool commit() override;
@@ -89,4 +91,5 @@ private:
     QString m_current;
     qint64 m_changes = 0;
     bool m_savepoint = false; // the statement savepoint of this transaction exists
+    int m_statements = 0;     // statements prepared on the server, for their names
 };

@@ -13,8 +13,22 @@ const Oid kByteaOid = 17;
 } // namespace
 
 PostgresStatement::PostgresStatement(PostgresEngine *engine, const QString &sql)
-    : m_engine(engine), m_sql(SqlTokenizer::numberParameters(sql).toUtf8())
+    : m_engine(engine), m_sql(SqlTokenizer::numberParameters(sql).toUtf8()), m_database(engine->currentDatabase())
 {
+}
+
+PostgresStatement::~PostgresStatement()
+{
+    if (!m_name.isEmpty())
+        m_engine->forgetStatement(m_name);
+}
+
+PGresult *PostgresStatement::prepareAs(PGconn *conn, const QByteArray &name)
+{
+    PGresult *result = PQprepare(conn, name.constData(), m_sql.constData(), 0, nullptr);
+    if (PQresultStatus(result) == PGRES_COMMAND_OK)
+        m_name = name;
+    return result;
 }
 
 QByteArray &PostgresStatement::value(int index, bool binary)
@@ -70,12 +84,17 @@ void PostgresStatement::bindBytes(int index, QByteArrayView bytes)
 
 PGresult *PostgresStatement::send(PGconn *conn) const
 {
+    if (!m_name.isEmpty())
+        return PQexecPrepared(conn, m_name.constData(), int(m_values.size()), m_values.data(), m_lengths.data(),
+                              m_formats.data(), 0);
     return PQexecParams(conn, m_sql.constData(), int(m_values.size()), m_types.data(), m_values.data(),
                         m_lengths.data(), m_formats.data(), 0);
 }
 
 bool PostgresStatement::exec()
 {
+    if (m_engine->currentDatabase() != m_database)
+        return fail(QStringLiteral("The statement's database is no longer the current one."));
     if (m_engine->execStatement(*this)) {
         succeed();
         return true;

@@ -1,8 +1,8 @@
-// A prepared statement on PostgreSQL: the statement text with its marks
-// numbered, made once, and the values bound to them, sent with each exec()
-// (under the statement savepoint inside a transaction, as every statement
-// of the engine). The engine also runs its own parameterised statements
-// through it.
+// A statement with values bound to its marks on PostgreSQL. Made by the
+// engine's prepare(), it is prepared on the server under a name of its own
+// and each exec() sends only the values (under the statement savepoint
+// inside a transaction, as every statement of the engine); the engine also
+// sends its own one-off statements with parameters through an unnamed one.
 #pragma once
 
 #include "SqlStatement.h"
@@ -19,7 +19,12 @@ struct pg_result;
 class PostgresStatement final : public SqlStatement
 {
 public:
+    // An unnamed statement: the text goes with every send().
     PostgresStatement(PostgresEngine *engine, const QString &sql);
+    // Drops the statement of the server, if it was prepared there.
+    ~PostgresStatement() override;
+    PostgresStatement(const PostgresStatement &) = delete;
+    PostgresStatement &operator=(const PostgresStatement &) = delete;
 
     void bindNull(int index) override;
     void bindInteger(int index, qint64 value) override;
@@ -28,6 +33,9 @@ public:
     void bindBytes(int index, QByteArrayView bytes) override;
     bool exec() override;
 
+    // Prepares the statement on the server under `name`; the server's
+    // result. From then on send() sends only the values.
+    pg_result *prepareAs(pg_conn *conn, const QByteArray &name);
     // Sends the statement with the values bound; the server's result.
     pg_result *send(pg_conn *conn) const;
 
@@ -37,6 +45,8 @@ private:
 
     PostgresEngine *m_engine;
     QByteArray m_sql;
+    QByteArray m_name;
+    QString m_database; // the engine's current database when it was made
     QList<QByteArray> m_data;
     std::vector<const char *> m_values;
     std::vector<int> m_lengths;

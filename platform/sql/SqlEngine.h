@@ -13,7 +13,8 @@
 // databases and tables are matched without regard to case; column and table
 // names come back in the case the creating statement declared them.
 //
-// Thread rule: a connection is used by one thread at a time.
+// Connections are made by SqlEngineFactory. Thread rule: a connection is
+// used by one thread at a time.
 #pragma once
 
 #include "SqlDataSource.h"
@@ -44,10 +45,6 @@ class SqlEngine
 {
 public:
     virtual ~SqlEngine() = default;
-
-    // Connects to the data source with "master" as the current database.
-    // Returns null and fills *error when the data source cannot be reached.
-    static std::unique_ptr<SqlEngine> connect(const SqlDataSource &source, QString *error);
 
     virtual SqlEngineKind kind() const = 0;
     const SqlDataSource &dataSource() const { return m_source; }
