@@ -1,6 +1,7 @@
 #include "ArchiveReader.h"
 
 #include "text/Gbk.h"
+#include "util/WorkPulse.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -29,6 +30,7 @@ bool ArchiveReader::need(qint64 n)
     if (m_at + n <= m_buffer.size())
         return true;
     // Keep the unread tail and read on from the end of the buffer.
+    WorkPulse::pulse();
     m_buffer.remove(0, m_at);
     m_bufferStart += m_at;
     m_at = 0;

@@ -1,6 +1,7 @@
 #include "ArchiveWriter.h"
 
 #include "text/Gbk.h"
+#include "util/WorkPulse.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -106,6 +107,7 @@ void ArchiveWriter::patchInt32(qint64 at, qint32 value)
 
 bool ArchiveWriter::flush()
 {
+    WorkPulse::pulse();
     if (m_ok && m_used > 0) {
         m_ok = m_device->write(m_buffer.data(), m_used) == m_used;
         m_flushed += m_used;

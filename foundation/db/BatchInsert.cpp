@@ -1,6 +1,7 @@
 #include "BatchInsert.h"
 
 #include "CDatabase.h"
+#include "util/WorkPulse.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void BatchInsert::AddBytes(SqlStatement::ValueKind kind, QByteArrayView bytes)
 
 bool BatchInsert::EndRow()
 {
+    WorkPulse::pulse();
     ++m_rows;
     return m_rows < m_batch || Flush();
 }

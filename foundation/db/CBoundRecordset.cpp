@@ -1,6 +1,7 @@
 #include "CBoundRecordset.h"
 
 #include "text/Gbk.h"
+#include "util/WorkPulse.h"
 
 #include <limits>
 
@@ -61,6 +62,7 @@ bool CBoundRecordset::OpenWith(const QString &sql, const std::function<QList<int
 
 bool CBoundRecordset::Fetch()
 {
+    WorkPulse::pulse();
     m_longs.resize(size_t(m_nLongs));
     const SqlRowTarget target{m_columns, m_longs, m_dValues, m_strValues};
     m_eof = !m_rows->nextRow(target);
