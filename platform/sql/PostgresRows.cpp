@@ -88,13 +88,8 @@ bool PostgresRows::nextRow(const SqlRowTarget &target)
 {
     if (!next())
         return false;
-    const int *column = target.columns.data();
-    for (qint64 &value : target.integers)
-        value = integerAt(*column++);
-    for (double &value : target.reals)
-        value = realAt(*column++);
-    for (QString &value : target.texts)
-        value = textAt(*column++);
+    target.fill([this](int c) { return integerAt(c); }, [this](int c) { return realAt(c); },
+                [this](int c) { return textAt(c); });
     return true;
 }
 

@@ -19,6 +19,19 @@ struct SqlRowTarget
     std::span<qint64> integers;
     std::span<double> reals;
     std::span<QString> texts;
+
+    // Fills the values through an engine's own readers of a column.
+    template <class Integer, class Real, class Text>
+    void fill(const Integer &integer, const Real &real, const Text &text) const
+    {
+        const int *column = columns.data();
+        for (qint64 &value : integers)
+            value = integer(*column++);
+        for (double &value : reals)
+            value = real(*column++);
+        for (QString &value : texts)
+            value = text(*column++);
+    }
 };
 
 class SqlRows

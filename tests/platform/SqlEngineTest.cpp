@@ -201,8 +201,9 @@ TEST_F(SqlEngineDb, RowsReadInOneCallConvertAsTheSingleReaders)
             EXPECT_EQ(reals[c], rows->real(c)) << "row " << count << " column " << c;
             EXPECT_EQ(texts[c], rows->text(c)) << "row " << count << " column " << c;
         }
-        if (count == 1)
+        if (count == 1) {
             EXPECT_EQ(integers[2], 12) << "a text that holds a number reads as the number";
+        }
     }
     EXPECT_EQ(count, 5);
     EXPECT_TRUE(rows->error().isEmpty());
