@@ -75,24 +75,39 @@ YearData &Data()
     return data;
 }
 
-// The sections of the archive as the plain peers know them: the table (as
-// the archive names it), its integer, real and text columns in archive order.
+// A section of the archive as the plain peers know it: the table (as the
+// archive names it), its integer, real and text columns in archive order.
+// The plain writer takes them from our catalogue once, before it is timed.
 struct PlainTable
 {
-    const char *name;
-    std::vector<const char *> longs, doubles, texts;
+    std::string name;
+    std::vector<std::string> longs, doubles, texts;
 };
 
-const std::vector<PlainTable> kPlainTables = {
-    {"SysTab", {"PY", "MM"}, {}, {"NA"}},
-    {"UserFee", {"HoNo", "Mt"}, {"Dl", "Je"}, {"Na", "Adr"}},
-};
+std::vector<PlainTable> PlainTables(YearData &data)
+{
+    CTqMDBBak bak(&data.db, Context());
+    QStringList names;
+    bak.GetTableList(names);
+    std::vector<PlainTable> tables;
+    for (const QString &name : names) {
+        PlainTable table{name.toStdString(), {}, {}, {}};
+        for (const SqlColumn &column : data.db.engine()->columns(name)) {
+            auto &group = column.kind == SqlColumnKind::Integer ? table.longs
+                : column.kind == SqlColumnKind::Numeric         ? table.doubles
+                                                                : table.texts;
+            group.push_back(column.name.toStdString());
+        }
+        tables.push_back(table);
+    }
+    return tables;
+}
 
 std::string ColumnList(const PlainTable &t)
 {
     std::string list;
     for (const auto *group : {&t.longs, &t.doubles, &t.texts}) {
-        for (const char *column : *group) {
+        for (const std::string &column : *group) {
             if (!list.empty())
                 list += ',';
             list += column;
@@ -206,7 +221,8 @@ private:
 };
 
 // The header of ours, field by field, then every table's rows.
-void WritePlainArchive(const YearData &data, const CTqMDBBak &header, const char *path)
+void WritePlainArchive(const YearData &data, const std::vector<PlainTable> &tables, const CTqMDBBak &header,
+                       const char *path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(data.databaseFile().constData(), &db);
@@ -217,9 +233,9 @@ void WritePlainArchive(const YearData &data, const CTqMDBBak &header, const char
     out.int32(header.m_nYear);
     for (const QString &text : {header.m_strUnit, header.m_strOperator, header.m_strTime})
         out.text(text);
-    out.int32(qint32(kPlainTables.size()));
-    for (const PlainTable &t : kPlainTables) {
-        const std::string head = std::string(t.name) + "(" + ColumnList(t) + ")";
+    out.int32(qint32(tables.size()));
+    for (const PlainTable &t : tables) {
+        const std::string head = t.name + "(" + ColumnList(t) + ")";
         out.text(head.data(), head.size());
         const int nLongs = int(t.longs.size()), nDoubles = int(t.doubles.size()), nTexts = int(t.texts.size());
         for (int n : {nLongs + nDoubles + nTexts, nLongs, nDoubles, nTexts})
@@ -280,19 +296,19 @@ struct PlainReader
     }
 };
 
-// Fills a fresh database file from the archive, one prepared insert per
-// table, in one transaction, and puts it in place of `target`.
-void RestorePlainArchive(const QString &archive, const QString &target)
+// Fills a fresh database file (a copy of `schema`, a database with the
+// tables and no rows) from the archive, one prepared insert per table, in
+// one transaction, and puts it in place of `target`.
+void RestorePlainArchive(const QString &archive, const QString &schema, const QString &target)
 {
     QFile file(archive);
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
     const QByteArray fresh = (target + QStringLiteral(".new")).toUtf8();
     std::remove(fresh.constData());
+    QFile::copy(schema, QString::fromUtf8(fresh));
     sqlite3 *db = nullptr;
     sqlite3_open(fresh.constData(), &db);
-    for (const QString &sql : kTables)
-        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     PlainIconv toUtf8("UTF-8", "GBK");
     std::string utf8;
@@ -365,8 +381,9 @@ void BM_WritePlain(benchmark::State &state)
     const QString ours = data.archive + QStringLiteral(".ours");
     const QByteArray plain = (data.archive + QStringLiteral(".plain")).toUtf8();
     CTqMDBBak(header).SaveBackup(ours);
+    const std::vector<PlainTable> tables = PlainTables(data);
     for (auto _ : state)
-        WritePlainArchive(data, header, plain.constData());
+        WritePlainArchive(data, tables, header, plain.constData());
     if (!SameFiles(ours, QString::fromUtf8(plain)))
         state.SkipWithError("the plain writer wrote other bytes than ours");
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -390,10 +407,18 @@ void BM_RestorePlain(benchmark::State &state)
     YearData &data = Data();
     if (!QFile::exists(data.archive))
         CTqMDBBak(&data.db, Context()).SaveBackup(data.archive);
+    // The tables the restore makes, in a database file of their own.
     QTemporaryDir dir;
+    {
+        CDatabase schema;
+        schema.Open({SqlEngineKind::SqliteFolder, dir.path(), {}, {}}, QStringLiteral("master"));
+        schema.engine()->createDatabase(QStringLiteral("schema"));
+        schema.engine()->useDatabase(QStringLiteral("schema"));
+        Context().createTables(&schema);
+    }
     const QString target = QDir(dir.path()).filePath(QStringLiteral("year.db"));
     for (auto _ : state)
-        RestorePlainArchive(data.archive, target);
+        RestorePlainArchive(data.archive, QDir(dir.path()).filePath(QStringLiteral("schema.db")), target);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
