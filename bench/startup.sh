@@ -3,7 +3,8 @@
 # Qt dialog (bench/startup/minimal_dialog.cpp). Both programs end as soon as
 # their first dialog is painted (TQ_EXIT_AT_FIRST_DIALOG); each is started
 # RUNS times (default 20) after one warm-up run, and the medians of the wall
-# time and of the peak memory are printed with their ratio.
+# time and of the peak memory are printed with their ratio, and the fastest
+# runs too (the figure least touched by other work on the machine).
 #
 # Needs the release build (scripts/build.sh release). Runs under the display
 # it is given, else under a virtual one (xvfb-run); QT_QPA_PLATFORM=offscreen
@@ -41,21 +42,27 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+fastest() {
+    sort -n | head -n 1
+}
+
 measure() {
     one_run "$1" >/dev/null
     for _ in $(seq "$runs"); do one_run "$1"; done >"$folder/runs"
     time_us=$(cut -d' ' -f1 "$folder/runs" | median)
+    best_us=$(cut -d' ' -f1 "$folder/runs" | fastest)
     rss_kib=$(cut -d' ' -f2 "$folder/runs" | median)
 }
 
 measure "$peer"
-peer_us=$time_us peer_kib=$rss_kib
+peer_us=$time_us peer_best=$best_us peer_kib=$rss_kib
 measure "$program"
-program_us=$time_us program_kib=$rss_kib
+program_us=$time_us program_best=$best_us program_kib=$rss_kib
 
-awk -v pt="$peer_us" -v pm="$peer_kib" -v t="$program_us" -v m="$program_kib" 'BEGIN {
-    printf "%-16s %10s %12s\n", "", "time (ms)", "memory (MiB)"
-    printf "%-16s %10.1f %12.1f\n", "minimal dialog", pt / 1000, pm / 1024
-    printf "%-16s %10.1f %12.1f\n", "program", t / 1000, m / 1024
-    printf "ratio %.2f, %.1f MiB more\n", t / pt, (m - pm) / 1024
+awk -v pt="$peer_us" -v pb="$peer_best" -v pm="$peer_kib" \
+    -v t="$program_us" -v b="$program_best" -v m="$program_kib" 'BEGIN {
+    printf "%-16s %12s %12s %12s\n", "", "median (ms)", "fastest (ms)", "memory (MiB)"
+    printf "%-16s %12.1f %12.1f %12.1f\n", "minimal dialog", pt / 1000, pb / 1000, pm / 1024
+    printf "%-16s %12.1f %12.1f %12.1f\n", "program", t / 1000, b / 1000, m / 1024
+    printf "ratio %.2f (fastest %.2f), %.1f MiB more\n", t / pt, b / pb, (m - pm) / 1024
 }'
