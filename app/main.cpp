@@ -1,12 +1,14 @@
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/master/CDlReportApp.h"
 #include "ui/QtMessageBoxService.h"
+#include "ui/StartupProbe.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
+    StartupProbe::installIfRequested();
     QtMessageBoxService boxes;
     MessageBoxService::install(&boxes);
     CUserInfoVersions versions;

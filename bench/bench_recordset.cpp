@@ -1,6 +1,8 @@
 // The cost of our data layer on SQLite: one million rows written in one
-// transaction and read back through CTqDbRd, beside a plain sqlite3 loop over
-// the same rows. Each benchmark reports rows per second (items_per_second).
+// transaction through a prepared statement of the engine and read back
+// through CTqDbRd, beside a plain sqlite3 loop over the same rows. Both readers take every column and trim the text on the
+// right, as the recordsets do. Each benchmark reports rows per second
+// (items_per_second).
 #include "db/CDatabase.h"
 #include "db/CTqDbRd.h"
 
@@ -36,8 +38,14 @@ struct OurDatabase
         db.engine()->useDatabase(QStringLiteral("bench"));
         db.engine()->exec(QString::fromUtf8(kCreate));
         db.BeginTrans();
-        for (int i = 0; i < kRows; ++i)
-            db.engine()->exec(QString::fromUtf8(kInsert), {i, 202401 + i % 12, i * 0.5, rowName(i)});
+        const auto insert = db.engine()->prepare(QString::fromUtf8(kInsert));
+        for (int i = 0; i < kRows; ++i) {
+            insert->bindInteger(0, i);
+            insert->bindInteger(1, 202401 + i % 12);
+            insert->bindReal(2, i * 0.5);
+            insert->bindText(3, rowName(i).toUtf8());
+            insert->exec();
+        }
         db.CommitTrans();
     }
 };
@@ -91,7 +99,7 @@ void BM_ReadCTqDbRd(benchmark::State &state)
         CTqDbRd rd(2, 1, 1, &data.db);
         qint64 sum = 0;
         for (rd.Open(QString::fromUtf8(kSelect)); !rd.IsEOF(); rd.MoveNext())
-            sum += rd.m_lValues[0] + rd.m_strValues[0].size();
+            sum += rd.m_lValues[0] + rd.m_lValues[1] + qint64(rd.m_dValues[0]) + rd.m_strValues[0].size();
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -105,8 +113,13 @@ void BM_ReadPlainSqlite(benchmark::State &state)
         sqlite3_prepare_v2(data.db, kSelect, -1, &select, nullptr);
         qint64 sum = 0;
         while (sqlite3_step(select) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 3)));
-            sum += sqlite3_column_int(select, 0) + name.size();
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(select, 3));
+            int size = sqlite3_column_bytes(select, 3);
+            while (size > 0 && text[size - 1] == ' ')
+                --size;
+            const QString name = QString::fromUtf8(text, size);
+            sum += sqlite3_column_int(select, 0) + sqlite3_column_int(select, 1)
+                + qint64(sqlite3_column_double(select, 2)) + name.size();
         }
         sqlite3_finalize(select);
         benchmark::DoNotOptimize(sum);

@@ -1,7 +1,7 @@
 #include "ArchiveReader.h"
 
-#include "util/DbcsText.h"
 #include "text/Gbk.h"
+#include "util/WorkPulse.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -12,25 +12,15 @@ namespace {
 
 constexpr qint64 kBlock = 1 << 16;
 
-bool isAscii(const QByteArray &bytes)
-{
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
+// What is left of a character cut in half at the end of a text reads as
+// U+FFFD, which the text loses.
+constexpr QByteArrayView kReplacement("\xEF\xBF\xBD");
 
 } // namespace
 
 ArchiveReader::ArchiveReader(QIODevice *device)
     : m_device(device), m_size(device->size()), m_bufferStart(device->pos())
 {
-}
-
-QString ArchiveReader::decodeText(const QByteArray &bytes)
-{
-    return isAscii(bytes) ? QString::fromLatin1(bytes) : CutHalfDbcsChar(Gbk::decode(bytes));
 }
 
 bool ArchiveReader::need(qint64 n)
@@ -40,6 +30,7 @@ bool ArchiveReader::need(qint64 n)
     if (m_at + n <= m_buffer.size())
         return true;
     // Keep the unread tail and read on from the end of the buffer.
+    WorkPulse::pulse();
     m_buffer.remove(0, m_at);
     m_bufferStart += m_at;
     m_at = 0;
@@ -76,39 +67,72 @@ bool ArchiveReader::readDouble(double &value)
     return data != nullptr;
 }
 
-bool ArchiveReader::readTextBytes(QByteArray &bytes)
+const char *ArchiveReader::takeText(qint64 &length)
 {
     const char *mark = take(1);
     if (!mark)
-        return false;
-    qint64 length = static_cast<unsigned char>(*mark);
+        return nullptr;
+    length = static_cast<unsigned char>(*mark);
     if (length == 0xFF) {
         const char *word = take(2);
         if (!word)
-            return false;
+            return nullptr;
         length = qFromLittleEndian<quint16>(word);
-        if (length == 0xFFFE)
-            return m_ok = false;
+        if (length == 0xFFFE) {
+            m_ok = false;
+            return nullptr;
+        }
         if (length == 0xFFFF) {
             const char *dword = take(4);
             if (!dword)
-                return false;
+                return nullptr;
             length = qFromLittleEndian<quint32>(dword);
         }
     }
-    const char *data = take(length);
+    return take(length);
+}
+
+bool ArchiveReader::readTextBytes(QByteArray &bytes)
+{
+    qint64 length = 0;
+    const char *data = takeText(length);
     if (data)
         bytes = QByteArray(data, length);
     return data != nullptr;
 }
 
+bool ArchiveReader::readTextUtf8(QByteArrayView &utf8)
+{
+    qint64 length = 0;
+    const char *data = takeText(length);
+    if (!data)
+        return false;
+    m_utf8.resize(3 * length);
+    qsizetype size = Gbk::decodeToUtf8(QByteArrayView(data, length), m_utf8.data());
+    if (QByteArrayView(m_utf8.constData(), size).endsWith(kReplacement))
+        size -= kReplacement.size();
+    utf8 = QByteArrayView(m_utf8.constData(), size);
+    return true;
+}
+
 bool ArchiveReader::readText(QString &text)
 {
-    QByteArray bytes;
-    if (!readTextBytes(bytes))
+    QByteArrayView utf8;
+    if (!readTextUtf8(utf8))
         return false;
-    text = decodeText(bytes);
+    text = QString::fromUtf8(utf8);
     return true;
+}
+
+bool ArchiveReader::skip(qint64 size)
+{
+    return take(size) != nullptr;
+}
+
+bool ArchiveReader::skipText()
+{
+    qint64 length = 0;
+    return takeText(length) != nullptr;
 }
 
 bool ArchiveReader::seek(qint64 offset)

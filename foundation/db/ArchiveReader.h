@@ -24,7 +24,12 @@ public:
     // A text decoded from GBK, without the remnant of a character cut in
     // half at its end.
     bool readText(QString &text);
+    // The same text as UTF-8 bytes, valid until the next read.
+    bool readTextUtf8(QByteArrayView &utf8);
     bool readTextBytes(QByteArray &bytes);
+    // Goes over values without reading them: `size` bytes, or one text.
+    bool skip(qint64 size);
+    bool skipText();
 
     // Offset of the next value from the start of the device.
     qint64 pos() const { return m_bufferStart + m_at; }
@@ -36,13 +41,12 @@ public:
     bool seek(qint64 offset);
     bool ok() const { return m_ok; }
 
-    // The text of GBK bytes (ASCII bytes are taken as they are).
-    static QString decodeText(const QByteArray &bytes);
-
 private:
     // Makes `n` bytes available at m_at; false at the end of the device.
     bool need(qint64 n);
     const char *take(qint64 n);
+    // The GBK bytes of the next text; null at a failure.
+    const char *takeText(qint64 &length);
 
     QIODevice *m_device;
     qint64 m_size;
@@ -50,4 +54,5 @@ private:
     qint64 m_bufferStart;
     qsizetype m_at = 0;
     bool m_ok = true;
+    QByteArray m_utf8;
 };

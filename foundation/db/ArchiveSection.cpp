@@ -2,6 +2,7 @@
 
 #include "ArchiveReader.h"
 #include "ArchiveWriter.h"
+#include "BatchInsert.h"
 
 #include <QSet>
 
@@ -54,26 +55,37 @@ bool ArchiveSection::ReadHeader(ArchiveReader &reader)
     return nRows <= reader.remaining() / minimumRowBytes(*this);
 }
 
-bool ArchiveSection::ReadRow(ArchiveReader &reader, QVariantList &values) const
+bool ArchiveSection::ReadRow(ArchiveReader &reader, BatchInsert &insert) const
 {
     for (qint32 i = 0; i < nLongs; ++i) {
         qint32 v = 0;
         if (!reader.readInt32(v))
             return false;
-        values.append(v);
+        insert.AddInteger(v);
     }
     for (qint32 i = 0; i < nDoubles; ++i) {
         double v = 0.0;
         if (!reader.readDouble(v))
             return false;
-        values.append(restoredReal(v));
+        insert.AddReal(restoredReal(v));
     }
     for (qint32 i = 0; i < nTexts; ++i) {
-        QString v;
-        if (!reader.readText(v))
-            return false;
         // An empty text is stored as an empty text, not as a null.
-        values.append(v.isNull() ? QStringLiteral("") : v);
+        QByteArrayView v;
+        if (!reader.readTextUtf8(v))
+            return false;
+        insert.AddText(v);
+    }
+    return true;
+}
+
+bool ArchiveSection::SkipRow(ArchiveReader &reader) const
+{
+    if (!reader.skip(4 * qint64(nLongs) + 8 * qint64(nDoubles)))
+        return false;
+    for (qint32 i = 0; i < nTexts; ++i) {
+        if (!reader.skipText())
+            return false;
     }
     return true;
 }

@@ -4,15 +4,16 @@
 //
 // Reading checks the section against itself and the file: names are plain
 // identifiers, the column list and the counts agree, and the rows can fit
-// into what is left of the file. Rows are read into bound values in column
-// order. Plain value type.
+// into what is left of the file. Rows are read straight into the bound
+// values of an insert, in column order, or gone over by their lengths.
+// Plain value type.
 #pragma once
 
 #include <QStringList>
-#include <QVariantList>
 
 class ArchiveReader;
 class ArchiveWriter;
+class BatchInsert;
 
 struct ArchiveSection
 {
@@ -32,9 +33,12 @@ struct ArchiveSection
     qint64 WriteHeader(ArchiveWriter &writer) const;
     // False when the file ends early or the section does not hold together.
     bool ReadHeader(ArchiveReader &reader);
-    // Appends one row's values: integers, reals (a real beyond 1e18 in
-    // size, or not a number, reads as 0) and texts (never null).
-    bool ReadRow(ArchiveReader &reader, QVariantList &values) const;
+    // Adds one row's values to the insert: integers, reals (a real beyond
+    // 1e18 in size, or not a number, reads as 0) and texts (never null);
+    // false when the file ends early. The row is not ended.
+    bool ReadRow(ArchiveReader &reader, BatchInsert &insert) const;
+    // Goes over one row; false when the file ends early.
+    bool SkipRow(ArchiveReader &reader) const;
 
     // Splits "Name(a,b,c)"; false unless every name is a plain identifier
     // and no column is named twice.

@@ -1,6 +1,7 @@
 #include "ArchiveWriter.h"
 
 #include "text/Gbk.h"
+#include "util/WorkPulse.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -10,36 +11,35 @@
 namespace {
 
 constexpr qsizetype kBlock = 1 << 16;
-
-bool isAscii(const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
+// The longest length prefix: 0xFF, 0xFFFF and a 32-bit length.
+constexpr qsizetype kLongestPrefix = 7;
 
 } // namespace
 
-ArchiveWriter::ArchiveWriter(QIODevice *device) : m_device(device)
+ArchiveWriter::ArchiveWriter(QIODevice *device) : m_device(device), m_buffer(size_t(kBlock))
 {
     m_flushed = device->pos();
-    m_buffer.reserve(kBlock);
 }
 
-QByteArray ArchiveWriter::encodeText(const QString &text)
+char *ArchiveWriter::room(qsizetype size)
 {
-    return isAscii(text) ? text.toLatin1() : Gbk::encode(text);
+    if (!m_ok)
+        return nullptr;
+    if (m_used + size > qsizetype(m_buffer.size())) {
+        if (!flush())
+            return nullptr;
+        if (size > qsizetype(m_buffer.size()))
+            m_buffer.resize(size_t(size));
+    }
+    return m_buffer.data() + m_used;
 }
 
 void ArchiveWriter::append(const void *data, qsizetype size)
 {
-    if (!m_ok)
-        return;
-    m_buffer.append(static_cast<const char *>(data), size);
-    if (m_buffer.size() >= kBlock)
-        flush();
+    if (char *at = room(size)) {
+        std::memcpy(at, data, size_t(size));
+        m_used += size;
+    }
 }
 
 void ArchiveWriter::writeInt32(qint32 value)
@@ -56,31 +56,39 @@ void ArchiveWriter::writeDouble(double value)
     append(&le, sizeof le);
 }
 
-void ArchiveWriter::writeText(const QString &text)
+qsizetype ArchiveWriter::prefixText(char *at, qsizetype size)
 {
-    writeTextBytes(encodeText(text));
+    auto *bytes = reinterpret_cast<uchar *>(at);
+    if (size < 0xFF) {
+        bytes[0] = uchar(size);
+        return 1 + size;
+    }
+    bytes[0] = 0xFF;
+    if (size < 0xFFFE) {
+        std::memmove(at + 3, at + 1, size_t(size));
+        qToLittleEndian(quint16(size), bytes + 1);
+        return 3 + size;
+    }
+    std::memmove(at + 7, at + 1, size_t(size));
+    qToLittleEndian(quint16(0xFFFF), bytes + 1);
+    qToLittleEndian(quint32(size), bytes + 3);
+    return 7 + size;
 }
 
-void ArchiveWriter::writeTextBytes(const QByteArray &bytes)
+void ArchiveWriter::writeText(QStringView text)
 {
-    const qsizetype n = bytes.size();
-    if (n < 0xFF) {
-        const quint8 b = quint8(n);
-        append(&b, 1);
-    } else if (n < 0xFFFE) {
-        const quint8 mark = 0xFF;
-        const quint16 le = qToLittleEndian(quint16(n));
-        append(&mark, 1);
-        append(&le, sizeof le);
-    } else {
-        const quint8 mark = 0xFF;
-        const quint16 wide = 0xFFFF;
-        const quint32 le = qToLittleEndian(quint32(n));
-        append(&mark, 1);
-        append(&wide, sizeof wide);
-        append(&le, sizeof le);
+    // No character takes more than two bytes.
+    if (char *at = room(kLongestPrefix + 2 * text.size()))
+        m_used += prefixText(at, Gbk::encodeInto(text, at + 1));
+}
+
+void ArchiveWriter::writeTextBytes(QByteArrayView bytes)
+{
+    if (char *at = room(kLongestPrefix + bytes.size())) {
+        if (!bytes.isEmpty())
+            std::memcpy(at + 1, bytes.data(), size_t(bytes.size()));
+        m_used += prefixText(at, bytes.size());
     }
-    append(bytes.constData(), n);
 }
 
 void ArchiveWriter::patchInt32(qint64 at, qint32 value)
@@ -99,10 +107,11 @@ void ArchiveWriter::patchInt32(qint64 at, qint32 value)
 
 bool ArchiveWriter::flush()
 {
-    if (m_ok && !m_buffer.isEmpty()) {
-        m_ok = m_device->write(m_buffer) == m_buffer.size();
-        m_flushed += m_buffer.size();
-        m_buffer.clear();
+    WorkPulse::pulse();
+    if (m_ok && m_used > 0) {
+        m_ok = m_device->write(m_buffer.data(), m_used) == m_used;
+        m_flushed += m_used;
+        m_used = 0;
     }
     return m_ok;
 }

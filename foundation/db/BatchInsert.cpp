@@ -1,6 +1,7 @@
 #include "BatchInsert.h"
 
 #include "CDatabase.h"
+#include "util/WorkPulse.h"
 
 namespace {
 
@@ -18,9 +19,10 @@ BatchInsert::BatchInsert(CDatabase *db, const QString &table, const QStringList 
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks.append(QStringLiteral("?"));
     m_rowMarks = u'(' + marks.join(u',') + u')';
-    m_fullStatement = StatementFor(m_batch);
-    m_values.reserve(qsizetype(m_batch) * columns.size());
+    m_values.reserve(size_t(m_batch) * size_t(columns.size()));
 }
+
+BatchInsert::~BatchInsert() = default;
 
 QString BatchInsert::StatementFor(int rows) const
 {
@@ -36,7 +38,52 @@ QString BatchInsert::StatementFor(int rows) const
 
 bool BatchInsert::Add(const QVariantList &row)
 {
-    m_values.append(row);
+    for (const QVariant &value : row) {
+        switch (SqlStatement::kindOf(value)) {
+        case SqlStatement::ValueKind::Null:
+            m_values.push_back({SqlStatement::ValueKind::Null, 0, 0.0, 0, 0});
+            break;
+        case SqlStatement::ValueKind::Integer:
+            AddInteger(value.toLongLong());
+            break;
+        case SqlStatement::ValueKind::Real:
+            AddReal(value.toDouble());
+            break;
+        case SqlStatement::ValueKind::Bytes:
+            AddBytes(SqlStatement::ValueKind::Bytes, value.toByteArray());
+            break;
+        case SqlStatement::ValueKind::Text:
+            AddText(value.toString().toUtf8());
+            break;
+        }
+    }
+    return EndRow();
+}
+
+void BatchInsert::AddInteger(qint64 value)
+{
+    m_values.push_back({SqlStatement::ValueKind::Integer, value, 0.0, 0, 0});
+}
+
+void BatchInsert::AddReal(double value)
+{
+    m_values.push_back({SqlStatement::ValueKind::Real, 0, value, 0, 0});
+}
+
+void BatchInsert::AddText(QByteArrayView utf8)
+{
+    AddBytes(SqlStatement::ValueKind::Text, utf8);
+}
+
+void BatchInsert::AddBytes(SqlStatement::ValueKind kind, QByteArrayView bytes)
+{
+    m_values.push_back({kind, 0, 0.0, m_bytes.size(), bytes.size()});
+    m_bytes.append(bytes);
+}
+
+bool BatchInsert::EndRow()
+{
+    WorkPulse::pulse();
     ++m_rows;
     return m_rows < m_batch || Flush();
 }
@@ -46,13 +93,62 @@ bool BatchInsert::Finish()
     return m_rows == 0 || Flush();
 }
 
-bool BatchInsert::Flush()
+SqlStatement *BatchInsert::PreparedFor(int rows)
 {
     SqlEngine *engine = m_db->engine();
-    const bool ok = engine && engine->exec(m_rows == m_batch ? m_fullStatement : StatementFor(m_rows), m_values);
-    if (!ok)
-        m_lastError = engine ? engine->lastError() : QStringLiteral("The database is not open.");
-    m_values.clear();
+    if (!engine) {
+        m_lastError = QStringLiteral("The database is not open.");
+        return nullptr;
+    }
+    // The statement of a full batch serves every batch but the last.
+    std::unique_ptr<SqlStatement> &statement = rows == m_batch ? m_full : m_last;
+    if (rows != m_batch && rows != m_lastRows)
+        m_last.reset();
+    if (!statement)
+        statement = engine->prepare(StatementFor(rows));
+    if (rows != m_batch)
+        m_lastRows = rows;
+    if (!statement)
+        m_lastError = engine->lastError();
+    return statement.get();
+}
+
+void BatchInsert::BindGathered(SqlStatement *statement) const
+{
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        const Value &v = m_values[i];
+        switch (v.kind) {
+        case SqlStatement::ValueKind::Null:
+            statement->bindNull(int(i));
+            break;
+        case SqlStatement::ValueKind::Integer:
+            statement->bindInteger(int(i), v.integer);
+            break;
+        case SqlStatement::ValueKind::Real:
+            statement->bindReal(int(i), v.real);
+            break;
+        case SqlStatement::ValueKind::Bytes:
+            statement->bindBytes(int(i), QByteArrayView(m_bytes).sliced(v.at, v.size));
+            break;
+        case SqlStatement::ValueKind::Text:
+            statement->bindText(int(i), QByteArrayView(m_bytes).sliced(v.at, v.size));
+            break;
+        }
+    }
+}
+
+bool BatchInsert::Flush()
+{
+    SqlStatement *statement = PreparedFor(m_rows);
+    if (statement)
+        BindGathered(statement);
     m_rows = 0;
-    return ok;
+    m_values.clear();
+    m_bytes.resize(0);
+    if (!statement)
+        return false;
+    if (statement->exec())
+        return true;
+    m_lastError = statement->error();
+    return false;
 }

@@ -2,13 +2,23 @@
 // statement, so that a whole table goes in at the speed of the engine and
 // no value ever becomes statement text.
 //
-// The table and column names go into the statement as given: the caller
-// takes them from the catalogue. Failures return false and show nothing
-// (lastError()). One thread; the connection must outlive the object.
+// Rows are given whole (Add) or value by value (AddInteger, AddReal,
+// AddText, then EndRow); the values of the rows gathered are kept in one
+// buffer and bound to a statement prepared once for a full batch, whenever
+// a batch is full. The table and column names go into the statement as
+// given: the caller takes them from the catalogue. Failures return false
+// and show nothing (lastError()). One thread; the connection must outlive
+// the object and keep its current database while the object lives.
 #pragma once
 
+#include "sql/SqlStatement.h"
+
+#include <QByteArray>
 #include <QStringList>
 #include <QVariantList>
+
+#include <memory>
+#include <vector>
 
 class CDatabase;
 
@@ -16,10 +26,17 @@ class BatchInsert
 {
 public:
     BatchInsert(CDatabase *db, const QString &table, const QStringList &columns);
+    ~BatchInsert();
 
     // One row's values, one per column in order; a statement runs whenever
     // enough rows are gathered.
     bool Add(const QVariantList &row);
+    // The values of a row one by one, in column order; EndRow() closes the
+    // row and runs a statement when enough rows are gathered.
+    void AddInteger(qint64 value);
+    void AddReal(double value);
+    void AddText(QByteArrayView utf8);
+    bool EndRow();
     // Inserts the rows still gathered.
     bool Finish();
 
@@ -28,7 +45,22 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
+    // A value gathered: a number, or the place of its bytes in m_bytes.
+    struct Value
+    {
+        SqlStatement::ValueKind kind;
+        qint64 integer;
+        double real;
+        qsizetype at;
+        qsizetype size;
+    };
+
     QString StatementFor(int rows) const;
+    void AddBytes(SqlStatement::ValueKind kind, QByteArrayView bytes);
+    // The statement for a batch of that many rows, prepared on first use;
+    // null with lastError() when it cannot be prepared.
+    SqlStatement *PreparedFor(int rows);
+    void BindGathered(SqlStatement *statement) const;
     bool Flush();
 
     CDatabase *m_db;
@@ -36,7 +68,10 @@ private:
     QString m_rowMarks;
     int m_batch;
     int m_rows = 0;
-    QString m_fullStatement;
-    QVariantList m_values;
+    std::unique_ptr<SqlStatement> m_full;
+    std::unique_ptr<SqlStatement> m_last; // for the rows of a batch that was not full
+    int m_lastRows = 0;
+    std::vector<Value> m_values;
+    QByteArray m_bytes;
     QString m_lastError;
 };

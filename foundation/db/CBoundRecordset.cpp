@@ -1,6 +1,7 @@
 #include "CBoundRecordset.h"
 
 #include "text/Gbk.h"
+#include "util/WorkPulse.h"
 
 #include <limits>
 
@@ -61,26 +62,25 @@ bool CBoundRecordset::OpenWith(const QString &sql, const std::function<QList<int
 
 bool CBoundRecordset::Fetch()
 {
-    m_eof = !m_rows->next();
+    WorkPulse::pulse();
+    m_longs.resize(size_t(m_nLongs));
+    const SqlRowTarget target{m_columns, m_longs, m_dValues, m_strValues};
+    m_eof = !m_rows->nextRow(target);
     if (m_eof) {
         ClearValues();
         return false;
     }
-    int field = 0;
-    for (int i = 0; i < m_nLongs; ++i) {
-        const qint64 v = m_rows->integer(m_columns[field++]);
-        m_lValues[i] = qint32(qBound(qint64(std::numeric_limits<qint32>::min()), v,
+    for (int i = 0; i < m_nLongs; ++i)
+        m_lValues[i] = qint32(qBound(qint64(std::numeric_limits<qint32>::min()), m_longs[size_t(i)],
                                       qint64(std::numeric_limits<qint32>::max())));
-    }
-    for (int i = 0; i < m_nDoubles; ++i)
-        m_dValues[i] = m_rows->real(m_columns[field++]);
-    for (int i = 0; i < m_nTexts; ++i) {
-        QString text = Gbk::cutToWidth(m_rows->text(m_columns[field++]), m_nTextLength);
+    for (QString &text : m_strValues) {
+        // No character takes more than two bytes.
+        if (text.size() * 2 > m_nTextLength)
+            text = Gbk::cutToWidth(text, m_nTextLength);
         qsizetype n = text.size();
         while (n > 0 && text[n - 1].isSpace())
             --n;
         text.truncate(n);
-        m_strValues[i] = text;
     }
     return true;
 }

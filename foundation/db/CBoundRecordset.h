@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class CBoundRecordset
 {
@@ -53,6 +54,7 @@ private:
     CDatabase *m_db = nullptr;
     std::unique_ptr<SqlRows> m_rows;
     QList<int> m_columns;
+    std::vector<qint64> m_longs; // the integers as read, before they are cut to 32 bits
     QString m_sql;
     QString m_lastError;
     bool m_eof = true;

@@ -1,5 +1,7 @@
 #include "CDatabase.h"
 
+#include "sql/SqlEngineFactory.h"
+
 CDatabase::CDatabase() = default;
 CDatabase::~CDatabase() = default;
 
@@ -7,7 +9,7 @@ bool CDatabase::Open(const SqlDataSource &source, const QString &database)
 {
     Close();
     QString error;
-    auto engine = SqlEngine::connect(source, &error);
+    auto engine = SqlEngineFactory::connect(source, &error);
     if (!engine)
         return fail(error);
     if (!database.isEmpty() && !engine->useDatabase(database))

@@ -294,14 +294,12 @@ bool CTqMDBBak::ScanSections(ArchiveReader &reader, QList<ArchiveSection> &secti
     qint32 count = 0;
     if (!reader.readInt32(count) || count < 0 || count > reader.remaining() / kMinimumSectionBytes)
         return false;
-    QVariantList values;
     for (qint32 i = 0; i < count; ++i) {
         ArchiveSection section;
         if (!section.ReadHeader(reader))
             return false;
         for (qint32 row = 0; row < section.nRows; ++row) {
-            values.clear();
-            if (!section.ReadRow(reader, values))
+            if (!section.SkipRow(reader))
                 return false;
         }
         sections.append(section);
@@ -415,15 +413,12 @@ bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const ArchiveSection &target)
         return false;
     }
     BatchInsert insert(m_pDatabase, target.table, target.columns);
-    QVariantList values;
-    values.reserve(target.ColumnCount());
     for (qint32 row = 0; row < read.nRows; ++row) {
-        values.clear();
-        if (!read.ReadRow(reader, values)) {
+        if (!read.ReadRow(reader, insert)) {
             ReportOpenFailed();
             return false;
         }
-        if (!insert.Add(values)) {
+        if (!insert.EndRow()) {
             ShowStop(insert.Statement() + kInsertFailed);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "CTqDbRd.h"
 #include "TQ_Dbset.h"
 #include "core/MessageBox.h"
+#include "util/WorkPulse.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void ShowSqlError(const QString &sql)
 
 int ExecSql(CDatabase *db, const QString &sql)
 {
+    WorkPulse::pulse();
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine || !engine->exec(sql)) {
         ShowSqlError(sql);

@@ -2,9 +2,9 @@
 
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
+#include "PostgresStatement.h"
 #include "SqlDeclaredNames.h"
 #include "SqlTokenizer.h"
-#include "SqlValueText.h"
 
 #include <libpq-fe.h>
 
@@ -12,7 +12,6 @@
 
 namespace {
 
-const Oid kByteaOid = 17;
 const char *const kSavepoint = "SAVEPOINT tq_statement";
 const char *const kNextSavepoint = "RELEASE SAVEPOINT tq_statement; SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
@@ -137,6 +136,20 @@ bool PostgresEngine::command(const char *sql)
 
 PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
 {
+    // Should a statement have turned the option off again, the literals
+    // still mean what they say.
+    const QString escaped = SqlTokenizer::escapeBackslashLiterals(sql);
+    if (params.isEmpty()) {
+        const QByteArray text = escaped.toUtf8();
+        return runGuarded([&] { return PQexec(m_conn, text.constData()); });
+    }
+    PostgresStatement statement(this, escaped);
+    statement.bindAll(params);
+    return runGuarded([&] { return statement.send(m_conn); });
+}
+
+PGresult *PostgresEngine::runGuarded(const std::function<PGresult *()> &send)
+{
     if (!m_conn) {
         failWith(nullptr);
         return nullptr;
@@ -145,10 +158,7 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     if (guarded && !command(m_savepoint ? kNextSavepoint : kSavepoint))
         return nullptr;
     m_savepoint = guarded;
-    // Should a statement have turned the option off again, the literals
-    // still mean what they say.
-    const QString text = SqlTokenizer::escapeBackslashLiterals(sql);
-    PGresult *result = params.isEmpty() ? PQexec(m_conn, text.toUtf8().constData()) : runWithParams(text, params);
+    PGresult *result = send();
     switch (PQresultStatus(result)) {
     case PGRES_COMMAND_OK:
     case PGRES_TUPLES_OK:
@@ -162,49 +172,6 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     if (guarded)
         PQclear(PQexec(m_conn, kUndoStatement));
     return nullptr;
-}
-
-PGresult *PostgresEngine::runWithParams(const QString &sql, const QVariantList &params)
-{
-    const int count = int(params.size());
-    QList<QByteArray> data(count);
-    std::vector<const char *> values(count, nullptr);
-    std::vector<int> lengths(count, 0);
-    std::vector<int> formats(count, 0);
-    std::vector<Oid> types(count, 0); // 0: the server takes the type the statement gives the mark
-    for (int i = 0; i < count; ++i) {
-        const QVariant &v = params[i];
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr:
-            continue;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            data[i] = QByteArray::number(v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            data[i] = SqlValueText::fromReal(v.toDouble()).toUtf8();
-            break;
-        case QMetaType::QByteArray:
-            data[i] = v.toByteArray();
-            lengths[i] = int(data[i].size());
-            formats[i] = 1;
-            types[i] = kByteaOid;
-            break;
-        default:
-            if (v.isNull())
-                continue;
-            data[i] = v.toString().toUtf8();
-            break;
-        }
-        values[i] = data[i].constData();
-    }
-    return PQexecParams(m_conn, SqlTokenizer::numberParameters(sql).toUtf8().constData(), count, types.data(),
-                        values.data(), lengths.data(), formats.data(), 0);
 }
 
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
@@ -246,6 +213,37 @@ QString PostgresEngine::literal(const QString &text) const
     const QString result = QString::fromUtf8(escaped);
     PQfreemem(escaped);
     return result;
+}
+
+std::unique_ptr<SqlStatement> PostgresEngine::prepare(const QString &sql)
+{
+    auto statement = std::make_unique<PostgresStatement>(this, SqlTokenizer::escapeBackslashLiterals(sql));
+    const QByteArray name = "tq_statement_" + QByteArray::number(++m_statements);
+    PGresult *result = runGuarded([&] { return statement->prepareAs(m_conn, name); });
+    if (!result)
+        return nullptr;
+    PQclear(result);
+    succeed();
+    return statement;
+}
+
+void PostgresEngine::forgetStatement(const QByteArray &name)
+{
+    const QByteArray sql = "DEALLOCATE " + name;
+    if (PGresult *result = runGuarded([&] { return PQexec(m_conn, sql.constData()); }))
+        PQclear(result);
+}
+
+bool PostgresEngine::execStatement(const PostgresStatement &statement)
+{
+    m_changes = 0;
+    PGresult *result = runGuarded([&] { return statement.send(m_conn); });
+    if (!result)
+        return false;
+    m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
+    PQclear(result);
+    succeed();
+    return true;
 }
 
 std::unique_ptr<SqlRows> PostgresEngine::query(const QString &sql, const QVariantList &params)
@@ -527,4 +525,17 @@ QString PostgresEngine::tableName(const QString &database, const QString &table)
     if (!schemaOf(database, &schema))
         return quoted(database) + u'.' + table;
     return quoted(schema) + u'.' + table;
+}
+
+// The entry of the engine library, which SqlEngineFactory loads; of its
+// Connect type.
+extern "C" Q_DECL_EXPORT SqlEngine *tqConnectPostgres(const SqlDataSource &source, QString *error)
+{
+    auto engine = std::make_unique<PostgresEngine>(source);
+    if (!engine->start()) {
+        if (error)
+            *error = engine->lastError();
+        return nullptr;
+    }
+    return engine.release();
 }

@@ -21,6 +21,9 @@
 
 #include "SqlEngine.h"
 
+#include <functional>
+
+class PostgresStatement;
 struct pg_conn;
 struct pg_result;
 
@@ -43,6 +46,11 @@ public:
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     qint64 changes() const override { return m_changes; }
     std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) override;
+    std::unique_ptr<SqlStatement> prepare(const QString &sql) override;
+    // Runs a prepared statement with its values; false with lastError().
+    bool execStatement(const PostgresStatement &statement);
+    // Drops a statement prepared on the server.
+    void forgetStatement(const QByteArray &name);
 
     bool begin() override;
     bool commit() override;
@@ -70,7 +78,7 @@ private:
     // Runs a statement (under a savepoint inside a transaction); the result,
     // or null after fail().
     pg_result *run(const QString &sql, const QVariantList &params);
-    pg_result *runWithParams(const QString &sql, const QVariantList &params);
+    pg_result *runGuarded(const std::function<pg_result *()> &send);
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
     bool failWith(pg_result *result);
@@ -87,4 +95,5 @@ private:
     QString m_current;
     qint64 m_changes = 0;
     bool m_savepoint = false; // the statement savepoint of this transaction exists
+    int m_statements = 0;     // statements prepared on the server, for their names
 };

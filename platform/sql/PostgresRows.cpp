@@ -4,15 +4,38 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
+#include <cmath>
+
 namespace {
 
 // Type ids of the server's built-in types (fixed across versions).
 const Oid kBoolOid = 16;
 const Oid kByteaOid = 17;
+const Oid kInt8Oid = 20;
+const Oid kInt2Oid = 21;
+const Oid kInt4Oid = 23;
+const Oid kFloat4Oid = 700;
+const Oid kFloat8Oid = 701;
+const Oid kNumericOid = 1700;
+
+bool isIntegerType(Oid type)
+{
+    return type == kInt2Oid || type == kInt4Oid || type == kInt8Oid;
+}
+
+bool isNumberType(Oid type)
+{
+    return isIntegerType(type) || type == kFloat4Oid || type == kFloat8Oid || type == kNumericOid;
+}
 
 } // namespace
 
-PostgresRows::PostgresRows(PGresult *result) : m_result(result) {}
+PostgresRows::PostgresRows(PGresult *result) : m_result(result), m_rowCount(PQntuples(result))
+{
+    for (int i = 0; i < PQnfields(result); ++i)
+        m_types.append(PQftype(result, i));
+}
 
 PostgresRows::~PostgresRows()
 {
@@ -21,14 +44,14 @@ PostgresRows::~PostgresRows()
 
 bool PostgresRows::next()
 {
-    if (m_row < PQntuples(m_result))
+    if (m_row < m_rowCount)
         ++m_row;
-    return m_row < PQntuples(m_result);
+    return m_row < m_rowCount;
 }
 
 int PostgresRows::columnCount() const
 {
-    return PQnfields(m_result);
+    return int(m_types.size());
 }
 
 QString PostgresRows::columnName(int column) const
@@ -38,7 +61,7 @@ QString PostgresRows::columnName(int column) const
 
 bool PostgresRows::hasValue(int column) const
 {
-    return m_row >= 0 && m_row < PQntuples(m_result) && column >= 0 && column < columnCount();
+    return m_row >= 0 && m_row < m_rowCount && column >= 0 && column < columnCount();
 }
 
 bool PostgresRows::isNull(int column) const
@@ -48,20 +71,63 @@ bool PostgresRows::isNull(int column) const
 
 qint64 PostgresRows::integer(int column) const
 {
-    return isNull(column) ? 0 : SqlValueText::toInteger(text(column));
+    return hasValue(column) ? integerAt(column) : 0;
 }
 
 double PostgresRows::real(int column) const
 {
-    return isNull(column) ? 0.0 : SqlValueText::toReal(text(column));
+    return hasValue(column) ? realAt(column) : 0.0;
 }
 
 QString PostgresRows::text(int column) const
 {
-    if (isNull(column))
+    return hasValue(column) ? textAt(column) : QString();
+}
+
+bool PostgresRows::nextRow(const SqlRowTarget &target)
+{
+    if (!next())
+        return false;
+    target.fill([this](int c) { return integerAt(c); }, [this](int c) { return realAt(c); },
+                [this](int c) { return textAt(c); });
+    return true;
+}
+
+qint64 PostgresRows::integerAt(int column) const
+{
+    if (PQgetisnull(m_result, m_row, column))
+        return 0;
+    // The server prints integers plainly: read them without a text between.
+    if (isIntegerType(m_types[column])) {
+        const char *value = PQgetvalue(m_result, m_row, column);
+        qint64 n = 0;
+        const auto [end, error] = std::from_chars(value, value + PQgetlength(m_result, m_row, column), n);
+        if (error == std::errc() && *end == '\0')
+            return n;
+    }
+    return SqlValueText::toInteger(textAt(column));
+}
+
+double PostgresRows::realAt(int column) const
+{
+    if (PQgetisnull(m_result, m_row, column))
+        return 0.0;
+    if (isNumberType(m_types[column])) {
+        const char *value = PQgetvalue(m_result, m_row, column);
+        double d = 0.0;
+        const auto [end, error] = std::from_chars(value, value + PQgetlength(m_result, m_row, column), d);
+        if (error == std::errc() && *end == '\0')
+            return std::isfinite(d) ? d : 0.0;
+    }
+    return SqlValueText::toReal(textAt(column));
+}
+
+QString PostgresRows::textAt(int column) const
+{
+    if (PQgetisnull(m_result, m_row, column))
         return {};
     const char *value = PQgetvalue(m_result, m_row, column);
-    switch (PQftype(m_result, column)) {
+    switch (m_types[column]) {
     case kBoolOid:
         // Truth values read as the numbers the embedded engine stores.
         return value[0] == 't' ? QStringLiteral("1") : QStringLiteral("0");

@@ -5,6 +5,8 @@
 
 #include "SqlRows.h"
 
+#include <QList>
+
 struct pg_result;
 
 class PostgresRows final : public SqlRows
@@ -22,10 +24,18 @@ public:
     qint64 integer(int column) const override;
     double real(int column) const override;
     QString text(int column) const override;
+    bool nextRow(const SqlRowTarget &target) override;
 
 private:
     bool hasValue(int column) const;
+    // The conversions, for a column of the current row.
+    qint64 integerAt(int column) const;
+    double realAt(int column) const;
+    QString textAt(int column) const;
 
     pg_result *m_result;
+    int m_rowCount;
     int m_row = -1;
+    // The server's type of each column, asked once.
+    QList<unsigned int> m_types;
 };

@@ -1,30 +1,6 @@
 #include "SqlEngine.h"
 
-#include "PostgresEngine.h"
-#include "SqliteEngine.h"
-
 #include <QSysInfo>
-
-std::unique_ptr<SqlEngine> SqlEngine::connect(const SqlDataSource &source, QString *error)
-{
-    std::unique_ptr<SqlEngine> engine;
-    bool started = false;
-    if (source.kind == SqlEngineKind::Postgres) {
-        auto pg = std::make_unique<PostgresEngine>(source);
-        started = pg->start();
-        engine = std::move(pg);
-    } else {
-        auto lite = std::make_unique<SqliteEngine>(source);
-        started = lite->start();
-        engine = std::move(lite);
-    }
-    if (!started) {
-        if (error)
-            *error = engine->lastError();
-        return nullptr;
-    }
-    return engine;
-}
 
 QString SqlEngine::serverMachineName() const
 {

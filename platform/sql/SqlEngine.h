@@ -13,11 +13,13 @@
 // databases and tables are matched without regard to case; column and table
 // names come back in the case the creating statement declared them.
 //
-// Thread rule: a connection is used by one thread at a time.
+// Connections are made by SqlEngineFactory. Thread rule: a connection is
+// used by one thread at a time.
 #pragma once
 
 #include "SqlDataSource.h"
 #include "SqlRows.h"
+#include "SqlStatement.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,10 +46,6 @@ class SqlEngine
 public:
     virtual ~SqlEngine() = default;
 
-    // Connects to the data source with "master" as the current database.
-    // Returns null and fills *error when the data source cannot be reached.
-    static std::unique_ptr<SqlEngine> connect(const SqlDataSource &source, QString *error);
-
     virtual SqlEngineKind kind() const = 0;
     const SqlDataSource &dataSource() const { return m_source; }
 
@@ -66,6 +64,9 @@ public:
     virtual qint64 changes() const = 0;
     // Runs a select; null (with lastError()) when it fails.
     virtual std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) = 0;
+    // Prepares one statement that returns no rows, to be run many times;
+    // null (with lastError()) when it fails.
+    virtual std::unique_ptr<SqlStatement> prepare(const QString &sql) = 0;
 
     virtual bool begin() = 0;
     virtual bool commit() = 0;

@@ -8,6 +8,32 @@
 
 #include <QString>
 
+#include <span>
+
+// Where a row read in one call goes: result column columns[i] gives value
+// i; the first integers.size() values are integers, the next reals.size()
+// reals, the rest texts.
+struct SqlRowTarget
+{
+    std::span<const int> columns;
+    std::span<qint64> integers;
+    std::span<double> reals;
+    std::span<QString> texts;
+
+    // Fills the values through an engine's own readers of a column.
+    template <class Integer, class Real, class Text>
+    void fill(const Integer &integer, const Real &real, const Text &text) const
+    {
+        const int *column = columns.data();
+        for (qint64 &value : integers)
+            value = integer(*column++);
+        for (double &value : reals)
+            value = real(*column++);
+        for (QString &value : texts)
+            value = text(*column++);
+    }
+};
+
 class SqlRows
 {
 public:
@@ -21,6 +47,12 @@ public:
     virtual qint64 integer(int column) const = 0;
     virtual double real(int column) const = 0;
     virtual QString text(int column) const = 0;
+
+    // Moves on as next() does and reads the values of the new row into
+    // `target`, converted as integer(), real() and text() convert them:
+    // the way for callers that read many rows of known columns. Every
+    // column of the target must be a column of the result.
+    virtual bool nextRow(const SqlRowTarget &target) = 0;
 
     // Empty unless next() stopped on an error.
     QString error() const { return m_error; }

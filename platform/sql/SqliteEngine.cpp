@@ -3,6 +3,7 @@
 #include "SqlTokenizer.h"
 #include "SqliteFunctions.h"
 #include "SqliteRows.h"
+#include "SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,33 +27,23 @@ bool bindParams(sqlite3_stmt *stmt, const QVariantList &params)
 {
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &v = params[i];
-        int rc;
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr:
+        int rc = SQLITE_OK;
+        switch (SqlStatement::kindOf(v)) {
+        case SqlStatement::ValueKind::Null:
             rc = sqlite3_bind_null(stmt, i + 1);
             break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
+        case SqlStatement::ValueKind::Integer:
             rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case SqlStatement::ValueKind::Real:
             rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
             break;
-        case QMetaType::QByteArray: {
+        case SqlStatement::ValueKind::Bytes: {
             const QByteArray b = v.toByteArray();
             rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
             break;
         }
-        default: {
-            if (v.isNull()) {
-                rc = sqlite3_bind_null(stmt, i + 1);
-                break;
-            }
+        case SqlStatement::ValueKind::Text: {
             const QByteArray b = v.toString().toUtf8();
             rc = sqlite3_bind_text64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT,
                                      SQLITE_UTF8);
@@ -130,6 +121,9 @@ bool SqliteEngine::openMain(const QString &path)
 
 void SqliteEngine::closeHandle()
 {
+    for (SqliteStatement *statement : std::as_const(m_statements))
+        statement->close();
+    m_statements.clear();
     clearCache();
     m_attached.clear();
     m_attachOrder.clear();
@@ -167,7 +161,7 @@ bool SqliteEngine::useDatabase(const QString &name)
     return true;
 }
 
-sqlite3_stmt *SqliteEngine::prepare(const QString &sql, const QVariantList &params)
+sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &params)
 {
     if (!m_db) {
         failWithHandle();
@@ -276,11 +270,22 @@ bool SqliteEngine::isCacheable(sqlite3_stmt *stmt, const QByteArray &rest) const
 
 std::unique_ptr<SqlRows> SqliteEngine::query(const QString &sql, const QVariantList &params)
 {
-    sqlite3_stmt *stmt = prepare(sql, params);
+    sqlite3_stmt *stmt = compile(sql, params);
     if (!stmt)
         return nullptr;
     succeed();
     return std::make_unique<SqliteRows>(m_db, stmt);
+}
+
+std::unique_ptr<SqlStatement> SqliteEngine::prepare(const QString &sql)
+{
+    sqlite3_stmt *stmt = compile(sql, {});
+    if (!stmt)
+        return nullptr;
+    succeed();
+    auto statement = std::make_unique<SqliteStatement>(this, stmt);
+    m_statements.insert(statement.get());
+    return statement;
 }
 
 bool SqliteEngine::begin()

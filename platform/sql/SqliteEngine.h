@@ -16,9 +16,11 @@
 #include "SqlEngine.h"
 
 #include <QHash>
+#include <QSet>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class SqliteStatement;
 
 class SqliteEngine final : public SqlEngine
 {
@@ -36,6 +38,7 @@ public:
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     qint64 changes() const override { return m_changes; }
     std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) override;
+    std::unique_ptr<SqlStatement> prepare(const QString &sql) override;
 
     bool begin() override;
     bool commit() override;
@@ -57,6 +60,9 @@ public:
     QString tableName(const QString &database, const QString &table) override;
 
 private:
+    friend class SqliteStatement;
+    void forget(SqliteStatement *statement) { m_statements.remove(statement); }
+
     bool isFolder() const { return dataSource().kind == SqlEngineKind::SqliteFolder; }
     QString filePath(const QString &database) const;
     QString fileDatabaseName() const;
@@ -68,7 +74,7 @@ private:
     bool schemaOf(const QString &database, QString *schema);
     bool attach(const QString &database);
     bool detach(const QString &key);
-    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
+    sqlite3_stmt *compile(const QString &sql, const QVariantList &params);
     sqlite3_stmt *cachedStatement(const QString &sql);
     bool step(sqlite3_stmt *stmt);
     bool isCacheable(sqlite3_stmt *stmt, const QByteArray &rest) const;
@@ -81,4 +87,5 @@ private:
     QHash<QString, QString> m_attached; // lower-case name -> schema name
     QStringList m_attachOrder;          // lower-case names, least recent first
     QHash<QString, sqlite3_stmt *> m_cache;
+    QSet<SqliteStatement *> m_statements; // prepared for callers, closed with the connection
 };

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
-SqliteRows::SqliteRows(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+SqliteRows::SqliteRows(sqlite3 *db, sqlite3_stmt *stmt)
+    : m_db(db), m_stmt(stmt), m_columnCount(sqlite3_column_count(stmt))
+{
+}
 
 SqliteRows::~SqliteRows()
 {
@@ -22,7 +25,7 @@ bool SqliteRows::next()
 
 int SqliteRows::columnCount() const
 {
-    return sqlite3_column_count(m_stmt);
+    return m_columnCount;
 }
 
 QString SqliteRows::columnName(int column) const
@@ -32,7 +35,7 @@ QString SqliteRows::columnName(int column) const
 
 bool SqliteRows::hasValue(int column) const
 {
-    return m_onRow && column >= 0 && column < columnCount();
+    return m_onRow && column >= 0 && column < m_columnCount;
 }
 
 bool SqliteRows::isNull(int column) const
@@ -42,47 +45,74 @@ bool SqliteRows::isNull(int column) const
 
 qint64 SqliteRows::integer(int column) const
 {
-    if (!hasValue(column))
-        return 0;
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(m_stmt, column);
-    case SQLITE_FLOAT:
-        return SqlValueText::realToInteger(sqlite3_column_double(m_stmt, column));
-    case SQLITE_NULL:
-        return 0;
-    default:
-        return SqlValueText::toInteger(text(column));
-    }
+    return hasValue(column) ? integerAt(column) : 0;
 }
 
 double SqliteRows::real(int column) const
 {
-    if (!hasValue(column))
-        return 0.0;
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_stmt, column);
-    case SQLITE_NULL:
-        return 0.0;
-    default:
-        return SqlValueText::toReal(text(column));
-    }
+    return hasValue(column) ? realAt(column) : 0.0;
 }
 
 QString SqliteRows::text(int column) const
 {
-    if (!hasValue(column))
-        return {};
-    switch (sqlite3_column_type(m_stmt, column)) {
+    return hasValue(column) ? textAt(column) : QString();
+}
+
+bool SqliteRows::nextRow(const SqlRowTarget &target)
+{
+    if (!next())
+        return false;
+    target.fill([this](int c) { return integerAt(c); }, [this](int c) { return realAt(c); },
+                [this](int c) { return textAt(c); });
+    return true;
+}
+
+// The values are read through sqlite3_value: one call into the statement
+// per value, as the plain column readers take, whatever the conversion.
+qint64 SqliteRows::integerAt(int column) const
+{
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(value);
+    case SQLITE_FLOAT:
+        return SqlValueText::realToInteger(sqlite3_value_double(value));
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return SqlValueText::toInteger(textOf(value));
+    }
+}
+
+double SqliteRows::realAt(int column) const
+{
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    case SQLITE_NULL:
+        return 0.0;
+    default:
+        return SqlValueText::toReal(textOf(value));
+    }
+}
+
+QString SqliteRows::textAt(int column) const
+{
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_FLOAT:
-        return SqlValueText::fromReal(sqlite3_column_double(m_stmt, column));
-    default: {
-        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+        return SqlValueText::fromReal(sqlite3_value_double(value));
+    default:
+        return textOf(value);
     }
-    }
+}
+
+QString SqliteRows::textOf(sqlite3_value *value)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QString::fromUtf8(data, sqlite3_value_bytes(value));
 }

@@ -5,6 +5,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 class SqliteRows final : public SqlRows
 {
@@ -19,11 +20,18 @@ public:
     qint64 integer(int column) const override;
     double real(int column) const override;
     QString text(int column) const override;
+    bool nextRow(const SqlRowTarget &target) override;
 
 private:
     bool hasValue(int column) const;
+    // The conversions, for a column of the current row.
+    qint64 integerAt(int column) const;
+    double realAt(int column) const;
+    QString textAt(int column) const;
+    static QString textOf(sqlite3_value *value);
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt;
+    int m_columnCount;
     bool m_onRow = false;
 };

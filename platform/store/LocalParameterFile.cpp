@@ -1,7 +1,7 @@
 #include "LocalParameterFile.h"
 
 #include "ProgramFolder.h"
-#include "sql/SqlEngine.h"
+#include "sql/SqlEngineFactory.h"
 
 QString LocalParameterFile::path()
 {
@@ -10,7 +10,7 @@ QString LocalParameterFile::path()
 
 bool LocalParameterFile::ensure(const QString &path, QString *error)
 {
-    auto engine = SqlEngine::connect({SqlEngineKind::SqliteFile, path, {}, {}}, error);
+    auto engine = SqlEngineFactory::connect({SqlEngineKind::SqliteFile, path, {}, {}}, error);
     if (!engine)
         return false;
     const bool ok = engine->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SYSCSTAB "

@@ -2,17 +2,29 @@
 // the widths that count a Chinese character as two bytes.
 //
 // Inside the program texts are QString. Characters that GBK cannot hold are
-// written as "?"; bytes that are not GBK read as U+FFFD. Thread-safe.
+// written as "?"; bytes that are not GBK read as U+FFFD. The conversions go
+// through two tables (made once from the C library's iconv, so that the
+// bytes are iconv's), which the writers of large files use straight into
+// their buffers. Thread-safe.
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 class Gbk
 {
 public:
     static QByteArray encode(const QString &text);
     static QString decode(const QByteArray &bytes);
+
+    // Writes the GBK bytes of the text at `out`, which has room for two
+    // bytes per UTF-16 unit; returns how many it wrote.
+    static qsizetype encodeInto(QStringView text, char *out);
+    // Writes the UTF-8 text of GBK bytes at `out`, which has room for three
+    // bytes per GBK byte; returns how many it wrote.
+    static qsizetype decodeToUtf8(QByteArrayView gbk, char *out);
 
     // Number of bytes the text takes in GBK.
     static int byteWidth(const QString &text);

@@ -1,8 +1,11 @@
 // The values of the backup archive: length prefixes, byte order, GBK texts,
-// and what the reader refuses.
+// what the reader refuses, and rows read into an insert.
+#include "TestDataSource.h"
 #include "db/ArchiveReader.h"
 #include "db/ArchiveSection.h"
 #include "db/ArchiveWriter.h"
+#include "db/BatchInsert.h"
+#include "db/SqlHelpers.h"
 
 #include <QBuffer>
 
@@ -190,27 +193,65 @@ TEST(ArchiveSection, CountsMustAgreeWithTheColumnsAndTheFile)
     }
 }
 
-TEST(ArchiveSection, RowsReadRealsBeyondE18AsZeroAndTextsNeverNull)
+TEST(ArchiveSectionDb, RowsGoIntoTheInsertWithRealsBeyondE18AsZeroAndTextsNeverNull)
 {
     const double reals[] = {1e18, -1e18, 1.5e18, -2e19, std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity(), 0.1234567890123};
     const double expected[] = {1e18, -1e18, 0, 0, 0, 0, 0.1234567890123};
     ArchiveSection section;
+    section.nLongs = 1;
     section.nDoubles = 7;
-    section.nTexts = 1;
+    section.nTexts = 2;
     const QByteArray bytes = written([&](ArchiveWriter &w) {
+        w.writeInt32(-7);
         for (double v : reals)
             w.writeDouble(v);
         w.writeText(QString());
+        w.writeTextBytes(QByteArray::fromHex("b5e7" "61" "b5"));
     });
+    TestDataSource source;
+    CDatabase db;
+    ASSERT_TRUE(db.Open(source.source(), QStringLiteral("master")));
+    ASSERT_TRUE(db.engine()->createDatabase(QStringLiteral("rows")) && db.engine()->useDatabase(QStringLiteral("rows")));
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("CREATE TABLE T (N int, D1 float, D2 float, D3 float, D4 float, D5 float, "
+                                          "D6 float, D7 float, S1 varchar(10), S2 varchar(10))")),
+              1);
+    const QStringList columns = QStringLiteral("N,D1,D2,D3,D4,D5,D6,D7,S1,S2").split(u',');
+    BatchInsert insert(&db, QStringLiteral("T"), columns);
     Reading r(bytes);
-    QVariantList values;
-    ASSERT_TRUE(section.ReadRow(r.reader, values));
-    ASSERT_EQ(values.size(), 8);
+    ASSERT_TRUE(section.ReadRow(r.reader, insert));
+    ASSERT_TRUE(insert.EndRow() && insert.Finish()) << insert.lastError().toStdString();
+
+    auto rows = db.engine()->query(QStringLiteral("SELECT N, D1, D2, D3, D4, D5, D6, D7, S1, S2, S1 IS NULL FROM T"));
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->integer(0), -7);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(values[i].toDouble(), expected[i]) << i;
-    EXPECT_FALSE(values[7].toString().isNull());
-    EXPECT_TRUE(values[7].toString().isEmpty());
+        EXPECT_EQ(rows->real(1 + i), expected[i]) << i;
+    EXPECT_EQ(rows->text(8), QString());
+    EXPECT_EQ(rows->integer(10), 0) << "an empty text is no null";
+    EXPECT_EQ(rows->text(9), QStringLiteral("电a")) << "the half character at the end is gone";
+}
+
+TEST(ArchiveStream, GbkTextsAcrossTheLengthPrefixesReadAndSkip)
+{
+    // "电" takes two bytes: 127 of them fit a one-byte prefix, 128 do not,
+    // 32767 take the 32-bit length.
+    for (int n : {0, 127, 128, 32767}) {
+        const QString text = QString(n, QChar(0x7535));
+        const QByteArray bytes = written([&](ArchiveWriter &w) {
+            w.writeText(text);
+            w.writeText(text);
+            w.writeInt32(9);
+        });
+        Reading r(bytes);
+        QString back;
+        ASSERT_TRUE(r.reader.readText(back)) << n;
+        EXPECT_EQ(back, text) << n;
+        ASSERT_TRUE(r.reader.skipText()) << n;
+        qint32 last = 0;
+        EXPECT_TRUE(r.reader.readInt32(last) && last == 9) << n;
+        EXPECT_TRUE(r.reader.atEnd()) << n;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The SQL helpers and recordsets on the engine under test.
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
+#include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
@@ -83,6 +84,32 @@ TEST_F(SqlHelpersDb, RecordsetCutsLongTextsAndClearsOnFailure)
     rd.SetColumns(1, 0, 0, &db);
     ASSERT_TRUE(rd.Open(QStringLiteral("SELECT Cs FROM SysCsTab WHERE 1 = 0")));
     EXPECT_TRUE(rd.IsEOF());
+}
+
+TEST_F(SqlHelpersDb, BatchInsertPutsEveryRowOnceInFullAndPartialBatches)
+{
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab")), 1);
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("CREATE UNIQUE INDEX SysCsTab_Key ON SysCsTab (Cs, CsN)")), 1);
+    // Five columns: 400 rows to a full batch.
+    BatchInsert insert(&db, QStringLiteral("SysCsTab"), {"Cs", "CsN", "CsNa", "CsVal", "Amount"});
+    for (int rows : {2 * 400 + 7, 3}) {
+        for (int i = 0; i < rows; ++i)
+            ASSERT_TRUE(insert.Add({rows, i, QStringLiteral("名%1").arg(i), QVariant(), i * 0.5})) << rows;
+        ASSERT_TRUE(insert.Finish()) << insert.lastError().toStdString();
+    }
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where CsVal Is Null")), 810);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Sum(CsN) From SysCsTab Where Cs=807")), 806 * 807 / 2);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=3")), 3);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select CsNa From SysCsTab Where Cs=807 And CsN=806")),
+              QStringLiteral("名806"));
+    EXPECT_DOUBLE_EQ(SelectDouble(&db, QStringLiteral("Select Amount From SysCsTab Where Cs=3 And CsN=2")), 1.0);
+
+    BatchInsert duplicate(&db, QStringLiteral("SysCsTab"), {"Cs", "CsN"});
+    ASSERT_TRUE(duplicate.Add({3, 9}) && duplicate.Add({3, 1}));
+    EXPECT_FALSE(duplicate.Finish());
+    EXPECT_FALSE(duplicate.lastError().isEmpty());
+    EXPECT_EQ(duplicate.Statement(), QStringLiteral("Insert Into SysCsTab(Cs,CsN) Values(?,?)"));
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab")), 810) << "the failing batch adds nothing";
 }
 
 TEST_F(SqlHelpersDb, ScalarSelects)

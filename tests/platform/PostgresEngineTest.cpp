@@ -2,6 +2,7 @@
 // functions, the credentials, the server's own schemas and host, its value
 // texts.
 #include "TestDataSource.h"
+#include "sql/SqlEngineFactory.h"
 
 #include <QSysInfo>
 
@@ -26,7 +27,7 @@ protected:
     QString tryConnect(const SqlDataSource &source, std::unique_ptr<SqlEngine> *engine = nullptr)
     {
         QString error;
-        auto connected = SqlEngine::connect(source, &error);
+        auto connected = SqlEngineFactory::connect(source, &error);
         if (engine)
             *engine = std::move(connected);
         return error;

@@ -137,6 +137,78 @@ TEST_F(SqlEngineDb, ParametersOfEveryKind)
     EXPECT_EQ(match->integer(0), 1);
 }
 
+TEST_F(SqlEngineDb, PreparedStatementsRunWithNewValuesEachTime)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE P (N int, R float, T varchar(20), B bytea)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE UNIQUE INDEX P_N ON P (N)")));
+    EXPECT_EQ(db->prepare(QStringLiteral("INSERT INTO Missing VALUES (?)")), nullptr);
+    EXPECT_FALSE(db->lastError().isEmpty());
+    auto insert = db->prepare(QStringLiteral("INSERT INTO P VALUES (?, ?, ?, ?)"));
+    ASSERT_TRUE(insert) << db->lastError().toStdString();
+
+    ASSERT_TRUE(db->begin());
+    for (int i = 1; i <= 3; ++i) {
+        insert->bindInteger(0, i);
+        insert->bindReal(1, i * 0.5);
+        insert->bindText(2, QStringLiteral("中%1").arg(i).toUtf8());
+        insert->bindBytes(3, QByteArray("a\0b", 3));
+        ASSERT_TRUE(insert->exec()) << insert->error().toStdString();
+    }
+    insert->bindInteger(0, 2);
+    EXPECT_FALSE(insert->exec()) << "a duplicate key";
+    EXPECT_FALSE(insert->error().isEmpty());
+    insert->bindAll({4, QVariant(), QStringLiteral(""), QVariant()});
+    ASSERT_TRUE(insert->exec()) << "the transaction goes on after a failure";
+    ASSERT_TRUE(db->commit());
+
+    auto rows = db->query(QStringLiteral("SELECT N, R, T, length(B), T IS NULL FROM P ORDER BY N"));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(rows && rows->next()) << i;
+        EXPECT_EQ(rows->integer(0), i);
+        EXPECT_EQ(rows->real(1), i * 0.5);
+        EXPECT_EQ(rows->text(2), QStringLiteral("中%1").arg(i));
+        EXPECT_EQ(rows->integer(3), 3);
+    }
+    ASSERT_TRUE(rows->next());
+    EXPECT_TRUE(rows->isNull(1) && rows->isNull(3));
+    EXPECT_FALSE(rows->isNull(2)) << "an empty text is no null";
+    EXPECT_FALSE(rows->next());
+    rows.reset();
+
+    insert->bindInteger(0, 5);
+    ASSERT_TRUE(db->createDatabase(QStringLiteral("other")) && db->useDatabase(QStringLiteral("other")));
+    EXPECT_FALSE(insert->exec()) << "its database is no longer the current one";
+    insert.reset();
+}
+
+TEST_F(SqlEngineDb, RowsReadInOneCallConvertAsTheSingleReaders)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE V (K int, I int, R float, T varchar(20))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO V VALUES (1, 7, 2.5, '12'), (2, NULL, NULL, NULL), "
+                                        "(3, -3, 1e20, ' 4.75'), (4, 0, -0.125, 'abc'), (5, 9, 3, '')")));
+    auto rows = db->query(QStringLiteral("SELECT I, R, T FROM V ORDER BY K"));
+    ASSERT_TRUE(rows);
+    // Every column read as each kind.
+    const int columns[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+    qint64 integers[3];
+    double reals[3];
+    QString texts[3];
+    int count = 0;
+    while (rows->nextRow({columns, integers, reals, texts})) {
+        ++count;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(integers[c], rows->integer(c)) << "row " << count << " column " << c;
+            EXPECT_EQ(reals[c], rows->real(c)) << "row " << count << " column " << c;
+            EXPECT_EQ(texts[c], rows->text(c)) << "row " << count << " column " << c;
+        }
+        if (count == 1) {
+            EXPECT_EQ(integers[2], 12) << "a text that holds a number reads as the number";
+        }
+    }
+    EXPECT_EQ(count, 5);
+    EXPECT_TRUE(rows->error().isEmpty());
+}
+
 TEST_F(SqlEngineDb, CompatibilityFunctions)
 {
     struct Case

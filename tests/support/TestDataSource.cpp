@@ -1,4 +1,5 @@
 #include "TestDataSource.h"
+#include "sql/SqlEngineFactory.h"
 
 #include <QCoreApplication>
 
@@ -76,7 +77,7 @@ QString TestDataSource::user() const
 std::unique_ptr<SqlEngine> TestDataSource::connect(const QString &database) const
 {
     QString error;
-    auto engine = SqlEngine::connect(m_source, &error);
+    auto engine = SqlEngineFactory::connect(m_source, &error);
     if (!engine) {
         ADD_FAILURE() << engineName().toStdString() << " connect: " << error.toStdString();
         return nullptr;

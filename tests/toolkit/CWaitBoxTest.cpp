@@ -1,32 +1,71 @@
-// The wait box: a centred picture and the wait cursor for as long as it
-// lives, hidden and shown again around message boxes, and the progress of
-// the job it waits for.
+// The wait box: the wait cursor for as long as it lives, and a centred
+// picture only once the work has lasted the delay, whether the work pulses
+// or reports progress without returning to the event loop or an event loop
+// runs; hidden and shown again around message boxes; the progress of the
+// job it waits for.
 #include "toolkit/dialogs/CWaitBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
-TEST(CWaitBox, ShowsAPictureWithTheWaitCursorWhileItLives)
+using namespace std::chrono_literals;
+
+constexpr auto kDelay = 20ms;
+
+// Work that never returns to the event loop, pulsing as the data layer does.
+void pulseAfter(std::chrono::milliseconds wait)
+{
+    std::this_thread::sleep_for(wait);
+    for (int i = 0; i < 1000; ++i)
+        WorkPulse::pulse();
+}
+
+void runEventLoopFor(std::chrono::milliseconds wait)
+{
+    QEventLoop loop;
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(CWaitBox, ShortWorkShowsOnlyTheWaitCursor)
 {
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     QPointer<QWidget> window;
     {
         CWaitBox box;
         window = box.Window();
-        ASSERT_TRUE(window);
-        EXPECT_TRUE(window->isVisible());
+        for (int i = 0; i < 1000; ++i)
+            WorkPulse::pulse();
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(CWaitBox, LongWorkShowsTheCentredPictureUntilItEnds)
+{
+    QPointer<QWidget> window;
+    {
+        CWaitBox box(kDelay);
+        window = box.Window();
+        pulseAfter(2 * kDelay);
+        ASSERT_TRUE(window->isVisible()) << "pulses after the delay show the box without an event loop";
         EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
         const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
         EXPECT_LE((window->geometry().center() - screenCentre).manhattanLength(), 2);
-        ASSERT_NE(QApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
         box.Hide();
         EXPECT_FALSE(window->isVisible());
@@ -39,6 +78,20 @@ TEST(CWaitBox, ShowsAPictureWithTheWaitCursorWhileItLives)
     }
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(CWaitBox, AnEventLoopAfterTheDelayShowsTheBoxUnlessHidden)
+{
+    CWaitBox box(kDelay);
+    box.Hide();
+    runEventLoopFor(3 * kDelay);
+    EXPECT_FALSE(box.Window()->isVisible()) << "a message box is showing";
+    box.Show();
+    EXPECT_TRUE(box.Window()->isVisible());
+
+    CWaitBox quick(kDelay);
+    runEventLoopFor(3 * kDelay);
+    EXPECT_TRUE(quick.Window()->isVisible());
 }
 
 TEST(CWaitBox, ShowsTheJobsTextAndHowManyOfItsStepsAreDone)
@@ -62,6 +115,23 @@ TEST(CWaitBox, ShowsTheJobsTextAndHowManyOfItsStepsAreDone)
     box.start(0);
     box.setText(QString());
     EXPECT_EQ(box.Window()->grab().toImage(), idle) << "without text and steps it is the plain picture";
+}
+
+TEST(CWaitBox, ProgressAfterTheDelayShowsTheBox)
+{
+    CWaitBox box(kDelay);
+    box.start(3);
+    EXPECT_FALSE(box.Window()->isVisible());
+    std::this_thread::sleep_for(2 * kDelay);
+    box.step();
+    EXPECT_TRUE(box.Window()->isVisible());
+}
+
+TEST(CWaitBox, PulsesOfAnotherThreadDoNotReachTheBox)
+{
+    CWaitBox box(kDelay);
+    std::thread([] { pulseAfter(2 * kDelay); }).join();
+    EXPECT_FALSE(box.Window()->isVisible());
 }
 
 } // namespace

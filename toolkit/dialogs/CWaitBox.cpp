@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -62,17 +63,19 @@ protected:
     }
 };
 
-CWaitBox::CWaitBox() : m_window(new Picture)
+CWaitBox::CWaitBox(std::chrono::milliseconds delay)
+    : m_window(new Picture), m_previous(WorkPulse::listen(this)), m_delay(delay)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_window->move(screen->geometry().center() - m_window->rect().center());
-    m_window->show();
-    m_window->repaint();
+    m_clock.start();
+    QTimer::singleShot(delay, m_window, [this] { Due(); });
 }
 
 CWaitBox::~CWaitBox()
 {
+    WorkPulse::listen(m_previous);
     delete m_window;
     QApplication::restoreOverrideCursor();
 }
@@ -82,14 +85,46 @@ QWidget *CWaitBox::Window() const
     return m_window;
 }
 
-void CWaitBox::Show()
+void CWaitBox::onPulse()
+{
+    // The clock is read now and then: pulses come with every row.
+    if (!m_due && ++m_pulses % 256 == 0 && m_clock.elapsed() >= m_delay.count())
+        Due();
+}
+
+void CWaitBox::Update()
+{
+    if (!m_due && m_clock.elapsed() >= m_delay.count())
+        Due();
+    else if (m_window->isVisible())
+        m_window->repaint();
+}
+
+void CWaitBox::Due()
+{
+    if (m_due)
+        return;
+    m_due = true;
+    if (!m_hidden)
+        Present();
+}
+
+void CWaitBox::Present()
 {
     m_window->show();
     m_window->repaint();
 }
 
+void CWaitBox::Show()
+{
+    m_hidden = false;
+    if (m_due)
+        Present();
+}
+
 void CWaitBox::Hide()
 {
+    m_hidden = true;
     m_window->hide();
 }
 
@@ -97,18 +132,18 @@ void CWaitBox::start(int steps)
 {
     m_window->steps = qMax(steps, 0);
     m_window->done = 0;
-    m_window->repaint();
+    Update();
 }
 
 void CWaitBox::setText(const QString &text)
 {
     m_window->text = text;
-    m_window->repaint();
+    Update();
 }
 
 bool CWaitBox::step()
 {
     ++m_window->done;
-    m_window->repaint();
+    Update();
     return true;
 }

@@ -5,22 +5,33 @@
 //
 // It is the progress of the operation too: a text the job gives is written
 // under "请稍候...", and a job that knows its number of steps gets a bar
-// along the bottom of the box. The box offers no way to stop a job. GUI
-// thread only.
+// along the bottom of the box. The box offers no way to stop a job.
+//
+// The cursor waits at once; the box itself appears only once the operation
+// has lasted the delay (work that ends sooner shows nothing): when the job
+// reports progress or the data layer pulses (WorkPulse) after the delay, or
+// when an event loop runs then. GUI thread only.
 #pragma once
 
 #include "core/JobProgress.h"
+#include "util/WorkPulse.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
-class CWaitBox : public JobProgress
+#include <chrono>
+
+class CWaitBox : public JobProgress, public WorkPulse::Listener
 {
 public:
-    CWaitBox();
+    static constexpr std::chrono::milliseconds kDelay{400};
+
+    explicit CWaitBox(std::chrono::milliseconds delay = kDelay);
     ~CWaitBox() override;
     CWaitBox(const CWaitBox &) = delete;
     CWaitBox &operator=(const CWaitBox &) = delete;
 
+    // Shows the box again after Hide(), once the delay has passed.
     void Show();
     void Hide();
 
@@ -29,10 +40,25 @@ public:
     // Always true.
     bool step() override;
 
+    void onPulse() override;
+
     // The box itself (for tests and for callers that place other windows).
     QWidget *Window() const;
 
 private:
     class Picture;
+
+    // Shows the box once the delay has passed, else repaints it if shown.
+    void Update();
+    // The delay has passed: the box shows unless it is hidden.
+    void Due();
+    void Present();
+
     Picture *m_window;
+    WorkPulse::Listener *m_previous;
+    QElapsedTimer m_clock;
+    std::chrono::milliseconds m_delay;
+    int m_pulses = 0;
+    bool m_due = false;
+    bool m_hidden = false;
 };

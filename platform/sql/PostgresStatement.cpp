@@ -1,0 +1,103 @@
+#include "PostgresStatement.h"
+
+#include "PostgresEngine.h"
+#include "SqlTokenizer.h"
+#include "SqlValueText.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+const Oid kByteaOid = 17;
+
+} // namespace
+
+PostgresStatement::PostgresStatement(PostgresEngine *engine, const QString &sql)
+    : m_engine(engine), m_sql(SqlTokenizer::numberParameters(sql).toUtf8()), m_database(engine->currentDatabase())
+{
+}
+
+PostgresStatement::~PostgresStatement()
+{
+    if (!m_name.isEmpty())
+        m_engine->forgetStatement(m_name);
+}
+
+PGresult *PostgresStatement::prepareAs(PGconn *conn, const QByteArray &name)
+{
+    PGresult *result = PQprepare(conn, name.constData(), m_sql.constData(), 0, nullptr);
+    if (PQresultStatus(result) == PGRES_COMMAND_OK)
+        m_name = name;
+    return result;
+}
+
+QByteArray &PostgresStatement::value(int index, bool binary)
+{
+    const size_t needed = size_t(index) + 1;
+    if (m_values.size() < needed) {
+        m_data.resize(qsizetype(needed));
+        m_values.resize(needed, nullptr);
+        m_lengths.resize(needed, 0);
+        m_formats.resize(needed, 0);
+        // 0: the server takes the type the statement gives the mark.
+        m_types.resize(needed, 0);
+    }
+    m_formats[index] = binary ? 1 : 0;
+    m_types[index] = binary ? kByteaOid : 0;
+    return m_data[index];
+}
+
+void PostgresStatement::bindNull(int index)
+{
+    value(index, false).clear();
+    m_values[index] = nullptr;
+}
+
+void PostgresStatement::bindInteger(int index, qint64 number)
+{
+    QByteArray &data = value(index, false);
+    data.setNum(number);
+    m_values[index] = data.constData();
+}
+
+void PostgresStatement::bindReal(int index, double number)
+{
+    QByteArray &data = value(index, false);
+    data = SqlValueText::fromReal(number).toUtf8();
+    m_values[index] = data.constData();
+}
+
+void PostgresStatement::bindText(int index, QByteArrayView utf8)
+{
+    QByteArray &data = value(index, false);
+    data = QByteArray(utf8.data(), utf8.size());
+    m_values[index] = data.constData();
+}
+
+void PostgresStatement::bindBytes(int index, QByteArrayView bytes)
+{
+    QByteArray &data = value(index, true);
+    data = QByteArray(bytes.data(), bytes.size());
+    m_values[index] = data.constData();
+    m_lengths[index] = int(data.size());
+}
+
+PGresult *PostgresStatement::send(PGconn *conn) const
+{
+    if (!m_name.isEmpty())
+        return PQexecPrepared(conn, m_name.constData(), int(m_values.size()), m_values.data(), m_lengths.data(),
+                              m_formats.data(), 0);
+    return PQexecParams(conn, m_sql.constData(), int(m_values.size()), m_types.data(), m_values.data(),
+                        m_lengths.data(), m_formats.data(), 0);
+}
+
+bool PostgresStatement::exec()
+{
+    if (m_engine->currentDatabase() != m_database)
+        return fail(QStringLiteral("The statement's database is no longer the current one."));
+    if (m_engine->execStatement(*this)) {
+        succeed();
+        return true;
+    }
+    return fail(m_engine->lastError());
+}

@@ -1,0 +1,55 @@
+// A statement with values bound to its marks on PostgreSQL. Made by the
+// engine's prepare(), it is prepared on the server under a name of its own
+// and each exec() sends only the values (under the statement savepoint
+// inside a transaction, as every statement of the engine); the engine also
+// sends its own one-off statements with parameters through an unnamed one.
+#pragma once
+
+#include "SqlStatement.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <vector>
+
+class PostgresEngine;
+struct pg_conn;
+struct pg_result;
+
+class PostgresStatement final : public SqlStatement
+{
+public:
+    // An unnamed statement: the text goes with every send().
+    PostgresStatement(PostgresEngine *engine, const QString &sql);
+    // Drops the statement of the server, if it was prepared there.
+    ~PostgresStatement() override;
+    PostgresStatement(const PostgresStatement &) = delete;
+    PostgresStatement &operator=(const PostgresStatement &) = delete;
+
+    void bindNull(int index) override;
+    void bindInteger(int index, qint64 value) override;
+    void bindReal(int index, double value) override;
+    void bindText(int index, QByteArrayView utf8) override;
+    void bindBytes(int index, QByteArrayView bytes) override;
+    bool exec() override;
+
+    // Prepares the statement on the server under `name`; the server's
+    // result. From then on send() sends only the values.
+    pg_result *prepareAs(pg_conn *conn, const QByteArray &name);
+    // Sends the statement with the values bound; the server's result.
+    pg_result *send(pg_conn *conn) const;
+
+private:
+    // The value of the mark, made to exist; its text or bytes follow.
+    QByteArray &value(int index, bool binary);
+
+    PostgresEngine *m_engine;
+    QByteArray m_sql;
+    QByteArray m_name;
+    QString m_database; // the engine's current database when it was made
+    QList<QByteArray> m_data;
+    std::vector<const char *> m_values;
+    std::vector<int> m_lengths;
+    std::vector<int> m_formats;
+    std::vector<unsigned int> m_types;
+};
