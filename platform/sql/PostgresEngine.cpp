@@ -466,8 +466,7 @@ bool PostgresEngine::widenTextColumn(const QString &table, const QString &column
         return true;
     }
     return exec(QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 TYPE varchar(%4)")
-                    .arg(quoted(schema), quoted(relation), quoted(attribute))
-                    .arg(width));
+                    .arg(quoted(schema), quoted(relation), quoted(attribute), QString::number(width)));
 }
 
 QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &database)

@@ -67,6 +67,8 @@ public:
 private:
     // False, with the name of the first variable too wide for its columns.
     bool FitsColumns(QString *offender) const;
+    // " Where ..." picking the set's rows of TQVAR.
+    QString KeyCondition() const;
     bool WriteRows(const QString &table, CDatabase *db) const;
     void Changed();
 

@@ -153,6 +153,19 @@ TEST_F(CReportVarSetDb, SavedSetsComeBackByNameAndKeepQuotes)
     EXPECT_EQ(messages.count(), 0);
 }
 
+TEST_F(CReportVarSetDb, PerCentSignsInTheTextsAreStoredAsWritten)
+{
+    CReportVarSet set;
+    set.m_nModule = 3;
+    set.m_nReport = 7;
+    set.Add(CReportVar(QStringLiteral("#p"), QStringLiteral("\"%1\"+\"%4\""), CReportVar::TypeText,
+                       QStringLiteral("rate %7 of total")));
+    set.Add(CReportVar(QStringLiteral("#q%2"), QStringLiteral("1"), CReportVar::TypeNumber, QStringLiteral("%%3")));
+    ASSERT_TRUE(set.Save(QString(), &db));
+    EXPECT_TRUE(Loaded(3, 7).IsEqual(set));
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(CReportVarSetDb, TooWideVariableIsRefusedBeforeTheRowsAreTouched)
 {
     ASSERT_TRUE(SetOf({"#keep"}).Save(QString(), &db));

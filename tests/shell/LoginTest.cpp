@@ -253,7 +253,7 @@ TEST_F(LoginDb, TheDataVersionDecidesWhetherTheDatabaseOpens)
         {"2", "5", IDOK, true, QStringLiteral("此文件中的数据原来是SQL Server数据库格式的，") + information},
     };
     for (const Case &c : cases) {
-        const QString label = QStringLiteral("%1/%2/%3").arg(QLatin1String(c.format), QLatin1String(c.version)).arg(c.answer);
+        const QString label = QStringLiteral("%1/%2/%3").arg(QLatin1String(c.format), QLatin1String(c.version), QString::number(c.answer));
         versionRows(QLatin1String(c.format), QLatin1String(c.version), QStringLiteral("新软件（6.0版）"));
         messages.clear();
         messages.queueAnswer(c.answer);
