@@ -141,7 +141,10 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
         failWith(nullptr);
         return nullptr;
     }
-    const bool guarded = inTransaction();
+    // Read-only statements run without one: the read-only savepoint undoes
+    // a failure, and a statement savepoint released above it would keep the
+    // transaction read-only.
+    const bool guarded = inTransaction() && m_readOnly == ReadOnly::Off;
     if (guarded && !command(m_savepoint ? kNextSavepoint : kSavepoint))
         return nullptr;
     m_savepoint = guarded;
@@ -293,6 +296,32 @@ bool PostgresEngine::inTransaction() const
 {
     const PGTransactionStatusType status = m_conn ? PQtransactionStatus(m_conn) : PQTRANS_UNKNOWN;
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+bool PostgresEngine::beginReadOnly()
+{
+    if (m_readOnly != ReadOnly::Off)
+        return fail(QStringLiteral("The connection is read-only already."));
+    if (!inTransaction()) {
+        if (!command("BEGIN READ ONLY"))
+            return false;
+        m_readOnly = ReadOnly::OwnTransaction;
+        return true;
+    }
+    if (!command("SAVEPOINT tq_read_only; SET TRANSACTION READ ONLY"))
+        return false;
+    m_readOnly = ReadOnly::Savepoint;
+    return true;
+}
+
+void PostgresEngine::endReadOnly()
+{
+    const ReadOnly mode = m_readOnly;
+    m_readOnly = ReadOnly::Off;
+    if (mode == ReadOnly::OwnTransaction)
+        command("ROLLBACK");
+    else if (mode == ReadOnly::Savepoint)
+        command("ROLLBACK TO SAVEPOINT tq_read_only; RELEASE SAVEPOINT tq_read_only");
 }
 
 bool PostgresEngine::isCurrent(const QString &database) const

@@ -48,6 +48,11 @@ public:
     bool commit() override;
     bool rollback() override;
     bool inTransaction() const override;
+    // A read-only transaction of its own, or within the caller's a
+    // read-only savepoint, which is rolled back at the end: the server
+    // lets a transaction become read-only, never writable again.
+    bool beginReadOnly() override;
+    void endReadOnly() override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;
@@ -87,4 +92,5 @@ private:
     QString m_current;
     qint64 m_changes = 0;
     bool m_savepoint = false; // the statement savepoint of this transaction exists
+    enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
 };

@@ -72,6 +72,13 @@ public:
     virtual bool rollback() = 0;
     virtual bool inTransaction() const = 0;
 
+    // Until endReadOnly() the connection refuses every write, for selects
+    // whose text comes from outside. Inside a transaction the reads see its
+    // writes, and the transaction goes on afterwards as it was, writable; a
+    // failing statement meanwhile does not spoil it. Not nested.
+    virtual bool beginReadOnly() = 0;
+    virtual void endReadOnly() = 0;
+
     // Databases of the data source, "master" included.
     virtual QStringList databases() = 0;
     virtual bool databaseExists(const QString &name) = 0;

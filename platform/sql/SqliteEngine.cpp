@@ -303,6 +303,16 @@ bool SqliteEngine::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool SqliteEngine::beginReadOnly()
+{
+    return exec(QStringLiteral("PRAGMA query_only = 1"));
+}
+
+void SqliteEngine::endReadOnly()
+{
+    exec(QStringLiteral("PRAGMA query_only = 0"));
+}
+
 QStringList SqliteEngine::databases()
 {
     if (!isFolder())

@@ -41,6 +41,8 @@ public:
     bool commit() override;
     bool rollback() override;
     bool inTransaction() const override;
+    bool beginReadOnly() override;
+    void endReadOnly() override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;
