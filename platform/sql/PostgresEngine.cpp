@@ -364,8 +364,60 @@ bool PostgresEngine::useDatabase(const QString &name)
     const QString path = QStringLiteral("SET search_path = %1, %2").arg(quoted(schema), PostgresFunctions::schema());
     if (!command(path.toUtf8().constData()))
         return false;
+    const QString former = m_current;
     m_current = isMaster(name) ? QStringLiteral("master") : schema;
+    if (!isMaster(m_current) && !lockAsUsed(m_current))
+        return false;
+    if (!former.isEmpty() && !isMaster(former))
+        unlockAsUsed(former);
+    succeed();
     return true;
+}
+
+namespace {
+
+// The key of the advisory lock that marks a database as used; names are
+// matched without regard to case.
+QString useLockKey(const QString &schema)
+{
+    return QStringLiteral("tq database in use: ") + schema.toLower();
+}
+
+} // namespace
+
+bool PostgresEngine::lockAsUsed(const QString &schema)
+{
+    return exec(QStringLiteral("SELECT pg_advisory_lock_shared(hashtextextended(?, 0))"), {useLockKey(schema)});
+}
+
+void PostgresEngine::unlockAsUsed(const QString &schema)
+{
+    exec(QStringLiteral("SELECT pg_advisory_unlock_shared(hashtextextended(?, 0))"), {useLockKey(schema)});
+}
+
+// Within a transaction: no other connection has the database current, and
+// none may open it before the transaction ends. The wait is short, for a
+// connection that is closing, as is the wait for a transaction of another
+// connection on its tables.
+bool PostgresEngine::lockAsUnused(const QString &schema)
+{
+    if (!exec(QStringLiteral("SELECT set_config('lock_timeout', '2s', true)")))
+        return false;
+    return exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {useLockKey(schema)})
+        || fail(QStringLiteral("Database '%1' is in use by another connection.").arg(schema));
+}
+
+bool PostgresEngine::runInTransaction(const std::function<bool()> &work)
+{
+    if (inTransaction())
+        return work();
+    if (!begin())
+        return false;
+    if (work())
+        return commit();
+    const QString error = lastError();
+    rollback();
+    return fail(error);
 }
 
 QStringList PostgresEngine::databases()
@@ -405,7 +457,8 @@ bool PostgresEngine::dropDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(name));
-    return exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema)));
+    return runInTransaction(
+        [&] { return lockAsUnused(schema) && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema))); });
 }
 
 bool PostgresEngine::renameDatabase(const QString &oldName, const QString &newName)

@@ -5,7 +5,8 @@
 // whatever the case of the name asked for. "master" is no schema: it is the
 // connection before a database is opened, with the public schema current.
 // Opening a database puts its schema first on the search path, followed by
-// the schema of the compatibility functions.
+// the schema of the compatibility functions, and takes a shared advisory
+// lock named after it for as long as it is current.
 //
 // Every connection sets standard_conforming_strings on at start, and a
 // plain literal that holds a backslash is sent as an escape string, so that
@@ -20,6 +21,8 @@
 #pragma once
 
 #include "SqlEngine.h"
+
+#include <functional>
 
 struct pg_conn;
 struct pg_result;
@@ -81,6 +84,15 @@ private:
     bool failWith(pg_result *result);
     QString declaredNameComments(const QString &sql) const;
     QString literal(const QString &text) const;
+
+    // Runs `work` in the caller's transaction or, when there is none, in
+    // one of its own that is committed when it succeeds.
+    bool runInTransaction(const std::function<bool()> &work);
+    // A connection holds a shared lock on the database it has current, so
+    // that dropping it can tell whether another connection uses it.
+    bool lockAsUsed(const QString &schema);
+    void unlockAsUsed(const QString &schema);
+    bool lockAsUnused(const QString &schema);
 
     bool isCurrent(const QString &database) const;
     QString currentSchema() const;

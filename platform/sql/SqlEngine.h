@@ -83,6 +83,9 @@ public:
     virtual QStringList databases() = 0;
     virtual bool databaseExists(const QString &name) = 0;
     virtual bool createDatabase(const QString &name) = 0;
+    // Refused for the current database and while another connection uses
+    // the database (PostgreSQL: has it current; SQLite: has a transaction
+    // on its file).
     virtual bool dropDatabase(const QString &name) = 0;
     // Gives a database another name; refused for the current database, for
     // one in use by this connection's open transaction, and when the new

@@ -1,6 +1,7 @@
 #include "SqliteEngine.h"
 
 #include "SqlTokenizer.h"
+#include "SqliteFileLock.h"
 #include "SqliteFunctions.h"
 #include "SqliteRows.h"
 
@@ -14,6 +15,10 @@ namespace {
 
 const int kCacheSize = 32;
 const int kBusyTimeoutMs = 10000;
+// How long dropping or replacing a file waits for other connections'
+// transactions.
+const int kFileLockTimeoutMs = 2000;
+const char *const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
 QString quoted(const QString &name)
 {
@@ -352,23 +357,34 @@ bool SqliteEngine::createDatabase(const QString &name)
     return true;
 }
 
+bool SqliteEngine::releaseFile(const QString &name)
+{
+    if (!isFolder() || !isPlainName(name) || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0
+        || !databaseExists(name))
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+    const QString key = name.toLower();
+    if (isCurrent(name) || (m_attached.contains(key) && (inTransaction() || !detach(key))))
+        return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    return true;
+}
+
+bool SqliteEngine::lockFile(SqliteFileLock &lock, const QString &name)
+{
+    return lock.acquire(kFileLockTimeoutMs)
+        || fail(QStringLiteral("Database '%1' is in use by another connection: %2").arg(name, lock.error()));
+}
+
 bool SqliteEngine::dropDatabase(const QString &name)
 {
-    if (!isFolder() || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
-        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
-    if (!isPlainName(name) || !databaseExists(name))
-        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
-    if (isCurrent(name))
-        return fail(QStringLiteral("Database '%1' is in use.").arg(name));
-    const QString key = name.toLower();
-    if (m_attached.contains(key)) {
-        if (inTransaction() || !detach(key))
-            return fail(QStringLiteral("Database '%1' is in use.").arg(name));
-    }
+    if (!releaseFile(name))
+        return false;
     const QString path = filePath(name);
-    QFile::remove(path + QStringLiteral("-journal"));
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
+    SqliteFileLock lock(path);
+    if (!lockFile(lock, name))
+        return false;
+    // Under the lock no connection has a write in progress: the journal is
+    // nobody's any more, and must not outlive the file.
+    removeJournals(path);
     if (!QFile::remove(path))
         return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     succeed();
@@ -379,30 +395,28 @@ bool SqliteEngine::renameDatabase(const QString &oldName, const QString &newName
 {
     if (!isFolder() || !isPlainName(newName) || newName.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
         return fail(QStringLiteral("'%1' is not a valid database name.").arg(newName));
-    if (!isPlainName(oldName) || oldName.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0
-        || !databaseExists(oldName))
-        return fail(QStringLiteral("Database '%1' does not exist.").arg(oldName));
+    if (!releaseFile(oldName))
+        return false;
     if (databaseExists(newName))
         return fail(QStringLiteral("Database '%1' already exists.").arg(newName));
-    if (isCurrent(oldName))
-        return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
-    const QString key = oldName.toLower();
-    if (m_attached.contains(key)) {
-        if (inTransaction() || !detach(key))
-            return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
-    }
     const QString from = filePath(oldName);
     const QString to = QDir(dataSource().location).filePath(newName + QStringLiteral(".db"));
     if (!QFile::rename(from, to))
         return fail(QStringLiteral("Database '%1' cannot be renamed.").arg(oldName));
     // A journal left by an interrupted write belongs to the file and moves
     // with it, so that the next open can still roll the write back.
-    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+    for (const char *suffix : kJournalSuffixes) {
         if (QFileInfo::exists(from + QLatin1String(suffix)))
             QFile::rename(from + QLatin1String(suffix), to + QLatin1String(suffix));
     }
     succeed();
     return true;
+}
+
+void SqliteEngine::removeJournals(const QString &path)
+{
+    for (const char *suffix : kJournalSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 bool SqliteEngine::attach(const QString &database)

@@ -19,6 +19,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class SqliteFileLock;
 
 class SqliteEngine final : public SqlEngine
 {
@@ -76,6 +77,11 @@ private:
     bool isCacheable(sqlite3_stmt *stmt, const QByteArray &rest) const;
     void clearCache();
     bool failWithHandle();
+    // A database whose file may be removed or moved: of the folder, neither
+    // master nor the current one, and detached.
+    bool releaseFile(const QString &name);
+    bool lockFile(SqliteFileLock &lock, const QString &name);
+    static void removeJournals(const QString &path);
 
     sqlite3 *m_db = nullptr;
     QString m_current;

@@ -216,7 +216,7 @@ TEST_F(SqlEngineDb, DatabasesAreCreatedListedAndDropped)
     EXPECT_FALSE(db->createDatabase(QStringLiteral("../evil")));
     EXPECT_FALSE(db->createDatabase(QStringLiteral("x\"; DROP")));
     EXPECT_FALSE(db->dropDatabase(QStringLiteral("wxp00012024"))) << "the current database is in use";
-    ASSERT_TRUE(db->dropDatabase(QStringLiteral("TqReportMDB")));
+    ASSERT_TRUE(db->dropDatabase(QStringLiteral("TqReportMDB"))) << db->lastError().toStdString();
     EXPECT_FALSE(db->databaseExists(QStringLiteral("TqReportMDB")));
     EXPECT_FALSE(db->useDatabase(QStringLiteral("TqReportMDB")));
 }

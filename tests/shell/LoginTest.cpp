@@ -314,6 +314,23 @@ TEST_F(LoginDb, OnlyTheAdministratorDeletesAYearDatabase)
     EXPECT_EQ(app.terminated, -1);
 }
 
+TEST_F(LoginDb, AYearDatabaseAnotherWorkstationUsesIsNotDeleted)
+{
+    auto workstation = source.connect(kYear);
+    ASSERT_TRUE(workstation->begin());
+    ASSERT_TRUE(workstation->exec(QStringLiteral("Update SYSTAB Set MM=4")));
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        Login(dialog).OnDeleteYearFile();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("删除数据文件失败，可能是别人正在使用该数据文件！"));
+    EXPECT_EQ(app.terminated, -1);
+    ASSERT_TRUE(workstation->commit());
+    EXPECT_TRUE(source.connect()->databaseExists(kYear));
+}
+
 TEST_F(LoginDb, DeletingTheOpenYearDatabaseEndsTheProgram)
 {
     ASSERT_TRUE(login(QStringLiteral("adm")));
