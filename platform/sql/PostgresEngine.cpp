@@ -2,6 +2,7 @@
 
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
+#include "SqlFaultHook.h"
 #include "SqlDeclaredNames.h"
 #include "SqlTokenizer.h"
 #include "SqlValueText.h"
@@ -474,6 +475,32 @@ bool PostgresEngine::renameDatabase(const QString &oldName, const QString &newNa
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
     return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(newName)));
+}
+
+bool PostgresEngine::replaceDatabase(const QString &name, const QString &replacement)
+{
+    const QString schema = isMaster(name) ? QString() : findSchema(name);
+    const QString fresh = isMaster(replacement) ? QString() : findSchema(replacement);
+    if (schema.isEmpty() || fresh.isEmpty())
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(schema.isEmpty() ? name : replacement));
+    if (schema == fresh)
+        return fail(QStringLiteral("A database cannot replace itself."));
+    if (isCurrent(schema) || isCurrent(fresh))
+        return fail(QStringLiteral("Database '%1' is in use.").arg(isCurrent(schema) ? name : replacement));
+    // A transaction of its own: a kill anywhere before its commit leaves
+    // both databases as they were.
+    if (inTransaction())
+        return fail(QStringLiteral("A database cannot be replaced inside a transaction."));
+    QString aside;
+    for (int n = 1; aside.isEmpty() || !findSchema(aside).isEmpty(); ++n)
+        aside = schema + QStringLiteral("_old") + QString::number(n);
+    return runInTransaction([&] {
+        return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(aside)))
+            && (SqlFaultHook::step("replace: old schema aside") == SqlFaultHook::TakeStep
+                || fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name)))
+            && exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(fresh), quoted(schema)))
+            && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(aside)));
+    });
 }
 
 QStringList PostgresEngine::tables(const QString &database)

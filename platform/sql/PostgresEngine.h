@@ -62,6 +62,8 @@ public:
     bool createDatabase(const QString &name) override;
     bool dropDatabase(const QString &name) override;
     bool renameDatabase(const QString &oldName, const QString &newName) override;
+    // Both schema renames and the drop of the old one in one transaction.
+    bool replaceDatabase(const QString &name, const QString &replacement) override;
 
     QStringList tables(const QString &database = {}) override;
     bool tableExists(const QString &table, const QString &database = {}) override;

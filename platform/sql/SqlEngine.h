@@ -91,6 +91,13 @@ public:
     // one in use by this connection's open transaction, and when the new
     // name is taken or not a plain name.
     virtual bool renameDatabase(const QString &oldName, const QString &newName) = 0;
+    // Database `replacement` takes the name of database `name`, whose data
+    // goes: at once, so that a run killed at any point leaves `name` whole,
+    // with its old data or the new. Only the replacement may outlive such a
+    // run, under its name or holding the old data. Refused for the current
+    // database, inside a transaction on PostgreSQL, and on SQLite while
+    // another connection has a transaction on either file.
+    virtual bool replaceDatabase(const QString &name, const QString &replacement) = 0;
 
     // User tables of a database (the current one when empty).
     virtual QStringList tables(const QString &database = {}) = 0;

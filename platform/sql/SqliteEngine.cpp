@@ -1,15 +1,19 @@
 #include "SqliteEngine.h"
 
+#include "SqlFaultHook.h"
 #include "SqlTokenizer.h"
 #include "SqliteFileLock.h"
 #include "SqliteFunctions.h"
+#include "SqliteReplaceMarker.h"
 #include "SqliteRows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 
 namespace {
 
@@ -84,6 +88,7 @@ bool SqliteEngine::start()
     if (isFolder()) {
         if (!QFileInfo(dataSource().location).isDir())
             return fail(QStringLiteral("The data folder %1 does not exist.").arg(dataSource().location));
+        SqliteReplaceMarker::recoverAll(dataSource().location);
         return useDatabase(QStringLiteral("master"));
     }
     if (!openMain(dataSource().location))
@@ -411,6 +416,65 @@ bool SqliteEngine::renameDatabase(const QString &oldName, const QString &newName
     }
     succeed();
     return true;
+}
+
+bool SqliteEngine::replaceDatabase(const QString &name, const QString &replacement)
+{
+    if (name.compare(replacement, Qt::CaseInsensitive) == 0)
+        return fail(QStringLiteral("A database cannot replace itself."));
+    if (!releaseFile(name) || !releaseFile(replacement))
+        return false;
+    const QString target = filePath(name);
+    const QString source = filePath(replacement);
+    SqliteFileLock targetLock(target);
+    SqliteFileLock sourceLock(source);
+    if (!lockFile(targetLock, name) || !lockFile(sourceLock, replacement))
+        return false;
+    // Held, both files are whole without their journals, which would
+    // otherwise stay beside the wrong file.
+    removeJournals(target);
+    removeJournals(source);
+    if (!exchangeFiles(target, source) && !renameIntoPlace(target, source))
+        return fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name));
+    // The new data is in place. A run that ends here leaves the old data
+    // under the replacement's name, for the caller's next run to remove.
+    SqlFaultHook::step("replace: old data under the replacement's name");
+    QFile::remove(source);
+    succeed();
+    return true;
+}
+
+bool SqliteEngine::exchangeFiles(const QString &first, const QString &second)
+{
+    if (SqlFaultHook::step("replace: exchange") == SqlFaultHook::FailStep)
+        return false;
+    const QByteArray a = QFile::encodeName(first);
+    const QByteArray b = QFile::encodeName(second);
+    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+}
+
+// Where the file system cannot exchange, the old file goes aside and the new
+// one takes its name under a marker that the next start completes or rolls
+// back.
+bool SqliteEngine::renameIntoPlace(const QString &target, const QString &source)
+{
+    SqliteReplaceMarker marker(target);
+    if (!marker.create())
+        return false;
+    const QString aside = marker.asidePath();
+    bool placed = QFile::rename(target, aside);
+    if (placed && (SqlFaultHook::step("replace: old file aside") == SqlFaultHook::FailStep
+                   || !QFile::rename(source, target))) {
+        placed = false;
+        // Should the old file not go back, the marker stays for the next
+        // start to try again.
+        if (!QFile::rename(aside, target))
+            return false;
+    }
+    if (placed)
+        QFile::remove(aside);
+    marker.remove();
+    return placed;
 }
 
 void SqliteEngine::removeJournals(const QString &path)

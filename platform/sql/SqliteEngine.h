@@ -50,6 +50,9 @@ public:
     bool createDatabase(const QString &name) override;
     bool dropDatabase(const QString &name) override;
     bool renameDatabase(const QString &oldName, const QString &newName) override;
+    // Exchanges the two files at once where the file system can, else
+    // renames under a SqliteReplaceMarker; both files locked meanwhile.
+    bool replaceDatabase(const QString &name, const QString &replacement) override;
 
     QStringList tables(const QString &database = {}) override;
     bool tableExists(const QString &table, const QString &database = {}) override;
@@ -81,6 +84,8 @@ private:
     // master nor the current one, and detached.
     bool releaseFile(const QString &name);
     bool lockFile(SqliteFileLock &lock, const QString &name);
+    bool exchangeFiles(const QString &first, const QString &second);
+    bool renameIntoPlace(const QString &target, const QString &source);
     static void removeJournals(const QString &path);
 
     sqlite3 *m_db = nullptr;
