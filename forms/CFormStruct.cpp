@@ -116,21 +116,33 @@ int CFormStruct::LoadHeadNotes()
     return int(m_headNotes.size());
 }
 
-bool CFormStruct::InsertListRow()
+bool CFormStruct::LockForm() const
 {
-    return ExecSql(m_pDatabase, QStringLiteral("Insert Into TqFormList(nFlag,nForm,sFna,nOpen,nTopNum) Values(")
-                                    + KeyValues() + u',' + textValue(GetStoredTitle(), kTitleWidth) + u','
-                                    + numbers({nOpen, nTopNum}) + u')');
+    return LockForWriting(m_pDatabase, LockKey(nFlag, nForm));
+}
+
+QString CFormStruct::LockKey(int flag, int form)
+{
+    return QStringLiteral("form %1 %2").arg(QString::number(flag), QString::number(form));
 }
 
 bool CFormStruct::ReplaceRows(const QString &table, const QString &columns, const QStringList &values)
 {
     ScopedTransaction transaction(m_pDatabase);
-    bool ok = ExecSql(m_pDatabase, QStringLiteral("Delete From ") + table + KeyCondition());
+    bool ok = LockForm() && ExecSql(m_pDatabase, QStringLiteral("Delete From ") + table + KeyCondition());
     const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral("(nFlag,nForm,") + columns
                            + QStringLiteral(") Values(") + KeyValues() + u',';
     for (qsizetype i = 0; ok && i < values.size(); ++i)
         ok = ExecSql(m_pDatabase, insert + values[i] + u')');
+    return transaction.Finish(ok);
+}
+
+bool CFormStruct::StoreDefinition()
+{
+    ScopedTransaction transaction(m_pDatabase);
+    const bool ok = ReplaceRows(QStringLiteral("TqFormList"), QStringLiteral("sFna,nOpen,nTopNum"),
+                                {textValue(GetStoredTitle(), kTitleWidth) + u',' + numbers({nOpen, nTopNum})})
+        && SaveColumns() && SaveTopWords() && SaveHeadNotes();
     return transaction.Finish(ok);
 }
 
@@ -193,9 +205,7 @@ bool CFormStruct::StoreAsFirstForm()
     nOpen = 1;
     nForm = 0;
     bPageSum = false;
-    ScopedTransaction transaction(m_pDatabase);
-    const bool ok = InsertListRow() && SaveColumns() && SaveTopWords() && SaveHeadNotes();
-    return transaction.Finish(ok);
+    return StoreDefinition();
 }
 
 void CFormStruct::SelectOpenForm()

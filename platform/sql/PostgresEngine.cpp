@@ -325,6 +325,17 @@ void PostgresEngine::endReadOnly()
         command("ROLLBACK TO SAVEPOINT tq_read_only; RELEASE SAVEPOINT tq_read_only");
 }
 
+bool PostgresEngine::lockForWriting(const QString &database, const QString &key)
+{
+    if (!inTransaction())
+        return fail(QStringLiteral("No transaction is open."));
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return false;
+    const QString name = QStringLiteral("tq rows of %1: %2").arg(schema.toLower(), key);
+    return exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {name});
+}
+
 bool PostgresEngine::isCurrent(const QString &database) const
 {
     return database.isEmpty() || database.compare(m_current, Qt::CaseInsensitive) == 0;

@@ -56,6 +56,8 @@ public:
     // lets a transaction become read-only, never writable again.
     bool beginReadOnly() override;
     void endReadOnly() override;
+    // A transaction advisory lock named after the schema and the key.
+    bool lockForWriting(const QString &database, const QString &key) override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;

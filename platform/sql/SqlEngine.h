@@ -79,6 +79,15 @@ public:
     virtual bool beginReadOnly() = 0;
     virtual void endReadOnly() = 0;
 
+    // Serialises the writers of the same stored rows: takes the lock that
+    // `key` names in `database` (the current one when empty) until the
+    // transaction ends, waiting while another connection's transaction
+    // holds it. Taken first in a transaction that replaces rows, so that
+    // the writer that waited reads what the other one wrote. Nothing to do
+    // on SQLite, where a transaction takes the file's write lock at its
+    // start or first write. False outside a transaction.
+    virtual bool lockForWriting(const QString &database, const QString &key) = 0;
+
     // Databases of the data source, "master" included.
     virtual QStringList databases() = 0;
     virtual bool databaseExists(const QString &name) = 0;

@@ -323,6 +323,14 @@ void SqliteEngine::endReadOnly()
     exec(QStringLiteral("PRAGMA query_only = 0"));
 }
 
+bool SqliteEngine::lockForWriting(const QString &, const QString &)
+{
+    if (!inTransaction())
+        return fail(QStringLiteral("No transaction is open."));
+    succeed();
+    return true;
+}
+
 QStringList SqliteEngine::databases()
 {
     if (!isFolder())

@@ -44,6 +44,7 @@ public:
     bool inTransaction() const override;
     bool beginReadOnly() override;
     void endReadOnly() override;
+    bool lockForWriting(const QString &database, const QString &key) override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;

@@ -160,7 +160,8 @@ bool CReportVarSet::Save(const QString &database, CDatabase *db)
         return false;
     // A caller that saves a whole report holds its own transaction.
     ScopedTransaction transaction(db);
-    return transaction.Finish(WriteRows(table, db));
+    const QString rows = QStringLiteral("TQVAR %1 %2").arg(QString::number(m_nModule), QString::number(m_nReport));
+    return transaction.Finish(LockForWriting(db, rows, database) && WriteRows(table, db));
 }
 
 void CReportVarSet::LoadDefaults()

@@ -48,16 +48,6 @@ bool InsertRows(CDatabase *db, const QString &table, const QStringList &columns,
     return ok;
 }
 
-// Deletes the rows that `where` picks and inserts the new ones, together.
-bool ReplaceRows(CDatabase *db, const QString &table, const QString &where, const QStringList &columns,
-                 const Rows &rows)
-{
-    ScopedTransaction transaction(db);
-    const bool ok = ExecSql(db, QStringLiteral("Delete From %1 Where %2").arg(table, where))
-        && InsertRows(db, table, columns, rows);
-    return transaction.Finish(ok);
-}
-
 QString KeyOf(int nNo)
 {
     return QStringLiteral("nNo=%1").arg(nNo);
@@ -293,6 +283,22 @@ int CTqbbDataStore::ReadBbInfoRow(CTqbbData &image, int nNo) const
     return 1;
 }
 
+bool CTqbbDataStore::LockReport(int nNo) const
+{
+    // A database name that is no plain name is refused without a word.
+    QString table;
+    return Table("bbInfo", &table) && LockForWriting(m_db, QStringLiteral("report %1").arg(nNo), m_database);
+}
+
+bool CTqbbDataStore::ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,
+                                 const QList<QVariantList> &rows) const
+{
+    ScopedTransaction transaction(m_db);
+    const bool ok = LockReport(nNo) && ExecSql(m_db, QStringLiteral("Delete From %1 Where %2").arg(table, where))
+        && InsertRows(m_db, table, columns, rows);
+    return transaction.Finish(ok);
+}
+
 bool CTqbbDataStore::ReadBbInfo(CTqbbData &image, int nNo) const
 {
     return ReadBbInfoRow(image, nNo) == 1;
@@ -307,7 +313,7 @@ bool CTqbbDataStore::WriteBbInfoRow(const CTqbbData &image, int nNo) const
                      Fit(image.sCopyRight, ReportTables::SignatureWidth),
                      Fit(image.sWritePsd, ReportTables::PasswordWidth),
                      Fit(image.sReadPsd, ReportTables::PasswordWidth), image.nRowNum, image.nColNum}};
-    return ReplaceRows(m_db, table, KeyOf(nNo),
+    return ReplaceRows(nNo, table, KeyOf(nNo),
                        {"nNo", "sNa", "sCopyRight", "sWritePsd", "sReadPsd", "nRowNum", "nColNum"}, rows);
 }
 
@@ -354,7 +360,7 @@ bool CTqbbDataStore::WriteBbInfo1(const CTqbbData &image, int nNo) const
     const Rows rows{{nNo, RectText(image.rectBound), RectText(image.rectStatic),
                      QStringLiteral("%1 %2").arg(paper.width()).arg(paper.height()), image.bIsRowFirst,
                      image.nScrFact, image.nLpFact}};
-    return ReplaceRows(m_db, table, KeyOf(nNo),
+    return ReplaceRows(nNo, table, KeyOf(nNo),
                        {"nNo", "rectBound", "rectStatic", "sizePaper", "bIsRowFirst", "nScrFact", "nLpFact"}, rows);
 }
 
@@ -392,7 +398,7 @@ bool CTqbbDataStore::WriteBbInfo2(const CTqbbData &image, int nNo) const
         rows.append({nNo, QStringLiteral("0"), QString::number(column)});
     for (qint32 row : image.m_rowBreaks)
         rows.append({nNo, QStringLiteral("1"), QString::number(row)});
-    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "sValue"}, rows);
+    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "sValue"}, rows);
 }
 
 int CTqbbDataStore::ReadBbInfo3(CTqbbData &image, int nNo) const
@@ -425,7 +431,7 @@ bool CTqbbDataStore::WriteBbInfo3(const CTqbbData &image, int nNo) const
         rows.append({nNo, QStringLiteral("1"), int(r + 1), image.m_rowHeights[r]});
     for (qsizetype c = 0; c < image.m_colWidths.size(); ++c)
         rows.append({nNo, QStringLiteral("0"), int(c + 1), image.m_colWidths[c]});
-    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows);
+    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows);
 }
 
 int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
@@ -486,7 +492,7 @@ bool CTqbbDataStore::WriteBbInfo4(const CTqbbData &image, int nNo) const
     const QStringList chunks = ScriptChunks(image.m_strScript);
     for (qsizetype k = 0; k < chunks.size(); ++k)
         add(Script, 0, int(k), chunks[k] + kChunkEnd);
-    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
+    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
 }
 
 bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
@@ -530,7 +536,7 @@ bool CTqbbDataStore::WriteBbInfo5(const CTqbbData &image, int nNo) const
             rows.append({nNo, QString::number(part), int(i % columns) + 1, int(i / columns) + 1, text});
         }
     }
-    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
+    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
 }
 
 bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
@@ -575,7 +581,7 @@ bool CTqbbDataStore::WriteBbInfo6(const CTqbbData &image, int nNo, const QString
     }
     ScopedTransaction transaction(m_db);
     return transaction.Finish(
-        ReplaceRows(m_db, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "nx", "ny", "sValue"}, rows)
+        ReplaceRows(nNo, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "nx", "ny", "sValue"}, rows)
         && WriteBbInfo7(image, nNo, sub));
 }
 
@@ -603,7 +609,7 @@ bool CTqbbDataStore::WriteBbInfo7(const CTqbbData &image, int nNo, const QString
         return false;
     const Rows rows{{nNo, sub, Fit(sub.isEmpty() ? image.sNa : image.m_strTitle, ReportTables::NameWidth),
                      Fit(image.srptNo, ReportTables::ReportNumberWidth)}};
-    return ReplaceRows(m_db, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "sNa", "srptNo"}, rows);
+    return ReplaceRows(nNo, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "sNa", "srptNo"}, rows);
 }
 
 bool CTqbbDataStore::WriteParentEntryName(const CTqbbData &image, int nNo) const
@@ -629,7 +635,7 @@ bool CTqbbDataStore::WriteHeaderGroup(const CTqbbData &image, int nNo, const QSt
     // A child table's srptNo is its own: the parent's directory row keeps
     // its reporting number and takes the report name only.
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(WriteBbInfoRow(image, nNo) && WriteParentEntryName(image, nNo));
+    return transaction.Finish(LockReport(nNo) && WriteBbInfoRow(image, nNo) && WriteParentEntryName(image, nNo));
 }
 
 bool CTqbbDataStore::WriteGroups(CTqbbData &image, const CTqbbData *previous, bool dataOnly, int nNo,
@@ -655,7 +661,7 @@ bool CTqbbDataStore::SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, 
     if (!CanBeSaved(image, sSubNo))
         return false;
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(WriteGroups(image, nullptr, dataOnly, nNo, sSubNo));
+    return transaction.Finish(LockReport(nNo) && WriteGroups(image, nullptr, dataOnly, nNo, sSubNo));
 }
 
 bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
@@ -664,7 +670,8 @@ bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous
     if (!CanBeSaved(image, sSubNo))
         return false;
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo));
+    return transaction.Finish(LockReport(nNo)
+                              && WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo));
 }
 
 bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const

@@ -6,6 +6,8 @@
 #include "forms/DeleteStoredForm.h"
 #include "toolkit/printing/CFormPageSet.h"
 
+#include <thread>
+
 namespace {
 
 class FormTablesDb : public FormTablesFixture
@@ -118,6 +120,33 @@ TEST_F(FormTablesDb, AFailedSaveKeepsTheRowsStoredBefore)
     EXPECT_FALSE(longer.SaveColumns());
     EXPECT_EQ(messages.count(), 1);
     EXPECT_TRUE(load(5, 1).IsEqual(s));
+}
+
+// Two workstations storing one form at once: the second waits for the
+// first and replaces its rows, the list row included.
+TEST_F(FormTablesDb, TwoConnectionsStoringOneFormAtOnceLeaveOneCopy)
+{
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), QStringLiteral("wxp00012024")));
+    CFormStruct first = sample(5, 1);
+    CFormStruct second = sample(5, 1);
+    second.SetKeys(&workstation, 5, 1);
+    second.sFna = QStringLiteral("第二个");
+    second.m_columns.removeFirst();
+
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(first.StoreDefinition());
+    bool stored = false;
+    std::thread other([&] { stored = second.StoreDefinition(); });
+    EXPECT_TRUE(source.awaitLockWaiter());
+    ASSERT_TRUE(db.CommitTrans());
+    other.join();
+
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(count(QStringLiteral("TqFormList"), QStringLiteral("nFlag=5 And nForm=1")), 1);
+    second.m_pDatabase = &db;
+    EXPECT_TRUE(load(5, 1).IsEqual(second));
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(FormTablesDb, UnderTheCallersTransactionTheCallerDecides)

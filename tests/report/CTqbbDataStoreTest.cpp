@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 QString Parts(const QString &text, const QString &fetch, const QString &audit)
@@ -121,6 +123,36 @@ TEST_F(CTqbbDataStoreDb, WholeReportComesBackAndASecondSaveReplacesIt)
 
     CTqbbData missing;
     EXPECT_FALSE(store.LoadFromDb(missing, 99, QString(), false));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// Two workstations saving one report at once: the second waits for the
+// first and then replaces what it wrote, variables included.
+TEST_F(CTqbbDataStoreDb, TwoConnectionsSavingOneReportAtOnceLeaveOneCopy)
+{
+    CTqbbData stored = FullImage(2, 2);
+    ASSERT_TRUE(store.SaveToDb(stored, 5, QString(), false));
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), kYear));
+
+    CTqbbData first = FullImage(3, 4);
+    CTqbbData second = FullImage(3, 4);
+    for (QString &text : second.m_cellTexts)
+        text.prepend(u'B');
+    second.sNa = QStringLiteral("第二个");
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(store.SaveToDb(first, 5, QString(), false));
+    bool saved = false;
+    std::thread other([&] { saved = CTqbbDataStore(&workstation).SaveToDb(second, 5, QString(), false); });
+    EXPECT_TRUE(source.awaitLockWaiter());
+    ASSERT_TRUE(db.CommitTrans());
+    other.join();
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Count(QStringLiteral("bbInfo Where nNo=5")), 1);
+    EXPECT_EQ(Count(QStringLiteral("bbInfo7 Where nNo=5")), 1);
+    EXPECT_EQ(Count(QStringLiteral("TQVAR Where nNo=5")), 1);
+    ExpectSameStoredImage(Loaded(5), second);
     EXPECT_EQ(messages.count(), 0);
 }
 
