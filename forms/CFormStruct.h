@@ -8,8 +8,8 @@
 // statement error box. Each Save* replaces its table's rows of the key as
 // one transaction (or within the caller's), so a failure keeps the rows
 // stored before; on the server the writers of one form wait for each other,
-// by a lock taken first in the transaction. Texts are cut to their column
-// widths in GBK bytes.
+// by a lock taken first in the transaction. A text wider than its column
+// (in GBK bytes) is refused with a message before any row is touched.
 #pragma once
 
 #include "CFormColumn.h"
@@ -87,6 +87,11 @@ private:
     // The lock that serialises the writers of one stored form, first in
     // each transaction that writes it (LockForWriting).
     bool LockForm() const;
+    // Each false, with a message, when a text is wider than its column.
+    bool TitleFits() const;
+    bool ColumnsFit() const;
+    bool TopWordsFit() const;
+    bool HeadNotesFit() const;
     QString KeyValues() const;
     // Deletes the key's rows of the table and inserts one row per values
     // text ("<key>,..." without parentheses), all or nothing.

@@ -8,8 +8,11 @@
 // report's rows of their table in one transaction (or under the caller's),
 // so a failure keeps what was stored; on the server the writers of one
 // report wait for each other, by a lock taken first in the transaction.
-// Texts wider than their column are cut to it. Readers skip rows that lie outside the grid, so a load always
-// leaves a sound layout. The store keeps no state of its own: the
+// Nothing is cut: a cell part or child value wider than its column lies in
+// several rows, which the readers join; any other text wider than its
+// column is refused with a message before anything is written. Readers
+// skip rows that lie outside the grid, so a load always leaves a sound
+// layout. The store keeps no state of its own: the
 // connection must outlive it. GUI thread only.
 #pragma once
 
