@@ -127,11 +127,6 @@ int CFormStruct::LoadHeadNotes()
     return int(m_headNotes.size());
 }
 
-bool CFormStruct::LockForm() const
-{
-    return LockForWriting(m_pDatabase, LockKey(nFlag, nForm));
-}
-
 QString CFormStruct::LockKey(int flag, int form)
 {
     return QStringLiteral("form %1 %2").arg(QString::number(flag), QString::number(form));
@@ -140,7 +135,7 @@ QString CFormStruct::LockKey(int flag, int form)
 bool CFormStruct::ReplaceRows(const QString &table, const QString &columns, const QStringList &values)
 {
     ScopedTransaction transaction(m_pDatabase);
-    bool ok = LockForm() && ExecSql(m_pDatabase, QStringLiteral("Delete From ") + table + KeyCondition());
+    bool ok = transaction.LockRows(LockKey(nFlag, nForm)) && ExecSql(m_pDatabase, QStringLiteral("Delete From ") + table + KeyCondition());
     const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral("(nFlag,nForm,") + columns
                            + QStringLiteral(") Values(") + KeyValues() + u',';
     for (qsizetype i = 0; ok && i < values.size(); ++i)

@@ -68,7 +68,8 @@ public:
     bool IsEqual(const CFormStruct &other) const;
     bool IsDifferent(const CFormStruct &other) const { return !IsEqual(other); }
 
-    // The name of the lock of the stored form (flag, form).
+    // The name of the lock that serialises the writers of the stored form
+    // (flag, form), taken first in each transaction that writes it.
     static QString LockKey(int flag, int form);
 
     CDatabase *m_pDatabase = nullptr;
@@ -84,9 +85,6 @@ public:
 
 private:
     QString KeyCondition() const;
-    // The lock that serialises the writers of one stored form, first in
-    // each transaction that writes it (LockForWriting).
-    bool LockForm() const;
     // Each false, with a message, when a text is wider than its column.
     bool TitleFits() const;
     bool ColumnsFit() const;

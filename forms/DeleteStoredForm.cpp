@@ -10,7 +10,7 @@ bool DeleteStoredForm(int nFlag, int nForm, CDatabase *db)
     const QString flag = QString::number(nFlag);
     const QString key = QStringLiteral(" Where nFlag=") + flag + QStringLiteral(" And nForm=") + QString::number(nForm);
     ScopedTransaction transaction(db);
-    bool ok = LockForWriting(db, CFormStruct::LockKey(nFlag, nForm));
+    bool ok = transaction.LockRows(CFormStruct::LockKey(nFlag, nForm));
     for (const char *table : {"TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote"})
         ok = ok && ExecSql(db, QStringLiteral("Delete From ") + QLatin1String(table) + key);
     if (!transaction.Finish(ok))

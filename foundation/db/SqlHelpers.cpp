@@ -43,15 +43,6 @@ int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count)
     return 1;
 }
 
-bool LockForWriting(CDatabase *db, const QString &key, const QString &database)
-{
-    SqlEngine *engine = db ? db->engine() : nullptr;
-    if (engine && engine->lockForWriting(database, key))
-        return true;
-    ShowSqlError(engine ? engine->lastError() : QString());
-    return false;
-}
-
 int SelectLong(CDatabase *db, const QString &sql)
 {
     CTqDbRd rd(1, 0, 0, db);

@@ -39,12 +39,6 @@ QString SelectCountString(CDatabase *db, const QString &tail);
 // empty when there is no row or the statement fails (no box).
 QString DaoSelectString(CDaoDatabase *db, const QString &sql);
 
-// Takes, first in a transaction that replaces stored rows, the lock that
-// serialises their writers (SqlEngine::lockForWriting: `key` names the rows
-// in `database`, the current one when empty). The statement error box with
-// the engine's message when it fails.
-bool LockForWriting(CDatabase *db, const QString &key, const QString &database = QString());
-
 // Catalogue tests: 1 when the table, column or database exists, else 0.
 // Names are matched without regard to case.
 int TableExists(CDatabase *db, const QString &table);

@@ -161,7 +161,7 @@ bool CReportVarSet::Save(const QString &database, CDatabase *db)
     // A caller that saves a whole report holds its own transaction.
     ScopedTransaction transaction(db);
     const QString rows = QStringLiteral("TQVAR %1 %2").arg(QString::number(m_nModule), QString::number(m_nReport));
-    return transaction.Finish(LockForWriting(db, rows, database) && WriteRows(table, db));
+    return transaction.Finish(transaction.LockRows(rows, database) && WriteRows(table, db));
 }
 
 void CReportVarSet::LoadDefaults()

@@ -393,18 +393,19 @@ int CTqbbDataStore::ReadBbInfoRow(CTqbbData &image, int nNo) const
     return 1;
 }
 
-bool CTqbbDataStore::LockReport(int nNo) const
+bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
 {
     // A database name that is no plain name is refused without a word.
     QString table;
-    return Table("bbInfo", &table) && LockForWriting(m_db, QStringLiteral("report %1").arg(nNo), m_database);
+    return Table("bbInfo", &table) && transaction.LockRows(QStringLiteral("report %1").arg(nNo), m_database);
 }
 
 bool CTqbbDataStore::ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,
                                  const QList<QVariantList> &rows) const
 {
     ScopedTransaction transaction(m_db);
-    const bool ok = LockReport(nNo) && ExecSql(m_db, QStringLiteral("Delete From %1 Where %2").arg(table, where))
+    const bool ok = LockReport(transaction, nNo)
+        && ExecSql(m_db, QStringLiteral("Delete From %1 Where %2").arg(table, where))
         && InsertRows(m_db, table, columns, rows);
     return transaction.Finish(ok);
 }
@@ -733,7 +734,8 @@ bool CTqbbDataStore::WriteHeaderGroup(const CTqbbData &image, int nNo, const QSt
     // A child table's srptNo is its own: the parent's directory row keeps
     // its reporting number and takes the report name only.
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(LockReport(nNo) && WriteBbInfoRow(image, nNo) && WriteParentEntryName(image, nNo));
+    return transaction.Finish(LockReport(transaction, nNo) && WriteBbInfoRow(image, nNo)
+                              && WriteParentEntryName(image, nNo));
 }
 
 bool CTqbbDataStore::WriteGroups(CTqbbData &image, const CTqbbData *previous, bool dataOnly, int nNo,
@@ -759,7 +761,8 @@ bool CTqbbDataStore::SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, 
     if (!CanBeSaved(image, sSubNo, dataOnly))
         return false;
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(LockReport(nNo) && WriteGroups(image, nullptr, dataOnly, nNo, sSubNo));
+    return transaction.Finish(LockReport(transaction, nNo)
+                              && WriteGroups(image, nullptr, dataOnly, nNo, sSubNo));
 }
 
 bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
@@ -768,7 +771,7 @@ bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous
     if (!CanBeSaved(image, sSubNo, false))
         return false;
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(LockReport(nNo)
+    return transaction.Finish(LockReport(transaction, nNo)
                               && WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo));
 }
 

@@ -21,6 +21,7 @@
 #include <QVariantList>
 
 class CDatabase;
+class ScopedTransaction;
 class CTqbbData;
 
 class CTqbbDataStore
@@ -87,7 +88,7 @@ private:
     bool Table(const char *table, QString *name) const;
     // The lock that serialises the writers of one report, first in each
     // transaction that writes it.
-    bool LockReport(int nNo) const;
+    bool LockReport(ScopedTransaction &transaction, int nNo) const;
     // Deletes the rows that `where` picks and inserts the new ones,
     // together, under the report's lock.
     bool ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,
