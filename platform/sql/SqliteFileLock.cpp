@@ -26,10 +26,13 @@ bool SqliteFileLock::acquire(int timeoutMs)
     sqlite3_busy_timeout(m_db, timeoutMs);
     // Taking the lock reads the file first: a hot journal is rolled back
     // then, under the lock.
-    if (sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+    const int rc = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
         return true;
     m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    return false;
+    // The file was read under the shared lock, so no connection was writing
+    // it; no connection can use a file that is no database.
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }

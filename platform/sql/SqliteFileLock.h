@@ -23,6 +23,8 @@ public:
 
     // Waits up to `timeoutMs` for other connections' transactions to end;
     // false with error() when they do not, or the file cannot be opened.
+    // A damaged file, which no connection can use, counts as free: true
+    // with the lock not held, so that it can still be dropped or replaced.
     bool acquire(int timeoutMs);
     QString error() const { return m_error; }
 

@@ -4,6 +4,7 @@
 #include "sql/SqlFaultHook.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,27 @@ TEST_F(DatabaseDropReplaceDb, WithoutAnExchangeTheFilesAreRenamedUnderAMarker)
     SqlFaultHook::install(nullptr);
     EXPECT_EQ(valueIn(kReplaced), 2) << "a failed rename puts the old file back";
     EXPECT_EQ(valueIn(kReplacement), 3);
+}
+
+// A damaged file can still be replaced (a restore is what it needs) and
+// dropped.
+TEST_F(DatabaseDropReplaceDb, ADamagedFileIsReplacedAndDropped)
+{
+    if (TestDataSource::usesPostgres())
+        GTEST_SKIP() << "files are SQLite's";
+    QFile file(QDir(source.source().location).filePath(kReplaced + ".db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    ASSERT_TRUE(db->replaceDatabase(kReplaced, kReplacement)) << db->lastError().toStdString();
+    EXPECT_EQ(valueIn(kReplaced), 2);
+
+    makeDatabase(kReplacement, 3);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'y'));
+    file.close();
+    EXPECT_TRUE(db->dropDatabase(kReplaced)) << db->lastError().toStdString();
+    EXPECT_EQ(filesBeside(kReplaced), QStringList{kReplacement + ".db"});
 }
 
 // Another connection with a transaction on the database keeps it, with
