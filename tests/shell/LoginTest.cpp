@@ -321,6 +321,7 @@ TEST_F(LoginDb, AYearDatabaseAnotherWorkstationUsesIsNotDeleted)
     ASSERT_TRUE(workstation->exec(QStringLiteral("Update SYSTAB Set MM=4")));
     DialogScripts dialogs;
     dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        SetText(dialog, 1049, QStringLiteral("adm"));
         Login(dialog).OnDeleteYearFile();
         return int(QDialog::Rejected);
     };
