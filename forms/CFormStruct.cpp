@@ -1,5 +1,6 @@
 #include "CFormStruct.h"
 
+#include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
@@ -14,10 +15,20 @@ namespace {
 
 const QChar kPageSumMark(u'\t');
 
-// A text as its column holds it: cut to the column's width, quoted.
-QString textValue(const QString &text, int width)
+bool Wider(const QString &text, int width)
 {
-    return SqlQuote(Gbk::cutToWidth(text, width));
+    return Gbk::byteWidth(text) > width;
+}
+
+bool Refuse(const QString &message)
+{
+    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+QString Limit(int width)
+{
+    return QString::number(width);
 }
 
 QString numbers(std::initializer_list<int> values)
@@ -116,17 +127,15 @@ int CFormStruct::LoadHeadNotes()
     return int(m_headNotes.size());
 }
 
-bool CFormStruct::InsertListRow()
+QString CFormStruct::LockKey(int flag, int form)
 {
-    return ExecSql(m_pDatabase, QStringLiteral("Insert Into TqFormList(nFlag,nForm,sFna,nOpen,nTopNum) Values(")
-                                    + KeyValues() + u',' + textValue(GetStoredTitle(), kTitleWidth) + u','
-                                    + numbers({nOpen, nTopNum}) + u')');
+    return QStringLiteral("form %1 %2").arg(QString::number(flag), QString::number(form));
 }
 
 bool CFormStruct::ReplaceRows(const QString &table, const QString &columns, const QStringList &values)
 {
     ScopedTransaction transaction(m_pDatabase);
-    bool ok = ExecSql(m_pDatabase, QStringLiteral("Delete From ") + table + KeyCondition());
+    bool ok = transaction.LockRows(LockKey(nFlag, nForm)) && ExecSql(m_pDatabase, QStringLiteral("Delete From ") + table + KeyCondition());
     const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral("(nFlag,nForm,") + columns
                            + QStringLiteral(") Values(") + KeyValues() + u',';
     for (qsizetype i = 0; ok && i < values.size(); ++i)
@@ -134,13 +143,63 @@ bool CFormStruct::ReplaceRows(const QString &table, const QString &columns, cons
     return transaction.Finish(ok);
 }
 
+bool CFormStruct::TitleFits() const
+{
+    // The page-sum marker takes a byte of the column.
+    const int width = kTitleWidth - int(GetStoredTitle().size() - sFna.size());
+    return !Wider(sFna, width) || Refuse(QStringLiteral("表格标题“%1”超过%2个字符！").arg(sFna, Limit(width)));
+}
+
+bool CFormStruct::ColumnsFit() const
+{
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (Wider(m_columns[i].sFormula, CFormColumn::kDescriptorWidth))
+            return Refuse(QStringLiteral("第%1栏的定义超过%2个字符！")
+                              .arg(QString::number(i + 1), Limit(CFormColumn::kDescriptorWidth)));
+    }
+    return true;
+}
+
+bool CFormStruct::TopWordsFit() const
+{
+    for (const CFormTopWord &w : m_topWords) {
+        if (Wider(w.sWords, CFormTopWord::kWordsWidth))
+            return Refuse(QStringLiteral("栏头“%1”超过%2个字符！").arg(w.sWords, Limit(CFormTopWord::kWordsWidth)));
+    }
+    return true;
+}
+
+bool CFormStruct::HeadNotesFit() const
+{
+    for (const CFormHeadNote &n : m_headNotes) {
+        if (Wider(n.sNote, CFormHeadNote::kNoteWidth))
+            return Refuse(QStringLiteral("表头表尾的提示“%1”超过%2个字符！").arg(n.sNote, Limit(CFormHeadNote::kNoteWidth)));
+        if (Wider(n.sWords, CFormHeadNote::kWordsWidth))
+            return Refuse(
+                QStringLiteral("表头表尾的内容“%1”超过%2个字符！").arg(n.sWords, Limit(CFormHeadNote::kWordsWidth)));
+    }
+    return true;
+}
+
+bool CFormStruct::StoreDefinition()
+{
+    if (!TitleFits() || !ColumnsFit() || !TopWordsFit() || !HeadNotesFit())
+        return false;
+    ScopedTransaction transaction(m_pDatabase);
+    const bool ok = ReplaceRows(QStringLiteral("TqFormList"), QStringLiteral("sFna,nOpen,nTopNum"),
+                                {SqlQuote(GetStoredTitle()) + u',' + numbers({nOpen, nTopNum})})
+        && SaveColumns() && SaveTopWords() && SaveHeadNotes();
+    return transaction.Finish(ok);
+}
+
 bool CFormStruct::SaveColumns()
 {
+    if (!ColumnsFit())
+        return false;
     QStringList values;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const CFormColumn &c = m_columns[i];
-        values << numbers({int(i), c.nType, c.nFact, c.nLess, c.nMore}) + u','
-                      + textValue(c.sFormula, CFormColumn::kDescriptorWidth);
+        values << numbers({int(i), c.nType, c.nFact, c.nLess, c.nMore}) + u',' + SqlQuote(c.sFormula);
     }
     return ReplaceRows(QStringLiteral("TqFormFormula"), QStringLiteral("nCol,nType,nFact,nLess,nMore,sFormula"),
                        values);
@@ -148,20 +207,22 @@ bool CFormStruct::SaveColumns()
 
 bool CFormStruct::SaveTopWords()
 {
+    if (!TopWordsFit())
+        return false;
     QStringList values;
     for (const CFormTopWord &w : std::as_const(m_topWords))
-        values << numbers({w.nCol1, w.nRow1, w.nCol2, w.nRow2}) + u','
-                      + textValue(w.sWords, CFormTopWord::kWordsWidth);
+        values << numbers({w.nCol1, w.nRow1, w.nCol2, w.nRow2}) + u',' + SqlQuote(w.sWords);
     return ReplaceRows(QStringLiteral("TqFormTopWord"), QStringLiteral("nCol1,nRow1,nCol2,nRow2,sWords"), values);
 }
 
 bool CFormStruct::SaveHeadNotes()
 {
+    if (!HeadNotesFit())
+        return false;
     QStringList values;
     for (const CFormHeadNote &n : std::as_const(m_headNotes)) {
         values << flagValue(n.bIsTail) + u',' + numbers({n.nRow, n.nColPecent}) + u',' + flagValue(n.bIsUse) + u','
-                      + flagValue(n.bIsSystem) + u',' + textValue(n.sNote, CFormHeadNote::kNoteWidth) + u','
-                      + textValue(n.sWords, CFormHeadNote::kWordsWidth);
+                      + flagValue(n.bIsSystem) + u',' + SqlQuote(n.sNote) + u',' + SqlQuote(n.sWords);
     }
     return ReplaceRows(QStringLiteral("TqFormHeadNote"),
                        QStringLiteral("bIsTail,nRow,nColPecent,bIsUse,bIsSystem,sNote,sWords"), values);
@@ -193,9 +254,7 @@ bool CFormStruct::StoreAsFirstForm()
     nOpen = 1;
     nForm = 0;
     bPageSum = false;
-    ScopedTransaction transaction(m_pDatabase);
-    const bool ok = InsertListRow() && SaveColumns() && SaveTopWords() && SaveHeadNotes();
-    return transaction.Finish(ok);
+    return StoreDefinition();
 }
 
 void CFormStruct::SelectOpenForm()

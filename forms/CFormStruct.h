@@ -7,7 +7,9 @@
 // Statements go through ExecSql and CTqDbRd: a failing one shows the
 // statement error box. Each Save* replaces its table's rows of the key as
 // one transaction (or within the caller's), so a failure keeps the rows
-// stored before. Texts are cut to their column widths in GBK bytes.
+// stored before; on the server the writers of one form wait for each other,
+// by a lock taken first in the transaction. A text wider than its column
+// (in GBK bytes) is refused with a message before any row is touched.
 #pragma once
 
 #include "CFormColumn.h"
@@ -41,8 +43,9 @@ public:
     int LoadTopWords();
     int LoadHeadNotes();
 
-    // Inserts the TqFormList row of the key without deleting one first.
-    bool InsertListRow();
+    // The whole definition, replacing the key's rows of the four tables,
+    // all or nothing.
+    bool StoreDefinition();
     // Each replaces the key's rows of its table by the array, in order.
     bool SaveColumns();
     bool SaveTopWords();
@@ -65,6 +68,10 @@ public:
     bool IsEqual(const CFormStruct &other) const;
     bool IsDifferent(const CFormStruct &other) const { return !IsEqual(other); }
 
+    // The name of the lock that serialises the writers of the stored form
+    // (flag, form), taken first in each transaction that writes it.
+    static QString LockKey(int flag, int form);
+
     CDatabase *m_pDatabase = nullptr;
     int nFlag = 0;
     int nForm = 0;
@@ -78,6 +85,11 @@ public:
 
 private:
     QString KeyCondition() const;
+    // Each false, with a message, when a text is wider than its column.
+    bool TitleFits() const;
+    bool ColumnsFit() const;
+    bool TopWordsFit() const;
+    bool HeadNotesFit() const;
     QString KeyValues() const;
     // Deletes the key's rows of the table and inserts one row per values
     // text ("<key>,..." without parentheses), all or nothing.

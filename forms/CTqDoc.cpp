@@ -3,7 +3,6 @@
 #include "CFormsBeingOpened.h"
 
 #include "db/CCsRecord.h"
-#include "db/ScopedTransaction.h"
 #include "shell/frame/CTqApp.h"
 
 namespace {
@@ -103,12 +102,11 @@ void CTqDoc::BuildShownLists()
 }
 
 // A definition stored in part would later load as a different form (a
-// title without columns shows an empty grid), so it goes in as a whole.
+// title without columns shows an empty grid), so it goes in as a whole;
+// another workstation that stored it meanwhile is replaced, not doubled.
 bool CTqDoc::StoreDefaultForm()
 {
-    ScopedTransaction transaction(m_pDatabase);
-    const bool ok = m_form.InsertListRow() && m_form.SaveColumns() && m_form.SaveTopWords() && m_form.SaveHeadNotes();
-    return transaction.Finish(ok);
+    return m_form.StoreDefinition();
 }
 
 void CTqDoc::TakeColumnFacts()

@@ -1,5 +1,6 @@
 #include "DeleteStoredForm.h"
 
+#include "CFormStruct.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
@@ -9,7 +10,7 @@ bool DeleteStoredForm(int nFlag, int nForm, CDatabase *db)
     const QString flag = QString::number(nFlag);
     const QString key = QStringLiteral(" Where nFlag=") + flag + QStringLiteral(" And nForm=") + QString::number(nForm);
     ScopedTransaction transaction(db);
-    bool ok = true;
+    bool ok = transaction.LockRows(CFormStruct::LockKey(nFlag, nForm));
     for (const char *table : {"TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote"})
         ok = ok && ExecSql(db, QStringLiteral("Delete From ") + QLatin1String(table) + key);
     if (!transaction.Finish(ok))

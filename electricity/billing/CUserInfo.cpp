@@ -256,8 +256,7 @@ bool CUserInfo::SplitVersionsAtPeriod(const QString &month)
         const QString customer = SqlQuote(split.ho);
         if (ok && split.hasLater)
             ok = ExecSql(db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=%1 And BCl>%2")
-                                 .arg(customer)
-                                 .arg(split.version));
+                                 .arg(customer, QString::number(split.version)));
         QStringList copied;
         for (const QString &column : std::as_const(columns)) {
             const QString name = column.toUpper();
@@ -274,11 +273,10 @@ bool CUserInfo::SplitVersionsAtPeriod(const QString &month)
         }
         ok = ok
              && ExecSql(db, QStringLiteral("Insert Into UserInfo(%1) Select %2 From UserInfo Where HO=%3 And BCl=%4")
-                                .arg(columns.join(u','), copied.join(u','), customer)
-                                .arg(split.version))
+                                .arg(columns.join(u','), copied.join(u','), customer,
+                                     QString::number(split.version)))
              && ExecSql(db, QStringLiteral("Update UserInfo Set BState='6',T1=%1 Where HO=%2 And BCl=%3")
-                                .arg(closedEnd, customer)
-                                .arg(split.version));
+                                .arg(closedEnd, customer, QString::number(split.version)));
         if (!ok)
             break;
     }

@@ -114,9 +114,7 @@ QString CDlCodeRecord::PrefixRewrite(const QString &table, const QString &column
                                      const QString &newCode)
 {
     return QStringLiteral("Update %1 Set %2=%3||substr(%2,%4,50) Where %5")
-        .arg(table, column, SqlQuote(newCode))
-        .arg(oldCode.size() + 1)
-        .arg(CodeCondition(column, oldCode));
+        .arg(table, column, SqlQuote(newCode), QString::number(oldCode.size() + 1), CodeCondition(column, oldCode));
 }
 
 bool CDlCodeRecord::Insert()

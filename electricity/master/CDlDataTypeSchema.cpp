@@ -86,7 +86,7 @@ void ExecAll(CDatabase *db, const char *const (&statements)[N])
 void ExecIndexes(CDatabase *db, const QString &table, const QStringList &columns)
 {
     for (qsizetype i = 0; i < columns.size(); ++i)
-        ExecSql(db, QStringLiteral("CREATE INDEX %1%2 ON %1(%3)").arg(table).arg(i + 1).arg(columns[i]));
+        ExecSql(db, QStringLiteral("CREATE INDEX %1%2 ON %1(%3)").arg(table, QString::number(i + 1), columns[i]));
 }
 
 QString UserInfoStatement(int priceParts)

@@ -56,9 +56,8 @@ bool CKBook::RewriteReferences(CDatabase *db, const QString &oldCode, const QStr
     for (const auto &reference : references) {
         const QString column = QLatin1String(reference.column);
         statements << QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,%4) Where %5")
-                          .arg(QLatin1String(reference.table), column)
-                          .arg(oldCode.size())
-                          .arg(SqlQuote(newCode), CodeCondition(column, oldCode));
+                          .arg(QLatin1String(reference.table), column, QString::number(oldCode.size()),
+                               SqlQuote(newCode), CodeCondition(column, oldCode));
     }
     return ExecAll(db, statements);
 }

@@ -74,9 +74,8 @@ bool SysParamChange::ApplyInteger(CDatabase *db, int index, int oldValue, const 
     const int high = DlSystemParams::MaxValue(index);
     if (value < low || value > high) {
         ShowMessage(QStringLiteral("%1\n\n\t其值范围应在：%2～%3之间！")
-                        .arg(DlSystemParams::Name(DlSystemParams::Integer, index))
-                        .arg(low)
-                        .arg(high),
+                        .arg(DlSystemParams::Name(DlSystemParams::Integer, index), QString::number(low),
+                             QString::number(high)),
                     MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }

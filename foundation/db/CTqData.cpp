@@ -104,7 +104,7 @@ QString CTqData::CodeCondition(const CFieldLayout &layout, const QString &separa
         return QStringLiteral("(%1=%2 Or %3)").arg(column, SqlQuote(code), SqlLike(column, below));
     if (!level.isEmpty()) {
         const int depth = CountDelimitedFields(code, u'-', QChar()) + 1;
-        return SqlLike(column, below) + QStringLiteral(" And  %1=%2").arg(level).arg(depth);
+        return SqlLike(column, below) + QStringLiteral(" And  %1=%2").arg(level, QString::number(depth));
     }
     return SqlLike(column, below)
         + QStringLiteral(" And Not (%1)").arg(SqlLike(column, below + SqlLikeEscape(separator) + u'%'));
@@ -120,7 +120,7 @@ QString CTqData::BuildWhere(const CFieldLayout &layout, const QString &separator
         const QString &column = names[i];
         const int text = TextIndex(layout, i);
         if (i < layout.nLongs) {
-            conditions.append(QStringLiteral("%1=%2").arg(column).arg(m_lValues.value(i)));
+            conditions.append(QStringLiteral("%1=%2").arg(column, QString::number(m_lValues.value(i))));
         } else if (text < 0) {
             // The full value, so that a key of more than six decimals is found.
             conditions.append(column + u'=' + SqlValueText::fromReal(m_dValues.value(i - layout.nLongs)));
@@ -143,7 +143,7 @@ QString CTqData::BuildOrderBy(int codePosition, const QString &separator, const 
     if (keyMode == 2 && !separator.isEmpty()) {
         const QString code = m_strValues.value(codePosition);
         const qsizetype skip = code.isEmpty() ? 0 : code.size() + separator.size();
-        return QStringLiteral("Order By Cast(stuff(%1,1,%2,'') As INT)").arg(column).arg(skip);
+        return QStringLiteral("Order By Cast(stuff(%1,1,%2,'') As INT)").arg(column, QString::number(skip));
     }
     return QStringLiteral("Order By ") + column;
 }

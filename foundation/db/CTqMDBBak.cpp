@@ -219,7 +219,8 @@ bool CTqMDBBak::WriteTable(ArchiveWriter &writer, const QString &table)
             groups[2].append(column.name);
             break;
         case SqlColumnKind::Other:
-            ShowStop(QStringLiteral("%1表中有无效的栏(%2-%3)，备份失败！").arg(table, column.name).arg(kOtherUserType));
+            ShowStop(QStringLiteral("%1表中有无效的栏(%2-%3)，备份失败！")
+                         .arg(table, column.name, QString::number(kOtherUserType)));
             return false;
         }
     }

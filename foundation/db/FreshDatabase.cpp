@@ -4,9 +4,13 @@
 #include "SqlHelpers.h"
 #include "core/MessageBox.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
 namespace {
 
 const QString kMaster = QStringLiteral("master");
+const QString kNewSuffix = QStringLiteral("_new");
 
 } // namespace
 
@@ -18,13 +22,27 @@ FreshDatabase::~FreshDatabase()
         Discard();
 }
 
-QString FreshDatabase::FreeName(const QString &suffix) const
+QString FreshDatabase::FreeName() const
 {
     SqlEngine *engine = m_db->engine();
-    for (int n = 1;; ++n) {
-        const QString name = m_old + suffix + QString::number(n);
+    // A number of its own, so that a run never takes over the name of
+    // another run's database, even one it removed as left over.
+    for (;;) {
+        const QString name = m_old + kNewSuffix + QString::number(QRandomGenerator::global()->bounded(1000000));
         if (!engine->databaseExists(name))
             return name;
+    }
+}
+
+void FreshDatabase::RemoveLeftovers() const
+{
+    SqlEngine *engine = m_db->engine();
+    const QRegularExpression leftover(QStringLiteral("^%1_(new|old)\\d+$").arg(QRegularExpression::escape(m_old)),
+                                      QRegularExpression::CaseInsensitiveOption);
+    for (const QString &name : engine->databases()) {
+        // One in use belongs to a run still going, and is refused.
+        if (leftover.match(name).hasMatch())
+            engine->dropDatabase(name);
     }
 }
 
@@ -42,7 +60,8 @@ bool FreshDatabase::Create()
     m_old = m_db->GetDatabaseName();
     if (m_old.compare(kMaster, Qt::CaseInsensitive) == 0)
         return Fail(QStringLiteral("打开当前数据库失败！"));
-    const QString name = FreeName(QStringLiteral("_new"));
+    RemoveLeftovers();
+    const QString name = FreeName();
     if (!engine->createDatabase(name)) {
         ShowSqlError(engine->lastError());
         return false;
@@ -58,22 +77,13 @@ bool FreshDatabase::PutInPlace()
     SqlEngine *engine = m_db->engine();
     if (!engine->useDatabase(kMaster))
         return Fail(QStringLiteral("master数据库不存在！"));
-    const QString aside = FreeName(QStringLiteral("_old"));
-    if (!engine->renameDatabase(m_old, aside)) {
+    if (!engine->replaceDatabase(m_old, m_new)) {
         ShowSqlError(engine->lastError());
-        return false;
-    }
-    if (!engine->renameDatabase(m_new, m_old)) {
-        ShowSqlError(engine->lastError());
-        engine->renameDatabase(aside, m_old);
         return false;
     }
     m_settled = true;
     if (!engine->useDatabase(m_old))
         return Fail(QStringLiteral("打开当前数据库失败！"));
-    // The restored data is in place; a copy of the old data left behind
-    // under the aside name harms nothing.
-    engine->dropDatabase(aside);
     return true;
 }
 

@@ -3,11 +3,13 @@
 // it in place, so that one that fails at any point leaves the old database
 // as it was.
 //
-// Create() makes the new database under a free temporary name and makes it
-// current; PutInPlace() gives it the old database's name and drops the old
-// one; without PutInPlace(), the destructor returns the connection to the
-// old database and drops the new one. Failures are told in message boxes.
-// One thread; the connection must outlive the object.
+// Create() removes what killed runs left of earlier new databases of the
+// same one, makes the new database under a name of its own ("<old>_new"
+// and a number) and makes it current; PutInPlace() has it replace the old
+// one at once (SqlEngine::replaceDatabase); without PutInPlace(), the
+// destructor returns the connection to the old database and drops the new
+// one. Failures are told in message boxes. One thread; the connection must
+// outlive the object.
 #pragma once
 
 #include <QString>
@@ -24,18 +26,18 @@ public:
 
     bool Create();
     // True once the new database holds the old name and is current. A
-    // failure before the new one takes the name leaves the old one in place
-    // (the destructor returns the connection to it); if only opening the
-    // new one afterwards fails, the connection stays on "master".
+    // failed replacement leaves the old one in place (the destructor returns
+    // the connection to it); if only opening the new one afterwards fails,
+    // the connection stays on "master".
     bool PutInPlace();
 
     QString OldName() const { return m_old; }
     QString NewName() const { return m_new; }
 
 private:
-    // The base name followed by the suffix and the first number that names
-    // no database of the data source.
-    QString FreeName(const QString &suffix) const;
+    // "<old>_new" and a number that names no database of the data source.
+    QString FreeName() const;
+    void RemoveLeftovers() const;
     bool Fail(const QString &message);
     void Discard();
 

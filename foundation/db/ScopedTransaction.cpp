@@ -32,6 +32,17 @@ bool ScopedTransaction::Finish(bool ok)
     return false;
 }
 
+bool ScopedTransaction::LockRows(const QString &key, const QString &database)
+{
+    SqlEngine *engine = m_db ? m_db->engine() : nullptr;
+    if (!engine || !engine->inTransaction())
+        return true;
+    if (engine->lockForWriting(database, key))
+        return true;
+    ShowSqlError(engine->lastError());
+    return false;
+}
+
 bool ScopedTransaction::LockTables(const QStringList &tables)
 {
     SqlEngine *engine = m_db ? m_db->engine() : nullptr;

@@ -5,7 +5,9 @@
 // rollback decides, and Finish only reports.
 //
 // Writers of the same rows take turns: LockTables, called first, keeps other
-// connections from writing the named tables until the transaction ends.
+// connections from writing the named tables until the transaction ends;
+// LockRows, for writers of a part of a table, makes those that lock the
+// same key wait.
 #pragma once
 
 #include <QStringList>
@@ -28,6 +30,10 @@ public:
     // Locks the tables for the rest of the transaction; false, with the
     // statement error box, when the lock cannot be had.
     bool LockTables(const QStringList &tables);
+    // Takes the lock that `key` names in `database` (the current one when
+    // empty) for the rest of the transaction (SqlEngine::lockForWriting);
+    // false, with the statement error box, when it cannot be had.
+    bool LockRows(const QString &key, const QString &database = QString());
 
 private:
     CDatabase *m_db;

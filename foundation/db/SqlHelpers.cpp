@@ -1,6 +1,7 @@
 #include "SqlHelpers.h"
 
 #include "CTqDbRd.h"
+#include "ScopedTransaction.h"
 #include "TQ_Dbset.h"
 #include "core/MessageBox.h"
 #include "util/WorkPulse.h"
@@ -149,8 +150,27 @@ bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targ
     const QString list = names.join(u',');
     const QString target = engine->tableName(targetDatabase, table);
     const QString source = engine->tableName(sourceDatabase, table);
-    return ExecSql(db, QStringLiteral("Insert Into %1(%2) Select %3 From %4").arg(target, list, list, source)) != 0;
+    ScopedTransaction transaction(db);
+    const bool ok = ExecSql(db, QStringLiteral("Delete From ") + target)
+        && ExecSql(db, QStringLiteral("Insert Into %1(%2) Select %3 From %4").arg(target, list, list, source));
+    return transaction.Finish(ok);
 }
+
+namespace {
+
+// A target row T2 that matches the source row T1: equal key columns, or,
+// without keys, equal in every column, nulls matching nulls.
+QString MatchingRow(const QStringList &keys, const QStringList &columns)
+{
+    QStringList matches;
+    for (const QString &key : keys)
+        matches.append(QStringLiteral("T1.%1=T2.%1").arg(key));
+    for (const QString &column : keys.isEmpty() ? columns : QStringList())
+        matches.append(QStringLiteral("(T1.%1=T2.%1 Or (T1.%1 Is Null And T2.%1 Is Null))").arg(column));
+    return matches.join(QStringLiteral(" And "));
+}
+
+} // namespace
 
 bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
                      const QStringList &keys)
@@ -165,17 +185,7 @@ bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table,
     const QString targetTable = engine->tableName(target->GetDatabaseName(), table);
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
                       .arg(targetTable, list, list, engine->tableName(source->GetDatabaseName(), table));
-    if (!condition.isEmpty())
-        sql += u' ' + condition;
-    else if (!keys.isEmpty())
-        sql += QStringLiteral(" Where ");
-    if (!keys.isEmpty()) {
-        if (!condition.isEmpty())
-            sql += QStringLiteral(" And ");
-        QStringList matches;
-        for (const QString &key : keys)
-            matches.append(QStringLiteral("T1.%1=T2.%1").arg(key));
-        sql += QStringLiteral("0=(Select Count(*) From %1 T2 Where %2)").arg(targetTable, matches.join(QStringLiteral(" And ")));
-    }
+    sql += condition.isEmpty() ? QStringLiteral(" Where ") : u' ' + condition + QStringLiteral(" And ");
+    sql += QStringLiteral("0=(Select Count(*) From %1 T2 Where %2)").arg(targetTable, MatchingRow(keys, names));
     return ExecSql(source, sql) != 0;
 }

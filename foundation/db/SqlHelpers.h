@@ -49,13 +49,16 @@ int DatabaseExists(CDatabase *db, const QString &database);
 // and returns the size of the array afterwards.
 int GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
 
-// Copies every row of a table of the connection's current database's shape
-// from one database of the data source into the same table of another.
+// Makes a table of one database of the data source a copy of the same table
+// (of the connection's current database's shape) of another: the target's
+// rows are replaced by every row of the source, in one transaction, so that
+// copying again changes nothing.
 bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table);
 
 // Copies the rows of a table from the source connection's database into the
 // target connection's database that the target lacks, judged by the key
-// columns; `condition` is the caller's own "Where ..." limiting the source
-// rows. Both connections are on the same data source.
+// columns, or without keys by every column; `condition` is the caller's own
+// "Where ..." limiting the source rows. A second run copies nothing. Both
+// connections are on the same data source.
 bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
                      const QStringList &keys);

@@ -59,7 +59,7 @@ bool BoundedFile::report(Status status, const QString &path, qint64 limit)
         ShowMessage(QStringLiteral("“%1”不是普通文件，不能读取！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
         break;
     case TooLarge:
-        ShowMessage(QStringLiteral("文件“%1”超过%2兆字节，不能读取！").arg(path).arg(limit / (1024 * 1024)),
+        ShowMessage(QStringLiteral("文件“%1”超过%2兆字节，不能读取！").arg(path, QString::number(limit / (1024 * 1024))),
                     MsgButtons::Ok, MsgIcon::Stop);
         break;
     case Unreadable:

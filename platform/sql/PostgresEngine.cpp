@@ -3,6 +3,7 @@
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
 #include "PostgresStatement.h"
+#include "SqlFaultHook.h"
 #include "SqlDeclaredNames.h"
 #include "SqlTokenizer.h"
 
@@ -154,7 +155,10 @@ PGresult *PostgresEngine::runGuarded(const std::function<PGresult *()> &send)
         failWith(nullptr);
         return nullptr;
     }
-    const bool guarded = inTransaction();
+    // Read-only statements run without one: the read-only savepoint undoes
+    // a failure, and a statement savepoint released above it would keep the
+    // transaction read-only.
+    const bool guarded = inTransaction() && m_readOnly == ReadOnly::Off;
     if (guarded && !command(m_savepoint ? kNextSavepoint : kSavepoint))
         return nullptr;
     m_savepoint = guarded;
@@ -293,6 +297,43 @@ bool PostgresEngine::inTransaction() const
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
+bool PostgresEngine::beginReadOnly()
+{
+    if (m_readOnly != ReadOnly::Off)
+        return fail(QStringLiteral("The connection is read-only already."));
+    if (!inTransaction()) {
+        if (!command("BEGIN READ ONLY"))
+            return false;
+        m_readOnly = ReadOnly::OwnTransaction;
+        return true;
+    }
+    if (!command("SAVEPOINT tq_read_only; SET TRANSACTION READ ONLY"))
+        return false;
+    m_readOnly = ReadOnly::Savepoint;
+    return true;
+}
+
+void PostgresEngine::endReadOnly()
+{
+    const ReadOnly mode = m_readOnly;
+    m_readOnly = ReadOnly::Off;
+    if (mode == ReadOnly::OwnTransaction)
+        command("ROLLBACK");
+    else if (mode == ReadOnly::Savepoint)
+        command("ROLLBACK TO SAVEPOINT tq_read_only; RELEASE SAVEPOINT tq_read_only");
+}
+
+bool PostgresEngine::lockForWriting(const QString &database, const QString &key)
+{
+    if (!inTransaction())
+        return fail(QStringLiteral("No transaction is open."));
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return false;
+    const QString name = QStringLiteral("tq rows of %1: %2").arg(schema.toLower(), key);
+    return exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {name});
+}
+
 bool PostgresEngine::isCurrent(const QString &database) const
 {
     return database.isEmpty() || database.compare(m_current, Qt::CaseInsensitive) == 0;
@@ -333,8 +374,60 @@ bool PostgresEngine::useDatabase(const QString &name)
     const QString path = QStringLiteral("SET search_path = %1, %2").arg(quoted(schema), PostgresFunctions::schema());
     if (!command(path.toUtf8().constData()))
         return false;
+    const QString former = m_current;
     m_current = isMaster(name) ? QStringLiteral("master") : schema;
+    if (!isMaster(m_current) && !lockAsUsed(m_current))
+        return false;
+    if (!former.isEmpty() && !isMaster(former))
+        unlockAsUsed(former);
+    succeed();
     return true;
+}
+
+namespace {
+
+// The key of the advisory lock that marks a database as used; names are
+// matched without regard to case.
+QString useLockKey(const QString &schema)
+{
+    return QStringLiteral("tq database in use: ") + schema.toLower();
+}
+
+} // namespace
+
+bool PostgresEngine::lockAsUsed(const QString &schema)
+{
+    return exec(QStringLiteral("SELECT pg_advisory_lock_shared(hashtextextended(?, 0))"), {useLockKey(schema)});
+}
+
+void PostgresEngine::unlockAsUsed(const QString &schema)
+{
+    exec(QStringLiteral("SELECT pg_advisory_unlock_shared(hashtextextended(?, 0))"), {useLockKey(schema)});
+}
+
+// Within a transaction: no other connection has the database current, and
+// none may open it before the transaction ends. The wait is short, for a
+// connection that is closing, as is the wait for a transaction of another
+// connection on its tables.
+bool PostgresEngine::lockAsUnused(const QString &schema)
+{
+    if (!exec(QStringLiteral("SELECT set_config('lock_timeout', '2s', true)")))
+        return false;
+    return exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {useLockKey(schema)})
+        || fail(QStringLiteral("Database '%1' is in use by another connection.").arg(schema));
+}
+
+bool PostgresEngine::runInTransaction(const std::function<bool()> &work)
+{
+    if (inTransaction())
+        return work();
+    if (!begin())
+        return false;
+    if (work())
+        return commit();
+    const QString error = lastError();
+    rollback();
+    return fail(error);
 }
 
 QStringList PostgresEngine::databases()
@@ -374,7 +467,8 @@ bool PostgresEngine::dropDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(name));
-    return exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema)));
+    return runInTransaction(
+        [&] { return lockAsUnused(schema) && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema))); });
 }
 
 bool PostgresEngine::renameDatabase(const QString &oldName, const QString &newName)
@@ -390,6 +484,32 @@ bool PostgresEngine::renameDatabase(const QString &oldName, const QString &newNa
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
     return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(newName)));
+}
+
+bool PostgresEngine::replaceDatabase(const QString &name, const QString &replacement)
+{
+    const QString schema = isMaster(name) ? QString() : findSchema(name);
+    const QString fresh = isMaster(replacement) ? QString() : findSchema(replacement);
+    if (schema.isEmpty() || fresh.isEmpty())
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(schema.isEmpty() ? name : replacement));
+    if (schema == fresh)
+        return fail(QStringLiteral("A database cannot replace itself."));
+    if (isCurrent(schema) || isCurrent(fresh))
+        return fail(QStringLiteral("Database '%1' is in use.").arg(isCurrent(schema) ? name : replacement));
+    // A transaction of its own: a kill anywhere before its commit leaves
+    // both databases as they were.
+    if (inTransaction())
+        return fail(QStringLiteral("A database cannot be replaced inside a transaction."));
+    QString aside;
+    for (int n = 1; aside.isEmpty() || !findSchema(aside).isEmpty(); ++n)
+        aside = schema + QStringLiteral("_old") + QString::number(n);
+    return runInTransaction([&] {
+        return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(aside)))
+            && (SqlFaultHook::step("replace: old schema aside") == SqlFaultHook::TakeStep
+                || fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name)))
+            && exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(fresh), quoted(schema)))
+            && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(aside)));
+    });
 }
 
 QStringList PostgresEngine::tables(const QString &database)
@@ -464,8 +584,7 @@ bool PostgresEngine::widenTextColumn(const QString &table, const QString &column
         return true;
     }
     return exec(QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 TYPE varchar(%4)")
-                    .arg(quoted(schema), quoted(relation), quoted(attribute))
-                    .arg(width));
+                    .arg(quoted(schema), quoted(relation), quoted(attribute), QString::number(width)));
 }
 
 QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &database)

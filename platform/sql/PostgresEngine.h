@@ -5,7 +5,8 @@
 // whatever the case of the name asked for. "master" is no schema: it is the
 // connection before a database is opened, with the public schema current.
 // Opening a database puts its schema first on the search path, followed by
-// the schema of the compatibility functions.
+// the schema of the compatibility functions, and takes a shared advisory
+// lock named after it for as long as it is current.
 //
 // Every connection sets standard_conforming_strings on at start, and a
 // plain literal that holds a backslash is sent as an escape string, so that
@@ -56,12 +57,21 @@ public:
     bool commit() override;
     bool rollback() override;
     bool inTransaction() const override;
+    // A read-only transaction of its own, or within the caller's a
+    // read-only savepoint, which is rolled back at the end: the server
+    // lets a transaction become read-only, never writable again.
+    bool beginReadOnly() override;
+    void endReadOnly() override;
+    // A transaction advisory lock named after the schema and the key.
+    bool lockForWriting(const QString &database, const QString &key) override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;
     bool createDatabase(const QString &name) override;
     bool dropDatabase(const QString &name) override;
     bool renameDatabase(const QString &oldName, const QString &newName) override;
+    // Both schema renames and the drop of the old one in one transaction.
+    bool replaceDatabase(const QString &name, const QString &replacement) override;
 
     QStringList tables(const QString &database = {}) override;
     bool tableExists(const QString &table, const QString &database = {}) override;
@@ -85,6 +95,15 @@ private:
     QString declaredNameComments(const QString &sql) const;
     QString literal(const QString &text) const;
 
+    // Runs `work` in the caller's transaction or, when there is none, in
+    // one of its own that is committed when it succeeds.
+    bool runInTransaction(const std::function<bool()> &work);
+    // A connection holds a shared lock on the database it has current, so
+    // that dropping it can tell whether another connection uses it.
+    bool lockAsUsed(const QString &schema);
+    void unlockAsUsed(const QString &schema);
+    bool lockAsUnused(const QString &schema);
+
     bool isCurrent(const QString &database) const;
     QString currentSchema() const;
     // The schema of a database of the data source; empty when there is none.
@@ -96,4 +115,5 @@ private:
     qint64 m_changes = 0;
     bool m_savepoint = false; // the statement savepoint of this transaction exists
     int m_statements = 0;     // statements prepared on the server, for their names
+    enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
 };

@@ -73,15 +73,41 @@ public:
     virtual bool rollback() = 0;
     virtual bool inTransaction() const = 0;
 
+    // Until endReadOnly() the connection refuses every write, for selects
+    // whose text comes from outside. Inside a transaction the reads see its
+    // writes, and the transaction goes on afterwards as it was, writable; a
+    // failing statement meanwhile does not spoil it. Not nested.
+    virtual bool beginReadOnly() = 0;
+    virtual void endReadOnly() = 0;
+
+    // Serialises the writers of the same stored rows: takes the lock that
+    // `key` names in `database` (the current one when empty) until the
+    // transaction ends, waiting while another connection's transaction
+    // holds it. Taken first in a transaction that replaces rows, so that
+    // the writer that waited reads what the other one wrote. Nothing to do
+    // on SQLite, where a transaction takes the file's write lock at its
+    // start or first write. False outside a transaction.
+    virtual bool lockForWriting(const QString &database, const QString &key) = 0;
+
     // Databases of the data source, "master" included.
     virtual QStringList databases() = 0;
     virtual bool databaseExists(const QString &name) = 0;
     virtual bool createDatabase(const QString &name) = 0;
+    // Refused for the current database and while another connection uses
+    // the database (PostgreSQL: has it current; SQLite: has a transaction
+    // on its file).
     virtual bool dropDatabase(const QString &name) = 0;
     // Gives a database another name; refused for the current database, for
     // one in use by this connection's open transaction, and when the new
     // name is taken or not a plain name.
     virtual bool renameDatabase(const QString &oldName, const QString &newName) = 0;
+    // Database `replacement` takes the name of database `name`, whose data
+    // goes: at once, so that a run killed at any point leaves `name` whole,
+    // with its old data or the new. Only the replacement may outlive such a
+    // run, under its name or holding the old data. Refused for the current
+    // database, inside a transaction on PostgreSQL, and on SQLite while
+    // another connection has a transaction on either file.
+    virtual bool replaceDatabase(const QString &name, const QString &replacement) = 0;
 
     // User tables of a database (the current one when empty).
     virtual QStringList tables(const QString &database = {}) = 0;

@@ -1,7 +1,10 @@
 #include "SqliteEngine.h"
 
+#include "SqlFaultHook.h"
 #include "SqlTokenizer.h"
+#include "SqliteFileLock.h"
 #include "SqliteFunctions.h"
+#include "SqliteReplaceMarker.h"
 #include "SqliteRows.h"
 #include "SqliteStatement.h"
 
@@ -9,12 +12,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 
 namespace {
 
 const int kCacheSize = 32;
 const int kBusyTimeoutMs = 10000;
+// How long dropping or replacing a file waits for other connections'
+// transactions.
+const int kFileLockTimeoutMs = 2000;
+const char *const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
 QString quoted(const QString &name)
 {
@@ -70,6 +79,7 @@ bool SqliteEngine::start()
     if (isFolder()) {
         if (!QFileInfo(dataSource().location).isDir())
             return fail(QStringLiteral("The data folder %1 does not exist.").arg(dataSource().location));
+        SqliteReplaceMarker::recoverAll(dataSource().location);
         return useDatabase(QStringLiteral("master"));
     }
     if (!openMain(dataSource().location))
@@ -308,6 +318,24 @@ bool SqliteEngine::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool SqliteEngine::beginReadOnly()
+{
+    return exec(QStringLiteral("PRAGMA query_only = 1"));
+}
+
+void SqliteEngine::endReadOnly()
+{
+    exec(QStringLiteral("PRAGMA query_only = 0"));
+}
+
+bool SqliteEngine::lockForWriting(const QString &, const QString &)
+{
+    if (!inTransaction())
+        return fail(QStringLiteral("No transaction is open."));
+    succeed();
+    return true;
+}
+
 QStringList SqliteEngine::databases()
 {
     if (!isFolder())
@@ -347,23 +375,34 @@ bool SqliteEngine::createDatabase(const QString &name)
     return true;
 }
 
+bool SqliteEngine::releaseFile(const QString &name)
+{
+    if (!isFolder() || !isPlainName(name) || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0
+        || !databaseExists(name))
+        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+    const QString key = name.toLower();
+    if (isCurrent(name) || (m_attached.contains(key) && (inTransaction() || !detach(key))))
+        return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    return true;
+}
+
+bool SqliteEngine::lockFile(SqliteFileLock &lock, const QString &name)
+{
+    return lock.acquire(kFileLockTimeoutMs)
+        || fail(QStringLiteral("Database '%1' is in use by another connection: %2").arg(name, lock.error()));
+}
+
 bool SqliteEngine::dropDatabase(const QString &name)
 {
-    if (!isFolder() || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
-        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
-    if (!isPlainName(name) || !databaseExists(name))
-        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
-    if (isCurrent(name))
-        return fail(QStringLiteral("Database '%1' is in use.").arg(name));
-    const QString key = name.toLower();
-    if (m_attached.contains(key)) {
-        if (inTransaction() || !detach(key))
-            return fail(QStringLiteral("Database '%1' is in use.").arg(name));
-    }
+    if (!releaseFile(name))
+        return false;
     const QString path = filePath(name);
-    QFile::remove(path + QStringLiteral("-journal"));
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
+    SqliteFileLock lock(path);
+    if (!lockFile(lock, name))
+        return false;
+    // Under the lock no connection has a write in progress: the journal is
+    // nobody's any more, and must not outlive the file.
+    removeJournals(path);
     if (!QFile::remove(path))
         return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     succeed();
@@ -374,30 +413,87 @@ bool SqliteEngine::renameDatabase(const QString &oldName, const QString &newName
 {
     if (!isFolder() || !isPlainName(newName) || newName.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
         return fail(QStringLiteral("'%1' is not a valid database name.").arg(newName));
-    if (!isPlainName(oldName) || oldName.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0
-        || !databaseExists(oldName))
-        return fail(QStringLiteral("Database '%1' does not exist.").arg(oldName));
+    if (!releaseFile(oldName))
+        return false;
     if (databaseExists(newName))
         return fail(QStringLiteral("Database '%1' already exists.").arg(newName));
-    if (isCurrent(oldName))
-        return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
-    const QString key = oldName.toLower();
-    if (m_attached.contains(key)) {
-        if (inTransaction() || !detach(key))
-            return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
-    }
     const QString from = filePath(oldName);
     const QString to = QDir(dataSource().location).filePath(newName + QStringLiteral(".db"));
     if (!QFile::rename(from, to))
         return fail(QStringLiteral("Database '%1' cannot be renamed.").arg(oldName));
     // A journal left by an interrupted write belongs to the file and moves
     // with it, so that the next open can still roll the write back.
-    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+    for (const char *suffix : kJournalSuffixes) {
         if (QFileInfo::exists(from + QLatin1String(suffix)))
             QFile::rename(from + QLatin1String(suffix), to + QLatin1String(suffix));
     }
     succeed();
     return true;
+}
+
+bool SqliteEngine::replaceDatabase(const QString &name, const QString &replacement)
+{
+    if (name.compare(replacement, Qt::CaseInsensitive) == 0)
+        return fail(QStringLiteral("A database cannot replace itself."));
+    if (!releaseFile(name) || !releaseFile(replacement))
+        return false;
+    const QString target = filePath(name);
+    const QString source = filePath(replacement);
+    SqliteFileLock targetLock(target);
+    SqliteFileLock sourceLock(source);
+    if (!lockFile(targetLock, name) || !lockFile(sourceLock, replacement))
+        return false;
+    // Held, both files are whole without their journals, which would
+    // otherwise stay beside the wrong file.
+    removeJournals(target);
+    removeJournals(source);
+    if (!exchangeFiles(target, source) && !renameIntoPlace(target, source))
+        return fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name));
+    // The new data is in place. A run that ends here leaves the old data
+    // under the replacement's name, for the caller's next run to remove.
+    SqlFaultHook::step("replace: old data under the replacement's name");
+    QFile::remove(source);
+    succeed();
+    return true;
+}
+
+bool SqliteEngine::exchangeFiles(const QString &first, const QString &second)
+{
+    if (SqlFaultHook::step("replace: exchange") == SqlFaultHook::FailStep)
+        return false;
+    const QByteArray a = QFile::encodeName(first);
+    const QByteArray b = QFile::encodeName(second);
+    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+}
+
+// Where the file system cannot exchange, the old file goes aside and the new
+// one takes its name under a marker that the next start completes or rolls
+// back.
+bool SqliteEngine::renameIntoPlace(const QString &target, const QString &source)
+{
+    SqliteReplaceMarker marker(target);
+    if (!marker.create())
+        return false;
+    const QString aside = marker.asidePath();
+    bool placed = QFile::rename(target, aside);
+    if (placed && (SqlFaultHook::step("replace: old file aside") == SqlFaultHook::FailStep
+                   || !QFile::rename(source, target))) {
+        placed = false;
+        // Should the old file not go back, the marker stays for the next
+        // start to try again.
+        if (!QFile::rename(aside, target))
+            return false;
+    }
+    if (placed)
+        QFile::remove(aside);
+    marker.remove();
+    return placed;
+}
+
+void SqliteEngine::removeJournals(const QString &path)
+{
+    for (const char *suffix : kJournalSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 bool SqliteEngine::attach(const QString &database)

@@ -21,6 +21,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class SqliteStatement;
+class SqliteFileLock;
 
 class SqliteEngine final : public SqlEngine
 {
@@ -44,12 +45,18 @@ public:
     bool commit() override;
     bool rollback() override;
     bool inTransaction() const override;
+    bool beginReadOnly() override;
+    void endReadOnly() override;
+    bool lockForWriting(const QString &database, const QString &key) override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;
     bool createDatabase(const QString &name) override;
     bool dropDatabase(const QString &name) override;
     bool renameDatabase(const QString &oldName, const QString &newName) override;
+    // Exchanges the two files at once where the file system can, else
+    // renames under a SqliteReplaceMarker; both files locked meanwhile.
+    bool replaceDatabase(const QString &name, const QString &replacement) override;
 
     QStringList tables(const QString &database = {}) override;
     bool tableExists(const QString &table, const QString &database = {}) override;
@@ -80,6 +87,13 @@ private:
     bool isCacheable(sqlite3_stmt *stmt, const QByteArray &rest) const;
     void clearCache();
     bool failWithHandle();
+    // A database whose file may be removed or moved: of the folder, neither
+    // master nor the current one, and detached.
+    bool releaseFile(const QString &name);
+    bool lockFile(SqliteFileLock &lock, const QString &name);
+    bool exchangeFiles(const QString &first, const QString &second);
+    bool renameIntoPlace(const QString &target, const QString &source);
+    static void removeJournals(const QString &path);
 
     sqlite3 *m_db = nullptr;
     QString m_current;

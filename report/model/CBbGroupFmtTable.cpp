@@ -39,7 +39,7 @@ QString CBbGroupFmtTable::ParentClause() const
 
 QString CBbGroupFmtTable::Where(int number) const
 {
-    return QStringLiteral(" Where ") + ParentClause() + QStringLiteral("%1=%2").arg(Column()).arg(number);
+    return QStringLiteral(" Where ") + ParentClause() + QStringLiteral("%1=%2").arg(Column(), QString::number(number));
 }
 
 QList<CBbGroupFmtTable::Item> CBbGroupFmtTable::Read() const

@@ -5,11 +5,6 @@
 
 namespace {
 
-bool IsPostgres(CDatabase *db)
-{
-    return db->engine()->kind() == SqlEngineKind::Postgres;
-}
-
 // A token that an engine might read otherwise than the tokenizer does, so
 // that a separator could hide from the check inside it.
 bool IsAmbiguous(const SqlToken &token)
@@ -44,21 +39,12 @@ CReadOnlySelect::~CReadOnlySelect()
 
 bool CReadOnlySelect::Guard()
 {
-    SqlEngine *engine = m_db->engine();
-    if (!IsPostgres(m_db))
-        return engine->exec(QStringLiteral("PRAGMA query_only = 1"));
-    // Read-only from its start: a SET TRANSACTION would land in the
-    // engine's statement savepoint and end with it.
-    return !engine->inTransaction() && engine->exec(QStringLiteral("BEGIN READ ONLY"));
+    return m_db->engine()->beginReadOnly();
 }
 
 void CReadOnlySelect::Release()
 {
-    SqlEngine *engine = m_db->engine();
-    if (IsPostgres(m_db))
-        engine->rollback();
-    else
-        engine->exec(QStringLiteral("PRAGMA query_only = 0"));
+    m_db->engine()->endReadOnly();
 }
 
 bool CReadOnlySelect::IsSingleSelect(const QString &sql)

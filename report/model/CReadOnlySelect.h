@@ -6,13 +6,9 @@
 // differ between our tokenizer and an engine (comments, "$", a quote after
 // a backslash in a literal, names quoted with [ or `); so no second
 // statement can ride along. And while the object lives the connection
-// refuses writes: PostgreSQL runs the select in a read-only transaction
-// that is rolled back, SQLite with query_only on. A select that tries to
-// write (SELECT INTO, a writing function) fails like any failing statement.
-//
-// On PostgreSQL a transaction that the caller already holds cannot be made
-// read-only for one statement and then writable again: there the guard is
-// not set up and the caller does not run the select.
+// refuses writes (SqlEngine::beginReadOnly), also inside a transaction the
+// caller holds, whose writes the select sees. A select that tries to write
+// (SELECT INTO, a writing function) fails like any failing statement.
 #pragma once
 
 #include <QString>

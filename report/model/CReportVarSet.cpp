@@ -1,10 +1,10 @@
 #include "CReportVarSet.h"
 
 #include "core/MessageBox.h"
+#include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 #include "text/Gbk.h"
@@ -99,11 +99,8 @@ bool CReportVarSet::Load(const QString &database, CDatabase *db)
     if (!VarTableName(database, db, &table))
         return false;
     CTqDbRd rd(1, 0, 3, db);
-    const QString sql = QStringLiteral("Select NTYPE, SVAR, SEXP, SNOTE From %1 Where nSoft=%2 And nNo=%3 Order By SVAR")
-                            .arg(table)
-                            .arg(m_nModule)
-                            .arg(m_nReport);
-    if (!rd.Open(sql))
+    if (!rd.Open(QStringLiteral("Select NTYPE, SVAR, SEXP, SNOTE From ") + table + KeyCondition()
+                 + QStringLiteral(" Order By SVAR")))
         return false;
     const qsizetype first = m_vars.size();
     for (; !rd.IsEOF(); rd.MoveNext())
@@ -129,22 +126,26 @@ bool CReportVarSet::FitsColumns(QString *offender) const
     return true;
 }
 
+QString CReportVarSet::KeyCondition() const
+{
+    return QStringLiteral(" Where nSoft=%1 And nNo=%2").arg(QString::number(m_nModule), QString::number(m_nReport));
+}
+
+// The texts go in bound: a formula or note may hold anything, "%1" too.
 bool CReportVarSet::WriteRows(const QString &table, CDatabase *db) const
 {
-    if (!ExecSql(db, QStringLiteral("Delete From %1 Where nSoft=%2 And nNo=%3").arg(table).arg(m_nModule).arg(m_nReport)))
+    if (!ExecSql(db, QStringLiteral("Delete From ") + table + KeyCondition()))
         return false;
-    for (const CReportVar &variable : m_vars) {
-        const QString sql = QStringLiteral("Insert Into %1(nSoft,nNo,SVAR,SEXP,SNOTE,NTYPE) Values(%2,%3,%4,%5,%6,%7)")
-                                .arg(table)
-                                .arg(m_nModule)
-                                .arg(m_nReport)
-                                .arg(SqlQuote(variable.m_strName), SqlQuote(variable.m_strFormula),
-                                     SqlQuote(variable.m_strNote))
-                                .arg(variable.m_nType);
-        if (!ExecSql(db, sql))
-            return false;
-    }
-    return true;
+    BatchInsert insert(db, table, {"nSoft", "nNo", "SVAR", "SEXP", "SNOTE", "NTYPE"});
+    const bool ok = std::all_of(m_vars.begin(), m_vars.end(),
+                                [&](const CReportVar &v) {
+                                    return insert.Add({m_nModule, m_nReport, v.m_strName, v.m_strFormula,
+                                                       v.m_strNote, v.m_nType});
+                                })
+        && insert.Finish();
+    if (!ok)
+        ShowSqlError(insert.Statement());
+    return ok;
 }
 
 bool CReportVarSet::Save(const QString &database, CDatabase *db)
@@ -159,7 +160,8 @@ bool CReportVarSet::Save(const QString &database, CDatabase *db)
         return false;
     // A caller that saves a whole report holds its own transaction.
     ScopedTransaction transaction(db);
-    return transaction.Finish(WriteRows(table, db));
+    const QString rows = QStringLiteral("TQVAR %1 %2").arg(QString::number(m_nModule), QString::number(m_nReport));
+    return transaction.Finish(transaction.LockRows(rows, database) && WriteRows(table, db));
 }
 
 void CReportVarSet::LoadDefaults()

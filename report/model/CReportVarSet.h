@@ -52,7 +52,8 @@ public:
     // Replaces the set's rows of TQVAR by its variables, in the set's order.
     // A variable wider than the columns is refused with a message before
     // any row is touched; the rows are replaced in one transaction unless
-    // the caller already holds one, so a failed statement keeps the old rows.
+    // the caller already holds one, so a failed statement keeps the old rows,
+    // and on the server writers of one set wait for each other.
     bool Save(const QString &database, CDatabase *db);
 
     // Appends the defaults: the system's three variables for module 0 (the
@@ -67,6 +68,8 @@ public:
 private:
     // False, with the name of the first variable too wide for its columns.
     bool FitsColumns(QString *offender) const;
+    // " Where ..." picking the set's rows of TQVAR.
+    QString KeyCondition() const;
     bool WriteRows(const QString &table, CDatabase *db) const;
     void Changed();
 

@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -48,16 +49,6 @@ bool InsertRows(CDatabase *db, const QString &table, const QStringList &columns,
     return ok;
 }
 
-// Deletes the rows that `where` picks and inserts the new ones, together.
-bool ReplaceRows(CDatabase *db, const QString &table, const QString &where, const QStringList &columns,
-                 const Rows &rows)
-{
-    ScopedTransaction transaction(db);
-    const bool ok = ExecSql(db, QStringLiteral("Delete From %1 Where %2").arg(table, where))
-        && InsertRows(db, table, columns, rows);
-    return transaction.Finish(ok);
-}
-
 QString KeyOf(int nNo)
 {
     return QStringLiteral("nNo=%1").arg(nNo);
@@ -68,23 +59,98 @@ QString KeyOf(int nNo, const QString &sSubNo)
     return QStringLiteral("nNo=%1 And sSubNo=%2").arg(QString::number(nNo), SqlQuote(sSubNo));
 }
 
-QString Fit(const QString &text, int width)
-{
-    return Gbk::cutToWidth(text, width);
-}
-
 QString SubNumber(const QString &sSubNo)
 {
     return QString(sSubNo).replace(u'/', u'\\');
 }
 
+bool Refuse(const QString &message)
+{
+    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+// False, with the message, when the text is wider than its column. No
+// value is ever cut: it is refused before anything is written.
+bool Fits(const QString &text, int width, const char *message)
+{
+    return Gbk::byteWidth(text) <= width
+        || Refuse(QString::fromUtf8(message).arg(text, QString::number(width)));
+}
+
 // Sub-numbers are keys: one too long for its column is refused, never cut.
 bool SubNumberFits(const QString &sub)
 {
-    if (Gbk::byteWidth(sub) <= ReportTables::SubNumberWidth)
-        return true;
-    ShowMessage(QStringLiteral("子表编号“%1”超过15个字符！").arg(sub), MsgButtons::Ok, MsgIcon::Stop);
-    return false;
+    return Fits(sub, ReportTables::SubNumberWidth, "子表编号“%1”超过%2个字符！");
+}
+
+// The texts of the bbInfo row.
+bool HeaderFits(const CTqbbData &image)
+{
+    using namespace ReportTables;
+    const bool passwords = Gbk::byteWidth(image.sWritePsd) <= PasswordWidth
+        && Gbk::byteWidth(image.sReadPsd) <= PasswordWidth;
+    return Fits(image.sNa, NameWidth, "报表名称“%1”超过%2个字符！")
+        && Fits(image.sCopyRight, SignatureWidth, "报表签名“%1”超过%2个字符！")
+        && (passwords || Refuse(QStringLiteral("报表口令超过%1个字符！").arg(PasswordWidth)));
+}
+
+// The texts of the directory row of the report or of its child table.
+bool EntryFits(const CTqbbData &image, const QString &sub)
+{
+    using namespace ReportTables;
+    return SubNumberFits(sub)
+        && (sub.isEmpty() ? Fits(image.sNa, NameWidth, "报表名称“%1”超过%2个字符！")
+                          : Fits(image.m_strTitle, NameWidth, "子表名称“%1”超过%2个字符！"))
+        && Fits(image.srptNo, ReportNumberWidth, "上报表号“%1”超过%2个字符！");
+}
+
+// A cell's text in rows of at most CellValueWidth GBK bytes, for bbInfo5 and
+// bbInfo6, whose readers join a cell's rows longest first: so every row has
+// fewer characters than the one before, and none but the last ends in a
+// blank, which reading trims. Empty when the text cannot be split so.
+QStringList CellValueRows(const QString &text)
+{
+    QStringList rows;
+    qsizetype from = 0;
+    qsizetype shorterThan = std::numeric_limits<qsizetype>::max();
+    while (from < text.size()) {
+        qsizetype to = from;
+        qsizetype characters = 0;
+        int bytes = 0;
+        while (to < text.size() && characters + 1 < shorterThan) {
+            const bool pair = text[to].isHighSurrogate() && to + 1 < text.size();
+            const int width = pair ? 1 : Gbk::charWidth(text[to]);
+            if (bytes + width > ReportTables::CellValueWidth)
+                break;
+            bytes += width;
+            ++characters;
+            to += pair ? 2 : 1;
+        }
+        while (to < text.size() && to > from && text[to - 1].isSpace()) {
+            --to;
+            --characters;
+        }
+        if (to == from)
+            return {};
+        rows.append(text.mid(from, to - from));
+        shorterThan = characters;
+        from = to;
+    }
+    return rows;
+}
+
+// Appends the rows of one cell's text (`head` followed by each piece), or
+// refuses a text that cannot be stored.
+bool AddCellValue(Rows &rows, const QVariantList &head, const QString &text, qsizetype cell, int columns)
+{
+    const QStringList pieces = CellValueRows(text);
+    if (pieces.isEmpty())
+        return Refuse(QStringLiteral("第%1行第%2列的内容过长！")
+                          .arg(QString::number(cell / columns + 1), QString::number(cell % columns + 1)));
+    for (const QString &piece : pieces)
+        rows.append(head + QVariantList{piece});
+    return true;
 }
 
 QString PairText(const Pair &pair)
@@ -230,13 +296,47 @@ bool ReadFormatRow(CTqbbData &image, int code, int nx, int ny, const QString &va
     return true;
 }
 
-bool CanBeSaved(const CTqbbData &image, const QString &sSubNo)
+// The bbInfo5 rows of the cell texts' parts 0 to 2.
+bool CellPartRows(const CTqbbData &image, int nNo, Rows *rows)
+{
+    const int columns = image.nColNum;
+    for (qsizetype i = 0; i < image.m_cellTexts.size() && columns > 0; ++i) {
+        for (int part = 0; part < 3; ++part) {
+            QString text = CellPart(image.m_cellTexts[i], part);
+            if (!text.isEmpty()
+                && !AddCellValue(*rows, {nNo, QString::number(part), int(i % columns) + 1, int(i / columns) + 1},
+                                 text.replace(u'\'', kQuoteMark), i, columns))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The bbInfo6 rows of the child texts.
+bool ChildValueRows(const CTqbbData &image, int nNo, const QString &sub, bool dataOnly, Rows *rows)
+{
+    const int columns = image.nColNum;
+    for (qsizetype i = 0; i < image.m_cellTexts.size() && columns > 0; ++i) {
+        const QString text = dataOnly ? image.m_cellTexts[i] : CellPart(image.m_cellTexts[i], 3);
+        if (!text.isEmpty()
+            && !AddCellValue(*rows, {nNo, sub, int(i % columns) + 1, int(i / columns) + 1}, text, i, columns))
+            return false;
+    }
+    return true;
+}
+
+// Whatever of the image cannot be stored is refused before anything is
+// written.
+bool CanBeSaved(const CTqbbData &image, const QString &sSubNo, bool dataOnly)
 {
     if (!image.HasSoundLayout()) {
         ShowMessage(QStringLiteral("保存文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
-    return SubNumberFits(SubNumber(sSubNo));
+    const QString sub = SubNumber(sSubNo);
+    Rows rows;
+    return HeaderFits(image) && EntryFits(image, sub) && CellPartRows(image, 0, &rows)
+        && (sub.isEmpty() || ChildValueRows(image, 0, sub, dataOnly, &rows));
 }
 
 void SetVariableKeys(CTqbbData &image, int nNo)
@@ -293,6 +393,23 @@ int CTqbbDataStore::ReadBbInfoRow(CTqbbData &image, int nNo) const
     return 1;
 }
 
+bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
+{
+    // A database name that is no plain name is refused without a word.
+    QString table;
+    return Table("bbInfo", &table) && transaction.LockRows(QStringLiteral("report %1").arg(nNo), m_database);
+}
+
+bool CTqbbDataStore::ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,
+                                 const QList<QVariantList> &rows) const
+{
+    ScopedTransaction transaction(m_db);
+    const bool ok = LockReport(transaction, nNo)
+        && ExecSql(m_db, QStringLiteral("Delete From %1 Where %2").arg(table, where))
+        && InsertRows(m_db, table, columns, rows);
+    return transaction.Finish(ok);
+}
+
 bool CTqbbDataStore::ReadBbInfo(CTqbbData &image, int nNo) const
 {
     return ReadBbInfoRow(image, nNo) == 1;
@@ -303,11 +420,11 @@ bool CTqbbDataStore::WriteBbInfoRow(const CTqbbData &image, int nNo) const
     QString table;
     if (!Table("bbInfo", &table))
         return false;
-    const Rows rows{{nNo, Fit(image.sNa, ReportTables::NameWidth),
-                     Fit(image.sCopyRight, ReportTables::SignatureWidth),
-                     Fit(image.sWritePsd, ReportTables::PasswordWidth),
-                     Fit(image.sReadPsd, ReportTables::PasswordWidth), image.nRowNum, image.nColNum}};
-    return ReplaceRows(m_db, table, KeyOf(nNo),
+    if (!HeaderFits(image))
+        return false;
+    const Rows rows{
+        {nNo, image.sNa, image.sCopyRight, image.sWritePsd, image.sReadPsd, image.nRowNum, image.nColNum}};
+    return ReplaceRows(nNo, table, KeyOf(nNo),
                        {"nNo", "sNa", "sCopyRight", "sWritePsd", "sReadPsd", "nRowNum", "nColNum"}, rows);
 }
 
@@ -354,7 +471,7 @@ bool CTqbbDataStore::WriteBbInfo1(const CTqbbData &image, int nNo) const
     const Rows rows{{nNo, RectText(image.rectBound), RectText(image.rectStatic),
                      QStringLiteral("%1 %2").arg(paper.width()).arg(paper.height()), image.bIsRowFirst,
                      image.nScrFact, image.nLpFact}};
-    return ReplaceRows(m_db, table, KeyOf(nNo),
+    return ReplaceRows(nNo, table, KeyOf(nNo),
                        {"nNo", "rectBound", "rectStatic", "sizePaper", "bIsRowFirst", "nScrFact", "nLpFact"}, rows);
 }
 
@@ -392,7 +509,7 @@ bool CTqbbDataStore::WriteBbInfo2(const CTqbbData &image, int nNo) const
         rows.append({nNo, QStringLiteral("0"), QString::number(column)});
     for (qint32 row : image.m_rowBreaks)
         rows.append({nNo, QStringLiteral("1"), QString::number(row)});
-    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "sValue"}, rows);
+    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "sValue"}, rows);
 }
 
 int CTqbbDataStore::ReadBbInfo3(CTqbbData &image, int nNo) const
@@ -425,7 +542,7 @@ bool CTqbbDataStore::WriteBbInfo3(const CTqbbData &image, int nNo) const
         rows.append({nNo, QStringLiteral("1"), int(r + 1), image.m_rowHeights[r]});
     for (qsizetype c = 0; c < image.m_colWidths.size(); ++c)
         rows.append({nNo, QStringLiteral("0"), int(c + 1), image.m_colWidths[c]});
-    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows);
+    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows);
 }
 
 int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
@@ -486,7 +603,7 @@ bool CTqbbDataStore::WriteBbInfo4(const CTqbbData &image, int nNo) const
     const QStringList chunks = ScriptChunks(image.m_strScript);
     for (qsizetype k = 0; k < chunks.size(); ++k)
         add(Script, 0, int(k), chunks[k] + kChunkEnd);
-    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
+    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
 }
 
 bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
@@ -498,7 +615,8 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
     QList<QStringList> parts(3, QStringList(cells));
     for (int part = 0; part < 3; ++part) {
         CTqDbRd rd(2, 0, 1, m_db);
-        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'")
+        // A long text lies in several rows, longest first.
+        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3' Order By length(sValue) Desc")
                          .arg(table, KeyOf(nNo), QString::number(part))))
             return false;
         for (; !rd.IsEOF(); rd.MoveNext()) {
@@ -520,17 +638,9 @@ bool CTqbbDataStore::WriteBbInfo5(const CTqbbData &image, int nNo) const
     if (!Table("bbInfo5", &table))
         return false;
     Rows rows;
-    const int columns = image.nColNum;
-    for (qsizetype i = 0; i < image.m_cellTexts.size() && columns > 0; ++i) {
-        for (int part = 0; part < 3; ++part) {
-            QString text = CellPart(image.m_cellTexts[i], part);
-            if (text.isEmpty())
-                continue;
-            text = Fit(text.replace(u'\'', kQuoteMark), ReportTables::CellValueWidth);
-            rows.append({nNo, QString::number(part), int(i % columns) + 1, int(i / columns) + 1, text});
-        }
-    }
-    return ReplaceRows(m_db, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
+    if (!CellPartRows(image, nNo, &rows))
+        return false;
+    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
 }
 
 bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
@@ -540,7 +650,8 @@ bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubN
         return false;
     const QString sub = SubNumber(sSubNo);
     CTqDbRd rd(2, 0, 1, m_db);
-    if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2").arg(table, KeyOf(nNo, sub))))
+    const QString sql = QStringLiteral("Select nx,ny,sValue From %1 Where %2 Order By length(sValue) Desc");
+    if (!rd.Open(sql.arg(table, KeyOf(nNo, sub))))
         return false;
     image.m_cellTexts.resize(qsizetype(image.nRowNum) * image.nColNum);
     for (QString &text : image.m_cellTexts) {
@@ -566,16 +677,11 @@ bool CTqbbDataStore::WriteBbInfo6(const CTqbbData &image, int nNo, const QString
     if (!Table("bbInfo6", &table) || !SubNumberFits(sub))
         return false;
     Rows rows;
-    const int columns = image.nColNum;
-    for (qsizetype i = 0; i < image.m_cellTexts.size() && columns > 0; ++i) {
-        const QString text = dataOnly ? image.m_cellTexts[i] : CellPart(image.m_cellTexts[i], 3);
-        if (!text.isEmpty())
-            rows.append({nNo, sub, int(i % columns) + 1, int(i / columns) + 1,
-                         Fit(text, ReportTables::CellValueWidth)});
-    }
+    if (!ChildValueRows(image, nNo, sub, dataOnly, &rows) || !EntryFits(image, sub))
+        return false;
     ScopedTransaction transaction(m_db);
     return transaction.Finish(
-        ReplaceRows(m_db, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "nx", "ny", "sValue"}, rows)
+        ReplaceRows(nNo, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "nx", "ny", "sValue"}, rows)
         && WriteBbInfo7(image, nNo, sub));
 }
 
@@ -599,11 +705,10 @@ bool CTqbbDataStore::WriteBbInfo7(const CTqbbData &image, int nNo, const QString
 {
     QString table;
     const QString sub = SubNumber(sSubNo);
-    if (!Table("bbInfo7", &table) || !SubNumberFits(sub))
+    if (!Table("bbInfo7", &table) || !EntryFits(image, sub))
         return false;
-    const Rows rows{{nNo, sub, Fit(sub.isEmpty() ? image.sNa : image.m_strTitle, ReportTables::NameWidth),
-                     Fit(image.srptNo, ReportTables::ReportNumberWidth)}};
-    return ReplaceRows(m_db, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "sNa", "srptNo"}, rows);
+    const Rows rows{{nNo, sub, sub.isEmpty() ? image.sNa : image.m_strTitle, image.srptNo}};
+    return ReplaceRows(nNo, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "sNa", "srptNo"}, rows);
 }
 
 bool CTqbbDataStore::WriteParentEntryName(const CTqbbData &image, int nNo) const
@@ -611,7 +716,7 @@ bool CTqbbDataStore::WriteParentEntryName(const CTqbbData &image, int nNo) const
     QString table;
     if (!Table("bbInfo7", &table))
         return false;
-    const QString name = SqlQuote(Fit(image.sNa, ReportTables::NameWidth));
+    const QString name = SqlQuote(image.sNa);
     int changed = 0;
     if (!ExecSqlRowCount(m_db,
                          QStringLiteral("Update %1 Set sNa=%2 Where %3").arg(table, name, KeyOf(nNo, QString())),
@@ -629,7 +734,8 @@ bool CTqbbDataStore::WriteHeaderGroup(const CTqbbData &image, int nNo, const QSt
     // A child table's srptNo is its own: the parent's directory row keeps
     // its reporting number and takes the report name only.
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(WriteBbInfoRow(image, nNo) && WriteParentEntryName(image, nNo));
+    return transaction.Finish(LockReport(transaction, nNo) && WriteBbInfoRow(image, nNo)
+                              && WriteParentEntryName(image, nNo));
 }
 
 bool CTqbbDataStore::WriteGroups(CTqbbData &image, const CTqbbData *previous, bool dataOnly, int nNo,
@@ -652,19 +758,21 @@ bool CTqbbDataStore::WriteGroups(CTqbbData &image, const CTqbbData *previous, bo
 
 bool CTqbbDataStore::SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
 {
-    if (!CanBeSaved(image, sSubNo))
+    if (!CanBeSaved(image, sSubNo, dataOnly))
         return false;
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(WriteGroups(image, nullptr, dataOnly, nNo, sSubNo));
+    return transaction.Finish(LockReport(transaction, nNo)
+                              && WriteGroups(image, nullptr, dataOnly, nNo, sSubNo));
 }
 
 bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
                                      const QString &sSubNo) const
 {
-    if (!CanBeSaved(image, sSubNo))
+    if (!CanBeSaved(image, sSubNo, false))
         return false;
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo));
+    return transaction.Finish(LockReport(transaction, nNo)
+                              && WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo));
 }
 
 bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const

@@ -6,15 +6,22 @@
 // another database of the same data source, empty for the connection's own;
 // a name that is no plain database name is refused. Writers replace the
 // report's rows of their table in one transaction (or under the caller's),
-// so a failure keeps what was stored; texts wider than their column are cut
-// to it. Readers skip rows that lie outside the grid, so a load always
-// leaves a sound layout. The store keeps no state of its own: the
+// so a failure keeps what was stored; on the server the writers of one
+// report wait for each other, by a lock taken first in the transaction.
+// Nothing is cut: a cell part or child value wider than its column lies in
+// several rows, which the readers join; any other text wider than its
+// column is refused with a message before anything is written. Readers
+// skip rows that lie outside the grid, so a load always leaves a sound
+// layout. The store keeps no state of its own: the
 // connection must outlive it. GUI thread only.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 class CDatabase;
+class ScopedTransaction;
 class CTqbbData;
 
 class CTqbbDataStore
@@ -79,6 +86,13 @@ private:
     // The table's name as a statement gives it; false for a closed
     // connection or a database name that is not plain.
     bool Table(const char *table, QString *name) const;
+    // The lock that serialises the writers of one report, first in each
+    // transaction that writes it.
+    bool LockReport(ScopedTransaction &transaction, int nNo) const;
+    // Deletes the rows that `where` picks and inserts the new ones,
+    // together, under the report's lock.
+    bool ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,
+                     const QList<QVariantList> &rows) const;
     // -1 failed select or unusable counts, 0 no row, 1 read.
     int ReadBbInfoRow(CTqbbData &image, int nNo) const;
     bool WriteBbInfoRow(const CTqbbData &image, int nNo) const;

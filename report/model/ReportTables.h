@@ -5,7 +5,8 @@
 // report directory), each keyed by the report number nNo.
 //
 // Text columns are varchar so that both engines keep values as written;
-// their widths count GBK bytes, and the writers cut longer values to them.
+// their widths count GBK bytes. A cell text wider than its column lies in
+// several rows of its cell, each shorter than the one before.
 #pragma once
 
 class CDatabase;

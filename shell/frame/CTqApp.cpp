@@ -107,6 +107,9 @@ void CTqApp::CopyYearTables(CDatabase *source, CDatabase *target)
     for (const char *table : kCopiedTables)
         CopyTable(source, from, to, QString::fromLatin1(table));
 
+    // As CopyTable, the parameters replace the target's, so that a second
+    // copy leaves one row of each.
+    ExecSql(target, QStringLiteral("Delete From SysCsTab"));
     CTqDbRd rd(2, 0, 2, source);
     const QString sql = QStringLiteral("Select Cs,CsN,Rtrim(CsNa),Rtrim(CsVal) From SysCsTab");
     for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {

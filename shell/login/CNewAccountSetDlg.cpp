@@ -132,7 +132,8 @@ bool CNewAccountSetDlg::CheckData()
     const int year = StrToInt(m_year->text());
     if (year < 1900 || year > 9999)
         return Refuse(QStringLiteral("年度超界！"), m_year);
-    const QString question = QStringLiteral("真的要建立账套“%1%2%3”吗？").arg(DataCode(), number).arg(year);
+    const QString question =
+        QStringLiteral("真的要建立账套“%1%2%3”吗？").arg(DataCode(), number, QString::number(year));
     if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
         return false;
     return CreateYearDatabase(number, year);

@@ -39,9 +39,8 @@ protected:
         for (rd.Open(QStringLiteral("Select BCl,HO,BState,T0,T1 From UserInfo Order By HO,BCl")); !rd.IsEOF();
              rd.MoveNext())
             rows << QStringLiteral("%1 %2 %3 %4 %5")
-                        .arg(rd.m_strValues[0])
-                        .arg(rd.m_lValues[0])
-                        .arg(rd.m_strValues[1], rd.m_strValues[2], rd.m_strValues[3]);
+                        .arg(rd.m_strValues[0], QString::number(rd.m_lValues[0]), rd.m_strValues[1],
+                             rd.m_strValues[2], rd.m_strValues[3]);
         return rows.join(QStringLiteral(" | "));
     }
     void addVersion(const char *ho, int bcl, const char *state, const char *t0, const char *t1)

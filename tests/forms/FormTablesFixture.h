@@ -57,13 +57,7 @@ protected:
         return s;
     }
 
-    void store(CFormStruct &s)
-    {
-        ASSERT_TRUE(s.InsertListRow());
-        ASSERT_TRUE(s.SaveColumns());
-        ASSERT_TRUE(s.SaveTopWords());
-        ASSERT_TRUE(s.SaveHeadNotes());
-    }
+    void store(CFormStruct &s) { ASSERT_TRUE(s.StoreDefinition()); }
 
     CFormStruct load(int flag, int form)
     {

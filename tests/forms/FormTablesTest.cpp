@@ -6,6 +6,9 @@
 #include "forms/DeleteStoredForm.h"
 #include "toolkit/printing/CFormPageSet.h"
 
+#include <functional>
+#include <thread>
+
 namespace {
 
 class FormTablesDb : public FormTablesFixture
@@ -70,22 +73,52 @@ TEST_F(FormTablesDb, AFormNotStoredLoadsNothingAndKeepsTheArrays)
 }
 
 // The tables hold 200, 100 and 20 bytes of GBK text (a Chinese character
-// takes two); both engines must keep the same head of a longer text.
-TEST_F(FormTablesDb, TextsLongerThanTheirColumnsAreCutToTheColumnWidth)
+// takes two): a longer text is refused with a message before anything is
+// deleted; one that fits exactly is kept whole.
+TEST_F(FormTablesDb, TextsLongerThanTheirColumnsAreRefusedBeforeAnythingIsDeleted)
 {
-    CFormStruct s = sample(5, 1);
-    s.sFna = QString(150, QChar(u'电'));
-    s.m_columns[0].sFormula = QStringLiteral("名/STRING/LEFT/00/0/") + QString(300, u'x');
-    s.m_topWords[0].sWords = QStringLiteral("a") + QString(60, QChar(u'字'));
-    s.m_headNotes[0].sNote = QStringLiteral("制表单位名称很长的标签");
-    store(s);
+    const CFormStruct kept = sample(5, 1);
+    CFormStruct stored = kept;
+    store(stored);
+    const QString descriptor = QStringLiteral("名/STRING/LEFT/00/0/");
+    const struct
+    {
+        std::function<void(CFormStruct &)> change;
+        QString message;
+    } cases[] = {
+        {[](CFormStruct &s) { s.sFna = QString(100, QChar(u'电')); },
+         QStringLiteral("表格标题“%1”超过199个字符！").arg(QString(100, QChar(u'电')))},
+        {[&](CFormStruct &s) { s.m_columns[1].sFormula = descriptor + QString(181, u'x'); },
+         QStringLiteral("第2栏的定义超过200个字符！")},
+        {[](CFormStruct &s) { s.m_topWords[0].sWords = QStringLiteral("a") + QString(50, QChar(u'字')); },
+         QStringLiteral("栏头“a%1”超过100个字符！").arg(QString(50, QChar(u'字')))},
+        {[](CFormStruct &s) { s.m_headNotes[0].sNote = QStringLiteral("制表单位名称很长的标签"); },
+         QStringLiteral("表头表尾的提示“制表单位名称很长的标签”超过20个字符！")},
+        {[](CFormStruct &s) { s.m_headNotes[1].sWords = QString(201, u'w'); },
+         QStringLiteral("表头表尾的内容“%1”超过200个字符！").arg(QString(201, u'w'))},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        CFormStruct s = kept;
+        c.change(s);
+        EXPECT_FALSE(s.StoreDefinition());
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_TRUE(load(5, 1).IsEqual(kept));
+    }
+    CFormStruct wide = kept;
+    wide.m_columns[0].sFormula = descriptor + QString(181, u'x');
+    EXPECT_FALSE(wide.SaveColumns()) << "a table saved alone refuses too";
+    EXPECT_TRUE(load(5, 1).IsEqual(kept));
 
-    const CFormStruct loaded = load(5, 1);
-    EXPECT_TRUE(loaded.bPageSum);
-    EXPECT_EQ(loaded.sFna, QString(99, QChar(u'电'))) << "the marker takes one byte";
-    EXPECT_EQ(loaded.m_columns[0].sFormula, s.m_columns[0].sFormula.left(199));
-    EXPECT_EQ(loaded.m_topWords[0].sWords, QStringLiteral("a") + QString(49, QChar(u'字')));
-    EXPECT_EQ(loaded.m_headNotes[0].sNote, QStringLiteral("制表单位名称很长的标"));
+    messages.clear();
+    CFormStruct full = kept;
+    full.bPageSum = false;
+    full.sFna = QString(100, QChar(u'电'));
+    full.m_columns[1].sFormula = descriptor + QString(180, u'x');
+    full.m_topWords[0].sWords = QString(50, QChar(u'字'));
+    full.m_headNotes[0].sNote = QStringLiteral("制表单位名称很长的标");
+    ASSERT_TRUE(full.StoreDefinition());
+    EXPECT_TRUE(load(5, 1).IsEqual(full));
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -118,6 +151,33 @@ TEST_F(FormTablesDb, AFailedSaveKeepsTheRowsStoredBefore)
     EXPECT_FALSE(longer.SaveColumns());
     EXPECT_EQ(messages.count(), 1);
     EXPECT_TRUE(load(5, 1).IsEqual(s));
+}
+
+// Two workstations storing one form at once: the second waits for the
+// first and replaces its rows, the list row included.
+TEST_F(FormTablesDb, TwoConnectionsStoringOneFormAtOnceLeaveOneCopy)
+{
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), QStringLiteral("wxp00012024")));
+    CFormStruct first = sample(5, 1);
+    CFormStruct second = sample(5, 1);
+    second.SetKeys(&workstation, 5, 1);
+    second.sFna = QStringLiteral("第二个");
+    second.m_columns.removeFirst();
+
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(first.StoreDefinition());
+    bool stored = false;
+    std::thread other([&] { stored = second.StoreDefinition(); });
+    EXPECT_TRUE(source.awaitLockWaiter());
+    ASSERT_TRUE(db.CommitTrans());
+    other.join();
+
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(count(QStringLiteral("TqFormList"), QStringLiteral("nFlag=5 And nForm=1")), 1);
+    second.m_pDatabase = &db;
+    EXPECT_TRUE(load(5, 1).IsEqual(second));
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(FormTablesDb, UnderTheCallersTransactionTheCallerDecides)

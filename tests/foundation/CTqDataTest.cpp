@@ -138,7 +138,8 @@ protected:
     {
         exec(QStringLiteral("CREATE TABLE %1 (CLAS int, KNO varchar(30), NA varchar(40))").arg(table));
         for (const auto &[level, code] : rows)
-            exec(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, '名')").arg(table).arg(level).arg(SqlQuote(QString::fromUtf8(code))));
+            exec(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, '名')")
+                     .arg(table, QString::number(level), SqlQuote(QString::fromUtf8(code))));
     }
 
     void exec(const QString &sql) { ASSERT_EQ(ExecSql(&db, sql), 1) << sql.toStdString(); }
@@ -175,10 +176,10 @@ TEST_F(CTqDataDb, SelectsByKeyMode)
     for (const Case &c : cases) {
         CSubject subject(QString::fromLatin1(c.table), c.withLevel);
         subject.SetCode(QString::fromUtf8(c.code));
-        const QString where = QStringLiteral("%1 %2 mode %3%4")
-                                  .arg(QLatin1String(c.table), QString::fromUtf8(c.code))
-                                  .arg(c.mode)
-                                  .arg(c.withLevel ? "" : " without level");
+        const QString where =
+            QStringLiteral("%1 %2 mode %3%4")
+                .arg(QLatin1String(c.table), QString::fromUtf8(c.code), QString::number(c.mode),
+                     QLatin1String(c.withLevel ? "" : " without level"));
         EXPECT_EQ(subject.Select(&db, c.mode, true), c.count) << where.toStdString();
         EXPECT_EQ(subject.Code(), QString::fromUtf8(c.first)) << where.toStdString();
     }

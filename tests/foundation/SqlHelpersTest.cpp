@@ -175,19 +175,29 @@ TEST_F(SqlHelpersDb, CopyMissingRowsCopiesOnlyWhatTheTargetLacks)
 
     ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QString(), keys));
     EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
-    ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QString(), {}));
-    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 6) << "no key copies every row";
+    // Without keys a row is lacking unless one equal in every column is
+    // there, nulls included; so a second run copies nothing either.
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("UPDATE SysCsTab SET CsNa = NULL WHERE CsN = 2")), 1);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QString(), {}));
+        EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 5) << run;
+    }
 
     EXPECT_FALSE(CopyMissingRows(&db, &target, QStringLiteral("OPR"), QString(), keys));
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(SqlHelpersDb, CopyTableCopiesEveryRowOrNothing)
+TEST_F(SqlHelpersDb, CopyTableMakesTheTargetACopyOrDoesNothing)
 {
     CDatabase target;
     makeTarget(target);
-    ASSERT_TRUE(CopyTable(&db, QStringLiteral("wxp00012024"), QStringLiteral("wxp00012025"), QStringLiteral("SysCsTab")));
-    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
+    ASSERT_EQ(ExecSql(&target, QStringLiteral("INSERT INTO SysCsTab VALUES (9130, 1, 'old', 'o', 0)")), 1);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(
+            CopyTable(&db, QStringLiteral("wxp00012024"), QStringLiteral("wxp00012025"), QStringLiteral("SysCsTab")));
+        EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3) << run;
+        EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CsNa = 'old'")), 0);
+    }
     EXPECT_FALSE(CopyTable(&db, QStringLiteral("wxp00012024"), QStringLiteral("wxp00012025"), QStringLiteral("OPR")));
     EXPECT_EQ(messages.count(), 0) << "a table the database lacks is refused without running anything";
 }

@@ -56,9 +56,9 @@ TEST(BoundedFile, TellsWhyAFileWasRefused)
     EXPECT_FALSE(BoundedFile::report(BoundedFile::Unreadable, QStringLiteral("/a"), 0));
     EXPECT_EQ(messages.count(), 0) << "an unreadable file is the caller's to tell";
     EXPECT_FALSE(BoundedFile::report(BoundedFile::NotRegular, QStringLiteral("/dev/zero"), 0));
-    EXPECT_FALSE(BoundedFile::report(BoundedFile::TooLarge, QStringLiteral("/a.sql"), 16 * 1024 * 1024));
+    EXPECT_FALSE(BoundedFile::report(BoundedFile::TooLarge, QStringLiteral("/a%2.sql"), 16 * 1024 * 1024));
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("“/dev/zero”不是普通文件，不能读取！"),
-                                             QStringLiteral("文件“/a.sql”超过16兆字节，不能读取！")}));
+                                             QStringLiteral("文件“/a%2.sql”超过16兆字节，不能读取！")}));
     for (const MessageRequest &request : messages.requests())
         EXPECT_EQ(request.icon, MsgIcon::Stop);
 }

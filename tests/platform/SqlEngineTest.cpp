@@ -288,7 +288,7 @@ TEST_F(SqlEngineDb, DatabasesAreCreatedListedAndDropped)
     EXPECT_FALSE(db->createDatabase(QStringLiteral("../evil")));
     EXPECT_FALSE(db->createDatabase(QStringLiteral("x\"; DROP")));
     EXPECT_FALSE(db->dropDatabase(QStringLiteral("wxp00012024"))) << "the current database is in use";
-    ASSERT_TRUE(db->dropDatabase(QStringLiteral("TqReportMDB")));
+    ASSERT_TRUE(db->dropDatabase(QStringLiteral("TqReportMDB"))) << db->lastError().toStdString();
     EXPECT_FALSE(db->databaseExists(QStringLiteral("TqReportMDB")));
     EXPECT_FALSE(db->useDatabase(QStringLiteral("TqReportMDB")));
 }
@@ -338,6 +338,11 @@ TEST_F(SqlEngineDb, TextColumnsAreWidened)
     EXPECT_EQ(columns[2].kind, SqlColumnKind::Character);
     EXPECT_FALSE(db->widenTextColumn(QStringLiteral("OPR"), QStringLiteral("PWD"), 100));
     EXPECT_FALSE(db->widenTextColumn(QStringLiteral("NOPE"), QStringLiteral("PSD"), 100));
+
+    // Names are the catalogue's and may hold a per cent sign and a digit.
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE \"T%4\" (\"C%4\" varchar(3))")));
+    ASSERT_TRUE(db->widenTextColumn(QStringLiteral("T%4"), QStringLiteral("C%4"), 40)) << db->lastError().toStdString();
+    EXPECT_TRUE(db->exec(QStringLiteral("INSERT INTO \"T%4\" VALUES (?)"), {QString(40, u'y')}));
 }
 
 TEST_F(SqlEngineDb, IndexesAreListedWithTheirColumns)
@@ -475,7 +480,8 @@ TEST_F(SqlEngineDb, ManyDatabasesCanBeNamedInTurn)
         auto other = source.connect(name);
         ASSERT_TRUE(other->exec(QStringLiteral("CREATE TABLE T (A int)")));
         other.reset();
-        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(db->tableName(name, QStringLiteral("T"))).arg(i)));
+        const QString table = db->tableName(name, QStringLiteral("T"));
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, QString::number(i))));
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM %1").arg(db->tableName(QStringLiteral("wxp00012030"), QStringLiteral("T")))),
               QStringLiteral("0"));

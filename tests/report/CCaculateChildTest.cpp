@@ -489,6 +489,18 @@ TEST_F(CCaculateChildDb, SqlCannotChangeData)
         << "the connection writes again afterwards";
 }
 
+TEST_F(CCaculateChildDb, SqlInsideTheCallersTransactionReadsItsRows)
+{
+    CDatabase *db = app.m_accountDb.GetDatabase();
+    ASSERT_TRUE(db->BeginTrans());
+    ASSERT_TRUE(ExecSql(db, QStringLiteral("Insert Into OPR Values ('104','王五',NULL)")));
+    EXPECT_EQ(Eval(QStringLiteral("sql(\"Select Count(*) From OPR\")")).value, QStringLiteral("4"));
+    EXPECT_EQ(Eval(QStringLiteral("sql(\"Select NA From OPR Where OPNO='104'\", 2)")).value, QStringLiteral("王五"));
+    EXPECT_EQ(messages.count(), 0);
+    ASSERT_TRUE(db->CommitTrans());
+    EXPECT_EQ(SelectLong(db, QStringLiteral("Select Count(*) From OPR")), 4);
+}
+
 TEST_F(CCaculateChildDb, DatabaseReportPathsAreTakenRelativeToTheDefaultReport)
 {
     ASSERT_TRUE(evaluator->m_defaultSource.Load(kYear + QStringLiteral("\\5\\1")));

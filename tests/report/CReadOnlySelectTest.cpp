@@ -64,15 +64,19 @@ TEST_F(CReadOnlySelectDb, TheConnectionRefusesWritesWhileTheGuardStands)
     EXPECT_FALSE(db.engine()->inTransaction());
 }
 
-TEST_F(CReadOnlySelectDb, ACallersTransactionStaysWritable)
+TEST_F(CReadOnlySelectDb, InsideACallersTransactionTheGuardStandsAndTheTransactionGoesOn)
 {
     ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into OPR Values ('104','王五',NULL)")));
     {
         CReadOnlySelect guard(&db);
-        EXPECT_EQ(guard.IsGuarded(), !TestDataSource::usesPostgres())
-            << "PostgreSQL cannot make the caller's transaction read-only for one statement";
+        ASSERT_TRUE(guard.IsGuarded());
+        EXPECT_EQ(Operators(), 4) << "the select sees the caller's writes";
+        EXPECT_FALSE(ExecSql(&db, QStringLiteral("Delete From OPR")));
+        EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From Missing")), 0);
+        EXPECT_EQ(messages.count(), 2);
     }
-    EXPECT_TRUE(ExecSql(&db, QStringLiteral("Insert Into OPR Values ('104','王五',NULL)")));
+    EXPECT_TRUE(ExecSql(&db, QStringLiteral("Insert Into OPR Values ('105','赵六',NULL)")));
     ASSERT_TRUE(db.CommitTrans());
-    EXPECT_EQ(Operators(), 4);
+    EXPECT_EQ(Operators(), 5);
 }

@@ -123,7 +123,7 @@ protected:
     CTqApp app;
 };
 
-TEST_F(CReportVarSetDb, SavedSetsComeBackByNameAndKeepQuotes)
+TEST_F(CReportVarSetDb, SavedSetsComeBackByNameAndKeepQuotesAndPerCentSigns)
 {
     CReportVarSet set;
     set.m_nModule = 3;
@@ -132,13 +132,18 @@ TEST_F(CReportVarSetDb, SavedSetsComeBackByNameAndKeepQuotes)
                        QStringLiteral("it's 上年")));
     set.Add(CReportVar(QStringLiteral("#a"), QStringLiteral("1"), CReportVar::TypeAny, QString()));
     set.Add(CReportVar(QStringLiteral("#B"), QStringLiteral("2"), CReportVar::TypeNumber, QStringLiteral("C:\\x")));
+    set.Add(CReportVar(QStringLiteral("#p"), QStringLiteral("\"%1\"+\"%4\""), CReportVar::TypeText,
+                       QStringLiteral("rate %7 of total")));
+    set.Add(CReportVar(QStringLiteral("#q%2"), QStringLiteral("1"), CReportVar::TypeNumber, QStringLiteral("%%3")));
     CReportVarSet system = SetOf({"#z"});
     ASSERT_TRUE(set.Save(QString(), &db));
     ASSERT_TRUE(system.Save(QString(), &db));
 
     const CReportVarSet back = Loaded(3, 7);
-    EXPECT_EQ(Names(back), (QStringList{"#B", "#a", "#b"}));
+    EXPECT_EQ(Names(back), (QStringList{"#B", "#a", "#b", "#p", "#q%2"}));
     EXPECT_TRUE(back.GetAt(2).IsEqual(set.GetAt(0)));
+    EXPECT_TRUE(back.GetAt(3).IsEqual(set.GetAt(3))) << "texts stay as written, per cent signs and all";
+    EXPECT_TRUE(back.GetAt(4).IsEqual(set.GetAt(4)));
     EXPECT_EQ(back.GetAt(0).m_strNote, QStringLiteral("C:\\x"));
     EXPECT_EQ(Names(Loaded(0, 0)), QStringList{"#z"});
     EXPECT_EQ(Loaded(3, 8).GetSize(), 0);

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 namespace {
 
 QString Parts(const QString &text, const QString &fetch, const QString &audit)
@@ -121,6 +124,36 @@ TEST_F(CTqbbDataStoreDb, WholeReportComesBackAndASecondSaveReplacesIt)
 
     CTqbbData missing;
     EXPECT_FALSE(store.LoadFromDb(missing, 99, QString(), false));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// Two workstations saving one report at once: the second waits for the
+// first and then replaces what it wrote, variables included.
+TEST_F(CTqbbDataStoreDb, TwoConnectionsSavingOneReportAtOnceLeaveOneCopy)
+{
+    CTqbbData stored = FullImage(2, 2);
+    ASSERT_TRUE(store.SaveToDb(stored, 5, QString(), false));
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), kYear));
+
+    CTqbbData first = FullImage(3, 4);
+    CTqbbData second = FullImage(3, 4);
+    for (QString &text : second.m_cellTexts)
+        text.prepend(u'B');
+    second.sNa = QStringLiteral("第二个");
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(store.SaveToDb(first, 5, QString(), false));
+    bool saved = false;
+    std::thread other([&] { saved = CTqbbDataStore(&workstation).SaveToDb(second, 5, QString(), false); });
+    EXPECT_TRUE(source.awaitLockWaiter());
+    ASSERT_TRUE(db.CommitTrans());
+    other.join();
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Count(QStringLiteral("bbInfo Where nNo=5")), 1);
+    EXPECT_EQ(Count(QStringLiteral("bbInfo7 Where nNo=5")), 1);
+    EXPECT_EQ(Count(QStringLiteral("TQVAR Where nNo=5")), 1);
+    ExpectSameStoredImage(Loaded(5), second);
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -264,31 +297,81 @@ TEST_F(CTqbbDataStoreDb, CellPartsKeepQuotesAndStoreOnlyWhatIsThere)
               (QStringList{image.m_cellTexts[0], image.m_cellTexts[1], Parts(QStringLiteral("plain"), {}, {})}));
 }
 
-TEST_F(CTqbbDataStoreDb, TextsWiderThanTheirColumnsAreCutAndLongSubNumbersRefused)
+// Cell parts and child values longer than their column lie in several rows
+// and come back whole: blanks, quotes and characters at the seams included.
+TEST_F(CTqbbDataStoreDb, LongCellTextsAreSplitOverRowsAndComeBackWhole)
 {
+    const QString longest = QString(124, u'格') + QStringLiteral("x ") + QString(3000, u'字');
+    const QString child = QString(249, u'y') + QStringLiteral("式 ") + QString(300, u'\'') + QStringLiteral("  z  \t");
     CTqbbData image = MakeImage(1, 2);
-    image.sNa = QString(40, u'报');
-    image.sWritePsd = QString(25, u'p');
-    image.m_strTitle = QString(31, u'子');
-    image.srptNo = QString(30, u'1');
-    image.m_cellTexts = {Parts(QString(200, u'格'), QString(249, u'x') + QStringLiteral("式"), QString()) + kSep
-                             + QString(300, u'y'),
-                         QString()};
-    ASSERT_TRUE(store.SaveToDb(image, 4, QStringLiteral("1"), false));
+    const QString blanks = QStringLiteral("a%1b%1c").arg(QString(240, u' '));
+    const QString faces = QStringLiteral("\U0001F600").repeated(260);
+    image.m_cellTexts = {Parts(longest, QString(249, u'x') + QStringLiteral("式"), blanks) + kSep + child,
+                         Parts(QStringLiteral("short"), QString(), QString()) + kSep + faces};
+    ASSERT_TRUE(store.SaveToDb(image, 4, QStringLiteral("1"), false)) << messages.texts().join(u'\n').toStdString();
+    EXPECT_GT(Count(QStringLiteral("bbInfo5 Where nNo=4")), 3 + 2);
+    EXPECT_EQ(Count(QStringLiteral("bbInfo5 Where nNo=4 And length(sValue) > 250")), 0);
 
     const CTqbbData back = Loaded(4, QStringLiteral("1"));
-    EXPECT_EQ(back.sNa, QString(30, u'报'));
-    EXPECT_EQ(back.sWritePsd, QString(20, u'p'));
-    EXPECT_EQ(back.m_strTitle, QString(30, u'子'));
-    EXPECT_EQ(back.srptNo, QString(20, u'1'));
-    EXPECT_EQ(back.CellText(0, 0), Parts(QString(125, u'格'), QString(249, u'x'), QString()) + kSep
-                                       + QString(250, u'y'));
+    EXPECT_EQ(back.CellText(0, 0), image.m_cellTexts[0].chopped(3)) << "trailing blanks go, as for any text";
+    EXPECT_EQ(back.CellText(0, 1), image.m_cellTexts[1]);
     EXPECT_EQ(messages.count(), 0);
 
+    CTqbbData values;
+    ASSERT_TRUE(CTqbbDataStore::LoadByPath(values, QStringLiteral("4\\1"), &db));
+    EXPECT_EQ(values.m_cellTexts.value(0), child.chopped(3));
+
+    // The rows of a cell are joined longest first, whatever their order in
+    // the table.
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("Delete From bbInfo6 Where nNo=4 And nx=2")), 1);
+    for (const char *piece : {"de", "abc"})
+        ASSERT_EQ(
+            ExecSql(&db, QStringLiteral("Insert Into bbInfo6 Values(4,'1',2,1,'%1')").arg(QLatin1String(piece))), 1);
+    ASSERT_TRUE(CTqbbDataStore::LoadByPath(values, QStringLiteral("4\\1"), &db));
+    EXPECT_EQ(values.m_cellTexts.value(1), QStringLiteral("abcde"));
+}
+
+// What cannot be stored whole is refused with a message before any row is
+// written: a name, signature, password or reporting number wider than its
+// column, and a cell text that does not split into rows.
+TEST_F(CTqbbDataStoreDb, ValuesThatDoNotFitAreRefusedBeforeAnythingIsWritten)
+{
+    CTqbbData kept = FullImage(1, 2);
+    ASSERT_TRUE(store.SaveToDb(kept, 4, QStringLiteral("1"), false));
+    const CTqbbData before = Loaded(4);
     const QString longSub = QStringLiteral("1\\2\\3\\4\\5\\6\\7\\8\\9");
-    EXPECT_FALSE(store.SaveToDb(image, 6, longSub, false));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("子表编号“%1”超过15个字符！").arg(longSub)});
-    EXPECT_EQ(Count(QStringLiteral("bbInfo Where nNo=6")), 0) << "refused before any row is written";
+    const struct
+    {
+        std::function<void(CTqbbData &)> change;
+        QString sub;
+        QString message;
+    } cases[] = {
+        {[](CTqbbData &i) { i.sNa = QString(31, u'报'); }, QString(),
+         QStringLiteral("报表名称“%1”超过60个字符！").arg(QString(31, u'报'))},
+        {[](CTqbbData &i) { i.sCopyRight = QStringLiteral("12345678901"); }, QString(),
+         QStringLiteral("报表签名“12345678901”超过10个字符！")},
+        {[](CTqbbData &i) { i.sReadPsd = QString(21, u'p'); }, QString(), QStringLiteral("报表口令超过20个字符！")},
+        {[](CTqbbData &i) { i.srptNo = QString(21, u'1'); }, QString(),
+         QStringLiteral("上报表号“%1”超过20个字符！").arg(QString(21, u'1'))},
+        {[](CTqbbData &i) { i.m_strTitle = QString(61, u't'); }, QStringLiteral("1"),
+         QStringLiteral("子表名称“%1”超过60个字符！").arg(QString(61, u't'))},
+        {[](CTqbbData &) {}, longSub, QStringLiteral("子表编号“%1”超过15个字符！").arg(longSub)},
+        {[](CTqbbData &i) { i.m_cellTexts[1] = QString(300, u' ') + u'x'; }, QString(),
+         QStringLiteral("第1行第2列的内容过长！")},
+        {[](CTqbbData &i) { i.m_cellTexts[0] = Parts(QString(), QString(), QString(40000, u'a')); }, QString(),
+         QStringLiteral("第1行第1列的内容过长！")},
+        {[](CTqbbData &i) { i.m_cellTexts[1] += kSep + QString(9000, u'字'); }, QStringLiteral("1"),
+         QStringLiteral("第1行第2列的内容过长！")},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        CTqbbData image = kept;
+        c.change(image);
+        EXPECT_FALSE(store.SaveToDb(image, 4, c.sub, false)) << c.message.toStdString();
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        ExpectSameStoredImage(Loaded(4), before);
+    }
+    EXPECT_EQ(Count(QStringLiteral("bbInfo Where nNo=4")), 1);
 }
 
 TEST_F(CTqbbDataStoreDb, RowsOutsideTheGridAreSkipped)

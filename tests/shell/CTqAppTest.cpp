@@ -237,11 +237,18 @@ TEST_F(CTqAppDb, CopyingAYearKeepsQuotedValues)
     ASSERT_TRUE(next.Open(source.source(), QStringLiteral("wxp00012025")));
     app.CreateSystemTables(&next);
     messages.clear();
-    app.CopyYearTables(&db, &next);
-    EXPECT_EQ(messages.count(), 0);
-    EXPECT_EQ(CCsRecord(&next).GetValue(9005, 1), QStringLiteral("it's"));
-    EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From OPR")), 2);
-    EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From SysCsTab Where CS=4")), 13);
+    // A second copy into the same year leaves what the first made.
+    for (int run = 0; run < 2; ++run) {
+        app.CopyYearTables(&db, &next);
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(CCsRecord(&next).GetValue(9005, 1), QStringLiteral("it's"));
+        EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From OPR")), 2);
+        EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From PWR")),
+                  SelectLong(&db, QStringLiteral("Select Count(*) From PWR")));
+        EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From SysCsTab Where CS=4")), 13);
+        EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From SysCsTab")),
+                  SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab")));
+    }
 }
 
 } // namespace

@@ -253,7 +253,7 @@ TEST_F(LoginDb, TheDataVersionDecidesWhetherTheDatabaseOpens)
         {"2", "5", IDOK, true, QStringLiteral("此文件中的数据原来是SQL Server数据库格式的，") + information},
     };
     for (const Case &c : cases) {
-        const QString label = QStringLiteral("%1/%2/%3").arg(QLatin1String(c.format), QLatin1String(c.version)).arg(c.answer);
+        const QString label = QStringLiteral("%1/%2/%3").arg(QLatin1String(c.format), QLatin1String(c.version), QString::number(c.answer));
         versionRows(QLatin1String(c.format), QLatin1String(c.version), QStringLiteral("新软件（6.0版）"));
         messages.clear();
         messages.queueAnswer(c.answer);
@@ -312,6 +312,24 @@ TEST_F(LoginDb, OnlyTheAdministratorDeletesAYearDatabase)
                                              QStringLiteral("真的要删除下列数据文件吗？\n\t") + kYear, deleted}));
     EXPECT_FALSE(source.connect()->databaseExists(kYear));
     EXPECT_EQ(app.terminated, -1);
+}
+
+TEST_F(LoginDb, AYearDatabaseAnotherWorkstationUsesIsNotDeleted)
+{
+    auto workstation = source.connect(kYear);
+    ASSERT_TRUE(workstation->begin());
+    ASSERT_TRUE(workstation->exec(QStringLiteral("Update SYSTAB Set MM=4")));
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        SetText(dialog, 1049, QStringLiteral("adm"));
+        Login(dialog).OnDeleteYearFile();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("删除数据文件失败，可能是别人正在使用该数据文件！"));
+    EXPECT_EQ(app.terminated, -1);
+    ASSERT_TRUE(workstation->commit());
+    EXPECT_TRUE(source.connect()->databaseExists(kYear));
 }
 
 TEST_F(LoginDb, DeletingTheOpenYearDatabaseEndsTheProgram)

@@ -2,6 +2,8 @@
 #include "sql/SqlEngineFactory.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -72,6 +74,22 @@ QString TestDataSource::user() const
             return entry.mid(5);
     }
     return qEnvironmentVariable("USER");
+}
+
+bool TestDataSource::awaitLockWaiter() const
+{
+    if (!usesPostgres())
+        return true;
+    auto watcher = connect();
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        auto rows = watcher->query(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                                  "WHERE datname = current_database() AND wait_event_type = 'Lock'"));
+        if (rows && rows->next() && rows->integer(0) > 0)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 std::unique_ptr<SqlEngine> TestDataSource::connect(const QString &database) const

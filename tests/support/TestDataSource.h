@@ -31,6 +31,10 @@ public:
     // A new connection to the data source, with `database` current (created
     // first when it does not exist). Fails the test when it cannot connect.
     std::unique_ptr<SqlEngine> connect(const QString &database = QStringLiteral("master")) const;
+    // Waits until a connection to the data source waits for a lock that
+    // another holds; false after ten seconds. On SQLite, whose waiting
+    // connections cannot be seen, true at once.
+    bool awaitLockWaiter() const;
 
 private:
     SqlDataSource m_source;
