@@ -95,6 +95,8 @@ bool CTqApp::SeedSystemTables(CDatabase *db, int year)
     for (const QString &sql : std::as_const(statements))
         ok = ExecSql(db, sql) && ok;
     ok = CMonthArray::ResetMonthCalendar(db, year) && ok;
+    // Made by this program: its first login has nothing to upgrade.
+    ok = WriteDataVersionRows(db) && ok;
     for (const auto &module : m_modules)
         module->SeedTables(db, year);
     return ok;

@@ -78,6 +78,7 @@ public:
     // System tables of a year database. Each statement runs whatever the
     // ones before it did; false when any of the shell's own failed (the
     // statement box was shown). The modules' tables and rows are theirs.
+    // Seeding writes the data version of this program among the first rows.
     virtual bool CreateSystemTables(CDatabase *db);
     virtual bool SeedSystemTables(CDatabase *db, int year);
     virtual void CopyYearTables(CDatabase *source, CDatabase *target);
@@ -125,8 +126,9 @@ public:
     QString m_strProductName;
 
 private:
-    // The data-version rows of group 9133, rewritten when they differ.
-    void WriteDataVersionRows(CDatabase *db);
+    // The data-version rows of group 9133, rewritten when they differ;
+    // false when a row could not be written.
+    bool WriteDataVersionRows(CDatabase *db);
     void AddApplicationCommands();
     void AddRuledCommand(int id, void (CTqApp::*handler)(), bool (CTqApp::*rule)() const);
     void SelectStartTab();

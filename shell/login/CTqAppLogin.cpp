@@ -45,24 +45,26 @@ bool CTqApp::Login(const QString &)
     return true;
 }
 
-void CTqApp::WriteDataVersionRows(CDatabase *db)
+bool CTqApp::WriteDataVersionRows(CDatabase *db)
 {
     CCsRecord store(db);
     CCsRecord row;
+    bool ok = true;
     const bool current = store.Read(kVersionGroup, 1, row) && StrToLong(row.m_strCsNa) == COpenDataFileDlg::kDataFormat
                          && StrToLong(row.m_strCsVal) == COpenDataFileDlg::kDataVersion;
     if (!current) {
         store.Delete(kVersionGroup, 1);
         row.Set(kVersionGroup, 1, QString::number(COpenDataFileDlg::kDataFormat),
                 QString::number(COpenDataFileDlg::kDataVersion));
-        store.Insert(row);
+        ok = store.Insert(row);
     }
     const QString product = m_strProductName + QStringLiteral("（") + m_strVersion + QStringLiteral("版）");
     if (!store.Read(kVersionGroup, 2, row) || row.m_strCsVal.compare(product, Qt::CaseInsensitive) != 0) {
         store.Delete(kVersionGroup, 2);
         row.Set(kVersionGroup, 2, QString(), product);
-        store.Insert(row);
+        ok = store.Insert(row) && ok;
     }
+    return ok;
 }
 
 void CTqApp::TerminateAtOnce(int exitCode)

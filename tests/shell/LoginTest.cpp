@@ -65,8 +65,8 @@ TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorL
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("真的要建立账套“%1”吗？").arg(name),
                                              QStringLiteral(" 账套建立成功！"),
                                              QStringLiteral("操作员“101”尚未设置口令，请先设置口令！"),
-                                             QStringLiteral("您的口令设置成功，请牢记之！"),
-                                             QStringLiteral("这是低版本软件“”创建的数据文件，要升级数据吗？")}));
+                                             QStringLiteral("您的口令设置成功，请牢记之！")}))
+        << "a set made by this program carries its data version: no upgrade question";
 
     CAppDatabase *db = GetAppDatabase();
     ASSERT_TRUE(db->IsOpen());
