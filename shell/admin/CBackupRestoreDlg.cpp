@@ -25,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -58,6 +60,21 @@ bool CopyFile(const QString &from, const QString &to)
             return false;
     }
     return target.commit();
+}
+
+// The longest path a field widens for, in pixels; a longer one scrolls.
+constexpr int kWidestPath = 720;
+
+// The field shows the path whole, as far as the screen allows.
+void FitWidthToPath(QLineEdit *field, const QString &path)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    // The field keeps two pixels of its own on either side of the text.
+    const QSize text(field->fontMetrics().horizontalAdvance(path) + 4, field->fontMetrics().height());
+    const int needed = field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width();
+    field->setMinimumWidth(qMin(needed, kWidestPath));
 }
 
 CAccountDb *Account()
@@ -166,6 +183,7 @@ void CBackupRestoreDlg::SetTarget(const QString &target)
 {
     m_strTarget = target;
     m_target->setText(target);
+    FitWidthToPath(m_target, target);
 }
 
 void CBackupRestoreDlg::SetOkCaption(const QString &caption)

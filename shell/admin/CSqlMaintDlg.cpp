@@ -42,7 +42,7 @@ CSqlMaintDlg::CSqlMaintDlg(CDatabase *db, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
     layout->addWidget(buttons);
-    resize(560, 360);
+    m_edit->setMinimumSize(540, 300);
 }
 
 QPushButton *CSqlMaintDlg::AddButton(const QString &text, int id)

@@ -3,6 +3,7 @@
 #include "CBusinessMonthList.h"
 #include "CMonthArray.h"
 #include "core/MessageBox.h"
+#include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "shell/frame/CTqApp.h"
 #include "ui/ControlIds.h"
@@ -35,11 +36,16 @@ CBusinessMonthDlg::CBusinessMonthDlg(CDatabase *db, int year, QWidget *parent)
     SetControlId(m_date, 1012);
     SetControlId(m_apply, 1015);
     m_date->setMaxLength(8);
+    // Each date is stored as it is confirmed: closing is all that is left.
+    auto *close = new QPushButton(QStringLiteral("&X.关闭"), this);
+    close->setAutoDefault(false);
+    SetControlId(close, DlgId::Cancel);
     auto *layout = new QGridLayout(this);
-    layout->addWidget(m_list, 0, 0, 1, 3);
+    layout->addWidget(m_list, 0, 0, 1, 4);
     layout->addWidget(m_name, 1, 0);
     layout->addWidget(m_date, 1, 1);
     layout->addWidget(m_apply, 1, 2);
+    layout->addWidget(close, 1, 3);
     m_list->setMinimumSize(270, 300);
     connect(m_date, &QLineEdit::textEdited, m_apply, [this] { m_apply->setEnabled(true); });
     connect(m_apply, &QPushButton::clicked, this, &CBusinessMonthDlg::OnApply);

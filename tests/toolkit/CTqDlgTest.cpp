@@ -180,6 +180,26 @@ TEST_F(CTqDlgTest, CancelAndEscapeCloseWithoutTheDataCheck)
     EXPECT_EQ(byButton.checks + byKey.checks, 0);
 }
 
+// A resizable window gets the window manager's sizing handle, an empty band
+// under the buttons.
+TEST_F(CTqDlgTest, ADialogCannotBeResizedFitsItsTitleAndGrowsWithItsTexts)
+{
+    FieldsDlg dlg;
+    dlg.setWindowTitle(QStringLiteral("一个标题很长的对话框，长过它的所有控件"));
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
+    EXPECT_GE(dlg.width(), CTqDlg::TitleBarWidth(dlg.windowTitle()));
+    EXPECT_EQ(dlg.height(), dlg.layout()->totalSizeHint().height()) << "no band under the buttons";
+
+    const int width = dlg.width();
+    dlg.plainLabel->setText(QString(60, QChar(0x540D)));
+    QCoreApplication::processEvents();
+    EXPECT_GT(dlg.width(), width);
+    EXPECT_GE(dlg.plainLabel->width(), dlg.plainLabel->fontMetrics().horizontalAdvance(dlg.plainLabel->text()));
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+}
+
 TEST_F(CTqDlgTest, RightButtonMenuOffersHelpCalculatorAndPictureInsideTheDialogOnly)
 {
     FieldsDlg dlg;

@@ -61,7 +61,7 @@ void CFolderBrowseDlg::BuildControls()
     layout->addWidget(ok, 1, 1);
     layout->addWidget(cancel, 2, 1);
     layout->setRowStretch(3, 1);
-    resize(350, 380);
+    m_tree->setMinimumSize(240, 320);
 }
 
 bool CFolderBrowseDlg::OnInitDialog()

@@ -154,17 +154,23 @@ void CFontSetDlg::BuildControls()
     auto *cancel = new QPushButton(QStringLiteral("取消"), this);
     SetControlId(cancel, DlgId::Cancel);
 
+    // A label names its field, which its mnemonic gives the focus.
+    const auto label = [this](const QString &text, QWidget *field) {
+        auto *label = new QLabel(text, this);
+        label->setBuddy(field);
+        return label;
+    };
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("字体(&F)"), this), 0, 0);
+    grid->addWidget(label(QStringLiteral("字体(&F)"), m_comboFaces), 0, 0);
     grid->addWidget(m_comboFaces, 0, 1, 1, 2);
     grid->addWidget(ok, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("字号(&S)"), this), 1, 0);
+    grid->addWidget(label(QStringLiteral("字号(&S)"), m_comboSizes), 1, 0);
     grid->addWidget(m_comboSizes, 1, 1, 1, 2);
     grid->addWidget(cancel, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("特殊效果"), this), 2, 0);
     grid->addWidget(m_tabs, 3, 0, 1, 4);
     grid->addWidget(tabBox, 4, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("颜色(&C)"), this), 5, 0);
+    grid->addWidget(label(QStringLiteral("颜色(&C)"), m_colorButton), 5, 0);
     grid->addWidget(m_colorSample, 5, 1);
     grid->addWidget(m_colorButton, 5, 2);
     auto *previewBox = new QGroupBox(QStringLiteral("预  览"), this);

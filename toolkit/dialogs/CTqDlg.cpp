@@ -13,11 +13,13 @@
 #include "ui/MenuBuilder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr int kContextMenu = 301;
+// What a title bar takes besides the title: the icon and three buttons.
+constexpr int kTitleBarExtras = 120;
 
 } // namespace
 
@@ -58,9 +62,41 @@ int CTqDlg::DoModal()
 
 void CTqDlg::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         InitDialog();
+        FitToContents();
+    }
     QDialog::setVisible(visible);
+}
+
+int CTqDlg::TitleBarWidth(const QString &title)
+{
+    // Window managers write titles in a bold face of about the program's size.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
+}
+
+// A resizable window would get the window manager's sizing handle, an empty
+// band under the buttons; the dialog's controls keep their places anyway.
+void CTqDlg::FitToContents()
+{
+    QLayout *main = layout();
+    if (!main)
+        return;
+    main->setSizeConstraint(QLayout::SetNoConstraint);
+    QSize size = main->totalSizeHint().expandedTo(main->totalMinimumSize());
+    size.setWidth(qMax(size.width(), TitleBarWidth(windowTitle())));
+    if (minimumSize() != size || maximumSize() != size)
+        setFixedSize(size);
+}
+
+bool CTqDlg::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::WindowTitleChange) && isVisible())
+        FitToContents();
+    return handled;
 }
 
 bool CTqDlg::OnInitDialog()

@@ -4,6 +4,10 @@
 // change of the background picture, and a picture the user chose is painted
 // behind the controls. Help has no help file to open here and does nothing.
 //
+// A dialog has the size its controls and its title need and cannot be
+// resized, as the program's dialogs always were; it grows when a text of
+// it grows.
+//
 // Buttons with the ids 1 (OK) and 2 (Cancel) are connected to OnOK() and
 // OnCancel() when the dialog initialises. OnInitDialog() runs once, before
 // the dialog is first shown or from InitDialog(); DoModal() runs the
@@ -63,6 +67,10 @@ public:
     // when the point lies outside the dialog's client area. Caller owns it.
     QMenu *BuildContextMenu(const QPoint &globalPos);
 
+    // The width a window needs to show the title whole in its title bar,
+    // beside the title bar's icon and buttons.
+    static int TitleBarWidth(const QString &title);
+
     virtual void OnOK();
     virtual void OnCancel();
 
@@ -82,6 +90,7 @@ protected:
     // Return or Enter without modifiers, as the dialog takes it.
     static bool IsEnterKey(const QKeyEvent *event);
 
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -90,6 +99,8 @@ protected:
     bool m_bEnterMovesFocus = true;
 
 private:
+    // Fixes the size to what the layout and the title need.
+    void FitToContents();
     void LoadPictureFromFolder();
     void OnCalculator();
     void OnChangeBackground();

@@ -133,7 +133,9 @@ QWidget *CListPageSetupDlg::BuildTexts()
     int line = 1;
     for (const auto &row : rows) {
         if (row.edit) {
-            grid->addWidget(new QLabel(QString::fromUtf8(row.label), box), line, 0);
+            auto *label = new QLabel(QString::fromUtf8(row.label), box);
+            label->setBuddy(row.edit);
+            grid->addWidget(label, line, 0);
             grid->addWidget(row.edit, line, 1);
         }
         grid->addWidget(m_editHeights[row.area], line, 2);
@@ -156,7 +158,9 @@ QWidget *CListPageSetupDlg::BuildPage()
     m_comboPaper->setEditable(true);
     m_comboPaper->setInsertPolicy(QComboBox::NoInsert);
     SetControlId(m_comboPaper, IdPaper);
-    grid->addWidget(new QLabel(QStringLiteral("&P.纸张："), page), 0, 0);
+    auto *paper = new QLabel(QStringLiteral("&P.纸张："), page);
+    paper->setBuddy(m_comboPaper);
+    grid->addWidget(paper, 0, 0);
     grid->addWidget(m_comboPaper, 0, 1);
 
     auto *orientation = new QGroupBox(QStringLiteral("打印方向"), page);

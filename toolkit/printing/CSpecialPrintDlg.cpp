@@ -4,6 +4,7 @@
 #include "CPrintFieldListCtrl.h"
 #include "CPrintPage.h"
 #include "core/MessageBox.h"
+#include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "toolkit/ToolkitHost.h"
 #include "ui/ControlIds.h"
@@ -57,14 +58,23 @@ void CSpecialPrintDlg::BuildControls()
     connect(m_buttonCancel, &QPushButton::clicked, this, &CSpecialPrintDlg::OnPaperCancel);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("&L.打印项目："), this), 0, 0);
-    grid->addWidget(m_comboItems, 0, 1, 1, 3);
-    grid->addWidget(m_list, 1, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("&P.纸张尺寸："), this), 2, 0);
+    auto *items = new QLabel(QStringLiteral("&L.打印项目："), this);
+    items->setBuddy(m_comboItems);
+    grid->addWidget(items, 0, 0);
+    grid->addWidget(m_comboItems, 0, 1, 1, 4);
+    grid->addWidget(m_list, 1, 0, 1, 5);
+    auto *paper = new QLabel(QStringLiteral("&P.纸张尺寸："), this);
+    paper->setBuddy(m_comboPaper);
+    grid->addWidget(paper, 2, 0);
     grid->addWidget(m_comboPaper, 2, 1);
     grid->addWidget(m_buttonPaper, 2, 2);
     grid->addWidget(m_buttonCancel, 2, 3);
-    resize(640, 420);
+    // Every change is stored as it is made: closing is all that is left.
+    auto *close = new QPushButton(QStringLiteral("&X.关闭"), this);
+    close->setAutoDefault(false);
+    SetControlId(close, DlgId::Cancel);
+    grid->addWidget(close, 2, 4);
+    m_list->setMinimumSize(600, 320);
 }
 
 bool CSpecialPrintDlg::OnInitDialog()

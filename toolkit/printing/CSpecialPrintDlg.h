@@ -2,7 +2,7 @@
 // that the modules offer (overlay printing on pre-printed paper) its paper
 // size and its list of print fields. The paper box is edited after the
 // paper button ("纸张", then "确认" or "取消"); Enter modifies the selected
-// field; Esc closes the dialog.
+// field; Esc or "关闭" closes the dialog.
 //
 // The items come from the application through the toolkit's host
 // (ToolkitHost::GetSpecialPrintItems): with item -1 it lists the items
