@@ -66,6 +66,15 @@ SqlColumnKind kindOf(const QString &type)
 
 void ignoreNotice(void *, const char *) {}
 
+// The command wrote rows: INSERT, UPDATE, DELETE or MERGE (not a SELECT,
+// whose tag counts the rows it gave).
+bool changesRows(const PGresult *result)
+{
+    const QByteArray tag = PQcmdStatus(const_cast<PGresult *>(result));
+    return tag.startsWith("INSERT ") || tag.startsWith("UPDATE ") || tag.startsWith("DELETE ")
+           || tag.startsWith("MERGE ");
+}
+
 } // namespace
 
 PostgresEngine::PostgresEngine(const SqlDataSource &source) : SqlEngine(source) {}
@@ -142,7 +151,7 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     const QString escaped = SqlTokenizer::escapeBackslashLiterals(sql);
     if (params.isEmpty()) {
         const QByteArray text = escaped.toUtf8();
-        return runGuarded([&] { return PQexec(m_conn, text.constData()); });
+        return runGuarded([&] { return runText(text); });
     }
     PostgresStatement statement(this, escaped);
     statement.bindAll(params);
@@ -178,15 +187,38 @@ PGresult *PostgresEngine::runGuarded(const std::function<PGresult *()> &send)
     return nullptr;
 }
 
+PGresult *PostgresEngine::runText(const QByteArray &text)
+{
+    if (!PQsendQuery(m_conn, text.constData()))
+        return nullptr;
+    // The server runs no statement after a failing one: the last result is
+    // the failure then.
+    PGresult *last = nullptr;
+    while (PGresult *result = PQgetResult(m_conn)) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_COMMAND_OK && changesRows(result))
+            m_changes += QByteArray(PQcmdTuples(result)).toLongLong();
+        PQclear(last);
+        last = result;
+        // A copy waits for data that is never sent; the connection is left
+        // to it, as PQexec leaves it.
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+            break;
+    }
+    return last;
+}
+
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
 {
     m_changes = 0;
     // The declared names are recorded in the same text, so that they come
     // and go with the statement.
     PGresult *result = run(params.isEmpty() ? sql + declaredNameComments(sql) : sql, params);
-    if (!result)
+    if (!result) {
+        m_changes = 0;
         return false;
-    if (PQresultStatus(result) == PGRES_COMMAND_OK)
+    }
+    if (!params.isEmpty() && PQresultStatus(result) == PGRES_COMMAND_OK && changesRows(result))
         m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
     PQclear(result);
     succeed();
@@ -244,7 +276,8 @@ bool PostgresEngine::execStatement(const PostgresStatement &statement)
     PGresult *result = runGuarded([&] { return statement.send(m_conn); });
     if (!result)
         return false;
-    m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
+    if (changesRows(result))
+        m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
     PQclear(result);
     succeed();
     return true;

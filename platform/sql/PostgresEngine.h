@@ -89,6 +89,9 @@ private:
     // or null after fail().
     pg_result *run(const QString &sql, const QVariantList &params);
     pg_result *runGuarded(const std::function<pg_result *()> &send);
+    // Sends a text of one or more statements and adds the rows they insert,
+    // update or delete to m_changes; the last result, or the failing one.
+    pg_result *runText(const QByteArray &text);
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
     bool failWith(pg_result *result);

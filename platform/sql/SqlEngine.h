@@ -60,7 +60,9 @@ public:
     // Runs one statement that returns no rows. Parameters are bound to the
     // `?` marks of the statement in order.
     virtual bool exec(const QString &sql, const QVariantList &params = {}) = 0;
-    // Number of rows the last exec() inserted, updated or deleted.
+    // Number of rows the last exec() inserted, updated or deleted, over all
+    // the statements of its text; none for statements that change no rows
+    // (SELECT, CREATE, ...).
     virtual qint64 changes() const = 0;
     // Runs a select; null (with lastError()) when it fails.
     virtual std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) = 0;

@@ -214,13 +214,17 @@ void SqliteEngine::clearCache()
 
 bool SqliteEngine::step(sqlite3_stmt *stmt)
 {
+    // The connection's count of changed rows moves only for the rows this
+    // statement writes; the count of the last writing statement stays put
+    // through a SELECT or a CREATE.
+    const qint64 before = sqlite3_total_changes64(m_db);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)
         return failWithHandle();
-    m_changes = sqlite3_changes64(m_db);
+    m_changes += sqlite3_total_changes64(m_db) - before;
     return true;
 }
 

@@ -28,9 +28,10 @@ public:
 
     // False when the transaction could not begin (LastError tells why).
     bool Begin();
-    // Runs the statements; `count` is the number of rows the last one
-    // changed. A failure shows the statement box and rolls back; a refused
-    // batch shows why and rolls back before anything ran.
+    // Runs the statements; `count` is the number of rows they inserted,
+    // updated or deleted, all of them together. A failure shows the
+    // statement box and rolls back; a refused batch shows why and rolls
+    // back before anything ran.
     bool Run(const QString &sql, int &count);
     // The transaction word that begins a statement of the batch, in
     // capitals; empty when there is none.

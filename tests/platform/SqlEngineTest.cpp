@@ -54,6 +54,27 @@ TEST_F(SqlEngineDb, RunsStatementsAndReadsTypedValues)
     EXPECT_EQ(db->changes(), 2);
 }
 
+TEST_F(SqlEngineDb, ChangesCountTheRowsEveryStatementOfATextWrote)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1); INSERT INTO T VALUES (2)")));
+    struct Case
+    {
+        const char *sql;
+        qint64 changes;
+    } cases[] = {
+        {"INSERT INTO T VALUES (3); UPDATE T SET A = A + 1", 4},
+        {"UPDATE T SET A = A + 1; SELECT A FROM T", 3},
+        {"SELECT A FROM T", 0},
+        {"CREATE TABLE U (B int)", 0},
+        {"DELETE FROM T WHERE A > 4; CREATE TABLE V (C int)", 1},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(db->exec(QString::fromLatin1(c.sql))) << c.sql << ": " << db->lastError().toStdString();
+        EXPECT_EQ(db->changes(), c.changes) << c.sql;
+    }
+}
+
 TEST_F(SqlEngineDb, NullsReadAsEmptyValues)
 {
     auto rows = db->query(QStringLiteral("SELECT NULL, NULL, NULL"));

@@ -65,11 +65,11 @@ TEST_F(SqlMaintDb, TheOperatorCommitsOrRollsBackTheBatch)
 {
     const QString before = state();
     const QString batch = QStringLiteral("Update SYSTAB Set MM=4; Update OPR Set NA='某' Where OPNO<>'101'");
-    const QString question = QStringLiteral("共处理了 2 条记录！提交吗？");
+    const QString question = QStringLiteral("共处理了 3 条记录！提交吗？");
 
     messages.queueAnswer(IDNO);
     EXPECT_FALSE(execute(batch)) << "the dialog stays open";
-    EXPECT_EQ(messages.texts(), QStringList{question}) << "the count of the last statement";
+    EXPECT_EQ(messages.texts(), QStringList{question}) << "the rows of both statements";
     EXPECT_EQ(state(), before);
     EXPECT_FALSE(db.engine()->inTransaction());
 
@@ -79,6 +79,13 @@ TEST_F(SqlMaintDb, TheOperatorCommitsOrRollsBackTheBatch)
     EXPECT_EQ(messages.texts(), QStringList{question});
     EXPECT_EQ(state(), QStringLiteral("4 101=管理员 102=某 103=某"));
     EXPECT_FALSE(db.engine()->inTransaction());
+}
+
+TEST_F(SqlMaintDb, ASelectChangesNoRows)
+{
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(execute(QStringLiteral("Select * From OPR")));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 0 条记录！提交吗？")});
 }
 
 TEST_F(SqlMaintDb, AFailingStatementLeavesTheDatabaseUnchanged)
