@@ -235,7 +235,7 @@ void CBackupRestoreDlg::Unload()
     SetOkCaption(QStringLiteral("&S.拷贝"));
     SetHint(kIndent + QStringLiteral("已成功地卸出数据！\r\n") + kIndent + QStringLiteral("备份件长度为：")
             + KiloBytes(m_strUnloadPath) + QStringLiteral("千字节。\r\n") + kIndent
-            + QStringLiteral("准备好备份介质，系统为您默认3.5英寸1.4M软盘，")
+            + QStringLiteral("准备好备份介质（如U盘），系统为您默认备份到您的主目录，")
             + QStringLiteral("若不是默认备份介质，请按“浏览”按扭找出您的备份文件存放位置。")
             + QStringLiteral("然后请按“拷贝”按扭拷贝备份文件。\r\n") + kIndent
             + QStringLiteral("此时您也可以使用其它备份工具将文件“") + m_strUnloadPath

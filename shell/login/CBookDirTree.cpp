@@ -52,7 +52,7 @@ void CBookDirTree::OnPrepareContextMenu(QMenu *popup)
 {
     const QList<QAction *> actions = popup->actions();
     QAction *first = actions.value(0);
-    auto *dataSource = new QAction(QStringLiteral("ODBC数据源 ..."), popup);
+    auto *dataSource = new QAction(QStringLiteral("数据源 ..."), popup);
     dataSource->setData(Cmd::DataSource);
     popup->insertAction(first, dataSource);
     for (QAction *action : actions) {

@@ -26,7 +26,7 @@ QLineEdit *addEdit(QWidget *dialog, QFormLayout *layout, const QString &label, i
 
 COdbcSourceDlg::COdbcSourceDlg(QWidget *parent) : CTqDlg(Idd::OdbcSource, parent)
 {
-    setWindowTitle(QStringLiteral("打开ODBC数据源"));
+    setWindowTitle(QStringLiteral("打开数据源"));
     auto *layout = new QFormLayout(this);
     m_dsn = addEdit(this, layout, QStringLiteral("&Y.数 据 源:"), 1073);
     m_user = addEdit(this, layout, QStringLiteral("&U.用 户 名:"), 1074);
