@@ -10,6 +10,12 @@
 
 enum class SqlEngineKind { SqliteFolder, SqliteFile, Postgres };
 
+// The engine's name as users know it: "SQLite" or "PostgreSQL".
+inline QString SqlEngineName(SqlEngineKind kind)
+{
+    return kind == SqlEngineKind::Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
+
 struct SqlDataSource
 {
     SqlEngineKind kind = SqlEngineKind::SqliteFolder;

@@ -7,6 +7,8 @@
 #include "CTqTemplateBox.h"
 #include "db/CCsRecord.h"
 #include "res/CommandIds.h"
+#include "sql/SqlEngine.h"
+#include "store/DataSourceList.h"
 #include "store/ProgramFolder.h"
 #include "toolkit/bars/CTqDockBar.h"
 #include "toolkit/pictures/BackgroundPictureFile.h"
@@ -39,6 +41,20 @@ constexpr ToolButton kToolButtons[] = {
 };
 // How often the tool bar's buttons follow their update rules.
 constexpr int kToolBarUpdateMs = 500;
+
+// "数据源：<name>（<engine>）": the engine of the open year database, else
+// the one the data-source list names.
+QString DataSourceText(CTqApp *app)
+{
+    const QString name = app->m_dsnInfo.m_strDsn;
+    std::optional<SqlEngineKind> kind;
+    if (const SqlEngine *engine = app->m_accountDb.GetDatabase()->engine())
+        kind = engine->kind();
+    else if (const std::optional<SqlDataSource> source = DataSourceList::find(name))
+        kind = source->kind;
+    return kind ? QStringLiteral("数据源：%1（%2）").arg(name, SqlEngineName(*kind))
+                : QStringLiteral("数据源：%1").arg(name);
+}
 
 // Both panes carry the texts of the class library's indicators.
 QLabel *indicatorPane(const QString &text, QWidget *parent)
@@ -111,7 +127,9 @@ void CTqMainFrm::AddBarCommand(int id, QWidget *bar)
 bool CTqMainFrm::CreateBars()
 {
     m_operatorPane = new QLabel(this);
+    m_dataSourcePane = new QLabel(this);
     auto *caps = indicatorPane(QStringLiteral("大写"), this);
+    statusBar()->addPermanentWidget(m_dataSourcePane);
     statusBar()->addPermanentWidget(m_operatorPane);
     statusBar()->addPermanentWidget(caps);
     statusBar()->addPermanentWidget(indicatorPane(QStringLiteral("数字"), this));
@@ -172,6 +190,7 @@ void CTqMainFrm::OnUpdateFrameTitle()
     setWindowTitle(title);
     m_operatorPane->setText(QStringLiteral("操作：%1,%2").arg(app->m_accountDb.GetOperatorCode(),
                                                                app->m_accountDb.GetOperatorName()));
+    m_dataSourcePane->setText(DataSourceText(app));
 }
 
 void CTqMainFrm::ShowSettingsMenu(CTqDataType *module)

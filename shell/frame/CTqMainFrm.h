@@ -1,5 +1,6 @@
 // The main window: the MDI area of document windows with the picture
-// behind them, the menu bar (whose File menu lists the recent files), the tool bar, the status bar (message line,
+// behind them, the menu bar (whose File menu lists the recent files), the
+// tool bar, the status bar (message line, data source and its engine,
 // operator pane, Caps Lock and Num Lock), the template box and the
 // information box. Closing it stores the template box's size, dock side and
 // selected tab and lets every module store its window state.
@@ -35,6 +36,7 @@ public:
     COutBox *OutBox() const { return m_outBox; }
     QToolBar *ToolBar() const { return m_toolBar; }
     QLabel *OperatorPane() const { return m_operatorPane; }
+    QLabel *DataSourcePane() const { return m_dataSourcePane; }
     CMdiClient *MdiClient() const { return m_mdiClient.get(); }
 
     // The frame as the operator left it once the last document window has
@@ -42,8 +44,9 @@ public:
     // module's tab taken again and its window given the focus.
     void RestoreAfterLastDocument();
 
-    // The title "<product>(<version>)：<unit>(<database>)" and the operator
-    // pane, from the application's identity and open account set.
+    // The title "<product>(<version>)：<unit>(<database>)", the data-source
+    // pane and the operator pane, from the application's identity, its
+    // data source and open account set.
     void OnUpdateFrameTitle();
     // Puts the module's settings menu as "设置(&S)" at the second place of
     // the menu bar (only while no document window is open), replacing the
@@ -72,5 +75,6 @@ private:
     COutBox *m_outBox = nullptr;
     QToolBar *m_toolBar = nullptr;
     QLabel *m_operatorPane = nullptr;
+    QLabel *m_dataSourcePane = nullptr;
     QAction *m_settingsMenu = nullptr;
 };

@@ -39,6 +39,7 @@
 #include "util/DefaultLogFont.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,8 @@ TEST_F(FirstRunDb, TheFirstAccountSetIsMadeFromTheLoginAndOpensWithoutAnUpgradeQ
     EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("101"));
     EXPECT_FALSE(messages.texts().contains(kUpgradeQuestion)) << messages.texts().join(u'\n').toStdString();
     EXPECT_TRUE(messages.texts().contains(QStringLiteral(" 账套建立成功！")));
+    EXPECT_EQ(app.MainFrame()->DataSourcePane()->text(),
+              QStringLiteral("数据源：MQIS（%1）").arg(TestDataSource::engineName()));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     SaveWindowPng(app.MainFrame(), QStringLiteral("MainFrame-first-run"));
     app.MainFrame()->close();
