@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache
-    qt6-base-dev libsqlite3-dev libpq-dev postgresql
+    qt6-base-dev qt6-translations-l10n libsqlite3-dev libpq-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
     fonts-wqy-microhei poppler-utils xvfb xauth python3
 )

@@ -2,6 +2,7 @@
 
 #include "CTqDataType.h"
 #include "CTqMainFrm.h"
+#include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
@@ -41,6 +42,8 @@ CTqApp::CTqApp()
 
 CTqApp::~CTqApp()
 {
+    if (!m_strProductName.isEmpty() && MessageBoxService::defaultCaption() == m_strProductName)
+        MessageBoxService::setDefaultCaption(QString());
     if (ToolkitHost::current() == this)
         ToolkitHost::install(nullptr);
     if (theApp == this)

@@ -4,12 +4,14 @@
 #include "CTqDataType.h"
 #include "CTqMainFrm.h"
 #include "CTqTemplateBox.h"
+#include "core/MessageBox.h"
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
 #include "store/LocalParameterFile.h"
 #include "toolkit/bars/CTqDockBar.h"
 #include "toolkit/dialogs/CWinPosStore.h"
 #include "toolkit/printing/CFormPageSet.h"
+#include "ui/QtTranslations.h"
 #include "util/NumberText.h"
 
 #include <QApplication>
@@ -47,12 +49,16 @@ bool CTqApp::OpenLocalDatabase()
 
 bool CTqApp::InitInstance()
 {
+    QtTranslations::install();
     m_recentFiles.load();
     CSplashDlg splash;
     splash.show();
     if (!OpenLocalDatabase())
         return false;
     SetProductIdentity();
+    // Boxes without a caption of their own carry the program's name, as its
+    // windows do.
+    MessageBoxService::setDefaultCaption(m_strProductName);
     CreateModules();
     m_pMainFrame = std::make_unique<CTqMainFrm>();
     m_pMainFrame->setApplicationTarget(this);

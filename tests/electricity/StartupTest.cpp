@@ -22,11 +22,15 @@
 #include "toolkit/dialogs/CTqDlg.h"
 #include "toolkit/lists/CTqListCtrl.h"
 #include "ui/MdiChildFrame.h"
+#include "ui/QtMessageBoxService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,41 @@ TEST_F(Startup, SettingsCommandsNeedTheirRightAndNoDocumentWindow)
     EXPECT_TRUE(frame->runCommand(Cmd::SystemParameters));
     EXPECT_EQ(rows, 28 + 3 + 5);
     frame->close();
+    app.ExitInstance();
+}
+
+// The program's own boxes, as a user sees them: Qt's standard buttons in
+// Chinese and the program's name as the caption.
+TEST_F(Startup, MessageBoxesSpeakChineseUnderTheProgramsName)
+{
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    QtMessageBoxService boxes;
+    MessageBoxService::install(&boxes);
+    QString caption;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            if (modal)
+                modal->close();
+            return;
+        }
+        caption = box->windowTitle();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        box->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/MessageBox.png"));
+        box->button(QMessageBox::No)->click();
+    });
+    const int answer = ShowMessage(QStringLiteral("真的要删除吗？"), MsgButtons::YesNoCancel, MsgIcon::Question);
+    MessageBoxService::install(&messages);
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(caption, QStringLiteral("Vorlan用电营业管理报表"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
+    app.MainFrame()->close();
     app.ExitInstance();
 }
 
