@@ -6,6 +6,7 @@
 #include "PrintTestSupport.h"
 #include "ScopedProgramFolder.h"
 #include "ScopedToolkitHost.h"
+#include "WindowTextFit.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
@@ -19,8 +20,12 @@
 #include "toolkit/printing/CListPrintJob.h"
 #include "ui/ControlIds.h"
 #include "ui/PrintPainter.h"
+#include "ui/QtTranslations.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrinterInfo>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -239,6 +244,70 @@ TEST_F(ListPrintDb, PrintingFromTheListUsesItsKeyTitleAndOrientation)
     EXPECT_NEAR(paper.width(), 297, 0.5) << "across the longer side";
     EXPECT_NEAR(paper.height(), 210, 0.5);
     SavePagePng(pdf.file(), QStringLiteral("list-landscape"));
+}
+
+// Printers or not, the print dialogs offer a PDF file as a printer of their
+// own (the last of the list, after the machine's printers), with the file's
+// name to choose; a preview needs no printer either.
+TEST_F(ListPrintDb, ThePrintDialogsPrintToAPdfFileChosenInThemWithoutAPrinter)
+{
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QtTranslations::install();
+    CAppPrinter::Instance().SetOutputFile(QString()); // no printer kept: the machine's, or none
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("清单.pdf"));
+    QStringList printers;
+    ScopedModalRunner runner;
+    runner.Answer<QPrintDialog>([&](QPrintDialog &dialog) {
+        dialog.show(); // lists the printers, as the dialog's modal loop does
+        auto *choice = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (!choice || !name) {
+            ADD_FAILURE() << "no printer choice or file name in the print dialog";
+            return int(QDialog::Rejected);
+        }
+        printers.clear();
+        for (int i = 0; i < choice->count(); ++i)
+            printers << choice->itemText(i);
+        choice->setCurrentIndex(choice->count() - 1);
+        name->setText(file);
+        SaveWindowPng(&dialog, dialog.windowTitle() == QStringLiteral("打印设置") ? QStringLiteral("PrintSetupDialog")
+                                                                                 : QStringLiteral("PrintDialog"));
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        return dialog.result();
+    });
+    int previews = 0;
+    runner.Answer<QPrintPreviewDialog>([&](QPrintPreviewDialog &preview) {
+        ++previews;
+        QPrinter page(QPrinter::HighResolution);
+        page.setOutputFormat(QPrinter::PdfFormat);
+        page.setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
+        emit preview.paintRequested(&page);
+        return int(QDialog::Accepted);
+    });
+
+    CAppPrinter::Instance().OnFilePrintSetup();
+    ASSERT_FALSE(printers.isEmpty()) << "the print setup offers the PDF file too";
+    EXPECT_EQ(printers.last(), QStringLiteral("打印到文件(PDF)"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+
+    CustomerList list;
+    list.Fill(3);
+    printers.clear();
+    Job(&list)->OnFilePrint(Cmd::FilePrint);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    const qsizetype installed = QPrinterInfo::availablePrinters().size();
+    EXPECT_EQ(printers.size(), installed == 0 ? 1 : installed + 2) << "the machine's printers, a line, the PDF file";
+    const QString text = PdfText(file);
+    for (const QString &row : {QStringLiteral("H000"), QStringLiteral("用户1"), QStringLiteral("102.50")})
+        EXPECT_TRUE(text.contains(row)) << row.toStdString();
+
+    Job(&list)->OnFilePrintPreview();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("preview.pdf"))).contains(QStringLiteral("用户2")));
+    CAppPrinter::Instance().SetOutputFile(QString());
 }
 
 TEST_F(ListPrintDb, APreviewShowsEveryPageWithoutAPrintDialog)

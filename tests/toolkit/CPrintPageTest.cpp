@@ -13,8 +13,10 @@
 #include "toolkit/printing/PrinterPort.h"
 #include "ui/PrintPainter.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -253,19 +255,23 @@ TEST(CPrintPage, RefusesAPaperSizeOfZero)
     EXPECT_FALSE(pdf.exists());
 }
 
-TEST(CPrintPage, WithoutAPrinterAJobNotSentToAFileSaysSo)
+TEST(CPrintPage, WithoutAPrinterADirectJobGoesToAPdfFileInTheHomeFolder)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir home;
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
     MessageRecorder messages;
     CAppPrinter::Instance().SetOutputFile(QString());
     CPrintPage page;
     page.OnFilePrint(Cmd::FilePrintDirect);
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.requests()[0].text, QStringLiteral("未安装打印机！"));
-    EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
-    CAppPrinter::Instance().OnFilePrintSetup();
-    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    const QFileInfo file(CAppPrinter::Instance().Printer()->outputFileName());
+    EXPECT_EQ(file.absolutePath(), QFileInfo(home.path()).absoluteFilePath());
+    EXPECT_TRUE(file.exists());
+    CAppPrinter::Instance().SetOutputFile(QString());
+    qputenv("HOME", ownHome);
 }
 
 TEST(CPrintPage, APreviewPaintsThePagesThroughTheRunner)

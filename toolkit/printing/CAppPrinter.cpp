@@ -1,8 +1,11 @@
 #include "CAppPrinter.h"
 
-#include "core/MessageBox.h"
+#include "store/ProgramFolder.h"
 #include "toolkit/ModalRunner.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -27,7 +30,10 @@ bool runSetupDialog(QPrinter &printer)
 {
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The set-up only chooses: its button does not say "打印".
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>(); buttons && buttons->button(QDialogButtonBox::Ok))
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
     return ModalRunner::current()->Run(dialog) == QDialog::Accepted;
 }
 
@@ -67,33 +73,36 @@ void CAppPrinter::SetOutputFile(const QString &path)
     m_nMarginY = 0;
 }
 
-bool CAppPrinter::EnsurePrinter()
+QString CAppPrinter::DefaultPdfFile()
+{
+    const QString name = ProgramFolder::internalName();
+    return QDir::home().filePath((name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf"));
+}
+
+void CAppPrinter::EnsurePrinter()
 {
     if (m_printer)
-        return true;
-    if (!m_strOutputFile.isEmpty()) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(m_strOutputFile);
-        return true;
-    }
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
+        return;
+    if (m_strOutputFile.isEmpty()) {
+        QPrinterInfo info = QPrinterInfo::defaultPrinter();
         const QList<QPrinterInfo> installed = QPrinterInfo::availablePrinters();
-        if (installed.isEmpty())
-            return false;
-        info = installed.first();
+        if (info.isNull() && !installed.isEmpty())
+            info = installed.first();
+        if (!info.isNull()) {
+            m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            return;
+        }
     }
-    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    return true;
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(m_strOutputFile.isEmpty() ? DefaultPdfFile() : m_strOutputFile);
 }
 
 bool CAppPrinter::PreparePrinter(int width, int length, int *dpiX, int *dpiY)
 {
-    if (!EnsurePrinter())
-        return false;
+    EnsurePrinter();
     m_bHasSettings = SelectPaper(&width, &length, dpiX, dpiY);
-    return true;
+    return m_printer->isValid();
 }
 
 QList<CAppPrinter::Paper> CAppPrinter::PapersOfPrinter() const
@@ -187,17 +196,13 @@ void CAppPrinter::SetPrintOrientation(bool landscape)
 
 void CAppPrinter::OnFilePrintSetup()
 {
-    if (!EnsurePrinter()) {
-        ShowMessage(QStringLiteral("未安装打印机！"), MsgButtons::Ok, MsgIcon::Stop);
-        return;
-    }
+    EnsurePrinter();
     if (runSetupDialog(*m_printer))
         m_bHasSettings = true;
 }
 
 bool CAppPrinter::RunPrintDialog(int minPage, int maxPage, int *from, int *to)
 {
-    if (!EnsurePrinter())
-        return false;
+    EnsurePrinter();
     return runPrintDialog(*m_printer, minPage, maxPage, from, to);
 }

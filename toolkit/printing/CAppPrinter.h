@@ -4,10 +4,12 @@
 // margins (the part of the paper it cannot print on) in tenths of a mm.
 //
 // The first PreparePrinter takes the default printer (the first installed
-// one when none is marked default); with no printer at all it fails and
-// jobs say "未安装打印机！". SetOutputFile directs every job to a PDF file
-// instead, which needs no printer (tests, exports); the PDF "printer" takes
-// any paper size and has no margins of its own.
+// one when none is marked default); with no printer at all it takes a PDF
+// file in the home folder instead. The print and print-setup dialogs always
+// offer a PDF file as a printer of its own, with the file's name to choose,
+// so that every job can go to a file, printers or not. SetOutputFile
+// directs every job to a PDF file without asking (tests, exports). The PDF
+// "printer" takes any paper size and has no margins of its own.
 //
 // One object per process, reached through Instance(). It belongs with the
 // application object, which is to own it and to hand it out; until it
@@ -44,7 +46,8 @@ public:
 
     // Makes the kept printer ready for paper of that size (tenths of a mm,
     // already exchanged by the caller for landscape) and gives its dots
-    // per inch (0 without a paper list). False when there is no printer.
+    // per inch (0 without a paper list). False when the printer cannot be
+    // used.
     bool PreparePrinter(int width, int length, int *dpiX, int *dpiY);
     // Chooses the kept printer's paper for the size, which receives the
     // size used, and works out the printer's margins. False when the
@@ -53,10 +56,11 @@ public:
     // Portrait or landscape for the next job; nothing before a paper was
     // chosen.
     void SetPrintOrientation(bool landscape);
-    // The print-setup dialog; "未安装打印机！" without a printer.
+    // The print-setup dialog, with the PDF file among the printers.
     void OnFilePrintSetup();
-    // The job's print dialog on the kept printer: the page limits come in,
-    // the chosen range goes out; true for printing.
+    // The job's print dialog on the kept printer, with the PDF file among
+    // the printers: the page limits come in, the chosen range goes out;
+    // true for printing.
     bool RunPrintDialog(int minPage, int maxPage, int *from, int *to);
 
     // The paper of the list for the wanted size, in three passes: one
@@ -75,7 +79,9 @@ public:
 
 private:
     CAppPrinter();
-    bool EnsurePrinter();
+    void EnsurePrinter();
+    // The file a job goes to when there is no printer at all.
+    static QString DefaultPdfFile();
     QList<Paper> PapersOfPrinter() const;
     void ApplyPaper(const Paper &paper, int width, int length);
     void MeasureMargins(int width, int length);
