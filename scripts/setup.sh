@@ -25,5 +25,19 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 
-apt-get update
-DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+# Another package manager (an update running in the background) may hold
+# the lock: wait for it rather than fail.
+wait_for_lock=(-o DPkg::Lock::Timeout=900)
+# Older apt does not wait for the lock of the package lists: try again.
+for attempt in $(seq 90); do
+    if output=$(apt-get "${wait_for_lock[@]}" update 2>&1); then
+        break
+    fi
+    if ! grep -q "Could not get lock" <<<"$output" || [ "$attempt" -eq 90 ]; then
+        echo "$output" >&2
+        exit 1
+    fi
+    [ "$attempt" -eq 1 ] && echo "Another package manager is at work; waiting for it to finish ..."
+    sleep 10
+done
+DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y "${missing[@]}"
