@@ -11,10 +11,12 @@
 #include "toolkit/bars/CTqDockBar.h"
 #include "toolkit/dialogs/CWinPosStore.h"
 #include "toolkit/printing/CFormPageSet.h"
+#include "ui/IconTheme.h"
 #include "ui/QtTranslations.h"
 #include "util/NumberText.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QTextStream>
@@ -22,6 +24,14 @@
 namespace {
 
 constexpr int kStateGroup = 1201;
+
+// The program's icon as the desktop knows it, installed with its desktop
+// entry (scripts/install-desktop.sh) under the program's file name; until
+// then the theme's spreadsheet.
+QIcon ProgramIcon(const QString &internalName)
+{
+    return QIcon::fromTheme(internalName.toLower(), QIcon::fromTheme(QStringLiteral("x-office-spreadsheet")));
+}
 
 // Command-line requests of the shell other than opening a file.
 const QStringList kShellRequests = {"p", "pt", "dde", "unregister", "unregserver", "automation", "embedding"};
@@ -50,6 +60,7 @@ bool CTqApp::OpenLocalDatabase()
 bool CTqApp::InitInstance()
 {
     QtTranslations::install();
+    IconTheme::install();
     m_recentFiles.load();
     CSplashDlg splash;
     splash.show();
@@ -59,6 +70,7 @@ bool CTqApp::InitInstance()
     // Boxes without a caption of their own carry the program's name, as its
     // windows do.
     MessageBoxService::setDefaultCaption(m_strProductName);
+    QApplication::setWindowIcon(ProgramIcon(m_strInternalName));
     CreateModules();
     m_pMainFrame = std::make_unique<CTqMainFrm>();
     m_pMainFrame->setApplicationTarget(this);

@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,14 +31,21 @@
 namespace {
 
 constexpr int kStateGroup = 1201;
+// A button shows its icon (by its freedesktop name) and tells its text as
+// its tool tip; without the icon it shows the text.
 struct ToolButton
 {
     int command; // 0: a separator
     const char *text;
+    const char *icon;
 };
 constexpr ToolButton kToolButtons[] = {
-    {Cmd::FileNew, "新建"}, {Cmd::FileOpen, "打开"}, {0, nullptr}, {Cmd::Calculator, "计算器"}, {0, nullptr},
-    {Cmd::Help, "帮助"},
+    {Cmd::FileNew, "新建", "document-new"},
+    {Cmd::FileOpen, "打开", "document-open"},
+    {0, nullptr, nullptr},
+    {Cmd::Calculator, "计算器", "accessories-calculator"},
+    {0, nullptr, nullptr},
+    {Cmd::Help, "帮助", "help-contents"},
 };
 // How often the tool bar's buttons follow their update rules.
 constexpr int kToolBarUpdateMs = 500;
@@ -146,6 +154,8 @@ bool CTqMainFrm::CreateBars()
         const int command = button.command;
         QAction *action =
             m_toolBar->addAction(QString::fromUtf8(button.text), this, [this, command] { runCommand(command); });
+        action->setIcon(QIcon::fromTheme(QLatin1String(button.icon)));
+        action->setToolTip(action->text());
         action->setData(command);
     }
     auto *timer = new QTimer(this);

@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,13 @@ TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
         EXPECT_EQ(frame->menuBar()->actions().size(), 4) << "the report module has no settings menu";
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Vorlan用电营业管理报表(5.0)：测试单位(wxp00012024)"));
 
+        for (QAction *button : frame->ToolBar()->actions()) {
+            if (button->isSeparator())
+                continue;
+            EXPECT_FALSE(button->icon().isNull()) << "an icon of the theme: " << button->text().toStdString();
+            EXPECT_EQ(button->toolTip(), button->text());
+        }
+        EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the program's icon";
 
         frame->close();
         app.ExitInstance();
