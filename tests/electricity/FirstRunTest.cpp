@@ -1,13 +1,19 @@
 // A first run as a new user meets it: the program on an empty data source,
 // the first account set made from the login dialog, the administrator
-// logged in without an upgrade question; then every dialog of the program
-// shown with its texts whole (a picture of each beside the test binary).
+// logged in (setting his first password) without an upgrade question; then
+// every dialog of the program shown with its texts whole (a picture of each
+// beside the test binary).
+#include "DialogDriver.h"
 #include "MessageRecorder.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "WindowTextFit.h"
 #include "electricity/master/CDlReportApp.h"
+#include "electricity/master/CSysParamDlg.h"
+#include "electricity/master/CSysParamEditDlg.h"
+#include "electricity/master/CTablePeriodDlg.h"
+#include "electricity/master/DlSystemParams.h"
 #include "report/model/CReportPasswordConfirmDlg.h"
 #include "report/model/CReportPasswordDlg.h"
 #include "report/model/CReportPasswordSetDlg.h"
@@ -67,8 +73,7 @@ protected:
         }
         runner.Answer<CTqDlg>([this](CTqDlg &dialog) {
             Look(dialog, QStringLiteral("dialog-%1").arg(dialog.DialogId()));
-            dialog.OnOK();
-            return dialog.result();
+            return PressOkToEveryDialog(dialog);
         });
         runner.Answer<COdbcSourceDlg>([this](COdbcSourceDlg &dialog) {
             Look(dialog, QStringLiteral("COdbcSourceDlg"));
@@ -108,6 +113,7 @@ TEST_F(FirstRunDb, TheFirstAccountSetIsMadeFromTheLoginAndOpensWithoutAnUpgradeQ
     EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("101"));
     EXPECT_FALSE(messages.texts().contains(kUpgradeQuestion)) << messages.texts().join(u'\n').toStdString();
     EXPECT_TRUE(messages.texts().contains(QStringLiteral(" 账套建立成功！")));
+    EXPECT_TRUE(messages.texts().contains(QStringLiteral("您的口令设置成功，请牢记之！")));
     EXPECT_EQ(app.MainFrame()->DataSourcePane()->text(),
               QStringLiteral("数据源：MQIS（%1）").arg(TestDataSource::engineName()));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
@@ -138,6 +144,9 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
         {"CListFindDlg", [] { return new CListFindDlg(1); }},
         {"CListPageSetupDlg", [] { return new CListPageSetupDlg; }},
         {"CModuleNameDlg", [] { return new CModuleNameDlg(QStringLiteral("数据汇总")); }},
+        {"CSysParamDlg", [] { return new CSysParamDlg; }},
+        {"CSysParamEditDlg", [] { return new CSysParamEditDlg(0, 13, QStringLiteral("0"), DlSystemParams::Name(0, 13)); }},
+        {"CTablePeriodDlg", [] { return new CTablePeriodDlg(2, 0, QString()); }},
         {"CNewAccountSetDlg", [] { return new CNewAccountSetDlg(CNewAccountSetDlg::NewSetOrYear, QString()); }},
         {"COdbcSourceDlg", [] { return new COdbcSourceDlg; }},
         {"COpenDataFileDlg", [] { return new COpenDataFileDlg; }},
