@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A PostgreSQL server to try the program on: a cluster of its own in a
+# folder (/tmp/wexdol-pg unless WEXDOL_PG_FOLDER names another) that
+# listens only on a unix socket there, with the user "wexdol" (no password)
+# and the database "wexdol", entered in the program's list of data sources
+# as "PG". In the login dialog press "S.数据源" and give 数据源 "PG",
+# 用户名 "wexdol".
+#
+#   scripts/try-postgres.sh        starts it (made at the first start)
+#   scripts/try-postgres.sh stop   stops it
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+folder=${WEXDOL_PG_FOLDER:-/tmp/wexdol-pg}
+program_folder=${TQ_PROGRAM_FOLDER:-${XDG_DATA_HOME:-$HOME/.local/share}/Wexdol}
+
+scripts/setup.sh
+pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+
+# PostgreSQL refuses to run as root: root runs it as "postgres".
+as_owner() {
+    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+if [ "${1:-start}" = "stop" ]; then
+    as_owner "$pgbin/pg_ctl" -D "$folder/data" stop
+    exit 0
+fi
+
+if [ ! -d "$folder/data" ]; then
+    mkdir -p "$folder"
+    if [ "$(id -u)" -eq 0 ]; then chown postgres "$folder"; fi
+    as_owner "$pgbin/initdb" -D "$folder/data" -A trust -U wexdol -E UTF8 >/dev/null
+fi
+if ! as_owner "$pgbin/pg_ctl" -D "$folder/data" status >/dev/null; then
+    as_owner "$pgbin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
+        -o "-k $folder -c listen_addresses=''" start >/dev/null
+fi
+if [ -z "$(as_owner "$pgbin/psql" -h "$folder" -U wexdol -d postgres -tAc \
+    "SELECT 1 FROM pg_database WHERE datname = 'wexdol'")" ]; then
+    as_owner "$pgbin/createdb" -h "$folder" -U wexdol wexdol
+fi
+
+ini=$program_folder/datasources.ini
+if ! grep -qi '^\[PG\]' "$ini" 2>/dev/null; then
+    mkdir -p "$program_folder"
+    printf '\n[PG]\nengine=postgres\nconnection=host=%s dbname=wexdol\n' "$folder" >>"$ini"
+fi
+echo "PostgreSQL runs on the socket in $folder; the data source \"PG\" is in $ini."
+echo "Log in through \"S.数据源\" with 数据源 PG and 用户名 wexdol; stop it with: $0 stop"
