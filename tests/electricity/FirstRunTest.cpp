@@ -57,7 +57,7 @@
 
 namespace {
 
-const QString kUpgradeQuestion = QStringLiteral("这是低版本软件“”创建的数据文件，要升级数据吗？");
+const QString kUpgradeQuestion = QStringLiteral("这是低版本软件");
 
 // The program started on an empty data source. SQLite's is the program
 // folder's own; a PostgreSQL one is named in the data-source list, and as
@@ -111,7 +111,8 @@ TEST_F(FirstRunDb, TheFirstAccountSetIsMadeFromTheLoginAndOpensWithoutAnUpgradeQ
     const QString name = QStringLiteral("wxp0001%1").arg(QDate::currentDate().year());
     EXPECT_EQ(app.m_accountDb.GetDatabase()->GetDatabaseName(), name);
     EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("101"));
-    EXPECT_FALSE(messages.texts().contains(kUpgradeQuestion)) << messages.texts().join(u'\n').toStdString();
+    for (const QString &text : messages.texts())
+        EXPECT_FALSE(text.startsWith(kUpgradeQuestion)) << text.toStdString();
     EXPECT_TRUE(messages.texts().contains(QStringLiteral(" 账套建立成功！")));
     EXPECT_TRUE(messages.texts().contains(QStringLiteral("您的口令设置成功，请牢记之！")));
     EXPECT_EQ(app.MainFrame()->DataSourcePane()->text(),
