@@ -239,8 +239,8 @@ TEST_F(FormOpeningDb, OpeningRunsTheStepsAndTheFirstFormTakesTheMainFrame)
         if (action->isVisible())
             shown << action->text();
     }
-    EXPECT_EQ(shown, (QStringList{"设置", "查看(&V)", "帮助(&H)"}))
-        << "the template's menu with the main frame's view and help";
+    EXPECT_EQ(shown, (QStringList{"文件(&F)", "编辑(&E)", "设置", "查看(&V)", "窗口(&W)", "帮助(&H)"}))
+        << "the form's file and edit, the template's menu, the main frame's view, the form's window, help";
 
     // A second form while one is open changes neither the bars nor the menu.
     const qsizetype items = frame()->menuBar()->actions().size();
