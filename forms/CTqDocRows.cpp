@@ -128,9 +128,17 @@ bool CTqDoc::GetCell(int row, int column, const QString &area, QString &text, QS
     return true;
 }
 
+// Through the lists' own non-const access, so that a row or note list that
+// shares its data with another (blank rows are copies of one) is detached
+// before its cell is written.
 QString *CTqDoc::CellAt(int row, int column, const QString &area)
 {
-    return const_cast<QString *>(std::as_const(*this).CellAt(row, column, area));
+    if (!std::as_const(*this).CellAt(row, column, area))
+        return nullptr;
+    if (area == QLatin1String("TEXT"))
+        return &m_rows[row][column];
+    QList<NoteRow> &notes = area == QLatin1String("HEAD") ? m_headNotes : m_tailNotes;
+    return &notes[row].texts[column];
 }
 
 bool CTqDoc::SetCell(int row, int column, const QString &area, const QString &text, int caret)

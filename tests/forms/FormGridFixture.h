@@ -2,8 +2,8 @@
 // window of a fixed size, with the keys, clicks and clipboard the grid
 // tests drive it with.
 //
-// The document has four shown columns: a name (STRING, 10 bytes), a count
-// (NUMBER), an amount (NUMBER, 2 decimals) and a remark (STRING, 4 bytes),
+// The document has four shown columns: a name (MDBSTRING, 10 bytes), a count
+// (NUMBER), an amount (NUMBER, 2 decimals) and a remark (MDBSTRING, 4 bytes),
 // a title with two column-head rows, one head row of two note cells, an
 // empty head row, one foot row of one note cell and a page-number note.
 #pragma once
@@ -106,10 +106,10 @@ private:
 // The four columns of the grid tests.
 inline QList<GridColumnSpec> GridColumns()
 {
-    return {{"名称", "STRING", "LEFT", 10, 0},
+    return {{"名称", "MDBSTRING", "LEFT", 10, 0},
             {"数量", "NUMBER", "RIGHT", 8, 0},
             {"金额", "NUMBER", "RIGHT", 10, 2},
-            {"备注", "STRING", "LEFT", 4, 0}};
+            {"备注", "MDBSTRING", "LEFT", 4, 0}};
 }
 
 class FormGridFixture : public testing::Test
