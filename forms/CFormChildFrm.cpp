@@ -52,6 +52,8 @@ bool CFormChildFrm::LoadFrame(const std::function<View *()> &makeView)
     setView(view);
     box->insertWidget(0, m_toolBar);
     box->addWidget(m_statusBar);
+    // The bars keep their height; the view takes the rest.
+    box->setStretchFactor(view, 1);
     AddBarCommand(Cmd::ViewToolBar, m_toolBar);
     AddBarCommand(Cmd::ViewStatusBar, m_statusBar);
     FillToolBar();

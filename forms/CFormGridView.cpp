@@ -157,7 +157,8 @@ void CFormGridView::DrawAreaCell(PrintPainter *pDC, int nRow, int nCol, const QS
 
 // "PERCENT" writes the text from a place across the page given in
 // thousandths; the other alignments place it within the cell, clipped
-// short of the cell's right inset.
+// short of the cell's right inset (at the inset itself: our glyphs reach
+// the end of their advance).
 void CFormGridView::DrawNumberText(int nRow, int nCol, PrintPainter *pDC, const QString &text, const QString &kind,
                                    const QString &area, int nRowOffset)
 {
@@ -183,9 +184,9 @@ void CFormGridView::DrawNumberText(int nRow, int nCol, PrintPainter *pDC, const 
         x = left + (right - left - width) / 2;
     else if (kind == QLatin1String("RIGHT"))
         x = right - width;
-    const QRect clip(cell.left(), cell.top(), right - 1 - cell.left(), cell.height());
+    const QRect clip(cell.left(), cell.top(), right - cell.left(), cell.height());
     pDC->ExtTextOut(x, y, PrintPainter::ETO_CLIPPED | PrintPainter::ETO_OPAQUE, clip, text);
-    pDC->FillRect(QRect(right - 1, cell.top(), cell.left() + cell.width() - (right - 1), cell.height()), kWhite);
+    pDC->FillRect(QRect(right, cell.top(), cell.left() + cell.width() - right, cell.height()), kWhite);
     pDC->RestoreState();
 }
 
@@ -214,17 +215,17 @@ void CFormGridView::DrawNotes(PrintPainter *pDC)
 
 QString CFormGridView::NoteText(const CFormHeadNote &note, const PrintPainter *pDC) const
 {
-    if (note.sNote == kPageNote || note.sNote == QLatin1String("套打页码"))
+    if (note.sNote == kPageNote || note.sNote == QStringLiteral("套打页码"))
         return PageNumberText(note, pDC);
     if (!m_pAccount)
         return note.sWords;
-    if (note.sNote == QLatin1String("主体名"))
+    if (note.sNote == QStringLiteral("主体名"))
         return m_pAccount->GetUnitName();
-    if (note.sNote == QLatin1String("主管名"))
+    if (note.sNote == QStringLiteral("主管名"))
         return m_pAccount->GetSupervisor();
-    if (note.sNote == QLatin1String("操作员"))
+    if (note.sNote == QStringLiteral("操作员"))
         return m_pAccount->GetOperatorName() + u'(' + m_pAccount->GetOperatorCode() + u')';
-    if (note.sNote == QLatin1String("当前时间")) {
+    if (note.sNote == QStringLiteral("当前时间")) {
         const QDate today = QDate::currentDate();
         return QString(note.sWords)
             .replace(QLatin1String("#yy"), QString::number(today.year()))
