@@ -88,7 +88,8 @@ void CFormPageSetupDlg::BuildControls()
     top->addWidget(BuildMargins());
     m_fontList = new CPageFontList(this);
     SetControlId(m_fontList, IdFontList);
-    m_fontList->setMinimumHeight(120);
+    // Room for the seven columns of the list.
+    m_fontList->setMinimumSize(450, 120);
     m_btnDefaults = new QPushButton(QStringLiteral("取默认值(&G)"), this);
     SetControlId(m_btnDefaults, IdDefaults);
     connect(m_btnDefaults, &QPushButton::clicked, this, &CFormPageSetupDlg::OnDefaults);
@@ -149,7 +150,9 @@ void CFormPageSetupDlg::AddValueRow(QGridLayout *grid, Value value, int row)
         connect(button, &QToolButton::clicked, this, [this, value, d = delta] { OnSpin(value, d); });
         arrows->addWidget(button);
     }
-    grid->addWidget(new QLabel(QString::fromUtf8(control.label), box), row, 0);
+    auto *label = new QLabel(QString::fromUtf8(control.label), box);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(spin, row, 2);
 }
