@@ -197,4 +197,29 @@ TEST_F(CTqFormViewMoves, BordersDragColumnWidthsAndTheRowSpacing)
     EXPECT_EQ(view->PageSet().PageRow, 15) << "spacing of 2 pixels or less";
 }
 
+TEST_F(CTqFormViewMoves, AFormWithoutColumnsOrWithFewerRowsReadsNoCellOutOfRange)
+{
+    Open(0, true, {});
+    EXPECT_EQ(view->ColumnCount(), 1) << "an empty grid of one column";
+    EXPECT_EQ(view->RowCount(), 1);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type("1");
+    EXPECT_FALSE(view->grab().isNull());
+    TearDown();
+
+    Open(40, true);
+    view->ScrollToRow(20);
+    Go(30, 2);
+    doc->ResizeRows(-36);
+    EXPECT_EQ(view->RowCount(), 4);
+    EXPECT_EQ(Current(), (Cell{3, 2, kText})) << "the current cell within the rows left";
+    EXPECT_EQ(view->ScrollRow(), 0);
+    EXPECT_FALSE(view->grab().isNull());
+    doc->undoStack()->undo();
+    EXPECT_EQ(view->RowCount(), 40);
+    view->onUpdate(nullptr, CTqDoc::HintFormChanged);
+    EXPECT_EQ(Current(), (Cell{3, 2, kText})) << "laid out again, the current cell kept";
+}
+
 } // namespace
