@@ -3,6 +3,7 @@
 #include "CTqDoc.h"
 
 #include "db/CAccountDb.h"
+#include "res/CommandIds.h"
 #include "toolkit/printing/PrintScale.h"
 #include "ui/PrintPainter.h"
 #include "util/NumberText.h"
@@ -45,6 +46,7 @@ CFormGridView::CFormGridView(CTqDoc *document, QWidget *parent) : CTqFormView(do
 {
     if (document)
         connect(document, &CTqDoc::formChanged, this, &CFormGridView::ApplyChange);
+    onCommand(Cmd::EditSelectAll, [this] { SelectByBorder(0, 0, QStringLiteral("FORMHEADL")); });
 }
 
 CTqDoc *CFormGridView::Doc() const

@@ -4,7 +4,8 @@
 // rows and read-only state. It draws the title, the notes that are not
 // cells (system texts and page numbers filled in), the column heads in
 // their levels, and the cells (numbers formatted by their column). Edits
-// go to the document; its change notices repaint the view.
+// go to the document; its change notices repaint the view. Select all
+// (57642) selects the whole body.
 //
 // It is the view a form template gives its documents when the module
 // names none. GUI thread only; the document outlives the view.

@@ -349,6 +349,7 @@ private:
     void DeleteWholeRows(const QRect &block);
     void PasteCells(const QString &clip, int rows, int cols);
     void PasteRows(const QString &clip, int rows, int cols);
+    void PasteValue(int row, int col, const QString &value);
     int BytePosition(const QString &text, int caret) const;
     QString CalculatorExpression() const;
     bool CanSendToCell() const;

@@ -339,26 +339,28 @@ void CTqFormView::PasteClipboard()
     m_bModified = true;
 }
 
+// A pasted value becomes a body cell's whole text when the cell takes it.
+void CTqFormView::PasteValue(int row, int col, const QString &value)
+{
+    if (!IsCellEditable(row, col, Text))
+        return;
+    QString type;
+    int width = 0;
+    int decimals = 0;
+    GetCell(row, col, Text, nullptr, &type, &width, &decimals);
+    if (!ValidateValue(value, QString(), 0, type, width, decimals))
+        return;
+    SetCell(row, col, Text, value);
+    OnCellChanged(value, row, col, Text);
+}
+
 void CTqFormView::PasteCells(const QString &clip, int rows, int cols)
 {
     const Cell start = m_current;
     BeginEditGroup(QStringLiteral("粘贴"));
     for (int r = 0; r < rows && start.row + r < m_nRows; ++r) {
         for (int c = 0; c < cols && start.col + c < ColumnCount(); ++c) {
-            const int row = start.row + r;
-            const int col = start.col + c;
-            if (!IsCellEditable(row, col, Text))
-                continue;
-            QString text;
-            QString type;
-            int width = 0;
-            int decimals = 0;
-            GetCell(row, col, Text, &text, &type, &width, &decimals);
-            const QString value = CFilePathTool::GetTextGridCell(clip, r, c);
-            if (!ValidateValue(value, QString(), 0, type, width, decimals))
-                continue;
-            SetCell(row, col, Text, value);
-            OnCellChanged(value, row, col, Text);
+            PasteValue(start.row + r, start.col + c, CFilePathTool::GetTextGridCell(clip, r, c));
         }
     }
     EndEditGroup();
@@ -381,21 +383,8 @@ void CTqFormView::PasteRows(const QString &clip, int rows, int cols)
     SetRowCount(before + rows);
     ShiftRows(start, before - 1, rows);
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols && c < ColumnCount(); ++c) {
-            const int row = start + r;
-            if (!IsCellEditable(row, c, Text))
-                continue;
-            QString text;
-            QString type;
-            int width = 0;
-            int decimals = 0;
-            GetCell(row, c, Text, &text, &type, &width, &decimals);
-            const QString value = CFilePathTool::GetTextGridCell(clip, r, c);
-            if (!ValidateValue(value, QString(), 0, type, width, decimals))
-                continue;
-            SetCell(row, c, Text, value);
-            OnCellChanged(value, row, c, Text);
-        }
+        for (int c = 0; c < cols && c < ColumnCount(); ++c)
+            PasteValue(start + r, c, CFilePathTool::GetTextGridCell(clip, r, c));
     }
     EndEditGroup();
     AfterRowsChanged(qMin(start + rows, m_nRows - 1));

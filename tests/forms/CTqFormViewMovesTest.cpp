@@ -146,6 +146,10 @@ TEST_F(CTqFormViewMoves, ClicksChooseCellsRowsColumnsAndTheWholeBody)
     EXPECT_EQ(Current(), (Cell{4, 2, kText})) << "a drag selects a block";
     EXPECT_EQ(view->Anchor(), (Cell{2, 0, kText}));
     EXPECT_EQ(view->SelectionBlock(), QRect(QPoint(0, 2), QPoint(2, 4)));
+    Go(7, 1);
+    ASSERT_TRUE(view->executeCommand(57642));
+    EXPECT_EQ(Current(), (Cell{0, 0, kText})) << "select all";
+    EXPECT_EQ(view->Anchor(), (Cell{39, 3, kText}));
     EXPECT_EQ(view->SetCurrentCell(0, 0, 0, QStringLiteral("FORMHEAD"), 0, 0, true), 0) << "not a cell to stand on";
     EXPECT_EQ(view->SetCurrentCell(40, 0, 0, kText, 0, 0, true), 0) << "past the last row";
 }
