@@ -1,7 +1,8 @@
-// The form grid at size: opening a form of many rows (reading them through
-// CTqDbRd, formatting the number columns and laying out the view) beside
-// the plain recordset read of the same rows, in rows per second; and
-// painting the screen of a form of 1,000 and of 100,000 rows, which should
+// The form grid at size: opening a form of 1,000 and of 100,000 rows
+// (reading them through CTqDbRd into the document's cells, formatting its
+// number columns and laying out the view) beside the plain recordset read
+// of the same rows, in rows per second, where the opening should keep at
+// least half the rate; and painting the screen of both forms, which should
 // cost the same since only what shows is drawn.
 #include "db/CDatabase.h"
 #include "db/CTqDbRd.h"
@@ -15,17 +16,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+
 #include <map>
 #include <memory>
 
 namespace {
 
-const char *kCreate = "CREATE TABLE Lines (HO int, MT int, DL float, FE float, QT float, NA varchar(40))";
-const char *kInsert = "INSERT INTO Lines (HO, MT, DL, FE, QT, NA) VALUES (?, ?, ?, ?, ?, ?)";
-const char *kSelect = "SELECT HO, MT, DL, FE, QT, NA FROM Lines";
+// A listing of the supply network: transformers with their code, name,
+// line and model, their customers, capacity and energy.
+const char *kCreate = "CREATE TABLE Transformers (HS int, RL int, DL float, BH varchar(12), NA varchar(40), "
+                      "XL varchar(40), XH varchar(20))";
+const char *kInsert = "INSERT INTO Transformers (HS, RL, DL, BH, NA, XL, XH) VALUES (?, ?, ?, ?, ?, ?, ?)";
+const char *kSelect = "SELECT HS, RL, DL, BH, NA, XL, XH FROM Transformers";
 const QSize kScreen(1200, 800);
 
-// A data source folder with database "bench" holding `rows` lines.
+// A data source folder with database "bench" holding `rows` transformers.
 struct LineTable
 {
     QTemporaryDir dir;
@@ -40,28 +46,39 @@ struct LineTable
         db.BeginTrans();
         for (int i = 0; i < rows; ++i) {
             db.engine()->exec(QString::fromUtf8(kInsert),
-                              {i % 97, 202401 + i % 12, 1000 + i * 0.5, i * 0.52, i * 1.5,
-                               QStringLiteral("线路%1").arg(i, 6, 10, QLatin1Char('0'))});
+                              {i % 97, 50 + (i % 8) * 50, 1000 + i * 0.5, QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')),
+                               QStringLiteral("城东%1号台区变压器").arg(i), QStringLiteral("10kV城东%1线").arg(i / 40),
+                               QStringLiteral("S11-M-%1").arg(50 + (i % 8) * 50)});
         }
         db.CommitTrans();
     }
 };
 
-// A form of six shown columns over the line table.
+// A number's shortest text that reads back as the same number.
+template<typename Number>
+QString numberText(Number value)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
+}
+
+// A form of seven shown columns over the transformer table.
 class LineFormDoc : public CTqDoc
 {
 public:
     explicit LineFormDoc(CDatabase *db) : m_db(db)
     {
-        m_form.sFna = QStringLiteral("线路电量表");
+        m_form.sFna = QStringLiteral("配电变压器台账");
         m_form.nTopNum = 1;
         const struct
         {
             const char *descriptor;
             int width, decimals;
-        } columns[] = {{"线路/MDBSTRING/LEFT/00/0/", 14, 0}, {"户数/NUMBER/RIGHT/10/0/", 8, 0},
-                       {"月份/NUMBER/RIGHT/00/0/", 8, 0},    {"电量/NUMBER/RIGHT/10/0/", 12, 2},
-                       {"电费/NUMBER/RIGHT/10/0/", 12, 2},   {"力调/NUMBER/RIGHT/10/0/", 10, 1}};
+        } columns[] = {{"编号/MDBSTRING/LEFT/00/0/", 12, 0}, {"名称/MDBSTRING/LEFT/00/0/", 24, 0},
+                       {"线路/MDBSTRING/LEFT/00/0/", 16, 0}, {"型号/MDBSTRING/LEFT/00/0/", 12, 0},
+                       {"户数/NUMBER/RIGHT/10/0/", 8, 0},    {"容量/NUMBER/RIGHT/10/0/", 8, 0},
+                       {"电量/NUMBER/RIGHT/10/0/", 12, 2}};
         for (const auto &c : columns) {
             CFormColumn column;
             column.Set(CFormColumn::kChosen + int(m_form.m_columns.size()) + 1, c.width * 101, 0, c.decimals,
@@ -88,11 +105,12 @@ public:
         QStringList blank;
         QString flags;
         MakeBlankRow(blank, flags);
-        CTqDbRd rd(2, 3, 1, m_db);
+        CTqDbRd rd(2, 1, 4, m_db);
         for (rd.Open(QString::fromUtf8(kSelect)); !rd.IsEOF(); rd.MoveNext()) {
-            m_rows.append({rd.m_strValues[0], QString::number(rd.m_lValues[0]), QString::number(rd.m_lValues[1]),
-                           QString::number(rd.m_dValues[0]), QString::number(rd.m_dValues[1]),
-                           QString::number(rd.m_dValues[2])});
+            QStringList &row = m_rows.emplace_back(rd.m_strValues);
+            row.append(numberText(rd.m_lValues[0]));
+            row.append(numberText(rd.m_lValues[1]));
+            row.append(numberText(rd.m_dValues[0]));
             m_rowFlags.append(flags);
         }
     }
@@ -134,7 +152,7 @@ void BM_ReadRecordset(benchmark::State &state)
     const int rows = int(state.range(0));
     LineTable &table = tableOf(rows);
     for (auto _ : state) {
-        CTqDbRd rd(2, 3, 1, &table.db);
+        CTqDbRd rd(2, 1, 4, &table.db);
         qint64 sum = 0;
         for (rd.Open(QString::fromUtf8(kSelect)); !rd.IsEOF(); rd.MoveNext())
             sum += rd.m_lValues[0] + rd.m_strValues[0].size();
@@ -172,9 +190,10 @@ void BM_PaintScreen(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ReadRecordset)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Compare the medians: the machine's load moves single runs.
+BENCHMARK(BM_ReadRecordset)->Arg(1000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm)->Arg(1000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
