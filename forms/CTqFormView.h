@@ -320,7 +320,6 @@ private:
 
     // Current cell (4.121).
     void PlaceCaret(const Cell &target, int nCaret, int x, int y, bool bSelect);
-    void ScrollCellText(const QString &text, const Cell &cell, bool click, int clickOffset);
     int CharIndexAtX(const QString &text, const QString &area, int offset) const;
     void UpdateSelection(const Cell &target, int nCaret);
     bool Extending() const;
@@ -332,7 +331,6 @@ private:
     int LastCellOf(int nRow, const QString &area) const;
     int NearestRowWithCells(const QString &area, int from, int step) const;
     void TrackBorderDrag(const QString &what, const QPoint &logical);
-    void DropTrackLine();
     void FinishColumnDrag(const QPoint &logical);
     void FinishRowDrag(const QPoint &logical);
     void UpdateCursor(const QPoint &client);

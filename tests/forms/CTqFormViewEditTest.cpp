@@ -7,6 +7,7 @@
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
 
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 
 namespace {
@@ -64,6 +65,30 @@ TEST_F(CTqFormViewEdit, TypingTakesWhatTheCellsValueKindAllows)
         EXPECT_EQ(view->IsModified(), c.after != c.before) << c.what;
         TearDown();
     }
+}
+
+TEST_F(CTqFormViewEdit, TheCaretShowsInEditModeAndALongTextScrollsToIt)
+{
+    Open(3, true, {{"名称", "MDBSTRING", "LEFT", 4, 0}, {"说明", "MDBSTRING", "LEFT", 60, 0}});
+    Go(0, 0);
+    EXPECT_TRUE(view->IsCaretShown());
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(view.get(), &out);
+    EXPECT_FALSE(view->IsCaretShown()) << "without the focus";
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(view.get(), &in);
+    EXPECT_TRUE(view->IsCaretShown());
+
+    view->resize(300, 480);
+    SetCellText(1, 0, u8("很长的一段说明文字"));
+    view->SetCurrentCell(1, 0, 9, kBody, 0, 0, true);
+    EXPECT_GT(view->FirstVisibleChar(), 0) << "the text scrolls so that the caret shows";
+    Key(Qt::Key_Home);
+    EXPECT_EQ(view->FirstVisibleChar(), 0);
+    TearDown();
+    Open(3, false);
+    Go(0, 0);
+    EXPECT_FALSE(view->IsCaretShown()) << "no caret in a read-only form";
 }
 
 TEST_F(CTqFormViewEdit, AnInputMethodCommitsWholeCharacters)
