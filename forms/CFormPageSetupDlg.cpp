@@ -5,6 +5,7 @@
 #include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
+#include "toolkit/ModalRunner.h"
 #include "toolkit/dialogs/CFontSetDlg.h"
 #include "toolkit/printing/CFormPageSet.h"
 #include "ui/ControlIds.h"
@@ -334,10 +335,10 @@ void CFormPageSetupDlg::EnableButtons(bool enable)
 
 bool CFormPageSetupDlg::ChooseColor(COLORREF &color)
 {
-    const QColor chosen = QColorDialog::getColor(ToQColor(color), this);
-    if (!chosen.isValid())
+    QColorDialog dialog(ToQColor(color), this);
+    if (ModalRunner::current()->Run(dialog) != QDialog::Accepted)
         return false;
-    color = FromQColor(chosen);
+    color = FromQColor(dialog.selectedColor());
     return true;
 }
 

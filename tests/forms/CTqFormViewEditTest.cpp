@@ -2,7 +2,7 @@
 // value kind (GBK byte limits, whole characters), deleting characters,
 // blocks and rows, the clipboard, undo and redo on the document's stack, a
 // row appended at the end, and the calculator.
-#include "../toolkit/DialogDriver.h"
+#include "DialogDriver.h"
 #include "FormGridFixture.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
@@ -293,7 +293,7 @@ TEST_F(CTqFormViewEdit, TheCalculatorAddsTheBlockAndSendsItsResultToANumberCell)
     SetCellText(1, 1, " 3 ");
     SetCellText(2, 1, "x");
     QStringList expressions;
-    ScopedModalHook hook([&expressions](CTqDlg &dialog) {
+    ScopedDialogAnswer answer([&expressions](CTqDlg &dialog) {
         auto &calculator = static_cast<CCalculatorDlg &>(dialog);
         expressions << calculator.Expression();
         calculator.Send();

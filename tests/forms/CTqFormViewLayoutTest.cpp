@@ -2,7 +2,7 @@
 // that fit, the areas that stay while the body scrolls, the columns across
 // the client and the free cells of head and foot, the scroll range, and the
 // grid lines a page draws.
-#include "../toolkit/PrintTestSupport.h"
+#include "PrintTestSupport.h"
 #include "forms/CTqFormView.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // and orientation given to the printer, the columns across the paper, the
 // messages that stop a print job, and the page setup command storing the
 // settings of the form.
-#include "../toolkit/PrintTestSupport.h"
+#include "PrintTestSupport.h"
 #include "FormDocFixture.h"
 #include "FormGridFixture.h"
 #include "res/CommandIds.h"
