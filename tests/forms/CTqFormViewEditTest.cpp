@@ -9,6 +9,7 @@
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 
 namespace {
 
@@ -239,6 +240,12 @@ TEST_F(CTqFormViewEdit, CutTakesSelectedCharactersOnlyInEditMode)
     EXPECT_FALSE(Enabled(Cmd::EditCut));
     EXPECT_FALSE(Enabled(Cmd::EditPaste));
     EXPECT_FALSE(Enabled(Cmd::Delete));
+    std::unique_ptr<QMenu> menu(view->BuildContextMenu());
+    ASSERT_TRUE(menu);
+    QStringList enabled;
+    for (QAction *action : menu->actions())
+        enabled << action->text().left(2) + (action->isEnabled() ? u'+' : u'-');
+    EXPECT_EQ(enabled, (QStringList{u8("剪切-"), u8("复制+"), u8("粘贴-")})) << "the context menu of a read-only form";
 }
 
 TEST_F(CTqFormViewEdit, UndoAndRedoGoBackToTheCellWithItsCaret)
