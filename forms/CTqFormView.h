@@ -343,6 +343,7 @@ private:
     // Editing (4.123).
     bool CanType() const;
     void WriteCurrentCell(const QString &text, int newCaret);
+    void InsertAtCaret(QString insertion, bool typed);
     void DeleteBlock(const QRect &block);
     void DeleteWholeRows(const QRect &block);
     void PasteCells(const QString &clip, int rows, int cols);

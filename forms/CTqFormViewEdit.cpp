@@ -132,7 +132,7 @@ void CTqFormView::InsertText(const QString &typed)
 {
     if (!CanType())
         return;
-    QString insertion = typedCharacters(typed);
+    const QString insertion = typedCharacters(typed);
     if (insertion.isEmpty())
         return;
     if (HasBlock() || m_anchor.area != m_current.area) {
@@ -141,17 +141,22 @@ void CTqFormView::InsertText(const QString &typed)
     }
     if (HasTextSelection())
         DeleteSelection();
+    InsertAtCaret(insertion, true);
+}
+
+// The ideographic full stop typed into a number is its point.
+void CTqFormView::InsertAtCaret(QString insertion, bool typed)
+{
     QString text;
     QString type;
     int width = 0;
     int decimals = 0;
     GetCell(m_current.row, m_current.col, m_current.area, &text, &type, &width, &decimals);
-    if (type.contains(QLatin1String("NUMBER")) && insertion == QStringLiteral("。"))
+    if (typed && type.contains(QLatin1String("NUMBER")) && insertion == QStringLiteral("。"))
         insertion = QStringLiteral(".");
     const int caret = qBound(0, m_nCaret, int(text.size()));
-    if (!ValidateValue(insertion, text, BytePosition(text, caret), type, width, decimals))
-        return;
-    WriteCurrentCell(text.left(caret) + insertion + text.mid(caret), caret + int(insertion.size()));
+    if (ValidateValue(insertion, text, BytePosition(text, caret), type, width, decimals))
+        WriteCurrentCell(text.left(caret) + insertion + text.mid(caret), caret + int(insertion.size()));
 }
 
 void CTqFormView::DeleteCharacter(int key)
@@ -317,17 +322,8 @@ void CTqFormView::PasteClipboard()
     int cols = 0;
     CFilePathTool::GetTextGridSize(clip, &rows, &cols);
     if (rows == 1 && cols == 1) {
-        if (!CanType())
-            return;
-        const QString value = CFilePathTool::GetTextGridCell(clip, 0, 0);
-        QString text;
-        QString type;
-        int width = 0;
-        int decimals = 0;
-        GetCell(m_current.row, m_current.col, m_current.area, &text, &type, &width, &decimals);
-        const int caret = qBound(0, m_nCaret, int(text.size()));
-        if (ValidateValue(value, text, BytePosition(text, caret), type, width, decimals))
-            WriteCurrentCell(text.left(caret) + value + text.mid(caret), caret + int(value.size()));
+        if (CanType())
+            InsertAtCaret(CFilePathTool::GetTextGridCell(clip, 0, 0), false);
         return;
     }
     if (m_current.area != Text || rows < 1)
