@@ -1,7 +1,11 @@
 // The child frame of every form window: the view with the frame's own tool
 // bar above it and its own status bar below (message line, operator pane,
 // Caps Lock and Num Lock), toggled from the completed form menu while the
-// frame is active. Its template gives it the resource id of its menu.
+// frame is active. Its template gives it the resource id of its menu, tool
+// bar and accelerators; without a tool bar of that number the frame takes
+// the form window's (307). The bar's buttons and the accelerators run
+// their commands along the frame's chain (view, document, frame) and then
+// the main frame's.
 //
 // GUI thread only.
 #pragma once
@@ -33,8 +37,17 @@ public:
 
     int m_nResourceId = 0;
 
+    // Runs a command for the bar or an accelerator; false when none ran.
+    bool RunCommand(int id);
+    // Enables the bar's buttons by their update rules.
+    void UpdateToolBar();
+
 private:
     void CreateStatusBar();
+    void FillToolBar();
+    void InstallAccelerators();
+    QList<CommandTarget *> Chain();
+    bool ChainHandles(int id);
     void AddBarCommand(int id, QWidget *bar);
 
     QToolBar *m_toolBar = nullptr;

@@ -13,6 +13,52 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// The most digits a text keeps when read as a number and written again.
+constexpr qsizetype kExactDigits = 15;
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Whether a cell already reads as the number column shows it: an optional
+// "-", digits without a leading zero (or a single 0), at most `decimals`
+// decimals without a trailing zero, not zero, and few enough digits to be
+// read back exactly. Such a text, and an empty one, is its own display
+// form.
+bool isShownNumber(const QString &text, int decimals)
+{
+    if (text.isEmpty())
+        return true;
+    const QChar *p = text.constData();
+    const QChar *end = p + text.size();
+    if (p != end && *p == QLatin1Char('-'))
+        ++p;
+    const QChar *digits = p;
+    bool nonZero = false;
+    for (; p != end && isDigit(*p); ++p)
+        nonZero = nonZero || *p != QLatin1Char('0');
+    const qsizetype whole = p - digits;
+    if (whole == 0 || (whole > 1 && *digits == QLatin1Char('0')))
+        return false;
+    qsizetype fraction = 0;
+    if (p != end) {
+        if (*p++ != QLatin1Char('.'))
+            return false;
+        const QChar *first = p;
+        for (; p != end && isDigit(*p); ++p)
+            nonZero = nonZero || *p != QLatin1Char('0');
+        fraction = p - first;
+        if (p != end || fraction == 0 || fraction > decimals || *(p - 1) == QLatin1Char('0'))
+            return false;
+    }
+    return nonZero && whole + fraction <= kExactDigits;
+}
+
+} // namespace
+
 int CTqDoc::MakeBlankRow(QStringList &row, QString &flags) const
 {
     row = QStringList(m_nShownCount + m_nHiddenCount, QString());
@@ -128,9 +174,17 @@ bool CTqDoc::GetCell(int row, int column, const QString &area, QString &text, QS
     return true;
 }
 
+// Through the lists' own non-const access, so that a row or note list that
+// shares its data with another (blank rows are copies of one) is detached
+// before its cell is written.
 QString *CTqDoc::CellAt(int row, int column, const QString &area)
 {
-    return const_cast<QString *>(std::as_const(*this).CellAt(row, column, area));
+    if (!std::as_const(*this).CellAt(row, column, area))
+        return nullptr;
+    if (area == QLatin1String("TEXT"))
+        return &m_rows[row][column];
+    QList<NoteRow> &notes = area == QLatin1String("HEAD") ? m_headNotes : m_tailNotes;
+    return &notes[row].texts[column];
 }
 
 bool CTqDoc::SetCell(int row, int column, const QString &area, const QString &text, int caret)
@@ -150,21 +204,33 @@ void CTqDoc::AnnounceChange(const FormChange &change)
 
 // Numbers are shown scaled by 10 to the power S, rounded to the column's
 // most decimals, without trailing zeros or thousands separators, and a
-// value that rounds to zero as an empty cell.
+// value that rounds to zero as an empty cell. A cell already in that form
+// is left as it is, so that a form of many rows opens at the pace its rows
+// are read.
 void CTqDoc::FormatNumberColumns()
 {
+    struct NumberColumn
+    {
+        int shown;
+        int scale;
+        int decimals;
+        double factor;
+    };
+    QList<NumberColumn> columns;
     for (int shown = 0; shown < m_nShownCount; ++shown) {
         const ColumnFacts &facts = m_columnFacts[m_shownColumns[shown]];
-        if (!facts.valueType.startsWith(QLatin1String("NUMBER")))
-            continue;
-        const double factor = std::pow(10.0, qAbs(facts.scale));
-        for (QStringList &row : m_rows) {
-            if (shown >= row.size())
+        if (facts.valueType.startsWith(QLatin1String("NUMBER")))
+            columns.append({shown, facts.scale, facts.maxDecimals, std::pow(10.0, qAbs(facts.scale))});
+    }
+    // Row by row: each row's cells are read once.
+    for (QStringList &row : m_rows) {
+        for (const NumberColumn &column : std::as_const(columns)) {
+            if (column.shown >= row.size() || (column.scale == 0 && isShownNumber(row.at(column.shown), column.decimals)))
                 continue;
-            QString &cell = row[shown];
+            QString &cell = row[column.shown];
             double value = StrToDouble(cell.remove(QLatin1Char(',')).trimmed());
-            value = facts.scale < 0 ? value / factor : value * factor;
-            cell = FormatNumber(value, 0, 0, facts.maxDecimals).remove(QLatin1Char(','));
+            value = column.scale < 0 ? value / column.factor : value * column.factor;
+            cell = FormatNumber(value, 0, 0, column.decimals).remove(QLatin1Char(','));
         }
     }
 }

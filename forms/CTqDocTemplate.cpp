@@ -1,6 +1,7 @@
 #include "CTqDocTemplate.h"
 
 #include "CFormChildFrm.h"
+#include "CFormGridView.h"
 #include "CTqDoc.h"
 
 #include "core/MessageBox.h"
@@ -132,7 +133,7 @@ MdiChildFrame *CTqDocTemplate::CreateNewFrame(CTqDoc *doc, MdiChildFrame *)
     MdiChildFrame *frame = m_makeFrame ? m_makeFrame() : new CFormChildFrm;
     if (!frame)
         return nullptr;
-    const auto makeView = [this, doc] { return m_makeView ? m_makeView(doc) : nullptr; };
+    const auto makeView = [this, doc]() -> View * { return m_makeView ? m_makeView(doc) : new CFormGridView(doc); };
     bool loaded = false;
     if (auto *form = qobject_cast<CFormChildFrm *>(frame)) {
         form->m_nResourceId = resourceId();

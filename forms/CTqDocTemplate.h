@@ -25,7 +25,8 @@ public:
     using MakeForm = std::function<CTqDoc *()>;
 
     // The resource id names the frame's menu; without a frame maker the
-    // documents open in the plain form frame.
+    // documents open in the plain form frame, without a view maker in the
+    // form grid view.
     CTqDocTemplate(int resourceId, MakeForm document, MakeView view, MakeFrame frame, int formKind, int option);
 
     // Appends a valid entry; an empty title takes the name.

@@ -14,3 +14,14 @@ const QList<Accelerator> &GlobalAccelerators()
     };
     return table;
 }
+
+const QList<Accelerator> &FormAccelerators()
+{
+    static const QList<Accelerator> table = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), Cmd::EditUndo},    {QKeySequence(Qt::CTRL | Qt::Key_Y), Cmd::EditRedo},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), Cmd::EditCut},     {QKeySequence(Qt::CTRL | Qt::Key_C), Cmd::EditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), Cmd::EditPaste},   {QKeySequence(Qt::CTRL | Qt::Key_A), Cmd::EditSelectAll},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Cmd::FileSave},    {QKeySequence(Qt::CTRL | Qt::Key_P), Cmd::FilePrint},
+    };
+    return table;
+}

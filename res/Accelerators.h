@@ -13,3 +13,7 @@ struct Accelerator
 // The accelerators that work everywhere in the program (F12 opens the
 // calculator).
 const QList<Accelerator> &GlobalAccelerators();
+
+// The accelerators of a form window: the grid's clipboard, undo, select
+// all, save and print.
+const QList<Accelerator> &FormAccelerators();

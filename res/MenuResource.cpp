@@ -59,6 +59,28 @@ QList<MenuItemResource> viewItems()
             item(Cmd::Calculator, "计算器(D)...\tF12"), item(Cmd::ChangeBackground, "改变框架背景图案...")};
 }
 
+// The form window's file, edit and window popups.
+QList<MenuItemResource> formMenuPopups()
+{
+    return {popup("文件(&F)",
+                  {item(Cmd::Login, "操作环境注册 ...\tAlt+1"), separator(), item(Cmd::FileNew, "新建(&N)\tCtrl+N"),
+                   item(Cmd::FileOpen, "打开(&O)...\tCtrl+O"), item(Cmd::FileClose, "关闭(&C)"),
+                   item(Cmd::FileSave, "保存(&S)\tCtrl+S"), separator(), item(Cmd::DocProperties, "文档属性(&B)..."),
+                   item(Cmd::SaveAsText, "保存为文本文档 ..."), separator(),
+                   item(Cmd::FilePageSetup, "打印页面设置 ..."), item(Cmd::FilePrintSetup, "打印设置(&R)..."),
+                   item(Cmd::FilePrintPreview, "打印预览(&V)"), item(Cmd::FilePrint, "打印(&P)...\tCtrl+P"),
+                   separator(), item(Cmd::AppExit, "退出(&X)\tAlt+F4")}),
+            popup("编辑(&E)",
+                  {item(Cmd::EditUndo, "撤消(&U)\tCtrl+Z"), item(Cmd::EditRedo, "重做(&R)\tCtrl+Y"), separator(),
+                   item(Cmd::EditCut, "剪切(&T)\tCtrl+X"), item(Cmd::EditCopy, "复制(&C)\tCtrl+C"),
+                   item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V"), item(Cmd::Delete, "删除(D)\tDelete"),
+                   item(Cmd::EditSelectAll, "全选(&L)\tCtrl+A"), separator(),
+                   item(Cmd::Calculator, "计算器(&B)\tF12")}),
+            popup("窗口(&W)",
+                  {item(Cmd::WindowCascade, "层叠(&C)"), item(Cmd::WindowTileHorz, "水平平铺(&T)"),
+                   item(Cmd::WindowTileVert, "垂直平铺(&V)")})};
+}
+
 QHash<int, MenuResource> buildMenus()
 {
     QHash<int, MenuResource> menus;
@@ -69,6 +91,11 @@ QHash<int, MenuResource> buildMenus()
                                item(Cmd::ChangeBackground, "改变背景图案...")})}});
     menus.insert(302, {302, {popup("树视右键菜单", treeItems())}});
     menus.insert(303, {303, {popup("查看(&V)", viewItems())}});
+    menus.insert(306, {306,
+                       {popup("TqFormMenu",
+                              {item(Cmd::EditCut, "剪切(&T)\tCtrl+X"), item(Cmd::EditCopy, "复制(&C)\tCtrl+C"),
+                               item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V")})}});
+    menus.insert(307, {307, formMenuPopups()});
     menus.insert(128, {128,
                        {popup("文件(&F)",
                               {item(Cmd::Login, "操作环境注册 ...\tAlt+1"), item(Cmd::Password, "设置或更改口令"),

@@ -5,6 +5,7 @@
 #include "MenuBuilder.h"
 #include "View.h"
 #include "res/Accelerators.h"
+#include "res/CommandIds.h"
 
 #include <QMdiArea>
 #include <QMenuBar>
@@ -14,6 +15,10 @@ MdiMainFrame::MdiMainFrame(QWidget *parent) : QMainWindow(parent), m_mdiArea(new
 {
     setCentralWidget(m_mdiArea);
     m_router.setChain([this] { return chain(); });
+    onCommand(Cmd::WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
+    // The MDI area tiles in one arrangement, across and down alike.
+    onCommand(Cmd::WindowTileHorz, [this] { m_mdiArea->tileSubWindows(); });
+    onCommand(Cmd::WindowTileVert, [this] { m_mdiArea->tileSubWindows(); });
 }
 
 MdiChildFrame *MdiMainFrame::activeChild() const

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -28,12 +29,29 @@ int dpiOf(const QPaintDevice *device, bool across)
     return dpi > 0 ? dpi : 96;
 }
 
+bool isPrinter(const QPaintDevice *device)
+{
+    return dynamic_cast<const QPagedPaintDevice *>(device) != nullptr;
+}
+
+// Fonts a painter keeps converted: a page uses a handful.
+constexpr qsizetype kFontCacheSize = 8;
+
 } // namespace
 
 PrintPainter::PrintPainter(QPainter *painter)
-    : m_painter(painter), m_state{LOGFONT(), painter->font(), 0, 0xFFFFFF, TA_LEFT | TA_TOP, 1, 0}
+    : m_painter(painter), m_bPrinting(isPrinter(painter->device())),
+      m_state{LOGFONT(), painter->font(), 0, 0xFFFFFF, TA_LEFT | TA_TOP, 1, 0}
 {
     SetPen(1, 0);
+}
+
+QPoint PrintPainter::SetViewportOrg(const QPoint &origin)
+{
+    const QPoint previous = m_viewportOrg;
+    m_painter->translate(origin - previous);
+    m_viewportOrg = origin;
+    return previous;
 }
 
 QPaintDevice *PrintPainter::Device() const
@@ -88,11 +106,23 @@ QFont PrintPainter::ToQFont(const LOGFONT &font, const QPaintDevice *device)
     return qfont;
 }
 
+const QFont &PrintPainter::QFontOf(const LOGFONT &font)
+{
+    for (const auto &[logFont, qfont] : std::as_const(m_fontCache)) {
+        if (logFont == font)
+            return qfont;
+    }
+    if (m_fontCache.size() >= kFontCacheSize)
+        m_fontCache.removeFirst();
+    m_fontCache.append({font, ToQFont(font, Device())});
+    return m_fontCache.constLast().second;
+}
+
 LOGFONT PrintPainter::SelectFont(const LOGFONT &font)
 {
     const LOGFONT previous = m_state.font;
     m_state.font = font;
-    m_state.qfont = ToQFont(font, Device());
+    m_state.qfont = QFontOf(font);
     m_painter->setFont(m_state.qfont);
     return previous;
 }

@@ -13,6 +13,11 @@
 // them for the Chinese characters. The width GetTextExtent gives is the
 // width TextOut draws.
 //
+// A painter on a printer or a PDF file is printing; the caller may say
+// otherwise (a page drawn into an image for a test). The viewport origin
+// shifts every later call by that many device units, as a device
+// context's does: a point (x, y) lands at (x + origin.x, y + origin.y).
+//
 // Until a font is selected the painter's own font is used. The painter
 // must outlive this object, which does not save or restore its state
 // beyond what SaveState/RestoreState are asked for. GUI thread only.
@@ -24,6 +29,8 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+
+#include <utility>
 
 class QPaintDevice;
 class QPainter;
@@ -40,6 +47,12 @@ public:
 
     QPainter *Painter() const { return m_painter; }
     QPaintDevice *Device() const;
+
+    bool IsPrinting() const { return m_bPrinting; }
+    void SetPrinting(bool printing) { m_bPrinting = printing; }
+    QPoint GetViewportOrg() const { return m_viewportOrg; }
+    // Returns the origin before.
+    QPoint SetViewportOrg(const QPoint &origin);
 
     // Dots per inch of the device across and down.
     int DotsPerInchX() const;
@@ -89,7 +102,13 @@ private:
         quint32 penColour;
     };
 
+    // The Qt font of a LOGFONT, converted once per painter.
+    const QFont &QFontOf(const LOGFONT &font);
+
     QPainter *m_painter;
+    bool m_bPrinting;
+    QPoint m_viewportOrg;
+    QList<std::pair<LOGFONT, QFont>> m_fontCache;
     State m_state;
     QPoint m_current;
     QList<State> m_saved;

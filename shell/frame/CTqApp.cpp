@@ -14,6 +14,8 @@
 #include "toolkit/printing/CFormPageSet.h"
 #include "ui/DocTemplate.h"
 
+#include <algorithm>
+
 namespace {
 
 CTqApp *theApp = nullptr;
@@ -50,9 +52,13 @@ CTqApp::~CTqApp()
         theApp = nullptr;
 }
 
+// A module registers each of its templates: it is taken (and owned) once.
 void CTqApp::AddModule(CTqDataType *module, DocTemplate *docTemplate)
 {
-    m_modules.emplace_back(module);
+    const bool known = std::any_of(m_modules.cbegin(), m_modules.cend(),
+                                   [module](const auto &registered) { return registered.get() == module; });
+    if (!known)
+        m_modules.emplace_back(module);
     AddDocTemplate(docTemplate);
 }
 

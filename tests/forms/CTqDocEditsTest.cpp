@@ -109,6 +109,9 @@ TEST(CTqDocEdits, RowStepsGiveBackTheRowsAndFlagsTheyReplaced)
     EXPECT_FALSE(doc.ShiftRows(15, 1, -2));
     doc.ResizeRows(0);
     EXPECT_EQ(doc.undoStack()->count(), 0) << "nothing moved, no step";
+    doc.ResizeRows(2);
+    ASSERT_TRUE(doc.SetCell(12, 0, QStringLiteral("TEXT"), QStringLiteral("新")));
+    EXPECT_EQ(doc.Rows()[13][0], QString()) << "blank rows appended together are written apart";
 }
 
 TEST(CTqDocEdits, AnEditedDocumentAsksBeforeClosingUntilItIsSaved)

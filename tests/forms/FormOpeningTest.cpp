@@ -1,13 +1,16 @@
 // A form module opens the entry selected in its template list into a form
 // document in its own child frame: the rules of New, Open and Properties,
 // the opening sequence, the main frame's bars and its completed menu.
+#include "PrintTestSupport.h"
 #include "DialogDriver.h"
 #include "FormDocFixture.h"
+#include "StationReportDoc.h"
 #include "YearDatabaseFixture.h"
 
 #include "db/ConnectionSettings.h"
 #include "forms/CFormChildFrm.h"
 #include "forms/CFormDataType.h"
+#include "forms/CFormGridView.h"
 #include "forms/CFormsBeingOpened.h"
 #include "forms/CTqDocTemplate.h"
 #include "forms/FormFrameMenu.h"
@@ -77,10 +80,18 @@ public:
             kStoredKind, 1);
         reports->m_nModuleNumber = kModule;
         reports->AddEntry(0, QStringLiteral("线路报告"), QString(), false, QStringLiteral("0001"), 0, 0);
-        GetTqApp()->AddDocTemplate(reports);
+        AddTemplate(reports);
+        // The module names no view: its documents show in the grid view.
+        auto *station = new CTqDocTemplate(
+            kMenuId, [this]() -> CTqDoc * { return report = new StationReportDoc; }, DocTemplate::MakeView(),
+            DocTemplate::MakeFrame(), StationReportDoc::kKind, 0);
+        station->m_nModuleNumber = kModule;
+        station->AddEntry(0, QStringLiteral("供电所月报"), QString(), true, QStringLiteral("0001"), 0, 0);
+        AddTemplate(station);
     }
 
     QPointer<RecordingDoc> last;
+    QPointer<StationReportDoc> report;
 };
 
 class FormApp : public CTqApp
@@ -131,7 +142,7 @@ protected:
         module = static_cast<LineModule *>(app.Modules().front().get());
         list = qobject_cast<CTqListCtrl *>(module->m_pModuleWindow);
         ASSERT_TRUE(list);
-        ASSERT_EQ(list->GetItemCount(), 5) << "the template list fills itself at login";
+        ASSERT_EQ(list->GetItemCount(), 6) << "the template list fills itself at login";
         messages.clear();
     }
     void TearDown() override
@@ -199,12 +210,12 @@ TEST_F(FormOpeningDb, TheTemplateListShowsEveryEntryWithItsRightAndTheOfferedSto
     QStringList rows;
     for (int row = 0; row < list->GetItemCount(); ++row)
         rows << list->GetItemText(row, 0) + u'/' + list->GetItemText(row, 2) + (list->GetCheck(row) ? u'+' : u'-');
-    EXPECT_EQ(rows.join(u' '), QStringLiteral("线路表/0+ 线路月报/1+ 线路年报/2- 线路报告/0+ 线路季报/7+"));
+    EXPECT_EQ(rows.join(u' '), QStringLiteral("线路表/0+ 线路月报/1+ 线路年报/2- 线路报告/0+ 线路季报/7+ 供电所月报/0+"));
 
     // A refill reads the stored forms again instead of adding them twice.
     ExecSql(GetAppDatabase(), QStringLiteral("Update TqFormList Set nOpen=0 Where nForm=7"));
     module->RefreshModuleWindow();
-    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetItemCount(), 5);
     QStringList keys;
     select({3});
     list->GetSelectedKeys(keys);
@@ -239,8 +250,8 @@ TEST_F(FormOpeningDb, OpeningRunsTheStepsAndTheFirstFormTakesTheMainFrame)
         if (action->isVisible())
             shown << action->text();
     }
-    EXPECT_EQ(shown, (QStringList{"设置", "查看(&V)", "帮助(&H)"}))
-        << "the template's menu with the main frame's view and help";
+    EXPECT_EQ(shown, (QStringList{"文件(&F)", "编辑(&E)", "设置", "查看(&V)", "窗口(&W)", "帮助(&H)"}))
+        << "the form's file and edit, the template's menu, the main frame's view, the form's window, help";
 
     // A second form while one is open changes neither the bars nor the menu.
     const qsizetype items = frame()->menuBar()->actions().size();
@@ -372,6 +383,66 @@ TEST(FormModule, FindsEntriesOfItsOwnTemplatesByKeyAndRunningIndex)
     EXPECT_EQ(module->GetEntryAt(5, kind, entry), nullptr);
     EXPECT_EQ(module->GetEntryAt(-1, kind, entry), nullptr);
     EXPECT_EQ(module->IndexOfEntry(241, 3), -1);
+}
+
+// A report form opened through its template shows in the grid view of its
+// frame, with the frame's tool bar; printed, every page carries the title,
+// the column heads, the notes and its page number, and the pages together
+// every row.
+TEST_F(FormOpeningDb, AReportFormShowsInTheGridViewAndPrintsEveryRow)
+{
+    select({5});
+    module->OpenDocument();
+    ASSERT_TRUE(module->report);
+    StationReportDoc *doc = module->report;
+    ASSERT_EQ(doc->Rows().size(), StationReportDoc::kRows);
+    auto *child = qobject_cast<CFormChildFrm *>(frame()->mdiArea()->subWindowList().front());
+    ASSERT_TRUE(child);
+    auto *view = qobject_cast<CFormGridView *>(child->view());
+    ASSERT_TRUE(view) << "the template's default view";
+    EXPECT_EQ(view->RowCount(), StationReportDoc::kRows);
+    EXPECT_EQ(view->FormHeadRowCount(), 3);
+    EXPECT_FALSE(view->IsEditMode()) << "a read-only form";
+    QStringList buttons;
+    for (QAction *action : child->ToolBar()->actions())
+        buttons << action->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("打印")) && buttons.contains(QStringLiteral("复制")));
+
+    frame()->resize(1100, 760);
+    frame()->show();
+    QCoreApplication::processEvents();
+    view->ScrollToRow(120);
+    ASSERT_TRUE(view->SetCurrentCell(125, 2, 0, QStringLiteral("TEXT"), 0, 0, true));
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->height(), child->height() * 3 / 4) << "the view takes the frame's height";
+    const QImage shot = frame()->grab().toImage();
+    EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/FormGridView.png")));
+
+    ScopedPdfOutput pdf;
+    ASSERT_TRUE(frame()->runCommand(Cmd::FilePrint));
+    ASSERT_TRUE(pdf.exists()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const int pages = PdfPageCount(pdf.file());
+    EXPECT_EQ(pdf.dialogs, 1);
+    EXPECT_GT(pages, 2);
+    const int perPage = view->GetRowsPerPage(true);
+    EXPECT_EQ(pages, (StationReportDoc::kRows - 1) / perPage + 1);
+    const QString all = PdfText(pdf.file());
+    for (int row = 0; row < StationReportDoc::kRows; ++row)
+        EXPECT_TRUE(all.contains(StationReportDoc::LineName(row))) << "row " << row;
+    EXPECT_TRUE(all.contains(QStringLiteral("0.52"))) << "the computed price";
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PdfText(pdf.file(), page, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("供电所电量电费月报表"))) << "page " << page;
+        for (const QString &word : StationReportDoc::HeadWords())
+            EXPECT_TRUE(text.contains(word)) << "page " << page << ": " << word.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("城东供电所"))) << "page " << page;
+        // The text tool joins the page number to its words.
+        EXPECT_TRUE(QString(text).remove(u' ').contains(QStringLiteral("第%1页").arg(page))) << "page " << page;
+    }
+    SavePagePng(pdf.file(), QStringLiteral("FormGridPrint"), 2);
 }
 
 } // namespace
