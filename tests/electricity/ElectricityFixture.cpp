@@ -33,15 +33,27 @@ void ElectricityFixture::setParam(int index, int value)
 
 void ElectricityFixture::failInsertsOf(const QString &table, const QString &column, const QString &value)
 {
+    failWrites(QStringLiteral("INSERT"), table, column, value);
+}
+
+void ElectricityFixture::failUpdatesTo(const QString &table, const QString &column, const QString &value)
+{
+    failWrites(QStringLiteral("UPDATE"), table, column, value);
+}
+
+void ElectricityFixture::failWrites(const QString &event, const QString &table, const QString &column,
+                                    const QString &value)
+{
+    const QString name = QStringLiteral("forced_%1_%2").arg(event.toLower(), table);
     if (TestDataSource::usesPostgres()) {
         exec(QStringLiteral("CREATE OR REPLACE FUNCTION forced_failure() RETURNS trigger AS $$ "
                             "BEGIN RAISE EXCEPTION 'forced failure'; END $$ LANGUAGE plpgsql"));
-        exec(QStringLiteral("CREATE TRIGGER forced_%1 BEFORE INSERT ON %1 FOR EACH ROW WHEN (NEW.%2 = '%3') "
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW WHEN (NEW.%4 = '%5') "
                             "EXECUTE FUNCTION forced_failure()")
-                 .arg(table, column, value));
+                 .arg(name, event, table, column, value));
     } else {
-        exec(QStringLiteral("CREATE TRIGGER forced_%1 BEFORE INSERT ON %1 WHEN NEW.%2 = '%3' "
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN NEW.%4 = '%5' "
                             "BEGIN SELECT RAISE(ABORT, 'forced failure'); END")
-                 .arg(table, column, value));
+                 .arg(name, event, table, column, value));
     }
 }

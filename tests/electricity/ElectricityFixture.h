@@ -67,6 +67,8 @@ protected:
     // From now on an insert into the table whose column has that value
     // fails, on either engine.
     void failInsertsOf(const QString &table, const QString &column, const QString &value);
+    // The same for an update that would give the column that value.
+    void failUpdatesTo(const QString &table, const QString &column, const QString &value);
 
     void TearDown() override { DlCustomerVersions::install(nullptr); }
 
@@ -78,4 +80,5 @@ protected:
 
 private:
     bool DataSourceListSaved();
+    void failWrites(const QString &event, const QString &table, const QString &column, const QString &value);
 };
