@@ -1,5 +1,6 @@
 #include "CUserInfo.h"
 
+#include "DlRecordFields.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -10,7 +11,6 @@
 #include "util/NumberText.h"
 
 #include <cstdlib>
-#include <variant>
 
 namespace {
 
@@ -19,39 +19,31 @@ int PriceParts()
     return DlIntParam(DlSystemParams::PricePartCount);
 }
 
-// A text column's field: a text, or a one-digit number kept as text.
-using TextField = std::variant<QString *, int *>;
+// The fields in the order of the column lists.
+DlRecordFields UserInfoFields(CUserInfo &u)
+{
+    DlRecordFields fields;
+    fields.ints = {&u.BCl, &u.DLY00, &u.DLY01, &u.DLY10, &u.DLY11, &u.BNUM0, &u.BNUM1, &u.ZB};
+    for (int &share : u.DLPer)
+        fields.ints << &share;
+    for (int &share : u.DJJPer)
+        fields.ints << &share;
+    fields.reals = {&u.LLLevel, &u.GDF, &u.DYA, &u.DLRon};
+    fields.texts = {&u.HO,      &u.KO,   &u.JO,     &u.HA,       &u.ADR,     &u.MMAN, &u.TELNO,
+                    &u.WO,      &u.UO,   &u.DNFS,   &u.CCI,      &u.MBO,     &u.HGBZ, &u.LLQH,
+                    &u.GDFNote, &u.DFJS, &u.TSBank, &u.TSBankZH, &u.BState,  &u.T0,   &u.T1};
+    for (auto &group : u.BH) {
+        for (auto &meter : group) {
+            for (QString &text : meter)
+                fields.texts << &text;
+        }
+    }
+    for (QString &category : u.DJCL)
+        fields.texts << &category;
+    return fields;
+}
 
 } // namespace
-
-// The fields in the order of the column lists.
-struct UserInfoFields
-{
-    QList<int *> ints;
-    QList<double *> reals;
-    QList<TextField> texts;
-
-    explicit UserInfoFields(CUserInfo &u)
-    {
-        ints = {&u.BCl, &u.DLY00, &u.DLY01, &u.DLY10, &u.DLY11, &u.BNUM0, &u.BNUM1, &u.ZB};
-        for (int &share : u.DLPer)
-            ints << &share;
-        for (int &share : u.DJJPer)
-            ints << &share;
-        reals = {&u.LLLevel, &u.GDF, &u.DYA, &u.DLRon};
-        texts = {&u.HO,   &u.KO,      &u.JO,   &u.HA,     &u.ADR,    &u.MMAN,     &u.TELNO,
-                 &u.WO,   &u.UO,      &u.DNFS, &u.CCI,    &u.MBO,    &u.HGBZ,     &u.LLQH,
-                 &u.GDFNote, &u.DFJS, &u.TSBank, &u.TSBankZH, &u.BState, &u.T0, &u.T1};
-        for (auto &group : u.BH) {
-            for (auto &meter : group) {
-                for (QString &text : meter)
-                    texts << &text;
-            }
-        }
-        for (QString &category : u.DJCL)
-            texts << &category;
-    }
-};
 
 void CUserInfo::GetColumns(QStringList &ints, QStringList &reals, QStringList &texts)
 {
@@ -95,8 +87,7 @@ QString CUserInfo::Select(CTqDbRd &rd, CDatabase *db)
     QStringList reals;
     QStringList texts;
     GetColumns(ints, reals, texts);
-    rd.SetColumns(int(ints.size()), int(reals.size()), int(texts.size()), db ? db : GetAppDatabase());
-    return QStringLiteral("Select ") + (ints + reals + texts).join(u',') + QStringLiteral(" From UserInfo ");
+    return DlRecordFields::BindSelect(rd, db, ints, reals, texts, QStringLiteral("UserInfo"));
 }
 
 void CUserInfo::Load(const CTqDbRd &rd)
@@ -105,17 +96,7 @@ void CUserInfo::Load(const CTqDbRd &rd)
     DJCL.resize(parts);
     DLPer.resize(parts);
     DJJPer.resize(parts);
-    UserInfoFields fields(*this);
-    for (qsizetype i = 0; i < fields.ints.size() && i < rd.m_lValues.size(); ++i)
-        *fields.ints[i] = rd.m_lValues[i];
-    for (qsizetype i = 0; i < fields.reals.size() && i < rd.m_dValues.size(); ++i)
-        *fields.reals[i] = rd.m_dValues[i];
-    for (qsizetype i = 0; i < fields.texts.size() && i < rd.m_strValues.size(); ++i) {
-        if (QString **text = std::get_if<QString *>(&fields.texts[i]))
-            **text = rd.m_strValues[i];
-        else
-            *std::get<int *>(fields.texts[i]) = StrToInt(rd.m_strValues[i]);
-    }
+    UserInfoFields(*this).Read(rd);
 }
 
 QString CUserInfo::Insert() const
@@ -124,16 +105,8 @@ QString CUserInfo::Insert() const
     QStringList reals;
     QStringList texts;
     GetColumns(ints, reals, texts);
-    UserInfoFields fields(const_cast<CUserInfo &>(*this));
-    QStringList values;
-    for (const TextField &field : std::as_const(fields.texts)) {
-        if (QString *const *text = std::get_if<QString *>(&field))
-            values << SqlQuote(**text);
-        else
-            values << SqlQuote(QString::number(*std::get<int *>(field)));
-    }
-    for (const int *value : std::as_const(fields.ints))
-        values << QString::number(*value);
+    const DlRecordFields fields = UserInfoFields(const_cast<CUserInfo &>(*this));
+    QStringList values = fields.TextAndIntValues();
     for (const double *value : std::as_const(fields.reals))
         values << QString::asprintf("%lf", *value);
     return QStringLiteral("Insert Into UserInfo(%1) Values(%2)").arg((texts + ints + reals).join(u','), values.join(u','));

@@ -1,0 +1,26 @@
+#include "CBh1.h"
+
+#include "db/CTqDbRd.h"
+#include "db/SqlLiteral.h"
+#include "shell/frame/CTqApp.h"
+
+int CBh1::LoadAll(const QString &period, int table, QList<CBh1> &rows)
+{
+    CTqDbRd rd(3, 2, 0, GetAppDatabase());
+    if (!rd.Open(QStringLiteral("Select RL,FEDL0,FEDL1,CUDL0,CUDL1 From Bh1 Where T=%1 And RN=%2 Order By RL")
+                     .arg(SqlQuote(period))
+                     .arg(table)))
+        return 0;
+    int count = 0;
+    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        CBh1 row;
+        row.T = period;
+        row.RL = rd.m_lValues[0];
+        row.FeDl0 = rd.m_lValues[1];
+        row.FeDl1 = rd.m_lValues[2];
+        row.CuDl0 = rd.m_dValues[0];
+        row.CuDl1 = rd.m_dValues[1];
+        rows.append(row);
+    }
+    return count;
+}

@@ -1,0 +1,166 @@
+#include "CDlDf.h"
+
+#include "CElPrice.h"
+#include "CUserInfo.h"
+#include "DlRecordFields.h"
+#include "db/CTqDbRd.h"
+#include "db/SqlLiteral.h"
+#include "electricity/master/CDirSheet.h"
+#include "electricity/master/CDlDataType.h"
+#include "electricity/master/CElPriceCl.h"
+#include "shell/frame/CTqApp.h"
+#include "util/NumberText.h"
+
+namespace {
+
+constexpr int kPriceKind = 2;
+
+// The fields in the order of the column lists.
+DlRecordFields FeeFields(CDlDf &r)
+{
+    DlRecordFields fields;
+    for (int *pair : {r.TZDL, r.FeDL, r.CuDL, r.ZBDL, r.BJDL})
+        fields.ints << &pair[0] << &pair[1];
+    fields.ints << &r.XSDL << &r.JFDL << &r.DJDL;
+    fields.reals = {&r.LL, &r.JBDF, &r.DLDF, &r.LLDF, &r.DJDF, &r.DYDL, &r.QTDF,
+                    &r.YE, &r.BC1,  &r.BC2,  &r.FL,   &r.ZN,   &r.SZN,  &r.BhDF};
+    for (auto &group : r.DL) {
+        for (auto &meter : group) {
+            for (double &reading : meter)
+                fields.reals << &reading;
+        }
+    }
+    fields.texts = {&r.HO, &r.KO, &r.JO, &r.WO, &r.UO, &r.MT, &r.FPO, &r.ZNO, &r.CCI};
+    for (QString &op : r.OPNO)
+        fields.texts << &op;
+    fields.texts << &r.T0 << &r.T1 << &r.T2 << &r.T3;
+    return fields;
+}
+
+} // namespace
+
+void CDlDf::GetColumns(QStringList &ints, QStringList &reals, QStringList &texts)
+{
+    ints = QStringList{"TZDL0", "TZDL1", "FeDL0", "FeDL1", "CuDL0", "CuDL1", "ZBDL0",
+                       "ZBDL1", "BJDL0", "BJDL1", "XSDL",  "JFDL",  "DJDL"};
+    reals = QStringList{"LL", "JBDF", "DLDF", "LLDF", "DJDF", "DYDL", "QTDF",
+                        "YE", "BC1",  "BC2",  "FL",   "ZN",   "SZN",  "BhDF"};
+    for (int g = 0; g < 2; ++g) {
+        for (int m = 0; m < 3; ++m) {
+            for (int k = 0; k < 2; ++k)
+                reals << QStringLiteral("DL%1%2%3").arg(g).arg(m).arg(k);
+        }
+    }
+    texts = QStringList{"HO", "KO", "JO", "WO", "UO", "MT", "FPO", "ZNO", "CCI"};
+    for (int i = 0; i < 5; ++i)
+        texts << QStringLiteral("OPNO%1").arg(i);
+    texts << "T0" << "T1" << "T2" << "T3";
+}
+
+QString CDlDf::Select(CTqDbRd &rd, CDatabase *db)
+{
+    QStringList ints;
+    QStringList reals;
+    QStringList texts;
+    GetColumns(ints, reals, texts);
+    return DlRecordFields::BindSelect(rd, db, ints, reals, texts, QStringLiteral("DLDF"));
+}
+
+void CDlDf::Load(const CTqDbRd &rd)
+{
+    FeeFields(*this).Read(rd);
+}
+
+QString CDlDf::Insert() const
+{
+    QStringList ints;
+    QStringList reals;
+    QStringList texts;
+    GetColumns(ints, reals, texts);
+    const DlRecordFields fields = FeeFields(const_cast<CDlDf &>(*this));
+    QStringList values = fields.TextAndIntValues();
+    // LL, then the money columns, then the readings.
+    constexpr qsizetype kMoneyEnd = 14;
+    for (qsizetype i = 0; i < fields.reals.size(); ++i) {
+        const char *format = i == 0 ? "%lf" : i < kMoneyEnd ? "%.2lf" : "%.3lf";
+        values << QString::asprintf(format, *fields.reals[i]);
+    }
+    return QStringLiteral("Insert Into DLDF(%1) Values(%2)").arg((texts + ints + reals).join(u','), values.join(u','));
+}
+
+bool CDlDf::LoadMonth(CDatabase *db)
+{
+    CTqDbRd rd(0, 0, 0, nullptr);
+    const QString sql = Select(rd, db) + QStringLiteral("Where HO=%1 And MT=%2").arg(SqlQuote(HO), SqlQuote(MT));
+    if (!rd.Open(sql) || rd.IsEOF())
+        return false;
+    Load(rd);
+    return true;
+}
+
+bool CDlDf::ReadStoredPerRows(QList<CDlDfPer> &rows) const
+{
+    rows.clear();
+    CTqDbRd rd(3, 12, 1, GetAppDatabase());
+    if (!rd.Open(QStringLiteral("Select DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,BhDF,ZN,SZN,YE,BC1,BC2,DJCL "
+                                "From DLDFPer Where HO=%1 And MT=%2 Order By DJCL")
+                     .arg(SqlQuote(HO), SqlQuote(MT))))
+        return false;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        CDlDfPer row;
+        row.DL = rd.m_lValues[0];
+        row.DJDL = rd.m_lValues[1];
+        row.BhDL = rd.m_lValues[2];
+        double *amounts[] = {&row.JBDF, &row.DF,  &row.LLDF, &row.DJDF, &row.DYDL, &row.QTDF,
+                             &row.BhDF, &row.ZN,  &row.SZN,  &row.YE,   &row.BC1,  &row.BC2};
+        for (int i = 0; i < 12; ++i)
+            *amounts[i] = rd.m_dValues[i];
+        row.DJCL = rd.m_strValues[0];
+        row.CategoryText = row.DJCL;
+        rows.append(row);
+    }
+    return true;
+}
+
+void CDlDf::LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, QList<CDlDfPer> &rows) const
+{
+    QList<int> tierEnergies;
+    SplitByTieredCategories(customer, JFDL, prices, tierEnergies);
+    const int parts = DlIntParam(DlSystemParams::PricePartCount);
+    rows = QList<CDlDfPer>(parts);
+    for (int i = 0; i < parts; ++i) {
+        rows[i].DJCL = customer.DJCL.value(i);
+        rows[i].CategoryText = rows[i].DJCL;
+    }
+    QList<CDlDfPer> stored;
+    ReadStoredPerRows(stored);
+    for (const CDlDfPer &row : std::as_const(stored)) {
+        for (CDlDfPer &slot : rows) {
+            if (slot.DJCL == row.DJCL) {
+                slot = row;
+                break;
+            }
+        }
+    }
+    for (CDlDfPer &slot : rows) {
+        if (!slot.DJCL.isEmpty())
+            slot.UnitPrice = GetUnitPrice(slot.DJCL, slot.DL, prices);
+    }
+}
+
+void CDlDf::LoadPerRows(CUserInfo &customer, QList<CDlDfPer> &rows) const
+{
+    QList<CElPrice> prices;
+    CDirSheet period;
+    if (period.LoadForMonth(kPriceKind, MT))
+        CElPrice::LoadAll(period.T, prices);
+    LoadPerRows(customer, prices, rows);
+    QList<CElPriceCl> categories;
+    CElPriceCl::LoadAll(categories);
+    for (CDlDfPer &row : rows) {
+        for (const CElPriceCl &category : std::as_const(categories)) {
+            if (category.KNO == row.DJCL)
+                row.CategoryText = category.NA;
+        }
+    }
+}

@@ -1,0 +1,36 @@
+// One row of DLDFPer: the part of a customer's monthly fee record that
+// falls into one tariff category (energies, the fees of that category and
+// its shares of the record's other amounts). The customer, card-book,
+// settlement, node, industry, month, class and settlement-date columns of
+// the row are written from the fee record it belongs to and are not held
+// here. Plain value type.
+#pragma once
+
+#include <QString>
+
+class CDlDfPer
+{
+public:
+    void Reset() { *this = CDlDfPer(); }
+
+    QString DJCL;
+    // The category code; its name when the rows are loaded for display.
+    QString CategoryText;
+    int DL = 0;
+    int DJDL = 0;
+    // The price of one kWh of the category at DL, set when loaded.
+    double UnitPrice = 0;
+    int BhDL = 0;
+    double JBDF = 0;
+    double DF = 0;
+    double LLDF = 0;
+    double DJDF = 0;
+    double DYDL = 0;
+    double QTDF = 0;
+    double BhDF = 0;
+    double ZN = 0;
+    double SZN = 0;
+    double YE = 0;
+    double BC1 = 0;
+    double BC2 = 0;
+};

@@ -1,0 +1,31 @@
+#include "CDnbDl.h"
+
+#include "db/CTqDbRd.h"
+#include "db/SqlLiteral.h"
+#include "shell/frame/CTqApp.h"
+
+int CDnbDl::LoadAll(const QString &period, QList<CDnbDl> &rows)
+{
+    CTqDbRd rd(1, 0, 1, GetAppDatabase());
+    if (!rd.Open(QStringLiteral("Select DL,KNO From DnbDl Where T=%1 Order By KNO").arg(SqlQuote(period))))
+        return 0;
+    int count = 0;
+    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        CDnbDl row;
+        row.T = period;
+        row.DL = rd.m_lValues[0];
+        row.KNO = rd.m_strValues[0];
+        rows.append(row);
+    }
+    return count;
+}
+
+int CDnbDl::LossOf(const QString &model, const QList<CDnbDl> &rows)
+{
+    int loss = 0;
+    for (const CDnbDl &row : rows) {
+        if (row.KNO == model)
+            loss = row.DL;
+    }
+    return loss;
+}

@@ -1,0 +1,34 @@
+#include "CLLiPercent.h"
+
+#include "db/CTqDbRd.h"
+#include "db/SqlLiteral.h"
+#include "shell/frame/CTqApp.h"
+
+#include <cmath>
+
+int CLLiPercent::LoadAll(const QString &period, QList<CLLiPercent> &rows)
+{
+    CTqDbRd rd(0, 3, 0, GetAppDatabase());
+    if (!rd.Open(QStringLiteral("Select DCI,LLI,PERC From LLiPercent Where T=%1 Order By DCI,LLI").arg(SqlQuote(period))))
+        return 0;
+    int count = 0;
+    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        CLLiPercent row;
+        row.T = period;
+        row.DCI = rd.m_dValues[0];
+        row.LLI = rd.m_dValues[1];
+        row.PERC = rd.m_dValues[2];
+        rows.append(row);
+    }
+    return count;
+}
+
+QList<CLLiPercent> CLLiPercent::OfStandard(const QList<CLLiPercent> &rows, double standard)
+{
+    QList<CLLiPercent> chosen;
+    for (const CLLiPercent &row : rows) {
+        if (std::fabs(row.DCI - standard) < 0.00001)
+            chosen.append(row);
+    }
+    return chosen;
+}

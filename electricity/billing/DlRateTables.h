@@ -1,0 +1,34 @@
+// The rate tables valid in one month, each from the latest period of its
+// kind that starts in or before the month: tariffs, power-factor
+// adjustments, transformer losses by capacity and by energy, meter losses,
+// and the meter models. The fee calculation of every customer of the month
+// reads them from here, so that a run over many records loads them once per
+// month. A kind without a valid period leaves its list empty (no loss, no
+// price, no percentage). Copied by value.
+#pragma once
+
+#include "CBh1.h"
+#include "CBh2.h"
+#include "CDnbDl.h"
+#include "CElPrice.h"
+#include "CLLiPercent.h"
+#include "electricity/master/CDnb.h"
+
+class DlRateTables
+{
+public:
+    // Loads every table of the month from the open year database.
+    void Load(const QString &month);
+
+    QString month;
+    // Transformer-loss table 0, and table 2 (no-load loss) or 1 as the
+    // system parameter chooses.
+    QList<CBh1> capacityLosses;
+    QList<CBh1> specialLosses;
+    QList<CBh2> energyLosses;
+    QList<CDnbDl> meterLosses;
+    QList<CElPrice> prices;
+    // Every power-factor standard of the period.
+    QList<CLLiPercent> powerFactors;
+    QList<CDnb> meterModels;
+};
