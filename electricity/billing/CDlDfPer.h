@@ -8,10 +8,14 @@
 
 #include <QString>
 
+class CDlDf;
+
 class CDlDfPer
 {
 public:
     void Reset() { *this = CDlDfPer(); }
+    // The statement that inserts the row as one of the fee record's.
+    QString Insert(const CDlDf &record) const;
 
     QString DJCL;
     // The category code; its name when the rows are loaded for display.

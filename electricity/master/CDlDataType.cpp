@@ -97,3 +97,15 @@ int DlIntParam(int index)
     const CDlDataType *module = GetDlDataType();
     return module ? module->IntParam(index) : DlSystemParams().ints.value(index);
 }
+
+double DlRealParam(int index)
+{
+    const CDlDataType *module = GetDlDataType();
+    return module ? module->RealParam(index) : DlSystemParams().reals.value(index);
+}
+
+QString DlTextParam(int index)
+{
+    const CDlDataType *module = GetDlDataType();
+    return module ? module->TextParam(index) : DlSystemParams().texts.value(index);
+}

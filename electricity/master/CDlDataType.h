@@ -54,5 +54,7 @@ private:
 
 // The application's electricity module; null when none is registered.
 CDlDataType *GetDlDataType();
-// An integer parameter of that module; its default when there is none.
+// A parameter of that module; its default when there is none.
 int DlIntParam(int index);
+double DlRealParam(int index);
+QString DlTextParam(int index);

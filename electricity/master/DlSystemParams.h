@@ -36,10 +36,16 @@ public:
         SettlementPrecision = 13,
         BasicFeeCapacity = 14,
         TransformerLossTable = 21,
+        InstrumentTransformerLoss = 22,
+        PlainTransformerLoss = 23,
         BranchLength = 26,
         // 1: only one branch company may exist (the sibling edition's rule).
         SingleBranchCompany = 27,
     };
+
+    // The real and text parameters by index.
+    enum RealIndex { LevyRate = 0, BasicFeeRate = 1, LowVoltageRate = 2 };
+    enum TextIndex { BasePrices = 0, PowerFactorFees = 1, PowerFactorEnergies = 2, LevyEnergies = 3 };
 
     static constexpr int kGroup = 9130;
     static constexpr int kIntCount = 28;

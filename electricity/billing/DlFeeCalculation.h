@@ -1,0 +1,86 @@
+// The fee calculation of one customer's month: from the meter readings of
+// the fee record to the metered energies, transformer losses, sub-meters
+// deducted, the billing energy and the meter-loss minimum; then the split
+// of the billing energy over the customer's tariff categories, the energy
+// fees, levy, low-voltage maintenance fee, basic fee, fixed amount and
+// power-factor fee; finally the month's stored rows replaced by the
+// result and checked against it.
+//
+// Customers of class 4 and above get their metered energies only. The
+// rate tables are those of the record's month, loaded once by the caller.
+// In normal mode the fee record and its per-category rows are replaced;
+// in repair mode only the per-category rows. The replacement is one
+// transaction that locks the fee tables first (or part of the caller's).
+//
+// Works on the caller's record and customer version, which it changes;
+// GUI thread only.
+#pragma once
+
+#include "CDlDf.h"
+
+#include <QList>
+#include <QString>
+
+class CBh1;
+class CUserInfo;
+class DlRateTables;
+
+class DlFeeCalculation
+{
+public:
+    DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlRateTables &rates);
+
+    // Calculates and, unless the operator declines when asked, replaces
+    // the month's rows. False when nothing was written because of a
+    // refusal or a failed statement, or when the stored rows did not agree
+    // and the month was reset to not calculated.
+    bool Run(bool ask, bool repair);
+
+    // The steps the repair of the fee check writes with; inside the
+    // caller's transaction. ClearMonth removes the month's rows (in
+    // normal mode the fee record too, unless it is missing or settled: a
+    // refusal goes into `refusal`); Save writes the per-category rows
+    // with the record's amounts shared over them (and the record first
+    // when asked, then checks the stored rows). False when a statement
+    // failed.
+    bool ClearMonth(bool repair, QString &refusal);
+    bool Save(QList<CDlDfPer> &rows, bool withDlDf);
+
+    // The per-category rows of the last calculation.
+    const QList<CDlDfPer> &Rows() const { return m_rows; }
+
+private:
+    // Energies and losses.
+    void CalcMeterEnergy();
+    void CalcTransformerLoss();
+    void CalcLossFromTables(const QList<CBh1> &rows, double key, int p, int q);
+    void CalcLossFromEnergy(int p, int q);
+    void CalcNoLoadLoss(int p);
+    void DeductSubMeters();
+    void SumBillingEnergy();
+    void ApplyMeterLoss();
+    // Tariff split and fees.
+    void SplitByTariff();
+    void CalcCapacityFee();
+    void TakeFixedAmount();
+    void CalcPowerFactorFee();
+    double CalcPowerFactor(double &base) const;
+    void ClearClosedFees();
+    // False when a statement failed; m_mismatch when the stored rows did
+    // not agree with the record (the month is then reset).
+    bool VerifySaved();
+    void StampCalculation();
+
+    // The flagged sums of the system's flag texts, each at least 0.
+    static double FlaggedFees(const CDlDf &record);
+    static int FlaggedEnergy(const CDlDf &record, int group);
+    int LevyBase() const;
+    // The fee records of the customer's linked customers that exist.
+    QList<CDlDf> LinkedRecords() const;
+
+    CDlDf &m_record;
+    CUserInfo &m_customer;
+    const DlRateTables &m_rates;
+    QList<CDlDfPer> m_rows;
+    bool m_mismatch = false;
+};

@@ -1,0 +1,381 @@
+// The fee calculation of a customer's month, worked out by hand for
+// customers of every kind (plain, tiered prices and tiered categories,
+// master and sub-meters, transformer losses by capacity and by energy,
+// meter wrap-round and loss minimum, price difference, power factor,
+// closed customers, unbilled classes); the month's rows it replaces; and
+// the check that finds fee records spoiled on purpose and the repair that
+// mends them.
+#include "ElectricityFixture.h"
+
+#include "electricity/billing/CDlDf.h"
+#include "electricity/billing/CUserInfo.h"
+#include "electricity/billing/DlFeeCalculation.h"
+#include "electricity/billing/DlFeeCheck.h"
+#include "electricity/billing/DlRateTables.h"
+#include "util/NumberText.h"
+
+#include <functional>
+
+namespace {
+
+using CustomerSetup = std::function<void(CUserInfo &, CDlDf &)>;
+
+struct FeeCase
+{
+    const char *ho;
+    CustomerSetup setup;
+    // "BJDL0 BJDL1 FeDL0 CuDL0 ZBDL0 JFDL DJDL | JBDF DLDF LLDF DJDF DYDL
+    // QTDF LL |" and per row " category:DL:DF:DJDF:DYDL:JBDF".
+    const char *expected;
+};
+
+void Readings(CDlDf &record, int group, double start, double end)
+{
+    record.DL[group][0][0] = start;
+    record.DL[group][0][1] = end;
+}
+
+void Part(CUserInfo &customer, int slot, const char *category, int share, int levy)
+{
+    customer.DJCL[slot] = QLatin1String(category);
+    customer.DLPer[slot] = share;
+    customer.DJJPer[slot] = levy;
+}
+
+// Rates of 202401: tariffs 01 at 0.5, 02 tiered (0.5 to 100 kWh, then
+// 0.6), 03 at 0.6, 05 tiered categories (01 to 200 kWh, then 02);
+// transformer losses by capacity (table 0: 50 kVA 20/40 kWh 1.25/2 %,
+// 100 kVA 30/60 kWh 1.5/2.5 %) and by energy (from 0 kWh 2/3 %, from 1000
+// kWh 1.5/2 %); meter model 01 with five digits and a loss of 30 kWh;
+// power-factor standard 0.9: from 0.7 5 %, 0.8 2 %, 0.9 0 %, 0.95 -0.5 %.
+// Levy 0.02, basic fee 10 per kVA from 315 kVA, low-voltage fee 0.15.
+const FeeCase kFeeCases[] = {
+    {"000001", [](CUserInfo &, CDlDf &r) { Readings(r, 0, 100, 250); },
+     "150 0 0 0 0 150 150 | 0.00 75.00 0.00 3.00 0.00 0.00 0.00 | 01:150:75.00:3.00:0.00:0.00"},
+    // The register of five digits passed zero: 99999.99999 - 99990 + 10;
+    // the meter loss lifts 20 to 30 kWh through the copper loss; tiered
+    // price 30 x 0.5; low-voltage fee 30 x 0.15.
+    {"000002",
+     [](CUserInfo &c, CDlDf &r) {
+         c.DNFS = 3;
+         c.BH[0][0][0] = QStringLiteral("01");
+         Part(c, 0, "02", 100, 0);
+         Readings(r, 0, 99990, 10);
+     },
+     "20 0 0 10 0 30 0 | 0.00 15.00 0.00 0.00 4.50 0.00 0.00 | 02:30:15.00:0.00:4.50:0.00"},
+    // A master meter (x20) of two sub-meters, one deducted (300/100) and
+    // one added back (50/10); loss by capacity 80 kVA -> the 100 kVA row:
+    // iron 30/60, copper 2000 x 1.5 % and 1000 x 2.5 %; 1810 kWh split
+    // 60/40: 1086 x 0.5 and 724 at (100 x 0.5 + 624 x 0.6) / 724; levy
+    // 1086 x 100 % and 724 x 50 % at 0.02; basic fee 400 x 10; fixed 12.5;
+    // power factor 2060 / sqrt(2060^2 + 1085^2) = 0.88 -> 2 % of 4967.40.
+    {"000010",
+     [](CUserInfo &c, CDlDf &r) {
+         c.CCI = 2;
+         c.DNFS = 0;
+         c.HGBZ = 1;
+         c.DLY00 = 100;
+         c.DLY01 = 5;
+         c.BNUM1 = 1;
+         c.LLQH = 1;
+         c.LLLevel = 0.9;
+         c.ZB = 400;
+         c.DLRon = 80;
+         c.GDF = 12.5;
+         Part(c, 0, "01", 60, 100);
+         Part(c, 1, "02", 40, 50);
+         Readings(r, 0, 1000, 1100);
+         Readings(r, 1, 500, 550);
+     },
+     "2000 1000 30 30 250 1810 1448 | 4000.00 967.40 99.35 28.96 0.00 12.50 2.00 | "
+     "01:1086:543.00:21.72:0.00:2245.19 02:724:424.40:7.24:0.00:1754.81"},
+    // Tiered categories: 200 kWh of 01, 100 of 02; levy on 66 % and 34 %.
+    {"000004",
+     [](CUserInfo &c, CDlDf &r) {
+         Part(c, 0, "05", 100, 100);
+         Readings(r, 0, 0, 300);
+     },
+     "300 0 0 0 0 300 300 | 0.00 150.00 0.00 6.00 0.00 0.00 0.00 | "
+     "01:200:100.00:3.96:0.00:0.00 02:100:50.00:2.04:0.00:0.00"},
+    // Loss by energy: 500 kWh lies below 1000, the row from 0: 2 %.
+    {"000005",
+     [](CUserInfo &c, CDlDf &r) {
+         c.DNFS = 0;
+         Part(c, 0, "01", 100, 0);
+         Readings(r, 0, 0, 500);
+     },
+     "500 0 0 10 0 510 0 | 0.00 255.00 0.00 0.00 0.00 0.00 0.00 | 01:510:255.00:0.00:0.00:0.00"},
+    // Price difference: category 03 (not 103) has the base price 0.4, and
+    // 0.6 - 0.15 - 0.4 >= 0, so 0.15 of the price is the low-voltage fee.
+    {"000006",
+     [](CUserInfo &c, CDlDf &r) {
+         c.DNFS = 4;
+         Part(c, 0, "03", 100, 0);
+         Readings(r, 0, 0, 100);
+     },
+     "100 0 0 0 0 100 0 | 0.00 45.00 0.00 0.00 15.00 0.00 0.00 | 03:100:45.00:0.00:15.00:0.00"},
+    // The master's percentage (3 %) of the energy fee; the master number
+    // follows a sign.
+    {"000007",
+     [](CUserInfo &c, CDlDf &r) {
+         c.LLQH = 3;
+         c.MBO = QStringLiteral("-000099");
+         Part(c, 0, "01", 100, 0);
+         Readings(r, 0, 0, 200);
+     },
+     "200 0 0 0 0 200 0 | 0.00 100.00 3.00 0.00 0.00 0.00 3.00 | 01:200:100.00:0.00:0.00:0.00"},
+    // Closed without active energy: no fees on the record or its rows.
+    {"000008",
+     [](CUserInfo &c, CDlDf &r) {
+         c.BState = 8;
+         r.TZDL[0] = 100;
+         Readings(r, 1, 0, 30);
+     },
+     "0 30 0 0 0 100 100 | 0.00 0.00 0.00 0.00 0.00 0.00 0.00 | 01:100:0.00:0.00:0.00:0.00"},
+    // Not billed: the metered energy only.
+    {"000009",
+     [](CUserInfo &c, CDlDf &r) {
+         c.CCI = 4;
+         Readings(r, 0, 0, 40);
+     },
+     "40 0 0 0 0 0 0 | 0.00 0.00 0.00 0.00 0.00 0.00 0.00 |"},
+};
+
+class FeeCalculationDb : public ElectricityFixture
+{
+protected:
+    void SetUp() override
+    {
+        ElectricityFixture::SetUp();
+        for (int kind = 1; kind <= 5; ++kind)
+            exec(QStringLiteral("Insert Into DirSheet Values('%1','202401','101')").arg(kind));
+        execAll({"Insert Into KBook(KNO,NA) Values('01001','卡本')",
+                 "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.5')",
+                 "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','02','1','0,100,0.5,0.6')",
+                 "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','03','0','0.6')",
+                 "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','05','2','0,200,01,02')",
+                 "Insert Into Bh1(T,RN,RL,FeDl0,FeDl1,CuDl0,CuDl1) Values('202401',0,50,20,40,1.25,2)",
+                 "Insert Into Bh1(T,RN,RL,FeDl0,FeDl1,CuDl0,CuDl1) Values('202401',0,100,30,60,1.5,2.5)",
+                 "Insert Into Bh2(T,RL,CuDl0,CuDl1) Values('202401',0,2,3)",
+                 "Insert Into Bh2(T,RL,CuDl0,CuDl1) Values('202401',1000,1.5,2)",
+                 "Insert Into Dnb(KNO,NA,ZL,XL,L0,L1) Values('01','DD862',5,1,5,20)",
+                 "Insert Into DnbDl(T,KNO,Dl) Values('202401','01',30)",
+                 "Insert Into LLiPercent(T,Dci,LLi,Perc) Values('202401',0.9,0.7,5)",
+                 "Insert Into LLiPercent(T,Dci,LLi,Perc) Values('202401',0.9,0.8,2)",
+                 "Insert Into LLiPercent(T,Dci,LLi,Perc) Values('202401',0.9,0.9,0)",
+                 "Insert Into LLiPercent(T,Dci,LLi,Perc) Values('202401',0.9,0.95,-0.5)",
+                 "Insert Into DLDF(HO,KO,MT,LL,OPNO2) Values('000099','0100100','202403',3,'')"});
+        ASSERT_TRUE(DlSystemParams::Store(db(), DlSystemParams::Text, DlSystemParams::BasePrices,
+                                          QStringLiteral("103:0.5;03:0.4")));
+        module()->LoadParams(db());
+        addSubMeter("000011", "000010", "1", 300, 100);
+        addSubMeter("000012", "-000010", "1", 50, 10);
+        addSubMeter("000013", "000010", "0", 1000, 1000);
+        for (const FeeCase &c : kFeeCases)
+            store(c.ho, c.setup);
+        rates.Load(QStringLiteral("202403"));
+        messages.clear();
+    }
+
+    static CUserInfo Customer(const QString &ho)
+    {
+        CUserInfo customer;
+        customer.Reset();
+        customer.HO = ho;
+        customer.KO = QStringLiteral("0100100");
+        customer.DNFS = 2;
+        customer.BState = 1;
+        customer.T0 = QStringLiteral("202401");
+        Part(customer, 0, "01", 100, 100);
+        return customer;
+    }
+    void store(const char *ho, const CustomerSetup &setup)
+    {
+        CUserInfo customer = Customer(QLatin1String(ho));
+        CDlDf record;
+        record.HO = customer.HO;
+        record.KO = customer.KO;
+        record.MT = QStringLiteral("202403");
+        setup(customer, record);
+        record.CCI = customer.CCI;
+        exec(customer.Insert());
+        exec(record.Insert());
+    }
+    void addSubMeter(const char *ho, const char *master, const char *state, int active, int reactive)
+    {
+        CUserInfo customer = Customer(QLatin1String(ho));
+        customer.CCI = 1;
+        customer.MBO = QLatin1String(master);
+        customer.BState = StrToInt(QLatin1String(state));
+        exec(customer.Insert());
+        exec(QStringLiteral("Insert Into DLDF(HO,KO,MT,BJDL0,BJDL1,CCI,T1) Values('%1','0100100','202403',%2,%3,'1','')")
+                 .arg(QLatin1String(ho))
+                 .arg(active)
+                 .arg(reactive));
+    }
+
+    // Calculates the stored month of the customer as the operator would.
+    bool calculate(const QString &ho, bool repair = false)
+    {
+        CDlDf record;
+        record.HO = ho;
+        record.MT = QStringLiteral("202403");
+        EXPECT_TRUE(record.LoadMonth()) << ho.toStdString();
+        CUserInfo customer;
+        customer.Reset();
+        EXPECT_TRUE(customer.LoadValidAt(record.MT, ho)) << ho.toStdString();
+        return DlFeeCalculation(record, customer, rates).Run(false, repair);
+    }
+
+    // The stored month in the form of FeeCase::expected.
+    QString stored(const QString &ho) const
+    {
+        CDlDf r;
+        r.HO = ho;
+        r.MT = QStringLiteral("202403");
+        if (!r.LoadMonth())
+            return QStringLiteral("none");
+        QString text = QString::asprintf("%d %d %d %d %d %d %d | %.2f %.2f %.2f %.2f %.2f %.2f %.2f |", r.BJDL[0],
+                                         r.BJDL[1], r.FeDL[0], r.CuDL[0], r.ZBDL[0], r.JFDL, r.DJDL,
+                                         RoundTo(r.JBDF, 2), RoundTo(r.DLDF, 2), RoundTo(r.LLDF, 2),
+                                         RoundTo(r.DJDF, 2), RoundTo(r.DYDL, 2), RoundTo(r.QTDF, 2), RoundTo(r.LL, 2));
+        QList<CDlDfPer> rows;
+        r.ReadStoredPerRows(rows);
+        for (const CDlDfPer &row : std::as_const(rows))
+            text += QString::asprintf(" %s:%d:%.2f:%.2f:%.2f:%.2f", qPrintable(row.DJCL), row.DL, RoundTo(row.DF, 2),
+                                      RoundTo(row.DJDF, 2), RoundTo(row.DYDL, 2), RoundTo(row.JBDF, 2));
+        return text;
+    }
+    // Per row of the month: the category, its energy fee and shares of the
+    // basic fee, other fee and cash in cents, and its balance in cents.
+    QString rowMoney(const QString &ho) const
+    {
+        return column(QStringLiteral("Select DJCL||':'||CAST(round(DF*100+JBDF*100+QTDF*100+BC1*100) AS INT)||':'||"
+                                     "CAST(round(YE*100) AS INT) From DLDFPer Where HO='%1' Order By DJCL")
+                          .arg(ho));
+    }
+
+    DlRateTables rates;
+};
+
+TEST_F(FeeCalculationDb, EachKindOfCustomerIsCalculatedAsWorkedOutByHand)
+{
+    for (const FeeCase &c : kFeeCases) {
+        const QString ho = QLatin1String(c.ho);
+        EXPECT_TRUE(calculate(ho)) << c.ho;
+        EXPECT_EQ(stored(ho), QLatin1String(c.expected)) << c.ho;
+    }
+    EXPECT_EQ(messages.texts().join(u'\n'), QString());
+    // Stamped as calculated on the month's last day (not this month) by
+    // the operator.
+    EXPECT_EQ(column(QStringLiteral("Select T1||OPNO1 From DLDF Where HO='000001'")), QStringLiteral("31101"));
+    // The shares of the master's other fee and its balance on the first row.
+    exec(QStringLiteral("Update DLDF Set YE=7.5 Where HO='000010'"));
+    ASSERT_TRUE(calculate(QStringLiteral("000010")));
+    EXPECT_EQ(rowMoney(QStringLiteral("000010")), QStringLiteral("01:279521:750 02:218469:0"));
+}
+
+TEST_F(FeeCalculationDb, AMonthWithNothingToBillKeepsItsReadings)
+{
+    store("000020", [](CUserInfo &, CDlDf &r) { Readings(r, 0, 100, 100); });
+    ASSERT_TRUE(calculate(QStringLiteral("000020")));
+    EXPECT_EQ(stored(QStringLiteral("000020")), QStringLiteral("0 0 0 0 0 0 0 | 0.00 0.00 0.00 0.00 0.00 0.00 0.00 |"));
+    EXPECT_EQ(column(QStringLiteral("Select CAST(DL000 AS INT)||'/'||CAST(DL001 AS INT)||'/'||T1 From DLDF "
+                                    "Where HO='000020'")),
+              QStringLiteral("100/100/31"));
+}
+
+TEST_F(FeeCalculationDb, ASettledOrMissingMonthIsNotRecalculated)
+{
+    exec(QStringLiteral("Update DLDF Set OPNO2='102',DLDF=1 Where HO='000001'"));
+    EXPECT_FALSE(calculate(QStringLiteral("000001")));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("户号为“000001”的用户 202403 月份的电费已结算！")});
+    EXPECT_EQ(RoundTo(SelectDouble(db(), QStringLiteral("Select DLDF From DLDF Where HO='000001'")), 2), 1);
+
+    CDlDf missing;
+    missing.HO = QStringLiteral("000031");
+    missing.MT = QStringLiteral("202403");
+    CUserInfo customer = Customer(missing.HO);
+    messages.clear();
+    EXPECT_FALSE(DlFeeCalculation(missing, customer, rates).Run(false, false));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("户号为“000031”的用户没有 202403 月份的电量电费记录！")});
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From DLDF Where HO='000031'")), 0);
+}
+
+TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)
+{
+    for (const FeeCase &c : kFeeCases)
+        ASSERT_TRUE(calculate(QLatin1String(c.ho)));
+    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+
+    const QString master = stored(QStringLiteral("000010"));
+    execAll({"Update DLDFPer Set DF=DF+1 Where HO='000001'", "Delete From DLDFPer Where HO='000010'",
+             "Update DLDF Set BC1=20 Where HO='000004'",
+             // A record not calculated is no concern of the check.
+             "Update DLDF Set T1='',BC1=5 Where HO='000005'"});
+    QStringList found;
+    for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches())
+        found << record.HO + u'-' + record.MT;
+    found.sort();
+    EXPECT_EQ(found, QStringList({"000001-202403", "000004-202403", "000010-202403"}));
+
+    messages.queueAnswer(IDYES);
+    EXPECT_EQ(DlFeeCheck::CheckConsistency(true), 1);
+    EXPECT_EQ(messages.texts().join(u'|').toStdString(), "下列用户的电量电费记录和电量电费分类记录有误差：\n"
+                                                         "000001-202403\n000004-202403\n000010-202403\n要修正吗？");
+    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("000001")), QLatin1String(kFeeCases[0].expected));
+    EXPECT_EQ(stored(QStringLiteral("000010")), master);
+    // The payment shared by the energy fees: 100 / 150 and 50 / 150 of 20.
+    EXPECT_EQ(rowMoney(QStringLiteral("000004")), QStringLiteral("01:11333:0 02:5667:0"));
+
+    messages.clear();
+    EXPECT_EQ(DlFeeCheck::CheckConsistency(true), 1);
+    EXPECT_EQ(messages.texts().join(u'|').toStdString(), "电量电费记录和电量电费分类记录无误差！");
+}
+
+TEST_F(FeeCalculationDb, SixteenOffendersListFifteenAndAllAreRepaired)
+{
+    QStringList expected;
+    for (int i = 101; i <= 116; ++i) {
+        const QString ho = QStringLiteral("000%1").arg(i);
+        exec(Customer(ho).Insert());
+        CDlDf record;
+        record.HO = ho;
+        record.KO = QStringLiteral("0100100");
+        record.MT = QStringLiteral("202403");
+        record.T1 = QStringLiteral("05");
+        record.QTDF = 10;
+        exec(record.Insert());
+        if (i < 116)
+            expected << ho + QStringLiteral("-202403\n");
+    }
+    messages.queueAnswer(IDYES);
+    EXPECT_EQ(DlFeeCheck::CheckConsistency(false), 1);
+    EXPECT_EQ(messages.texts().join(u'|').toStdString(),
+              (QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n") + expected.join(QString())
+               + QStringLiteral("... ... ... ...\n要修正吗？"))
+                  .toStdString());
+    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+    EXPECT_EQ(rowMoney(QStringLiteral("000116")), QStringLiteral("01:1000:0"));
+
+    // Declined: nothing is repaired.
+    exec(QStringLiteral("Update DLDFPer Set QTDF=0 Where HO='000116'"));
+    messages.queueAnswer(IDNO);
+    EXPECT_EQ(DlFeeCheck::CheckConsistency(false), 0);
+    EXPECT_EQ(rowMoney(QStringLiteral("000116")), QStringLiteral("01:0:0"));
+}
+
+TEST_F(FeeCalculationDb, ARepairThatFailsHalfWayChangesNothing)
+{
+    for (const FeeCase &c : kFeeCases)
+        ASSERT_TRUE(calculate(QLatin1String(c.ho)));
+    execAll({"Update DLDFPer Set DF=DF+1 Where HO='000001'", "Update DLDFPer Set DF=DF+1 Where HO='000010'"});
+    const QString before = rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010"));
+    failInsertsOf(QStringLiteral("DLDFPer"), QStringLiteral("HO"), QStringLiteral("000010"));
+    EXPECT_FALSE(DlFeeCheck::Repair(DlFeeCheck::FindMismatches()));
+    EXPECT_EQ(rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010")), before);
+    EXPECT_EQ(DlFeeCheck::FindMismatches().size(), 2);
+}
+
+} // namespace
