@@ -58,6 +58,10 @@ const char *const kBjdl[] = {
     "CREATE INDEX BJDL_MTHO ON BJDL(MT,HO)",
 };
 
+// A customer's fee record of a month is found by both at once; without it
+// an engine that keeps no statistics walks the whole month.
+const char *const kFeeMonthIndex = "CREATE INDEX IF NOT EXISTS DLDF_HOMT ON DLDF(HO,MT)";
+
 const char *const kUserPsd[] = {
     "CREATE TABLE UserPsd(HO varchar(8),Psd varchar(10),T varchar(8))",
     "CREATE INDEX UserPsd_HO ON UserPsd(HO)",
@@ -207,6 +211,7 @@ void CDlDataType::CreateTables(CDatabase *db)
     ExecSql(db, QStringLiteral("CREATE INDEX TXInfo_HO ON TXInfo(HO)"));
     ExecSql(db, FeeStatement());
     ExecIndexes(db, QStringLiteral("DLDF"), {"HO", "KO", "JO", "WO", "UO", "MT", "T2"});
+    ExecSql(db, QString::fromLatin1(kFeeMonthIndex));
     ExecSql(db, FeePerStatement());
     ExecIndexes(db, QStringLiteral("DLDFPer"), {"HO", "KO", "JO", "WO", "UO"});
     ExecAll(db, kAfterFees);
@@ -229,6 +234,7 @@ void CDlDataType::UpgradeTables(CDatabase *db)
     }
     if (!ColumnExists(db, QStringLiteral("DlDfPer"), QStringLiteral("BhDL")))
         UpgradeFeeTables(db);
+    ExecSql(db, QString::fromLatin1(kFeeMonthIndex));
     if (!TableExists(db, QStringLiteral("UserPsd")))
         ExecAll(db, kUserPsd);
     if (!TableExists(db, QStringLiteral("UserRest")))
