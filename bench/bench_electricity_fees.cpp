@@ -65,10 +65,12 @@ private:
     bool m_ok = false;
 };
 
-// One year at a time, kept for the benchmarks of its size.
+// One year at a time, kept for the benchmarks of its size and released
+// before the application ends.
+std::unique_ptr<FeeYear> year;
+
 FeeYear &YearOf(int customers)
 {
-    static std::unique_ptr<FeeYear> year;
     static int size = 0;
     if (!year || size != customers) {
         year.reset();
@@ -151,5 +153,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    year.reset();
     return 0;
 }
