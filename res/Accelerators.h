@@ -13,3 +13,5 @@ struct Accelerator
 // The accelerators that work everywhere in the program (F12 opens the
 // calculator).
 const QList<Accelerator> &GlobalAccelerators();
+// The accelerators of report windows (table 304).
+const QList<Accelerator> &ReportAccelerators();

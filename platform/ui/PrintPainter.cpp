@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -31,7 +32,7 @@ int dpiOf(const QPaintDevice *device, bool across)
 } // namespace
 
 PrintPainter::PrintPainter(QPainter *painter)
-    : m_painter(painter), m_state{LOGFONT(), painter->font(), 0, 0xFFFFFF, TA_LEFT | TA_TOP, 1, 0}
+    : m_painter(painter), m_state{LOGFONT(), painter->font(), 0, 0xFFFFFF, TA_LEFT | TA_TOP, 1, 0, PS_SOLID}
 {
     SetPen(1, 0);
 }
@@ -62,6 +63,30 @@ int PrintPainter::ToDeviceY(int tenthsMm) const
 }
 
 QFont PrintPainter::ToQFont(const LOGFONT &font, const QPaintDevice *device)
+{
+    // Fonts of the GUI thread; a few dozen at most in any window.
+    static QHash<QString, QFont> made;
+    constexpr qsizetype kMostKept = 512;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                            .arg(font.lfFaceName)
+                            .arg(font.lfHeight)
+                            .arg(font.lfWeight)
+                            .arg(font.lfItalic)
+                            .arg(font.lfUnderline)
+                            .arg(font.lfStrikeOut)
+                            .arg(dpiOf(device, true))
+                            .arg(dpiOf(device, false));
+    const auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
+    if (made.size() >= kMostKept)
+        made.clear();
+    const QFont qfont = MakeQFont(font, device);
+    made.insert(key, qfont);
+    return qfont;
+}
+
+QFont PrintPainter::MakeQFont(const LOGFONT &font, const QPaintDevice *device)
 {
     QFont qfont;
     QStringList families;
@@ -118,12 +143,15 @@ int PrintPainter::SetTextAlign(int align)
     return previous;
 }
 
-void PrintPainter::SetPen(int width, quint32 colour)
+void PrintPainter::SetPen(int width, quint32 colour, int style)
 {
     m_state.penWidth = qMax(1, width);
     m_state.penColour = colour;
+    m_state.penStyle = style;
     QPen pen(colourOf(colour));
     pen.setWidth(m_state.penWidth);
+    if (style == PS_DOT)
+        pen.setDashPattern({1.0, 1.0});
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     m_painter->setPen(pen);
@@ -140,7 +168,7 @@ void PrintPainter::RestoreState()
         return;
     m_state = m_saved.takeLast();
     m_painter->setFont(m_state.qfont);
-    SetPen(m_state.penWidth, m_state.penColour);
+    SetPen(m_state.penWidth, m_state.penColour, m_state.penStyle);
 }
 
 void PrintPainter::MoveTo(int x, int y)

@@ -35,6 +35,8 @@ public:
     enum TextAlign { TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
     // Options of ExtTextOut.
     enum TextOption { ETO_OPAQUE = 2, ETO_CLIPPED = 4 };
+    // Pen styles: solid, or dotted one unit on and one off.
+    enum PenStyle { PS_SOLID = 0, PS_DOT = 2 };
 
     explicit PrintPainter(QPainter *painter);
 
@@ -50,11 +52,14 @@ public:
 
     // Each returns what was selected before.
     LOGFONT SelectFont(const LOGFONT &font);
+    const LOGFONT &Font() const { return m_state.font; }
+    quint32 TextColor() const { return m_state.textColour; }
+    quint32 BkColor() const { return m_state.bkColour; }
     quint32 SetTextColor(quint32 colour);
     quint32 SetBkColor(quint32 colour);
     int SetTextAlign(int align);
-    // A solid pen of that width (at least 1) and colour.
-    void SetPen(int width, quint32 colour);
+    // A pen of that width (at least 1), colour and style.
+    void SetPen(int width, quint32 colour, int style = PS_SOLID);
 
     // Keeps and gives back font, colours, alignment and pen.
     void SaveState();
@@ -74,7 +79,8 @@ public:
     // Width and height (the font's cell height) of the text.
     QSize GetTextExtent(const QString &text) const;
 
-    // The Qt font of a LOGFONT on a device.
+    // The Qt font of a LOGFONT on a device. Fonts once made are kept, so a
+    // font selected for every run of text costs a look-up.
     static QFont ToQFont(const LOGFONT &font, const QPaintDevice *device);
 
 private:
@@ -87,7 +93,10 @@ private:
         int align;
         int penWidth;
         quint32 penColour;
+        int penStyle;
     };
+
+    static QFont MakeQFont(const LOGFONT &font, const QPaintDevice *device);
 
     QPainter *m_painter;
     State m_state;

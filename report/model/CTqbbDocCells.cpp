@@ -186,16 +186,21 @@ void CTqbbDoc::GetCellPartArray(QStringList &parts, int part) const
 
 bool CTqbbDoc::SetCellPartArray(const QStringList &parts, int part)
 {
-    const qint64 count = GridCellCount(m_current);
-    if (!IsPart(part) || count != parts.size() || count != m_current.m_cellTexts.size())
-        return false;
     CTqbbData edited = m_current;
+    return PutCellPartArray(edited, parts, part) && ApplyEdit(edited);
+}
+
+bool CTqbbDoc::PutCellPartArray(CTqbbData &image, const QStringList &parts, int part)
+{
+    const qint64 count = GridCellCount(image);
+    if (!IsPart(part) || count != parts.size() || count != image.m_cellTexts.size())
+        return false;
     for (qsizetype i = 0; i < count; ++i) {
-        QString &cellText = edited.m_cellTexts[i];
+        QString &cellText = image.m_cellTexts[i];
         const QString text = part == 0 ? PrefixLeadingCodes(Field(cellText, 0), parts.at(i)) : parts.at(i);
         PutCellPart(cellText, text, part);
     }
-    return ApplyEdit(edited);
+    return true;
 }
 
 bool CTqbbDoc::GetCellFormat(int column, int row, CReportCellFormat &format) const
