@@ -160,8 +160,10 @@ void CTqbbView::SetCurrentCell(int x, int y, bool byPoint, int mode)
         cursor.caret = place.caret;
         cursor.firstVisible = place.firstVisible;
         if (cursor.mode == ReportCursor::Cell) {
+            // One cell selected: the anchor is the current cell.
             cursor.charFrom = cursor.caret;
             cursor.charTo = cursor.caret;
+            cursor.anchor = {cursor.column, cursor.row, cursor.column, cursor.row};
         } else if (cursor.mode == ReportCursor::Characters && byPoint) {
             cursor.charTo = cursor.caret;
         }

@@ -36,9 +36,14 @@ protected:
         Settle();
     }
 
-    void TearDown() override
+    void TearDown() override { Close(); }
+
+    // Closes the window; its document goes with its last view.
+    void Close()
     {
         delete frame;
+        frame = nullptr;
+        doc = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
