@@ -23,10 +23,17 @@ protected:
     // A window of 900 x 600 pixels on the image.
     void Open(const CTqbbData &image, QSize size = QSize(900, 600))
     {
-        doc = new CTqbbDoc;
-        doc->LoadImage(image);
-        doc->m_strParentPath = QStringLiteral("/tmp/sample.KRZ");
-        doc->TakeSavedImage();
+        auto *made = new CTqbbDoc;
+        made->LoadImage(image);
+        made->m_strParentPath = QStringLiteral("/tmp/sample.KRZ");
+        made->TakeSavedImage();
+        Show(made, size);
+    }
+
+    // A window on a document read already.
+    void Show(CTqbbDoc *read, QSize size = QSize(900, 600))
+    {
+        doc = read;
         frame = new CTqbbChildFrm;
         frame->setView(new CTqbbView(doc));
         frame->resize(size);
