@@ -58,7 +58,7 @@ CTqbbChildFrm::CTqbbChildFrm(QWidget *parent) : CTqChildFrm(parent)
 
 CTqbbChildFrm::~CTqbbChildFrm()
 {
-    MdiMainFrame *main = m_main;
+    auto *main = qobject_cast<MdiMainFrame *>(m_main.data());
     if (!main || DocumentMenu::Owner(main) != kMenuId)
         return;
     for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {

@@ -67,5 +67,7 @@ private:
     CTqbbFormatBar *m_formatBar = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QList<QLabel *> m_panes;
-    QPointer<MdiMainFrame> m_main;
+    // The main frame whose menu this window merged (a plain pointer type:
+    // the frame may be half destroyed when this window goes).
+    QPointer<QWidget> m_main;
 };
