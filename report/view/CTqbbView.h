@@ -24,6 +24,7 @@
 // GUI thread only. The document outlives its views.
 #pragma once
 
+#include "CellFont.h"
 #include "ReportGeometry.h"
 
 #include "report/model/ReportChange.h"
@@ -131,6 +132,9 @@ public:
     void OnReportPassword();
     void OnCalculator();
     void SelectEditState(int state);
+    // Every font command ends here: the change applied to the selection,
+    // the panes repainted and the caret placed again.
+    void ApplyFontCode(const CellFont &state, const QString &mask);
 
     // Pane 2 of the window's status bar: the current cell.
     void ShowCellStatus();

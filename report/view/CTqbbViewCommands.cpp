@@ -4,14 +4,13 @@
 
 #include "CReportCalcDlg.h"
 #include "ReportSelection.h"
+#include "ReportSelectionEdits.h"
 
 #include "core/MessageBox.h"
 #include "report/model/CReportPasswordSetDlg.h"
 #include "report/model/CTqbbDoc.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
-#include "util/NumberText.h"
-#include "util/TextUtil.h"
 
 #include <QUndoStack>
 
@@ -28,21 +27,6 @@ constexpr struct
     {Cmd::EditFetchFormula, CTqbbDoc::EditFetchFormula},
     {Cmd::EditAuditFormula, CTqbbDoc::EditAuditFormula},
 };
-
-// The numbers of the selected cells joined by "+"; none in cell mode.
-QString SelectionSumExpression(const CTqbbDoc &doc)
-{
-    const ReportCursor cursor = doc.Cursor();
-    if (cursor.mode == ReportCursor::Cell)
-        return QString();
-    QStringList numbers;
-    ReportSelection::Walk(cursor, cursor.anchor, [&](int column, int row) {
-        const QString text = CTqbbDoc::GetVisibleText(doc.GetCellPart(column, row, doc.m_nEditState));
-        if (!QString(text).remove(QLatin1Char(' ')).isEmpty() && IsNumericText(text, -1, -1))
-            numbers.append(text);
-    });
-    return numbers.join(QLatin1Char('+'));
-}
 
 } // namespace
 
@@ -167,9 +151,17 @@ void CTqbbView::OnCalculator()
     ReportSelection::Clamp(cursor, doc->Image().nColNum, doc->Image().nRowNum);
     doc->SetCursor(cursor);
     const bool canSend = HasGrid() && !IsReadOnly();
-    CCalculatorDlg calculator(canSend, SelectionSumExpression(*doc), this);
+    CCalculatorDlg calculator(canSend, ReportSelectionEdits::SumExpression(*doc), this);
     if (calculator.DoModal() != QDialog::Accepted || !canSend)
         return;
     doc->SetCellText(cursor.column, cursor.row, calculator.Result());
     SetCurrentCell(cursor.column, cursor.row, false, RedrawFormer);
+}
+
+void CTqbbView::ApplyFontCode(const CellFont &state, const QString &mask)
+{
+    CTqbbDoc *doc = GetDocument();
+    if (ReportSelectionEdits::ApplyFontToSelection(*doc, state, mask))
+        RedrawAllPanes(false);
+    SetCurrentCell(doc->Image().m_nCurCol, doc->Image().m_nCurRow, false, KeepFormer);
 }
