@@ -63,11 +63,13 @@ CTqbbDoc *ChildTable(int rows)
 void Calculation(benchmark::State &state)
 {
     std::unique_ptr<CTqbbDoc> doc(ChildTable(int(state.range(0))));
+    QString sample;
     for (auto _ : state) {
         ReportCalcRun run(*doc);
         run.RunToEnd(false);
-        benchmark::DoNotOptimize(run.Values().size());
+        sample = run.Values().value(61) + QLatin1Char(' ') + run.Values().value(62);
     }
+    state.SetLabel(sample.toStdString());
     state.SetItemsProcessed(state.iterations() * state.range(0) * kColumns);
 }
 
@@ -80,6 +82,9 @@ void BareEvaluation(benchmark::State &state)
     doc->GetCellPartArray(formulas, CTqbbDoc::EditFetchFormula);
     doc->GetCellPartArray(values, CTqbbDoc::EditChildText);
     CCaculateChild evaluator;
+    // The formulas as the calculation reads them: pass prefixes taken off.
+    evaluator.m_bPreprocess = true;
+    evaluator.m_bMatchPrefix = true;
     evaluator.m_defaultSource.SetData(doc->m_strChildPath, doc->Image().nRowNum, kColumns, values);
     QString value;
     int type = 0;
@@ -88,6 +93,7 @@ void BareEvaluation(benchmark::State &state)
             evaluator.Evaluate(value, type, formula);
         benchmark::DoNotOptimize(value);
     }
+    state.SetLabel(value.toStdString());
     state.SetItemsProcessed(state.iterations() * formulas.size());
 }
 

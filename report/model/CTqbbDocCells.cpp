@@ -72,6 +72,9 @@ bool HasVisibleParentText(const QString &cellText)
 
 QString CTqbbDoc::GetVisibleText(const QString &text)
 {
+    // Most texts carry no code at all.
+    if (!text.contains(QChar(0x1B)))
+        return text;
     QString visible = text;
     int width = Gbk::byteWidth(text);
     CFilePathTool::CutTextToWidth(visible, width);

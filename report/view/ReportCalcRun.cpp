@@ -158,10 +158,13 @@ bool ReportCalcRun::EvaluateCell()
     m_strHint = QStringLiteral("正确!");
     if (type == CCaculate::kNumber) {
         const CTqbbData::Pair decimals = Decimals();
-        value = FormatNumber(CCaculate::ReadNumber(value), 0, decimals.first, decimals.second)
-                    .remove(QLatin1Char(','));
+        value = FormatDecimals(CCaculate::ReadNumber(value), decimals.first, decimals.second);
     }
     m_strResult = value;
+    // A fetch from this report left the fetch source sharing its cells:
+    // it lets go before a cell changes, or each change would copy them all.
+    if (m_evaluator.m_fetchSource.m_strName == m_evaluator.m_defaultSource.m_strName)
+        m_evaluator.m_fetchSource.Reset();
     QStringList &values = m_evaluator.m_defaultSource.m_cellTexts;
     if (CellIndex() < values.size())
         values[CellIndex()] = value;
