@@ -15,10 +15,13 @@
 // or deleted since the last save are also kept as records that the save
 // carries into the child tables.
 //
-// The operations that other windows supply (the loaders with their
-// password questions, the save dialog that numbers a report, the
-// restructuring of child tables, the report tree) are virtual operations
-// with plain defaults that those windows fill in. GUI thread only.
+// Reports are read from the database or from report files with their
+// password questions, numbered by the save dialog, and saved in place only
+// after the operator agreed when another workstation saved the report
+// since it was read. The windows of other kinds of work (the restructuring
+// of child tables, the report tree) are virtual operations with plain
+// defaults that those windows fill in; tests answer the dialogs through
+// them too. GUI thread only.
 #pragma once
 
 #include "CReportCellFormat.h"

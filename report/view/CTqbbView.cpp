@@ -7,6 +7,7 @@
 #include "report/model/CTqbbDoc.h"
 #include "ui/PrintPainter.h"
 
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -235,76 +236,34 @@ void CTqbbView::OnScrollAction(Qt::Orientation orientation, int action)
 
 void CTqbbView::OnHScroll(int code, int position)
 {
-    if (!HasGrid())
-        return;
-    const int columns = m_geometry.Columns();
-    const int gridWidth = GetGridRect(true).width();
-    const int start = m_geometry.ColumnsBefore(m_nFirstCol);
-    int column = m_nFirstCol;
-    switch (code) {
-    case SB_LINELEFT: column = qMax(0, column - 1); break;
-    case SB_LINERIGHT: column = qMin(columns - 1, column + 1); break;
-    case SB_PAGELEFT: {
-        int shift = 0;
-        int n = column;
-        while (n > 0 && shift + m_geometry.ColumnWidth(n - 1) <= gridWidth)
-            shift += m_geometry.ColumnWidth(--n);
-        column = n == column && column > 0 ? column - 1 : n;
-        break;
-    }
-    case SB_PAGERIGHT:
-        for (int n = column + 1; n < columns; ++n) {
-            if (m_geometry.ColumnsBefore(n + 1) >= start + gridWidth || n == columns - 1) {
-                column = n;
-                break;
-            }
-        }
-        break;
-    case SB_THUMBTRACK: column = m_geometry.ColumnAtOffset(position); break;
-    case SB_LEFT: column = 0; break;
-    case SB_RIGHT: column = columns - 1; break;
-    default: return;
-    }
-    if (m_geometry.ColumnsBefore(column) == start)
-        return;
-    SetFirstVisible(column, m_nFirstRow);
+    Scroll(ReportGeometry::Across, code, position);
 }
 
 void CTqbbView::OnVScroll(int code, int position)
 {
-    if (!HasGrid())
+    Scroll(ReportGeometry::Down, code, position);
+}
+
+void CTqbbView::Scroll(ReportGeometry::Axis axis, int code, int position)
+{
+    using G = ReportGeometry;
+    static const QHash<int, G::Scroll> kSteps = {
+        {SB_LINEUP, G::LineBack}, {SB_LINEDOWN, G::LineOn}, {SB_PAGEUP, G::PageBack}, {SB_PAGEDOWN, G::PageOn},
+        {SB_THUMBTRACK, G::Thumb}, {SB_TOP, G::ToFirst},    {SB_BOTTOM, G::ToLast},
+    };
+    const auto step = kSteps.constFind(code);
+    if (!HasGrid() || step == kSteps.constEnd())
         return;
-    const int rows = m_geometry.Rows();
-    const int gridHeight = GetGridRect(true).height();
-    const int start = m_geometry.RowsBefore(m_nFirstRow);
-    int row = m_nFirstRow;
-    switch (code) {
-    case SB_LINEUP: row = qMax(0, row - 1); break;
-    case SB_LINEDOWN: row = qMin(rows - 1, row + 1); break;
-    case SB_PAGEUP: {
-        int shift = 0;
-        int n = row;
-        while (n > 0 && shift + m_geometry.RowHeight(n - 1) <= gridHeight)
-            shift += m_geometry.RowHeight(--n);
-        row = n == row && row > 0 ? row - 1 : n;
-        break;
-    }
-    case SB_PAGEDOWN:
-        for (int n = row + 1; n < rows; ++n) {
-            if (m_geometry.RowsBefore(n + 1) >= start + gridHeight || n == rows - 1) {
-                row = n;
-                break;
-            }
-        }
-        break;
-    case SB_THUMBTRACK: row = m_geometry.RowAtOffset(position); break;
-    case SB_TOP: row = 0; break;
-    case SB_BOTTOM: row = rows - 1; break;
-    default: return;
-    }
-    if (m_geometry.RowsBefore(row) == start)
+    const bool across = axis == G::Across;
+    const int first = across ? m_nFirstCol : m_nFirstRow;
+    const QRect grid = GetGridRect(true);
+    const int target = m_geometry.ScrollTarget(axis, first, *step, position, across ? grid.width() : grid.height());
+    if (m_geometry.Before(axis, target) == m_geometry.Before(axis, first))
         return;
-    SetFirstVisible(m_nFirstCol, row);
+    if (across)
+        SetFirstVisible(target, m_nFirstRow);
+    else
+        SetFirstVisible(m_nFirstCol, target);
 }
 
 void CTqbbView::ScrollPanesToColumn(int code, int position)

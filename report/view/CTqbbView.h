@@ -13,7 +13,8 @@
 // Drawing goes through ReportGridPainter in the paint event; a change of
 // the document repaints, in every pane, the cells its notice names (all of
 // them, with new scroll sizes, when sizes, the grid or the zoom changed).
-// The caret is drawn by the pane that has the focus.
+// The caret is drawn by the pane that has the focus, never in a read-only
+// report.
 //
 // Keys move the current cell and the caret, select characters and ranges,
 // type (text from an input method arrives whole) and delete; every change
@@ -66,8 +67,6 @@ public:
     enum CurrentMode { RedrawFormer = 0, KeepFormer = 1, FormerOnly = 2 };
     // The key of a preparation that no key asked for (after undo or redo).
     static constexpr int kNoKey = 0;
-    // The caret of a pane without the focus, off the window.
-    static constexpr int kNoCaret = -100;
     // The caret of a pane that has not measured any text yet.
     static constexpr int kCaretWidth = 2;
     static constexpr int kCaretHeight = 15;
@@ -165,6 +164,7 @@ private:
     void RebuildGeometry();
     void LayoutScrollBars();
     void OnScrollAction(Qt::Orientation orientation, int action);
+    void Scroll(ReportGeometry::Axis axis, int code, int position);
     // The panes of the window, this one included.
     QList<CTqbbView *> Panes() const;
     bool HasGrid() const;
@@ -185,10 +185,6 @@ private:
     void OnHomeEndKey(int key);
     bool MoveCaretInText(int key);
     void MoveToCell(const QPoint &target, bool vertical, bool forward);
-    // The next shown row (column) from `from`, to the end with `toEnd`;
-    // -1 when there is none.
-    int StepRow(int from, bool forward, bool toEnd) const;
-    int StepColumn(int from, bool forward, bool toEnd) const;
     bool IsWhollyVisible(int column, int row) const;
 
     QPointer<ReportSplitter> m_splitter;
@@ -201,8 +197,6 @@ private:
     ReportGeometry m_geometry;
     QScrollBar *m_hBar;
     QScrollBar *m_vBar;
-    // The caret's place while the pane has no focus.
-    QPoint m_caretPos{kNoCaret, kNoCaret};
     QPoint m_pressed{-1, -1};
     bool m_bButtonDown = false;
     Qt::KeyboardModifiers m_modifiers;

@@ -54,22 +54,20 @@ void CTqbbView::AddCommands()
                 state.check(doc()->m_nEditState == editState);
             });
     }
-    onCommand(
-        Cmd::PrintByRows,
-        [doc] {
-            doc()->m_bPrintByRows = !doc()->m_bPrintByRows;
-            if (doc()->m_bPrintByRows)
-                doc()->m_bPrintByColumns = false;
-        },
-        [doc](CommandState &state) { state.check(doc()->m_bPrintByRows); });
-    onCommand(
-        Cmd::PrintByColumns,
-        [doc] {
-            doc()->m_bPrintByColumns = !doc()->m_bPrintByColumns;
-            if (doc()->m_bPrintByColumns)
-                doc()->m_bPrintByRows = false;
-        },
-        [doc](CommandState &state) { state.check(doc()->m_bPrintByColumns); });
+    // The print orders: either, or neither, never both.
+    const auto printOrder = [this, doc](int command, bool CTqbbDoc::*order, bool CTqbbDoc::*other) {
+        onCommand(
+            command,
+            [doc, order, other] {
+                CTqbbDoc *d = doc();
+                d->*order = !(d->*order);
+                if (d->*order)
+                    d->*other = false;
+            },
+            [doc, order](CommandState &state) { state.check(doc()->*order); });
+    };
+    printOrder(Cmd::PrintByRows, &CTqbbDoc::m_bPrintByRows, &CTqbbDoc::m_bPrintByColumns);
+    printOrder(Cmd::PrintByColumns, &CTqbbDoc::m_bPrintByColumns, &CTqbbDoc::m_bPrintByRows);
     onCommand(
         Cmd::ReportCalc, [this] { OnReportCalc(); },
         [this, doc](CommandState &state) {

@@ -201,8 +201,6 @@ void CTqbbView::focusInEvent(QFocusEvent *event)
 void CTqbbView::focusOutEvent(QFocusEvent *event)
 {
     View::focusOutEvent(event);
-    const QRect caret = CaretRect();
-    m_caretPos = caret.isEmpty() ? QPoint(kNoCaret, kNoCaret) : caret.topLeft();
     update();
 }
 
@@ -291,34 +289,6 @@ void CTqbbView::PrepareSelectionForKey(int key)
     EnsureCellVisible(collapse);
 }
 
-int CTqbbView::StepRow(int from, bool forward, bool toEnd) const
-{
-    const int rows = m_geometry.Rows();
-    int found = -1;
-    for (int r = forward ? from + 1 : from - 1; r >= 0 && r < rows; r += forward ? 1 : -1) {
-        if (m_geometry.RowHeight(r) < 1)
-            continue;
-        found = r;
-        if (!toEnd)
-            break;
-    }
-    return found;
-}
-
-int CTqbbView::StepColumn(int from, bool forward, bool toEnd) const
-{
-    const int columns = m_geometry.Columns();
-    int found = -1;
-    for (int c = forward ? from + 1 : from - 1; c >= 0 && c < columns; c += forward ? 1 : -1) {
-        if (m_geometry.ColumnWidth(c) < 1)
-            continue;
-        found = c;
-        if (!toEnd)
-            break;
-    }
-    return found;
-}
-
 bool CTqbbView::IsWhollyVisible(int column, int row) const
 {
     const QRect cell = ClientCellRect(column, row);
@@ -332,7 +302,7 @@ void CTqbbView::OnVertKey(int key)
     const bool extending = IsShiftDown() || m_bButtonDown;
     const QPoint start = extending ? QPoint(cursor.anchor.right, cursor.anchor.bottom) : QPoint(cursor.column, cursor.row);
     const bool forward = key != Qt::Key_Up;
-    const int row = StepRow(start.y(), forward, IsCtrlDown());
+    const int row = m_geometry.NextShown(ReportGeometry::Down, start.y(), forward, IsCtrlDown());
     if (row < 0 || row == start.y())
         return;
     if (!extending && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
@@ -374,7 +344,7 @@ void CTqbbView::OnHorzKey(int key)
     const bool extending = IsShiftDown() || m_bButtonDown;
     const QPoint start = extending ? QPoint(cursor.anchor.right, cursor.anchor.bottom) : QPoint(cursor.column, cursor.row);
     const bool forward = key != Qt::Key_Left;
-    const int column = StepColumn(start.x(), forward, IsCtrlDown());
+    const int column = m_geometry.NextShown(ReportGeometry::Across, start.x(), forward, IsCtrlDown());
     if (column < 0 || column == start.x())
         return;
     MoveToCell(QPoint(column, start.y()), false, forward);

@@ -20,7 +20,7 @@ QList<int> Ends(const QList<qint32> &lengths, int count, int percent, double pix
     return ends;
 }
 
-int Before(const QList<int> &ends, int count)
+int EndsBefore(const QList<int> &ends, int count)
 {
     if (count <= 0)
         return 0;
@@ -57,15 +57,15 @@ int ReportGeometry::RowHeight(int row) const
 
 int ReportGeometry::ColumnsBefore(int count) const
 {
-    return Before(m_colEnds, count);
+    return EndsBefore(m_colEnds, count);
 }
 
 int ReportGeometry::RowsBefore(int count) const
 {
-    return Before(m_rowEnds, count);
+    return EndsBefore(m_rowEnds, count);
 }
 
-int ReportGeometry::AtOffset(const QList<int> &ends, int offset, int *start)
+int ReportGeometry::CellAtOffset(const QList<int> &ends, int offset, int *start)
 {
     const int count = int(ends.size()) - 1;
     int index = 0;
@@ -81,10 +81,57 @@ int ReportGeometry::AtOffset(const QList<int> &ends, int offset, int *start)
 
 int ReportGeometry::ColumnAtOffset(int offset, int *start) const
 {
-    return AtOffset(m_colEnds, offset, start);
+    return CellAtOffset(m_colEnds, offset, start);
 }
 
 int ReportGeometry::RowAtOffset(int offset, int *start) const
 {
-    return AtOffset(m_rowEnds, offset, start);
+    return CellAtOffset(m_rowEnds, offset, start);
+}
+
+int ReportGeometry::AtOffset(Axis axis, int offset) const
+{
+    return axis == Across ? ColumnAtOffset(offset) : RowAtOffset(offset);
+}
+
+int ReportGeometry::ScrollTarget(Axis axis, int first, Scroll scroll, int position, int room) const
+{
+    const int count = Count(axis);
+    switch (scroll) {
+    case LineBack: return qMax(0, first - 1);
+    case LineOn: return qMin(count - 1, first + 1);
+    case PageBack: {
+        int shift = 0;
+        int n = first;
+        while (n > 0 && shift + Size(axis, n - 1) <= room)
+            shift += Size(axis, --n);
+        return n == first && first > 0 ? first - 1 : n;
+    }
+    case PageOn: {
+        const int end = Before(axis, first) + room;
+        for (int n = first + 1; n < count; ++n) {
+            if (Before(axis, n + 1) >= end || n == count - 1)
+                return n;
+        }
+        return first;
+    }
+    case Thumb: return AtOffset(axis, position);
+    case ToFirst: return 0;
+    case ToLast: return count - 1;
+    }
+    return first;
+}
+
+int ReportGeometry::NextShown(Axis axis, int from, bool forward, bool toEnd) const
+{
+    const int count = Count(axis);
+    int found = -1;
+    for (int i = forward ? from + 1 : from - 1; i >= 0 && i < count; i += forward ? 1 : -1) {
+        if (Size(axis, i) < 1)
+            continue;
+        found = i;
+        if (!toEnd)
+            break;
+    }
+    return found;
 }

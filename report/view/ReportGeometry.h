@@ -19,6 +19,11 @@ class CTqbbData;
 class ReportGeometry
 {
 public:
+    // Columns run across, rows down.
+    enum Axis { Across, Down };
+    // How a scroll request moves the first cell shown.
+    enum Scroll { LineBack, LineOn, PageBack, PageOn, Thumb, ToFirst, ToLast };
+
     // Screen pixels per tenth of a millimetre, both ways, whatever the
     // display reports.
     static constexpr double kScreenPixelsPerUnit = 0.379147;
@@ -53,8 +58,23 @@ public:
     int ColumnAtOffset(int offset, int *start = nullptr) const;
     int RowAtOffset(int offset, int *start = nullptr) const;
 
+    // The same along either axis.
+    int Count(Axis axis) const { return axis == Across ? Columns() : Rows(); }
+    int Size(Axis axis, int index) const { return axis == Across ? ColumnWidth(index) : RowHeight(index); }
+    int Before(Axis axis, int count) const { return axis == Across ? ColumnsBefore(count) : RowsBefore(count); }
+    int AtOffset(Axis axis, int offset) const;
+    // The first cell shown after a scroll from `first` with `room` pixels
+    // to show cells in: a line moves one cell; a page back takes the cells
+    // that fit before `first` (one at least), a page on makes first the cell
+    // whose far edge reaches the end of the room; the thumb finds the cell
+    // at `position`. The last cell at most.
+    int ScrollTarget(Axis axis, int first, Scroll scroll, int position, int room) const;
+    // The next cell at least a pixel wide from `from` onward or backward,
+    // the last such with `toEnd`; -1 when there is none.
+    int NextShown(Axis axis, int from, bool forward, bool toEnd) const;
+
 private:
-    static int AtOffset(const QList<int> &ends, int offset, int *start);
+    static int CellAtOffset(const QList<int> &ends, int offset, int *start);
 
     int m_nPercent = 100;
     // Sums from the first column (row): ends[i] is the pixels of the first

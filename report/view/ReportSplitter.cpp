@@ -71,14 +71,18 @@ void ReportSplitter::AddColumn(QSplitter *row, CTqbbView *copyOf)
         pane->SetFirstVisible(copyOf->FirstVisibleColumn(), copyOf->FirstVisibleRow());
 }
 
-// Halves the space of each split direction.
-static QList<int> Halves(int total, int count)
+namespace {
+
+// The space of one direction shared alike.
+QList<int> Halves(int total, int count)
 {
     QList<int> sizes;
     for (int i = 0; i < count; ++i)
         sizes.append(total / count);
     return sizes;
 }
+
+} // namespace
 
 void ReportSplitter::Split(int rows, int columns)
 {

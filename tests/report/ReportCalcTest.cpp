@@ -3,19 +3,13 @@
 // the cells' decimals; and a child table of the year database filled from
 // its fetch formulas on both engines, written back as one undo step.
 #include "ReportWindowFixture.h"
-#include "ScopedProgramFolder.h"
-#include "TestDataSource.h"
-#include "YearDatabaseFixture.h"
+#include "ReportYearApp.h"
 
-#include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
-#include "report/model/ReportTables.h"
 #include "report/view/CReportCalcDlg.h"
 #include "report/view/ReportCalcRun.h"
 #include "res/CommandIds.h"
-#include "shell/frame/CTqApp.h"
-#include "store/DataSourceList.h"
 #include "ui/ControlIds.h"
 
 #include <QPushButton>
@@ -174,20 +168,11 @@ class ReportCalcDb : public ReportWindowFixture
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(YearDatabaseFixture::create(source, kYear));
-        {
-            CDatabase setup;
-            ASSERT_TRUE(setup.Open(source.source(), kYear));
-            ASSERT_TRUE(ReportTables::Create(&setup));
-            ASSERT_TRUE(ExecSql(&setup, QStringLiteral("CREATE TABLE FEES (K int, V numeric(12,2))")));
-            ASSERT_TRUE(ExecSql(&setup, QStringLiteral("INSERT INTO FEES VALUES (1, 10.5)")));
-            ASSERT_TRUE(ExecSql(&setup, QStringLiteral("INSERT INTO FEES VALUES (2, 20.25)")));
-        }
-        ASSERT_TRUE(app.OpenLocalDatabase());
-        app.m_dsnInfo.m_strUser = source.user();
-        app.m_dsnInfo.m_strDatabase = kYear;
-        ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, kYear, QStringLiteral("101"), false));
+        year.Start([](CDatabase &db) {
+            ASSERT_TRUE(ExecSql(&db, QStringLiteral("CREATE TABLE FEES (K int, V numeric(12,2))")));
+            ASSERT_TRUE(ExecSql(&db, QStringLiteral("INSERT INTO FEES VALUES (1, 10.5)")));
+            ASSERT_TRUE(ExecSql(&db, QStringLiteral("INSERT INTO FEES VALUES (2, 20.25)")));
+        });
         ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     }
     void TearDown() override
@@ -196,9 +181,7 @@ protected:
         ReportWindowFixture::TearDown();
     }
 
-    ScopedProgramFolder folder;
-    TestDataSource source;
-    CTqApp app;
+    ReportYearApp year;
 };
 
 TEST_F(ReportCalcDb, F5FillsTheChildTableFromItsFetchFormulas)

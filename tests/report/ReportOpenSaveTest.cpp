@@ -2,22 +2,16 @@
 // the save dialog that numbers them, and saves that would overwrite what
 // another workstation saved meanwhile.
 #include "MessageRecorder.h"
-#include "ScopedProgramFolder.h"
-#include "TestDataSource.h"
+#include "ReportYearApp.h"
 #include "TestImage.h"
-#include "YearDatabaseFixture.h"
 
-#include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CBbSaveDlg.h"
 #include "report/model/CReportPasswordDlg.h"
 #include "report/model/CReportPasswordEdit.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
-#include "report/model/ReportTables.h"
 #include "res/DialogIds.h"
-#include "shell/frame/CTqApp.h"
-#include "store/DataSourceList.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "ui/ControlIds.h"
 
@@ -159,17 +153,7 @@ class ReportStoreDb : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(YearDatabaseFixture::create(source, kYear));
-        {
-            CDatabase setup;
-            ASSERT_TRUE(setup.Open(source.source(), kYear));
-            ASSERT_TRUE(ReportTables::Create(&setup));
-        }
-        ASSERT_TRUE(app.OpenLocalDatabase());
-        app.m_dsnInfo.m_strUser = source.user();
-        app.m_dsnInfo.m_strDatabase = kYear;
-        ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, kYear, QStringLiteral("101"), false));
+        year.Start();
         ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     }
     void Store(int number, const QString &sub, const QString &name, const QString &writePsd = QString(),
@@ -189,10 +173,8 @@ protected:
         doc.sSubNo = sub;
     }
 
-    ScopedProgramFolder folder;
-    TestDataSource source;
+    ReportYearApp year;
     MessageRecorder messages;
-    CTqApp app;
 };
 
 TEST_F(ReportStoreDb, PasswordsOfAStoredReport)

@@ -6,7 +6,11 @@
 #include "SampleReport.h"
 #include "TestImage.h"
 
+#include "report/view/CTqbbFormatBar.h"
 #include "report/view/ReportColors.h"
+#include "res/CommandIds.h"
+
+#include <QComboBox>
 #include "report/view/ReportGeometry.h"
 
 namespace {
@@ -90,6 +94,25 @@ TEST_F(ReportViewTest, SplitWindowDrawsEveryPaneAtTwoZooms)
         const QImage first = splitter->Pane(0, 0)->grab().toImage();
         EXPECT_EQ(first.pixelColor(10, 8), ToQColor(ReportColors::kButtonFace));
     }
+}
+
+TEST_F(ReportViewTest, FormatBarHiddenAndShownKeepsItsBoxes)
+{
+    Open(SampleReport(3, 3), QSize(1600, 400));
+    ASSERT_TRUE(frame->RunCommand(Cmd::FormatBar));
+    EXPECT_TRUE(frame->FormatBar()->isHidden());
+    EXPECT_FALSE(frame->QueryCommand(Cmd::FormatBar).checked);
+    ASSERT_TRUE(frame->RunCommand(Cmd::FormatBar));
+    EXPECT_FALSE(frame->FormatBar()->isHidden());
+    for (QComboBox *box : {frame->FormatBar()->FontNameBox(), frame->FormatBar()->FontSizeBox(),
+                           frame->FormatBar()->ZoomBox()}) {
+        EXPECT_TRUE(box->isVisibleTo(frame));
+        EXPECT_TRUE(box->isEnabled());
+    }
+    // The frame's commands reach the active pane: the status bar names the
+    // current cell.
+    View()->ProcessKey(Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(frame->StatusText(2), QStringLiteral("A栏,2行"));
 }
 
 TEST_F(ReportViewTest, HeadingsFollowTheZoom)
