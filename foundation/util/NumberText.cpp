@@ -14,17 +14,9 @@ double readFixed(const QString &text)
     return ok ? value : 0.0;
 }
 
-// As "%.*f" prints it, without a printf walk.
 QString fixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
-}
-
-// The value rounded half away from zero to the decimals, as RoundTo
-// rounds it, printed.
-QString roundedText(double value, int decimals)
-{
-    return fixed(value >= 0 ? value + 1e-10 : value - 1e-10, decimals);
+    return QString::asprintf("%.*f", decimals, value);
 }
 
 QString padLeft(const QString &text, int width)
@@ -57,44 +49,28 @@ bool isCSpace(QChar c)
     return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
 }
 
-// The sign and the digits of a number as FormatNumber shows it, before
-// groups and width; false for a value that shows as zero (or no number).
-bool shownDigits(double value, int minDecimals, int maxDecimals, bool &negative, QString &digits, int &intDigits)
+} // namespace
+
+QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
 {
+    const int w = width < 0 ? -width : width;
     const int minimum = qMax(minDecimals, 0);
     int d = qMax(minimum, maxDecimals);
-    const QString rounded = roundedText(value, d);
-    negative = rounded.startsWith(QLatin1Char('-'));
-    digits = negative ? rounded.mid(1) : rounded;
-    bool zero = true;
-    for (QChar c : std::as_const(digits)) {
-        if (!isDigit(c) && c != QLatin1Char('.'))
-            return false;
-        zero = zero && (c == QLatin1Char('0') || c == QLatin1Char('.'));
-    }
-    if (zero)
-        return false;
+
+    const double rounded = StrToDouble(fixed(RoundTo(value, d), d));
+    if (SignOf(rounded) == 0)
+        return QString(w, QLatin1Char(' '));
+
+    const bool negative = SignOf(rounded) < 0;
+    QString digits = fixed(qAbs(rounded), d);
     const int point = digits.indexOf(QLatin1Char('.'));
-    intDigits = point < 0 ? int(digits.size()) : point;
+    const int intDigits = point < 0 ? int(digits.size()) : point;
     while (d > minimum && digits.endsWith(QLatin1Char('0'))) {
         digits.chop(1);
         --d;
     }
     if (digits.endsWith(QLatin1Char('.')))
         digits.chop(1);
-    return true;
-}
-
-} // namespace
-
-QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
-{
-    const int w = width < 0 ? -width : width;
-    bool negative = false;
-    QString digits;
-    int intDigits = 0;
-    if (!shownDigits(value, minDecimals, maxDecimals, negative, digits, intDigits))
-        return QString(w, QLatin1Char(' '));
 
     const int sign = negative ? 1 : 0;
     if (w > 0 && w < digits.size() + sign)
@@ -110,16 +86,6 @@ QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
     return padLeft((negative ? QStringLiteral("-") : QString()) + groupDigits(digits, intDigits), w);
 }
 
-QString FormatDecimals(double value, int minDecimals, int maxDecimals)
-{
-    bool negative = false;
-    QString digits;
-    int intDigits = 0;
-    if (!shownDigits(value, minDecimals, maxDecimals, negative, digits, intDigits))
-        return QString();
-    return negative ? QLatin1Char('-') + digits : digits;
-}
-
 QString FormatInt(int value, int width, int minDecimals, int maxDecimals)
 {
     return FormatNumber(double(value), width, minDecimals, maxDecimals);
@@ -129,7 +95,8 @@ double RoundTo(double value, int decimals)
 {
     if (decimals < 0 || !qIsFinite(value))
         return value;
-    return readFixed(roundedText(value, decimals));
+    const double biased = value >= 0 ? value + 1e-10 : value - 1e-10;
+    return readFixed(fixed(biased, decimals));
 }
 
 bool IsNumericText(const QString &text, int maxIntDigits, int maxDecimals)

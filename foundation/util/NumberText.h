@@ -15,9 +15,6 @@
 // (right-aligned in |width| characters; 0 means no padding).
 QString FormatNumber(double value, int width, int minDecimals, int maxDecimals);
 QString FormatInt(int value, int width, int minDecimals, int maxDecimals);
-// FormatNumber without width and without "," between groups: how computed
-// numbers are kept as cell texts.
-QString FormatDecimals(double value, int minDecimals, int maxDecimals);
 
 // Rounds half away from zero to `decimals` decimals; a negative count
 // returns the value unchanged.

@@ -6,6 +6,7 @@
 #include "core/MessageBox.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
+#include "toolkit/ModalRunner.h"
 #include "toolkit/lists/CTqTreeCtrl.h"
 #include "util/CFilePathTool.h"
 
@@ -76,7 +77,7 @@ void CBbDataType::OpenReportFilesDialog()
 {
     CTqApp *app = GetTqApp();
     CTqbbFileDialog dialog(app ? app->MainFrame() : nullptr, m_bReadOnly);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ModalRunner::current()->Run(dialog) != QDialog::Accepted)
         return;
     m_bReadOnly = dialog.IsReadOnly();
     for (const QString &path : dialog.selectedFiles())

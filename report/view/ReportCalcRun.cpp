@@ -4,8 +4,8 @@
 
 #include "report/model/CTqbbDoc.h"
 #include "db/CDatabase.h"
+#include "eval/CaculateDecimal.h"
 #include "shell/frame/CTqApp.h"
-#include "util/NumberText.h"
 #include "util/TextUtil.h"
 
 namespace {
@@ -143,9 +143,8 @@ bool ReportCalcRun::EvaluateCell()
         m_strHint = QStringLiteral("无公式!");
         return true;
     }
-    QString value;
-    int type = CCaculate::kText;
-    const bool evaluated = m_evaluator.Evaluate(value, type, formula);
+    CaculateValue result;
+    const bool evaluated = m_evaluator.Evaluate(result, formula);
     if (m_evaluator.m_nFoundPrefix != m_evaluator.m_nWantedPrefix)
         return true;
     if (!evaluated) {
@@ -156,9 +155,13 @@ bool ReportCalcRun::EvaluateCell()
         return false;
     }
     m_strHint = QStringLiteral("正确!");
-    if (type == CCaculate::kNumber) {
+    QString value;
+    if (result.isNumber()) {
         const CTqbbData::Pair decimals = Decimals();
-        value = FormatDecimals(CCaculate::ReadNumber(value), decimals.first, decimals.second);
+        double shown = 0.0;
+        value = CaculateDecimal::roundedText(result.number(), decimals.first, decimals.second, shown);
+    } else {
+        value = result.text();
     }
     m_strResult = value;
     // A fetch from this report left the fetch source sharing its cells:

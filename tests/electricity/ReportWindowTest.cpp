@@ -4,6 +4,8 @@
 // the front; F5 waits for a child table; closing the window gives the main
 // frame its own menu back.
 #include "MessageRecorder.h"
+#include "DialogDriver.h"
+#include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
@@ -26,7 +28,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,30 +68,29 @@ protected:
         dsn.m_strUser = source.user();
         dsn.m_strDatabase = kYear;
         ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
-        CTqDlg::SetModalHook([](CTqDlg &dialog) {
-            dialog.OnOK();
-            return dialog.result();
-        });
+        runner.Answer<CTqDlg>(PressOkToEveryDialog);
         ASSERT_TRUE(app.InitInstance());
+        // The login's own messages (a first password) are not the reports'.
+        messages.clear();
         frame = app.MainFrame();
         frame->TemplateBox()->SelectModule(1);
     }
     void TearDown() override
     {
-        CTqDlg::SetModalHook({});
         frame->close();
         app.ExitInstance();
     }
     // Runs File > Open and chooses `path` in the file dialog.
     void OpenThroughTheMenu(const QString &path)
     {
-        QTimer::singleShot(0, [path] {
-            auto *dialog = qobject_cast<CTqbbFileDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
+        int asked = 0;
+        runner.Answer<CTqbbFileDialog>([path, &asked](CTqbbFileDialog &dialog) {
+            ++asked;
+            dialog.selectFile(path);
+            return int(QDialog::Accepted);
         });
         frame->runCommand(Cmd::FileOpen);
+        EXPECT_EQ(asked, 1);
     }
     QStringList MenuTitles() const
     {
@@ -105,6 +105,7 @@ protected:
     ScopedProgramFolder folder;
     TestDataSource source;
     MessageRecorder messages;
+    ScopedModalRunner runner;
     QTemporaryDir dir;
     CDlReportApp app;
     CTqMainFrm *frame = nullptr;

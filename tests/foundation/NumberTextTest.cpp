@@ -47,14 +47,9 @@ TEST(NumberTextTest, FormatNumberShowsNumbersAsTheProgramPrintsThem)
         {std::numeric_limits<double>::quiet_NaN(), 3, 0, 2, "   "},
         {std::numeric_limits<double>::infinity(), 0, 0, 2, ""},
     };
-    for (const Case &c : cases) {
+    for (const Case &c : cases)
         EXPECT_EQ(FormatNumber(c.value, c.width, c.minimum, c.maximum).toStdString(), c.expected)
             << c.value << " width " << c.width << " decimals " << c.minimum << "-" << c.maximum;
-        // The form cells keep: no width, no separators.
-        EXPECT_EQ(FormatDecimals(c.value, c.minimum, c.maximum),
-                  FormatNumber(c.value, 0, c.minimum, c.maximum).remove(QLatin1Char(',')))
-            << c.value;
-    }
 }
 
 TEST(NumberTextTest, FormatIntIsFormatNumberOfTheInteger)

@@ -4,6 +4,7 @@
 // its fetch formulas on both engines, written back as one undo step.
 #include "ReportWindowFixture.h"
 #include "ReportYearApp.h"
+#include "ScopedModalRunner.h"
 
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
@@ -175,13 +176,8 @@ protected:
         });
         ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     }
-    void TearDown() override
-    {
-        CTqDlg::SetModalHook({});
-        ReportWindowFixture::TearDown();
-    }
-
     ReportYearApp year;
+    ScopedModalRunner runner;
 };
 
 TEST_F(ReportCalcDb, F5FillsTheChildTableFromItsFetchFormulas)
@@ -211,7 +207,7 @@ TEST_F(ReportCalcDb, F5FillsTheChildTableFromItsFetchFormulas)
 
     // The dialog runs: "&B.开始" computes every cell, "&S.确认" closes it.
     QStringList captions;
-    CTqDlg::SetModalHook([&captions](CTqDlg &dialog) {
+    runner.Answer<CTqDlg>([&captions](CTqDlg &dialog) {
         auto *start = FindControlAs<QPushButton>(&dialog, CReportCalcDlg::IdStart);
         captions.append(start->text());
         dialog.OnOK();
@@ -250,7 +246,7 @@ TEST_F(ReportCalcDb, CancelLeavesTheReportAsItWas)
     read->sSubNo = QStringLiteral("1");
     ASSERT_TRUE(read->onOpenDocument(QString()));
     Show(read);
-    CTqDlg::SetModalHook([](CTqDlg &dialog) {
+    runner.Answer<CTqDlg>([](CTqDlg &dialog) {
         dialog.OnOK();
         return int(QDialog::Rejected);
     });

@@ -3,6 +3,7 @@
 // another workstation saved meanwhile.
 #include "MessageRecorder.h"
 #include "ReportYearApp.h"
+#include "ScopedModalRunner.h"
 #include "TestImage.h"
 
 #include "db/SqlHelpers.h"
@@ -31,7 +32,7 @@ class PasswordAnswers
 public:
     PasswordAnswers()
     {
-        CTqDlg::SetModalHook([this](CTqDlg &dialog) {
+        m_runner.Answer<CTqDlg>([this](CTqDlg &dialog) {
             asked.append(dialog.DialogId());
             const QString typed = answers.isEmpty() ? QString() : answers.takeFirst();
             if (typed.isEmpty())
@@ -41,12 +42,11 @@ public:
             return dialog.result();
         });
     }
-    ~PasswordAnswers() { CTqDlg::SetModalHook({}); }
-    PasswordAnswers(const PasswordAnswers &) = delete;
-    PasswordAnswers &operator=(const PasswordAnswers &) = delete;
-
     QStringList answers;
     QList<int> asked;
+
+private:
+    ScopedModalRunner m_runner;
 };
 
 class ReportFilesOpen : public testing::Test
