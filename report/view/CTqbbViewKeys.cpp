@@ -583,6 +583,7 @@ void CTqbbView::mousePressEvent(QMouseEvent *event)
     if (!CellAt(point, &column, &row))
         return;
     m_pressed = QPoint(column, row);
+    m_bButtonDown = true;
     ReportCursor cursor = doc->Cursor();
     ReportSelection::Extend(cursor, column, row, IsShiftDown(), IsCtrlDown());
     if (IsShiftDown() && !(column == cursor.column && row == cursor.row)) {
@@ -606,4 +607,11 @@ void CTqbbView::mousePressEvent(QMouseEvent *event)
         doc->SetCursor(cursor);
     }
     SetCurrentCell(point.x(), point.y(), true, RedrawFormer);
+}
+
+void CTqbbView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_bButtonDown = false;
+    View::mouseReleaseEvent(event);
 }

@@ -146,6 +146,16 @@ TEST(ReportCalcRunTest, StepsStopsAndTheHighestPass)
     EXPECT_TRUE(stepped.IsDone());
     EXPECT_TRUE(stepped.Values().at(0).isEmpty()) << "never evaluated in its own pass";
     delete doc;
+
+    // A format array shorter than the grid: the cells beyond it take two
+    // decimals.
+    CTqbbData shortFormats = FormulaReport(1, 4, {QString(), QString(), QString(), QStringLiteral("1+1")});
+    shortFormats.m_numFormats.resize(2);
+    CTqbbDoc *uneven = ChildTable(shortFormats);
+    ReportCalcRun run2(*uneven);
+    EXPECT_TRUE(run2.RunToEnd(false));
+    EXPECT_EQ(run2.Values().at(3), QStringLiteral("2.00"));
+    delete uneven;
 }
 
 class ReportCalcWindowTest : public ReportWindowFixture
