@@ -86,11 +86,22 @@ QString CTqbbDoc::PrefixLeadingCodes(const QString &source, const QString &text)
     return source.left(LeadingCodesLength(source)) + text;
 }
 
+// One scan: the calculation reads a part of every cell of large reports.
 QString CTqbbDoc::GetPartVisibleText(const QString &cellText, int part)
 {
-    if (part < 0 || part >= CountDelimitedFields(cellText, kPartSeparator, QChar()))
+    if (part < 0)
         return QString();
-    return GetVisibleText(Field(cellText, part));
+    qsizetype start = 0;
+    for (int i = 0; i < part; ++i) {
+        start = cellText.indexOf(kPartSeparator, start);
+        if (start < 0)
+            return QString();
+        ++start;
+    }
+    qsizetype end = cellText.indexOf(kPartSeparator, start);
+    if (end < 0)
+        end = cellText.size();
+    return GetVisibleText(cellText.mid(start, end - start));
 }
 
 QString CTqbbDoc::ExtractCellPart(const QString &cellText, int part, bool withCodes)

@@ -12,6 +12,8 @@ namespace {
 
 // The numeric format of a cell that has none of its own.
 constexpr CTqbbData::Pair kDefaultDecimals{2, 2};
+// The characters a result usually takes.
+constexpr qsizetype kResultRoom = 24;
 
 QString CellName(int column, int row)
 {
@@ -72,6 +74,12 @@ ReportCalcRun::ReportCalcRun(const CTqbbDoc &doc)
     QStringList values;
     doc.GetCellPartArray(m_formulas, CTqbbDoc::EditFetchFormula);
     doc.GetCellPartArray(values, m_nValuePart);
+    // Every cell with a formula gets room for its result, so that the walk
+    // writes results in place instead of allocating one string per cell.
+    for (qsizetype i = 0; i < values.size() && i < m_formulas.size(); ++i) {
+        if (!IsBlankFormula(m_formulas.at(i)))
+            values[i].reserve(kResultRoom);
+    }
     m_evaluator.m_defaultSource.SetData(ReportName(doc), m_nRows, m_nColumns, values);
     m_evaluator.m_variables = doc.Image().Variables();
     m_evaluator.m_bPreprocess = true;
@@ -155,22 +163,25 @@ bool ReportCalcRun::EvaluateCell()
         return false;
     }
     m_strHint = QStringLiteral("正确!");
-    QString value;
-    if (result.isNumber()) {
-        const CTqbbData::Pair decimals = Decimals();
-        double shown = 0.0;
-        value = CaculateDecimal::roundedText(result.number(), decimals.first, decimals.second, shown);
-    } else {
-        value = result.text();
-    }
-    m_strResult = value;
     // A fetch from this report left the fetch source sharing its cells:
     // it lets go before a cell changes, or each change would copy them all.
     if (m_evaluator.m_fetchSource.m_strName == m_evaluator.m_defaultSource.m_strName)
         m_evaluator.m_fetchSource.Reset();
     QStringList &values = m_evaluator.m_defaultSource.m_cellTexts;
-    if (CellIndex() < values.size())
-        values[CellIndex()] = value;
+    if (CellIndex() >= values.size())
+        return true;
+    QString &cell = values[CellIndex()];
+    if (result.isNumber()) {
+        const CTqbbData::Pair decimals = Decimals();
+        char digits[CaculateDecimal::kLongest + 1];
+        double shown = 0.0;
+        const int length = CaculateDecimal::roundedChars(result.number(), decimals.first, decimals.second, shown, digits);
+        cell.truncate(0);
+        cell.append(QLatin1StringView(digits, length));
+    } else {
+        cell = result.text();
+    }
+    m_strResult = cell;
     return true;
 }
 
