@@ -266,9 +266,9 @@ private:
     QString DatabaseKey() const;
     // Asks for a report password; true when it is empty or was given.
     static bool AskPassword(const QString &label, const QString &password);
-    // The save counter of report nNo in the database (ReportTables), 0 when
-    // it was never saved with one; and the next one, taken as the first
-    // step of the saving transaction.
+    // The save counter of report nNo in the database, 0 when it was never
+    // saved with one; and the next one, taken in the saving transaction
+    // under the report's lock.
     int ReadSaveStamp() const;
     int TakeSaveStamp() const;
 

@@ -117,9 +117,7 @@ int CTqbbDoc::ReadSaveStamp() const
                                             .arg(nNo));
 }
 
-// The update comes first in the saving transaction: on a server it keeps
-// every other workstation that saves this report waiting until the save is
-// done.
+// Taken under the report's lock, so the counter read is the last save's.
 int CTqbbDoc::TakeSaveStamp() const
 {
     CDatabase *db = GetAppDatabase();
@@ -149,8 +147,13 @@ bool CTqbbDoc::WriteToDatabase()
     bool onlyChanged = m_bOnlyChanged && inPlace;
     m_bOnlyChanged = true;
     int accepted = m_nSaveStamp;
+    const CTqbbDataStore store(db);
     for (;;) {
         ScopedTransaction transaction(db);
+        if (!store.LockReport(transaction, nNo)) {
+            transaction.Finish(false);
+            return false;
+        }
         const int stamp = TakeSaveStamp();
         if (inPlace && stamp != accepted + 1) {
             transaction.Finish(false);
@@ -164,7 +167,7 @@ bool CTqbbDoc::WriteToDatabase()
             onlyChanged = false;
             continue;
         }
-        const bool saved = CTqbbDataStore(db).SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo);
+        const bool saved = store.SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo);
         if (!transaction.Finish(saved))
             return false;
         m_nSaveStamp = stamp;
