@@ -25,3 +25,27 @@ const QList<Accelerator> &FormAccelerators()
     };
     return table;
 }
+
+const QList<Accelerator> &ReportAccelerators()
+{
+    static const QList<Accelerator> table = {
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Cmd::FileSave},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), Cmd::FilePrint},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), Cmd::EditUndo},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), Cmd::EditUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), Cmd::EditRedo},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), Cmd::EditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), Cmd::EditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), Cmd::EditCut},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), Cmd::EditCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), Cmd::EditPaste},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), Cmd::EditPaste},
+        {QKeySequence(Qt::Key_F2), Cmd::EditParentText},
+        {QKeySequence(Qt::Key_F3), Cmd::EditChildText},
+        {QKeySequence(Qt::Key_F4), Cmd::EditFetchFormula},
+        {QKeySequence(Qt::Key_F5), Cmd::ReportCalc},
+        {QKeySequence(Qt::Key_F7), Cmd::ReportAudit},
+        {QKeySequence(Qt::Key_F8), Cmd::ReportSummary},
+    };
+    return table;
+}

@@ -17,3 +17,6 @@ const QList<Accelerator> &GlobalAccelerators();
 // The accelerators of a form window: the grid's clipboard, undo, select
 // all, save and print.
 const QList<Accelerator> &FormAccelerators();
+
+// The accelerators of report windows (table 304).
+const QList<Accelerator> &ReportAccelerators();

@@ -43,6 +43,10 @@ constexpr int BackupRestore = 817;
 constexpr int About = 807;
 constexpr int SqlMaint = 795;
 
+// Report saving and calculation.
+constexpr int ReportSave = 832;
+constexpr int ReportCalc = 834;
+
 // Report passwords: the prompt, the setting and its confirmation.
 constexpr int ReportPassword = 835;
 constexpr int ReportPasswordSet = 836;

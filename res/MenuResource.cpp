@@ -81,6 +81,42 @@ QList<MenuItemResource> formMenuPopups()
                    item(Cmd::WindowTileVert, "垂直平铺(&V)")})};
 }
 
+// The menu of report windows: file and storage, editing and the edit
+// states, the fill jobs, the view's bars, the window's panes and help.
+QList<MenuItemResource> reportPopups()
+{
+    return {popup("文件(&F)",
+                  {item(Cmd::FileNew, "新建(&N)\tCtrl+N"), item(Cmd::FileOpen, "打开(&O)...\tCtrl+O"),
+                   item(Cmd::FileClose, "关闭(&C)"), separator(), item(Cmd::FileSave, "保存(&S)\tCtrl+S"),
+                   item(Cmd::FileSaveAs, "另存为(&A)..."), item(Cmd::SaveReportAsText, "保存成文本文档 ..."),
+                   separator(), item(Cmd::StoreReportInFiles, "表保存格式：文件"),
+                   item(Cmd::StoreReportInDatabase, "表保存格式：数据库"), separator(),
+                   item(Cmd::FilePageSetup, "打印页面设置(&L)..."), item(Cmd::FilePrint, "打印(&P)...\tCtrl+P"),
+                   item(Cmd::FilePrintPreview, "打印预览(&V)"), separator(), item(Cmd::AppExit, "退出(&X)")}),
+            popup("编辑(&E)",
+                  {item(Cmd::EditUndo, "撤消(&U)\tCtrl+Z"), item(Cmd::EditRedo, "恢复撤消(&R)\tCtrl+Y"), separator(),
+                   item(Cmd::EditCut, "剪切(&T)\tCtrl+X"), item(Cmd::EditCopy, "复制(&C)\tCtrl+C"),
+                   item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V"), separator(),
+                   item(Cmd::EditParentText, "母表正文编辑状态\tF2"), item(Cmd::EditChildText, "子表正文编辑状态\tF3"),
+                   item(Cmd::EditFetchFormula, "取数公式编辑状态\tF4"), item(Cmd::EditAuditFormula, "审核公式编辑状态"),
+                   separator(), item(Cmd::PrintByRows, "逐行打印状态(&H)"),
+                   item(Cmd::PrintByColumns, "逐栏打印状态(&L)")}),
+            popup("格式(&O)",
+                  {item(Cmd::FontDialog, "字体 ..."), item(Cmd::TableLines, "表线、背景色 ..."),
+                   item(Cmd::CellLayout, "单元格版面 ..."), item(Cmd::NumberFormat, "单元格数值格式..."), separator(),
+                   item(Cmd::InsertRowsColumns, "增加行、栏 ..."), item(Cmd::DeleteRowsColumns, "删除行、栏 ..."),
+                   item(Cmd::RowColumnSizes, "设置行高、栏宽 ...")}),
+            popup("填表(&I)",
+                  {item(Cmd::ReportVariables, "变量表..."), item(Cmd::ReportCalc, "报表计算(&R)...\tF5"),
+                   item(Cmd::ReportAudit, "报表审核(&S)...\tF7"), item(Cmd::ReportSummary, "报表汇总(&H)...\tF8"),
+                   separator(), item(Cmd::ReportPassword, "报表加密..."), item(Cmd::Calculator, "计算器(D)...\tF12")}),
+            popup("查看(&V)", {item(Cmd::FormatBar, "对话栏(&D)"), item(Cmd::ViewToolBar, "工具栏(&T)"),
+                              item(Cmd::ViewStatusBar, "状态栏(&S)")}),
+            popup("窗口(&W)", {item(Cmd::WindowCascade, "层叠(&C)"), item(Cmd::WindowTileHorz, "平铺(&T)"),
+                              item(Cmd::WindowSplit, "拆分(&P)")}),
+            popup("帮助(&H)", {item(Cmd::Help, "帮助主题(&H)\tF1"), item(Cmd::AppAbout, "关于本软件(&A)...")})};
+}
+
 QHash<int, MenuResource> buildMenus()
 {
     QHash<int, MenuResource> menus;
@@ -91,6 +127,7 @@ QHash<int, MenuResource> buildMenus()
                                item(Cmd::ChangeBackground, "改变背景图案...")})}});
     menus.insert(302, {302, {popup("树视右键菜单", treeItems())}});
     menus.insert(303, {303, {popup("查看(&V)", viewItems())}});
+    menus.insert(304, {304, reportPopups()});
     menus.insert(306, {306,
                        {popup("TqFormMenu",
                               {item(Cmd::EditCut, "剪切(&T)\tCtrl+X"), item(Cmd::EditCopy, "复制(&C)\tCtrl+C"),

@@ -6,6 +6,8 @@
 #include "report/model/CBbDataType.h"
 #include "report/model/CCaculateChild.h"
 #include "res/CommandIds.h"
+#include "report/view/CTqbbChildFrm.h"
+#include "report/view/ReportWindows.h"
 #include "store/ProgramFolder.h"
 
 namespace {
@@ -46,7 +48,7 @@ void CDlReportApp::SetProductIdentity()
 void CDlReportApp::CreateModules()
 {
     (new CDlReportDataType)->Register();
-    (new CBbDataType)->Register();
+    (new CBbDataType(ReportWindows::MakeView, ReportWindows::MakeFrame))->Register();
 }
 
 std::unique_ptr<CCaculate> CDlReportApp::CreateColumnEvaluator(const CFormCaculate &columns)

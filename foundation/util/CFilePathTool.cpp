@@ -66,10 +66,12 @@ bool findBelow(const QString &folder, const QString &pattern, QSet<QString> &vis
     return false;
 }
 
-// Length of the attribute code at `pos` (an ESC that is not the last
-// character of the text).
-qsizetype codeLength(const QString &text, qsizetype pos)
+} // namespace
+
+int CFilePathTool::CodeLength(const QString &text, int pos)
 {
+    if (pos + 1 >= text.size())
+        return 1;
     const QChar letter = text[pos + 1];
     if (letter.unicode() <= u'I' || letter.unicode() >= 0x80) {
         const bool pair = letter.isHighSurrogate() && pos + 2 < text.size() && text[pos + 2].isLowSurrogate();
@@ -77,10 +79,12 @@ qsizetype codeLength(const QString &text, qsizetype pos)
     }
     if (letter == u'O' || letter == u'P' || letter == u'Q') {
         const qsizetype end = text.indexOf(fieldSeparator, pos + 2);
-        return end < 0 ? 1 : end - pos + 1;
+        return end < 0 ? 1 : int(end - pos + 1);
     }
     return 1;
 }
+
+namespace {
 
 // Takes visible characters of text[pos, end) while `visible` is below
 // `width`; returns where it stopped.
@@ -180,7 +184,7 @@ int CFilePathTool::CutTextToWidth(QString &text, int &width)
     QString out;
     while (pos < size) {
         while (pos < size && text[pos] == escape)
-            pos += pos + 1 == size ? 1 : codeLength(text, pos);
+            pos += CodeLength(text, int(pos));
         if (pos >= size || width <= 0)
             break;
         qsizetype end = text.indexOf(escape, pos);

@@ -61,6 +61,9 @@ public:
     // that were consumed (codes and visible characters), so that
     // text.left(result) is the raw part that corresponds to them.
     static int CutTextToWidth(QString &text, int &width);
+    // The characters of the attribute code that starts at `pos` (an ESC),
+    // as CutTextToWidth reads codes; 1 for an ESC that ends the text.
+    static int CodeLength(const QString &text, int pos);
 
     // Rows and columns of a text of cells (tab between cells, line feed
     // after rows): rows is the number of line feeds, columns one more than

@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 
+#include <algorithm>
+
 MdiChildFrame::MdiChildFrame(QWidget *parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -12,7 +14,12 @@ MdiChildFrame::MdiChildFrame(QWidget *parent) : QMdiSubWindow(parent)
 
 void MdiChildFrame::setView(View *view)
 {
-    setWidget(view);
+    setClient(view, view);
+}
+
+void MdiChildFrame::setClient(QWidget *client, View *view)
+{
+    setWidget(client);
     if (view && view->document()) {
         setWindowTitle(view->document()->title());
         connect(view->document(), &Document::titleChanged, this, &QWidget::setWindowTitle);
@@ -33,7 +40,9 @@ void MdiChildFrame::closeEvent(QCloseEvent *event)
 {
     View *v = view();
     Document *document = v ? v->document() : nullptr;
-    if (document && document->views().size() == 1 && !document->saveModified()) {
+    const auto elsewhere = [this](View *other) { return !isAncestorOf(other); };
+    if (document && std::none_of(document->views().begin(), document->views().end(), elsewhere)
+        && !document->saveModified()) {
         event->ignore();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
@@ -34,14 +35,11 @@ bool isPrinter(const QPaintDevice *device)
     return dynamic_cast<const QPagedPaintDevice *>(device) != nullptr;
 }
 
-// Fonts a painter keeps converted: a page uses a handful.
-constexpr qsizetype kFontCacheSize = 8;
-
 } // namespace
 
 PrintPainter::PrintPainter(QPainter *painter)
     : m_painter(painter), m_bPrinting(isPrinter(painter->device())),
-      m_state{LOGFONT(), painter->font(), 0, 0xFFFFFF, TA_LEFT | TA_TOP, 1, 0}
+      m_state{LOGFONT(), painter->font(), 0, 0xFFFFFF, TA_LEFT | TA_TOP, 1, 0, PS_SOLID}
 {
     SetPen(1, 0);
 }
@@ -81,6 +79,30 @@ int PrintPainter::ToDeviceY(int tenthsMm) const
 
 QFont PrintPainter::ToQFont(const LOGFONT &font, const QPaintDevice *device)
 {
+    // Fonts of the GUI thread; a few dozen at most in any window.
+    static QHash<QString, QFont> made;
+    constexpr qsizetype kMostKept = 512;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                            .arg(font.lfFaceName)
+                            .arg(font.lfHeight)
+                            .arg(font.lfWeight)
+                            .arg(font.lfItalic)
+                            .arg(font.lfUnderline)
+                            .arg(font.lfStrikeOut)
+                            .arg(dpiOf(device, true))
+                            .arg(dpiOf(device, false));
+    const auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
+    if (made.size() >= kMostKept)
+        made.clear();
+    const QFont qfont = MakeQFont(font, device);
+    made.insert(key, qfont);
+    return qfont;
+}
+
+QFont PrintPainter::MakeQFont(const LOGFONT &font, const QPaintDevice *device)
+{
     QFont qfont;
     QStringList families;
     if (!font.lfFaceName.isEmpty())
@@ -106,23 +128,11 @@ QFont PrintPainter::ToQFont(const LOGFONT &font, const QPaintDevice *device)
     return qfont;
 }
 
-const QFont &PrintPainter::QFontOf(const LOGFONT &font)
-{
-    for (const auto &[logFont, qfont] : std::as_const(m_fontCache)) {
-        if (logFont == font)
-            return qfont;
-    }
-    if (m_fontCache.size() >= kFontCacheSize)
-        m_fontCache.removeFirst();
-    m_fontCache.append({font, ToQFont(font, Device())});
-    return m_fontCache.constLast().second;
-}
-
 LOGFONT PrintPainter::SelectFont(const LOGFONT &font)
 {
     const LOGFONT previous = m_state.font;
     m_state.font = font;
-    m_state.qfont = QFontOf(font);
+    m_state.qfont = ToQFont(font, Device());
     m_painter->setFont(m_state.qfont);
     return previous;
 }
@@ -148,12 +158,15 @@ int PrintPainter::SetTextAlign(int align)
     return previous;
 }
 
-void PrintPainter::SetPen(int width, quint32 colour)
+void PrintPainter::SetPen(int width, quint32 colour, int style)
 {
     m_state.penWidth = qMax(1, width);
     m_state.penColour = colour;
+    m_state.penStyle = style;
     QPen pen(colourOf(colour));
     pen.setWidth(m_state.penWidth);
+    if (style == PS_DOT)
+        pen.setDashPattern({1.0, 1.0});
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     m_painter->setPen(pen);
@@ -170,7 +183,7 @@ void PrintPainter::RestoreState()
         return;
     m_state = m_saved.takeLast();
     m_painter->setFont(m_state.qfont);
-    SetPen(m_state.penWidth, m_state.penColour);
+    SetPen(m_state.penWidth, m_state.penColour, m_state.penStyle);
 }
 
 void PrintPainter::MoveTo(int x, int y)

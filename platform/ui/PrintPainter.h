@@ -42,6 +42,8 @@ public:
     enum TextAlign { TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
     // Options of ExtTextOut.
     enum TextOption { ETO_OPAQUE = 2, ETO_CLIPPED = 4 };
+    // Pen styles: solid, or dotted one unit on and one off.
+    enum PenStyle { PS_SOLID = 0, PS_DOT = 2 };
 
     explicit PrintPainter(QPainter *painter);
 
@@ -63,11 +65,14 @@ public:
 
     // Each returns what was selected before.
     LOGFONT SelectFont(const LOGFONT &font);
+    const LOGFONT &Font() const { return m_state.font; }
+    quint32 TextColor() const { return m_state.textColour; }
+    quint32 BkColor() const { return m_state.bkColour; }
     quint32 SetTextColor(quint32 colour);
     quint32 SetBkColor(quint32 colour);
     int SetTextAlign(int align);
-    // A solid pen of that width (at least 1) and colour.
-    void SetPen(int width, quint32 colour);
+    // A pen of that width (at least 1), colour and style.
+    void SetPen(int width, quint32 colour, int style = PS_SOLID);
 
     // Keeps and gives back font, colours, alignment and pen.
     void SaveState();
@@ -87,7 +92,8 @@ public:
     // Width and height (the font's cell height) of the text.
     QSize GetTextExtent(const QString &text) const;
 
-    // The Qt font of a LOGFONT on a device.
+    // The Qt font of a LOGFONT on a device. Fonts once made are kept, so a
+    // font selected for every run of text costs a look-up.
     static QFont ToQFont(const LOGFONT &font, const QPaintDevice *device);
 
 private:
@@ -100,15 +106,14 @@ private:
         int align;
         int penWidth;
         quint32 penColour;
+        int penStyle;
     };
 
-    // The Qt font of a LOGFONT, converted once per painter.
-    const QFont &QFontOf(const LOGFONT &font);
+    static QFont MakeQFont(const LOGFONT &font, const QPaintDevice *device);
 
     QPainter *m_painter;
     bool m_bPrinting;
     QPoint m_viewportOrg;
-    QList<std::pair<LOGFONT, QFont>> m_fontCache;
     State m_state;
     QPoint m_current;
     QList<State> m_saved;

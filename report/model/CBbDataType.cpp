@@ -1,8 +1,12 @@
 #include "CBbDataType.h"
 
 #include "CTqbbDocTemplate.h"
+#include "CTqbbFileDialog.h"
+
 #include "core/MessageBox.h"
 #include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "toolkit/ModalRunner.h"
 #include "toolkit/lists/CTqTreeCtrl.h"
 #include "util/CFilePathTool.h"
 
@@ -27,12 +31,17 @@ int CBbDataType::OpenDocumentFile(const QString &path)
     return OpenReportDocument(path, false, -1, QString(), false) ? 1 : -1;
 }
 
+CBbDataType::CBbDataType(DocTemplate::MakeView view, DocTemplate::MakeFrame frame)
+    : m_makeView(std::move(view)), m_makeFrame(std::move(frame))
+{
+}
+
 void CBbDataType::RegisterTemplates()
 {
-    m_nModuleNumber = 3;
-    m_nMenuId = 304;
+    m_nModuleNumber = kModuleNumber;
+    m_nMenuId = CTqbbDocTemplate::kResourceId;
     m_strTabLabel = QStringLiteral("报表");
-    AddTemplate(nullptr);
+    AddTemplate(m_makeView ? new CTqbbDocTemplate(nullptr, m_makeView, m_makeFrame) : nullptr);
     // A label stored by the operator wins over the default.
     CTqDataType::RegisterTemplates();
 }
@@ -57,4 +66,20 @@ void CBbDataType::GetTransferItems(QList<int> &codes, QStringList &names, QStrin
     codes << 0 << 1;
     names << QStringLiteral("报表表样") << QStringLiteral("报表文件组");
     tables << QStringLiteral("bbInfo bbInfo1") << QStringLiteral("FMT1 FMT2 FMT3 SheetTab");
+}
+
+void CBbDataType::OpenDocument()
+{
+    OpenReportFilesDialog();
+}
+
+void CBbDataType::OpenReportFilesDialog()
+{
+    CTqApp *app = GetTqApp();
+    CTqbbFileDialog dialog(app ? app->MainFrame() : nullptr, m_bReadOnly);
+    if (ModalRunner::current()->Run(dialog) != QDialog::Accepted)
+        return;
+    m_bReadOnly = dialog.IsReadOnly();
+    for (const QString &path : dialog.selectedFiles())
+        OpenReportDocument(path, false, -1, QString(), m_bReadOnly);
 }

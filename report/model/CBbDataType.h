@@ -1,20 +1,33 @@
 // The report module as the shell sees it: module number 3, its report tree
-// in the template box, its rights and its year-end items, and the opening
-// of reports (also the report files of the recent-file list).
+// in the template box, its rights and its year-end items; and the ways
+// reports open: by path or number through the report template (also the
+// report files of the recent-file list), or chosen in the open-report-files
+// dialog.
+//
+// The views and frames of report windows belong to the layer that draws
+// them: the application hands their makers in.
 #pragma once
 
 #include "shell/frame/CTqDataType.h"
+#include "ui/DocTemplate.h"
 
 class CTqbbDoc;
 
 class CBbDataType : public CTqDataType
 {
 public:
+    static constexpr int kModuleNumber = 3;
+
+    explicit CBbDataType(DocTemplate::MakeView view = {}, DocTemplate::MakeFrame frame = {});
+
     // Opens a report through the first report template of the application
-    // (CTqbbDocTemplate::OpenReport, the window made visible); without one
-    // "没有安装报表处理模块！". Null when nothing was opened.
+    // (CTqbbDocTemplate::OpenReport, the window made visible; a report open
+    // already comes to the front); without one "没有安装报表处理模块！". Null
+    // when nothing was opened.
     static CTqbbDoc *OpenReportDocument(const QString &path, bool database, int number, const QString &subNumber,
                                         bool readOnly);
+    // Asks for report files and opens each chosen one.
+    void OpenReportFilesDialog();
 
     // Report files ("KRZ", "KRD") open as the open-report-files dialog opens
     // them, for editing.
@@ -23,4 +36,11 @@ public:
     bool CreateModuleWindow(QWidget *parent) override;
     void GetModuleCommands(QStringList &codes, QStringList &names) override;
     void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) override;
+    // Until the report tree comes: the open-report-files dialog.
+    void OpenDocument() override;
+
+private:
+    DocTemplate::MakeView m_makeView;
+    DocTemplate::MakeFrame m_makeFrame;
+    bool m_bReadOnly = false;
 };

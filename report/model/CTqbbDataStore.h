@@ -81,14 +81,14 @@ public:
     // names its database itself; a report that is not there gives a 0 x 0
     // image. False for a file path or a failed select.
     static bool LoadByPath(CTqbbData &image, const QString &path, CDatabase *db);
+    // The lock that serialises the writers of one report, first in each
+    // transaction that writes it (also a caller's that writes more).
+    bool LockReport(ScopedTransaction &transaction, int nNo) const;
 
 private:
     // The table's name as a statement gives it; false for a closed
     // connection or a database name that is not plain.
     bool Table(const char *table, QString *name) const;
-    // The lock that serialises the writers of one report, first in each
-    // transaction that writes it.
-    bool LockReport(ScopedTransaction &transaction, int nNo) const;
     // Deletes the rows that `where` picks and inserts the new ones,
     // together, under the report's lock.
     bool ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,

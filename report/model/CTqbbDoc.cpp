@@ -1,5 +1,6 @@
 #include "CTqbbDoc.h"
 
+#include "CBbSaveDlg.h"
 #include "ReportFrameBars.h"
 
 #include "core/MessageBox.h"
@@ -190,14 +191,20 @@ void CTqbbDoc::SetTitle(const QString &title)
     setTitle(ShownTitle(title));
 }
 
-bool CTqbbDoc::LoadReport(const QString &)
+bool CTqbbDoc::LoadReport(const QString &path)
 {
-    return false;
+    return m_bInDatabase ? LoadFromDatabase() : LoadFromFiles(path);
 }
 
-bool CTqbbDoc::RunSaveDialog(int, QString &, int &, QString &)
+bool CTqbbDoc::RunSaveDialog(int mode, QString &name, int &number, QString &subNumber)
 {
-    return false;
+    CBbSaveDlg dialog(mode, -1, QString());
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    name = dialog.ParentEntry().sNa;
+    number = dialog.ParentEntry().nNo;
+    subNumber = dialog.ChildEntry().sSubNo;
+    return true;
 }
 
 bool CTqbbDoc::RestructureAndSave()

@@ -15,15 +15,19 @@
 // or deleted since the last save are also kept as records that the save
 // carries into the child tables.
 //
-// The operations that other windows supply (the loaders with their
-// password questions, the save dialog that numbers a report, the
-// restructuring of child tables, the report tree) are virtual operations
-// with plain defaults that those windows fill in. GUI thread only.
+// Reports are read from the database or from report files with their
+// password questions, numbered by the save dialog, and saved in place only
+// after the operator agreed when another workstation saved the report
+// since it was read. The windows of other kinds of work (the restructuring
+// of child tables, the report tree) are virtual operations with plain
+// defaults that those windows fill in; tests answer the dialogs through
+// them too. GUI thread only.
 #pragma once
 
 #include "CReportCellFormat.h"
 #include "CTqbbData.h"
 #include "ReportChange.h"
+#include "ReportCursor.h"
 
 #include "ui/Document.h"
 
@@ -153,6 +157,9 @@ public:
     // texts keeping their leading codes, as one undo step; refused unless
     // the array has one element per cell.
     bool SetCellPartArray(const QStringList &parts, int part);
+    // The same into an image (an edit being built); false, with the image
+    // unchanged, unless the array has one element per cell.
+    static bool PutCellPartArray(CTqbbData &image, const QStringList &parts, int part);
     bool GetCellFormat(int column, int row, CReportCellFormat &format) const;
 
     // Edits that the views build on a copy of Image(). ApplyEdit takes the
@@ -169,13 +176,31 @@ public:
     // unmodified).
     void MoveCursor(int column, int row, int caret);
     void SetEditState(int state);
+    ReportCursor Cursor() const { return ReportCursor::Of(m_current); }
+    // The whole cursor with the selection; no edit. The notice names the
+    // current cells and, when the selection changed, the cells selected
+    // before and after.
+    void SetCursor(const ReportCursor &cursor);
+    // Settings of the report that are no edit of its grid: the zoom, the
+    // print scale, the page, the passwords of `edited` become the report's.
+    // No undo step; the report is modified from then on (undo does not
+    // take a setting back). Ignored for a read-only report.
+    void ChangeSettings(const CTqbbData &edited);
+    // The report's variables, a setting like those above.
+    void SetVariables(const CReportVarSet &variables);
 
-    // Filled by the windows built on the document. The loader of the
-    // document's storage, with its password questions: the default loads
-    // nothing.
+    // The loader of the document's storage, with its password questions.
     virtual bool LoadReport(const QString &path);
-    // The save dialog: on OK the report's name, number and (for a child
-    // table) sub-number. The default answers Cancel.
+    // Report nNo (with the values of child table sSubNo) of the year
+    // database; a password that is not given stops it, a modify password
+    // not given may open the report read-only.
+    bool LoadFromDatabase();
+    // A parent report file "*.KRZ" (a new one when it does not exist yet)
+    // or a child table's data file "*.KRD" with the parent report file it
+    // belongs to.
+    bool LoadFromFiles(const QString &path);
+    // The save dialog (CBbSaveDlg): on OK the report's name, number and
+    // (for a child table) sub-number.
     virtual bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber);
     // Saves after rows or columns changed, carrying the change into the
     // child tables; the default saves this table as it stands.
@@ -239,6 +264,13 @@ private:
     // The report the saved image mirrors in the database, "" when it
     // mirrors none (a new report, or one last saved to or read from files).
     QString DatabaseKey() const;
+    // Asks for a report password; true when it is empty or was given.
+    static bool AskPassword(const QString &label, const QString &password);
+    // The save counter of report nNo in the database, 0 when it was never
+    // saved with one; and the next one, taken in the saving transaction
+    // under the report's lock.
+    int ReadSaveStamp() const;
+    int TakeSaveStamp() const;
 
     CTqbbData m_current;
     CTqbbData m_saved;
@@ -246,4 +278,6 @@ private:
     QString m_savedDbKey;
     // Typing steps of the same run may merge.
     int m_nTypingRun = 0;
+    // The save counter of the report as it was read or last saved here.
+    int m_nSaveStamp = 0;
 };

@@ -72,6 +72,9 @@ bool HasVisibleParentText(const QString &cellText)
 
 QString CTqbbDoc::GetVisibleText(const QString &text)
 {
+    // Most texts carry no code at all.
+    if (!text.contains(QChar(0x1B)))
+        return text;
     QString visible = text;
     int width = Gbk::byteWidth(text);
     CFilePathTool::CutTextToWidth(visible, width);
@@ -83,11 +86,22 @@ QString CTqbbDoc::PrefixLeadingCodes(const QString &source, const QString &text)
     return source.left(LeadingCodesLength(source)) + text;
 }
 
+// One scan: the calculation reads a part of every cell of large reports.
 QString CTqbbDoc::GetPartVisibleText(const QString &cellText, int part)
 {
-    if (part < 0 || part >= CountDelimitedFields(cellText, kPartSeparator, QChar()))
+    if (part < 0)
         return QString();
-    return GetVisibleText(Field(cellText, part));
+    qsizetype start = 0;
+    for (int i = 0; i < part; ++i) {
+        start = cellText.indexOf(kPartSeparator, start);
+        if (start < 0)
+            return QString();
+        ++start;
+    }
+    qsizetype end = cellText.indexOf(kPartSeparator, start);
+    if (end < 0)
+        end = cellText.size();
+    return GetVisibleText(cellText.mid(start, end - start));
 }
 
 QString CTqbbDoc::ExtractCellPart(const QString &cellText, int part, bool withCodes)
@@ -186,16 +200,21 @@ void CTqbbDoc::GetCellPartArray(QStringList &parts, int part) const
 
 bool CTqbbDoc::SetCellPartArray(const QStringList &parts, int part)
 {
-    const qint64 count = GridCellCount(m_current);
-    if (!IsPart(part) || count != parts.size() || count != m_current.m_cellTexts.size())
-        return false;
     CTqbbData edited = m_current;
+    return PutCellPartArray(edited, parts, part) && ApplyEdit(edited);
+}
+
+bool CTqbbDoc::PutCellPartArray(CTqbbData &image, const QStringList &parts, int part)
+{
+    const qint64 count = GridCellCount(image);
+    if (!IsPart(part) || count != parts.size() || count != image.m_cellTexts.size())
+        return false;
     for (qsizetype i = 0; i < count; ++i) {
-        QString &cellText = edited.m_cellTexts[i];
+        QString &cellText = image.m_cellTexts[i];
         const QString text = part == 0 ? PrefixLeadingCodes(Field(cellText, 0), parts.at(i)) : parts.at(i);
         PutCellPart(cellText, text, part);
     }
-    return ApplyEdit(edited);
+    return true;
 }
 
 bool CTqbbDoc::GetCellFormat(int column, int row, CReportCellFormat &format) const

@@ -39,6 +39,29 @@ bool AddFormatDeltas(CReportEditStep &step, const CTqbbData &before, const CTqbb
         && AddDelta(step, before, after, &CTqbbData::m_numFormats, Layout::Cells, ReportChange::NumberFormats);
 }
 
+CTqbbData::Rect Normalized(const CTqbbData::Rect &r)
+{
+    return {qMin(r.left, r.right), qMin(r.top, r.bottom), qMax(r.left, r.right), qMax(r.top, r.bottom)};
+}
+
+// The cells whose look a selection gives them.
+ReportChange SelectedCells(const ReportCursor &cursor)
+{
+    ReportChange cells{{cursor.column, cursor.row, cursor.column, cursor.row}, ReportChange::Selection};
+    if (cursor.mode != ReportCursor::Ranges)
+        return cells;
+    cells.Add({Normalized(cursor.anchor), ReportChange::Selection});
+    for (const CTqbbData::Rect &region : cursor.extraRegions)
+        cells.Add({Normalized(region), ReportChange::Selection});
+    return cells;
+}
+
+bool SameSelection(const ReportCursor &a, const ReportCursor &b)
+{
+    return a.mode == b.mode && a.anchor == b.anchor && a.extraRegions == b.extraRegions && a.charFrom == b.charFrom
+        && a.charTo == b.charTo;
+}
+
 } // namespace
 
 void CTqbbDoc::LoadImage(const CTqbbData &image)
@@ -83,6 +106,53 @@ void CTqbbDoc::SetEditState(int state)
 {
     const CTqbbData &image = m_current;
     AnnounceChange(ReturnTo(state, image.m_nCurCol, image.m_nCurRow, image.m_nCaretChar));
+}
+
+void CTqbbDoc::SetCursor(const ReportCursor &cursor)
+{
+    const ReportCursor before = Cursor();
+    if (cursor == before)
+        return;
+    ReportChange change;
+    if (!SameSelection(before, cursor)) {
+        change = SelectedCells(before);
+        change.Add(SelectedCells(cursor));
+    }
+    change.Add({{before.column, before.row, before.column, before.row}, ReportChange::Cursor});
+    change.Add({{cursor.column, cursor.row, cursor.column, cursor.row}, ReportChange::Cursor});
+    cursor.StoreIn(m_current);
+    AnnounceChange(change);
+}
+
+void CTqbbDoc::ChangeSettings(const CTqbbData &edited)
+{
+    if (m_bReadOnly)
+        return;
+    CTqbbData &image = m_current;
+    ReportChange change{ReportChange::WholeGrid(image), ReportChange::Settings};
+    if (edited.nScrFact != image.nScrFact)
+        change.what |= ReportChange::Sizes;
+    image.nScrFact = edited.nScrFact;
+    image.nLpFact = edited.nLpFact;
+    image.sWritePsd = edited.sWritePsd;
+    image.sReadPsd = edited.sReadPsd;
+    image.rectBound = edited.rectBound;
+    image.rectStatic = edited.rectStatic;
+    image.sizePaper = edited.sizePaper;
+    image.bIsRowFirst = edited.bIsRowFirst;
+    image.m_colBreaks = edited.m_colBreaks;
+    image.m_rowBreaks = edited.m_rowBreaks;
+    setModified(true);
+    AnnounceChange(change);
+}
+
+void CTqbbDoc::SetVariables(const CReportVarSet &variables)
+{
+    if (m_bReadOnly)
+        return;
+    m_current.Variables() = variables;
+    setModified(true);
+    AnnounceChange({ReportChange::WholeGrid(m_current), ReportChange::Settings});
 }
 
 void CTqbbDoc::CloseTypingStep()

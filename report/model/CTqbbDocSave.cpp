@@ -4,6 +4,7 @@
 
 #include "CTqbbDataStore.h"
 #include "core/MessageBox.h"
+#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr QChar kPartSeparator = QChar(1);
 constexpr int kChildPart = 3;
+// The parameter group that counts the saves of each report (item: the
+// report number, value: the count).
+constexpr int kSaveStampGroup = 9304;
 
 QString CellPart(const QString &cell, int part)
 {
@@ -106,17 +110,69 @@ bool CTqbbDoc::SaveToDatabase(int number)
     return WriteToDatabase();
 }
 
+int CTqbbDoc::ReadSaveStamp() const
+{
+    return SelectLong(GetAppDatabase(), QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
+                                            .arg(kSaveStampGroup)
+                                            .arg(nNo));
+}
+
+// Taken under the report's lock, so the counter read is the last save's.
+int CTqbbDoc::TakeSaveStamp() const
+{
+    CDatabase *db = GetAppDatabase();
+    ExecSql(db, QStringLiteral("Update SysCsTab Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
+                               "Where Cs=%1 And CsN=%2")
+                    .arg(kSaveStampGroup)
+                    .arg(nNo));
+    const int stamp = ReadSaveStamp();
+    if (stamp > 0)
+        return stamp;
+    ExecSql(db, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(%1,%2,'','1')")
+                    .arg(kSaveStampGroup)
+                    .arg(nNo));
+    return 1;
+}
+
 // Only the groups that differ from the saved image are written, and only
 // while that image is what the database holds for this report: after a
 // save to files or under another number it is not, and the whole report
-// goes in.
+// goes in. A report that another workstation saved since this one read it
+// is overwritten only when the operator agrees, and then as a whole.
 bool CTqbbDoc::WriteToDatabase()
 {
     CWaitBox wait;
-    const bool onlyChanged = m_bOnlyChanged && !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
+    CDatabase *db = GetAppDatabase();
+    const bool inPlace = !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
+    bool onlyChanged = m_bOnlyChanged && inPlace;
     m_bOnlyChanged = true;
-    if (!CTqbbDataStore(GetAppDatabase()).SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo))
-        return false;
+    int accepted = m_nSaveStamp;
+    const CTqbbDataStore store(db);
+    for (;;) {
+        ScopedTransaction transaction(db);
+        if (!store.LockReport(transaction, nNo)) {
+            transaction.Finish(false);
+            return false;
+        }
+        const int stamp = TakeSaveStamp();
+        if (inPlace && stamp != accepted + 1) {
+            transaction.Finish(false);
+            wait.Hide();
+            const int answer = ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？"),
+                                           MsgButtons::YesNo, MsgIcon::Question);
+            wait.Show();
+            if (answer != IDYES)
+                return false;
+            accepted = stamp - 1;
+            onlyChanged = false;
+            continue;
+        }
+        const bool saved = store.SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo);
+        if (!transaction.Finish(saved))
+            return false;
+        m_nSaveStamp = stamp;
+        break;
+    }
     AfterDatabaseSave();
     TakeSavedImage();
     return true;

@@ -11,6 +11,7 @@
 #include "toolkit/desktop/WaitCursor.h"
 #include "ui/View.h"
 
+#include <QFileInfo>
 #include <QMdiArea>
 
 namespace {
@@ -41,7 +42,52 @@ bool Fill(CTqbbDoc *doc, const QString &path, bool stored)
     return doc->onNewDocument();
 }
 
+// The file of a path as the file system knows it, or the path itself.
+QString SameFile(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+bool IsReport(const CTqbbDoc *doc, const QString &path, bool database, int number, const QString &subNumber)
+{
+    if (database)
+        return doc->m_bInDatabase && number >= 0 && doc->nNo == number && doc->sSubNo == subNumber;
+    if (doc->m_bInDatabase || path.isEmpty())
+        return false;
+    const QString own = doc->m_bIsChild ? doc->m_strChildPath : doc->m_strParentPath;
+    return !own.isEmpty() && SameFile(own) == SameFile(path);
+}
+
+MdiChildFrame *FrameOf(const CTqbbDoc *doc)
+{
+    CTqMainFrm *main = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
+    if (!main)
+        return nullptr;
+    for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
+        auto *frame = qobject_cast<MdiChildFrame *>(window);
+        if (frame && frame->view() && frame->view()->document() == doc)
+            return frame;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+CTqbbDoc *CTqbbDocTemplate::FindOpenReport(const QString &path, bool database, int number, const QString &subNumber)
+{
+    CTqMainFrm *main = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
+    if (!main)
+        return nullptr;
+    for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
+        auto *frame = qobject_cast<MdiChildFrame *>(window);
+        View *view = frame ? frame->view() : nullptr;
+        auto *doc = view ? qobject_cast<CTqbbDoc *>(view->document()) : nullptr;
+        if (doc && IsReport(doc, path, database, number, subNumber))
+            return doc;
+    }
+    return nullptr;
+}
 
 CTqbbDocTemplate::CTqbbDocTemplate(MakeReport report, MakeView view, MakeFrame frame)
     : DocTemplate(
@@ -53,13 +99,20 @@ CTqbbDocTemplate::CTqbbDocTemplate(MakeReport report, MakeView view, MakeFrame f
 CTqbbDoc *CTqbbDocTemplate::OpenReport(const QString &path, bool database, int number, const QString &subNumber,
                                        bool readOnly, bool visible)
 {
+    if (CTqbbDoc *open = FindOpenReport(path, database, number, subNumber)) {
+        if (MdiChildFrame *frame = FrameOf(open)) {
+            frame->mdiArea()->setActiveSubWindow(frame);
+            frame->activateFrame();
+        }
+        return open;
+    }
     CTqbbDoc *doc = m_makeReport();
     if (!doc) {
         Refuse();
         return nullptr;
     }
     MdiChildFrame *frame = m_makeFrame ? m_makeFrame() : new CTqChildFrm;
-    View *view = frame ? m_makeView(doc) : nullptr;
+    View *view = frame && m_makeView ? m_makeView(doc) : nullptr;
     if (!view) {
         delete frame;
         delete doc;

@@ -1,7 +1,8 @@
 // The template of report windows (document string 304): it makes a report
 // document with its child frame and views and opens a stored report or a
-// new one in it. Every opening makes a new window, also for a report that
-// is open already.
+// new one in it. A report that is open already (the same report of the
+// database, or the same file) is not opened twice: its window comes to the
+// front.
 //
 // The report module gives it the views and the frame of report windows;
 // without a frame it uses the common child frame. GUI thread only.
@@ -29,6 +30,9 @@ public:
     // (the reader said why); nothing stays open then.
     CTqbbDoc *OpenReport(const QString &path, bool database, int number, const QString &subNumber, bool readOnly,
                          bool visible);
+
+    // The open report of that number or file; null when there is none.
+    static CTqbbDoc *FindOpenReport(const QString &path, bool database, int number, const QString &subNumber);
 
 private:
     MakeReport m_makeReport;

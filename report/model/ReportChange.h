@@ -35,7 +35,10 @@ struct ReportChange
         // The current cell or the caret; the region holds the new current
         // cell (the views know the old one).
         Cursor = 0x800,
-        Whole = 0xFFF,
+        // The selection (its mode, ranges or characters); the region holds
+        // every cell selected before or after.
+        Selection = 0x1000,
+        Whole = 0x1FFF,
     };
     Q_DECLARE_FLAGS(Flags, Flag)
 

@@ -1,0 +1,62 @@
+#include "DocumentMenu.h"
+
+#include "MdiMainFrame.h"
+#include "MenuBuilder.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+constexpr char kMergedMark[] = "tqDocumentMenu";
+
+void RemoveMerged(QMenuBar *bar)
+{
+    for (QAction *action : bar->actions()) {
+        if (!action->property(kMergedMark).toBool())
+            continue;
+        bar->removeAction(action);
+        delete action->menu();
+    }
+}
+
+} // namespace
+
+int DocumentMenu::Owner(const MdiMainFrame *main)
+{
+    return main ? main->menuBar()->property(kMergedMark).toInt() : 0;
+}
+
+bool DocumentMenu::IsMerged(const MdiMainFrame *main)
+{
+    return Owner(main) != 0;
+}
+
+void DocumentMenu::Merge(MdiMainFrame *main, const QList<MenuItemResource> &popups, int owner)
+{
+    if (!main || Owner(main) == owner)
+        return;
+    QMenuBar *bar = main->menuBar();
+    RemoveMerged(bar);
+    for (QAction *action : bar->actions())
+        action->setVisible(false);
+    for (const MenuItemResource &popup : popups) {
+        QMenu *menu = MenuBuilder::buildPopup(
+            popup, bar, [main](int id) { return main->queryCommand(id); }, [main](int id) { main->runCommand(id); });
+        bar->addMenu(menu)->setProperty(kMergedMark, true);
+    }
+    bar->setProperty(kMergedMark, owner);
+    bar->update();
+}
+
+void DocumentMenu::Restore(MdiMainFrame *main)
+{
+    if (!IsMerged(main))
+        return;
+    QMenuBar *bar = main->menuBar();
+    RemoveMerged(bar);
+    for (QAction *action : bar->actions())
+        action->setVisible(true);
+    bar->setProperty(kMergedMark, 0);
+    bar->update();
+}

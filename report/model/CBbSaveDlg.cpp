@@ -1,0 +1,202 @@
+#include "CBbSaveDlg.h"
+
+#include "core/MessageBox.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "res/CommandIds.h"
+#include "res/DialogIds.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CCheckEdit.h"
+#include "ui/ControlIds.h"
+#include "util/TextUtil.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const char *const kCaptions[] = {"保存母表", "新增母、子表", "新增子表", "修改母表", "修改子表"};
+
+// The directory rows of the direct children of `sub` under report `number`.
+QString DirectChildren(const QString &number, const QString &sub)
+{
+    const QString separator = SqlLikeEscape(QStringLiteral("\\"));
+    if (sub.isEmpty())
+        return QStringLiteral("From bbInfo7 Where nNo=%1 And sSubNo<>'' And Not %2")
+            .arg(number, SqlLike(QStringLiteral("sSubNo"), QStringLiteral("%") + separator + QStringLiteral("%")));
+    const QString below = SqlLikeEscape(sub) + separator;
+    return QStringLiteral("From bbInfo7 Where nNo=%1 And %2 And Not %3")
+        .arg(number, SqlLike(QStringLiteral("sSubNo"), below + QStringLiteral("%")),
+             SqlLike(QStringLiteral("sSubNo"), below + QStringLiteral("%") + separator + QStringLiteral("%")));
+}
+
+CCheckEdit *Field(int id, const QString &kind, int length, QWidget *parent)
+{
+    auto *edit = new CCheckEdit(parent);
+    SetControlId(edit, id);
+    edit->SetValueKind(kind, length, -1);
+    return edit;
+}
+
+} // namespace
+
+CBbSaveDlg::CBbSaveDlg(int mode, int number, const QString &subNo, QWidget *parent)
+    : CTqDlg(Idd::ReportSave, parent), m_nMode(qBound(0, mode, 4)), m_nGivenNo(number),
+      m_strGivenSub(QString(subNo).replace(QLatin1Char('/'), QLatin1Char('\\'))), m_db(GetAppDatabase()),
+      m_number(Field(IdNumber, QStringLiteral("STRING DIGIT"), 4, this)),
+      m_name(Field(IdName, QStringLiteral("MDBSTRING"), 60, this)),
+      m_reportingNo(Field(IdReportingNo, QStringLiteral("MDBSTRING"), 20, this)),
+      m_subNo(Field(IdSubNo, QStringLiteral("STRING 0123456789\\"), 15, this)),
+      m_childName(Field(IdChildName, QStringLiteral("MDBSTRING"), 60, this)),
+      m_childReportingNo(Field(IdChildReportingNo, QStringLiteral("STRING 0123456789\\"), 15, this))
+{
+    m_bEnterMovesFocus = true;
+    const auto group = [this](const QString &title, const QStringList &labels, const QList<CCheckEdit *> &edits) {
+        auto *box = new QGroupBox(title, this);
+        auto *grid = new QGridLayout(box);
+        for (int i = 0; i < edits.size(); ++i) {
+            auto *label = new QLabel(labels.at(i), box);
+            label->setBuddy(edits.at(i));
+            grid->addWidget(label, i, 0);
+            grid->addWidget(edits.at(i), i, 1);
+        }
+        return box;
+    };
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(group(QStringLiteral("母表"),
+                            {QStringLiteral("&1.表    号："), QStringLiteral("&2.表    名："), QStringLiteral("&3.上报表号：")},
+                            {m_number, m_name, m_reportingNo}),
+                      0, 0);
+    layout->addWidget(group(QStringLiteral("子表"),
+                            {QStringLiteral("&A.表    号："), QStringLiteral("&B.表    名："), QStringLiteral("&C.上报表号：")},
+                            {m_subNo, m_childName, m_childReportingNo}),
+                      1, 0);
+    QDialogButtonBox *buttons = CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消"));
+    FindControlAs<QPushButton>(buttons, DlgId::Ok)->setDefault(true);
+    layout->addWidget(buttons, 2, 0);
+}
+
+bool CBbSaveDlg::IsChildMode() const
+{
+    return m_nMode == NewParentAndChild || m_nMode == NewChild || m_nMode == ModifyChild;
+}
+
+QString CBbSaveDlg::NextChildNumber(const QString &number, const QString &sub) const
+{
+    const QString value = sub.isEmpty()
+        ? QStringLiteral("max(Cast(sSubNo As INT)) ")
+        : QStringLiteral("max(Cast(substr(sSubNo,%1,15) As INT)) ").arg(sub.size() + 2);
+    const int next = SelectCountLong(m_db, value + DirectChildren(number, sub)) + 1;
+    return sub.isEmpty() ? QString::number(next) : sub + QLatin1Char('\\') + QString::number(next);
+}
+
+QString CBbSaveDlg::GreatestChildName(const QString &number, const QString &sub) const
+{
+    return SelectCountString(m_db, QStringLiteral("max(sNa) ") + DirectChildren(number, sub));
+}
+
+bool CBbSaveDlg::OnInitDialog()
+{
+    CTqDlg::OnInitDialog();
+    setWindowTitle(QString::fromUtf8(kCaptions[m_nMode]));
+    m_strNumber = QString::number(m_nGivenNo);
+    if (m_nMode == SaveParent || m_nMode == NewParentAndChild)
+        m_strNumber = QString::number(SelectCountLong(m_db, QStringLiteral("max(nNo) From bbInfo7")) + 1);
+    if (m_nMode == NewParentAndChild || m_nMode == NewChild) {
+        m_child.sNa = QStringLiteral("月");
+        m_child.sSubNo = NextChildNumber(m_strNumber, m_strGivenSub);
+    }
+    if (m_nMode == NewChild) {
+        const QString greatest = GreatestChildName(m_strNumber, m_strGivenSub);
+        if (!greatest.isEmpty())
+            m_child.sNa = greatest;
+    }
+    m_parent.ReadEntry(m_nGivenNo, QString(), m_db);
+    if (m_nMode == ModifyChild)
+        m_child.ReadEntry(m_nGivenNo, m_strGivenSub, m_db);
+    const bool parentFields = m_nMode != NewChild && m_nMode != ModifyChild;
+    const bool childFields = m_nMode != SaveParent && m_nMode != ModifyParent;
+    for (CCheckEdit *edit : {m_number, m_name, m_reportingNo})
+        edit->setEnabled(parentFields);
+    for (CCheckEdit *edit : {m_subNo, m_childName, m_childReportingNo})
+        edit->setEnabled(childFields);
+    Show();
+    return true;
+}
+
+void CBbSaveDlg::Show()
+{
+    m_number->setText(m_strNumber);
+    m_name->setText(m_parent.sNa);
+    m_reportingNo->setText(m_parent.srptNo);
+    m_subNo->setText(m_child.sSubNo);
+    m_childName->setText(m_child.sNa);
+    m_childReportingNo->setText(m_child.srptNo);
+}
+
+void CBbSaveDlg::Gather()
+{
+    m_strNumber = m_number->text().trimmed();
+    m_parent.sNa = m_name->text();
+    m_parent.srptNo = m_reportingNo->text();
+    m_child.sSubNo = m_subNo->text();
+    m_child.sNa = m_childName->text();
+    m_child.srptNo = m_childReportingNo->text();
+    m_parent.nNo = m_strNumber.toInt();
+    m_child.nNo = m_parent.nNo;
+}
+
+bool CBbSaveDlg::Refuse(const QString &message, CCheckEdit *field)
+{
+    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+    field->setFocus();
+    return false;
+}
+
+bool CBbSaveDlg::CheckData()
+{
+    Gather();
+    const bool newReport = m_nMode == SaveParent || m_nMode == NewParentAndChild;
+    if (newReport || m_nMode == ModifyParent) {
+        if (m_strNumber.isEmpty())
+            return Refuse(QStringLiteral("母表号不能为空！"), m_number);
+        if (m_parent.nNo <= 0)
+            return Refuse(QStringLiteral("母表号应为大于 0 的数！"), m_number);
+        if (m_parent.sNa.isEmpty())
+            return Refuse(QStringLiteral("母表名不能为空！"), m_name);
+    }
+    if (IsChildMode()) {
+        const QString &sub = m_child.sSubNo;
+        if (sub.isEmpty())
+            return Refuse(QStringLiteral("子表号不能为空！"), m_subNo);
+        if (!CheckNumbering(sub, -1, QLatin1Char('\\')) || sub.startsWith(QLatin1Char('0')))
+            return Refuse(QStringLiteral("子表号不正确！"), m_subNo);
+        const QString upper = LeftOfLast(sub, QLatin1Char('\\'));
+        if (!upper.isEmpty()
+            && SelectLong(m_db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 And sSubNo=%2")
+                                    .arg(m_parent.nNo)
+                                    .arg(SqlQuote(upper)))
+                   == 0)
+            return Refuse(QStringLiteral("该子表无父级！"), m_subNo);
+    }
+    if (newReport) {
+        // A new report never replaces a stored one unless asked.
+        CBbDirItem stored;
+        if (SelectLong(m_db, QStringLiteral("Select Count(*) From bbInfo Where nNo=%1").arg(m_parent.nNo)) > 0) {
+            stored.ReadEntry(m_parent.nNo, QString(), m_db);
+            const QString question = QStringLiteral("表号“%1”的报表“%2”已存在，覆盖吗？").arg(m_parent.nNo).arg(stored.sNa);
+            if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES) {
+                m_number->setFocus();
+                return false;
+            }
+        }
+    }
+    if (m_nMode == ModifyParent)
+        return m_parent.Modify(CBbDirItem(m_nGivenNo, QString(), QString(), QString()), m_db);
+    if (m_nMode == ModifyChild)
+        return m_child.Modify(CBbDirItem(m_nGivenNo, m_strGivenSub, QString(), QString()), m_db);
+    return true;
+}

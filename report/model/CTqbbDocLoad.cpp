@@ -1,0 +1,98 @@
+// The report document's loaders: a report of the year database or report
+// files, with the questions for their passwords.
+#include "CTqbbDoc.h"
+
+#include "CReportPasswordDlg.h"
+#include "CTqbbDataStore.h"
+
+#include "core/MessageBox.h"
+#include "shell/frame/CTqApp.h"
+#include "util/CFilePathTool.h"
+
+#include <QFileInfo>
+
+bool CTqbbDoc::AskPassword(const QString &label, const QString &password)
+{
+    if (password.isEmpty())
+        return true;
+    CReportPasswordDlg dialog(label, password);
+    return dialog.DoModal() == QDialog::Accepted;
+}
+
+bool CTqbbDoc::LoadFromDatabase()
+{
+    m_bIsChild = !sSubNo.isEmpty();
+    m_nEditState = m_bIsChild ? EditChildText : EditParentText;
+    CTqbbData image;
+    if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, nNo, sSubNo, false))
+        return false;
+    if (m_bReadOnly) {
+        if (!AskPassword(image.sNa, image.sReadPsd))
+            return false;
+    } else if (!AskPassword(image.sNa, image.sWritePsd)) {
+        if (ShowMessage(QStringLiteral("你想以只读方式打开此报表吗？"), MsgButtons::YesNo, MsgIcon::Question) != IDYES)
+            return false;
+        m_bReadOnly = true;
+        if (!AskPassword(image.sNa, image.sReadPsd))
+            return false;
+    }
+    ClearChangeState();
+    LoadImage(image);
+    m_nSaveStamp = ReadSaveStamp();
+    return true;
+}
+
+bool CTqbbDoc::LoadFromFiles(const QString &path)
+{
+    const QString extension = CFilePathTool::GetExtension(path);
+    if (extension == QLatin1String("KRZ")) {
+        m_strParentPath = path;
+        m_bIsChild = false;
+        m_nEditState = EditParentText;
+        if (!QFileInfo::exists(path)) {
+            ResetForNew();
+            return true;
+        }
+    } else if (extension == QLatin1String("KRD")) {
+        m_strParentPath = CFilePathTool::FindReportFile(path);
+        m_strChildPath = path;
+        if (m_strParentPath.isEmpty()) {
+            ShowMessage(path + QStringLiteral("\n\n无母表文件!"));
+            return false;
+        }
+        m_bIsChild = true;
+        m_nEditState = EditChildText;
+    } else {
+        ShowMessage(path + QStringLiteral("\n\n该文件名无效!"));
+        return false;
+    }
+    CTqbbData image;
+    if (!image.OpenFile(m_strParentPath, true))
+        return false;
+    // Files offer no way round a modify password.
+    if (!AskPassword(m_strParentPath, m_bReadOnly ? image.sReadPsd : image.sWritePsd) || !image.OpenFile(m_strParentPath))
+        return false;
+    ClearChangeState();
+    if (m_bIsChild && QFileInfo::exists(m_strChildPath)) {
+        CTqbbData data;
+        if (!data.OpenFile(m_strChildPath))
+            return false;
+        if (data.nRowNum != image.nRowNum || data.nColNum != image.nColNum) {
+            const QString question = m_strParentPath + QStringLiteral(":%1栏,%2行\n").arg(image.nColNum).arg(image.nRowNum)
+                + m_strChildPath + QStringLiteral(":%1栏,%2行\n\n").arg(data.nColNum).arg(data.nRowNum)
+                + QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
+            if (ShowMessage(question, MsgButtons::YesNo) != IDYES)
+                return false;
+        }
+        const int rows = qMin(data.nRowNum, image.nRowNum);
+        const int columns = qMin(data.nColNum, image.nColNum);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                PutCellPart(image.m_cellTexts[image.CellIndex(r, c)], data.CellText(r, c), EditChildText);
+        }
+    } else if (m_bIsChild) {
+        m_bReadOnly = false;
+    }
+    LoadImage(image);
+    return true;
+}

@@ -1,0 +1,204 @@
+// The spreadsheet view of a report: one pane of the report window. Every
+// pane shows the same document and its grid state (sizes, zoom, current
+// cell, caret, selection, edit state, undo all live in the document); a
+// pane keeps only its scroll origin in whole cells, its place in the
+// window's splitter and its mouse state.
+//
+// Geometry: lengths on paper become pixels at the report's zoom
+// (ReportGeometry); a pane of the first splitter row shows column letters,
+// one of the first splitter column row numbers. Scrolling moves by whole
+// columns and rows; panes of one splitter column scroll across together,
+// those of one splitter row up and down together.
+//
+// Drawing goes through ReportGridPainter in the paint event; a change of
+// the document repaints, in every pane, the cells its notice names (all of
+// them, with new scroll sizes, when sizes, the grid or the zoom changed).
+// The caret is drawn by the pane that has the focus, never in a read-only
+// report.
+//
+// Keys move the current cell and the caret, select characters and ranges,
+// type (text from an input method arrives whole) and delete; every change
+// goes through the document's edits, so each is an undo step. Commands:
+// undo and redo, the four edit states, the print orders, report
+// calculation (F5), the passwords and the calculator.
+//
+// GUI thread only. The document outlives its views.
+#pragma once
+
+#include "CellFont.h"
+#include "ReportGeometry.h"
+
+#include "report/model/ReportChange.h"
+#include "report/model/ReportCursor.h"
+#include "ui/View.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class CTqbbDoc;
+class PrintPainter;
+class QScrollBar;
+class ReportSplitter;
+
+class CTqbbView : public View
+{
+    Q_OBJECT
+
+public:
+    // Scroll requests as the scroll bars send them.
+    enum ScrollCode {
+        SB_LINEUP = 0,
+        SB_LINELEFT = 0,
+        SB_LINEDOWN = 1,
+        SB_LINERIGHT = 1,
+        SB_PAGEUP = 2,
+        SB_PAGELEFT = 2,
+        SB_PAGEDOWN = 3,
+        SB_PAGERIGHT = 3,
+        SB_THUMBPOSITION = 4,
+        SB_THUMBTRACK = 5,
+        SB_TOP = 6,
+        SB_LEFT = 6,
+        SB_BOTTOM = 7,
+        SB_RIGHT = 7,
+    };
+    // What SetCurrentCell does to the former current cell.
+    enum CurrentMode { RedrawFormer = 0, KeepFormer = 1, FormerOnly = 2 };
+    // The key of a preparation that no key asked for (after undo or redo).
+    static constexpr int kNoKey = 0;
+    // The caret of a pane that has not measured any text yet.
+    static constexpr int kCaretWidth = 2;
+    static constexpr int kCaretHeight = 15;
+
+    explicit CTqbbView(CTqbbDoc *doc, QWidget *parent = nullptr);
+    ~CTqbbView() override;
+
+    CTqbbDoc *GetDocument() const;
+    const ReportGeometry &Geometry() const { return m_geometry; }
+
+    // The pane's place: row and column in a splitter of `rows` x `columns`.
+    void SetPane(ReportSplitter *splitter, int row, int column, int rows, int columns);
+    int GetPaneIndex() const;
+    QSize GetHeadingSize() const;
+    // The client area less the headings; with `client` false in logical
+    // coordinates (moved by the scroll position).
+    QRect GetGridRect(bool client) const;
+    // Logical position of the corner after `columns` columns and `rows` rows.
+    QPoint CellToPoint(int columns, int rows) const;
+    QRect GetCellRect(int column, int row) const;
+    // The cell rectangle in client coordinates.
+    QRect ClientCellRect(int column, int row) const;
+    // The cell under a client point; false outside the grid's cells.
+    bool CellAt(const QPoint &point, int *column, int *row) const;
+    int FirstVisibleColumn() const { return m_nFirstCol; }
+    int FirstVisibleRow() const { return m_nFirstRow; }
+    QPoint ScrollPosition() const;
+    // Scroll origin from a sibling pane; no request of its own.
+    void SetFirstVisible(int column, int row);
+
+    void UpdateScrollSizes();
+    void OnHScroll(int code, int position);
+    void OnVScroll(int code, int position);
+    void ScrollPanesToColumn(int code, int position);
+    void ScrollPanesToRow(int code, int position);
+    // Scrolls so that the cell (the current cell when none) can be seen;
+    // when it is seen already and `repaint` is set, repaints all panes.
+    void EnsureCellVisible(bool repaint, std::optional<QPoint> cell = std::nullopt);
+    void RedrawAllPanes(bool updateScrollSizes);
+
+    // Makes a cell current (or the cell under a client point), places the
+    // caret in its text and shows it in every pane.
+    void SetCurrentCell(int x, int y, bool byPoint, int mode);
+    // The caret of this pane in client coordinates; empty while hidden.
+    QRect CaretRect() const;
+
+    // Keys as the keyboard sends them; false for a key the view ignores.
+    bool ProcessKey(int key, Qt::KeyboardModifiers modifiers);
+    // Typed text, characters of an input method included.
+    void TypeText(const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void PrepareSelectionForKey(int key);
+    void DeleteChars(bool forward);
+    // Removes the selected characters, or empties the anchor range.
+    void ClearSelection();
+    // The formula word at the caret that help would look up.
+    QString GetHelpKeyword() const;
+
+    void OnEditUndo() { ReplayEditStep(true); }
+    void OnEditRedo() { ReplayEditStep(false); }
+    void ReplayEditStep(bool undo);
+    void OnReportCalc();
+    void OnReportPassword();
+    void OnCalculator();
+    void SelectEditState(int state);
+    // Every font command ends here: the change applied to the selection,
+    // the panes repainted and the caret placed again.
+    void ApplyFontCode(const CellFont &state, const QString &mask);
+
+    // Pane 2 of the window's status bar: the current cell.
+    void ShowCellStatus();
+    void onInitialUpdate() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    struct CaretPlace
+    {
+        int caret = 0;
+        int firstVisible = 0;
+        QRect rect;
+    };
+
+    void AddCommands();
+    void OnReportChanged(const ReportChange &change);
+    void RebuildGeometry();
+    void LayoutScrollBars();
+    void OnScrollAction(Qt::Orientation orientation, int action);
+    void Scroll(ReportGeometry::Axis axis, int code, int position);
+    // The panes of the window, this one included.
+    QList<CTqbbView *> Panes() const;
+    bool HasGrid() const;
+    bool IsReadOnly() const;
+    QRect ClientArea() const;
+    // Repaints the cells of a region in this pane.
+    void UpdateCells(const CTqbbData::Rect &region);
+    void PaintCaret(PrintPainter &dc);
+
+    // Caret and selection.
+    CaretPlace PlaceCaret(const ReportCursor &cursor, std::optional<int> targetX) const;
+    bool IsShiftDown() const { return m_modifiers & Qt::ShiftModifier; }
+    bool IsCtrlDown() const { return m_modifiers & Qt::ControlModifier; }
+    QString EditedPart() const;
+    void OnVertKey(int key);
+    void OnHorzKey(int key);
+    void OnPageKey(int key);
+    void OnHomeEndKey(int key);
+    bool MoveCaretInText(int key);
+    void MoveToCell(const QPoint &target, bool vertical, bool forward);
+    bool IsWhollyVisible(int column, int row) const;
+
+    QPointer<ReportSplitter> m_splitter;
+    int m_nPaneRow = 0;
+    int m_nPaneCol = 0;
+    int m_nPaneRows = 1;
+    int m_nPaneCols = 1;
+    int m_nFirstCol = 0;
+    int m_nFirstRow = 0;
+    ReportGeometry m_geometry;
+    QScrollBar *m_hBar;
+    QScrollBar *m_vBar;
+    QPoint m_pressed{-1, -1};
+    bool m_bButtonDown = false;
+    Qt::KeyboardModifiers m_modifiers;
+};

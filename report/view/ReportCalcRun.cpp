@@ -1,0 +1,231 @@
+#include "ReportCalcRun.h"
+
+#include "ReportSelection.h"
+
+#include "report/model/CTqbbDoc.h"
+#include "db/CDatabase.h"
+#include "eval/CaculateDecimal.h"
+#include "shell/frame/CTqApp.h"
+#include "util/TextUtil.h"
+
+namespace {
+
+// The numeric format of a cell that has none of its own.
+constexpr CTqbbData::Pair kDefaultDecimals{2, 2};
+// The characters a result usually takes.
+constexpr qsizetype kResultRoom = 24;
+
+QString CellName(int column, int row)
+{
+    return ColumnLetters(column) + QString::number(row + 1);
+}
+
+bool IsBlankFormula(const QString &formula)
+{
+    for (QChar c : formula) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<ReportCalcRun::Rect> ReportCalcRun::Regions(const ReportCursor &cursor, int columns, int rows)
+{
+    switch (cursor.mode) {
+    case ReportCursor::Cell: return {Rect{0, 0, columns - 1, rows - 1}};
+    case ReportCursor::Characters: return {Rect{cursor.column, cursor.row, cursor.column, cursor.row}};
+    default: break;
+    }
+    QList<Rect> regions = cursor.extraRegions;
+    regions.append(ReportSelection::Normalized(cursor.anchor));
+    return regions;
+}
+
+QString ReportCalcRun::RegionText(const QList<Rect> &regions, int columns, int rows)
+{
+    if (regions.size() > 1)
+        return QStringLiteral("多区域：共 %1 个区域").arg(regions.size());
+    if (regions.isEmpty())
+        return QString();
+    const Rect &r = regions.first();
+    if (r.left == r.right && r.top == r.bottom)
+        return QStringLiteral("单元格：") + CellName(r.left, r.top);
+    const bool whole = r.left == 0 && r.top == 0 && r.right == columns - 1 && r.bottom == rows - 1;
+    return (whole ? QStringLiteral("全部") : QStringLiteral("单区域")) + QStringLiteral("：") + CellName(r.left, r.top)
+        + QStringLiteral(" 至 ") + CellName(r.right, r.bottom);
+}
+
+QString ReportCalcRun::ReportName(const CTqbbDoc &doc)
+{
+    if (!doc.m_bInDatabase)
+        return doc.m_bIsChild ? doc.m_strChildPath : doc.m_strParentPath;
+    CDatabase *db = GetAppDatabase();
+    const QString database = db ? db->GetDatabaseName() : QString();
+    return QStringLiteral("%1\\%2\\%3").arg(database).arg(doc.nNo).arg(doc.sSubNo);
+}
+
+ReportCalcRun::ReportCalcRun(const CTqbbDoc &doc)
+    : m_nRows(doc.Image().nRowNum), m_nColumns(doc.Image().nColNum),
+      m_nValuePart(doc.m_bIsChild ? CTqbbDoc::EditChildText : CTqbbDoc::EditParentText),
+      m_regions(Regions(doc.Cursor(), m_nColumns, m_nRows)), m_numFormats(doc.Image().m_numFormats)
+{
+    QStringList values;
+    doc.GetCellPartArray(m_formulas, CTqbbDoc::EditFetchFormula);
+    doc.GetCellPartArray(values, m_nValuePart);
+    // Every cell with a formula gets room for its result, so that the walk
+    // writes results in place instead of allocating one string per cell.
+    for (qsizetype i = 0; i < values.size() && i < m_formulas.size(); ++i) {
+        if (!IsBlankFormula(m_formulas.at(i)))
+            values[i].reserve(kResultRoom);
+    }
+    m_evaluator.m_defaultSource.SetData(ReportName(doc), m_nRows, m_nColumns, values);
+    m_evaluator.m_variables = doc.Image().Variables();
+    m_evaluator.m_bPreprocess = true;
+    m_evaluator.m_bMatchPrefix = true;
+    m_evaluator.m_nWantedPrefix = 0;
+    m_evaluator.Prepare();
+    StartRegion();
+}
+
+bool ReportCalcRun::IsSound() const
+{
+    if (m_nRows <= 0 || m_nColumns <= 0 || m_formulas.size() != qsizetype(m_nRows) * m_nColumns)
+        return false;
+    for (const Rect &r : m_regions) {
+        if (r.left < 0 || r.top < 0 || r.right >= m_nColumns || r.bottom >= m_nRows || r.left > r.right
+            || r.top > r.bottom)
+            return false;
+    }
+    return !m_regions.isEmpty();
+}
+
+bool ReportCalcRun::IsAtStart() const
+{
+    return m_nRegion == 0 && !m_regions.isEmpty() && m_nCol == m_regions.first().left
+        && m_nRow == m_regions.first().top && WantedPass() == 0 && m_nDone == 0;
+}
+
+void ReportCalcRun::StartRegion()
+{
+    if (IsDone())
+        return;
+    m_nCol = m_regions.at(m_nRegion).left;
+    m_nRow = m_regions.at(m_nRegion).top;
+}
+
+QString ReportCalcRun::Formula() const
+{
+    return m_formulas.value(CellIndex());
+}
+
+void ReportCalcRun::SetFormula(const QString &formula)
+{
+    if (CellIndex() < m_formulas.size())
+        m_formulas[CellIndex()] = formula;
+}
+
+CTqbbData::Pair ReportCalcRun::Decimals() const
+{
+    // A format array shorter than the grid leaves the cell the default.
+    return m_numFormats.value(CellIndex(), kDefaultDecimals);
+}
+
+void ReportCalcRun::ShowCurrentCell()
+{
+    m_evaluator.m_nCol = m_nCol;
+    m_evaluator.m_nRow = m_nRow;
+    m_evaluator.m_defaultSource.m_nCurCol = m_nCol;
+    m_evaluator.m_defaultSource.m_nCurRow = m_nRow;
+    m_strHint.clear();
+    m_strResult.clear();
+}
+
+bool ReportCalcRun::EvaluateCell()
+{
+    m_evaluator.m_nFoundPrefix = 0;
+    m_strResult.clear();
+    const QString formula = Formula();
+    if (IsBlankFormula(formula)) {
+        m_strHint = QStringLiteral("无公式!");
+        return true;
+    }
+    CaculateValue result;
+    const bool evaluated = m_evaluator.Evaluate(result, formula);
+    if (m_evaluator.m_nFoundPrefix != m_evaluator.m_nWantedPrefix)
+        return true;
+    if (!evaluated) {
+        int code = 0;
+        QString message;
+        m_evaluator.GetError(code, message);
+        m_strHint = message.isEmpty() ? QStringLiteral("错误!") : message;
+        return false;
+    }
+    m_strHint = QStringLiteral("正确!");
+    // A fetch from this report left the fetch source sharing its cells:
+    // it lets go before a cell changes, or each change would copy them all.
+    if (m_evaluator.m_fetchSource.m_strName == m_evaluator.m_defaultSource.m_strName)
+        m_evaluator.m_fetchSource.Reset();
+    QStringList &values = m_evaluator.m_defaultSource.m_cellTexts;
+    if (CellIndex() >= values.size())
+        return true;
+    QString &cell = values[CellIndex()];
+    if (result.isNumber()) {
+        const CTqbbData::Pair decimals = Decimals();
+        char digits[CaculateDecimal::kLongest + 1];
+        double shown = 0.0;
+        const int length = CaculateDecimal::roundedChars(result.number(), decimals.first, decimals.second, shown, digits);
+        cell.truncate(0);
+        cell.append(QLatin1StringView(digits, length));
+    } else {
+        cell = result.text();
+    }
+    m_strResult = cell;
+    return true;
+}
+
+void ReportCalcRun::CountCell()
+{
+    if (m_evaluator.m_nFoundPrefix == m_evaluator.m_nWantedPrefix)
+        ++m_nDone;
+}
+
+bool ReportCalcRun::NextCell()
+{
+    if (IsDone())
+        return false;
+    const Rect &region = m_regions.at(m_nRegion);
+    if (++m_nCol > region.right) {
+        m_nCol = region.left;
+        ++m_nRow;
+    }
+    if (m_nRow > region.bottom) {
+        const qsizetype cells = qsizetype(region.right - region.left + 1) * (region.bottom - region.top + 1);
+        // Past the highest pass a formula can name no cell is left to count.
+        if (m_nDone >= cells || m_evaluator.m_nWantedPrefix >= kHighestPass) {
+            m_evaluator.m_nWantedPrefix = 0;
+            m_nDone = 0;
+            ++m_nRegion;
+        } else {
+            ++m_evaluator.m_nWantedPrefix;
+        }
+        if (IsDone())
+            return false;
+        StartRegion();
+    }
+    return true;
+}
+
+bool ReportCalcRun::RunToEnd(bool stopOnError)
+{
+    while (!IsDone()) {
+        ShowCurrentCell();
+        const bool evaluated = EvaluateCell();
+        CountCell();
+        if (!evaluated && stopOnError)
+            return false;
+        NextCell();
+    }
+    return true;
+}

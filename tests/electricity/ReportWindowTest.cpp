@@ -1,0 +1,163 @@
+// Reports reach the operator: the File menu's open command with the report
+// tab selected asks for report files and shows the chosen one in a report
+// window with the report menu; opening it again brings the same window to
+// the front; F5 waits for a child table; closing the window gives the main
+// frame its own menu back.
+#include "MessageRecorder.h"
+#include "DialogDriver.h"
+#include "ScopedModalRunner.h"
+#include "ScopedProgramFolder.h"
+#include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
+
+#include "db/ConnectionSettings.h"
+#include "electricity/master/CDlReportApp.h"
+#include "report/model/CBbDataType.h"
+#include "report/model/CTqbbDoc.h"
+#include "report/model/CTqbbFileDialog.h"
+#include "report/view/CTqbbChildFrm.h"
+#include "res/CommandIds.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "shell/frame/CTqTemplateBox.h"
+#include "store/DataSourceList.h"
+#include "store/LocalParameterFile.h"
+#include "toolkit/dialogs/CTqDlg.h"
+#include "ui/View.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CTqbbData SmallReport()
+{
+    CTqbbData image;
+    image.nRowNum = 3;
+    image.nColNum = 3;
+    image.m_lineStyles = QList<CTqbbData::Pair>(16, {1, 1});
+    image.m_lineColors = QList<CTqbbData::Pair>(16, {0, 0});
+    for (int i = 0; i < 9; ++i) {
+        image.m_cellTexts.append(i == 0 ? QStringLiteral("报表") : QString::number(i));
+        image.m_backColors.append(0xFFFFFF);
+        image.m_aligns.append({0, 0});
+        image.m_spanStarts.append({i % 3, i / 3});
+        image.m_spanEnds.append({i % 3, i / 3});
+        image.m_numFormats.append({-1, 0});
+    }
+    image.m_colWidths = {300, 300, 300};
+    image.m_rowHeights = {80, 80, 80};
+    return image;
+}
+
+class ReportWindowStartup : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(YearDatabaseFixture::create(source));
+        ASSERT_TRUE(source.connect(kYear)->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
+        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
+        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        CDsnInfo dsn;
+        dsn.m_strUser = source.user();
+        dsn.m_strDatabase = kYear;
+        ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
+        runner.Answer<CTqDlg>(PressOkToEveryDialog);
+        ASSERT_TRUE(app.InitInstance());
+        // The login's own messages (a first password) are not the reports'.
+        messages.clear();
+        frame = app.MainFrame();
+        frame->TemplateBox()->SelectModule(1);
+    }
+    void TearDown() override
+    {
+        frame->close();
+        app.ExitInstance();
+    }
+    // Runs File > Open and chooses `path` in the file dialog.
+    void OpenThroughTheMenu(const QString &path)
+    {
+        int asked = 0;
+        runner.Answer<CTqbbFileDialog>([path, &asked](CTqbbFileDialog &dialog) {
+            ++asked;
+            dialog.selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        frame->runCommand(Cmd::FileOpen);
+        EXPECT_EQ(asked, 1);
+    }
+    QStringList MenuTitles() const
+    {
+        QStringList titles;
+        for (QAction *action : frame->menuBar()->actions()) {
+            if (action->isVisible())
+                titles.append(action->text());
+        }
+        return titles;
+    }
+
+    ScopedProgramFolder folder;
+    TestDataSource source;
+    MessageRecorder messages;
+    ScopedModalRunner runner;
+    QTemporaryDir dir;
+    CDlReportApp app;
+    CTqMainFrm *frame = nullptr;
+};
+
+TEST_F(ReportWindowStartup, FileOpenShowsTheReportInItsWindow)
+{
+    const QString parent = dir.filePath(QStringLiteral("月报.KRZ"));
+    ASSERT_TRUE(SmallReport().SaveFile(parent));
+    OpenThroughTheMenu(parent);
+    QMdiArea *area = frame->mdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    auto *window = qobject_cast<CTqbbChildFrm *>(area->subWindowList().first());
+    ASSERT_NE(window, nullptr);
+    auto *doc = qobject_cast<CTqbbDoc *>(window->view()->document());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetCellPart(0, 0, 0), QStringLiteral("报表"));
+    EXPECT_EQ(MenuTitles(), QStringList({QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                                         QStringLiteral("格式(&O)"), QStringLiteral("填表(&I)"),
+                                         QStringLiteral("查看(&V)"), QStringLiteral("窗口(&W)"),
+                                         QStringLiteral("帮助(&H)")}));
+    EXPECT_FALSE(frame->queryCommand(Cmd::ReportCalc).enabled) << "a parent report is not calculated";
+    QCoreApplication::processEvents();
+    frame->grab().toImage().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ReportWindow.png"));
+
+    // The same report again: its window, no second one.
+    EXPECT_EQ(CBbDataType::OpenReportDocument(parent, false, -1, QString(), false), doc);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+
+    // A child table of it can be calculated.
+    CTqbbData values;
+    values.nRowNum = 3;
+    values.nColNum = 3;
+    values.m_cellTexts = QStringList(9, QString());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));
+    ASSERT_TRUE(values.SaveFile(dir.filePath(QStringLiteral("月报/1.KRD"))));
+    // With a report open the template box is hidden: File > Open shows it
+    // first, then opens.
+    ASSERT_TRUE(frame->TemplateBox()->isHidden());
+    frame->runCommand(Cmd::FileOpen);
+    EXPECT_FALSE(frame->TemplateBox()->isHidden());
+    OpenThroughTheMenu(dir.filePath(QStringLiteral("月报/1.KRD")));
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    EXPECT_TRUE(frame->queryCommand(Cmd::ReportCalc).enabled);
+
+    for (QMdiSubWindow *open : area->subWindowList())
+        open->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(MenuTitles().first(), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(frame->menuBar()->actions().size(), 4) << "the main frame's own popups";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+} // namespace
