@@ -1,6 +1,7 @@
 // The report module as the shell sees it: module number 3, its report tree
-// in the template box, its rights and its year-end items, and the opening
-// of reports (also the report files of the recent-file list).
+// in the template box, its rights and its year-end items, its formula
+// functions and default variables, and the opening of reports (also the
+// report files of the recent-file list).
 #pragma once
 
 #include "shell/frame/CTqDataType.h"
@@ -23,4 +24,11 @@ public:
     bool CreateModuleWindow(QWidget *parent) override;
     void GetModuleCommands(QStringList &codes, QStringList &names) override;
     void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) override;
+    // The report functions (CBbFunctions).
+    int EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
+                         int &type) override;
+    // The variables a report's set starts from: the open year and report,
+    // the current cell, the cell that sum and count visit, and templates
+    // for fetching and summing that the user completes.
+    void GetDefaultVariables(CReportVarSet &variables) override;
 };
