@@ -292,6 +292,11 @@ TEST_F(CBbFunctionsDb, DatabaseReportsGiveTheirDirectoryNamesAndCells)
         Gives(QStringLiteral("#h*10+#y"), QStringLiteral("51")),
         Gives(QStringLiteral("#jc"), QStringLiteral("1")),
         Gives(QStringLiteral("#n"), QStringLiteral("2024")),
+        // A database that is not the data source's own is no report, and
+        // no statement names it.
+        Fails(QStringLiteral("get(A1,\"nosuch\\5\\1\")"), CCaculateChild::ErrNoReport),
+        Fails(QStringLiteral("sum(A1,\"master\\5\\1\")"), CCaculateChild::ErrNoReport),
+        Fails(QStringLiteral("get(A1,\"x-y\\5\\1\")"), CCaculateChild::ErrNoReport),
     });
     EXPECT_EQ(messages.count(), 0);
 }
