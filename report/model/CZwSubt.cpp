@@ -30,9 +30,7 @@ QString CodeAndBelow(const QString &column, const QString &code)
 QString RenameStatement(const QString &table, const QString &column, const QString &oldCode, const QString &newCode)
 {
     return QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,%4) Where %5")
-        .arg(table, column)
-        .arg(oldCode.size())
-        .arg(SqlQuote(newCode), CodeAndBelow(column, oldCode));
+        .arg(table, column, QString::number(oldCode.size()), SqlQuote(newCode), CodeAndBelow(column, oldCode));
 }
 
 } // namespace
@@ -127,9 +125,8 @@ void CZwSubt::RenameCode(CDatabase *db, const QString &oldCode)
     // The voucher templates keep what followed the old code.
     for (const auto &[table, column] : std::as_const(kept)) {
         add(table, QStringLiteral("Update %1 Set %2=%3||substr(%2,%4,30) Where %5")
-                       .arg(table, column, SqlQuote(newCode))
-                       .arg(oldCode.size() + 1)
-                       .arg(CodeAndBelow(column, oldCode)));
+                       .arg(table, column, SqlQuote(newCode), QString::number(oldCode.size() + 1),
+                            CodeAndBelow(column, oldCode)));
     }
     for (const auto &[table, column] : ModuleColumns())
         add(table, RenameStatement(table, column, oldCode, newCode));

@@ -14,6 +14,8 @@
 
 #include "db/CTqData.h"
 
+#include <utility>
+
 class CZwSubt : public CTqData
 {
 public:
