@@ -4,6 +4,7 @@
 // states, and a set that refers to itself refused at OK.
 #include "MessageRecorder.h"
 #include "ScopedModalRunner.h"
+#include "WindowTextFit.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CVarEditDlg.h"
 #include "report/model/CVarListCtrl.h"
@@ -88,13 +89,6 @@ QString VarSelectedRows(const CTqListCtrl &list)
     return rows.join(u' ');
 }
 
-void SaveVarPng(QWidget &window, const char *name)
-{
-    window.show();
-    QCoreApplication::processEvents();
-    window.grab().save(QCoreApplication::applicationDirPath() + u'/' + QLatin1String(name));
-}
-
 const QString kNameRule = QStringLiteral("变量名必须是以“#”开始且由“数字、字母”构\r\r成的非空字符串！“#”必须在第一位。");
 
 } // namespace
@@ -151,7 +145,8 @@ TEST(CVarEditDlg, NamesTypesAndFormulasAreCheckedAtOk)
               int(QDialog::Accepted));
     EXPECT_TRUE(dialog.Variable().IsEqual(
         CReportVar(QStringLiteral("#t"), QStringLiteral("\"甲\"\n+\"乙\""), CReportVar::TypeText, QStringLiteral("两行"))));
-    SaveVarPng(dialog, "CVarEditDlg.png");
+    EXPECT_EQ(CutTexts(&dialog), QStringList());
+    SaveWindowPng(&dialog, QStringLiteral("CVarEditDlg"));
 }
 
 class CVarTableDlgTest : public testing::Test
@@ -224,7 +219,8 @@ TEST_F(CVarTableDlgTest, TheButtonsAddModifyAndDeleteVariables)
     EXPECT_EQ(VarSelectedRows(*list), QStringLiteral("2"));
     EXPECT_TRUE(messages.texts().isEmpty());
 
-    SaveVarPng(dialog, "CVarTableDlg.png");
+    EXPECT_EQ(CutTexts(&dialog), QStringList());
+    SaveWindowPng(&dialog, QStringLiteral("CVarTableDlg"));
     EXPECT_EQ(VarNames(dialog.Variables()), VarNames(five)) << "nothing before OK";
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
