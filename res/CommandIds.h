@@ -101,6 +101,9 @@ constexpr int AcceptUpload = 43128;
 constexpr int CoordinateChart = 43019;
 constexpr int RestoreDefaults = 43203;
 
+// The variable list: replace the variables by the set's defaults.
+constexpr int LoadDefaultVariables = 43204;
+
 // The rights list of the operators dialog: grant or revoke the selected.
 constexpr int GrantRevoke = 43116;
 

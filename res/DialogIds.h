@@ -52,6 +52,10 @@ constexpr int ReportPassword = 835;
 constexpr int ReportPasswordSet = 836;
 constexpr int ReportPasswordConfirm = 837;
 
+// The variables of formulas: a variable set and one variable.
+constexpr int VarTable = 820;
+constexpr int VarEdit = 822;
+
 // The electricity module: the system parameters and a table's periods.
 constexpr int SysParam = 948;
 constexpr int SysParamEdit = 949;

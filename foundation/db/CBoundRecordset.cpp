@@ -30,7 +30,8 @@ void CBoundRecordset::ClearValues()
         m_strValues.append(QString());
 }
 
-bool CBoundRecordset::OpenWith(const QString &sql, const std::function<QList<int>(const SqlRows &)> &bind)
+bool CBoundRecordset::OpenWith(const QString &sql, const std::function<QList<int>(const SqlRows &)> &bind,
+                               const QVariantList &params)
 {
     Close();
     m_sql = sql;
@@ -40,7 +41,7 @@ bool CBoundRecordset::OpenWith(const QString &sql, const std::function<QList<int
         m_lastError = QStringLiteral("The database is not open.");
         return false;
     }
-    auto rows = engine->query(sql);
+    auto rows = engine->query(sql, params);
     if (!rows) {
         m_lastError = engine->lastError();
         return false;

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <vector>
@@ -41,9 +42,11 @@ protected:
     CDatabase *database() const { return m_db; }
     int fieldCount() const { return m_nLongs + m_nDoubles + m_nTexts; }
 
-    // Runs the select and binds value i to result column columns[i]; false
-    // (values cleared, GetLastError()) on any failure.
-    bool OpenWith(const QString &sql, const std::function<QList<int>(const SqlRows &)> &bind);
+    // Runs the select, with `params` bound to its "?" marks in order, and
+    // binds value i to result column columns[i]; false (values cleared,
+    // GetLastError()) on any failure.
+    bool OpenWith(const QString &sql, const std::function<QList<int>(const SqlRows &)> &bind,
+                  const QVariantList &params = {});
     // Called when reading a row fails after the open.
     virtual void OnReadError(const QString &sql) {}
 

@@ -13,13 +13,21 @@ void CTqDbRd::SetColumns(int nLongs, int nDoubles, int nTexts, CDatabase *db)
 
 bool CTqDbRd::Open(const QString &sql)
 {
+    return Open(sql, {});
+}
+
+bool CTqDbRd::Open(const QString &sql, const QVariantList &params)
+{
     const int needed = fieldCount();
-    const bool ok = OpenWith(sql, [needed](const SqlRows &rows) {
-        QList<int> columns;
-        for (int i = 0; i < needed && i < rows.columnCount(); ++i)
-            columns.append(i);
-        return columns;
-    });
+    const bool ok = OpenWith(
+        sql,
+        [needed](const SqlRows &rows) {
+            QList<int> columns;
+            for (int i = 0; i < needed && i < rows.columnCount(); ++i)
+                columns.append(i);
+            return columns;
+        },
+        params);
     if (!ok)
         ShowSqlError(sql);
     return ok;

@@ -20,6 +20,9 @@ public:
     // Runs the select. TRUE also for an empty result (then IsEOF()); on
     // FALSE the error box was shown and every value is cleared.
     bool Open(const QString &sql);
+    // The same with values from outside bound to the "?" marks of the
+    // statement, in order.
+    bool Open(const QString &sql, const QVariantList &params);
 
 protected:
     void OnReadError(const QString &sql) override;

@@ -19,7 +19,18 @@ QString SqlLikeEscape(const QString &text)
     return escaped;
 }
 
+namespace {
+
+const QString kEscapeClause = QStringLiteral(" ESCAPE '!'");
+
+} // namespace
+
 QString SqlLike(const QString &expression, const QString &pattern)
 {
-    return expression + QStringLiteral(" LIKE ") + SqlQuote(pattern) + QStringLiteral(" ESCAPE '!'");
+    return expression + QStringLiteral(" LIKE ") + SqlQuote(pattern) + kEscapeClause;
+}
+
+QString SqlLikeParameter(const QString &expression)
+{
+    return expression + QStringLiteral(" LIKE ?") + kEscapeClause;
 }

@@ -16,3 +16,5 @@ QString SqlLikeEscape(const QString &text);
 // "<expression> LIKE '<pattern>' ESCAPE '!'"; the pattern's quotes are
 // doubled here.
 QString SqlLike(const QString &expression, const QString &pattern);
+// "<expression> LIKE ? ESCAPE '!'", for a pattern bound as a parameter.
+QString SqlLikeParameter(const QString &expression);

@@ -1,5 +1,7 @@
 #include "CBbDataType.h"
 
+#include "CBbFunctions.h"
+#include "CReportVarSet.h"
 #include "CTqbbDocTemplate.h"
 #include "CTqbbFileDialog.h"
 
@@ -82,4 +84,55 @@ void CBbDataType::OpenReportFilesDialog()
     m_bReadOnly = dialog.IsReadOnly();
     for (const QString &path : dialog.selectedFiles())
         OpenReportDocument(path, false, -1, QString(), m_bReadOnly);
+}
+
+int CBbDataType::EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
+                                  int &type)
+{
+    return CBbFunctions::Evaluate(evaluator, name, args, value, type);
+}
+
+// The unquoted words (日, 月, 参照栏号, ...) read as texts; the last four
+// templates are completed by the user.
+void CBbDataType::GetDefaultVariables(CReportVarSet &variables)
+{
+    constexpr int number = CReportVar::TypeNumber;
+    constexpr int text = CReportVar::TypeText;
+    constexpr int any = CReportVar::TypeAny;
+    static const struct
+    {
+        const char *name;
+        const char *formula;
+        int type;
+        const char *note;
+    } defaults[] = {
+        {"#z", "zw()", text, "当前年度文件名"},
+        {"#z1", "left(zw(),7)+str(#n-1)", text, "上年度文件名"},
+        {"#z2", "left(zw(),3)+\"账套号\"+#n", text, "某一账套的当前年度文件名"},
+        {"#d", "dir()", text, "当前报表名"},
+        {"#d1", "#z1+str(dir(),11)", text, "上年此表名"},
+        {"#c", "col()", number, "当前表栏"},
+        {"#r", "row()", number, "当前表行"},
+        {"#n", "val(right(zw(),4))", number, "当前年"},
+        {"#y", "dirn()", number, "当前月(此级表序号为月份数)"},
+        {"#h", "dirn(1)", number, "当前表号(一级子表用)"},
+        {"#m", "day(#n,#y)", number, "当前月的月末日"},
+        {"#ymd", "str(#n)+\"年 \"+#y+\"月 \"+#m+日", text, "年、月、月末日，常用于负债表"},
+        {"#ym", "str(#n)+\"年 \"+#y+月", text, "年、月，常用于月报表的报告期"},
+        {"#u", "char(col())+row()", text, "当前单元格坐标"},
+        {"#t", "get(#u)", any, "当前单元格内容"},
+        {"#tc", "get(参照栏号+row())", any, "取参照栏中对应单元格的内容"},
+        {"#tr", "get(char(col())+参照行号)", any, "取参照行中对应单元格的内容"},
+        {"#sr", "sum(char(col())+起始行号+:+char(col())+终止行号)", number, "起止行固定纵向求和"},
+        {"#sc", "sum(起始栏号+row()+:+终止栏号+row())", number, "起止栏固定横向求和"},
+        {"#v", "char(horz())+vert()", text, "组函数当前单元格坐标"},
+        {"#k", "len(trim(get(#v)))=0", number, "组函数当前单元格内容为空"},
+        {"#y1", "\"1:\"+dirt()", text, "第一期至当期(取累计数时常用于作报告期)"},
+        {"#y2", "str(3*(#y-1)+1)+\":\"+str(3*#y)", text, "季报报告期变量(当前表号为季数)"},
+        {"#ty", "iif(#y<10,num(#y),iif(#y=10,\"十\",\"十\"+right(num(#y),2)))", text, "月份转换变量"},
+        {"#jc", "iif(dir(2)=zw(),1,iif(dir(3)=zw(),2,iif(dir(4)=zw(),3,4)))", number, "子表级次(1、2、3、4)"},
+    };
+    for (const auto &variable : defaults)
+        variables.Add(CReportVar(QString::fromUtf8(variable.name), QString::fromUtf8(variable.formula), variable.type,
+                                 QString::fromUtf8(variable.note)));
 }

@@ -1,8 +1,8 @@
 // The report module as the shell sees it: module number 3, its report tree
-// in the template box, its rights and its year-end items; and the ways
-// reports open: by path or number through the report template (also the
-// report files of the recent-file list), or chosen in the open-report-files
-// dialog.
+// in the template box, its rights and its year-end items, its formula
+// functions and default variables; and the ways reports open: by path or
+// number through the report template (also the report files of the
+// recent-file list), or chosen in the open-report-files dialog.
 //
 // The views and frames of report windows belong to the layer that draws
 // them: the application hands their makers in.
@@ -38,6 +38,14 @@ public:
     void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) override;
     // Until the report tree comes: the open-report-files dialog.
     void OpenDocument() override;
+
+    // The report functions (CBbFunctions).
+    int EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
+                         int &type) override;
+    // The variables a report's set starts from: the open year and report,
+    // the current cell, the cell that sum and count visit, and templates
+    // for fetching and summing that the user completes.
+    void GetDefaultVariables(CReportVarSet &variables) override;
 
 private:
     DocTemplate::MakeView m_makeView;

@@ -28,6 +28,8 @@ QString ChildErrorMessage(int code)
     case CCaculateChild::ErrSameEntry: return QStringLiteral("同类分录出错！");
     case CCaculateChild::ErrDefaultReport: return QStringLiteral("默认表名出错！");
     case CCaculateChild::ErrDefaultBook: return QStringLiteral("默认账务文件名出错！");
+    case CCaculateChild::ErrNotDatabaseReport: return QStringLiteral("报表路径不是数据库中的报表！");
+    case CCaculateChild::ErrCellOutside: return QStringLiteral("单元格不在报表之内！");
     default: return {};
     }
 }
@@ -58,7 +60,12 @@ CCaculateChild::CCaculateChild() : m_pDatabase(GetAppDatabase())
 
 bool CCaculateChild::GetError(int &code, QString &message)
 {
-    if (m_nError >= ErrDefaultBook && m_nError <= ErrCellRange) {
+    if (m_nError == ErrVariableLoop) {
+        code = m_nError;
+        message = QStringLiteral("变量“%1”直接或间接地引用了它自己！").arg(m_strLoopVariable);
+        return true;
+    }
+    if (m_nError >= ErrCellOutside && m_nError <= ErrCellRange) {
         code = m_nError;
         message = ChildErrorMessage(code);
         return true;
@@ -75,7 +82,14 @@ int CCaculateChild::FindVariable(const QString &name)
 bool CCaculateChild::GetVariable(int slot, CaculateValue &value)
 {
     const CReportVar variable = m_variables.GetAt(slot);
-    if (!EvaluatePart(variable.m_strFormula, value, true))
+    if (m_runningVariables.contains(slot)) {
+        m_strLoopVariable = variable.m_strName;
+        return Fail(ErrVariableLoop);
+    }
+    m_runningVariables.append(slot);
+    const bool ok = EvaluatePart(variable.m_strFormula, value, true);
+    m_runningVariables.removeLast();
+    if (!ok)
         return false;
     return variable.m_nType == CReportVar::TypeAny || variable.m_nType == value.type() || Fail(ErrType);
 }

@@ -44,13 +44,19 @@ public:
         ErrSameEntry = -210,
         ErrDefaultReport = -211,
         ErrDefaultBook = -212,
+        ErrNotDatabaseReport = -213,
+        ErrCellOutside = -214,
+        ErrVariableLoop = -215,
     };
 
     CCaculateChild();
 
     bool GetError(int &code, QString &message) override;
     // A variable's formula is evaluated with comments and a prefix allowed;
-    // a result of another type than declared fails with ErrType.
+    // a result of another type than declared fails with ErrType. A variable
+    // that is asked for while its own formula runs (it refers to itself,
+    // directly or through others) fails with ErrVariableLoop, whose message
+    // names it.
     int FindVariable(const QString &name) override;
     bool GetVariable(int slot, CaculateValue &value) override;
     bool CallFunction(const QString &name, const QString &args, QString &value, int &type) override;
@@ -72,6 +78,8 @@ public:
     CReportVarSet m_variables;
     CReportSource m_defaultSource;
     CReportSource m_fetchSource;
+    // The group cell: the cell (from 0) that the report functions sum and
+    // count are visiting, which vert() and horz() give.
     int m_nRow = 0;
     int m_nCol = 0;
     CDatabase *m_pDatabase = nullptr;
@@ -114,5 +122,8 @@ private:
     };
 
     QList<SavedSources> m_savedSources;
+    // The slots of the variables whose formulas are running, innermost last.
+    QList<int> m_runningVariables;
+    QString m_strLoopVariable;
     quint64 m_nBoundStamp = 0;
 };

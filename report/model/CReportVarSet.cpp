@@ -5,6 +5,7 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
+#include "eval/CCaculate.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 #include "text/Gbk.h"
@@ -28,6 +29,33 @@ bool VarTableName(const QString &database, CDatabase *db, QString *table)
         return false;
     *table = db->engine()->tableName(database, QStringLiteral("TQVAR"));
     return true;
+}
+
+// The variable names ("#" and what follows up to an operator, bracket,
+// separator or blank) that a formula names outside its quoted texts and
+// comments.
+QStringList NamesIn(const QString &formula)
+{
+    static const QString nameEnds = QStringLiteral(" \t\r\n+-*/()[]^!=<&|>\",;:");
+    QString text = formula;
+    CCaculate stripper;
+    if (!stripper.StripLineComments(text) || !stripper.StripBlockComments(text, 0)
+        || !stripper.StripBlockComments(text, 1))
+        text = formula;
+    QStringList names;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && text[i] == u'#') {
+            qsizetype end = i + 1;
+            while (end < text.size() && !nameEnds.contains(text[end]))
+                ++end;
+            names.append(text.mid(i, end - i));
+            i = end - 1;
+        }
+    }
+    return names;
 }
 
 } // namespace
@@ -65,6 +93,45 @@ void CReportVarSet::SetAt(int index, const CReportVar &variable)
         m_vars[index] = variable;
         Changed();
     }
+}
+
+void CReportVarSet::RemoveAt(int index)
+{
+    if (index >= 0 && index < m_vars.size()) {
+        m_vars.removeAt(index);
+        Changed();
+    }
+}
+
+bool CReportVarSet::ReachesItself(const QString &name) const
+{
+    const int start = IndexOf(name);
+    if (start < 0)
+        return false;
+    QList<int> todo{start};
+    QList<bool> seen(m_vars.size(), false);
+    while (!todo.isEmpty()) {
+        const int index = todo.takeLast();
+        for (const QString &named : NamesIn(m_vars[index].m_strFormula)) {
+            const int next = IndexOf(named);
+            if (next == start)
+                return true;
+            if (next >= 0 && !seen[next]) {
+                seen[next] = true;
+                todo.append(next);
+            }
+        }
+    }
+    return false;
+}
+
+QString CReportVarSet::FindLoop() const
+{
+    for (const CReportVar &variable : m_vars) {
+        if (ReachesItself(variable.m_strName))
+            return variable.m_strName;
+    }
+    return {};
 }
 
 bool CReportVarSet::IsEqual(const CReportVarSet &other) const

@@ -32,6 +32,8 @@ public:
     CReportVar GetAt(int index) const;
     // Replaces the variable; an index outside the set changes nothing.
     void SetAt(int index, const CReportVar &variable);
+    // Removes the variable; an index outside the set changes nothing.
+    void RemoveAt(int index);
 
     // Same variables at the same positions; module and report numbers are
     // not compared.
@@ -40,6 +42,15 @@ public:
     bool Lookup(const QString &name, CReportVar &variable) const;
     // Its index; -1 when there is none.
     int IndexOf(const QString &name) const;
+    // Whether the variable of that name (the first of it) refers to itself,
+    // directly or through other variables of the set, so that evaluating
+    // it could never end. Names are taken from the formulas outside quoted
+    // texts and comments, whether or not the branch that holds them would
+    // run.
+    bool ReachesItself(const QString &name) const;
+    // The first variable, in the set's order, that reaches itself; empty
+    // when none does.
+    QString FindLoop() const;
     // Changes with every change of the variables, and only then; a copy
     // keeps it. Evaluators tell by it that their slots still hold.
     quint64 Stamp() const { return m_nStamp; }

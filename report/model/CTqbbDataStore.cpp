@@ -798,6 +798,12 @@ bool CTqbbDataStore::LoadByPath(CTqbbData &image, const QString &path, CDatabase
     int nNo = 0;
     if (MakeRelativePath(path, &database, &nNo, &sub) != 1)
         return false;
+    // The path comes from a formula: it names one of the data source's own
+    // year databases, or none is read.
+    if (!database.isEmpty()
+        && (!db || !db->engine() || database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0
+            || !SqlEngine::isPlainName(database) || !db->engine()->databaseExists(database)))
+        return false;
     const CTqbbDataStore store(db, database);
     if (store.ReadBbInfoRow(image, nNo) < 0)
         return false;

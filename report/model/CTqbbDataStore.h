@@ -79,7 +79,8 @@ public:
                          const QString &sSubNo) const;
     // The grid size and child values of a report path ("[DB\]5\1"), which
     // names its database itself; a report that is not there gives a 0 x 0
-    // image. False for a file path or a failed select.
+    // image. False for a file path, a database that is not one of the data
+    // source's own (checked before any statement) or a failed select.
     static bool LoadByPath(CTqbbData &image, const QString &path, CDatabase *db);
     // The lock that serialises the writers of one report, first in each
     // transaction that writes it (also a caller's that writes more).

@@ -140,7 +140,7 @@ TEST(CCaculateChild, VariablesAreEvaluatedAndCheckedAgainstTheirDeclaredType)
         {QStringLiteral("#bad"), {}, CCaculate::ErrType},
         {QStringLiteral("#none"), {}, CCaculate::ErrVariable},
         {QStringLiteral("#A"), {}, CCaculate::ErrVariable},
-        {QStringLiteral("#self"), {}, CCaculate::ErrNesting},
+        {QStringLiteral("#self"), {}, CCaculateChild::ErrVariableLoop},
     };
     for (const auto &c : cases) {
         const Outcome outcome = Eval(evaluator, c.formula);
@@ -149,6 +149,33 @@ TEST(CCaculateChild, VariablesAreEvaluatedAndCheckedAgainstTheirDeclaredType)
             EXPECT_EQ(outcome.value, c.value) << c.formula.toStdString();
         }
     }
+}
+
+// A loop through variables that each name the next twice would run 2^200
+// formulas before the nesting bound: it ends at the first repeat instead.
+TEST(CCaculateChild, AVariableThatRefersToItselfIsReportedByName)
+{
+    CCaculateChild evaluator;
+    const auto add = [&](const char *name, const char *formula) {
+        evaluator.m_variables.Add(
+            CReportVar(QString::fromLatin1(name), QString::fromLatin1(formula), CReportVar::TypeAny, QString()));
+    };
+    add("#a", "#b+#b");
+    add("#b", "#c*#c");
+    add("#c", "1+#a");
+    add("#x", "#y+#y+len(str(#y))");
+    add("#y", "2");
+    EXPECT_EQ(Eval(evaluator, QStringLiteral("#x")).value, QStringLiteral("5")) << "a variable used twice is no loop";
+    for (const char *formula : {"#b", "1+#a"}) {
+        const Outcome outcome = Eval(evaluator, QString::fromLatin1(formula));
+        EXPECT_FALSE(outcome.ok) << formula;
+        EXPECT_EQ(outcome.error, CCaculateChild::ErrVariableLoop) << formula;
+    }
+    int code = 0;
+    QString message;
+    ASSERT_TRUE(evaluator.GetError(code, message));
+    EXPECT_EQ(message, QStringLiteral("变量“#a”直接或间接地引用了它自己！"));
+    EXPECT_EQ(Eval(evaluator, QStringLiteral("#y*3")).value, QStringLiteral("6")) << "the evaluator serves again";
 }
 
 // Callers change the set directly: a name is found again in the new set.

@@ -390,6 +390,13 @@ void CTqListCtrl::SelectAndShow(int item)
     SetFocusedItem(item);
 }
 
+void CTqListCtrl::SelectOnly(int item)
+{
+    ClearSelection();
+    if (item >= 0 && item < GetItemCount())
+        SelectAndShow(item);
+}
+
 int CTqListCtrl::SelectItemByText(const QString &key, bool bNearest)
 {
     const int count = GetItemCount();

@@ -78,6 +78,8 @@ public:
     // bNearest, the first not below it (GBK byte order) or else the last
     // row; -1 when the list is empty or nothing is equal.
     int SelectItemByText(const QString &key, bool bNearest);
+    // Selects that row alone, focused and scrolled into view.
+    void SelectOnly(int item);
     // Selects every row whose column-0 text is one of the keys; returns how
     // many of the keys were found. Other rows keep their selection.
     int SelectItemsByText(const QStringList &keys);
