@@ -6,7 +6,7 @@
 // cost the same since only what shows is drawn.
 #include "db/CDatabase.h"
 #include "db/CTqDbRd.h"
-#include "forms/CFormGridView.h"
+#include "forms/CForthView.h"
 #include "forms/CTqDoc.h"
 
 #include <QApplication>
@@ -130,18 +130,18 @@ LineTable &tableOf(int rows)
 
 // Opens the form as its template does once the form is bound: the rows
 // read and formatted, the view laid out.
-std::unique_ptr<CFormGridView> openForm(CDatabase *db)
+std::unique_ptr<CForthView> openForm(CDatabase *db)
 {
     auto *doc = new LineFormDoc(db);
     doc->LoadData();
     doc->FormatNumberColumns();
-    auto view = std::make_unique<CFormGridView>(doc);
+    auto view = std::make_unique<CForthView>(doc);
     view->resize(kScreen);
     view->onInitialUpdate();
     return view;
 }
 
-void closeForm(std::unique_ptr<CFormGridView> &view)
+void closeForm(std::unique_ptr<CForthView> &view)
 {
     view.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -166,7 +166,7 @@ void BM_OpenForm(benchmark::State &state)
     const int rows = int(state.range(0));
     LineTable &table = tableOf(rows);
     for (auto _ : state) {
-        std::unique_ptr<CFormGridView> view = openForm(&table.db);
+        std::unique_ptr<CForthView> view = openForm(&table.db);
         benchmark::DoNotOptimize(view->RowCount());
         state.PauseTiming();
         closeForm(view);
@@ -179,7 +179,7 @@ void BM_OpenForm(benchmark::State &state)
 void BM_PaintScreen(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    std::unique_ptr<CFormGridView> view = openForm(&tableOf(rows).db);
+    std::unique_ptr<CForthView> view = openForm(&tableOf(rows).db);
     view->ScrollToRow(rows / 2);
     view->SetCurrentCell(rows / 2 + 3, 2, 0, QStringLiteral("TEXT"), 0, 0, true);
     QImage screen(kScreen, QImage::Format_RGB32);

@@ -36,6 +36,7 @@ class CDatabase;
 class CFormCaculate;
 class CFormEditStep;
 class CFormRowsStep;
+class CTqDocTemplate;
 
 class CTqDoc : public Document
 {
@@ -157,6 +158,7 @@ public:
     QString ExpandColumnRanges(const QString &formula) const;
 
     // What the opening template gives the document before AttachForm.
+    CTqDocTemplate *m_pTemplate = nullptr;
     int m_nModuleNumber = 0;
     int m_nFormKind = 0;
     FormTemplEntry m_entry;

@@ -1,7 +1,7 @@
 #include "CTqDocTemplate.h"
 
 #include "CFormChildFrm.h"
-#include "CFormGridView.h"
+#include "CForthView.h"
 #include "CTqDoc.h"
 
 #include "core/MessageBox.h"
@@ -69,6 +69,7 @@ CTqDoc *CTqDocTemplate::OpenForm(const FormTemplEntry &entry, bool withData, boo
         RefuseEmptyDocument();
         return nullptr;
     }
+    doc->m_pTemplate = this;
     doc->m_nModuleNumber = m_nModuleNumber;
     doc->m_nFormKind = m_nFormKind;
     doc->m_entry = entry;
@@ -133,7 +134,7 @@ MdiChildFrame *CTqDocTemplate::CreateNewFrame(CTqDoc *doc, MdiChildFrame *)
     MdiChildFrame *frame = m_makeFrame ? m_makeFrame() : new CFormChildFrm;
     if (!frame)
         return nullptr;
-    const auto makeView = [this, doc]() -> View * { return m_makeView ? m_makeView(doc) : new CFormGridView(doc); };
+    const auto makeView = [this, doc]() -> View * { return m_makeView ? m_makeView(doc) : new CForthView(doc); };
     bool loaded = false;
     if (auto *form = qobject_cast<CFormChildFrm *>(frame)) {
         form->m_nResourceId = resourceId();

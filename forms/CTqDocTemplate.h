@@ -26,7 +26,7 @@ public:
 
     // The resource id names the frame's menu; without a frame maker the
     // documents open in the plain form frame, without a view maker in the
-    // form grid view.
+    // form view base (CForthView).
     CTqDocTemplate(int resourceId, MakeForm document, MakeView view, MakeFrame frame, int formKind, int option);
 
     // Appends a valid entry; an empty title takes the name.

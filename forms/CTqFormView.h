@@ -231,6 +231,8 @@ public:
     int FootRowCount() const { return m_nFootRows; }
     int FormHeadRowCount() const { return m_nFormHeadRows; }
     int FormFootRowCount() const { return m_nFormFootRows; }
+    // The rows of the form foot (the totals rows of the layers above).
+    void SetFormFootRowCount(int rows) { m_nFormFootRows = qMax(0, rows); }
     void SetLinesThroughHeads(bool on) { m_bLinesThroughHeads = on; }
     void SetScreenMargins(const QMargins &margins) { m_screenMargins = margins; }
     // Device pixels per 0.1 mm on paper and the paper font scale.
@@ -240,7 +242,7 @@ public:
 
     // The context menu as it would show (306 with the view's states);
     // the caller owns it.
-    QMenu *BuildContextMenu();
+    virtual QMenu *BuildContextMenu();
 
 protected:
     bool event(QEvent *event) override;
@@ -270,9 +272,19 @@ protected:
     void MoveDown();
     void MoveHomeEnd(int key, bool ctrl);
 
+    // Plain text on the clipboard.
+    static bool ClipboardHasText();
     // The edits of several cells go as one undo step.
     void BeginEditGroup(const QString &text);
     void EndEditGroup();
+    // A value as a cell's whole text (checked against its value kind);
+    // false, nothing changed, when the cell is not editable or refuses it.
+    bool StoreCellValue(int row, int col, const QString &area, const QString &value);
+    // The caret and the anchor's caret at the start of the current cell.
+    void ResetCarets();
+    // The left of a body column; on paper the width between the margins is
+    // taken from `paperWidth` (the whole paper when negative).
+    int BodyColumnLeft(int nCol, bool bPrinting, int paperWidth = -1) const;
 
     // The database, the account and the product of the application, taken
     // at reset.
@@ -310,7 +322,6 @@ private:
     int ScrollBarExtent() const;
     int FontIndex(const QString &area) const;
     const AreaFont &MeasuredFont(const QString &area, bool bPrinting) const;
-    int BodyColumnLeft(int nCol, bool bPrinting) const;
     int HeadCellPosition(const QString &area, int nRow, int nCell) const;
     bool CellExists(const Cell &cell) const;
     static bool IsPrintingDC(const PrintPainter *pDC);
@@ -348,7 +359,6 @@ private:
     void DeleteWholeRows(const QRect &block);
     void PasteCells(const QString &clip, int rows, int cols);
     void PasteRows(const QString &clip, int rows, int cols);
-    void PasteValue(int row, int col, const QString &value);
     int BytePosition(const QString &text, int caret) const;
     QString CalculatorExpression() const;
     bool CanSendToCell() const;

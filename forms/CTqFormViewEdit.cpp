@@ -32,13 +32,6 @@ namespace {
 const QString kTab = QStringLiteral("\t");
 const QString kLineFeed = QStringLiteral("\n");
 
-bool clipboardHasText()
-{
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
-    return data && data->hasText();
-}
-
 // Control characters never enter a cell; the ideographic full stop is a
 // point in a number.
 QString typedCharacters(const QString &typed)
@@ -54,6 +47,13 @@ QString typedCharacters(const QString &typed)
 
 } // namespace
 
+bool CTqFormView::ClipboardHasText()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasText();
+}
+
 void CTqFormView::RegisterCommands()
 {
     const auto sameArea = [this] { return m_anchor.area == m_current.area; };
@@ -68,7 +68,7 @@ void CTqFormView::RegisterCommands()
         },
         [this, canCopy](CommandState &s) { s.enable(m_bEditMode && canCopy()); });
     onCommand(Cmd::EditPaste, [this] { PasteClipboard(); },
-              [this](CommandState &s) { s.enable(m_bEditMode && clipboardHasText()); });
+              [this](CommandState &s) { s.enable(m_bEditMode && ClipboardHasText()); });
     onCommand(Cmd::EditUndo, [this] { UndoRedo(true); },
               [this, stack](CommandState &s) { s.enable(m_bEditMode && stack() && stack()->canUndo()); });
     onCommand(Cmd::EditRedo, [this] { UndoRedo(false); },
@@ -335,19 +335,29 @@ void CTqFormView::PasteClipboard()
     m_bModified = true;
 }
 
-// A pasted value becomes a body cell's whole text when the cell takes it.
-void CTqFormView::PasteValue(int row, int col, const QString &value)
+// A value becomes a cell's whole text when the cell exists, may be edited
+// and its value kind takes the text.
+bool CTqFormView::StoreCellValue(int row, int col, const QString &area, const QString &value)
 {
-    if (!IsCellEditable(row, col, Text))
-        return;
+    if (!IsCellEditable(row, col, area))
+        return false;
     QString type;
     int width = 0;
     int decimals = 0;
-    GetCell(row, col, Text, nullptr, &type, &width, &decimals);
-    if (!ValidateValue(value, QString(), 0, type, width, decimals))
-        return;
-    SetCell(row, col, Text, value);
-    OnCellChanged(value, row, col, Text);
+    if (!GetCell(row, col, area, nullptr, &type, &width, &decimals)
+        || !ValidateValue(value, QString(), 0, type, width, decimals))
+        return false;
+    SetCell(row, col, area, value);
+    OnCellChanged(value, row, col, area);
+    return true;
+}
+
+void CTqFormView::ResetCarets()
+{
+    m_nCaret = 0;
+    m_nAnchorCaret = 0;
+    PlaceCaret(m_current, 0, 0, 0, false);
+    update();
 }
 
 void CTqFormView::PasteCells(const QString &clip, int rows, int cols)
@@ -356,14 +366,11 @@ void CTqFormView::PasteCells(const QString &clip, int rows, int cols)
     BeginEditGroup(QStringLiteral("粘贴"));
     for (int r = 0; r < rows && start.row + r < m_nRows; ++r) {
         for (int c = 0; c < cols && start.col + c < ColumnCount(); ++c) {
-            PasteValue(start.row + r, start.col + c, CFilePathTool::GetTextGridCell(clip, r, c));
+            StoreCellValue(start.row + r, start.col + c, Text, CFilePathTool::GetTextGridCell(clip, r, c));
         }
     }
     EndEditGroup();
-    m_nCaret = 0;
-    m_nAnchorCaret = 0;
-    PlaceCaret(m_current, 0, 0, 0, false);
-    update();
+    ResetCarets();
 }
 
 // Rows go in before the current row: blank rows appended and moved there,
@@ -380,7 +387,7 @@ void CTqFormView::PasteRows(const QString &clip, int rows, int cols)
     ShiftRows(start, before - 1, rows);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols && c < ColumnCount(); ++c)
-            PasteValue(start + r, c, CFilePathTool::GetTextGridCell(clip, r, c));
+            StoreCellValue(start + r, c, Text, CFilePathTool::GetTextGridCell(clip, r, c));
     }
     EndEditGroup();
     AfterRowsChanged(qMin(start + rows, m_nRows - 1));

@@ -271,7 +271,7 @@ int CTqFormView::GetRowLineY(int nRow, const PrintPainter *pDC, const QString &a
 // the columns split the width between the margins in proportion to their
 // characters, each rounded down to whole characters with the remainder
 // carried on.
-int CTqFormView::BodyColumnLeft(int nCol, bool bPrinting) const
+int CTqFormView::BodyColumnLeft(int nCol, bool bPrinting, int paperWidth) const
 {
     const int n = ColumnCount();
     const QMargins margins = GetMargins(bPrinting);
@@ -293,7 +293,7 @@ int CTqFormView::BodyColumnLeft(int nCol, bool bPrinting) const
             x += spare - n * share;
         return int(x);
     }
-    const int paper = int(m_pageSet.PageWidth * m_dPixelsX);
+    const int paper = paperWidth >= 0 ? paperWidth : int(m_pageSet.PageWidth * m_dPixelsX);
     if (last == n)
         return paper - margins.right();
     const double between = paper - margins.right() - margins.left();

@@ -22,6 +22,8 @@ const QList<Accelerator> &FormAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_X), Cmd::EditCut},     {QKeySequence(Qt::CTRL | Qt::Key_C), Cmd::EditCopy},
         {QKeySequence(Qt::CTRL | Qt::Key_V), Cmd::EditPaste},   {QKeySequence(Qt::CTRL | Qt::Key_A), Cmd::EditSelectAll},
         {QKeySequence(Qt::CTRL | Qt::Key_S), Cmd::FileSave},    {QKeySequence(Qt::CTRL | Qt::Key_P), Cmd::FilePrint},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), Cmd::OverlayPrint}, {QKeySequence(Qt::CTRL | Qt::Key_F), Cmd::EditFind},
+        {QKeySequence(Qt::Key_F3), Cmd::EditRepeat},             {QKeySequence(Qt::CTRL | Qt::Key_H), Cmd::EditReplace},
     };
     return table;
 }

@@ -15,7 +15,7 @@ struct Accelerator
 const QList<Accelerator> &GlobalAccelerators();
 
 // The accelerators of a form window: the grid's clipboard, undo, select
-// all, save and print.
+// all, save, print and overlay print, find and replace.
 const QList<Accelerator> &FormAccelerators();
 
 // The accelerators of report windows (table 304).

@@ -111,6 +111,23 @@ constexpr int GrantRevoke = 43116;
 constexpr int DocProperties = 43405;
 constexpr int SaveAsText = 43409;
 
+// A form view: overlay printing on pre-printed paper and its preview,
+// pasting one value into many cells, blank rows, odd or even pages only.
+constexpr int OverlayPrint = 43400;
+constexpr int PasteIntoCells = 43401;
+constexpr int PasteDownColumn = 43402;
+constexpr int InsertRowAtCurrent = 43403;
+constexpr int InsertRowAfterCurrent = 43404;
+constexpr int OverlayPreview = 43408;
+constexpr int PrintOddPages = 43412;
+constexpr int PrintEvenPages = 43413;
+
+// The template list of a form module: a copy of a stored form, and the
+// export and import of document-structure files.
+constexpr int AddFormVariant = 43407;
+constexpr int ExportStructures = 43410;
+constexpr int ImportStructures = 43411;
+
 // A report document: save as text and the storage of the report.
 constexpr int SaveReportAsText = 33358;
 constexpr int StoreReportInFiles = 43349;

@@ -28,8 +28,9 @@ constexpr int SpecialPrint = 819;
 constexpr int PrintField = 821;
 constexpr int FontSet = 830;
 constexpr int ListPageSetup = 947;
-// The page setup of a form.
+// The page setup of a form, find and replace in a form.
 constexpr int FormPageSetup = 850;
+constexpr int FormFind = 851;
 
 // The administration: year-end carry-over, operators and their rights, the
 // password, backup and restore.

@@ -140,10 +140,10 @@ class FormPageSetupDb : public FormDocFixture
 {
 };
 
-class AnsweredView : public CFormGridView
+class AnsweredView : public CForthView
 {
 public:
-    using CFormGridView::CFormGridView;
+    using CForthView::CForthView;
     bool RunPageSetupDialog(CFormPageSet &pageSet) override
     {
         ++runs;

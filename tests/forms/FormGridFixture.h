@@ -9,7 +9,7 @@
 #pragma once
 
 #include "TestText.h"
-#include "forms/CFormGridView.h"
+#include "forms/CForthView.h"
 #include "forms/CTqDoc.h"
 #include "toolkit/desktop/ClipboardText.h"
 
@@ -128,7 +128,7 @@ protected:
             doc->SetRowTexts(r, texts);
         }
         doc->undoStack()->clear();
-        view = std::make_unique<CFormGridView>(doc);
+        view = std::make_unique<CForthView>(doc);
         view->resize(800, 480);
         view->onInitialUpdate();
         view->show();
@@ -191,5 +191,5 @@ protected:
     }
 
     GridTestDoc *doc = nullptr;
-    std::unique_ptr<CFormGridView> view;
+    std::unique_ptr<CForthView> view;
 };

@@ -10,7 +10,7 @@
 #include "db/ConnectionSettings.h"
 #include "forms/CFormChildFrm.h"
 #include "forms/CFormDataType.h"
-#include "forms/CFormGridView.h"
+#include "forms/CForthView.h"
 #include "forms/CFormsBeingOpened.h"
 #include "forms/CTqDocTemplate.h"
 #include "forms/FormFrameMenu.h"
@@ -398,7 +398,7 @@ TEST_F(FormOpeningDb, AReportFormShowsInTheGridViewAndPrintsEveryRow)
     ASSERT_EQ(doc->Rows().size(), StationReportDoc::kRows);
     auto *child = qobject_cast<CFormChildFrm *>(frame()->mdiArea()->subWindowList().front());
     ASSERT_TRUE(child);
-    auto *view = qobject_cast<CFormGridView *>(child->view());
+    auto *view = qobject_cast<CForthView *>(child->view());
     ASSERT_TRUE(view) << "the template's default view";
     EXPECT_EQ(view->RowCount(), StationReportDoc::kRows);
     EXPECT_EQ(view->FormHeadRowCount(), 3);
