@@ -118,12 +118,14 @@ void CSecondView::PrepareDrawingPass(PrintPainter *pDC)
     const bool printing = pDC->IsPrinting();
     if (m_pass.depth > 0 && m_pass.printing != printing)
         return;
-    // Measured with the caches of a pass of the other kind put aside.
+    // Measured anew, with what the pass kept so far put aside.
     const int depth = m_pass.depth;
     m_pass = DrawingPass();
+    const int rowsPerPage = GetRowsPerPage(printing);
+    const QList<int> columnX = ComputeColumnPositions(printing);
     m_pass.printing = printing;
-    m_pass.rowsPerPage = CTqFormView::GetRowsPerPage(printing);
-    m_pass.columnX = ComputeColumnPositions(printing);
+    m_pass.rowsPerPage = rowsPerPage;
+    m_pass.columnX = columnX;
     const int g = GetRowSpacing(printing);
     const int topic = GetAreaFont(Topic, printing).lfHeight;
     const int head = GetAreaFont(Head, printing).lfHeight;

@@ -22,13 +22,13 @@ void CThirdView::ExpandSystemNote(const PrintPainter *pDC, CFormHeadNote &note) 
     }
     if (!m_pAccount)
         return;
-    if (note.sNote == QLatin1String("主体名")) {
+    if (note.sNote == QStringLiteral("主体名")) {
         note.sWords = m_pAccount->GetUnitName();
-    } else if (note.sNote == QLatin1String("主管名")) {
+    } else if (note.sNote == QStringLiteral("主管名")) {
         note.sWords = m_pAccount->GetSupervisor();
-    } else if (note.sNote == QLatin1String("操作员")) {
+    } else if (note.sNote == QStringLiteral("操作员")) {
         note.sWords = m_pAccount->GetOperatorName() + u'(' + m_pAccount->GetOperatorCode() + u')';
-    } else if (note.sNote == QLatin1String("当前时间")) {
+    } else if (note.sNote == QStringLiteral("当前时间")) {
         const QDate today = QDate::currentDate();
         note.sWords.replace(QLatin1String("#yy"), QString::number(today.year()))
             .replace(QLatin1String("#mm"), QString::number(today.month()))

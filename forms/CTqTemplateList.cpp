@@ -10,6 +10,8 @@
 #include "toolkit/lists/ControlClipboardText.h"
 #include "ui/ControlIds.h"
 
+#include <QAbstractItemView>
+
 namespace {
 
 const QChar kPageSumMark(u'\t');
@@ -23,6 +25,23 @@ CTqTemplateList::CTqTemplateList(int moduleNumber, QWidget *parent) : CTqListCtr
     Initialize();
     InsertColumns({QStringLiteral("文档模板"), QStringLiteral("模板号"), QStringLiteral("序号"), QStringLiteral("功能说明")},
                   {250, 60, 40, 600});
+    RegisterListCommands();
+    connect(CurrentView()->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to) { KeepChecks(from.row(), to.row()); });
+    m_bFilling = false;
+}
+
+void CTqTemplateList::KeepChecks(int first, int last)
+{
+    if (m_bFilling)
+        return;
+    m_bFilling = true;
+    for (int row = first; row <= last && row < GetItemCount(); ++row) {
+        FormTemplEntry entry;
+        if (EntryOfRow(row, &entry) && GetCheck(row) != entry.bValid)
+            SetCheck(row, entry.bValid);
+    }
+    m_bFilling = false;
 }
 
 QList<CTqDocTemplate *> CTqTemplateList::Templates() const
@@ -57,6 +76,7 @@ int CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDataba
 
 void CTqTemplateList::RefillList()
 {
+    m_bFilling = true;
     const QList<CTqDocTemplate *> templates = Templates();
     for (CTqDocTemplate *form : templates) {
         if (form->m_nOption == 0)
@@ -78,11 +98,17 @@ void CTqTemplateList::RefillList()
             m_rowForms.append(entry.nForm);
         }
     }
+    m_bFilling = false;
+}
+
+CFormDataType *CTqTemplateList::Module() const
+{
+    return dynamic_cast<CFormDataType *>(FindModule(m_nModuleNumber));
 }
 
 bool CTqTemplateList::EntryOfRow(int row, FormTemplEntry *entry) const
 {
-    auto *module = dynamic_cast<CFormDataType *>(FindModule(m_nModuleNumber));
+    CFormDataType *module = Module();
     int formKind = 0;
     return module && module->GetEntryAt(row, formKind, *entry);
 }
@@ -109,6 +135,14 @@ bool CTqTemplateList::CanDoCommand(int id)
         return one && entry.bValid;
     case Cmd::Delete:
         return GetSelectedCount() > 1 || (one && entry.nMode != FormTemplEntry::Registered);
+    case Cmd::AddFormVariant: {
+        CFormDataType *module = Module();
+        int kind = 0;
+        const CTqDocTemplate *form = one && module ? module->GetEntryAt(GetSelectedItem(), kind, entry) : nullptr;
+        return form && form->m_nOption != 0;
+    }
+    case Cmd::ExportStructures:
+        return GetSelectedCount() > 0;
     default:
         return true;
     }

@@ -2,9 +2,19 @@
 // module's templates (templates in registration order, each template's
 // entries in order, so that a row's index is the entry's running index),
 // with the entry's icon and a check that shows whether the operator holds
-// its right. Templates that take stored variants list the stored forms of
-// their kind after their registered entries. New and open act on the one
-// selected entry through the module.
+// its right (the operator cannot tick it). Templates that take stored
+// variants list the stored forms of their kind after their registered
+// entries. New and open act on the one selected entry through the module.
+//
+// Stored variants are added (a copy of the template's last entry), deleted,
+// and pasted from the list of this or another year database of the data
+// source (clipboard format 519: the source's database name, then "kind
+// number" per row); document-structure files ("*.<data code>templ", the
+// backup archive of a work database holding the forms chosen and their
+// page settings) carry them between account sets of the same program and
+// year. A new variant never takes the number of a stored form, listed or
+// not. What the clipboard names is checked against the data source's own
+// databases before anything is read.
 //
 // The module owns the list as its window. GUI thread only.
 #pragma once
@@ -13,8 +23,11 @@
 
 #include "toolkit/lists/CTqListCtrl.h"
 
+class CAppDatabase;
 class CDatabase;
+class CFormDataType;
 class CTqDocTemplate;
+class QMenu;
 
 class CTqTemplateList : public CTqListCtrl
 {
@@ -33,19 +46,55 @@ public:
     static int AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDatabase *db);
 
     int GetSelectedKeys(QStringList &keys) override;
+    void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     QString GetClipboardFormat() const override;
     QString GetListIdentity() const override;
     void GetIcons(QList<int> &ids) override;
     void OnAdd() override;
     void OnOpen() override;
+    void OnDelete() override;
+    void OnPaste() override;
+
+    // 43407: a copy of the selected template's last entry, as a stored
+    // variant under a new number.
+    void OnAddVariant();
+    // 43410 and 43411: document-structure files.
+    void OnExportStructures();
+    void OnImportStructures();
+    // The selected rows' stored forms into the work database; false (after
+    // "没有卸出文档结构！") when none was stored.
+    bool ExportSelected(CDatabase *source, CDatabase *work);
+    // Every form of the work database into the target, asking before one
+    // replaces an entry of the module; false when there was none to load.
+    bool ImportStructures(CDatabase *work, CDatabase *target);
+    // The file's extension: the data code and "templ".
+    static QString StructureFileExtension();
+
+    // Selects, shows and focuses the row of the entry (kind, number).
+    void SelectEntry(int kind, int number);
 
 private:
     QList<CTqDocTemplate *> Templates() const;
+    CFormDataType *Module() const;
     // The entry of a row; false for a row beyond the entries.
     bool EntryOfRow(int row, FormTemplEntry *entry) const;
+    void RegisterListCommands();
+    // A tick the operator set or cleared is put back while the list is
+    // not filling itself.
+    void KeepChecks(int first, int last);
+    // The database the clipboard's identity names, checked against the
+    // data source's databases; null (nothing opened) for an unknown name.
+    CDatabase *OpenSourceDatabase(const QString &identity, CAppDatabase &other) const;
+    // The last path of group 9009, item 10 (export) or 11 (import).
+    static QString LastPath(int item);
+    static void RememberPath(int item, const QString &path);
+    // A file of the same program and year, as a document-structure file
+    // must be; false after a message.
+    static bool CheckStructureFile(const QString &path, CDatabase *work);
 
     int m_nModuleNumber;
+    bool m_bFilling = true;
     QList<int> m_rowKinds;
     QList<int> m_rowForms;
 };

@@ -1,4 +1,4 @@
-// A form document held in memory (no database) and its grid view in a
+// A form document held in memory (no database) and its form view in a
 // window of a fixed size, with the keys, clicks and clipboard the grid
 // tests drive it with.
 //
@@ -30,6 +30,11 @@ struct GridColumnSpec
     const char *align;
     int width;
     int decimals;
+    // How the totals row takes the column: T and K of its descriptor, and
+    // the formula of a computed column.
+    int total = 0;
+    int kind = 0;
+    const char *formula = "";
 };
 
 class GridTestDoc : public CTqDoc
@@ -53,6 +58,9 @@ public:
             facts.valueType = QString::fromLatin1(spec.type);
             facts.editWidth = spec.width;
             facts.maxDecimals = spec.decimals;
+            facts.total = spec.total;
+            facts.kind = spec.kind;
+            facts.formula = QString::fromUtf8(spec.formula);
             m_columnFacts.append(facts);
             m_shownColumns.append(ordinal);
             m_shownWidths.append(spec.width);
@@ -128,13 +136,15 @@ protected:
             doc->SetRowTexts(r, texts);
         }
         doc->undoStack()->clear();
-        view = std::make_unique<CForthView>(doc);
+        view.reset(MakeView(doc));
         view->resize(800, 480);
         view->onInitialUpdate();
         view->show();
         view->setFocus();
         QApplication::processEvents();
     }
+    // The view the document opens in.
+    virtual CForthView *MakeView(GridTestDoc *document) { return new CForthView(document); }
     void TearDown() override
     {
         view.reset();

@@ -2,8 +2,8 @@
 // document in its own child frame: the rules of New, Open and Properties,
 // the opening sequence, the main frame's bars and its completed menu.
 #include "PrintTestSupport.h"
-#include "DialogDriver.h"
 #include "FormDocFixture.h"
+#include "FormModuleFixture.h"
 #include "StationReportDoc.h"
 #include "YearDatabaseFixture.h"
 
@@ -94,81 +94,22 @@ public:
     QPointer<StationReportDoc> report;
 };
 
-class FormApp : public CTqApp
-{
-public:
-    void SetProductIdentity() override
-    {
-        m_nProductNumber = 16;
-        m_strDataCode = QStringLiteral("wxp");
-    }
-    void CreateModules() override { (new LineModule)->Register(); }
-};
-
 // The program started and logged in, the module's template list filled
 // (one row per entry, in running order).
-class FormOpeningDb : public testing::Test
+class FormOpeningDb : public FormModuleFixture<LineModule>
 {
 protected:
+    // Two stored forms of the second kind, one of them not offered.
+    void SeedYear(CDatabase &db) override
+    {
+        ExecSql(&db, QStringLiteral("Insert Into TqFormList Values (%1, 7, '\t线路季报', 1, 1)").arg(kStoredKind));
+        ExecSql(&db, QStringLiteral("Insert Into TqFormList Values (%1, 8, '线路草稿', 0, 1)").arg(kStoredKind));
+    }
     void SetUp() override
     {
-        const QString name = QStringLiteral("wxp00012024");
-        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(YearDatabaseFixture::create(source));
-        {
-            CDatabase setup;
-            ASSERT_TRUE(setup.Open(source.source(), name));
-            CFormPageSet::CreatePageSetTable(&setup);
-            CFormPageSet::CreateFontTable(&setup);
-            ExecSql(&setup, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')"));
-            // Two stored forms of the second kind, one of them not offered.
-            ExecSql(&setup, QStringLiteral("Insert Into TqFormList Values (%1, 7, '\t线路季报', 1, 1)").arg(kStoredKind));
-            ExecSql(&setup, QStringLiteral("Insert Into TqFormList Values (%1, 8, '线路草稿', 0, 1)").arg(kStoredKind));
-        }
-        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
-        {
-            CDaoDatabase local;
-            ASSERT_TRUE(local.Open(LocalParameterFile::path()));
-            CDsnInfo dsn;
-            dsn.m_strUser = source.user();
-            dsn.m_strDatabase = name;
-            ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
-        }
-        messages.clear();
-        {
-            ScopedDialogAnswer login(PressOkToEveryDialog);
-            ASSERT_TRUE(app.InitInstance()) << messages.texts().join(u'\n').toStdString();
-        }
-        module = static_cast<LineModule *>(app.Modules().front().get());
-        list = qobject_cast<CTqListCtrl *>(module->m_pModuleWindow);
-        ASSERT_TRUE(list);
+        FormModuleFixture::SetUp();
         ASSERT_EQ(list->GetItemCount(), 6) << "the template list fills itself at login";
-        messages.clear();
     }
-    void TearDown() override
-    {
-        if (app.MainFrame()) {
-            app.MainFrame()->mdiArea()->closeAllSubWindows();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-
-    void select(std::initializer_list<int> rows)
-    {
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            list->SetItemSelected(i, false);
-        for (int row : rows)
-            list->SetItemSelected(row, true);
-    }
-    CTqMainFrm *frame() { return app.MainFrame(); }
-    int windows() { return int(frame()->mdiArea()->subWindowList().size()); }
-
-    ScopedProgramFolder folder;
-    TestDataSource source;
-    MessageRecorder messages;
-    FormApp app;
-    LineModule *module = nullptr;
-    CTqListCtrl *list = nullptr;
 };
 
 TEST_F(FormOpeningDb, NewOpenAndPropertiesActOnlyOnOneSelectedValidEntry)

@@ -1,0 +1,53 @@
+#include "StoredForm.h"
+
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+
+namespace {
+
+const QString kCopyPrefix = QStringLiteral("复件_");
+
+} // namespace
+
+bool StoredForm::Load(CDatabase *db, int kind, int number)
+{
+    form = CFormStruct();
+    form.SetKeys(db, kind, number);
+    if (form.LoadListRow() != 1)
+        return false;
+    form.LoadColumns();
+    form.LoadTopWords();
+    form.LoadHeadNotes();
+    pageSet.Load(db, kind, QString::number(number));
+    return true;
+}
+
+bool StoredForm::StoreAs(CDatabase *db, int kind, int number, int open)
+{
+    form.SetKeys(db, kind, number);
+    form.nOpen = open;
+    ScopedTransaction transaction(db);
+    const bool stored = transaction.LockRows(CFormStruct::LockKey(kind, number)) && form.StoreDefinition();
+    if (stored)
+        pageSet.Save(db, kind, QString::number(number));
+    return transaction.Finish(stored);
+}
+
+void StoredForm::MarkAsCopy()
+{
+    if (!form.sFna.startsWith(kCopyPrefix))
+        form.sFna.prepend(kCopyPrefix);
+}
+
+int StoredForm::NextFreeNumber(CDatabase *db, int kind, int atLeast)
+{
+    const int highest = SelectCountLong(db, QStringLiteral("Max(nForm) From TqFormList Where nFlag=") + QString::number(kind));
+    return qMax(atLeast, highest) + 1;
+}
+
+bool StoredForm::IsStored(CDatabase *db, int kind, int number)
+{
+    return SelectLong(db, QStringLiteral("Select Count(*) From TqFormList Where nFlag=") + QString::number(kind)
+                              + QStringLiteral(" And nForm=") + QString::number(number))
+           > 0;
+}
