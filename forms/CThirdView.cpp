@@ -46,7 +46,6 @@ void CThirdView::TogglePageParity(int mode)
 
 void CThirdView::onInitialUpdate()
 {
-    m_bInitialised = true;
     m_nPageParity = AllPages;
     // The second layer's hooks are not called from here.
     CTqFormView::onInitialUpdate();

@@ -71,5 +71,4 @@ private:
     bool RunShortcut(int key, Qt::KeyboardModifiers modifiers);
 
     int m_nPageParity = AllPages;
-    bool m_bInitialised = false;
 };

@@ -85,6 +85,7 @@ void CTqTemplateList::RefillList()
         AppendEntriesFromTable(form, GetAppDatabase());
     }
     CreateImageLists();
+    RefreshIdentity();
     DeleteAllItems();
     m_rowKinds.clear();
     m_rowForms.clear();

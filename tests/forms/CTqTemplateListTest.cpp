@@ -243,7 +243,7 @@ TEST_F(TemplateListDb, PastingComesFromThisOrAnotherYearOfTheDataSource)
         const char *message;
         const char *stored; // the row that appears, or none
     } cases[] = {
-        {"this year: a copy under a free number", kYear, "241 3", "", "241/5/1/\\t复件_线路季报"},
+        {"copied in this list: a copy under a free number", QString(), "241 3", "", "241/5/1/\\t复件_线路季报"},
         {"another year, an entry's number: replaced", kOtherYear, "241 3", "该文档模扳已存在，覆盖吗？",
          "241/3/1/去年季报"},
         {"another year, a stored number not listed: a free one", kOtherYear, "241 4", "", "241/6/1/去年月报"},
@@ -260,7 +260,12 @@ TEST_F(TemplateListDb, PastingComesFromThisOrAnotherYearOfTheDataSource)
     for (const auto &c : cases) {
         const QStringList before = Stored();
         messages.clear();
-        PutKeys(c.identity, {c.key});
+        if (c.identity.isEmpty()) {
+            select({1});
+            ASSERT_TRUE(list->executeCommand(Cmd::EditCopy));
+        } else {
+            PutKeys(c.identity, {c.key});
+        }
         ASSERT_TRUE(list->executeCommand(Cmd::EditPaste)) << c.what;
         EXPECT_EQ(messages.texts().join(u'\n'), u8(c.message)) << c.what;
         QStringList added = Stored();

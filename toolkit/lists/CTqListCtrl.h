@@ -118,6 +118,9 @@ public:
     QAbstractItemView *CurrentView() const;
     // The identity at the head of the clipboard text read last.
     QString GetSourceIdentity() const { return m_strSourceIdentity; }
+    // Takes the list's identity again (GetListIdentity), for a list whose
+    // identity changes after Initialize.
+    void RefreshIdentity() { m_strIdentity = GetListIdentity(); }
 
     // The virtual operations of a list, with their defaults.
     virtual int GetSelectedKeys(QStringList &keys);
