@@ -107,12 +107,9 @@ void CTqTemplateList::SelectEntry(int kind, int number)
 {
     CFormDataType *module = Module();
     const int row = module ? module->IndexOfEntry(kind, number) : -1;
-    if (row < 0 || row >= GetItemCount())
+    if (row < 0)
         return;
-    for (int other = 0; other < GetItemCount(); ++other)
-        SetItemSelected(other, other == row);
-    if (QAbstractItemView *view = CurrentView())
-        view->scrollTo(view->model()->index(row, 0));
+    SelectOnly(row);
     setFocus();
 }
 
