@@ -5,6 +5,7 @@
 // engine; a damaged or foreign file is refused with nothing changed.
 #include "FormDocFixture.h"
 #include "FormModuleFixture.h"
+#include "WindowTextFit.h"
 
 #include "db/CCsRecord.h"
 #include "db/CTqDbRd.h"
@@ -184,6 +185,11 @@ TEST_F(TemplateListDb, TheMenuOffersTheListsCommandsInPlaceOfCut)
     const QModelIndex first = list->CurrentView()->model()->index(0, 0);
     list->CurrentView()->model()->setData(first, Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_TRUE(list->GetCheck(0)) << "the operator holds the right: the tick stays";
+
+    frame()->resize(900, 600);
+    frame()->show();
+    QCoreApplication::processEvents();
+    SaveWindowPng(frame(), QStringLiteral("FormTemplateList"));
 }
 
 // The copy takes a number above every stored form of its kind: the
