@@ -1,5 +1,6 @@
 #include "CBbDataType.h"
 
+#include "BbStdInterface.h"
 #include "CBbFunctions.h"
 #include "CReportVarSet.h"
 #include "CTqbbDocTemplate.h"
@@ -11,6 +12,8 @@
 #include "toolkit/ModalRunner.h"
 #include "toolkit/lists/CTqTreeCtrl.h"
 #include "util/CFilePathTool.h"
+
+#include <QDir>
 
 CTqbbDoc *CBbDataType::OpenReportDocument(const QString &path, bool database, int number, const QString &subNumber,
                                           bool readOnly)
@@ -135,4 +138,30 @@ void CBbDataType::GetDefaultVariables(CReportVarSet &variables)
     for (const auto &variable : defaults)
         variables.Add(CReportVar(QString::fromUtf8(variable.name), QString::fromUtf8(variable.formula), variable.type,
                                  QString::fromUtf8(variable.note)));
+}
+
+namespace {
+
+// The shell sets the current folder to the chosen one before each call.
+int OpenYear()
+{
+    CTqApp *app = GetTqApp();
+    return app ? app->m_accountDb.GetYear() : 0;
+}
+
+} // namespace
+
+QString CBbDataType::GetFormatSection()
+{
+    return BbStdInterface::FormatSection(GetAppDatabase());
+}
+
+void CBbDataType::ExportStdInterface()
+{
+    BbStdInterface::Export(GetAppDatabase(), OpenYear(), QDir::currentPath());
+}
+
+void CBbDataType::ImportStdInterface(const QString &formatText)
+{
+    BbStdInterface::Import(GetAppDatabase(), OpenYear(), formatText, QDir::currentPath());
 }

@@ -46,6 +46,11 @@ public:
     // the current cell, the cell that sum and count visit, and templates
     // for fetching and summing that the user completes.
     void GetDefaultVariables(CReportVarSet &variables) override;
+    // The standard interface's section "[报表]" and data files
+    // (BbStdInterface), on the open year database.
+    QString GetFormatSection() override;
+    void ExportStdInterface() override;
+    void ImportStdInterface(const QString &formatText) override;
 
 private:
     DocTemplate::MakeView m_makeView;

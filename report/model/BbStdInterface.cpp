@@ -1,0 +1,268 @@
+#include "BbStdInterface.h"
+
+#include "CBbDirItem.h"
+#include "CTqbbData.h"
+#include "CTqbbDataStore.h"
+#include "CTqbbDoc.h"
+#include "ReportTables.h"
+#include "core/BoundedFile.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "shell/admin/StdInterfaceFormat.h"
+#include "text/Gbk.h"
+#include "util/NumberText.h"
+#include "util/TextUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+const QString kSection = QStringLiteral("报表");
+const QString kTrimmed = QStringLiteral(" \n\t\r");
+const QString kMonthName = QStringLiteral("月");
+
+// The fields of a data line, in the order the export writes them.
+enum Field { Year, Period, Row, Column, Type, Value, FieldCount };
+const std::array<QString, FieldCount> kFieldNames = {
+    QStringLiteral("会计年度"), QStringLiteral("会计期间"), QStringLiteral("行号"),
+    QStringLiteral("列号"),     QStringLiteral("类型"),     QStringLiteral("值")};
+
+constexpr int kMonths = 12;
+constexpr int kMaxRow = 999;
+constexpr int kMaxColumn = 26;
+constexpr int kRowHeight = 70;
+constexpr int kColumnWidth = 400;
+constexpr int kEmptyRows = 10;
+constexpr int kEmptyColumns = 4;
+// A longer line is no line of a data file: it is skipped unread.
+constexpr qint64 kMaxLineBytes = 4096;
+
+QString DataFileName(int number)
+{
+    return QStringLiteral("报表%1.txt").arg(number);
+}
+
+// The parent reports, in the order the section and the files both take.
+CBbDirItemArray ParentReports(CDatabase *db)
+{
+    CBbDirItemArray parents;
+    if (TableExists(db, QStringLiteral("bbInfo7")))
+        CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), parents, db);
+    return parents;
+}
+
+// A text in one line of a file whose lines are split at TAB and line
+// breaks: those become blanks.
+QString OneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return text;
+}
+
+// A report name in the section: a comma would end the name early and a
+// "[" the section, so they are written in their full-width forms.
+QString SectionName(const QString &name)
+{
+    QString text = OneLine(name);
+    return text.replace(u',', u'，').replace(u'[', u'［').replace(u']', u'］');
+}
+
+// What a cell gives the data file: its parent text without codes, or its
+// child text where the parent text is blank.
+QString CellValue(const QString &cellText)
+{
+    const QString parent = CTqbbDoc::GetPartVisibleText(cellText, 0);
+    return OneLine(parent.trimmed().isEmpty() ? CTqbbDoc::GetPartVisibleText(cellText, 3) : parent);
+}
+
+QByteArray ChildTableLines(const CTqbbData &image, int year, const QString &subNo)
+{
+    QByteArray lines;
+    const int columns = image.nColNum;
+    for (qsizetype k = 0; columns > 0 && k < image.m_cellTexts.size(); ++k) {
+        const QString value = CellValue(image.m_cellTexts[k]);
+        const bool text = image.m_numFormats.value(k).first < 0 || !IsNumericText(value, 0, 0);
+        lines += Gbk::encode(QString::asprintf("%d\t", year) + subNo
+                             + QString::asprintf("\t%d\t%d\t%d\t", int(k / columns) + 1, int(k % columns) + 1,
+                                                 text ? 2 : 1)
+                             + value + QStringLiteral("\r\n"));
+    }
+    return lines;
+}
+
+// The positions of the fields in a data line, -1 where the section names
+// none; false when a field the import needs has none.
+bool ReadFieldPositions(const QString &section, int fieldCount, std::array<int, FieldCount> &positions)
+{
+    positions.fill(-1);
+    for (int n = 0; n < fieldCount; ++n) {
+        const QString field = GetFormatValue(section, QStringLiteral("字段"), n);
+        const int position = ReadLeadingInt(GetDelimitedField(field, 1, u',', QChar()).left(3));
+        const auto named = std::find(kFieldNames.begin(), kFieldNames.end(), GetDelimitedField(field, 0, u',', QChar()));
+        if (named != kFieldNames.end() && position >= 0 && position < fieldCount)
+            positions[named - kFieldNames.begin()] = position;
+    }
+    return std::all_of(positions.begin() + Period, positions.end(), [](int position) { return position >= 0; });
+}
+
+// The values of one data file, by month and then by (row, column); the
+// last line for a cell wins.
+struct ImportedReport
+{
+    QMap<int, QMap<std::pair<int, int>, QString>> months;
+    int rows = 0;
+    int columns = 0;
+};
+
+class DataFileReader
+{
+public:
+    DataFileReader(int year, int fieldCount, const std::array<int, FieldCount> &positions)
+        : m_year(year), m_fieldCount(fieldCount), m_positions(positions)
+    {
+    }
+
+    // False when the file is there but cannot be read.
+    bool Read(const QString &path, ImportedReport &report) const
+    {
+        QFile file;
+        if (BoundedFile::open(file, path, BoundedFile::kAnySize) != BoundedFile::Opened)
+            return false;
+        while (!file.atEnd()) {
+            const QByteArray chunk = file.readLine(kMaxLineBytes);
+            if (!chunk.endsWith('\n') && !file.atEnd()) {
+                SkipRestOfLine(file);
+                continue;
+            }
+            for (const QByteArray &line : chunk.split('\r'))
+                ReadLine(Gbk::decode(line).remove(u'\n'), report);
+        }
+        return file.error() == QFileDevice::NoError;
+    }
+
+private:
+    static void SkipRestOfLine(QFile &file)
+    {
+        while (!file.atEnd() && !file.readLine(kMaxLineBytes).endsWith('\n')) {
+        }
+    }
+
+    QString FieldOf(const QStringList &fields, Field field) const { return fields[m_positions[field]]; }
+
+    void ReadLine(const QString &line, ImportedReport &report) const
+    {
+        const QStringList fields = line.split(u'\t');
+        if (line.trimmed().isEmpty() || fields.size() != m_fieldCount)
+            return;
+        if (m_positions[Year] >= 0 && ReadLeadingInt(TrimChars(FieldOf(fields, Year), kTrimmed).left(4)) != m_year)
+            return;
+        const int month = ReadLeadingInt(TrimChars(FieldOf(fields, Period), kTrimmed).left(2));
+        const int row = ReadLeadingInt(FieldOf(fields, Row));
+        const int column = ReadLeadingInt(FieldOf(fields, Column));
+        const QString value = Gbk::cutToWidth(FieldOf(fields, Value), ReportTables::CellValueWidth);
+        if (month < 1 || month > kMonths || row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn
+            || value.isEmpty())
+            return;
+        report.months[month][{row, column}] = value;
+        report.rows = std::max(report.rows, row);
+        report.columns = std::max(report.columns, column);
+    }
+
+    int m_year;
+    int m_fieldCount;
+    std::array<int, FieldCount> m_positions;
+};
+
+// The parent report with its sizes and a child table per month, together.
+bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedReport &report)
+{
+    CTqbbData image;
+    image.nRowNum = report.rows < 1 ? kEmptyRows : report.rows;
+    image.nColNum = report.columns < 1 ? kEmptyColumns : report.columns;
+    image.sNa = name;
+    image.m_strTitle = name;
+    image.m_rowHeights = QList<qint32>(image.nRowNum, kRowHeight);
+    image.m_colWidths = QList<qint32>(image.nColNum, kColumnWidth);
+    const CTqbbDataStore store(db);
+    ScopedTransaction transaction(db);
+    bool ok = store.WriteBbInfo(image, number) && store.WriteBbInfo3(image, number);
+    image.m_strTitle = kMonthName;
+    for (auto month = report.months.constBegin(); ok && month != report.months.constEnd(); ++month) {
+        image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
+        for (auto cell = month->constBegin(); cell != month->constEnd(); ++cell)
+            image.m_cellTexts[image.CellIndex(cell.key().first - 1, cell.key().second - 1)] = cell.value();
+        ok = store.WriteBbInfo6(image, number, QString::number(month.key()), true);
+    }
+    return transaction.Finish(ok);
+}
+
+} // namespace
+
+QString BbStdInterface::FormatSection(CDatabase *db)
+{
+    const CBbDirItemArray parents = ParentReports(db);
+    QString section = QStringLiteral("[报表]\n报表数=%1\n").arg(parents.size());
+    for (const CBbDirItem &parent : parents)
+        section += QStringLiteral("报表名=%1,%2\n").arg(SectionName(parent.sNa), DataFileName(parent.nNo));
+    section += QStringLiteral("字段数=%1\n").arg(int(FieldCount));
+    for (int field = 0; field < FieldCount; ++field)
+        section += QStringLiteral("字段=%1,%2,2\n").arg(kFieldNames[field]).arg(field);
+    return section;
+}
+
+void BbStdInterface::Export(CDatabase *db, int year, const QString &folder)
+{
+    const CTqbbDataStore store(db);
+    for (const CBbDirItem &parent : ParentReports(db)) {
+        QFile file(QDir(folder).filePath(DataFileName(parent.nNo)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            continue;
+        CBbDirItemArray children;
+        CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(parent.nNo), children,
+                             db);
+        for (const CBbDirItem &child : std::as_const(children)) {
+            CTqbbData image;
+            if (child.sSubNo.contains(u'\\') || !store.LoadFromDb(image, parent.nNo, child.sSubNo, false))
+                continue;
+            file.write(ChildTableLines(image, year, child.sSubNo));
+        }
+    }
+}
+
+void BbStdInterface::Import(CDatabase *db, int year, const QString &formatText, const QString &folder)
+{
+    const QString section = GetFormatSection(formatText, kSection);
+    const int fieldCount = ReadLeadingInt(GetFormatValue(section, QStringLiteral("字段数"), 0).left(3));
+    std::array<int, FieldCount> positions{};
+    if (section.isEmpty() || fieldCount <= 3 || !ReadFieldPositions(section, fieldCount, positions)
+        || !ReportTables::Create(db))
+        return;
+    const DataFileReader reader(year, fieldCount, positions);
+    const int count = std::min(ReadLeadingInt(GetFormatValue(section, QStringLiteral("报表数"), 0)),
+                               int(section.count(QStringLiteral("报表名="))));
+    for (int i = 0; i < count; ++i) {
+        const QString entry = GetFormatValue(section, QStringLiteral("报表名"), i);
+        const QString name =
+            Gbk::cutToWidth(TrimChars(GetDelimitedField(entry, 0, u',', QChar()), kTrimmed), ReportTables::NameWidth);
+        const QString fileName = TrimChars(GetDelimitedField(entry, 1, u',', QChar()), kTrimmed);
+        // The files lie in the folder: a name that leads elsewhere names no
+        // file of it.
+        const QFileInfo file(QDir(folder).filePath(fileName));
+        if (fileName.isEmpty() || QFileInfo(fileName).fileName() != fileName || !file.exists() || file.isDir())
+            continue;
+        ImportedReport report;
+        if (!reader.Read(file.filePath(), report))
+            return;
+        StoreReport(db, i + 1, name, report);
+    }
+}

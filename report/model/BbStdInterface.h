@@ -1,0 +1,32 @@
+// The report module's part of the standard interface, the plain-text
+// exchange of a whole year with other systems: the section "[报表]" of the
+// format file, and one data file "报表<n>.txt" per parent report holding
+// the cells of its first-level child tables (the monthly tables), one GBK
+// line per cell: year, period, row, column, type (1 number, 2 text) and
+// value, separated by TAB.
+//
+// The import rebuilds each parent report the section lists as a plain grid
+// (name, size, row heights and column widths) numbered by its place in the
+// section, with a child table "月" per month that has values; formats,
+// formulas and deeper child tables do not travel. A report goes in whole
+// or not at all. GUI thread only (statement error boxes).
+#pragma once
+
+#include <QString>
+
+class CDatabase;
+
+class BbStdInterface
+{
+public:
+    // The section for the format file, lines ended by "\n".
+    static QString FormatSection(CDatabase *db);
+    // Writes the data files into `folder`; a file that cannot be written
+    // or a child table that cannot be read is left out without a word.
+    static void Export(CDatabase *db, int year, const QString &folder);
+    // Reads the section from the format file's text and the data files it
+    // names from `folder` into the year database (just made by the shell).
+    // Lines of another year, another field count or values out of range
+    // are skipped; a file that is there but cannot be read ends the import.
+    static void Import(CDatabase *db, int year, const QString &formatText, const QString &folder);
+};

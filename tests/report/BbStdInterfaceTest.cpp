@@ -1,0 +1,282 @@
+// The report module's standard-interface data: the section and the data
+// files written from a year database, a round trip between the engines
+// that gives the month tables back cell for cell, the lines and entries
+// the import skips, and the module's part in the shell's export.
+#include "ReportTablesFixture.h"
+#include "ScopedModalRunner.h"
+#include "ScopedProgramFolder.h"
+#include "SqliteYearDatabase.h"
+#include "TestImage.h"
+#include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
+#include "report/model/BbStdInterface.h"
+#include "report/model/CBbDataType.h"
+#include "report/model/CTqbbDataStore.h"
+#include "res/CommandIds.h"
+#include "shell/frame/CTqApp.h"
+#include "store/DataSourceList.h"
+#include "text/Gbk.h"
+#include "toolkit/dialogs/CFolderBrowseDlg.h"
+#include "ui/ControlIds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+const QChar kStdPart(1);
+
+QByteArray StdFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void StdWriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Rows of a select joined by "|", rows by "\n".
+QString StdRows(CDatabase *db, const QString &sql, int longs, int texts)
+{
+    CTqDbRd rd(longs, 0, texts, db);
+    EXPECT_TRUE(rd.Open(sql)) << sql.toStdString();
+    QStringList rows;
+    for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
+        QStringList values;
+        for (int value : std::as_const(rd.m_lValues))
+            values << QString::number(value);
+        values += rd.m_strValues;
+        rows << values.join(u'|');
+    }
+    return rows.join(u'\n');
+}
+
+// Report 5 "月报" (2 x 3): a title, numbers, a text, a negative-format
+// number and a cell whose child text stands in for a blank parent text;
+// its month tables 1 and 2 carry values of their own, its table 1\1 is
+// below the first level. Report 3 "年报, 汇总" has no child tables.
+void StoreStdReports(CDatabase *db)
+{
+    CTqbbData image = MakeImage(2, 3);
+    image.sNa = QStringLiteral("月报");
+    image.m_numFormats = {{2, 0}, {2, 0}, {2, 0}, {2, 2}, {-1, 2}, {2, 0}};
+    const CTqbbDataStore store(db);
+    auto cells = [&](const QString &month) {
+        return QStringList{QStringLiteral("\x1b") + QStringLiteral("A标题"),
+                           QString(kStdPart) + kStdPart + kStdPart + month + QStringLiteral("1"),
+                           QStringLiteral("甲'乙"),
+                           QStringLiteral(" ") + kStdPart + kStdPart + kStdPart + month + QStringLiteral(".5"),
+                           QString(kStdPart) + kStdPart + kStdPart + QStringLiteral("-") + month,
+                           QString()};
+    };
+    image.m_cellTexts = cells(QStringLiteral("1"));
+    ASSERT_TRUE(store.SaveToDb(image, 5, QStringLiteral("1"), false));
+    image.m_cellTexts = cells(QStringLiteral("2"));
+    ASSERT_TRUE(store.SaveToDb(image, 5, QStringLiteral("2"), false));
+    image.m_cellTexts = cells(QStringLiteral("9"));
+    ASSERT_TRUE(store.SaveToDb(image, 5, QStringLiteral("1\\1"), false));
+    CTqbbData plain = MakeImage(1, 1);
+    plain.sNa = QStringLiteral("年报, 汇总");
+    ASSERT_TRUE(store.SaveToDb(plain, 3, QString(), false));
+}
+
+const QString kStdSection = QStringLiteral("[报表]\n报表数=2\n报表名=年报， 汇总,报表3.txt\n报表名=月报,报表5.txt\n字段数=6\n"
+                                        "字段=会计年度,0,2\n字段=会计期间,1,2\n字段=行号,2,2\n字段=列号,3,2\n"
+                                        "字段=类型,4,2\n字段=值,5,2\n");
+
+QString StdMonthLines(const QString &month)
+{
+    return QStringLiteral("2024\t#\t1\t1\t2\t标题\r\n"
+                          "2024\t#\t1\t2\t1\t#1\r\n"
+                          "2024\t#\t1\t3\t2\t甲'乙\r\n"
+                          "2024\t#\t2\t1\t1\t#.5\r\n"
+                          "2024\t#\t2\t2\t2\t-#\r\n"
+                          "2024\t#\t2\t3\t1\t\r\n")
+        .replace(u'#', month);
+}
+
+} // namespace
+
+class BbStdInterfaceDb : public ReportTablesFixture
+{
+protected:
+    // The imported reports: "number|rows|columns|name" per report, then
+    // the directory, the sizes and the values.
+    QString Imported(CDatabase *database)
+    {
+        return StdRows(database, QStringLiteral("Select nNo,nRowNum,nColNum,sNa From bbInfo Order by nNo"), 3, 1)
+            + u'\n'
+            + StdRows(database, QStringLiteral("Select nNo,sSubNo,sNa,srptNo From bbInfo7 Order by nNo,sSubNo"), 1, 3)
+            + u'\n'
+            + StdRows(database,
+                   QStringLiteral("Select nNo,Count(*),Sum(nValue),sFlg From bbInfo3 Group by nNo,sFlg "
+                                  "Order by nNo,sFlg"),
+                   3, 1)
+            + u'\n'
+            + StdRows(database, QStringLiteral("Select nNo,nx,ny,sSubNo,sValue From bbInfo6 Order by nNo,sSubNo,ny,nx"),
+                   3, 2);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(BbStdInterfaceDb, WritesTheSectionAndOneDataFilePerParentReport)
+{
+    StoreStdReports(&db);
+    EXPECT_EQ(BbStdInterface::FormatSection(&db), kStdSection);
+    BbStdInterface::Export(&db, 2024, folder.path());
+    EXPECT_EQ(StdFileBytes(folder.filePath(QStringLiteral("报表3.txt"))), QByteArray()) << "no child tables, empty file";
+    EXPECT_EQ(StdFileBytes(folder.filePath(QStringLiteral("报表5.txt"))),
+              Gbk::encode(StdMonthLines(QStringLiteral("1")) + StdMonthLines(QStringLiteral("2"))))
+        << "codes dropped, child text for a blank parent text, a negative format makes a text, table 1\\1 "
+           "left out";
+    EXPECT_EQ(messages.count(), 0);
+
+    // Without report tables there is nothing to tell, and no error box.
+    CDatabase bare;
+    ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023) && bare.Open(source.source(), kOtherYear));
+    EXPECT_TRUE(BbStdInterface::FormatSection(&bare).startsWith(QStringLiteral("[报表]\n报表数=0\n字段数=6\n")));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// Exported on one engine and imported on the other, in both directions
+// (on SQLite both sides are SQLite): every month table comes back with the
+// values of its cells, under the report's place in the section.
+TEST_F(BbStdInterfaceDb, ARoundTripBetweenTheEnginesGivesTheMonthTablesBack)
+{
+    struct Direction
+    {
+        const char *name;
+        bool fromEmbedded;
+    };
+    for (const Direction &direction : {Direction{"embedded to tested", true}, Direction{"tested to embedded", false}}) {
+        SqliteYearDatabase embedded(kOtherYear);
+        CDatabase tested;
+        const QString testedName = QStringLiteral("wxp0009202%1").arg(direction.fromEmbedded ? 4 : 5);
+        ASSERT_TRUE(OpenWithTables(tested, testedName));
+        CDatabase *from = direction.fromEmbedded ? &embedded.db : &tested;
+        CDatabase *to = direction.fromEmbedded ? &tested : &embedded.db;
+        StoreStdReports(from);
+        QTemporaryDir exchange;
+        const QString format = BbStdInterface::FormatSection(from);
+        BbStdInterface::Export(from, 2024, exchange.path());
+        BbStdInterface::Import(to, 2024, format, exchange.path());
+
+        EXPECT_EQ(Imported(to), QStringLiteral("1|10|4|年报，汇总\n2|2|3|月报\n"
+                                               "1||年报，汇总|\n2||月报|\n2|1|月|\n2|2|月|\n"
+                                               "1|4|1600|0\n1|10|700|1\n2|3|1200|0\n2|2|140|1\n"
+                                               "2|1|1|1|标题\n2|2|1|1|11\n2|3|1|1|甲'乙\n2|1|2|1|1.5\n2|2|2|1|-1\n"
+                                               "2|1|1|2|标题\n2|2|1|2|21\n2|3|1|2|甲'乙\n2|1|2|2|2.5\n2|2|2|2|-2"))
+            << direction.name;
+        CTqbbData month;
+        ASSERT_TRUE(CTqbbDataStore(to).LoadFromDb(month, 2, QStringLiteral("2"), false)) << direction.name;
+        EXPECT_EQ(month.m_cellTexts.size(), 6);
+        EXPECT_EQ(month.m_cellTexts[3], QString(kStdPart) + kStdPart + kStdPart + QStringLiteral("2.5")) << direction.name;
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// The lines and entries the import leaves out, and what a report gets
+// from a file of no usable lines.
+TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)
+{
+    const QByteArray lines = Gbk::encode(QStringLiteral("2024\t3\t12\t5\t1\t7\r\n"
+                                                        "2024\t3\t1\t1\t2\tx\ty\tz\r\n"    // eight fields
+                                                        "2023\t3\t1\t1\t2\told\r\n"         // another year
+                                                        "2024\t13\t1\t1\t2\tm13\r\n"        // no month
+                                                        "2024\t3\t1000\t1\t2\tr\r\n"        // row beyond 999
+                                                        "2024\t3\t1\t27\t2\tc\r\n"          // column beyond 26
+                                                        "\r\n"
+                                                        "2024\t3\t2\t2\t2\tfirst\r"         // a line ended by CR
+                                                        "2024\t3\t2\t2\t2\t后'者\n"         // the last for a cell wins
+                                                        "2024\t4\t1\t1\t1\t\r\n"));          // an empty value
+    // The chosen folder lies in the test's folder, which holds a file too.
+    const QDir in(folder.filePath(QStringLiteral("in")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("in")));
+    StdWriteFile(in.filePath(QStringLiteral("报表7.txt")), lines);
+    StdWriteFile(in.filePath(QStringLiteral("空.txt")), Gbk::encode(QStringLiteral("2023\t1\t1\t1\t1\t9\r\n")));
+    StdWriteFile(folder.filePath(QStringLiteral("outside.txt")), Gbk::encode(QStringLiteral("2024\t1\t1\t1\t1\t9\n")));
+    const QString section = QStringLiteral("[帐套]\n单位名称=东城\n[报表]\n报表数=5\n"
+                                           "报表名=  甲 表 ,缺.txt\n"
+                                           "报表名=乙表,报表7.txt\n"
+                                           "报表名=丙表,空.txt\n"
+                                           "报表名=外表,../outside.txt\n"
+                                           "字段数=6\n字段=会计年度,0,2\n字段=会计期间,1,2\n字段=行号,2,2\n"
+                                           "字段=列号,3,2\n字段=类型,4,2\n字段=值,5,2\n");
+    BbStdInterface::Import(&db, 2024, section, in.path());
+    EXPECT_EQ(Imported(&db), QStringLiteral("2|12|5|乙表\n3|10|4|丙表\n"
+                                            "2||乙表|\n2|3|月|\n3||丙表|\n"
+                                            "2|5|2000|0\n2|12|840|1\n3|4|1600|0\n3|10|700|1\n"
+                                            "2|2|2|3|后'者\n2|5|12|3|7"))
+        << "a missing file, a name leading out of the folder and a fifth entry that is not there are skipped";
+
+    // Without the year field every year's line counts; without a field the
+    // import needs, or with too few fields, nothing is read.
+    CDatabase other;
+    ASSERT_TRUE(OpenWithTables(other, kOtherYear));
+    QString yearless = section;
+    yearless.replace(QStringLiteral("字段=会计年度,0,2\n"), QString());
+    BbStdInterface::Import(&other, 2024, yearless, in.path());
+    EXPECT_EQ(SelectLong(&other, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=3")), 1);
+    for (const QString &broken : {QString(section).replace(QStringLiteral("字段=值,5,2"), QStringLiteral("字段=值,9,2")),
+                                  QString(section).replace(QStringLiteral("字段数=6"), QStringLiteral("字段数=3")),
+                                  QString(section).replace(QStringLiteral("[报表]"), QStringLiteral("[表]"))}) {
+        CDatabase fresh;
+        ASSERT_TRUE(OpenWithTables(fresh, QStringLiteral("wxp00032024")));
+        BbStdInterface::Import(&fresh, 2024, broken, in.path());
+        EXPECT_EQ(SelectLong(&fresh, QStringLiteral("Select Count(*) From bbInfo7")), 0) << broken.toStdString();
+        fresh.Close();
+        source.connect()->dropDatabase(QStringLiteral("wxp00032024"));
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// The module's part in the shell's commands: the shell's export writes the
+// section into the format file and the module's data files beside it; the
+// module's import reads them from the current folder into the open year.
+TEST(BbDataTypeStdInterfaceDb, TheShellsExportCarriesTheReportsAndTheModuleReadsThemBack)
+{
+    ScopedProgramFolder programFolder;
+    MessageRecorder messages;
+    TestDataSource source;
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
+    ASSERT_TRUE(YearDatabaseFixture::create(source, kYear));
+    CTqApp app;
+    (new CBbDataType)->Register();
+    ASSERT_TRUE(app.OpenLocalDatabase());
+    app.m_dsnInfo.m_strUser = source.user();
+    app.m_dsnInfo.m_strDatabase = kYear;
+    ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, kYear, QStringLiteral("101"), false));
+    CDatabase *db = GetAppDatabase();
+    ASSERT_TRUE(ReportTables::Create(db));
+    StoreStdReports(db);
+
+    QTemporaryDir exchange;
+    ScopedModalRunner runner;
+    runner.Answer<CFolderBrowseDlg>([&](CFolderBrowseDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CFolderBrowseDlg::IdFolder)->setText(exchange.path());
+        dialog.OnOK();
+        return dialog.result();
+    });
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(app.executeCommand(Cmd::ExportStdInterface));
+    const QString format = Gbk::decode(StdFileBytes(exchange.filePath(QStringLiteral("Format.int"))));
+    EXPECT_TRUE(format.contains(QString(kStdSection).replace(u'\n', QStringLiteral("\r\n")))) << format.toStdString();
+    EXPECT_EQ(StdFileBytes(exchange.filePath(QStringLiteral("报表5.txt"))).size(),
+              Gbk::encode(StdMonthLines(QStringLiteral("1")) + StdMonthLines(QStringLiteral("2"))).size());
+
+    for (const char *table : {"bbInfo", "bbInfo3", "bbInfo5", "bbInfo6", "bbInfo7"})
+        ASSERT_TRUE(ExecSql(db, QStringLiteral("Delete From %1").arg(QLatin1String(table))));
+    QDir::setCurrent(exchange.path());
+    app.Modules().front()->ImportStdInterface(QString(format).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QDir::setCurrent(current);
+    EXPECT_EQ(SelectLong(db, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=2")), 10);
+    EXPECT_EQ(SelectString(db, QStringLiteral("Select sNa From bbInfo Where nNo=1")), QStringLiteral("年报，汇总"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
