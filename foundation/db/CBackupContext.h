@@ -21,6 +21,9 @@ struct CBackupContext
     // Data year and unit name (SYSTAB NA) of the open account set.
     int nYear = 0;
     QString strUnit;
+    // Exchange files travel between account sets: their reading checks the
+    // program and the data year, not the account set that wrote them.
+    bool bAnyAccountSet = false;
     // The logged-in operator.
     QString strOperatorName;
     QString strOperatorCode;

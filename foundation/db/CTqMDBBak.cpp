@@ -278,7 +278,8 @@ CTqMDBBak::Header CTqMDBBak::ReadHeader(ArchiveReader &reader, int mode)
     if (!reader.readText(m_strDatabase) || !reader.readInt32(program))
         return Header::Damaged;
     m_nProgram = program;
-    if (checked && (m_nProgram != m_context.nProduct || !SameAccountSet(m_strDatabase, open)))
+    if (checked
+        && (m_nProgram != m_context.nProduct || (!m_context.bAnyAccountSet && !SameAccountSet(m_strDatabase, open))))
         return Header::Mismatch;
     if (!reader.readInt32(year))
         return Header::Damaged;

@@ -6,7 +6,8 @@
 //
 // Reading has four modes: 0 tells whether a file is such an archive; 1
 // reads its header and checks it against the open account set (program
-// number, data code and set number of the database name, data year); 2
+// number, data code and set number of the database name unless the
+// context takes any account set, data year); 2
 // replaces the database by the file's contents after those checks; 3
 // replaces it without them. A replacement reads and checks the whole file
 // first, fills a fresh database and puts it in place only when all rows are

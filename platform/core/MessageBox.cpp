@@ -16,7 +16,7 @@ public:
         std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
         if (request.defaultAnswer)
             return request.defaultAnswer;
-        return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel ? IDYES : IDOK;
+        return FirstAnswer(request.buttons);
     }
 };
 
@@ -25,6 +25,11 @@ Installed<MessageBoxService> service(standardError);
 QString caption;
 
 } // namespace
+
+int FirstAnswer(MsgButtons buttons)
+{
+    return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? IDOK : IDYES;
+}
 
 MessageBoxService *MessageBoxService::current()
 {

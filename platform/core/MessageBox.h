@@ -9,11 +9,16 @@
 
 #include <QString>
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesAllNoAll: yes, yes to all, no, no to all (a question asked for each
+// of several things).
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesAllNoAll };
 enum class MsgIcon { None, Stop, Information, Question, Warning };
 
 // The answers, numbered as the system's callers compare them.
-enum MsgAnswer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum MsgAnswer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7, IDYESALL = 20, IDNOALL = 21 };
+
+// The answer of a box's first button (IDYES or IDOK).
+int FirstAnswer(MsgButtons buttons);
 
 struct MessageRequest
 {
@@ -40,7 +45,7 @@ public:
     static QString defaultCaption();
 };
 
-// Shows a box and returns the answer (IDOK, IDCANCEL, IDYES or IDNO);
+// Shows a box and returns the answer of the button pressed;
 // `defaultAnswer` names the button that Enter presses (0: the first).
 int ShowMessage(const QString &text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                 const QString &caption = {}, int defaultAnswer = 0);

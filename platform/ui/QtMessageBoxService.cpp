@@ -16,6 +16,8 @@ QMessageBox::StandardButtons qtButtons(MsgButtons buttons)
         return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::YesAllNoAll:
+        return QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll;
     }
     return QMessageBox::Ok;
 }
@@ -44,6 +46,10 @@ QMessageBox::StandardButton qtButton(int answer)
         return QMessageBox::Yes;
     case IDNO:
         return QMessageBox::No;
+    case IDYESALL:
+        return QMessageBox::YesToAll;
+    case IDNOALL:
+        return QMessageBox::NoToAll;
     case IDCANCEL:
         return QMessageBox::Cancel;
     case IDOK:
@@ -60,6 +66,10 @@ int answerOf(int qtAnswer)
         return IDYES;
     case QMessageBox::No:
         return IDNO;
+    case QMessageBox::YesToAll:
+        return IDYESALL;
+    case QMessageBox::NoToAll:
+        return IDNOALL;
     case QMessageBox::Cancel:
         return IDCANCEL;
     default:

@@ -285,6 +285,7 @@ TEST_F(CTqMDBBakDb, HeaderChecksRefuseOtherProgramsYearsAndAccountSets)
         int year;
         const char *database;
         bool matches;
+        bool anyAccountSet = false;
     };
     const Case cases[] = {
         {"same set", 7, 2024, "wxp00012024", true},
@@ -292,6 +293,9 @@ TEST_F(CTqMDBBakDb, HeaderChecksRefuseOtherProgramsYearsAndAccountSets)
         {"other year", 7, 2025, "wxp00012024", false},
         {"other account set", 7, 2024, "wxp00022024", false},
         {"other data code", 7, 2024, "wxq00012024", false},
+        {"an exchange from another set", 7, 2024, "wxp00022024", true, true},
+        {"an exchange of another program", 8, 2024, "wxp00022024", false, true},
+        {"an exchange of another year", 7, 2025, "wxp00022024", false, true},
     };
     for (const Case &c : cases) {
         // One connection to a database at a time: the open year database
@@ -303,10 +307,12 @@ TEST_F(CTqMDBBakDb, HeaderChecksRefuseOtherProgramsYearsAndAccountSets)
             ASSERT_TRUE(other.Open(source.source(), name));
         }
         CDatabase *target = name == kYear ? &db : &other;
-        EXPECT_EQ(CTqMDBBak(target, context(c.product, c.year)).LoadBackup(path, 1), c.matches) << c.name;
+        CBackupContext checked = context(c.product, c.year);
+        checked.bAnyAccountSet = c.anyAccountSet;
+        EXPECT_EQ(CTqMDBBak(target, checked).LoadBackup(path, 1), c.matches) << c.name;
         if (!c.matches) {
-            EXPECT_FALSE(CTqMDBBak(target, context(c.product, c.year)).LoadBackup(path, 2)) << c.name;
-            EXPECT_TRUE(CTqMDBBak(target, context(c.product, c.year)).LoadBackup(path, 3)) << c.name;
+            EXPECT_FALSE(CTqMDBBak(target, checked).LoadBackup(path, 2)) << c.name;
+            EXPECT_TRUE(CTqMDBBak(target, checked).LoadBackup(path, 3)) << c.name;
         }
     }
     EXPECT_EQ(messages.count(), 0) << "mismatches are the caller's to tell";

@@ -17,7 +17,7 @@ int MessageRecorder::show(const MessageRequest &request)
         return m_answers.takeFirst();
     if (request.defaultAnswer)
         return request.defaultAnswer;
-    return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel ? IDYES : IDOK;
+    return FirstAnswer(request.buttons);
 }
 
 QStringList MessageRecorder::texts() const
