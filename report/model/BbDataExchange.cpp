@@ -1,0 +1,380 @@
+#include "BbDataExchange.h"
+
+#include "BbTreePath.h"
+#include "CTqbbData.h"
+#include "CTqbbDataStore.h"
+#include "ReportTables.h"
+#include "core/MessageBox.h"
+#include "db/CCsRecord.h"
+#include "db/CTqMDBBak.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "toolkit/dialogs/CWaitBox.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kWorkPrefix = QStringLiteral("BbDataMDB");
+constexpr int kUnitGroup = 9010;
+constexpr int kUnitItem = 2;
+const QString kUnitItemName = QStringLiteral("上报表单位名称");
+// The name of a level a load makes only to hold the child tables below it.
+const QString kMissingLevel = QStringLiteral("?");
+
+void Stop(const QString &text)
+{
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+}
+
+void Inform(const QString &text)
+{
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::Information);
+}
+
+// The levels above a sub-number, nearest first: "3\1\2" gives "3\1", "3"
+// and "" (the parent report).
+QStringList LevelsAbove(const QString &subNo)
+{
+    QStringList levels;
+    for (qsizetype at = subNo.lastIndexOf(u'\\'); at > 0; at = subNo.lastIndexOf(u'\\', at - 1))
+        levels << subNo.left(at);
+    levels << QString();
+    return levels;
+}
+
+bool IsLevelAbove(const QString &level, const QString &subNo)
+{
+    return level != subNo && (level.isEmpty() || subNo.startsWith(level + u'\\'));
+}
+
+int FindEntry(int number, const QString &subNo, const CBbDirItemArray &entries)
+{
+    CBbDirItem found;
+    return found.FindInArray(number, subNo, entries);
+}
+
+} // namespace
+
+BbDataExchange::BbDataExchange(CDatabase *yearDatabase, const CBackupContext &context)
+    : m_pYear(yearDatabase), m_context(context)
+{
+}
+
+CBackupContext BbDataExchange::ArchiveContext() const
+{
+    CBackupContext context = m_context;
+    context.bAnyAccountSet = true;
+    // The report tables belong to the report module, which may not be
+    // asked to make them everywhere.
+    context.createTables = [tables = m_context.createTables](CDatabase *db) {
+        if (tables)
+            tables(db);
+        ReportTables::Create(db);
+    };
+    return context;
+}
+
+bool BbDataExchange::CreateWorkDatabase()
+{
+    if (!m_work.Create(m_pYear, kWorkPrefix)) {
+        Stop(QStringLiteral("建立临时数据库失败！"));
+        return false;
+    }
+    ArchiveContext().createTables(m_work.Connection());
+    return true;
+}
+
+void BbDataExchange::DropWorkDatabase()
+{
+    const QString name = m_work.Name();
+    if (!m_work.Drop())
+        Stop(QStringLiteral("删除临时数据库%1失败！").arg(name));
+}
+
+bool BbDataExchange::ExportRow(int number, const QString &subNo, BbExchangeRow &row) const
+{
+    CBbDirItem entry;
+    CBbDirItem parent;
+    if (!entry.ReadEntry(number, subNo, m_pYear) || !parent.ReadEntry(number, QString(), m_pYear))
+        return false;
+    row = {entry.srptNo, BbTreePath::KeyText(number, subNo), parent.sNa};
+    return true;
+}
+
+bool BbDataExchange::Export(const QList<BbExchangeRow> &rows, const QString &unitName, const QString &path)
+{
+    if (rows.isEmpty()) {
+        Stop(QStringLiteral("未选择源报表！"));
+        return false;
+    }
+    CWaitBox wait;
+    bool ok = CreateWorkDatabase();
+    CDatabase *work = m_work.Connection();
+    for (const BbExchangeRow &row : rows) {
+        if (ok && !row.key.isEmpty())
+            ok = CopyRowOut(row, work);
+    }
+    if (ok) {
+        CCsRecord store(work);
+        CCsRecord unit;
+        unit.Set(kUnitGroup, kUnitItem, kUnitItemName, unitName);
+        ok = store.Delete(kUnitGroup, kUnitItem) && store.Insert(unit);
+    }
+    if (ok) {
+        CBackupContext context = ArchiveContext();
+        context.strUnit = unitName;
+        CTqMDBBak archive(work, context);
+        archive.SetProgress(&wait);
+        ok = archive.SaveBackup(path);
+    }
+    wait.Hide();
+    if (ok)
+        Inform(QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(path));
+    DropWorkDatabase();
+    return ok;
+}
+
+// A table that cannot be read is left out; only a failing write into the
+// work database fails the export.
+bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
+{
+    int number = 0;
+    QString subNo;
+    CBbDirItem::ParseKey(row.key, number, subNo);
+    CBbDirItem entry;
+    CBbDirItem parent;
+    if (!entry.ReadEntry(number, subNo, m_pYear) || !parent.ReadEntry(number, QString(), m_pYear))
+        return true;
+    if (entry.srptNo != row.reportingNo) {
+        CBbDirItem changed = entry;
+        changed.srptNo = row.reportingNo;
+        changed.Modify(entry, m_pYear);
+    }
+    CTqbbData image;
+    if (!CTqbbDataStore(m_pYear).LoadFromDb(image, number, subNo, !subNo.isEmpty()))
+        return true;
+    image.srptNo = row.reportingNo;
+    if (subNo.isEmpty())
+        return CTqbbDataStore(work).SaveToDb(image, number, QString(), false);
+    image.m_strTitle = parent.sNa;
+    return CTqbbDataStore(work).WriteBbInfo6(image, number, subNo, true);
+}
+
+bool BbDataExchange::OpenFile(const QString &path)
+{
+    CWaitBox wait;
+    m_strFileUnit.clear();
+    if (!CreateWorkDatabase())
+        return false;
+    CTqMDBBak archive(m_work.Connection(), ArchiveContext());
+    archive.SetProgress(&wait);
+    if (!CheckFile(path) || !archive.LoadBackup(path, 3)) {
+        DropWorkDatabase();
+        return false;
+    }
+    const QString unit = CCsRecord(m_work.Connection()).GetValue(kUnitGroup, kUnitItem);
+    m_strFileUnit = unit.isEmpty() ? archive.m_strUnit : unit;
+    wait.Hide();
+    Inform(QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(path));
+    return true;
+}
+
+// The header is read before anything else: a file of another program or
+// year goes no further.
+bool BbDataExchange::CheckFile(const QString &path)
+{
+    const CBackupContext context = ArchiveContext();
+    CTqMDBBak header(m_work.Connection(), context);
+    if (!header.LoadBackup(path, 0)) {
+        // One that could not be read at all was told already.
+        const QFileInfo file(path);
+        if (file.isFile() && file.isReadable())
+            Stop(QStringLiteral("“%1”不是报表数据文件！").arg(path));
+        return false;
+    }
+    if (header.LoadBackup(path, 1))
+        return true;
+    // A damaged header was told; a mismatch is told here.
+    if (header.m_nProgram != context.nProduct)
+        Stop(QStringLiteral("“%1”不是本软件的报表数据文件！").arg(path));
+    else if (header.m_nYear != context.nYear)
+        Stop(QStringLiteral("“%1”是%2年度的报表数据文件，不能载入%3年度！")
+                 .arg(path, QString::number(header.m_nYear), QString::number(context.nYear)));
+    return false;
+}
+
+void BbDataExchange::CloseFile()
+{
+    m_strFileUnit.clear();
+    if (!m_work.Name().isEmpty())
+        DropWorkDatabase();
+}
+
+QList<BbExchangeRow> BbDataExchange::FileRows()
+{
+    QList<BbExchangeRow> rows;
+    if (!IsFileOpen())
+        return rows;
+    CBbDirItemArray entries;
+    CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_work.Connection());
+    for (const CBbDirItem &entry : std::as_const(entries))
+        rows.append({entry.srptNo, BbTreePath::KeyText(entry.nNo, entry.sSubNo), entry.sNa});
+    return rows;
+}
+
+bool BbDataExchange::IsLoadable(const BbExchangeRow &row) const
+{
+    int source = 0;
+    int target = 0;
+    QString sourceSub;
+    QString targetSub;
+    if (!BbTreePath::ParseSoundKey(row.key, source, sourceSub) || !BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub)
+        || sourceSub.isEmpty() != targetSub.isEmpty())
+        return false;
+    CBbDirItem parent;
+    return targetSub.isEmpty() || parent.ReadEntry(target, QString(), m_pYear);
+}
+
+BbLoadPlan BbDataExchange::BuildLoadPlan(const QList<BbExchangeRow> &rows, const QString &unitName) const
+{
+    BbLoadPlan plan;
+    CBbDirItemArray year;
+    CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), year, m_pYear);
+    for (const BbExchangeRow &row : rows) {
+        int source = 0;
+        int target = 0;
+        QString sourceSub;
+        QString targetSub;
+        if (!IsLoadable(row) || !BbTreePath::ParseSoundKey(row.key, source, sourceSub)
+            || !BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub))
+            continue;
+        QString name = row.name;
+        if (!targetSub.isEmpty()) {
+            const int present = FindEntry(target, targetSub, year);
+            name = present >= 0 ? year[present].sNa : unitName;
+        }
+        plan.targets.Add(CBbDirItem(target, targetSub, name, QString()));
+        plan.sources.Add(CBbDirItem(source, sourceSub, row.name, row.reportingNo));
+    }
+    // Every level above a child table is there, in the year or in the load.
+    for (qsizetype i = 0; i < plan.targets.size(); ++i) {
+        const CBbDirItem target = plan.targets[i];
+        if (target.sSubNo.isEmpty())
+            continue;
+        for (const QString &level : LevelsAbove(target.sSubNo)) {
+            const int present = FindEntry(target.nNo, level, year);
+            const int loaded = FindEntry(target.nNo, level, plan.targets);
+            if (present < 0 && loaded < 0) {
+                plan.targets.Add(CBbDirItem(target.nNo, level, kMissingLevel, QString()));
+                plan.sources.Add(CBbDirItem());
+            } else if (present >= 0 && loaded >= 0) {
+                plan.targets[loaded].sNa = year[present].sNa;
+            }
+        }
+    }
+    for (const CBbDirItem &entry : std::as_const(year)) {
+        bool above = false;
+        for (const CBbDirItem &target : std::as_const(plan.targets))
+            above = above || (target.nNo == entry.nNo && IsLevelAbove(entry.sSubNo, target.sSubNo));
+        if (above && FindEntry(entry.nNo, entry.sSubNo, plan.targets) < 0)
+            plan.preview.Add(entry);
+    }
+    plan.preview += plan.targets;
+    return plan;
+}
+
+bool BbDataExchange::Load(const BbLoadPlan &plan)
+{
+    if (plan.targets.isEmpty() || !IsFileOpen()) {
+        Stop(QStringLiteral("没有可载入的报表！"));
+        return false;
+    }
+    CWaitBox wait;
+    LoadState state;
+    state.wait = &wait;
+    bool ok = true;
+    // Reports first: a child table takes the grid of its report as loaded.
+    for (bool reports : {true, false}) {
+        for (qsizetype i = 0; i < plan.targets.size(); ++i) {
+            const CBbDirItem &target = plan.targets[i];
+            if (target.sSubNo.isEmpty() != reports)
+                continue;
+            ok = (reports ? LoadReport(target, plan.sources.value(i), state)
+                          : LoadChildTable(target, plan.sources.value(i), state))
+                && ok;
+        }
+    }
+    wait.Hide();
+    Inform(QStringLiteral("数据载入完毕！"));
+    return ok;
+}
+
+bool BbDataExchange::MayReplace(const QString &question, LoadState &state)
+{
+    if (state.answer != Answer::Ask)
+        return state.answer == Answer::All;
+    state.wait->Hide();
+    const int reply = ShowMessage(question, MsgButtons::YesAllNoAll, MsgIcon::Question);
+    state.wait->Show();
+    if (reply == IDYESALL)
+        state.answer = Answer::All;
+    else if (reply == IDNOALL)
+        state.answer = Answer::None;
+    return reply == IDYES || reply == IDYESALL;
+}
+
+// A report that replaces one of another grid takes the child data of the
+// old one with it: those values would no longer lie in their cells.
+bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state)
+{
+    CTqbbData image;
+    if (!CTqbbDataStore(m_work.Connection()).LoadFromDb(image, source.nNo, QString(), false))
+        return true;
+    image.sNa = target.sNa;
+    image.m_strTitle = target.sNa;
+    image.srptNo.clear();
+    const CTqbbDataStore year(m_pYear);
+    CTqbbData present;
+    CBbDirItem entry;
+    const bool exists = year.ReadBbInfo(present, target.nNo) || entry.ReadEntry(target.nNo, QString(), m_pYear);
+    const bool regrid = exists && (present.nRowNum != image.nRowNum || present.nColNum != image.nColNum)
+        && CBbDirItem::HasChildData(target.nNo, m_pYear);
+    if (exists) {
+        QString question = QStringLiteral("报表“(%1)%2”已存在，要用载入的报表替换它吗？")
+                               .arg(QString::number(target.nNo), present.sNa.isEmpty() ? entry.sNa : present.sNa);
+        if (regrid)
+            question += QStringLiteral("\n它的子表数据与载入报表的行列不符，将一并删除。");
+        if (!MayReplace(question, state))
+            return true;
+    }
+    ScopedTransaction transaction(m_pYear);
+    bool ok = transaction.LockRows(QStringLiteral("report %1").arg(target.nNo))
+        && year.SaveToDb(image, target.nNo, QString(), false);
+    if (ok && regrid)
+        ok = ExecSql(m_pYear, QStringLiteral("Delete From bbInfo6 Where nNo=%1").arg(target.nNo));
+    return transaction.Finish(ok);
+}
+
+bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state)
+{
+    const CTqbbDataStore year(m_pYear);
+    CBbDirItem present;
+    const bool exists = present.ReadEntry(target.nNo, target.sSubNo, m_pYear);
+    CTqbbData image;
+    if (source.sSubNo.isEmpty()) {
+        image.m_strTitle = target.sNa;
+        return exists || year.WriteBbInfo7(image, target.nNo, target.sSubNo);
+    }
+    if (!year.LoadFromDb(image, target.nNo, QString(), true)
+        || !CTqbbDataStore(m_work.Connection()).ReadBbInfo6(image, source.nNo, source.sSubNo, true))
+        return true;
+    image.m_strTitle = target.sNa;
+    image.srptNo.clear();
+    if (exists
+        && !MayReplace(QStringLiteral("子表“(%1)%2”已存在，要用载入的数据替换它吗？")
+                           .arg(BbTreePath::KeyText(target.nNo, target.sSubNo), present.sNa),
+                       state))
+        return true;
+    return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true);
+}

@@ -1,0 +1,120 @@
+// The report-data exchange between units: reports and child tables of a
+// year database, each given a reporting number (the number of the table at
+// the receiving unit: a report number, or a report number and a
+// sub-number), written with the unit's name into a report data file
+// ("*.bbdata"), and loaded from such a file into another unit's year
+// database at their reporting numbers.
+//
+// A file is the backup archive of a work database of the exchange's own
+// (WorkDatabase, "BbDataMDB" and a number) holding the report tables of the
+// exported tables and the unit's name; a load reads it into such a
+// database and keeps it until the file is closed. A file is read only when
+// it is an archive of this program and of the open data year, and only
+// after it was read whole: a damaged file changes nothing.
+//
+// Names, sub-numbers and reporting numbers from a file are checked before
+// they are used and reach the year database through the report store
+// only. Loading over a report or child table that exists asks first (with
+// "all" and "none"); each target is replaced in one transaction, a parent
+// report together with the child data that no longer fits its grid.
+//
+// Messages tell the operator every outcome. GUI thread only.
+#pragma once
+
+#include "CBbDirItem.h"
+#include "db/CBackupContext.h"
+#include "db/WorkDatabase.h"
+
+#include <QList>
+#include <QString>
+
+class CWaitBox;
+
+// One table to exchange: its reporting number, its key in the database it
+// comes from ("N" or "N\S") and its name (a child table's parent report's).
+struct BbExchangeRow
+{
+    QString reportingNo;
+    QString key;
+    QString name;
+
+    bool operator==(const BbExchangeRow &) const = default;
+};
+
+// Where a load puts each table: the targets in the year database with the
+// tables they are read from (number 0 and no sub-number for a level made
+// only to hold the tables below it), and the directory entries a preview
+// shows: the targets and the levels above them that are there already.
+struct BbLoadPlan
+{
+    CBbDirItemArray sources;
+    CBbDirItemArray targets;
+    CBbDirItemArray preview;
+};
+
+class BbDataExchange
+{
+public:
+    static constexpr const char *kExtension = "bbdata";
+
+    // `context` names the program, the data year and the operator for the
+    // files written and read, and makes the tables of a year database.
+    BbDataExchange(CDatabase *yearDatabase, const CBackupContext &context);
+
+    // The export row of table (number, sub-number) of the year database;
+    // false when the directory lacks it or its parent report.
+    bool ExportRow(int number, const QString &subNo, BbExchangeRow &row) const;
+    // Writes the rows' tables and the unit name into the file, after
+    // storing each row's reporting number in the year directory.
+    bool Export(const QList<BbExchangeRow> &rows, const QString &unitName, const QString &path);
+
+    // Reads a file into the work database, the file opened before (if
+    // any) closed first; false, the work database gone, when it is no
+    // file of this program and year or cannot be read whole.
+    bool OpenFile(const QString &path);
+    bool IsFileOpen() const { return m_work.IsOpen(); }
+    // Drops the work database.
+    void CloseFile();
+    // One row per directory entry of the open file.
+    QList<BbExchangeRow> FileRows();
+    // The reporting unit's name the open file carries.
+    QString FileUnitName() const { return m_strFileUnit; }
+
+    // Whether a row of the open file can go to its reporting number: both
+    // a report, or both a child table and the reporting number's report in
+    // the year database.
+    bool IsLoadable(const BbExchangeRow &row) const;
+    // The targets of the rows that can be loaded; a new child table gets
+    // the unit's name, an existing one keeps its own.
+    BbLoadPlan BuildLoadPlan(const QList<BbExchangeRow> &rows, const QString &unitName) const;
+    // Stores the plan's tables (reports first); false when there was none
+    // to load or a write failed.
+    bool Load(const BbLoadPlan &plan);
+
+    // The name of the work database made last; empty when none is open.
+    QString WorkDatabaseName() const { return m_work.Name(); }
+
+private:
+    enum class Answer { Ask, All, None };
+    // A load's answer to the question before a replacement so far, and its
+    // wait box, hidden while a question shows.
+    struct LoadState
+    {
+        Answer answer = Answer::Ask;
+        CWaitBox *wait = nullptr;
+    };
+
+    bool CreateWorkDatabase();
+    void DropWorkDatabase();
+    CBackupContext ArchiveContext() const;
+    bool CheckFile(const QString &path);
+    bool CopyRowOut(const BbExchangeRow &row, CDatabase *work);
+    static bool MayReplace(const QString &question, LoadState &state);
+    bool LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
+    bool LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
+
+    CDatabase *m_pYear;
+    CBackupContext m_context;
+    WorkDatabase m_work;
+    QString m_strFileUnit;
+};
