@@ -1,0 +1,89 @@
+#include "BbChildTables.h"
+
+#include "CBbDirItem.h"
+#include "ReportTables.h"
+#include "core/MessageBox.h"
+#include "db/BatchInsert.h"
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "text/Gbk.h"
+#include "util/TextUtil.h"
+
+#include <QSet>
+
+namespace {
+
+bool Refuse(const QString &text)
+{
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+bool HasChildTables(int number, const QString &subNo, CDatabase *db)
+{
+    const QString below = subNo.isEmpty() ? QStringLiteral("sSubNo<>''")
+                                          : SqlLike(QStringLiteral("sSubNo"), SqlLikeEscape(subNo) + QStringLiteral("\\%"));
+    return SelectLong(db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 And ").arg(number) + below) > 0;
+}
+
+// The units' numbers and names; false after a message when a code is no
+// number. Units of the same number after the first are left out.
+bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units)
+{
+    CTqDbRd rd(0, 0, 2, db);
+    if (!rd.Open(QStringLiteral("Select KNO,NA From CKDW Order by KNO")))
+        return false;
+    QSet<QString> numbers;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        const QString code = rd.m_strValues[0].trimmed();
+        QString number = code;
+        while (number.size() > 1 && number.startsWith(u'0'))
+            number.remove(0, 1);
+        if (number.isEmpty() || !IsAllDigits(number))
+            return Refuse(QStringLiteral("单位代码“%1”不是整数，不能作为子表号！").arg(code));
+        if (!numbers.contains(number)) {
+            numbers.insert(number);
+            units.append({number, Gbk::cutToWidth(rd.m_strValues[1], ReportTables::NameWidth)});
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase *db)
+{
+    ScopedTransaction transaction(db);
+    // Two workstations generating at once would both find no child table.
+    if (!transaction.LockRows(QStringLiteral("report %1").arg(number)))
+        return false;
+    if (HasChildTables(number, subNo, db))
+        return Refuse(QStringLiteral("该表已有子表！"));
+    QList<std::pair<QString, QString>> tables;
+    if (kind == Units) {
+        if (!ReadUnits(db, tables))
+            return false;
+    } else {
+        const int count = kind == Months ? 12 : 4;
+        for (int i = 1; i <= count; ++i)
+            tables.append({QString::number(i), kind == Months ? QStringLiteral("月") : QStringLiteral("季")});
+    }
+    const QString head = subNo.isEmpty() ? QString() : subNo + u'\\';
+    for (const auto &[table, name] : std::as_const(tables)) {
+        // A unit's number counts the separator even under a report.
+        const int width = Gbk::byteWidth(head + table) + (kind == Units && head.isEmpty() ? 1 : 0);
+        if (width > ReportTables::SubNumberWidth)
+            return Refuse(QStringLiteral("该表子表的长度不够！"));
+    }
+    BatchInsert insert(db, QStringLiteral("bbInfo7"),
+                       {QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"), QStringLiteral("srptNo")});
+    bool ok = true;
+    for (const auto &[table, name] : std::as_const(tables))
+        ok = ok && insert.Add({number, head + table, name, QString()});
+    ok = ok && insert.Finish();
+    if (!ok)
+        ShowSqlError(insert.Statement());
+    return transaction.Finish(ok);
+}

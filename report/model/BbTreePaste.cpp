@@ -1,0 +1,76 @@
+#include "BbTreePaste.h"
+
+#include "BbTreePath.h"
+#include "CBbDirItem.h"
+#include "CTqbbData.h"
+#include "CTqbbDataStore.h"
+#include "core/MessageBox.h"
+#include "db/CDatabase.h"
+#include "db/ScopedTransaction.h"
+
+#include <algorithm>
+
+namespace {
+
+void Stop(const QString &text)
+{
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+}
+
+bool IsDatabaseOfSource(const QString &name, CDatabase *db)
+{
+    if (!SqlEngine::isPlainName(name) || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+        return false;
+    const QStringList databases = db->engine()->databases();
+    return std::any_of(databases.begin(), databases.end(),
+                       [&](const QString &database) { return database.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+CDatabase *BbTreePaste::SourceDatabase(const QString &identity, CDatabase *treeDatabase, CDatabase &opened)
+{
+    if (identity.compare(treeDatabase->GetDatabaseName(), Qt::CaseInsensitive) == 0)
+        return treeDatabase;
+    if (IsDatabaseOfSource(identity, treeDatabase) && opened.Open(treeDatabase->engine()->dataSource(), identity))
+        return &opened;
+    Stop(QStringLiteral("打开源数据库：") + identity + QStringLiteral(" 失败！"));
+    return nullptr;
+}
+
+bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString &identity, const QStringList &target,
+                        CDatabase *treeDatabase, QStringList &pasted)
+{
+    const bool shape = structure ? !copied.isEmpty() && !target.isEmpty() : copied.size() == 1;
+    if (!shape || !BbTreePath::IsSoundPath(copied) || (structure && !BbTreePath::IsSoundPath(target))
+        || !treeDatabase || !treeDatabase->IsOpen())
+        return false;
+    int sourceNo = 0;
+    QString sourceSub;
+    BbTreePath::ParsePath(copied, sourceNo, sourceSub);
+    CDatabase opened;
+    CDatabase *source = SourceDatabase(identity, treeDatabase, opened);
+    if (!source)
+        return false;
+    ScopedTransaction transaction(treeDatabase);
+    if (structure) {
+        int targetNo = 0;
+        QString targetSub;
+        BbTreePath::ParsePath(target, targetNo, targetSub);
+        const bool ok = transaction.LockRows(QStringLiteral("report %1").arg(targetNo))
+            && CBbDirItem::CopyStructure(sourceNo, sourceSub, targetNo, targetSub, treeDatabase, source);
+        pasted = target;
+        return transaction.Finish(ok);
+    }
+    CTqbbData header;
+    if (!CTqbbDataStore(source).ReadBbInfo(header, sourceNo)) {
+        Stop(QStringLiteral("源报表已不存在！"));
+        return false;
+    }
+    // Pastes of the same report at once would take the same new number.
+    int newNo = -1;
+    const bool ok = transaction.LockRows(QStringLiteral("report numbers"))
+        && CBbDirItem::CopyReport(sourceNo, newNo, treeDatabase, source);
+    BbTreePath::MakePath(pasted, newNo, QString());
+    return transaction.Finish(ok);
+}
