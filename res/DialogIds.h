@@ -52,6 +52,8 @@ constexpr int ReportCalc = 834;
 constexpr int ReportPassword = 835;
 constexpr int ReportPasswordSet = 836;
 constexpr int ReportPasswordConfirm = 837;
+// The export and load of report data.
+constexpr int ReportExchange = 794;
 
 // The variables of formulas: a variable set and one variable.
 constexpr int VarTable = 820;

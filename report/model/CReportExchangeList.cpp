@@ -1,0 +1,186 @@
+#include "CReportExchangeList.h"
+
+#include "core/MessageBox.h"
+#include "res/CommandIds.h"
+#include "toolkit/lists/CListItemModel.h"
+#include "ui/MenuBuilder.h"
+#include "util/TextUtil.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QColor>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+const QString kBlanks = QStringLiteral(" \n\t\r");
+
+} // namespace
+
+CReportExchangeList::CReportExchangeList(QWidget *parent) : CTqListCtrl(parent) {}
+
+void CReportExchangeList::Setup()
+{
+    Initialize();
+    SetViewType(LVS_REPORT);
+    SetSingleSelection(true);
+    AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    InsertColumns({QStringLiteral("上报表号"), QStringLiteral("原表号"), QStringLiteral("原表名")}, {100, 100, 160});
+    connect(CurrentView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_pOwner && GetSelectedItem() >= 0)
+            m_pOwner->RowSelected(GetSelectedItem());
+    });
+}
+
+void CReportExchangeList::GetIcons(QList<int> &ids)
+{
+    ids << 625 << 700;
+}
+
+void CReportExchangeList::AddExchangeRow(const BbExchangeRow &row, int image)
+{
+    AddRow({row.reportingNo, row.key, row.name}, image);
+    SetRowImage(GetItemCount() - 1, image);
+}
+
+// Without a picture for the image an unloadable row would look like the
+// others: its texts are grey too.
+void CReportExchangeList::SetRowImage(int row, int image)
+{
+    QAbstractItemModel *model = CurrentView()->model();
+    model->setData(model->index(row, ReportingNoColumn), image, CListItemModel::ImageRole);
+    const QVariant colour = image == UnloadableImage ? QVariant(QColor(Qt::gray)) : QVariant();
+    for (int column = 0; column < GetColumnCount(); ++column)
+        model->setData(model->index(row, column), colour, Qt::ForegroundRole);
+}
+
+int CReportExchangeList::FindRow(int column, const QString &text) const
+{
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (GetItemText(row, column) == text)
+            return row;
+    }
+    return -1;
+}
+
+void CReportExchangeList::SelectRow(int row)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    CurrentView()->setCurrentIndex(CurrentView()->model()->index(row, 0));
+    CurrentView()->scrollTo(CurrentView()->model()->index(row, 0));
+}
+
+QList<BbExchangeRow> CReportExchangeList::Rows() const
+{
+    QList<BbExchangeRow> rows;
+    for (int row = 0; row < GetItemCount(); ++row)
+        rows.append({GetItemText(row, ReportingNoColumn), GetItemText(row, KeyColumn), GetItemText(row, NameColumn)});
+    return rows;
+}
+
+void CReportExchangeList::OnPrepareContextMenu(QMenu *popup)
+{
+    for (QAction *action : popup->actions()) {
+        switch (MenuBuilder::commandOf(action)) {
+        case Cmd::New:
+        case Cmd::Open:
+        case Cmd::EditCopy:
+        case Cmd::EditCut:
+        case Cmd::EditPaste:
+        case Cmd::EditSelectAll:
+            popup->removeAction(action);
+            break;
+        case Cmd::Modify:
+            action->setText(QStringLiteral("编辑上报表号(&M)\tCtrl+M"));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool CReportExchangeList::CanDoCommand(int id)
+{
+    switch (id) {
+    case Cmd::New:
+    case Cmd::EditCopy:
+    case Cmd::EditCut:
+    case Cmd::EditPaste:
+    case Cmd::EditSelectAll:
+        return false;
+    case Cmd::Open:
+    case Cmd::Modify:
+    case Cmd::Delete:
+        return GetSelectedItem() >= 0;
+    default:
+        return true;
+    }
+}
+
+void CReportExchangeList::OnDelete()
+{
+    const int row = GetSelectedItem();
+    if (row < 0)
+        return;
+    DeleteItem(row);
+    if (m_pOwner)
+        m_pOwner->RowRemoved();
+    SelectRow(qMin(row, GetItemCount() - 1));
+}
+
+QLineEdit *CReportExchangeList::BeginEdit()
+{
+    if (m_editor || !IsCommandEnabled(Cmd::Modify))
+        return m_editor;
+    m_nEditRow = GetSelectedItem();
+    QAbstractItemView *view = CurrentView();
+    m_editor = new QLineEdit(GetItemText(m_nEditRow, ReportingNoColumn), view->viewport());
+    m_editor->setGeometry(view->visualRect(view->model()->index(m_nEditRow, ReportingNoColumn)));
+    m_editor->installEventFilter(this);
+    connect(m_editor, &QLineEdit::returnPressed, this, [this] { EndEdit(true); });
+    m_editor->show();
+    m_editor->selectAll();
+    m_editor->setFocus();
+    return m_editor;
+}
+
+bool CReportExchangeList::EndEdit(bool accept)
+{
+    if (!m_editor)
+        return false;
+    const QString typed = TrimChars(m_editor->text(), kBlanks);
+    const int row = m_nEditRow;
+    m_editor->removeEventFilter(this);
+    m_editor->hide();
+    m_editor->deleteLater();
+    m_editor = nullptr;
+    m_nEditRow = -1;
+    CurrentView()->setFocus();
+    if (!accept || typed == TrimChars(GetItemText(row, ReportingNoColumn), kBlanks))
+        return false;
+    if (!CheckNumbering(typed, -1, u'\\')) {
+        ShowMessage(QStringLiteral("上报表号中有非法字符！"), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    return m_pOwner && m_pOwner->AcceptReportingNumber(row, typed);
+}
+
+// The editor ends with Escape (unchanged) or when it loses the focus.
+bool CReportExchangeList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            EndEdit(false);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            EndEdit(true);
+            return false;
+        }
+    }
+    return CTqListCtrl::eventFilter(watched, event);
+}

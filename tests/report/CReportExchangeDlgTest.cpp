@@ -1,0 +1,227 @@
+// The report-data exchange dialog driven as an operator would: tables
+// chosen in the tree join the export list, reporting numbers are edited
+// in place, OK writes the file and the dialog stays; in load mode the
+// chosen file fills the list, the tree previews the load and OK stores it;
+// closing drops the exchange's work database. Pictures of both modes are
+// saved beside the test binary.
+#include "ReportTablesFixture.h"
+#include "ScopedModalRunner.h"
+#include "TestImage.h"
+#include "WindowTextFit.h"
+#include "db/SqlHelpers.h"
+#include "db/SystemTables.h"
+#include "report/model/CReportExchangeDlg.h"
+#include "report/model/CTqbbDataStore.h"
+#include "res/CommandIds.h"
+#include "toolkit/lists/CListItemModel.h"
+#include "ui/ControlIds.h"
+#include "ui/MenuBuilder.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+CBackupContext DialogContext()
+{
+    CBackupContext context;
+    context.nProduct = 16;
+    context.nYear = 2024;
+    context.createTables = [](CDatabase *db) { SystemTables::Create(db); };
+    return context;
+}
+
+QStringList TreeTexts(QTreeWidgetItem *item, const QString &indent = QString())
+{
+    QStringList texts{indent + item->text(0)};
+    for (int i = 0; i < item->childCount(); ++i)
+        texts += TreeTexts(item->child(i), indent + u' ');
+    return texts;
+}
+
+QStringList MenuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QStringList ListTexts(CReportExchangeList *list)
+{
+    QStringList rows;
+    for (const BbExchangeRow &row : list->Rows())
+        rows << row.reportingNo + u'|' + row.key + u'|' + row.name;
+    return rows;
+}
+
+} // namespace
+
+class CReportExchangeDlgDb : public ReportTablesFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportTablesFixture::SetUp();
+        const CTqbbDataStore store(&db);
+        for (int number : {10, 5}) {
+            CTqbbData image = MakeImage(2, 2);
+            image.sNa = QStringLiteral("报表%1").arg(number);
+            ASSERT_TRUE(store.SaveToDb(image, number, QString(), false));
+        }
+        CTqbbData child = MakeImage(2, 2);
+        for (const QString &sub : {QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("2\\1")}) {
+            child.m_strTitle = QStringLiteral("子表") + sub;
+            ASSERT_TRUE(store.WriteBbInfo6(child, 5, sub, true));
+        }
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update SYSTAB Set NA='东城供电所'")));
+    }
+
+    // Chooses the tree item of the path and gives the tree a command.
+    static void TreeCommand(CReportExchangeDlg &dialog, const QStringList &path, int command)
+    {
+        ASSERT_TRUE(dialog.Tree()->SelectPath(path));
+        ASSERT_TRUE(dialog.Tree()->executeCommand(command));
+    }
+
+    static void EditReportingNumber(CReportExchangeDlg &dialog, int row, const QString &text)
+    {
+        dialog.List()->SelectRow(row);
+        QLineEdit *editor = dialog.List()->BeginEdit();
+        ASSERT_TRUE(editor);
+        editor->setText(text);
+        dialog.List()->EndEdit(true);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(CReportExchangeDlgDb, ExportTakesTheChosenTablesWithTheirReportingNumbers)
+{
+    CReportExchangeDlg dialog(CReportExchangeDlg::ExportMode, &db, DialogContext());
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("导出报表"));
+    EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdUnit)->text(), QStringLiteral("东城供电所"));
+    EXPECT_EQ(TreeTexts(dialog.Tree()->topLevelItem(0)),
+              (QStringList{QStringLiteral("我的报表"), QStringLiteral(" (5)报表5"), QStringLiteral("  (2)子表2"),
+                           QStringLiteral("   (1)子表2\\1"), QStringLiteral("  (10)子表10"),
+                           QStringLiteral(" (10)报表10")}))
+        << "reports and child tables in the order of their numbers";
+    EXPECT_EQ(MenuTexts(dialog.Tree()->GetContextMenu()),
+              (QStringList{QStringLiteral("此表导出(&o)\tCtrl+O"), QStringLiteral("-"), QStringLiteral("刷新"),
+                           QStringLiteral("-"), QStringLiteral("帮助(&H)\tF1"), QStringLiteral("计算器(&B)\tF12")}));
+    EXPECT_TRUE(MenuTexts(dialog.List()->GetContextMenu()).contains(QStringLiteral("编辑上报表号(&M)\tCtrl+M")));
+
+    dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(0));
+    EXPECT_FALSE(dialog.Tree()->IsCommandEnabled(Cmd::Open)) << "the root is no table";
+    TreeCommand(dialog, {QStringLiteral("5"), QStringLiteral("2")}, Cmd::Open);
+    TreeCommand(dialog, {QStringLiteral("5")}, Cmd::Modify);
+    TreeCommand(dialog, {QStringLiteral("5"), QStringLiteral("2")}, Cmd::Open);
+    EXPECT_EQ(ListTexts(dialog.List()), (QStringList{QStringLiteral("|5\\2|报表5"), QStringLiteral("|5|报表5")}))
+        << "a table is listed once";
+    EXPECT_EQ(dialog.List()->GetSelectedItem(), 0) << "the list follows the tree";
+    dialog.List()->SelectRow(1);
+    QStringList shown;
+    dialog.Tree()->GetItemPath(shown, nullptr);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("5")}) << "the tree follows the list";
+
+    EditReportingNumber(dialog, 0, QStringLiteral(" 7\\3 "));
+    EditReportingNumber(dialog, 1, QStringLiteral("7\\\\3"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("上报表号中有非法字符！")});
+    EditReportingNumber(dialog, 1, QStringLiteral("7"));
+    EXPECT_EQ(ListTexts(dialog.List()), (QStringList{QStringLiteral("7\\3|5\\2|报表5"), QStringLiteral("7|5|报表5")}));
+
+    messages.clear();
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未指定备份件！")});
+    const QString path = folder.filePath(QStringLiteral("东城.bbdata"));
+    FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->setText(path);
+    messages.clear();
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(path)});
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(dialog.result() == QDialog::Accepted) << "the dialog stays open";
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo='2'")),
+              QStringLiteral("7\\3"));
+
+    dialog.List()->SelectRow(0);
+    ASSERT_TRUE(dialog.List()->executeCommand(Cmd::Delete));
+    dialog.List()->SelectRow(0);
+    ASSERT_TRUE(dialog.List()->executeCommand(Cmd::Delete));
+    messages.clear();
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未选择源报表！")});
+    EXPECT_TRUE(CutTexts(&dialog).isEmpty()) << CutTexts(&dialog).join(u'\n').toStdString();
+    SaveWindowPng(&dialog, QStringLiteral("CReportExchangeDlg-export"));
+}
+
+TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
+{
+    QString path = folder.filePath(QStringLiteral("上报.bbdata"));
+    {
+        BbDataExchange exporter(&db, DialogContext());
+        ASSERT_TRUE(exporter.Export({{QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("报表10")},
+                                     {QStringLiteral("5\\7"), QStringLiteral("5\\2"), QStringLiteral("报表5")},
+                                     {QStringLiteral("6\\1"), QStringLiteral("5\\10"), QStringLiteral("报表5")}},
+                                    QStringLiteral("西城供电所"), path));
+    }
+    CReportExchangeDlg dialog(CReportExchangeDlg::LoadMode, &db, DialogContext());
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("载入报表"));
+    EXPECT_EQ(MenuTexts(dialog.Tree()->GetContextMenu()),
+              (QStringList{QStringLiteral("刷新"), QStringLiteral("-"), QStringLiteral("帮助(&H)\tF1"),
+                           QStringLiteral("计算器(&B)\tF12")}));
+    messages.clear();
+    dialog.OnOK();
+    FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->setText(path);
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("未指定备份件！"), QStringLiteral("未未打开指定备份件！")}));
+
+    ScopedModalRunner runner;
+    runner.Answer<QFileDialog>([&](QFileDialog &files) {
+        EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptOpen);
+        files.selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    messages.clear();
+    FindControlAs<QPushButton>(&dialog, CReportExchangeDlg::IdBrowse)->click();
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(path)});
+    EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdUnit)->text(), QStringLiteral("西城供电所"));
+    EXPECT_EQ(ListTexts(dialog.List()),
+              (QStringList{QStringLiteral("6\\1|5\\10|报表5"), QStringLiteral("5\\7|5\\2|报表5"),
+                           QStringLiteral("8|10|报表10")}))
+        << "the file's own directory rows";
+    EXPECT_EQ(TreeTexts(dialog.Tree()->topLevelItem(0)),
+              (QStringList{QStringLiteral("我的报表"), QStringLiteral(" (5)报表5"), QStringLiteral("  (7)西城供电所"),
+                           QStringLiteral(" (8)报表10")}))
+        << "report 6 is not there: its row is not loaded";
+    auto rowImage = [&](int row) {
+        return dialog.List()->CurrentView()->model()->index(row, 0).data(CListItemModel::ImageRole).toInt();
+    };
+    EXPECT_EQ(rowImage(0), int(CReportExchangeList::UnloadableImage));
+    EXPECT_EQ(rowImage(1), int(CReportExchangeList::LoadableImage));
+    EXPECT_TRUE(CutTexts(&dialog).isEmpty()) << CutTexts(&dialog).join(u'\n').toStdString();
+    SaveWindowPng(&dialog, QStringLiteral("CReportExchangeDlg-load"));
+
+    EditReportingNumber(dialog, 0, QStringLiteral("10\\4"));
+    EXPECT_EQ(rowImage(0), int(CReportExchangeList::LoadableImage));
+    EXPECT_TRUE(TreeTexts(dialog.Tree()->topLevelItem(0)).contains(QStringLiteral("  (4)西城供电所")));
+    QStringList shown;
+    dialog.Tree()->GetItemPath(shown, nullptr);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("10"), QStringLiteral("4")})) << "the edited row's target is shown";
+
+    messages.clear();
+    dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("数据载入完毕！")});
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sNa From bbInfo7 Where nNo=10 And sSubNo='4'")),
+              QStringLiteral("西城供电所"));
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=8")), QStringLiteral("报表10"));
+    dialog.OnCancel();
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+    for (const QString &name : source.connect()->databases())
+        EXPECT_FALSE(name.startsWith(QStringLiteral("bbdatamdb"), Qt::CaseInsensitive)) << name.toStdString();
+}
