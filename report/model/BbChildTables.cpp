@@ -23,8 +23,9 @@ bool Refuse(const QString &text)
 
 bool HasChildTables(int number, const QString &subNo, CDatabase *db)
 {
-    const QString below = subNo.isEmpty() ? QStringLiteral("sSubNo<>''")
-                                          : SqlLike(QStringLiteral("sSubNo"), SqlLikeEscape(subNo) + QStringLiteral("\\%"));
+    const QString pattern = SqlLikeEscape(subNo) + QStringLiteral("\\%");
+    const QString below =
+        subNo.isEmpty() ? QStringLiteral("sSubNo<>''") : SqlLike(QStringLiteral("sSubNo"), pattern);
     return SelectLong(db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 And ").arg(number) + below) > 0;
 }
 
@@ -77,8 +78,9 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
         if (width > ReportTables::SubNumberWidth)
             return Refuse(QStringLiteral("该表子表的长度不够！"));
     }
-    BatchInsert insert(db, QStringLiteral("bbInfo7"),
-                       {QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"), QStringLiteral("srptNo")});
+    const QStringList columns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
+                              QStringLiteral("srptNo")};
+    BatchInsert insert(db, QStringLiteral("bbInfo7"), columns);
     bool ok = true;
     for (const auto &[table, name] : std::as_const(tables))
         ok = ok && insert.Add({number, head + table, name, QString()});

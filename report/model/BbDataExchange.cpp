@@ -16,9 +16,6 @@
 namespace {
 
 const QString kWorkPrefix = QStringLiteral("BbDataMDB");
-constexpr int kUnitGroup = 9010;
-constexpr int kUnitItem = 2;
-const QString kUnitItemName = QStringLiteral("上报表单位名称");
 // The name of a level a load makes only to hold the child tables below it.
 const QString kMissingLevel = QStringLiteral("?");
 
@@ -55,6 +52,8 @@ int FindEntry(int number, const QString &subNo, const CBbDirItemArray &entries)
 }
 
 } // namespace
+
+const QString BbDataExchange::kUnitItemName = QStringLiteral("上报表单位名称");
 
 BbDataExchange::BbDataExchange(CDatabase *yearDatabase, const CBackupContext &context)
     : m_pYear(yearDatabase), m_context(context)
@@ -118,8 +117,8 @@ bool BbDataExchange::Export(const QList<BbExchangeRow> &rows, const QString &uni
     if (ok) {
         CCsRecord store(work);
         CCsRecord unit;
-        unit.Set(kUnitGroup, kUnitItem, kUnitItemName, unitName);
-        ok = store.Delete(kUnitGroup, kUnitItem) && store.Insert(unit);
+        unit.Set(kSettingsGroup, kUnitItem, kUnitItemName, unitName);
+        ok = store.Delete(kSettingsGroup, kUnitItem) && store.Insert(unit);
     }
     if (ok) {
         CBackupContext context = ArchiveContext();
@@ -173,7 +172,7 @@ bool BbDataExchange::OpenFile(const QString &path)
         DropWorkDatabase();
         return false;
     }
-    const QString unit = CCsRecord(m_work.Connection()).GetValue(kUnitGroup, kUnitItem);
+    const QString unit = CCsRecord(m_work.Connection()).GetValue(kSettingsGroup, kUnitItem);
     m_strFileUnit = unit.isEmpty() ? archive.m_strUnit : unit;
     wait.Hide();
     Inform(QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(path));
@@ -229,7 +228,8 @@ bool BbDataExchange::IsLoadable(const BbExchangeRow &row) const
     int target = 0;
     QString sourceSub;
     QString targetSub;
-    if (!BbTreePath::ParseSoundKey(row.key, source, sourceSub) || !BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub)
+    if (!BbTreePath::ParseSoundKey(row.key, source, sourceSub)
+        || !BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub)
         || sourceSub.isEmpty() != targetSub.isEmpty())
         return false;
     CBbDirItem parent;

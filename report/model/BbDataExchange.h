@@ -56,6 +56,12 @@ class BbDataExchange
 {
 public:
     static constexpr const char *kExtension = "bbdata";
+    // Group 9010 of the parameter store: the reporting unit's name (item
+    // 2, "上报表单位名称") in a file as in the local parameter file, which
+    // also keeps the last export file (item 0) and load file (item 1).
+    static constexpr int kSettingsGroup = 9010;
+    static constexpr int kUnitItem = 2;
+    static const QString kUnitItemName;
 
     // `context` names the program, the data year and the operator for the
     // files written and read, and makes the tables of a year database.

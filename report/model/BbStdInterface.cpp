@@ -108,7 +108,8 @@ bool ReadFieldPositions(const QString &section, int fieldCount, std::array<int, 
     for (int n = 0; n < fieldCount; ++n) {
         const QString field = GetFormatValue(section, QStringLiteral("字段"), n);
         const int position = ReadLeadingInt(GetDelimitedField(field, 1, u',', QChar()).left(3));
-        const auto named = std::find(kFieldNames.begin(), kFieldNames.end(), GetDelimitedField(field, 0, u',', QChar()));
+        const QString name = GetDelimitedField(field, 0, u',', QChar());
+        const auto named = std::find(kFieldNames.begin(), kFieldNames.end(), name);
         if (named != kFieldNames.end() && position >= 0 && position < fieldCount)
             positions[named - kFieldNames.begin()] = position;
     }

@@ -22,13 +22,8 @@
 
 namespace {
 
-// The local parameter file's group of the exchange: the last export file
-// (item 0), the last load file (1) and the last unit name typed (2).
-constexpr int kSettingsGroup = 9010;
-constexpr int kUnitSetting = 2;
 constexpr int kUnitWidth = 40;
 const QString kFileSettingName = QStringLiteral("报表数据文件");
-const QString kUnitSettingName = QStringLiteral("上报表单位名称");
 
 void Stop(const QString &text)
 {
@@ -105,7 +100,7 @@ bool CReportExchangeDlg::OnInitDialog()
     if (IsExport()) {
         setWindowTitle(QStringLiteral("导出报表"));
         m_ok->setText(QStringLiteral("&S.导出"));
-        const QString unit = LocalSetting(kUnitSetting);
+        const QString unit = LocalSetting(BbDataExchange::kUnitItem);
         m_unit->setText(unit.isEmpty() ? SelectString(m_pYear, QStringLiteral("Select NA From SYSTAB")) : unit);
     } else {
         setWindowTitle(QStringLiteral("载入报表"));
@@ -125,7 +120,7 @@ int CReportExchangeDlg::TreeColumn() const
 QString CReportExchangeDlg::LocalSetting(int item) const
 {
     CDaoDatabase *local = GetLocalDatabase();
-    return local ? CCsRecord(local).GetValue(kSettingsGroup, item) : QString();
+    return local ? CCsRecord(local).GetValue(BbDataExchange::kSettingsGroup, item) : QString();
 }
 
 void CReportExchangeDlg::StoreLocalSetting(int item, const QString &name, const QString &value) const
@@ -135,8 +130,8 @@ void CReportExchangeDlg::StoreLocalSetting(int item, const QString &name, const 
         return;
     CCsRecord store(local);
     CCsRecord row;
-    row.Set(kSettingsGroup, item, name, value);
-    store.Delete(kSettingsGroup, item);
+    row.Set(BbDataExchange::kSettingsGroup, item, name, value);
+    store.Delete(BbDataExchange::kSettingsGroup, item);
     store.Insert(row);
 }
 
@@ -193,7 +188,7 @@ bool CReportExchangeDlg::CheckData()
     }
     if (IsExport()) {
         m_exchange.Export(m_list->Rows(), m_unit->text(), path);
-        StoreLocalSetting(kUnitSetting, kUnitSettingName, m_unit->text());
+        StoreLocalSetting(BbDataExchange::kUnitItem, BbDataExchange::kUnitItemName, m_unit->text());
     } else if (m_exchange.IsFileOpen()) {
         m_exchange.Load(m_exchange.BuildLoadPlan(m_list->Rows(), m_unit->text()));
     } else {

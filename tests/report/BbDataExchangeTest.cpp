@@ -185,7 +185,8 @@ TEST_F(BbDataExchangeDb, ALoadedReportSetIsTheExportedOneCellForCell)
         StoreExchangeReport(to, 9, {});
         const QString path = Exported(from, {{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("报表5")},
                                              {QStringLiteral("9\\3"), QStringLiteral("5\\1"), QStringLiteral("报表5")},
-                                             {QStringLiteral("9\\2\\1"), QStringLiteral("5\\2"), QStringLiteral("报表5")}});
+                                             {QStringLiteral("9\\2\\1"), QStringLiteral("5\\2"),
+                                              QStringLiteral("报表5")}});
 
         BbDataExchange exchange(to, ExchangeContext());
         ASSERT_TRUE(exchange.OpenFile(path));

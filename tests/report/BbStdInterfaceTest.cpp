@@ -177,7 +177,7 @@ TEST_F(BbStdInterfaceDb, ARoundTripBetweenTheEnginesGivesTheMonthTablesBack)
         CTqbbData month;
         ASSERT_TRUE(CTqbbDataStore(to).LoadFromDb(month, 2, QStringLiteral("2"), false)) << direction.name;
         EXPECT_EQ(month.m_cellTexts.size(), 6);
-        EXPECT_EQ(month.m_cellTexts[3], QString(kStdPart) + kStdPart + kStdPart + QStringLiteral("2.5")) << direction.name;
+        EXPECT_EQ(month.m_cellTexts[3], QString(3, kStdPart) + QStringLiteral("2.5")) << direction.name;
     }
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }

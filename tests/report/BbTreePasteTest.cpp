@@ -87,7 +87,8 @@ TEST_F(BbTreePasteDb, AReportCopiedInLastYearIsPastedWithItsChildTablesValues)
 TEST_F(BbTreePasteDb, AStructureGoesBelowTheTargetWithoutValues)
 {
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(8,'','年报','')")));
-    const ControlClipboardText copied = CopiedThroughTheClipboard(kOtherYear, {QStringLiteral("5"), QStringLiteral("3")});
+    const ControlClipboardText copied =
+        CopiedThroughTheClipboard(kOtherYear, {QStringLiteral("5"), QStringLiteral("3")});
     EXPECT_FALSE(Paste(false, copied)) << "only a whole report is pasted by a plain paste";
     EXPECT_FALSE(Paste(true, copied)) << "a structure needs a target";
     ASSERT_TRUE(Paste(true, copied, {QStringLiteral("8")}));

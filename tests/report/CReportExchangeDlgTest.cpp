@@ -5,6 +5,7 @@
 // closing drops the exchange's work database. Pictures of both modes are
 // saved beside the test binary.
 #include "ReportTablesFixture.h"
+#include "ScopedProgramFolder.h"
 #include "ScopedModalRunner.h"
 #include "TestImage.h"
 #include "WindowTextFit.h"
@@ -13,6 +14,7 @@
 #include "report/model/CReportExchangeDlg.h"
 #include "report/model/CTqbbDataStore.h"
 #include "res/CommandIds.h"
+#include "shell/frame/CTqApp.h"
 #include "toolkit/lists/CListItemModel.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
@@ -224,4 +226,46 @@ TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
     EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
     for (const QString &name : source.connect()->databases())
         EXPECT_FALSE(name.startsWith(QStringLiteral("bbdatamdb"), Qt::CaseInsensitive)) << name.toStdString();
+}
+
+// The unit name of the last export and the last file of each mode are
+// kept in the local parameter file and offered the next time.
+TEST_F(CReportExchangeDlgDb, TheLastFileAndUnitNameAreOfferedAgain)
+{
+    ScopedProgramFolder programFolder;
+    CTqApp app;
+    ASSERT_TRUE(app.OpenLocalDatabase());
+    const QString path = folder.filePath(QStringLiteral("记住.bbdata"));
+    QString offered;
+    ScopedModalRunner runner;
+    runner.Answer<QFileDialog>([&](QFileDialog &files) {
+        offered = files.selectedFiles().value(0);
+        files.selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    {
+        CReportExchangeDlg dialog(CReportExchangeDlg::ExportMode, &db, DialogContext());
+        dialog.InitDialog();
+        FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdUnit)->setText(QStringLiteral("南城供电所"));
+        FindControlAs<QPushButton>(&dialog, CReportExchangeDlg::IdBrowse)->click();
+        EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->text(), path);
+        EXPECT_TRUE(offered.endsWith(QStringLiteral("/南城供电所报表数据.bbdata"))) << offered.toStdString();
+        TreeCommand(dialog, {QStringLiteral("5")}, Cmd::Open);
+        dialog.OnOK();
+        ASSERT_TRUE(QFileInfo(path).isFile());
+    }
+    CReportExchangeDlg again(CReportExchangeDlg::ExportMode, &db, DialogContext());
+    again.InitDialog();
+    EXPECT_EQ(FindControlAs<QLineEdit>(&again, CReportExchangeDlg::IdUnit)->text(), QStringLiteral("南城供电所"));
+    FindControlAs<QPushButton>(&again, CReportExchangeDlg::IdBrowse)->click();
+    EXPECT_EQ(offered, path);
+
+    CReportExchangeDlg load(CReportExchangeDlg::LoadMode, &db, DialogContext());
+    load.InitDialog();
+    FindControlAs<QPushButton>(&load, CReportExchangeDlg::IdBrowse)->click();
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("/报表数据.bbdata"))) << "nothing loaded before";
+    FindControlAs<QLineEdit>(&load, CReportExchangeDlg::IdFile)->clear();
+    FindControlAs<QPushButton>(&load, CReportExchangeDlg::IdBrowse)->click();
+    EXPECT_EQ(offered, path);
+    load.OnCancel();
 }
