@@ -132,6 +132,17 @@ constexpr int ImportStructures = 43411;
 constexpr int SaveReportAsText = 33358;
 constexpr int StoreReportInFiles = 43349;
 constexpr int StoreReportInDatabase = 32850;
+// The report directory: child tables generated under a table, a copied
+// child-table structure pasted, report data exported and loaded; in a
+// report window also its own table copied and a copied report pasted.
+constexpr int MakeMonthTables = 33355;
+constexpr int MakeQuarterTables = 33356;
+constexpr int MakeUnitTables = 33357;
+constexpr int PasteStructure = 43351;
+constexpr int ExportReports = 43352;
+constexpr int LoadReports = 43353;
+constexpr int CopyReport = 43354;
+constexpr int PasteReport = 43355;
 
 // The report view: the cell part typed into, the print orders, the jobs of
 // the fill menu, formats, alignments, table lines and the format bar.

@@ -84,7 +84,8 @@ QList<MenuItemResource> formMenuPopups()
                    item(Cmd::WindowTileVert, "垂直平铺(&V)")})};
 }
 
-// The menu of report windows: file and storage, editing and the edit
+// The menu of report windows: file, storage and the report-data exchange,
+// editing, the report directory's copy, paste and child tables, the edit
 // states, the fill jobs, the view's bars, the window's panes and help.
 QList<MenuItemResource> reportPopups()
 {
@@ -94,12 +95,17 @@ QList<MenuItemResource> reportPopups()
                    item(Cmd::FileSaveAs, "另存为(&A)..."), item(Cmd::SaveReportAsText, "保存成文本文档 ..."),
                    separator(), item(Cmd::StoreReportInFiles, "表保存格式：文件"),
                    item(Cmd::StoreReportInDatabase, "表保存格式：数据库"), separator(),
+                   item(Cmd::ExportReports, "导出报表 ..."), item(Cmd::LoadReports, "载入报表 ..."), separator(),
                    item(Cmd::FilePageSetup, "打印页面设置(&L)..."), item(Cmd::FilePrint, "打印(&P)...\tCtrl+P"),
                    item(Cmd::FilePrintPreview, "打印预览(&V)"), separator(), item(Cmd::AppExit, "退出(&X)")}),
             popup("编辑(&E)",
                   {item(Cmd::EditUndo, "撤消(&U)\tCtrl+Z"), item(Cmd::EditRedo, "恢复撤消(&R)\tCtrl+Y"), separator(),
                    item(Cmd::EditCut, "剪切(&T)\tCtrl+X"), item(Cmd::EditCopy, "复制(&C)\tCtrl+C"),
-                   item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V"), separator(),
+                   item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V"), separator(), item(Cmd::CopyReport, "复制本表"),
+                   item(Cmd::PasteReport, "粘贴报表"), item(Cmd::PasteStructure, "粘贴子表结构 ..."), separator(),
+                   item(Cmd::MakeMonthTables, "产生当前报表的月子表"),
+                   item(Cmd::MakeQuarterTables, "产生当前报表的季子表"),
+                   item(Cmd::MakeUnitTables, "产生当前报表的单位子表"), separator(),
                    item(Cmd::EditParentText, "母表正文编辑状态\tF2"), item(Cmd::EditChildText, "子表正文编辑状态\tF3"),
                    item(Cmd::EditFetchFormula, "取数公式编辑状态\tF4"), item(Cmd::EditAuditFormula, "审核公式编辑状态"),
                    separator(), item(Cmd::PrintByRows, "逐行打印状态(&H)"),

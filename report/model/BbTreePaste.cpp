@@ -7,6 +7,7 @@
 #include "core/MessageBox.h"
 #include "db/CDatabase.h"
 #include "db/ScopedTransaction.h"
+#include "toolkit/lists/ControlClipboardText.h"
 
 #include <algorithm>
 
@@ -73,4 +74,29 @@ bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString
         && CBbDirItem::CopyReport(sourceNo, newNo, treeDatabase, source);
     BbTreePath::MakePath(pasted, newNo, QString());
     return transaction.Finish(ok);
+}
+
+QString BbTreePaste::ClipboardFormat()
+{
+    return ControlClipboardText::Format(kClipboardFormat);
+}
+
+bool BbTreePaste::CanPaste()
+{
+    return ControlClipboardText::IsAvailable(ClipboardFormat());
+}
+
+bool BbTreePaste::Copy(const QStringList &path, CDatabase *db, QWidget *owner)
+{
+    ControlClipboardText text;
+    text.identity = db->GetDatabaseName();
+    text.lines = path;
+    return text.Put(ClipboardFormat(), owner);
+}
+
+bool BbTreePaste::PasteClipboard(bool structure, const QStringList &target, CDatabase *treeDatabase, QWidget *owner,
+                                 QStringList &pasted)
+{
+    const std::optional<ControlClipboardText> copied = ControlClipboardText::Take(ClipboardFormat(), owner);
+    return copied && Paste(structure, copied->lines, copied->identity, target, treeDatabase, pasted);
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class CDatabase;
+class QWidget;
 
 class BbTreePaste
 {
@@ -28,6 +29,16 @@ public:
     // False when there is nothing to paste, or after a message.
     static bool Paste(bool structure, const QStringList &copied, const QString &identity, const QStringList &target,
                       CDatabase *treeDatabase, QStringList &pasted);
+
+    // The clipboard format under which the trees copy, and whether the
+    // clipboard holds a copy.
+    static QString ClipboardFormat();
+    static bool CanPaste();
+    // Copies the path of a table of `db` as a report tree copies its item.
+    static bool Copy(const QStringList &path, CDatabase *db, QWidget *owner);
+    // Paste with what the clipboard holds; false when it holds no copy.
+    static bool PasteClipboard(bool structure, const QStringList &target, CDatabase *treeDatabase, QWidget *owner,
+                               QStringList &pasted);
 
 private:
     // The database of that name of the tree's data source, opened into

@@ -14,7 +14,6 @@ namespace {
 
 enum Image { RootImage = 0, ReportImage = 1, OpenReportImage = 2, ChildImage = 3 };
 
-const QString kAdministrator = QStringLiteral("101");
 
 // The number an item text begins with: "(12)月报" gives "12".
 QString ItemNumber(const QString &text)
@@ -192,7 +191,7 @@ bool CBbExChangeTree::CanDoCommand(int id)
     if (id == Cmd::Calculator || id == Cmd::RefreshTree || id == Cmd::Help)
         return true;
     const CTqApp *app = GetTqApp();
-    if (app && app->m_accountDb.GetOperatorCode() == kAdministrator)
+    if (app && app->IsAdministrator())
         return false;
     QStringList path;
     switch (id) {

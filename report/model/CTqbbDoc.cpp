@@ -45,6 +45,7 @@ void CTqbbDoc::AddCommands()
     onCommand(
         Cmd::StoreReportInDatabase, [this] { SwitchStorage(true); },
         [this](CommandState &state) { state.check(m_bInDatabase); });
+    AddDirectoryCommands();
 }
 
 // The number, the sub-number and both paths stay: the next save finds

@@ -248,6 +248,11 @@ private:
     ReportChange ReturnTo(int editState, int column, int row, int caret);
     void AnnounceChange(const ReportChange &change);
     void AddCommands();
+    // The report directory's commands on the table shown (CTqbbDocDirectory).
+    void AddDirectoryCommands();
+    bool IsStoredTable() const;
+    void MakeChildTables(int command);
+    void PasteCopied(bool structure);
     void SwitchStorage(bool database);
     QString DatabaseTitle() const;
     QString CloseQuestion() const;

@@ -109,6 +109,8 @@ public:
     void ImportStdInterface(const QString &folder);
 
     bool HasRight(const QString &code) const;
+    // The logged-in operator is the system administrator "101".
+    bool IsAdministrator() const;
 
     // The open year database; null when there is none.
     CDatabase *AppDatabase() override;
@@ -134,7 +136,6 @@ private:
     void SelectStartTab();
 
     // The application's commands and their update rules.
-    bool IsAdministrator() const;
     bool OnUpdateLogin() const;
     bool OnUpdateAdminOnly() const;
     bool OnUpdateBackup() const;

@@ -1,0 +1,134 @@
+// A report window's commands on the report directory, for the table it
+// shows once that is stored in the year database: month, quarter and unit
+// child tables generated under it, the table copied as the report tree
+// copies its item, a copied report pasted (then opened) or a copied
+// child-table structure pasted under it, and the report-data exchange.
+// The administrator "101" runs none of them; the exchange needs the
+// module's rights 0303 (export) and 0304 (load). After a change the report
+// module's window is refreshed.
+#include "CTqbbDoc.h"
+
+#include "BbChildTables.h"
+#include "BbTreePath.h"
+#include "BbTreePaste.h"
+#include "CBbDataType.h"
+#include "CReportExchangeDlg.h"
+
+#include "db/SqlHelpers.h"
+#include "res/CommandIds.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqDataType.h"
+#include "shell/frame/CTqMainFrm.h"
+
+namespace {
+
+constexpr struct
+{
+    int command;
+    BbChildTables::Kind kind;
+} kChildTableKinds[] = {
+    {Cmd::MakeMonthTables, BbChildTables::Months},
+    {Cmd::MakeQuarterTables, BbChildTables::Quarters},
+    {Cmd::MakeUnitTables, BbChildTables::Units},
+};
+
+bool IsAdministrator()
+{
+    const CTqApp *app = GetTqApp();
+    return !app || app->IsAdministrator();
+}
+
+QWidget *MainWindow()
+{
+    CTqApp *app = GetTqApp();
+    return app ? app->MainFrame() : nullptr;
+}
+
+void RefreshReportTree()
+{
+    if (CTqDataType *module = FindModule(CTqbbDoc::kReportModule))
+        module->RefreshModuleWindow();
+}
+
+bool MayExchange(const QString &right)
+{
+    return !IsAdministrator() && HasModuleRight(CTqbbDoc::kReportModule, right);
+}
+
+void RunExchange(int mode)
+{
+    CReportExchangeDlg::Run(mode, MainWindow());
+    if (mode == CReportExchangeDlg::LoadMode)
+        RefreshReportTree();
+}
+
+} // namespace
+
+void CTqbbDoc::AddDirectoryCommands()
+{
+    const auto onStored = [this](CommandState &state) { state.enable(IsStoredTable() && !IsAdministrator()); };
+    for (const auto &entry : kChildTableKinds) {
+        const int command = entry.command;
+        onCommand(command, [this, command] { MakeChildTables(command); },
+                  [this, command](CommandState &state) {
+                      // Unit tables only in a database that has a table PM.
+                      state.enable(IsStoredTable() && !IsAdministrator()
+                                   && (command != Cmd::MakeUnitTables
+                                       || TableExists(GetAppDatabase(), QStringLiteral("PM")) > 0));
+                  });
+    }
+    onCommand(
+        Cmd::CopyReport,
+        [this] {
+            QStringList path;
+            BbTreePath::MakePath(path, nNo, sSubNo);
+            BbTreePaste::Copy(path, GetAppDatabase(), MainWindow());
+        },
+        onStored);
+    onCommand(
+        Cmd::PasteReport, [this] { PasteCopied(false); },
+        [](CommandState &state) { state.enable(!IsAdministrator() && BbTreePaste::CanPaste()); });
+    onCommand(
+        Cmd::PasteStructure, [this] { PasteCopied(true); },
+        [this](CommandState &state) {
+            state.enable(IsStoredTable() && !IsAdministrator() && BbTreePaste::CanPaste());
+        });
+    onCommand(
+        Cmd::ExportReports, [] { RunExchange(CReportExchangeDlg::ExportMode); },
+        [](CommandState &state) { state.enable(MayExchange(QStringLiteral("03"))); });
+    onCommand(
+        Cmd::LoadReports, [] { RunExchange(CReportExchangeDlg::LoadMode); },
+        [](CommandState &state) { state.enable(MayExchange(QStringLiteral("04"))); });
+}
+
+bool CTqbbDoc::IsStoredTable() const
+{
+    return m_bInDatabase && !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
+}
+
+void CTqbbDoc::MakeChildTables(int command)
+{
+    for (const auto &entry : kChildTableKinds) {
+        if (entry.command == command && BbChildTables::Make(entry.kind, nNo, sSubNo, GetAppDatabase()))
+            RefreshReportTree();
+    }
+}
+
+// A whole report goes in as a report of its own, which opens; a structure
+// goes under the table shown.
+void CTqbbDoc::PasteCopied(bool structure)
+{
+    QStringList target;
+    if (structure)
+        BbTreePath::MakePath(target, nNo, sSubNo);
+    QStringList pasted;
+    if (!BbTreePaste::PasteClipboard(structure, target, GetAppDatabase(), MainWindow(), pasted))
+        return;
+    RefreshReportTree();
+    if (structure)
+        return;
+    int number = -1;
+    QString subNo;
+    BbTreePath::ParsePath(pasted, number, subNo);
+    CBbDataType::OpenReportDocument(QString(), true, number, QString(), false);
+}
