@@ -3,22 +3,18 @@
 // the table copied and pasted as a new report or as a structure, and the
 // report-data exchange dialog opened in its mode.
 #include "MessageRecorder.h"
+#include "ReportYearApp.h"
 #include "ScopedModalRunner.h"
-#include "ScopedProgramFolder.h"
 #include "ScriptedReportDoc.h"
-#include "TestDataSource.h"
 #include "TestImage.h"
-#include "YearDatabaseFixture.h"
 
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CBbDirItem.h"
 #include "report/model/CReportExchangeDlg.h"
 #include "report/model/CTqbbDataStore.h"
-#include "report/model/ReportTables.h"
 #include "res/CommandIds.h"
 #include "res/MenuResource.h"
-#include "store/DataSourceList.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -56,13 +52,7 @@ class CTqbbDocDirectoryDb : public testing::Test
 protected:
     void SetUp() override
     {
-        const QString name = QStringLiteral("wxp00012024");
-        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(YearDatabaseFixture::create(source, name));
-        {
-            CDatabase setup;
-            ASSERT_TRUE(setup.Open(source.source(), name));
-            ASSERT_TRUE(ReportTables::Create(&setup));
+        year.Start([](CDatabase &setup) {
             // An operator who may export report data but not load it.
             ASSERT_TRUE(ExecSql(&setup, QStringLiteral("Insert Into OPR Values ('104','王五',NULL)")));
             ASSERT_TRUE(ExecSql(&setup, QStringLiteral("Insert Into PWR(OPNO,PWR) Values ('104','0303')")));
@@ -72,13 +62,16 @@ protected:
             ASSERT_TRUE(store.SaveToDb(image, 5, QString(), false));
             image.sNa = QStringLiteral("年报");
             ASSERT_TRUE(store.SaveToDb(image, 7, QString(), false));
-        }
-        ASSERT_TRUE(app.OpenLocalDatabase());
-        app.m_dsnInfo.m_strUser = source.user();
-        app.m_dsnInfo.m_strDatabase = name;
-        ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, name, QStringLiteral("104"), false));
-        ASSERT_TRUE(app.m_accountDb.LoadRights());
+        });
+        LogIn(QStringLiteral("104"));
         QGuiApplication::clipboard()->clear();
+    }
+
+    void LogIn(const QString &operatorCode)
+    {
+        CTqApp &app = year.app;
+        ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, kYear, operatorCode, false));
+        app.m_accountDb.LoadRights();
     }
 
     // The stored report `number` as its window shows it.
@@ -97,10 +90,8 @@ protected:
         return state.enabled;
     }
 
-    ScopedProgramFolder folder;
-    TestDataSource source;
+    ReportYearApp year;
     MessageRecorder messages;
-    CTqApp app;
 };
 
 TEST_F(CTqbbDocDirectoryDb, TheReportWindowsMenuOffersTheCommandsToThoseWhoMayRunThem)
@@ -141,7 +132,7 @@ TEST_F(CTqbbDocDirectoryDb, TheReportWindowsMenuOffersTheCommandsToThoseWhoMayRu
     EXPECT_TRUE(Enabled(stored, Cmd::PasteStructure));
     EXPECT_FALSE(Enabled(unsaved, Cmd::PasteStructure)) << "no table to paste under";
 
-    ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, QStringLiteral("wxp00012024"), QStringLiteral("101"), false));
+    LogIn(QStringLiteral("101"));
     for (int command : kDirectoryCommands)
         EXPECT_FALSE(Enabled(stored, command)) << "the administrator: " << command;
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
