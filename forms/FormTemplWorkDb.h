@@ -1,14 +1,14 @@
 // The work database of one document-structure export or import: a database
 // of the data source with the tables of a year database, under a name of
-// its own for this run ("FormTemplMDB_" and a number no database has), so
-// that two workstations never share one. It is dropped when the object
-// goes, and no other database ever is.
+// its own for this run ("FormTemplMDB_" and a number no database has, see
+// WorkDatabase), so that two workstations never share one. It is dropped
+// when the object goes, and no other database ever is.
 //
 // Failures are told in message boxes ("建立临时数据库失败！",
 // "删除临时数据库失败！"). On the stack of one command; GUI thread only.
 #pragma once
 
-#include "db/CAppDatabase.h"
+#include "db/WorkDatabase.h"
 
 class FormTemplWorkDb
 {
@@ -26,13 +26,9 @@ public:
     // leaves it open; false when it could not be made or opened.
     bool Create();
     // The open connection to it.
-    CAppDatabase *Database() { return &m_db; }
-    QString Name() const { return m_name; }
+    CDatabase *Database() { return m_work.Connection(); }
+    QString Name() const { return m_work.Name(); }
 
 private:
-    void Drop();
-    bool Fail();
-
-    CAppDatabase m_db;
-    QString m_name;
+    WorkDatabase m_work;
 };
