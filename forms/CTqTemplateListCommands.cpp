@@ -10,6 +10,7 @@
 
 #include "core/MessageBox.h"
 #include "db/CAppDatabase.h"
+#include "db/SiblingDatabase.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
@@ -38,11 +39,6 @@ bool parseKey(const QString &key, int &kind, int &number)
     kind = match.captured(1).toInt();
     number = match.captured(2).toInt();
     return true;
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -163,15 +159,7 @@ void CTqTemplateList::OnDelete()
 
 CDatabase *CTqTemplateList::OpenSourceDatabase(const QString &identity, CAppDatabase &other) const
 {
-    CAppDatabase *app = GetAppDatabase();
-    if (!app || !app->IsOpen() || !SqlEngine::isPlainName(identity))
-        return nullptr;
-    if (sameName(identity, app->GetDatabaseName()))
-        return app;
-    bool known = false;
-    for (const QString &name : app->engine()->databases())
-        known = known || sameName(name, identity);
-    return known && OpenDatabaseByName(identity, &other) ? &other : nullptr;
+    return SiblingDatabase::Open(identity, GetAppDatabase(), other);
 }
 
 // A form from another year database keeps its number, replacing the

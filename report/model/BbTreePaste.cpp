@@ -7,9 +7,8 @@
 #include "core/MessageBox.h"
 #include "db/CDatabase.h"
 #include "db/ScopedTransaction.h"
+#include "db/SiblingDatabase.h"
 #include "toolkit/lists/ControlClipboardText.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -18,23 +17,12 @@ void Stop(const QString &text)
     ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
 }
 
-bool IsDatabaseOfSource(const QString &name, CDatabase *db)
-{
-    if (!SqlEngine::isPlainName(name) || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
-        return false;
-    const QStringList databases = db->engine()->databases();
-    return std::any_of(databases.begin(), databases.end(),
-                       [&](const QString &database) { return database.compare(name, Qt::CaseInsensitive) == 0; });
-}
-
 } // namespace
 
 CDatabase *BbTreePaste::SourceDatabase(const QString &identity, CDatabase *treeDatabase, CDatabase &opened)
 {
-    if (identity.compare(treeDatabase->GetDatabaseName(), Qt::CaseInsensitive) == 0)
-        return treeDatabase;
-    if (IsDatabaseOfSource(identity, treeDatabase) && opened.Open(treeDatabase->engine()->dataSource(), identity))
-        return &opened;
+    if (CDatabase *source = SiblingDatabase::Open(identity, treeDatabase, opened))
+        return source;
     Stop(QStringLiteral("打开源数据库：") + identity + QStringLiteral(" 失败！"));
     return nullptr;
 }

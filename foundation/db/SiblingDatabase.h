@@ -1,0 +1,19 @@
+// Another database of the data source of an open one, named by outside
+// text (a clipboard copy names the year database it was made in): taken
+// only when the name is a plain one that the data source lists and not
+// its master database, so that a pasted text never reaches a database the
+// operator could not have copied from. Stateless.
+#pragma once
+
+#include <QString>
+
+class CDatabase;
+
+class SiblingDatabase
+{
+public:
+    // `own` when `name` is its database; otherwise `opened`, opened on the
+    // database of that name; null when there is no such database or it
+    // does not open.
+    static CDatabase *Open(const QString &name, CDatabase *own, CDatabase &opened);
+};
