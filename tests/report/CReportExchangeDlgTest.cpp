@@ -148,6 +148,8 @@ TEST_F(CReportExchangeDlgDb, ExportTakesTheChosenTablesWithTheirReportingNumbers
     EXPECT_FALSE(dialog.result() == QDialog::Accepted) << "the dialog stays open";
     EXPECT_EQ(SelectString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo='2'")),
               QStringLiteral("7\\3"));
+    EXPECT_TRUE(CutTexts(&dialog).isEmpty()) << CutTexts(&dialog).join(u'\n').toStdString();
+    SaveWindowPng(&dialog, QStringLiteral("CReportExchangeDlg-export"));
 
     dialog.List()->SelectRow(0);
     ASSERT_TRUE(dialog.List()->executeCommand(Cmd::Delete));
@@ -156,8 +158,6 @@ TEST_F(CReportExchangeDlgDb, ExportTakesTheChosenTablesWithTheirReportingNumbers
     messages.clear();
     dialog.OnOK();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未选择源报表！")});
-    EXPECT_TRUE(CutTexts(&dialog).isEmpty()) << CutTexts(&dialog).join(u'\n').toStdString();
-    SaveWindowPng(&dialog, QStringLiteral("CReportExchangeDlg-export"));
 }
 
 TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
