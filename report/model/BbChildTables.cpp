@@ -8,6 +8,7 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
+#include "res/CommandIds.h"
 #include "text/Gbk.h"
 #include "util/TextUtil.h"
 
@@ -88,4 +89,21 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
     if (!ok)
         ShowSqlError(insert.Statement());
     return transaction.Finish(ok);
+}
+
+bool BbChildTables::KindOfCommand(int command, Kind &kind)
+{
+    switch (command) {
+    case Cmd::MakeMonthTables:
+        kind = Months;
+        return true;
+    case Cmd::MakeQuarterTables:
+        kind = Quarters;
+        return true;
+    case Cmd::MakeUnitTables:
+        kind = Units;
+        return true;
+    default:
+        return false;
+    }
 }

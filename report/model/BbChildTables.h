@@ -20,4 +20,7 @@ public:
     // new sub-number would not fit, a unit code is no number, or a
     // statement failed.
     static bool Make(Kind kind, int number, const QString &subNo, CDatabase *db);
+    // The kind the menu command generates ("产生当前报表的月子表", ...);
+    // false for any other command.
+    static bool KindOfCommand(int command, Kind &kind);
 };

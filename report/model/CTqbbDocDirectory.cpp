@@ -22,16 +22,6 @@
 
 namespace {
 
-constexpr struct
-{
-    int command;
-    BbChildTables::Kind kind;
-} kChildTableKinds[] = {
-    {Cmd::MakeMonthTables, BbChildTables::Months},
-    {Cmd::MakeQuarterTables, BbChildTables::Quarters},
-    {Cmd::MakeUnitTables, BbChildTables::Units},
-};
-
 bool IsAdministrator()
 {
     const CTqApp *app = GetTqApp();
@@ -67,8 +57,7 @@ void RunExchange(int mode)
 void CTqbbDoc::AddDirectoryCommands()
 {
     const auto onStored = [this](CommandState &state) { state.enable(IsStoredTable() && !IsAdministrator()); };
-    for (const auto &entry : kChildTableKinds) {
-        const int command = entry.command;
+    for (const int command : {Cmd::MakeMonthTables, Cmd::MakeQuarterTables, Cmd::MakeUnitTables}) {
         onCommand(command, [this, command] { MakeChildTables(command); },
                   [this, command](CommandState &state) {
                       // Unit tables only in a database that has a table PM.
@@ -108,10 +97,9 @@ bool CTqbbDoc::IsStoredTable() const
 
 void CTqbbDoc::MakeChildTables(int command)
 {
-    for (const auto &entry : kChildTableKinds) {
-        if (entry.command == command && BbChildTables::Make(entry.kind, nNo, sSubNo, GetAppDatabase()))
-            RefreshReportTree();
-    }
+    BbChildTables::Kind kind;
+    if (BbChildTables::KindOfCommand(command, kind) && BbChildTables::Make(kind, nNo, sSubNo, GetAppDatabase()))
+        RefreshReportTree();
 }
 
 // A whole report goes in as a report of its own, which opens; a structure
