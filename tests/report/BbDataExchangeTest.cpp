@@ -3,12 +3,12 @@
 // gives the reports back cell for cell, the questions before a
 // replacement, files that are refused with nothing changed, and the plan
 // of a load for the reporting numbers given.
+#include "ExchangeContext.h"
 #include "ReportTablesFixture.h"
 #include "SqliteYearDatabase.h"
 #include "TestImage.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
-#include "db/SystemTables.h"
 #include "report/model/BbDataExchange.h"
 #include "report/model/CTqbbDataStore.h"
 
@@ -20,18 +20,6 @@
 namespace {
 
 const QString kUnit = QStringLiteral("东城供电所");
-
-CBackupContext ExchangeContext(int product = 16, int year = 2024)
-{
-    CBackupContext context;
-    context.nProduct = product;
-    context.nYear = year;
-    context.strUnit = QStringLiteral("本单位");
-    context.strOperatorName = QStringLiteral("管理员");
-    context.strOperatorCode = QStringLiteral("101");
-    context.createTables = [](CDatabase *db) { SystemTables::Create(db); };
-    return context;
-}
 
 // Report `number` (3 x 2, a variable) with child tables whose values name
 // them.

@@ -4,13 +4,13 @@
 // chosen file fills the list, the tree previews the load and OK stores it;
 // closing drops the exchange's work database. Pictures of both modes are
 // saved beside the test binary.
+#include "ExchangeContext.h"
 #include "ReportTablesFixture.h"
 #include "ScopedProgramFolder.h"
 #include "ScopedModalRunner.h"
 #include "TestImage.h"
 #include "WindowTextFit.h"
 #include "db/SqlHelpers.h"
-#include "db/SystemTables.h"
 #include "report/model/CReportExchangeDlg.h"
 #include "report/model/CTqbbDataStore.h"
 #include "res/CommandIds.h"
@@ -26,15 +26,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-CBackupContext DialogContext()
-{
-    CBackupContext context;
-    context.nProduct = 16;
-    context.nYear = 2024;
-    context.createTables = [](CDatabase *db) { SystemTables::Create(db); };
-    return context;
-}
 
 QStringList TreeTexts(QTreeWidgetItem *item, const QString &indent = QString())
 {
@@ -103,7 +94,7 @@ protected:
 
 TEST_F(CReportExchangeDlgDb, ExportTakesTheChosenTablesWithTheirReportingNumbers)
 {
-    CReportExchangeDlg dialog(CReportExchangeDlg::ExportMode, &db, DialogContext());
+    CReportExchangeDlg dialog(CReportExchangeDlg::ExportMode, &db, ExchangeContext());
     dialog.InitDialog();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("导出报表"));
     EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdUnit)->text(), QStringLiteral("东城供电所"));
@@ -164,13 +155,13 @@ TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
 {
     QString path = folder.filePath(QStringLiteral("上报.bbdata"));
     {
-        BbDataExchange exporter(&db, DialogContext());
+        BbDataExchange exporter(&db, ExchangeContext());
         ASSERT_TRUE(exporter.Export({{QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("报表10")},
                                      {QStringLiteral("5\\7"), QStringLiteral("5\\2"), QStringLiteral("报表5")},
                                      {QStringLiteral("6\\1"), QStringLiteral("5\\10"), QStringLiteral("报表5")}},
                                     QStringLiteral("西城供电所"), path));
     }
-    CReportExchangeDlg dialog(CReportExchangeDlg::LoadMode, &db, DialogContext());
+    CReportExchangeDlg dialog(CReportExchangeDlg::LoadMode, &db, ExchangeContext());
     dialog.InitDialog();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("载入报表"));
     EXPECT_EQ(MenuTexts(dialog.Tree()->GetContextMenu()),
@@ -244,7 +235,7 @@ TEST_F(CReportExchangeDlgDb, TheLastFileAndUnitNameAreOfferedAgain)
         return int(QDialog::Accepted);
     });
     {
-        CReportExchangeDlg dialog(CReportExchangeDlg::ExportMode, &db, DialogContext());
+        CReportExchangeDlg dialog(CReportExchangeDlg::ExportMode, &db, ExchangeContext());
         dialog.InitDialog();
         FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdUnit)->setText(QStringLiteral("南城供电所"));
         FindControlAs<QPushButton>(&dialog, CReportExchangeDlg::IdBrowse)->click();
@@ -254,13 +245,13 @@ TEST_F(CReportExchangeDlgDb, TheLastFileAndUnitNameAreOfferedAgain)
         dialog.OnOK();
         ASSERT_TRUE(QFileInfo(path).isFile());
     }
-    CReportExchangeDlg again(CReportExchangeDlg::ExportMode, &db, DialogContext());
+    CReportExchangeDlg again(CReportExchangeDlg::ExportMode, &db, ExchangeContext());
     again.InitDialog();
     EXPECT_EQ(FindControlAs<QLineEdit>(&again, CReportExchangeDlg::IdUnit)->text(), QStringLiteral("南城供电所"));
     FindControlAs<QPushButton>(&again, CReportExchangeDlg::IdBrowse)->click();
     EXPECT_EQ(offered, path);
 
-    CReportExchangeDlg load(CReportExchangeDlg::LoadMode, &db, DialogContext());
+    CReportExchangeDlg load(CReportExchangeDlg::LoadMode, &db, ExchangeContext());
     load.InitDialog();
     FindControlAs<QPushButton>(&load, CReportExchangeDlg::IdBrowse)->click();
     EXPECT_TRUE(offered.endsWith(QStringLiteral("/报表数据.bbdata"))) << "nothing loaded before";
