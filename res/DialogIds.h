@@ -48,6 +48,15 @@ constexpr int SqlMaint = 795;
 constexpr int ReportSave = 832;
 constexpr int ReportCalc = 834;
 
+// The report view's format dialogs: rows and columns inserted or deleted,
+// cell alignment, table lines, row heights and column widths, the
+// numeric format of cells.
+constexpr int RowColumnOp = 825;
+constexpr int CellAlign = 826;
+constexpr int TableLine = 828;
+constexpr int RowColumnSize = 829;
+constexpr int CellNumberFormat = 833;
+
 // Report passwords: the prompt, the setting and its confirmation.
 constexpr int ReportPassword = 835;
 constexpr int ReportPasswordSet = 836;

@@ -126,6 +126,17 @@ QList<MenuItemResource> reportPopups()
             popup("帮助(&H)", {item(Cmd::Help, "帮助主题(&H)\tF1"), item(Cmd::AppAbout, "关于本软件(&A)...")})};
 }
 
+// The right-button menu of report views (RBMENU): undo, the clipboard, the
+// calculation and the format dialogs, in the positions the view greys.
+QList<MenuItemResource> reportContextItems()
+{
+    return {item(Cmd::EditUndo, "撤消(&U)\tCtrl+Z"), item(Cmd::EditRedo, "恢复撤消(&R)\tCtrl+Y"), separator(),
+            item(Cmd::EditCut, "剪切(&T)\tCtrl+X"), item(Cmd::EditCopy, "复制(&C)\tCtrl+C"),
+            item(Cmd::EditPaste, "粘贴(&P)\tCtrl+V"), separator(), item(Cmd::ReportCalc, "报表计算...\tF5"),
+            separator(), item(Cmd::FontDialog, "字体 ..."), item(Cmd::TableLines, "表线、背景色 ..."),
+            item(Cmd::CellLayout, "单元格版面 ..."), item(Cmd::NumberFormat, "单元格数值格式...")};
+}
+
 QHash<int, MenuResource> buildMenus()
 {
     QHash<int, MenuResource> menus;
@@ -137,6 +148,7 @@ QHash<int, MenuResource> buildMenus()
     menus.insert(302, {302, {popup("树视右键菜单", treeItems())}});
     menus.insert(303, {303, {popup("查看(&V)", viewItems())}});
     menus.insert(304, {304, reportPopups()});
+    menus.insert(305, {305, {popup("RBMENU", reportContextItems())}});
     menus.insert(306, {306,
                        {popup("TqFormMenu",
                               {item(Cmd::EditCut, "剪切(&T)\tCtrl+X"), item(Cmd::EditCopy, "复制(&C)\tCtrl+C"),

@@ -1,6 +1,7 @@
 // The report view's panes: geometry, scrolling, repainting and drawing.
 #include "CTqbbView.h"
 
+#include "ReportAction.h"
 #include "ReportGridPainter.h"
 #include "ReportSplitter.h"
 

@@ -34,11 +34,16 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
+class CTqbbChildFrm;
 class CTqbbDoc;
 class PrintPainter;
+class QMenu;
 class QScrollBar;
+class ReportAction;
 class ReportSplitter;
 
 class CTqbbView : public View
@@ -118,6 +123,9 @@ public:
     // Typed text, characters of an input method included.
     void TypeText(const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void PrepareSelectionForKey(int key);
+    // The selection prepared as for a key pressed without Shift or Ctrl:
+    // back to the current cell.
+    void CollapseSelection(int key = kNoKey);
     void DeleteChars(bool forward);
     // Removes the selected characters, or empties the anchor range.
     void ClearSelection();
@@ -135,6 +143,16 @@ public:
     // the panes repainted and the caret placed again.
     void ApplyFontCode(const CellFont &state, const QString &mask);
 
+    // Runs a command as the window's menu does: through its command chain
+    // and the command's rule; false when refused.
+    bool RunCommand(int id);
+    CommandState QueryCommand(int id) const;
+    // The right-button menu (305) with every item greyed that its rule
+    // refuses; null without rows or columns. The caller owns it.
+    QMenu *BuildContextMenu() const;
+
+    // A pane of the window's status bar; nothing without rows or columns.
+    void SetStatusText(int pane, const QString &text);
     // Pane 2 of the window's status bar: the current cell.
     void ShowCellStatus();
     void onInitialUpdate() override;
@@ -150,6 +168,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -161,6 +180,8 @@ private:
     };
 
     void AddCommands();
+    // The report window the pane is in; null outside one.
+    CTqbbChildFrm *Frame() const;
     void OnReportChanged(const ReportChange &change);
     void RebuildGeometry();
     void LayoutScrollBars();
@@ -188,6 +209,7 @@ private:
     void MoveToCell(const QPoint &target, bool vertical, bool forward);
     bool IsWhollyVisible(int column, int row) const;
 
+    std::vector<std::unique_ptr<ReportAction>> m_actions;
     QPointer<ReportSplitter> m_splitter;
     int m_nPaneRow = 0;
     int m_nPaneCol = 0;

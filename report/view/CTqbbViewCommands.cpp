@@ -1,8 +1,11 @@
-// The report view's commands: undo and redo, the edit states, the print
-// orders, report calculation, the passwords and the calculator.
+// The report view's commands: the command table's actions, undo and
+// redo, the edit states, report calculation, the passwords and the
+// calculator.
 #include "CTqbbView.h"
 
 #include "CReportCalcDlg.h"
+#include "CTqbbChildFrm.h"
+#include "ReportActions.h"
 #include "ReportSelection.h"
 #include "ReportSelectionEdits.h"
 
@@ -11,73 +14,75 @@
 #include "report/model/CTqbbDoc.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
+#include "ui/CommandRouter.h"
+#include "ui/MenuBuilder.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QUndoStack>
 
 namespace {
 
-// The edit-state commands and the cell part each selects.
-constexpr struct
-{
-    int command;
-    int state;
-} kEditStates[] = {
-    {Cmd::EditParentText, CTqbbDoc::EditParentText},
-    {Cmd::EditChildText, CTqbbDoc::EditChildText},
-    {Cmd::EditFetchFormula, CTqbbDoc::EditFetchFormula},
-    {Cmd::EditAuditFormula, CTqbbDoc::EditAuditFormula},
-};
+// The right-button menu of report views.
+constexpr int kContextMenuId = 305;
 
 } // namespace
 
 void CTqbbView::AddCommands()
 {
-    const auto doc = [this] { return GetDocument(); };
-    const auto editable = [this](CommandState &state) { state.enable(HasGrid() && !IsReadOnly()); };
-    onCommand(
-        Cmd::EditUndo, [this] { OnEditUndo(); },
-        [this, doc](CommandState &state) {
-            state.enable(HasGrid() && doc()->undoStack()->canUndo() && !IsReadOnly());
-        });
-    onCommand(
-        Cmd::EditRedo, [this] { OnEditRedo(); },
-        [this, doc](CommandState &state) { state.enable(doc()->undoStack()->canRedo() && !IsReadOnly()); });
-    for (const auto &entry : kEditStates) {
-        const int editState = entry.state;
+    m_actions = ReportActions::Make();
+    for (const std::unique_ptr<ReportAction> &owned : m_actions) {
+        ReportAction *action = owned.get();
         onCommand(
-            entry.command, [this, editState] { SelectEditState(editState); },
-            [this, doc, editState](CommandState &state) {
-                if (editState == CTqbbDoc::EditChildText)
-                    state.enable(HasGrid() && doc()->m_bIsChild);
-                else if (editState != CTqbbDoc::EditParentText)
-                    state.enable(HasGrid());
-                state.check(doc()->m_nEditState == editState);
-            });
+            action->Command(), [this, action] { action->Execute(*this); },
+            [this, action](CommandState &state) { action->Update(*this, state); });
     }
-    // The print orders: either, or neither, never both.
-    const auto printOrder = [this, doc](int command, bool CTqbbDoc::*order, bool CTqbbDoc::*other) {
-        onCommand(
-            command,
-            [doc, order, other] {
-                CTqbbDoc *d = doc();
-                d->*order = !(d->*order);
-                if (d->*order)
-                    d->*other = false;
-            },
-            [doc, order](CommandState &state) { state.check(doc()->*order); });
-    };
-    printOrder(Cmd::PrintByRows, &CTqbbDoc::m_bPrintByRows, &CTqbbDoc::m_bPrintByColumns);
-    printOrder(Cmd::PrintByColumns, &CTqbbDoc::m_bPrintByColumns, &CTqbbDoc::m_bPrintByRows);
-    onCommand(
-        Cmd::ReportCalc, [this] { OnReportCalc(); },
-        [this, doc](CommandState &state) {
-            const CTqbbDoc *d = doc();
-            const bool stored = !d->m_bInDatabase || (d->nNo > 0 && !d->sSubNo.isEmpty());
-            state.enable(HasGrid() && !IsReadOnly() && d->m_nEditState != CTqbbDoc::EditAuditFormula && d->m_bIsChild
-                         && stored);
-        });
-    onCommand(Cmd::ReportPassword, [this] { OnReportPassword(); }, editable);
-    onCommand(Cmd::Calculator, [this] { OnCalculator(); });
+}
+
+CTqbbChildFrm *CTqbbView::Frame() const
+{
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto *frame = qobject_cast<CTqbbChildFrm *>(up))
+            return frame;
+    }
+    return nullptr;
+}
+
+bool CTqbbView::RunCommand(int id)
+{
+    if (CTqbbChildFrm *frame = Frame())
+        return frame->RunCommand(id);
+    return CommandRouter::execute({this, GetDocument()}, id);
+}
+
+CommandState CTqbbView::QueryCommand(int id) const
+{
+    if (CTqbbChildFrm *frame = Frame())
+        return frame->QueryCommand(id);
+    return CommandRouter::query({const_cast<CTqbbView *>(this), GetDocument()}, id);
+}
+
+QMenu *CTqbbView::BuildContextMenu() const
+{
+    if (!HasGrid())
+        return nullptr;
+    return ContextMenu::build(kContextMenuId, {}, [this](int id) { return QueryCommand(id).enabled; });
+}
+
+void CTqbbView::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(BuildContextMenu());
+    if (!menu)
+        return;
+    if (const int command = MenuBuilder::commandOf(menu->exec(event->globalPos())))
+        RunCommand(command);
+}
+
+void CTqbbView::SetStatusText(int pane, const QString &text)
+{
+    CTqbbChildFrm *frame = Frame();
+    if (frame && HasGrid())
+        frame->SetStatusText(pane, text);
 }
 
 void CTqbbView::SelectEditState(int state)
@@ -101,8 +106,7 @@ void CTqbbView::ReplayEditStep(bool undo)
         stack->undo();
     else
         stack->redo();
-    m_modifiers = Qt::NoModifier;
-    PrepareSelectionForKey(kNoKey);
+    CollapseSelection();
     if (HasGrid())
         SetCurrentCell(doc->Image().m_nCurCol, doc->Image().m_nCurRow, false, RedrawFormer);
 }

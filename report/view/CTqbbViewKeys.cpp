@@ -2,7 +2,6 @@
 // typed text and clicks do to them.
 #include "CTqbbView.h"
 
-#include "CTqbbChildFrm.h"
 #include "CodedText.h"
 #include "CodedTextPainter.h"
 #include "ReportDevice.h"
@@ -176,14 +175,8 @@ void CTqbbView::SetCurrentCell(int x, int y, bool byPoint, int mode)
 
 void CTqbbView::ShowCellStatus()
 {
-    if (!HasGrid())
-        return;
     const CTqbbData &image = GetDocument()->Image();
-    auto *frame = qobject_cast<CTqbbChildFrm *>(window());
-    for (QWidget *up = parentWidget(); up && !frame; up = up->parentWidget())
-        frame = qobject_cast<CTqbbChildFrm *>(up);
-    if (frame)
-        frame->SetStatusText(2, QStringLiteral("%1栏,%2行").arg(ColumnLetters(image.m_nCurCol)).arg(image.m_nCurRow + 1));
+    SetStatusText(2, QStringLiteral("%1栏,%2行").arg(ColumnLetters(image.m_nCurCol)).arg(image.m_nCurRow + 1));
 }
 
 bool CTqbbView::focusNextPrevChild(bool)
@@ -287,6 +280,12 @@ void CTqbbView::PrepareSelectionForKey(int key)
     if (IsShiftDown() && IsNavigationKey(key))
         return;
     EnsureCellVisible(collapse);
+}
+
+void CTqbbView::CollapseSelection(int key)
+{
+    m_modifiers = Qt::NoModifier;
+    PrepareSelectionForKey(key);
 }
 
 bool CTqbbView::IsWhollyVisible(int column, int row) const
