@@ -1,9 +1,9 @@
 #include "CCellNumberFormatDlg.h"
 
-#include "ReportPaintBox.h"
 #include "ReportSpinButton.h"
 
 #include "res/CommandIds.h"
+#include "toolkit/dialogs/PaintBox.h"
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
 #include "util/NumberText.h"
@@ -84,9 +84,9 @@ void CCellNumberFormatDlg::BuildControls()
 
     auto *previewBox = new QGroupBox(QStringLiteral("格式预览"), this);
     auto *previewLayout = new QVBoxLayout(previewBox);
-    m_preview = new ReportPaintBox(
-        IdPreview, QSize(200, 100), [this](QPainter &painter, const QRect &rect) { PaintPreview(painter, rect); },
-        previewBox);
+    m_preview = new PaintBox([this](QPainter &painter, const QRect &rect) { PaintPreview(painter, rect); }, previewBox);
+    SetControlId(m_preview, IdPreview);
+    m_preview->setMinimumSize(200, 100);
     previewLayout->addWidget(m_preview);
 
     auto *layout = new QGridLayout(this);

@@ -14,7 +14,7 @@
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
-class ReportPaintBox;
+class PaintBox;
 class ReportSpinButton;
 
 class CCellNumberFormatDlg : public CTqDlg
@@ -67,5 +67,5 @@ private:
     QLineEdit *m_most = nullptr;
     ReportSpinButton *m_leastSpin = nullptr;
     ReportSpinButton *m_mostSpin = nullptr;
-    ReportPaintBox *m_preview = nullptr;
+    PaintBox *m_preview = nullptr;
 };

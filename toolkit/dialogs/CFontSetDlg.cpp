@@ -1,6 +1,7 @@
 #include "CFontSetDlg.h"
 
 #include "CColorPopupDlg.h"
+#include "PaintBox.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
@@ -30,26 +31,6 @@ constexpr COLORREF kWhite = TqRgb(255, 255, 255);
 // The on and off letters of each tab property.
 constexpr char kOnCodes[CFontSetDlg::PropertyCount] = {'G', 'A', 'C', 'E'};
 constexpr char kOffCodes[CFontSetDlg::PropertyCount] = {'H', 'B', 'D', 'F'};
-
-// A control that its dialog paints.
-class PaintedArea : public QWidget
-{
-public:
-    PaintedArea(std::function<void(QPainter &, const QRect &)> paint, QWidget *parent)
-        : QWidget(parent), m_paint(std::move(paint))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        m_paint(painter, rect());
-    }
-
-private:
-    std::function<void(QPainter &, const QRect &)> m_paint;
-};
 
 QString code(char letter)
 {
@@ -119,7 +100,7 @@ void CFontSetDlg::BuildControls()
         tabLayout->addWidget(m_radios[state]);
     }
 
-    m_colorSample = new PaintedArea([this](QPainter &painter, const QRect &rect) {
+    m_colorSample = new PaintBox([this](QPainter &painter, const QRect &rect) {
         const QRect inner = rect.adjusted(2, 2, -2, -2);
         painter.fillRect(inner, ToQColor(SampleColor()));
         if (!m_bColorSet) {
@@ -133,7 +114,7 @@ void CFontSetDlg::BuildControls()
     SetControlId(m_colorButton, IdColorButton);
     connect(m_colorButton, &QPushButton::clicked, this, &CFontSetDlg::OnColorButton);
 
-    m_preview = new PaintedArea([this](QPainter &painter, const QRect &rect) {
+    m_preview = new PaintBox([this](QPainter &painter, const QRect &rect) {
         QRect area = rect.adjusted(2, 2, -2, -2);
         const COLORREF window = FromQColor(palette().color(QPalette::Base));
         painter.fillRect(area, ToQColor(window));

@@ -1,6 +1,5 @@
-// A box of a report dialog that the dialog paints itself: a preview, a
-// colour sample. It asks its painter on every paint event and keeps its
-// control id.
+// A box of a dialog that the dialog paints itself: a preview, a colour
+// sample. It asks its painter on every paint event.
 //
 // GUI thread only.
 #pragma once
@@ -9,14 +8,14 @@
 
 #include <functional>
 
-class ReportPaintBox : public QWidget
+class PaintBox : public QWidget
 {
     Q_OBJECT
 
 public:
     using Painter = std::function<void(QPainter &painter, const QRect &rect)>;
 
-    ReportPaintBox(int controlId, QSize size, Painter painter, QWidget *parent);
+    PaintBox(Painter painter, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
