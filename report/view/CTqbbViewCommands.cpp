@@ -12,6 +12,7 @@
 #include "core/MessageBox.h"
 #include "report/model/CReportPasswordSetDlg.h"
 #include "report/model/CTqbbDoc.h"
+#include "report/model/CVarTableDlg.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
 #include "ui/CommandRouter.h"
@@ -143,6 +144,14 @@ void CTqbbView::OnReportPassword()
     edited.sReadPsd = dialog.ReadPassword();
     edited.sWritePsd = dialog.WritePassword();
     doc->ChangeSettings(edited);
+}
+
+void CTqbbView::OnReportVariables()
+{
+    CTqbbDoc *doc = GetDocument();
+    CVarTableDlg dialog(doc->Image().Variables(), this);
+    if (dialog.DoModal() == QDialog::Accepted && !dialog.Variables().IsEqual(doc->Image().Variables()))
+        doc->SetVariables(dialog.Variables());
 }
 
 void CTqbbView::OnCalculator()

@@ -5,12 +5,15 @@
 #include "CopyAction.h"
 #include "CutAction.h"
 #include "EditStateAction.h"
+#include "FontDialogAction.h"
+#include "FontStyleAction.h"
 #include "NumberFormatAction.h"
 #include "PasteAction.h"
 #include "PrintOrderAction.h"
 #include "ReportHandlerAction.h"
 #include "RowColumnOpAction.h"
 #include "RowColumnSizeAction.h"
+#include "TableLinesAction.h"
 
 #include "report/model/CTqbbDoc.h"
 #include "res/CommandIds.h"
@@ -23,6 +26,13 @@ constexpr std::pair<int, int> kAlignments[] = {
     {Cmd::AlignSpread, 3},        {Cmd::AlignAcrossLeft, 4},     {Cmd::AlignAcrossRight, 5},
     {Cmd::AlignAcrossCentre, 6},  {Cmd::AlignAcrossSpread, 7},   {Cmd::AlignVertCentre, 10},
     {Cmd::AlignRowsBottom, 11},   {Cmd::AlignRowsTop, 12},       {Cmd::AlignRowsCentre, 14},
+};
+
+// The table-line buttons and the preset each applies.
+constexpr std::pair<int, int> kLinePresets[] = {
+    {Cmd::LinesFrameThickGridThin, 0}, {Cmd::LinesFrameThickNoGrid, 1}, {Cmd::LinesAllThin, 2},
+    {Cmd::LinesFrameThick, 3},         {Cmd::LinesFrameThin, 4},        {Cmd::LinesGridThick, 5},
+    {Cmd::LinesGridThin, 6},           {Cmd::LinesNoGrid, 7},           {Cmd::LinesNoFrame, 8},
 };
 
 } // namespace
@@ -58,6 +68,16 @@ std::vector<std::unique_ptr<ReportAction>> Make()
     for (const auto &[command, code] : kAlignments)
         add(new AlignmentAction(command, code));
 
+    add(new TableLinesAction(Cmd::TableLines, TableLinesAction::kDialog));
+    for (const auto &[command, preset] : kLinePresets)
+        add(new TableLinesAction(command, preset));
+
+    add(new FontDialogAction(Cmd::FontDialog));
+    add(new FontStyleAction(Cmd::Bold, FontStyleAction::Bold));
+    add(new FontStyleAction(Cmd::Italic, FontStyleAction::Italic));
+    add(new FontStyleAction(Cmd::Underline, FontStyleAction::Underline));
+
+    add(new ReportHandlerAction(Cmd::ReportVariables, R::Editable, &V::OnReportVariables));
     add(new ReportHandlerAction(Cmd::ReportCalc, R::Calculable, &V::OnReportCalc));
     add(new ReportHandlerAction(Cmd::ReportPassword, R::Editable, &V::OnReportPassword));
     add(new ReportHandlerAction(Cmd::Calculator, R::Always, &V::OnCalculator));
