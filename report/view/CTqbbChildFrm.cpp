@@ -14,6 +14,7 @@
 #include "ui/MdiMainFrame.h"
 #include "ui/MenuBuilder.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QShortcut>
@@ -90,6 +91,7 @@ void CTqbbChildFrm::setView(View *view)
     box->addWidget(m_statusBar);
     setClient(client, first);
     AddBarCommands();
+    ConnectFormatBoxes();
     InstallAccelerators();
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CTqbbChildFrm::UpdateBars);
@@ -178,6 +180,24 @@ void CTqbbChildFrm::AddBarCommands()
     onCommand(Cmd::WindowTileHorz, [this] {
         if (mdiArea())
             mdiArea()->tileSubWindows();
+    });
+}
+
+// A choice in a box of the format bar goes to the active pane.
+void CTqbbChildFrm::ConnectFormatBoxes()
+{
+    const auto pane = [this] { return qobject_cast<CTqbbView *>(view()); };
+    connect(m_formatBar->FontNameBox(), &QComboBox::textActivated, this, [pane](const QString &face) {
+        if (CTqbbView *active = pane())
+            active->OnFontNameChosen(face);
+    });
+    connect(m_formatBar->FontSizeBox(), &QComboBox::textActivated, this, [pane](const QString &size) {
+        if (CTqbbView *active = pane())
+            active->OnFontSizeChosen(size);
+    });
+    connect(m_formatBar->ZoomBox(), &QComboBox::activated, this, [pane](int index) {
+        if (CTqbbView *active = pane())
+            active->OnZoomChosen(index);
     });
 }
 

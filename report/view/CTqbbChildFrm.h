@@ -58,6 +58,7 @@ private:
     void CreateStatusBar();
     void CreateReportBar();
     void AddBarCommands();
+    void ConnectFormatBoxes();
     void InstallAccelerators();
     QList<CommandTarget *> Chain() const;
     MdiMainFrame *MainFrame() const;

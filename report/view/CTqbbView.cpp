@@ -35,6 +35,7 @@ CTqbbView::CTqbbView(CTqbbDoc *doc, QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
+    setMouseTracking(true);
     m_hBar->setFocusPolicy(Qt::NoFocus);
     m_vBar->setFocusPolicy(Qt::NoFocus);
     connect(m_hBar, &QScrollBar::actionTriggered, this,
@@ -69,7 +70,8 @@ void CTqbbView::onInitialUpdate()
     m_nFirstRow = 0;
     RebuildGeometry();
     UpdateScrollSizes();
-    ShowCellStatus();
+    FillFontCombos();
+    UpdateFormatBar();
     update();
 }
 
@@ -394,6 +396,7 @@ void CTqbbView::paintEvent(QPaintEvent *event)
     grid.DrawFrame();
     if (hasFocus() && !IsReadOnly())
         PaintCaret(dc);
+    PaintResizeLine(painter);
 }
 
 void CTqbbView::PaintCaret(PrintPainter &dc)

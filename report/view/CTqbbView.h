@@ -40,6 +40,7 @@
 
 class CTqbbChildFrm;
 class CTqbbDoc;
+class CTqbbFormatBar;
 class PrintPainter;
 class QMenu;
 class QScrollBar;
@@ -137,6 +138,7 @@ public:
     void ReplayEditStep(bool undo);
     void OnReportCalc();
     void OnReportPassword();
+    void OnReportVariables();
     void OnCalculator();
     void SelectEditState(int state);
     // Every font command ends here: the change applied to the selection,
@@ -150,6 +152,46 @@ public:
     // The right-button menu (305) with every item greyed that its rule
     // refuses; null without rows or columns. The caller owns it.
     QMenu *BuildContextMenu() const;
+
+    // The window's format bar: its lists filled once per window, a choice
+    // in a box applied to the selection (face, size) or the report (zoom),
+    // and the bar showing the look at the caret. A choice in a report
+    // without rows or columns does nothing.
+    void FillFontCombos();
+    void OnFontNameChosen(const QString &face);
+    void OnFontSizeChosen(const QString &size);
+    void OnZoomChosen(int index);
+    void UpdateFormatBar();
+
+    // What lies under a client point, and the cursor it shows.
+    enum MouseMode {
+        MouseNone = 0,
+        // The corner or a heading.
+        MouseHeading = 1,
+        // A border between two headings, and one before a hidden column or
+        // row (whose far edge it drags).
+        MouseBorder = 2,
+        MouseHiddenBorder = 3,
+        MouseCell = 10,
+        MouseCurrentCell = 11,
+    };
+    enum ResizePhase { ResizePress = 0, ResizeMove = 1, ResizeRelease = 2 };
+    // The cell under the point (-1 before the grid, the count after it
+    // while the button is down): MouseNone, MouseCell or MouseCurrentCell.
+    int CellAtPoint(const QPoint &point, QPoint *cell);
+    // The heading or border under the point (column -1 for a row heading,
+    // row -1 for a column heading); `grab` receives the pointer's distance
+    // from a border.
+    int HeadingAtPoint(const QPoint &point, QPoint *cell, int *grab);
+    // The selection a press makes, and a drag or the timer.
+    void SelectAtPoint(const QPoint &point);
+    void ExtendSelectionTo(const QPoint &point);
+    // A border drag in every pane that shows the border; the release
+    // resizes the column or row as one undo step.
+    void TrackResize(const QPoint &point, int phase);
+    // Pane 0 of the status bar: the size of the dragged column or row.
+    void ShowSizeStatus(int phase);
+    int ResizeLine() const { return m_bShowResizeLine ? m_nResizeLine : -1; }
 
     // A pane of the window's status bar; nothing without rows or columns.
     void SetStatusText(int pane, const QString &text);
@@ -168,6 +210,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -182,6 +227,7 @@ private:
     void AddCommands();
     // The report window the pane is in; null outside one.
     CTqbbChildFrm *Frame() const;
+    CTqbbFormatBar *FormatBar() const;
     void OnReportChanged(const ReportChange &change);
     void RebuildGeometry();
     void LayoutScrollBars();
@@ -208,6 +254,10 @@ private:
     bool MoveCaretInText(int key);
     void MoveToCell(const QPoint &target, bool vertical, bool forward);
     bool IsWhollyVisible(int column, int row) const;
+    void StepTowards(const QPoint &point, const QPoint &cell);
+    void DrawResizeLine(const QPoint &point, int phase);
+    void PaintResizeLine(QPainter &painter) const;
+    void ApplyResize();
 
     std::vector<std::unique_ptr<ReportAction>> m_actions;
     QPointer<ReportSplitter> m_splitter;
@@ -220,7 +270,16 @@ private:
     ReportGeometry m_geometry;
     QScrollBar *m_hBar;
     QScrollBar *m_vBar;
+    // The mouse: the cell, heading or border pressed, the resize line (client
+    // pixels, -1 for none), the pointer's distance from the grabbed border,
+    // the pointer as last seen, the auto-scroll timer.
     QPoint m_pressed{-1, -1};
     bool m_bButtonDown = false;
+    int m_nMouseMode = MouseNone;
+    int m_nResizeLine = -1;
+    bool m_bShowResizeLine = false;
+    int m_nGrabOffset = 0;
+    QPoint m_lastMouse;
+    int m_nTimerId = 0;
     Qt::KeyboardModifiers m_modifiers;
 };

@@ -168,7 +168,7 @@ void CTqbbView::SetCurrentCell(int x, int y, bool byPoint, int mode)
         }
     }
     doc->SetCursor(cursor);
-    ShowCellStatus();
+    UpdateFormatBar();
     // The caret moves in this pane even where no cell changed.
     update();
 }
@@ -566,51 +566,3 @@ QString CTqbbView::GetHelpKeyword() const
     return QString();
 }
 
-void CTqbbView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !HasGrid()) {
-        View::mousePressEvent(event);
-        return;
-    }
-    setFocus(Qt::MouseFocusReason);
-    CTqbbDoc *doc = GetDocument();
-    doc->CloseTypingStep();
-    m_modifiers = event->modifiers();
-    const QPoint point = event->position().toPoint();
-    int column = 0;
-    int row = 0;
-    if (!CellAt(point, &column, &row))
-        return;
-    m_pressed = QPoint(column, row);
-    m_bButtonDown = true;
-    ReportCursor cursor = doc->Cursor();
-    ReportSelection::Extend(cursor, column, row, IsShiftDown(), IsCtrlDown());
-    if (IsShiftDown() && !(column == cursor.column && row == cursor.row)) {
-        // A range from the current cell to the one clicked.
-        cursor.mode = ReportCursor::Ranges;
-        cursor.anchor = {cursor.column, cursor.row, column, row};
-        doc->SetCursor(cursor);
-        return;
-    }
-    if (IsCtrlDown()) {
-        cursor.anchor.right = column;
-        cursor.anchor.bottom = row;
-        doc->SetCursor(cursor);
-    } else if (IsShiftDown()) {
-        cursor.mode = ReportCursor::Characters;
-        doc->SetCursor(cursor);
-    } else {
-        cursor.column = column;
-        cursor.row = row;
-        ReportSelection::Collapse(cursor);
-        doc->SetCursor(cursor);
-    }
-    SetCurrentCell(point.x(), point.y(), true, RedrawFormer);
-}
-
-void CTqbbView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_bButtonDown = false;
-    View::mouseReleaseEvent(event);
-}

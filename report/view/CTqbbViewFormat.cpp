@@ -1,0 +1,137 @@
+// The report view and its window's format bar: the font, size and zoom
+// boxes filled and answered, and the bar (with the style and alignment
+// indicators the bar's buttons show) kept in step with the caret.
+#include "CTqbbView.h"
+
+#include "CTqbbChildFrm.h"
+#include "CTqbbFormatBar.h"
+#include "CodedText.h"
+#include "ReportAlignment.h"
+#include "ReportSelectionEdits.h"
+
+#include "report/model/CTqbbDoc.h"
+#include "toolkit/dialogs/CFontSetDlg.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+
+namespace {
+
+// The zoom list: index i is i x 25 + 25 percent.
+constexpr int kZoomStep = 25;
+constexpr int kZoomCount = 8;
+const QString kDefaultFace = QStringLiteral("宋体");
+const QString kDefaultSize = QStringLiteral("12");
+
+QString Code(char16_t letter)
+{
+    return QString(QChar(CodedText::kEsc)) + QChar(letter);
+}
+
+// Whether the attribute of the code pair (on, off) is mixed in the list.
+bool IsMixed(const QString &mixed, char16_t on, char16_t off)
+{
+    return mixed.contains(Code(on)) || mixed.contains(Code(off));
+}
+
+// Selects the item with the text, or none.
+void ShowText(QComboBox *box, const QString &text)
+{
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
+    if (box->isEditable() && box->currentIndex() < 0)
+        box->setEditText(QString());
+}
+
+} // namespace
+
+CTqbbFormatBar *CTqbbView::FormatBar() const
+{
+    CTqbbChildFrm *frame = Frame();
+    return frame ? frame->FormatBar() : nullptr;
+}
+
+void CTqbbView::FillFontCombos()
+{
+    CTqbbFormatBar *bar = FormatBar();
+    if (!bar)
+        return;
+    QComboBox *zoom = bar->ZoomBox();
+    // Another pane of the window filled the lists already.
+    if (bar->FontNameBox()->count() == 0) {
+        bar->FontNameBox()->addItems(QFontDatabase::families());
+        ShowText(bar->FontNameBox(), kDefaultFace);
+        bar->FontSizeBox()->addItems(CFontSetDlg::Sizes());
+        ShowText(bar->FontSizeBox(), kDefaultSize);
+        for (int i = 0; i < kZoomCount; ++i)
+            zoom->addItem(QStringLiteral("%1%").arg((i + 1) * kZoomStep, 3));
+    }
+    zoom->setCurrentIndex((GetDocument()->Image().nScrFact - kZoomStep) / kZoomStep);
+}
+
+void CTqbbView::OnFontNameChosen(const QString &face)
+{
+    if (!HasGrid())
+        return;
+    setFocus();
+    if (face.isEmpty())
+        return;
+    CellFont state;
+    QString mixed;
+    ReportSelectionEdits::GetCaretFont(*GetDocument(), state, mixed);
+    state.font.lfFaceName = face;
+    ApplyFontCode(state, Code(u'O'));
+}
+
+void CTqbbView::OnFontSizeChosen(const QString &size)
+{
+    if (!HasGrid())
+        return;
+    setFocus();
+    bool ok = false;
+    const int height = size.trimmed().toInt(&ok);
+    if (!ok || height <= 0)
+        return;
+    CellFont state;
+    QString mixed;
+    ReportSelectionEdits::GetCaretFont(*GetDocument(), state, mixed);
+    state.font.lfHeight = height;
+    ApplyFontCode(state, Code(u'P'));
+}
+
+void CTqbbView::OnZoomChosen(int index)
+{
+    if (!HasGrid() || index < 0)
+        return;
+    setFocus();
+    CTqbbDoc *doc = GetDocument();
+    const int zoom = index * kZoomStep + kZoomStep;
+    if (zoom == doc->Image().nScrFact)
+        return;
+    CTqbbData edited = doc->Image();
+    edited.nScrFact = zoom;
+    doc->ChangeSettings(edited);
+    RedrawAllPanes(true);
+    EnsureCellVisible(true);
+}
+
+void CTqbbView::UpdateFormatBar()
+{
+    CTqbbDoc *doc = GetDocument();
+    if (!HasGrid())
+        return;
+    CellFont state;
+    QString mixed;
+    ReportSelectionEdits::GetCaretFont(*doc, state, mixed);
+    doc->m_bBold = !IsMixed(mixed, u'G', u'H') && state.IsBold();
+    doc->m_bItalic = !IsMixed(mixed, u'A', u'B') && state.font.lfItalic;
+    doc->m_bUnderline = !IsMixed(mixed, u'C', u'D') && state.font.lfUnderline;
+    const ReportAlignment::Format format = ReportAlignment::GetCurrentCellFormat(doc->Image(), doc->Cursor());
+    doc->m_nHorzAlign = format.uniformHorizontal ? format.align.first : -1;
+    doc->m_nVertAlign = format.uniformVertical ? format.align.second : -1;
+    if (CTqbbFormatBar *bar = FormatBar()) {
+        ShowText(bar->FontNameBox(), mixed.contains(Code(u'O')) ? QString() : state.font.lfFaceName);
+        ShowText(bar->FontSizeBox(), mixed.contains(Code(u'P')) ? QString() : QString::number(qAbs(state.font.lfHeight)));
+        bar->ZoomBox()->setCurrentIndex((doc->Image().nScrFact - kZoomStep) / kZoomStep);
+    }
+    ShowCellStatus();
+}
