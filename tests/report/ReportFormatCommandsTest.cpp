@@ -1,0 +1,258 @@
+// The format commands of the report view on the cells they change:
+// alignment codes and the merged ranges they make and take apart, table
+// lines by preset and what the dialog opens with, the bold toggle over
+// whole and mixed selections, the format bar's boxes and indicators; and a
+// picture of a report formatted through them.
+#include "ReportWindowFixture.h"
+#include "SampleReport.h"
+#include "ScopedModalRunner.h"
+
+#include "report/view/CCellNumberFormatDlg.h"
+#include "report/view/CTableLineDlg.h"
+#include "report/view/CTqbbFormatBar.h"
+#include "report/view/ReportTableLines.h"
+#include "res/CommandIds.h"
+#include "toolkit/dialogs/CColorPopupDlg.h"
+#include "ui/ControlIds.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QUndoStack>
+
+namespace {
+
+using Pair = CTqbbData::Pair;
+
+class ReportFormatCommandsTest : public ReportWindowFixture
+{
+protected:
+    // Plain cells: no merged ranges, thin black lines, left and centred.
+    static CTqbbData PlainReport()
+    {
+        CTqbbData image = SampleReport(10, 6);
+        for (int i = 0; i < image.m_aligns.size(); ++i) {
+            image.m_aligns[i] = {0, 0};
+            image.m_spanStarts[i] = image.m_spanEnds[i] = {0, 0};
+        }
+        for (Pair &style : image.m_lineStyles)
+            style = {1, 1};
+        return image;
+    }
+    void Select(const CTqbbData::Rect &range)
+    {
+        View()->SetCurrentCell(range.left, range.top, false, CTqbbView::RedrawFormer);
+        if (range.left == range.right && range.top == range.bottom)
+            return;
+        ReportCursor cursor = doc->Cursor();
+        cursor.mode = ReportCursor::Ranges;
+        cursor.anchor = range;
+        doc->SetCursor(cursor);
+    }
+    Pair Align(int column, int row) const { return doc->Image().m_aligns.at(doc->Image().CellIndex(row, column)); }
+    Pair Span(int column, int row, bool end) const
+    {
+        const CTqbbData &image = doc->Image();
+        return (end ? image.m_spanEnds : image.m_spanStarts).at(image.CellIndex(row, column));
+    }
+    Pair Style(int column, int row) const { return doc->Image().m_lineStyles.at(doc->Image().VertexIndex(row, column)); }
+};
+
+TEST_F(ReportFormatCommandsTest, AlignmentMergesAndTakesApartRanges)
+{
+    Open(PlainReport());
+    // One cell cannot be merged: the plain forms of the codes.
+    Select({1, 1, 1, 1});
+    View()->RunCommand(Cmd::AlignAcrossCentre);
+    View()->RunCommand(Cmd::AlignRowsCentre);
+    EXPECT_EQ(Align(1, 1), (Pair{2, 0}));
+
+    Select({1, 1, 3, 1});
+    View()->RunCommand(Cmd::AlignAcrossCentre);
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(Align(c, 1), (Pair{6, 0}));
+        EXPECT_EQ(Span(c, 1, false), (Pair{1, 0}));
+        EXPECT_EQ(Span(c, 1, true), (Pair{3, 0}));
+    }
+    EXPECT_TRUE(View()->QueryCommand(Cmd::AlignAcrossCentre).checked);
+    // Left for one cell inside takes the whole range apart.
+    View()->CollapseSelection();
+    Select({2, 1, 2, 1});
+    View()->RunCommand(Cmd::AlignLeft);
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(Align(c, 1), (Pair{0, 0}));
+        EXPECT_EQ(Span(c, 1, true), (Pair{0, 0}));
+    }
+    // A range merged down, then taken apart by a vertical code of one cell.
+    Select({4, 2, 4, 5});
+    View()->RunCommand(Cmd::AlignRowsCentre);
+    EXPECT_EQ(Span(4, 5, false), (Pair{0, 2}));
+    EXPECT_EQ(Span(4, 5, true), (Pair{0, 5}));
+    View()->CollapseSelection();
+    Select({4, 3, 4, 3});
+    View()->RunCommand(Cmd::AlignRowsTop);
+    EXPECT_EQ(Align(4, 2), (Pair{0, 0})) << "the other cells of the range are free again";
+    EXPECT_EQ(Span(4, 2, true), (Pair{0, 0}));
+    EXPECT_EQ(Align(4, 3), (Pair{0, 2}));
+}
+
+TEST_F(ReportFormatCommandsTest, LinePresetsAndTheDialogsOpeningState)
+{
+    Open(PlainReport());
+    CTqbbData image = doc->Image();
+    for (Pair &colour : image.m_lineColors)
+        colour = {0x0000FF, 0x0000FF};
+    doc->LoadImage(image);
+    Select({1, 2, 3, 4});
+    // Without a frame and a grid: the inner colour black, the frame's stays.
+    View()->RunCommand(Cmd::LinesNoFrame);
+    EXPECT_EQ(Style(1, 2), (Pair{0, 0}));
+    EXPECT_EQ(Style(2, 3), (Pair{0, 0}));
+    EXPECT_EQ(Style(4, 3).first, 0) << "the right side";
+    EXPECT_EQ(doc->Image().m_lineColors.at(doc->Image().VertexIndex(3, 2)), (Pair{0, 0}));
+    EXPECT_EQ(doc->Image().m_lineColors.at(doc->Image().VertexIndex(2, 1)), (Pair{0x0000FF, 0x0000FF}));
+    EXPECT_EQ(Style(1, 1), (Pair{1, 1})) << "outside the block";
+    const int steps = doc->undoStack()->count();
+    View()->RunCommand(Cmd::LinesNoFrame);
+    EXPECT_EQ(doc->undoStack()->count(), steps) << "lines that match record nothing";
+
+    // One cell: the grid opens in its keep state, the sides from its lines.
+    View()->CollapseSelection();
+    Select({1, 6, 1, 6});
+    ScopedModalRunner runner;
+    int gridStyle = -2;
+    bool topThin = false;
+    runner.Answer<CTableLineDlg>([&](CTableLineDlg &dialog) {
+        topThin = FindControlAs<QRadioButton>(&dialog, CTableLineDlg::IdStyleThin)->isChecked();
+        dialog.SelectSide(CTableLineDlg::Grid);
+        gridStyle = FindControlAs<QRadioButton>(&dialog, CTableLineDlg::IdStyleKeep)->isChecked() ? CTableLineDlg::kKeep
+                                                                                                 : -1;
+        return int(QDialog::Rejected);
+    });
+    View()->RunCommand(Cmd::TableLines);
+    EXPECT_TRUE(topThin);
+    EXPECT_EQ(gridStyle, CTableLineDlg::kKeep);
+}
+
+TEST_F(ReportFormatCommandsTest, BoldTogglesOffOnlyWhereAllIsBold)
+{
+    CTqbbData image = PlainReport();
+    image.m_cellTexts[image.CellIndex(2, 0)] = kSampleEsc + QStringLiteral("G全粗");
+    image.m_cellTexts[image.CellIndex(3, 0)] = kSampleEsc + QStringLiteral("G半") + kSampleEsc + QStringLiteral("H细");
+    Open(image);
+    View()->SetCurrentCell(0, 2, false, CTqbbView::RedrawFormer);
+    EXPECT_TRUE(View()->QueryCommand(Cmd::Bold).checked);
+    Select({0, 2, 0, 2});
+    ReportCursor cursor = doc->Cursor();
+    cursor.mode = ReportCursor::Characters;
+    cursor.charFrom = 0;
+    cursor.charTo = 4;
+    doc->SetCursor(cursor);
+    View()->RunCommand(Cmd::Bold);
+    EXPECT_FALSE(doc->GetCellShowText(0, 2, true, false).contains(QStringLiteral("\x1bG"))) << "made regular";
+    EXPECT_FALSE(doc->m_bBold);
+
+    // Characters of which only some are bold all become bold.
+    View()->SetCurrentCell(0, 3, false, CTqbbView::RedrawFormer);
+    cursor = doc->Cursor();
+    cursor.mode = ReportCursor::Characters;
+    cursor.charFrom = 0;
+    cursor.charTo = 4;
+    doc->SetCursor(cursor);
+    View()->UpdateFormatBar();
+    EXPECT_FALSE(doc->m_bBold) << "mixed";
+    View()->RunCommand(Cmd::Bold);
+    EXPECT_TRUE(doc->m_bBold);
+    EXPECT_FALSE(doc->GetCellShowText(0, 3, true, false).contains(QStringLiteral("\x1bH")));
+}
+
+TEST_F(ReportFormatCommandsTest, FormatBarBoxesApplyAChoiceAndShowTheCaret)
+{
+    Open(PlainReport());
+    CTqbbFormatBar *bar = frame->FormatBar();
+    ASSERT_EQ(bar->ZoomBox()->count(), 8);
+    EXPECT_EQ(bar->ZoomBox()->itemText(0), QStringLiteral(" 25%"));
+    EXPECT_EQ(bar->ZoomBox()->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(bar->FontSizeBox()->count(), 16);
+    // The zoom: a choice in the list, then the same one again.
+    Q_EMIT bar->ZoomBox()->activated(5);
+    EXPECT_EQ(doc->Image().nScrFact, 150);
+    EXPECT_EQ(View()->GetHeadingSize(), QSize(45, 30));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->undoStack()->count(), 0);
+    doc->TakeSavedImage();
+    Q_EMIT bar->ZoomBox()->activated(5);
+    EXPECT_FALSE(doc->IsModified());
+
+    // A size for two cells: the size box then shows it.
+    Select({1, 2, 2, 2});
+    Q_EMIT bar->FontSizeBox()->textActivated(QStringLiteral("20"));
+    EXPECT_TRUE(doc->GetCellShowText(2, 2, true, false).contains(QStringLiteral("\x1bP20")));
+    View()->CollapseSelection();
+    View()->SetCurrentCell(2, 2, false, CTqbbView::RedrawFormer);
+    EXPECT_EQ(bar->FontSizeBox()->currentText(), QStringLiteral("20"));
+    // A height not in the list shows none.
+    doc->SetCellText(3, 2, kSampleEsc + QStringLiteral("P15") + kSampleFs + QStringLiteral("x"));
+    View()->SetCurrentCell(3, 2, false, CTqbbView::RedrawFormer);
+    EXPECT_EQ(bar->FontSizeBox()->currentIndex(), -1);
+}
+
+TEST_F(ReportFormatCommandsTest, AFormattedReportAsDrawn)
+{
+    Open(PlainReport());
+    Select({0, 0, 5, 0});
+    View()->RunCommand(Cmd::AlignAcrossCentre);
+    View()->CollapseSelection();
+    Select({0, 1, 5, 1});
+    View()->RunCommand(Cmd::Bold);
+    View()->RunCommand(Cmd::AlignCentre);
+    View()->CollapseSelection();
+    Select({5, 2, 5, 8});
+    View()->RunCommand(Cmd::AlignRowsCentre);
+    View()->CollapseSelection();
+    Select({0, 1, 5, 9});
+    View()->RunCommand(Cmd::LinesFrameThickGridThin);
+    View()->CollapseSelection();
+    // A green background for the names by the dialog.
+    Select({0, 2, 0, 8});
+    ScopedModalRunner runner;
+    runner.Answer<CColorPopupDlg>([](CColorPopupDlg &popup) {
+        const QPoint at = popup.SwatchRect(10).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, popup.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&popup, &press);
+        return popup.result();
+    });
+    runner.Answer<CTableLineDlg>([](CTableLineDlg &dialog) {
+        dialog.OnBackgroundColour();
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    View()->RunCommand(Cmd::TableLines);
+    View()->CollapseSelection();
+    Select({3, 2, 3, 8});
+    View()->RunCommand(Cmd::Italic);
+    View()->CollapseSelection();
+    // Two decimals for the integers of column C.
+    Select({2, 2, 2, 8});
+    runner.Answer<CCellNumberFormatDlg>([](CCellNumberFormatDlg &dialog) {
+        for (int i = 0; i < 2; ++i) {
+            dialog.OnMostSpin(-1);
+            dialog.OnLeastSpin(-1);
+        }
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    View()->RunCommand(Cmd::NumberFormat);
+    View()->CollapseSelection();
+    View()->SetCurrentCell(1, 4, false, CTqbbView::RedrawFormer);
+    const QImage shot = SaveShot(frame, QStringLiteral("ReportFormatted.png"));
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(doc->undoStack()->count(), 8);
+    EXPECT_EQ(doc->GetCellShowText(2, 2, false, true), QStringLiteral("96.00"));
+    const QRgb green = ToQColor(CColorPopupDlg::Colors().at(10)).rgb();
+    EXPECT_EQ(shot.pixel(View()->mapTo(frame, QPoint(40, 118))), green) << "the names' background";
+}
+
+} // namespace
