@@ -48,6 +48,7 @@ const QList<Accelerator> &ReportAccelerators()
         {QKeySequence(Qt::Key_F5), Cmd::ReportCalc},
         {QKeySequence(Qt::Key_F7), Cmd::ReportAudit},
         {QKeySequence(Qt::Key_F8), Cmd::ReportSummary},
+        {QKeySequence(Qt::Key_F12), Cmd::Calculator},
     };
     return table;
 }

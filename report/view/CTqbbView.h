@@ -17,10 +17,14 @@
 // report.
 //
 // Keys move the current cell and the caret, select characters and ranges,
-// type (text from an input method arrives whole) and delete; every change
-// goes through the document's edits, so each is an undo step. Commands:
-// undo and redo, the four edit states, the print orders, report
-// calculation (F5), the passwords and the calculator.
+// type (text from an input method arrives whole) and delete; the mouse
+// selects cells, characters, columns and rows, scrolls while dragged
+// outside the grid and drags borders to resize. Every change goes through
+// the document's edits, so each is an undo step. Commands come through
+// the report window's menu, bars, keys and the right-button menu (305) to
+// the view's command table (ReportActions), each enabled by its rule
+// (ReportCommandRules); the window's format bar shows the look at the
+// caret.
 //
 // GUI thread only. The document outlives its views.
 #pragma once
