@@ -186,6 +186,10 @@ public:
     // No undo step; the report is modified from then on (undo does not
     // take a setting back). Ignored for a read-only report.
     void ChangeSettings(const CTqbbData &edited);
+    // The zoom (percent), a setting like those above, which a read-only
+    // report takes too (without becoming modified): it only changes the
+    // look on the screen. False when it is the zoom in force.
+    bool SetZoom(int percent);
     // The report's variables, a setting like those above.
     void SetVariables(const CReportVarSet &variables);
 

@@ -146,6 +146,17 @@ void CTqbbDoc::ChangeSettings(const CTqbbData &edited)
     AnnounceChange(change);
 }
 
+bool CTqbbDoc::SetZoom(int percent)
+{
+    if (percent == m_current.nScrFact)
+        return false;
+    m_current.nScrFact = percent;
+    if (!m_bReadOnly)
+        setModified(true);
+    AnnounceChange({ReportChange::WholeGrid(m_current), ReportChange::Settings | ReportChange::Sizes});
+    return true;
+}
+
 void CTqbbDoc::SetVariables(const CReportVarSet &variables)
 {
     if (m_bReadOnly)

@@ -103,13 +103,8 @@ void CTqbbView::OnZoomChosen(int index)
     if (!HasGrid() || index < 0)
         return;
     setFocus();
-    CTqbbDoc *doc = GetDocument();
-    const int zoom = index * kZoomStep + kZoomStep;
-    if (zoom == doc->Image().nScrFact)
+    if (!GetDocument()->SetZoom(index * kZoomStep + kZoomStep))
         return;
-    CTqbbData edited = doc->Image();
-    edited.nScrFact = zoom;
-    doc->ChangeSettings(edited);
     RedrawAllPanes(true);
     EnsureCellVisible(true);
 }

@@ -209,6 +209,14 @@ void CTqbbView::keyPressEvent(QKeyEvent *event)
     View::keyPressEvent(event);
 }
 
+// A key that extended a selection leaves the format bar showing it.
+void CTqbbView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (HasGrid() && GetDocument()->Cursor().mode != ReportCursor::Cell)
+        UpdateFormatBar();
+    View::keyReleaseEvent(event);
+}
+
 void CTqbbView::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty())

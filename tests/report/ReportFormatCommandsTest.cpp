@@ -184,6 +184,11 @@ TEST_F(ReportFormatCommandsTest, FormatBarBoxesApplyAChoiceAndShowTheCaret)
     doc->TakeSavedImage();
     Q_EMIT bar->ZoomBox()->activated(5);
     EXPECT_FALSE(doc->IsModified());
+    // A read-only report zooms too.
+    doc->m_bReadOnly = true;
+    Q_EMIT bar->ZoomBox()->activated(3);
+    EXPECT_EQ(doc->Image().nScrFact, 100);
+    doc->m_bReadOnly = false;
 
     // A size for two cells: the size box then shows it.
     Select({1, 2, 2, 2});
