@@ -38,6 +38,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -233,6 +234,7 @@ private:
     // The report window the pane is in; null outside one.
     CTqbbChildFrm *Frame() const;
     CTqbbFormatBar *FormatBar() const;
+    void ApplyCaretFontChange(char16_t code, const std::function<void(LOGFONT &)> &change);
     void OnReportChanged(const ReportChange &change);
     void RebuildGeometry();
     void LayoutScrollBars();

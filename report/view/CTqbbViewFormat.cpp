@@ -70,32 +70,34 @@ void CTqbbView::FillFontCombos()
 
 void CTqbbView::OnFontNameChosen(const QString &face)
 {
-    if (!HasGrid())
-        return;
-    setFocus();
-    if (face.isEmpty())
-        return;
-    CellFont state;
-    QString mixed;
-    ReportSelectionEdits::GetCaretFont(*GetDocument(), state, mixed);
-    state.font.lfFaceName = face;
-    ApplyFontCode(state, Code(u'O'));
+    if (!face.isEmpty())
+        ApplyCaretFontChange(u'O', [&face](LOGFONT &font) { font.lfFaceName = face; });
+    else if (HasGrid())
+        setFocus();
 }
 
 void CTqbbView::OnFontSizeChosen(const QString &size)
 {
+    bool ok = false;
+    const int height = size.trimmed().toInt(&ok);
+    if (ok && height > 0)
+        ApplyCaretFontChange(u'P', [height](LOGFONT &font) { font.lfHeight = height; });
+    else if (HasGrid())
+        setFocus();
+}
+
+// The look at the caret changed as `change` says, applied to the
+// selection as the attribute of the code letter.
+void CTqbbView::ApplyCaretFontChange(char16_t code, const std::function<void(LOGFONT &)> &change)
+{
     if (!HasGrid())
         return;
     setFocus();
-    bool ok = false;
-    const int height = size.trimmed().toInt(&ok);
-    if (!ok || height <= 0)
-        return;
     CellFont state;
     QString mixed;
     ReportSelectionEdits::GetCaretFont(*GetDocument(), state, mixed);
-    state.font.lfHeight = height;
-    ApplyFontCode(state, Code(u'P'));
+    change(state.font);
+    ApplyFontCode(state, Code(code));
 }
 
 void CTqbbView::OnZoomChosen(int index)

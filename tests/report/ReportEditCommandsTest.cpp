@@ -19,10 +19,8 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <functional>
@@ -58,15 +56,6 @@ struct CommandCase
 class ReportEditCommandsTest : public ReportWindowFixture
 {
 protected:
-    QByteArray Krz() const
-    {
-        CTqbbData image = doc->Image();
-        ReportCursor().StoreIn(image);
-        const QString path = dir.filePath(QStringLiteral("edit.KRZ"));
-        EXPECT_TRUE(image.SaveFile(path));
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     void Select(const CTqbbData::Rect &selection)
     {
         View()->SetCurrentCell(selection.left, selection.top, false, CTqbbView::RedrawFormer);
@@ -77,8 +66,6 @@ protected:
         cursor.anchor = selection;
         doc->SetCursor(cursor);
     }
-
-    QTemporaryDir dir;
 };
 
 const CTqbbData::Rect kCellB3{1, 2, -1, -1};

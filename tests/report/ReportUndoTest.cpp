@@ -8,8 +8,6 @@
 
 #include "res/CommandIds.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QUndoStack>
 
 namespace {
@@ -17,18 +15,6 @@ namespace {
 class ReportUndoTest : public ReportWindowFixture
 {
 protected:
-    // The report as a report file holds it. The cursor travels in the file
-    // too, and undo leaves it where each edit began: it is compared where
-    // the report was opened.
-    QByteArray Krz() const
-    {
-        CTqbbData image = doc->Image();
-        ReportCursor().StoreIn(image);
-        const QString path = dir.filePath(QStringLiteral("undo.KRZ"));
-        EXPECT_TRUE(image.SaveFile(path));
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     void GoTo(int column, int row) { View()->SetCurrentCell(column, row, false, CTqbbView::RedrawFormer); }
     bool Enabled(int command) const
     {
@@ -90,8 +76,6 @@ protected:
         }
         }
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(ReportUndoTest, TwentyStepsBackAndForthByteForByte)

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,21 @@ protected:
         return shot;
     }
 
+    // The report as a report file holds it. The cursor travels in the file
+    // too, and undo leaves it where each edit began: it is written where
+    // the report was opened.
+    QByteArray Krz() const
+    {
+        CTqbbData image = doc->Image();
+        ReportCursor().StoreIn(image);
+        const QString path = krzDir.filePath(QStringLiteral("image.KRZ"));
+        EXPECT_TRUE(image.SaveFile(path));
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     MessageRecorder messages;
+    QTemporaryDir krzDir;
     CTqbbDoc *doc = nullptr;
     CTqbbChildFrm *frame = nullptr;
 };
