@@ -3,13 +3,15 @@
 #include "CCellAlignDlg.h"
 #include "CTqbbView.h"
 #include "ReportAlignment.h"
+#include "ReportSelection.h"
 
 #include "report/model/CTqbbDoc.h"
 
 void AlignmentAction::Execute(CTqbbView &view)
 {
     CTqbbDoc *doc = view.GetDocument();
-    const ReportCursor cursor = doc->Cursor();
+    ReportCursor cursor = doc->Cursor();
+    ReportSelection::Clamp(cursor, doc->Image().nColNum, doc->Image().nRowNum);
     const ReportAlignment::Format format = ReportAlignment::GetCurrentCellFormat(doc->Image(), cursor);
     int horizontal = format.align.first;
     int vertical = format.align.second;
