@@ -186,4 +186,20 @@ TEST_F(ReportMouseTest, DraggedBordersResizeAsOneUndoStep)
     EXPECT_EQ(doc->Image().m_colWidths.at(2), 100);
 }
 
+TEST_F(ReportMouseTest, ALineShowsInEveryPaneThatSharesTheBorder)
+{
+    Open(SampleReport(12, 6));
+    frame->Splitter()->Split(2, 2);
+    Settle();
+    const int edgeB = kGridLeft + kColumnA + kColumn;
+    Send(QEvent::MouseButtonPress, {edgeB, 10});
+    Send(QEvent::MouseMove, {edgeB + 20, 10});
+    EXPECT_EQ(frame->Splitter()->Pane(0, 0)->ResizeLine(), edgeB + 20);
+    EXPECT_EQ(frame->Splitter()->Pane(1, 0)->ResizeLine(), edgeB + 20) << "the pane below shows the same columns";
+    EXPECT_EQ(frame->Splitter()->Pane(0, 1)->ResizeLine(), -1);
+    Send(QEvent::MouseButtonRelease, {edgeB + 20, 10});
+    EXPECT_EQ(frame->Splitter()->Pane(1, 0)->ResizeLine(), -1);
+    EXPECT_EQ(doc->undoStack()->count(), 1);
+}
+
 } // namespace
