@@ -135,6 +135,46 @@ TEST_F(ReportFormatCommandsTest, LinePresetsAndTheDialogsOpeningState)
     EXPECT_EQ(gridStyle, CTableLineDlg::kKeep);
 }
 
+TEST_F(ReportFormatCommandsTest, EachLineButtonAppliesItsPreset)
+{
+    constexpr int kLeft = -1; // the frame's style, or the grid's, left as it was
+    const struct
+    {
+        int command;
+        int frame;
+        int inner;
+        bool frameBlack;
+        bool innerBlack;
+    } presets[] = {
+        {Cmd::LinesFrameThickGridThin, 2, 1, true, true}, {Cmd::LinesFrameThickNoGrid, 2, 0, true, true},
+        {Cmd::LinesAllThin, 1, 1, true, true},            {Cmd::LinesFrameThick, 2, kLeft, true, false},
+        {Cmd::LinesFrameThin, 1, kLeft, true, false},     {Cmd::LinesGridThick, kLeft, 2, false, true},
+        {Cmd::LinesGridThin, kLeft, 1, false, true},      {Cmd::LinesNoGrid, kLeft, 0, false, true},
+        {Cmd::LinesNoFrame, 0, 0, false, true},
+    };
+    for (const auto &p : presets) {
+        SCOPED_TRACE(p.command);
+        CTqbbData image = PlainReport();
+        for (Pair &style : image.m_lineStyles)
+            style = {3, 3};
+        for (Pair &colour : image.m_lineColors)
+            colour = {0xFF, 0xFF};
+        Open(image);
+        Select({1, 2, 3, 4});
+        View()->RunCommand(p.command);
+        const CTqbbData &now = doc->Image();
+        const Pair left = now.m_lineStyles.at(now.VertexIndex(3, 1));
+        const Pair inner = now.m_lineStyles.at(now.VertexIndex(3, 2));
+        EXPECT_EQ(left.first, p.frame == kLeft ? 3 : p.frame);
+        EXPECT_EQ(inner.first, p.inner == kLeft ? 3 : p.inner);
+        EXPECT_EQ(inner.second, p.inner == kLeft ? 3 : p.inner);
+        EXPECT_EQ(now.m_lineColors.at(now.VertexIndex(3, 1)).first, p.frameBlack ? 0 : 0xFF);
+        EXPECT_EQ(now.m_lineColors.at(now.VertexIndex(3, 2)).first, p.innerBlack ? 0 : 0xFF);
+        EXPECT_EQ(now.m_lineStyles.at(now.VertexIndex(3, 0)).first, 3) << "outside the block";
+        Close();
+    }
+}
+
 TEST_F(ReportFormatCommandsTest, BoldTogglesOffOnlyWhereAllIsBold)
 {
     CTqbbData image = PlainReport();
