@@ -14,7 +14,7 @@ struct Button
     const char *prompt;
 };
 
-// The buttons after the two boxes, in groups; the zoom box ends the bar.
+// The buttons after the three boxes, in groups.
 const Button kStyles[] = {{Cmd::Bold, "粗", "字体加粗"}, {Cmd::Italic, "斜", "斜体字"}, {Cmd::Underline, "线", "加下划线"}};
 const Button kAligns[] = {{Cmd::AlignLeft, "左", "居左"}, {Cmd::AlignCentre, "中", "居中"},
                           {Cmd::AlignRight, "右", "居右"}, {Cmd::AlignSpread, "散", "分散居中"}};
@@ -36,6 +36,8 @@ CTqbbFormatBar::CTqbbFormatBar(const std::function<void(int)> &run, QWidget *par
     m_fontName = AddBox(IdFontName, 110, true);
     addSeparator();
     m_fontSize = AddBox(IdFontSize, 47, true);
+    addSeparator();
+    m_zoom = AddBox(IdZoom, 66, false);
     const auto addGroup = [&](const auto &buttons, bool checkable) {
         addSeparator();
         for (const Button &button : buttons) {
@@ -52,8 +54,6 @@ CTqbbFormatBar::CTqbbFormatBar(const std::function<void(int)> &run, QWidget *par
     addGroup(kAcross, true);
     addGroup(kRows, true);
     addGroup(kLines, false);
-    addSeparator();
-    m_zoom = AddBox(IdZoom, 55, false);
     // The boxes keep a font of their own whatever the bar's style.
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);

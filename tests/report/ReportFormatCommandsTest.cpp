@@ -291,7 +291,8 @@ TEST_F(ReportFormatCommandsTest, AFormattedReportAsDrawn)
     });
     View()->RunCommand(Cmd::NumberFormat);
     View()->CollapseSelection();
-    View()->SetCurrentCell(1, 4, false, CTqbbView::RedrawFormer);
+    View()->SetCurrentCell(3, 4, false, CTqbbView::RedrawFormer);
+    frame->UpdateBars();
     const QImage shot = SaveShot(frame, QStringLiteral("ReportFormatted.png"));
     EXPECT_FALSE(shot.isNull());
     EXPECT_EQ(doc->undoStack()->count(), 8);
