@@ -244,4 +244,25 @@ TEST_F(ReportEditCommandsTest, CommandsThatChangeNothingRecordNothing)
     }
 }
 
+TEST_F(ReportEditCommandsTest, AnEmptyReportGetsItsGridByInsertion)
+{
+    Open(CTqbbData());
+    ScopedModalRunner runner;
+    runner.Answer<CRowColumnOpDlg>(Fill<CRowColumnOpDlg>(
+        {{CRowColumnOpDlg::IdRowCount, QStringLiteral("5")}, {CRowColumnOpDlg::IdColumnCount, QStringLiteral("3")}}));
+    const QByteArray before = Krz();
+    ASSERT_TRUE(View()->RunCommand(Cmd::InsertRowsColumns));
+    const CTqbbData &image = doc->Image();
+    EXPECT_EQ(image.nRowNum, 5);
+    EXPECT_EQ(image.nColNum, 3);
+    EXPECT_TRUE(image.HasSoundLayout());
+    EXPECT_EQ(image.m_rowHeights.value(4), 70);
+    EXPECT_EQ(image.m_colWidths.value(2), 300);
+    EXPECT_EQ(doc->RowColChanges().size(), 1);
+    EXPECT_TRUE(View()->QueryCommand(Cmd::DeleteRowsColumns).enabled);
+    View()->OnEditUndo();
+    EXPECT_EQ(Krz(), before);
+    EXPECT_TRUE(doc->RowColChanges().isEmpty());
+}
+
 } // namespace
