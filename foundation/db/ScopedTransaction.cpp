@@ -43,12 +43,12 @@ bool ScopedTransaction::LockRows(const QString &key, const QString &database)
     return false;
 }
 
-bool ScopedTransaction::LockTables(const QStringList &tables)
+bool ScopedTransaction::LockTables(const QStringList &tables, const QString &database)
 {
     SqlEngine *engine = m_db ? m_db->engine() : nullptr;
     if (!engine || !engine->inTransaction())
         return true;
-    if (engine->lockTables(tables))
+    if (engine->lockTables(tables, database))
         return true;
     ShowSqlError(engine->lastError());
     return false;

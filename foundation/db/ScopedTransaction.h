@@ -27,9 +27,10 @@ public:
     // (or, under the caller's transaction, when they all succeeded). A
     // failing commit shows the statement error box.
     bool Finish(bool ok);
-    // Locks the tables for the rest of the transaction; false, with the
-    // statement error box, when the lock cannot be had.
-    bool LockTables(const QStringList &tables);
+    // Locks the tables of `database` (the current one when empty) for the
+    // rest of the transaction; false, with the statement error box, when
+    // the lock cannot be had.
+    bool LockTables(const QStringList &tables, const QString &database = QString());
     // Takes the lock that `key` names in `database` (the current one when
     // empty) for the rest of the transaction (SqlEngine::lockForWriting);
     // false, with the statement error box, when it cannot be had.

@@ -172,20 +172,22 @@ QString MatchingRow(const QStringList &keys, const QStringList &columns)
 
 } // namespace
 
-bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
-                     const QStringList &keys)
+bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table,
+                     const QString &condition, const QStringList &keys)
 {
-    if (!TableExists(source, table) || !TableExists(target, table))
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine || !engine->tableExists(table, sourceDatabase) || !engine->tableExists(table, targetDatabase))
         return false;
     QStringList names;
-    if (GetColumnNames(source, table, names) == 0)
+    for (const SqlColumn &column : engine->columns(table, sourceDatabase))
+        names.append(column.name);
+    if (catalogueFailed(engine) || names.isEmpty())
         return false;
-    SqlEngine *engine = source->engine();
     const QString list = names.join(u',');
-    const QString targetTable = engine->tableName(target->GetDatabaseName(), table);
+    const QString targetTable = engine->tableName(targetDatabase, table);
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
-                      .arg(targetTable, list, list, engine->tableName(source->GetDatabaseName(), table));
+                      .arg(targetTable, list, list, engine->tableName(sourceDatabase, table));
     sql += condition.isEmpty() ? QStringLiteral(" Where ") : u' ' + condition + QStringLiteral(" And ");
     sql += QStringLiteral("0=(Select Count(*) From %1 T2 Where %2)").arg(targetTable, MatchingRow(keys, names));
-    return ExecSql(source, sql) != 0;
+    return ExecSql(db, sql) != 0;
 }

@@ -55,10 +55,12 @@ int GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
 // copying again changes nothing.
 bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table);
 
-// Copies the rows of a table from the source connection's database into the
-// target connection's database that the target lacks, judged by the key
-// columns, or without keys by every column; `condition` is the caller's own
-// "Where ..." limiting the source rows. A second run copies nothing. Both
-// connections are on the same data source.
-bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
-                     const QStringList &keys);
+// Copies the rows of a table from one database of the data source into the
+// same table of another that the target lacks, judged by the key columns,
+// or without keys by every column; `condition` is the caller's own
+// "Where ..." limiting the source rows (alias T1). The statement runs on
+// `db`, so that it belongs to a transaction held there, and names the
+// source table's columns, so that a target whose columns stand in another
+// order takes each value into its own column. A second run copies nothing.
+bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table,
+                     const QString &condition, const QStringList &keys);

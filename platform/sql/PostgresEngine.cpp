@@ -648,12 +648,19 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
     return result;
 }
 
-bool PostgresEngine::lockTables(const QStringList &tables)
+bool PostgresEngine::lockTables(const QStringList &tables, const QString &database)
 {
     if (!canLock(tables) || tables.isEmpty())
         return lastError().isEmpty();
-    // Unquoted, so that the names fold as the creating statements' did.
-    return exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return false;
+    QStringList names;
+    // The tables unquoted, so that the names fold as the creating
+    // statements' did.
+    for (const QString &table : tables)
+        names.append(quoted(schema) + u'.' + table);
+    return exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(names.join(QStringLiteral(", "))));
 }
 
 QString PostgresEngine::serverMachineName() const

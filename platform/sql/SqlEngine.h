@@ -124,9 +124,10 @@ public:
     // when the table does not exist.
     virtual QList<SqlIndex> indexes(const QString &table, const QString &database = {}) = 0;
     // Inside a transaction: keeps other connections from writing these
-    // tables of the current database until it ends (reading stays open),
-    // so that writers of the same rows take turns. Table names are plain.
-    virtual bool lockTables(const QStringList &tables) = 0;
+    // tables of a database (the current one when empty) until it ends
+    // (reading stays open), so that writers of the same rows take turns.
+    // Table names are plain.
+    virtual bool lockTables(const QStringList &tables, const QString &database = {}) = 0;
 
     // The text by which a statement on this connection names a table of
     // another database of the same data source (the table alone for the

@@ -625,10 +625,11 @@ QList<SqlIndex> SqliteEngine::indexes(const QString &table, const QString &datab
     return result;
 }
 
-bool SqliteEngine::lockTables(const QStringList &tables)
+bool SqliteEngine::lockTables(const QStringList &tables, const QString &)
 {
     // A transaction of this engine begins IMMEDIATE: it holds the write lock
-    // of the whole file already.
+    // of the whole file already, and that of another database's file from
+    // its first write there on.
     return canLock(tables);
 }
 

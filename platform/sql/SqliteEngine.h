@@ -63,7 +63,7 @@ public:
     QList<SqlColumn> columns(const QString &table, const QString &database = {}) override;
     bool widenTextColumn(const QString &table, const QString &column, int width) override;
     QList<SqlIndex> indexes(const QString &table, const QString &database = {}) override;
-    bool lockTables(const QStringList &tables) override;
+    bool lockTables(const QStringList &tables, const QString &database = {}) override;
     QString tableName(const QString &database, const QString &table) override;
 
 private:

@@ -14,6 +14,8 @@
 namespace {
 
 const QString kErrorPrefix = QStringLiteral("执行下列SQL语句时出错！\n");
+const QString kHelpersSource = QStringLiteral("wxp00012024");
+const QString kHelpersTarget = QStringLiteral("wxp00012025");
 
 class SqlHelpersDb : public testing::Test
 {
@@ -31,14 +33,14 @@ protected:
         ASSERT_EQ(messages.count(), 0);
     }
 
-    // A second database of the data source with the same table, empty.
-    void makeTarget(CDatabase &target)
+    // A second database of the data source with the same table, empty; its
+    // columns in the order given.
+    void makeTarget(CDatabase &target, const QString &columns = QStringLiteral(
+                                           "Cs int, CsN int, CsNa varchar(40), CsVal varchar(255), Amount numeric(14,2)"))
     {
         source.connect(QStringLiteral("wxp00012025"));
         ASSERT_TRUE(target.Open(source.source(), QStringLiteral("wxp00012025")));
-        ASSERT_EQ(ExecSql(&target, QStringLiteral("CREATE TABLE SysCsTab (Cs int, CsN int, CsNa varchar(40), "
-                                                  "CsVal varchar(255), Amount numeric(14,2))")),
-                  1);
+        ASSERT_EQ(ExecSql(&target, QStringLiteral("CREATE TABLE SysCsTab (%1)").arg(columns)), 1);
     }
 
     MessageRecorder messages;
@@ -167,23 +169,39 @@ TEST_F(SqlHelpersDb, CopyMissingRowsCopiesOnlyWhatTheTargetLacks)
     ASSERT_EQ(ExecSql(&target, QStringLiteral("INSERT INTO SysCsTab VALUES (9130, 1, 'kept', 'k', 0)")), 1);
 
     const QStringList keys{QStringLiteral("Cs"), QStringLiteral("CsN")};
-    ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QStringLiteral("Where Cs=9130"), keys));
+    ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
+                                QStringLiteral("Where Cs=9130"), keys));
     EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2);
     EXPECT_EQ(SelectString(&target, QStringLiteral("SELECT CsNa FROM SysCsTab WHERE CsN = 1")), QStringLiteral("kept"));
-    ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QStringLiteral("Where Cs=9130"), keys));
+    ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
+                                QStringLiteral("Where Cs=9130"), keys));
     EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2) << "a second run copies nothing";
 
-    ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QString(), keys));
+    ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
+                                QString(), keys));
     EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
     // Without keys a row is lacking unless one equal in every column is
     // there, nulls included; so a second run copies nothing either.
     ASSERT_EQ(ExecSql(&db, QStringLiteral("UPDATE SysCsTab SET CsNa = NULL WHERE CsN = 2")), 1);
     for (int run = 0; run < 2; ++run) {
-        ASSERT_TRUE(CopyMissingRows(&db, &target, QStringLiteral("SysCsTab"), QString(), {}));
+        ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
+                                    QString(), {}));
         EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 5) << run;
     }
 
-    EXPECT_FALSE(CopyMissingRows(&db, &target, QStringLiteral("OPR"), QString(), keys));
+    EXPECT_FALSE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("OPR"), QString(), keys));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(SqlHelpersDb, CopyMissingRowsTakesEachValueIntoItsOwnColumn)
+{
+    CDatabase target;
+    makeTarget(target, QStringLiteral("Amount numeric(14,2), CsVal varchar(255), CsNa varchar(40), CsN int, Cs int"));
+    ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
+                                QStringLiteral("Where T1.Cs=9130"), {QStringLiteral("Cs"), QStringLiteral("CsN")}));
+    EXPECT_EQ(SelectString(&target, QStringLiteral("SELECT CsNa || CsVal FROM SysCsTab WHERE CsN = 2")),
+              QStringLiteral("by"));
+    EXPECT_EQ(SelectDouble(&target, QStringLiteral("SELECT Amount FROM SysCsTab WHERE CsN = 2")), 2.25);
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -400,6 +400,23 @@ TEST_F(SqlEngineDb, TablesAreLockedOnlyInsideATransaction)
     EXPECT_TRUE(db->tableExists(QStringLiteral("Depart")));
 }
 
+TEST_F(SqlEngineDb, TablesOfAnotherDatabaseAreLockedThroughThisConnection)
+{
+    auto other = source.connect(QStringLiteral("wxp00012023"));
+    ASSERT_TRUE(other->exec(QStringLiteral("CREATE TABLE KBook (KNO varchar(11))")));
+    ASSERT_TRUE(db->begin());
+    EXPECT_TRUE(db->lockTables({QStringLiteral("KBook")}, QStringLiteral("wxp00012023")))
+        << db->lastError().toStdString();
+    if (TestDataSource::usesPostgres()) {
+        ASSERT_TRUE(other->exec(QStringLiteral("SET lock_timeout = '100ms'")));
+        EXPECT_TRUE(other->query(QStringLiteral("SELECT COUNT(*) FROM KBook")));
+        EXPECT_FALSE(other->exec(QStringLiteral("INSERT INTO KBook VALUES ('0101001')")));
+        EXPECT_FALSE(db->lockTables({QStringLiteral("KBook")}, QStringLiteral("wxp00019999"))) << "no such database";
+    }
+    ASSERT_TRUE(db->commit());
+    EXPECT_TRUE(other->exec(QStringLiteral("INSERT INTO KBook VALUES ('0101001')")));
+}
+
 TEST_F(SqlEngineDb, CatalogueKeepsDeclaredNamesAndKinds)
 {
     ASSERT_TRUE(db->exec(QStringLiteral(
