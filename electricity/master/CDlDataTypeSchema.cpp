@@ -42,7 +42,7 @@ const char *const kElnet[] = {
 };
 
 const char *const kAfterFees[] = {
-    "CREATE TABLE CBBook(MT varchar(2),BKO varchar(10),CB varchar(3),CDT varchar(2),LR varchar(3),LDT varchar(2),"
+    "CREATE TABLE CBBook(MT varchar(2),BKO varchar(11),CB varchar(3),CDT varchar(2),LR varchar(3),LDT varchar(2),"
     "SH varchar(3),SDT varchar(2),JF varchar(3),JDT varchar(2))",
     "CREATE INDEX CBBook_MT ON CBBook(MT)",
     "CREATE TABLE YSBook(JO varchar(8),T varchar(4),FPO varchar(10),HO varchar(8),MT varchar(6),Rn INT,F INT,"
@@ -247,17 +247,19 @@ void CDlDataType::UpgradeTables(CDatabase *db)
         ExecSql(db, QStringLiteral("Drop TABLE DlMonth"));
     if (!TableExists(db, QStringLiteral("Dlco")))
         CreateSummaryTables(db);
-    // Earlier layouts cut node codes in the node summary and card-book codes
-    // of the longest allowed lengths.
+    // Earlier layouts cut node codes in the node summary, and card-book codes
+    // of the longest allowed lengths in the card books and reading books.
     SqlEngine *engine = db->engine();
     const struct
     {
         const char *table;
+        const char *column;
         int width;
-    } widened[] = {{"Dlrpt2", kNodeCodeWidth}, {"KBook", kCardBookWidth}};
+    } widened[] = {{"Dlrpt2", "KNO", kNodeCodeWidth}, {"KBook", "KNO", kCardBookWidth}, {"CBBook", "BKO", kCardBookWidth}};
     for (const auto &w : widened) {
         const QString table = QString::fromLatin1(w.table);
-        if (engine && TableExists(db, table) && !engine->widenTextColumn(table, QStringLiteral("KNO"), w.width))
+        if (engine && TableExists(db, table)
+            && !engine->widenTextColumn(table, QString::fromLatin1(w.column), w.width))
             ShowSqlError(engine->lastError());
     }
     if (!ColumnExists(db, QStringLiteral("Dnb"), QStringLiteral("XL"))) {

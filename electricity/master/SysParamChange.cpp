@@ -1,6 +1,7 @@
 #include "SysParamChange.h"
 
 #include "CDlDataType.h"
+#include "CodeLengthChange.h"
 #include "DlStatementRunners.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -13,13 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-bool IsCodeLength(int index)
-{
-    return (index >= DlSystemParams::SubstationLength && index <= DlSystemParams::IndustryLength)
-           || index == DlSystemParams::TransformerModelLength || index == DlSystemParams::MeterModelLength
-           || index == DlSystemParams::BranchLength;
-}
 
 bool Stored(CDatabase *db, int kind, int index, const QString &entered)
 {
@@ -83,11 +77,8 @@ bool SysParamChange::ApplyInteger(CDatabase *db, int index, int oldValue, const 
         ChangePricePartCount(db, oldValue, value, entered);
         return true;
     }
-    if (IsCodeLength(index)) {
-        // A code length may change only together with every stored code of
-        // its kind, which this program does not yet rewrite.
-        ShowMessage(QStringLiteral("码长的修改须同时改写已有的全部代码，本程序尚不能进行，参数值未改变！"),
-                    MsgButtons::Ok, MsgIcon::Stop);
+    if (CodeLengthChange::IsCodeLength(index)) {
+        CodeLengthChange::Run(index, oldValue, value);
         return true;
     }
     if (AskWarning())

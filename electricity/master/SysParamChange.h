@@ -1,8 +1,9 @@
 // A change of one system parameter as the edit dialog asks for it: the
 // entered value checked against the stored one and its range, the change
 // operation of the parameter (for the price-part count the customer
-// table's columns, together with the stored count in one transaction), the
-// warning prompt, and the stored row.
+// table's columns, for a code length every stored code of its kind, each
+// together with the stored value in one transaction), the warning prompt,
+// and the stored row.
 #pragma once
 
 #include <QString>

@@ -141,11 +141,14 @@ TEST_F(SchemaDb, ANewYearDatabaseGetsEveryTableColumnAndIndex)
 
 TEST_F(SchemaDb, CodesOfTheLongestAllowedLengthsFit)
 {
-    // Ten-digit node codes in the node summary, eleven-digit card books.
+    // Ten-digit node codes in the node summary, eleven-digit card books in
+    // the card books and the reading books.
     exec(QStringLiteral("Insert Into Dlrpt2(KO,KNO,MT,T2) Values('0101','0102030405','202401','202401')"));
     exec(QStringLiteral("Insert Into KBook(KNO,NA) Values('01010000007','卡本')"));
+    exec(QStringLiteral("Insert Into CBBook(MT,BKO) Values('01','01010000007')"));
     EXPECT_EQ(text(QStringLiteral("Select KNO From Dlrpt2")), QStringLiteral("0102030405"));
     EXPECT_EQ(text(QStringLiteral("Select KNO From KBook")), QStringLiteral("01010000007"));
+    EXPECT_EQ(text(QStringLiteral("Select BKO From CBBook")), QStringLiteral("01010000007"));
 }
 
 TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
@@ -164,7 +167,12 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
                                     "Create Table DlMonth(A INT)"};
     const QStringList noSummaries = {"Drop Table Dlco", "Drop Table Dlrpt0", "Drop Table Dlrpt1", "Drop Table Dlrpt2",
                                      "Drop Table Dlrpt3", "Insert Into SysCsTab Values(9132,1,'读数','1')"};
-    const QStringList narrowBooks = {"Drop Table KBook", "Create Table KBook(KNO varchar(10),NA varchar(40))"};
+    const QStringList narrowBooks = {"Drop Table KBook", "Create Table KBook(KNO varchar(10),NA varchar(40))",
+                                     "Drop Table CBBook",
+                                     "Create Table CBBook(MT varchar(2),BKO varchar(10),CB varchar(3),CDT varchar(2),"
+                                     "LR varchar(3),LDT varchar(2),SH varchar(3),SDT varchar(2),JF varchar(3),"
+                                     "JDT varchar(2))",
+                                     "Create Index CBBook_MT On CBBook(MT)"};
     const QStringList narrowNodes = {"Drop Table Dlrpt2", "Create Table Dlrpt2(KO varchar(7),KNO varchar(7),"
                                                           "MT varchar(8),T2 varchar(6),v1 INT,v10 INT,v11 INT,v12 INT,"
                                                           "v20 INT,v50 INT,v51 INT,v52 INT,v70 Numeric(14,2),"
@@ -212,6 +220,7 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
         EXPECT_EQ(messages.texts().join(u'\n').toStdString(), c.message ? c.message : "") << c.layout;
         EXPECT_TRUE(ExecSql(&old, QStringLiteral("Insert Into Dlrpt2(KNO) Values('0102030405')"))) << c.layout;
         EXPECT_TRUE(ExecSql(&old, QStringLiteral("Insert Into KBook(KNO) Values('01010000007')"))) << c.layout;
+        EXPECT_TRUE(ExecSql(&old, QStringLiteral("Insert Into CBBook(BKO) Values('01010000007')"))) << c.layout;
         if (c.statements.contains(noRn.last())) {
             EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From BH1 Where RN=0")), 1) << c.layout;
         }

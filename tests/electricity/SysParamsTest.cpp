@@ -67,7 +67,6 @@ TEST_F(SysParamsDb, StoredValuesReplaceTheDefaults)
 TEST_F(SysParamsDb, AChangeIsCheckedAndConfirmedBeforeItIsStored)
 {
     const QString range = QStringLiteral("电费结算精确度(0元 -1角 -2分)\n\n\t其值范围应在：-2～0之间！");
-    const QString codeLength = QStringLiteral("码长的修改须同时改写已有的全部代码，本程序尚不能进行，参数值未改变！");
     struct Case
     {
         const char *what;
@@ -83,7 +82,7 @@ TEST_F(SysParamsDb, AChangeIsCheckedAndConfirmedBeforeItIsStored)
         {"an integer in range", 0, 13, "-2", IDYES, true, "-2", QString::fromUtf8(kWarning)},
         {"an integer below its range", 0, 13, "-3", 0, false, "", range},
         {"a declined integer", 0, 14, "400", IDNO, true, "", QString::fromUtf8(kWarning)},
-        {"a code length", 0, 1, "3", 0, true, "", codeLength},
+        {"a declined code length", 0, 1, "3", IDNO, true, "", QString::fromUtf8(kWarning)},
         {"a real closer than a millionth", 1, 0, "0.0200005", 0, true, "", QString()},
         {"a negative real", 1, 1, "-1", 0, false, "", QStringLiteral("参数值不能负数！")},
         {"a declined real", 1, 1, "12", IDNO, false, "", QString::fromUtf8(kWarning)},
