@@ -1,3 +1,4 @@
+#include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/master/CDlReportApp.h"
 #include "ui/QtMessageBoxService.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     MessageBoxService::install(&boxes);
     CUserInfoVersions versions;
     DlCustomerVersions::install(&versions);
+    CDlDfJobs feeJobs;
+    DlFeeJobs::install(&feeJobs);
     CDlReportApp app;
     int code = 0;
     if (app.InitInstance())

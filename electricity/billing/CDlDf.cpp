@@ -4,12 +4,15 @@
 #include "CUserInfo.h"
 #include "DlRecordFields.h"
 #include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "electricity/master/CDirSheet.h"
 #include "electricity/master/CDlDataType.h"
 #include "electricity/master/CElPriceCl.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
+
+#include <cmath>
 
 namespace {
 
@@ -163,4 +166,52 @@ void CDlDf::LoadPerRows(CUserInfo &customer, QList<CDlDfPer> &rows) const
                 row.CategoryText = category.NA;
         }
     }
+}
+
+bool CDlDf::FillNewPerColumns(CDatabase *db)
+{
+    if (!LoadMonth(db))
+        return true;
+    const QString where = QStringLiteral(" Where HO=%1 And MT=%2").arg(SqlQuote(HO), SqlQuote(MT));
+    CTqDbRd rd(1, 1, 1, db);
+    if (!rd.Open(QStringLiteral("Select DL,DF,DJCL From DLDFPer") + where + QStringLiteral(" Order By DJCL")))
+        return false;
+    QList<CDlDfPer> rows;
+    QList<double> ratios;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        CDlDfPer row;
+        row.DL = rd.m_lValues[0];
+        row.DF = rd.m_dValues[0];
+        row.DJCL = rd.m_strValues[0];
+        rows << row;
+        ratios << (std::fabs(DLDF) > 0.001 ? row.DF / DLDF : 0);
+    }
+    CDlDfPer::ShareRecordAmounts(*this, rows, ratios, true);
+    const int loss = CuDL[0] + FeDL[0];
+    int shared = 0;
+    for (CDlDfPer &row : rows) {
+        row.BhDL = JFDL >= 1 ? int(RoundTo(double(row.DL) / JFDL * loss, 0)) : 0;
+        shared += row.BhDL;
+    }
+    if (!rows.isEmpty())
+        rows.first().BhDL += loss - shared;
+    BhDF = 0;
+    for (CDlDfPer &row : rows) {
+        row.BhDF = row.DL > 0 && JFDL >= 1 ? RoundTo(row.DF / row.DL * row.BhDL, 2) : 0;
+        BhDF += row.BhDF;
+    }
+    for (const CDlDfPer &row : std::as_const(rows)) {
+        QStringList amounts;
+        for (double amount : {row.JBDF, row.LLDF, row.DYDL, row.QTDF, row.BhDF, row.ZN, row.SZN, row.YE, row.BC1, row.BC2})
+            amounts << QString::asprintf("%lf", amount);
+        const QString sql = QStringLiteral("Update DLDFPer Set CCI=%1,T2=%2,BhDL=%3,JBDF=%4,LLDF=%5,DYDL=%6,QTDF=%7,"
+                                           "BhDF=%8,ZN=%9,SZN=%10,YE=%11,BC1=%12,BC2=%13")
+                                .arg(SqlQuote(QString::number(CCI)), SqlQuote(T2), QString::number(row.BhDL))
+                                .arg(amounts[0], amounts[1], amounts[2], amounts[3], amounts[4], amounts[5],
+                                     amounts[6], amounts[7], amounts[8])
+                                .arg(amounts[9]);
+        if (!ExecSql(db, sql + where + QStringLiteral(" And DJCL=") + SqlQuote(row.DJCL)))
+            return false;
+    }
+    return ExecSql(db, QStringLiteral("Update DLDF Set BhDF=%1").arg(QString::asprintf("%lf", BhDF)) + where);
 }

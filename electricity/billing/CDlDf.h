@@ -51,6 +51,13 @@ public:
     // order, unpriced; false when the select failed.
     bool ReadStoredPerRows(QList<CDlDfPer> &rows) const;
 
+    // Fills the per-category columns that an upgrade added to the stored
+    // rows of the record's HO and MT: the record's amounts shared by each
+    // row's energy fee, its transformer loss shared by each row's energy,
+    // and the loss fee of each row added up into the record's. Nothing
+    // without a stored record; false when a statement failed.
+    bool FillNewPerColumns(CDatabase *db);
+
     // JBDF + DLDF + LLDF + DJDF + DYDL + QTDF.
     double SumFeeParts() const { return JBDF + DLDF + LLDF + DJDF + DYDL + QTDF; }
 

@@ -6,6 +6,7 @@
 // here. Plain value type.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class CDlDf;
@@ -16,6 +17,13 @@ public:
     void Reset() { *this = CDlDfPer(); }
     // The statement that inserts the row as one of the fee record's.
     QString Insert(const CDlDf &record) const;
+    // Shares the record's basic, power-factor and other fees, late fees
+    // received and due and payments (with `lowVoltage` its low-voltage fee
+    // too) over the rows, each by its ratio and rounded to cents; the first
+    // row takes what the rounding left of each (when more than 0.001) and
+    // the record's balance, the others none.
+    static void ShareRecordAmounts(const CDlDf &record, QList<CDlDfPer> &rows, const QList<double> &ratios,
+                                   bool lowVoltage);
 
     QString DJCL;
     // The category code; its name when the rows are loaded for display.

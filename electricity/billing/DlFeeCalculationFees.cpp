@@ -45,19 +45,6 @@ QString MasterNumber(const QString &mbo)
     return text.mid(start, end < 0 ? -1 : end - start);
 }
 
-// The record's amounts shared over its per-category rows.
-struct SharedPart
-{
-    double CDlDfPer::*row;
-    double CDlDf::*record;
-};
-
-const SharedPart kSharedParts[] = {
-    {&CDlDfPer::JBDF, &CDlDf::JBDF}, {&CDlDfPer::LLDF, &CDlDf::LLDF}, {&CDlDfPer::QTDF, &CDlDf::QTDF},
-    {&CDlDfPer::ZN, &CDlDf::ZN},     {&CDlDfPer::SZN, &CDlDf::SZN},   {&CDlDfPer::BC1, &CDlDf::BC1},
-    {&CDlDfPer::BC2, &CDlDf::BC2},
-};
-
 QString MonthCondition(const CDlDf &record)
 {
     return QStringLiteral(" Where HO=%1 And MT=%2").arg(SqlQuote(record.HO), SqlQuote(record.MT));
@@ -294,28 +281,16 @@ bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
     CDatabase *db = GetAppDatabase();
     if (withDlDf && !ExecSql(db, m_record.Insert()))
         return false;
-    for (CDlDfPer &row : rows) {
-        double ratio = 0;
+    QList<double> ratios;
+    for (const CDlDfPer &row : std::as_const(rows)) {
         if (std::fabs(m_record.DLDF) > 0.0001) {
-            ratio = row.DF / m_record.DLDF;
+            ratios << row.DF / m_record.DLDF;
         } else {
             const qsizetype slot = m_customer.DJCL.indexOf(row.DJCL);
-            ratio = slot < 0 ? 0 : m_customer.DLPer.value(slot) * 0.01;
+            ratios << (slot < 0 ? 0 : m_customer.DLPer.value(slot) * 0.01);
         }
-        for (const SharedPart &part : kSharedParts)
-            row.*part.row = RoundTo(ratio * (m_record.*part.record), 2);
-        row.YE = 0;
     }
-    if (!rows.isEmpty()) {
-        for (const SharedPart &part : kSharedParts) {
-            double sum = 0;
-            for (const CDlDfPer &row : std::as_const(rows))
-                sum += row.*part.row;
-            if (std::fabs(sum - m_record.*part.record) > 0.001)
-                rows.first().*part.row = RoundTo(rows.first().*part.row + m_record.*part.record - sum, 2);
-        }
-        rows.first().YE = m_record.YE;
-    }
+    CDlDfPer::ShareRecordAmounts(m_record, rows, ratios, false);
     for (const CDlDfPer &row : std::as_const(rows)) {
         if (!ExecSql(db, row.Insert(m_record)))
             return false;

@@ -1,5 +1,7 @@
 #include "CDlDataType.h"
 
+#include "DlYearEndCarryOver.h"
+#include "db/CDatabase.h"
 #include "shell/frame/CTqApp.h"
 
 CDlDataType::CDlDataType()
@@ -50,6 +52,12 @@ void CDlDataType::GetTransferItems(QList<int> &codes, QStringList &names, QStrin
     codes << 1;
     names << QStringLiteral("用户信息");
     tables << QStringLiteral("UserInfo");
+}
+
+void CDlDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
+{
+    if (digit * 100 + item == 1 && source)
+        DlYearEndCarryOver::Run(target, source->GetDatabaseName(), progress);
 }
 
 void CDlDataType::GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const

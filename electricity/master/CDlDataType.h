@@ -21,6 +21,8 @@ public:
     void GetSharedRights(QStringList &codes, QStringList &names) override;
     void GetCodeReferences(const QString &kind, QStringList &tables, QStringList &columns) override;
     void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) override;
+    // Item 1, the customer data, from the source into the target.
+    void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override;
 
     // System parameters.
     void GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const;

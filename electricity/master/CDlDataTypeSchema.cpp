@@ -4,6 +4,7 @@
 // engines keep them as written; an index never takes its table's name.
 #include "CDlDataType.h"
 
+#include "DlFeeJobs.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "toolkit/dialogs/CWaitBox.h"
@@ -276,6 +277,7 @@ void CDlDataType::UpgradeFeeTables(CDatabase *db)
     ExecSql(db, QStringLiteral("Alter Table DlDf Add BhDF Numeric(14,2)"));
     for (const char *column : kFeePerColumns)
         ExecSql(db, QStringLiteral("Alter Table DlDfPer Add %1").arg(QLatin1String(column)));
+    DlFeeJobs::current()->FillNewPerColumns(db);
 }
 
 void CDlDataType::CreateSummaryTables(CDatabase *db)

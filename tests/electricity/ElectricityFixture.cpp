@@ -25,6 +25,15 @@ void ElectricityFixture::grant(const QString &operatorCode, const QStringList &r
     app.m_accountDb.LoadRights();
 }
 
+void ElectricityFixture::openOtherYear(CDatabase &other, const QString &name, int year)
+{
+    ASSERT_TRUE(YearDatabaseFixture::create(source, name, year));
+    ASSERT_TRUE(other.Open(source.source(), name));
+    for (const auto &module : app.Modules())
+        module->PrepareTables(&other);
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
 void ElectricityFixture::setParam(int index, int value)
 {
     ASSERT_TRUE(DlSystemParams::Store(db(), DlSystemParams::Integer, index, QString::number(value)));

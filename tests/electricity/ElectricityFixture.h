@@ -9,6 +9,7 @@
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/SqlHelpers.h"
+#include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/master/CDlDataType.h"
 #include "electricity/master/CDlReportApp.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         DlCustomerVersions::install(&versions);
+        DlFeeJobs::install(&feeJobs);
         ASSERT_TRUE(YearDatabaseFixture::create(source, kYear, 2024));
         app.Prepare();
         app.m_dsnInfo.m_strUser = source.user();
@@ -61,6 +63,9 @@ protected:
     QString column(const QString &sql) const;
     // Gives the operator rights beyond those of the year database fixture.
     void grant(const QString &operatorCode, const QStringList &rights);
+    // Opens another year database of the data source, made with the system
+    // tables and every module's tables.
+    void openOtherYear(CDatabase &other, const QString &name, int year);
     // Stores an integer system parameter and lets the module read it.
     void setParam(int index, int value);
 
@@ -70,10 +75,15 @@ protected:
     // The same for an update that would give the column that value.
     void failUpdatesTo(const QString &table, const QString &column, const QString &value);
 
-    void TearDown() override { DlCustomerVersions::install(nullptr); }
+    void TearDown() override
+    {
+        DlCustomerVersions::install(nullptr);
+        DlFeeJobs::install(nullptr);
+    }
 
     ScopedProgramFolder folder;
     CUserInfoVersions versions;
+    CDlDfJobs feeJobs;
     MessageRecorder messages;
     TestDataSource source;
     ElectricityApp app;

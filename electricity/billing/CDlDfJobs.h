@@ -1,0 +1,16 @@
+// The fee layer's jobs as the master data asks for them (DlFeeJobs): the
+// carry-over of customers and balances, the per-category fill after an
+// upgrade and the card-book move. The application installs one.
+#pragma once
+
+#include "electricity/master/DlFeeJobs.h"
+
+class CDlDfJobs final : public DlFeeJobs
+{
+public:
+    bool CarryOverCustomers(CDatabase *db, const QString &source) override;
+    bool CarryOverBalances(CDatabase *db, const QString &source) override;
+    // Every fee record of the database, in turn.
+    bool FillNewPerColumns(CDatabase *db) override;
+    bool MoveCardBook(const QString &code, const QString &office, const QString &source) override;
+};

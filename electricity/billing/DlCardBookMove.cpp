@@ -1,0 +1,231 @@
+#include "DlCardBookMove.h"
+
+#include "core/MessageBox.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "electricity/master/CDlDataType.h"
+#include "shell/frame/CTqApp.h"
+
+#include <iterator>
+
+namespace {
+
+// The tables of a card book's customers, taken by card-book code or by
+// customer, with their captions in messages.
+struct MovedTable
+{
+    const char *table;
+    const char *caption;
+    // The code column for tables taken by card book; null for tables taken
+    // by customer.
+    const char *codeColumn;
+};
+
+const MovedTable kByCode[] = {
+    {"UserInfo", "用户信息", "KO"},
+    {"DLDF", "电量电费", "KO"},
+    {"DLDFPer", "分类电量电费", "KO"},
+    {"CBBook", "抄表本", "BKO"},
+};
+
+const MovedTable kByCustomer[] = {
+    {"TXInfo", "用户信息表操作日志", nullptr}, {"YSBook", "预收电费账", nullptr}, {"BJDL", "表计初值", nullptr},
+    {"UserPsd", "用户口令表", nullptr},        {"UserRest", "用户余额", nullptr},
+};
+
+bool Refuse(const QString &message)
+{
+    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+class CardBookMover
+{
+public:
+    CardBookMover(const QString &code, const QString &office, const QString &source)
+        : m_db(GetAppDatabase())
+        , m_source(source)
+        , m_old(code)
+        , m_new(office + code.mid(DlIntParam(DlSystemParams::OfficeLength)))
+    {
+    }
+
+    bool Run()
+    {
+        bool ok = Lock() && SettlesInside() && CopyCardBook();
+        for (qsizetype i = 0; ok && i < qsizetype(std::size(kByCode)); ++i)
+            ok = CopyByCode(kByCode[i]) && (i > 0 || CheckMovedCodes());
+        for (const MovedTable &t : kByCustomer)
+            ok = ok && CopyByCustomer(t);
+        return m_transaction.Finish(ok && DeleteFromSource());
+    }
+
+private:
+    QString Source(const QString &table) const { return m_db->engine()->tableName(m_source, table); }
+    QString Source(const char *table) const { return Source(QString::fromLatin1(table)); }
+
+    QString OfCardBook(const QString &column, const QString &code) const
+    {
+        return SqlLike(column, SqlLikeEscape(code) + u'%');
+    }
+
+    // The customers of the card book in the source.
+    QString Customers() const
+    {
+        return QStringLiteral("(Select HO From %1 Where %2)").arg(Source("UserInfo"), OfCardBook(QStringLiteral("KO"), m_old));
+    }
+
+    // The rows of a table taken by customer: a settlement number's opening
+    // prepayments carry no customer number.
+    QString OfCustomers(const MovedTable &t) const
+    {
+        const QString table = QString::fromLatin1(t.table);
+        if (table == QLatin1String("UserRest"))
+            return QStringLiteral("JO In ") + Customers();
+        if (table == QLatin1String("YSBook"))
+            return QStringLiteral("(HO In %1 Or (HO='' And JO In %1))").arg(Customers());
+        return QStringLiteral("HO In ") + Customers();
+    }
+
+    // A customer of the card book whose fees another customer outside it
+    // settles cannot move alone.
+    bool SettlesInside() const
+    {
+        const QString outside = SelectCountString(
+            m_db, QStringLiteral("Max(KO) From %1 Where %2 And JO Not In %3")
+                      .arg(Source("UserInfo"), OfCardBook(QStringLiteral("KO"), m_old), Customers()));
+        return outside.isEmpty() || Refuse(QStringLiteral("被移动的用户(卡本号%1)的结算号不在此卡本内！").arg(outside));
+    }
+
+    bool Lock()
+    {
+        QStringList tables = {QStringLiteral("KBook")};
+        for (const MovedTable &t : kByCode)
+            tables << QString::fromLatin1(t.table);
+        for (const MovedTable &t : kByCustomer)
+            tables << QString::fromLatin1(t.table);
+        return m_transaction.LockTables(tables) && m_transaction.LockTables(tables, m_source);
+    }
+
+    // The source table's columns, the code column given the new code.
+    QString SelectList(const QString &table, const QString &codeColumn) const
+    {
+        QStringList columns;
+        for (const SqlColumn &column : m_db->engine()->columns(table, m_source)) {
+            if (column.name.compare(codeColumn, Qt::CaseInsensitive) == 0)
+                columns << QStringLiteral("%1||substr(%2,%3)").arg(SqlQuote(m_new), column.name).arg(m_old.size() + 1);
+            else
+                columns << column.name;
+        }
+        return columns.join(u',');
+    }
+
+    QString ColumnList(const QString &table) const
+    {
+        QStringList names;
+        for (const SqlColumn &column : m_db->engine()->columns(table, m_source))
+            names << column.name;
+        return names.join(u',');
+    }
+
+    bool CopyRows(const QString &table, const QString &codeColumn, const QString &condition) const
+    {
+        const QString columns = ColumnList(table);
+        return !columns.isEmpty()
+               && ExecSql(m_db, QStringLiteral("Insert Into %1(%2) Select %3 From %4 Where %5")
+                                    .arg(table, columns, SelectList(table, codeColumn), Source(table), condition));
+    }
+
+    bool CopyCardBook() const
+    {
+        if (!CopyRows(QStringLiteral("KBook"), QStringLiteral("KNO"), QStringLiteral("KNO=") + SqlQuote(m_old)))
+            return Refuse(QStringLiteral("插入卡本失败！"));
+        const int count = SelectLong(m_db, QStringLiteral("Select Count(*) From KBook Where KNO=") + SqlQuote(m_new));
+        if (count == 1)
+            return true;
+        return Refuse(count == 0 ? QStringLiteral("插入卡本失败！") : QStringLiteral("卡本号重复，插入卡本失败！"));
+    }
+
+    bool CopyByCode(const MovedTable &t) const
+    {
+        const QString column = QString::fromLatin1(t.codeColumn);
+        return CopyRows(QString::fromLatin1(t.table), column, OfCardBook(column, m_old))
+               || Refuse(QStringLiteral("插入“%1表”失败！").arg(QString::fromUtf8(t.caption)));
+    }
+
+    bool CopyByCustomer(const MovedTable &t) const
+    {
+        return CopyRows(QString::fromLatin1(t.table), QString(), OfCustomers(t))
+               || Refuse(QStringLiteral("插入“%1表”失败！").arg(QString::fromUtf8(t.caption)));
+    }
+
+    // Every code the moved customers use is one of this account set's.
+    bool CheckMovedCodes() const
+    {
+        struct Check
+        {
+            QString value;
+            QString condition;
+            const char *what;
+        };
+        QList<Check> checks = {
+            {QStringLiteral("WO"), QStringLiteral("WO Not In (Select KNO From Elnet)"), "网络节点"},
+            {QStringLiteral("UO"), QStringLiteral("UO Not In (Select KNO From UserClass)"), "用电行业"},
+        };
+        for (int i = 0; i < DlIntParam(DlSystemParams::PricePartCount); ++i)
+            checks.append({QStringLiteral("DJCL%1").arg(i),
+                           QStringLiteral("DJCL%1<>'' And DJCL%1 Not In (Select KNO From ElPriceCl)").arg(i), "电价类别"});
+        for (int g = 0; g < 2; ++g) {
+            for (int m = 0; m < 3; ++m)
+                checks.append({QStringLiteral("BH%1%20").arg(g).arg(m),
+                               QStringLiteral("BNUM%1>%2 And BH%1%20 Not In (Select KNO From Dnb)").arg(g).arg(m),
+                               "电能表型号"});
+        }
+        checks.append({QStringLiteral("LLLevel"), QStringLiteral("LLQH='1' And LLLevel Not In (Select Dci From LLiDir)"),
+                       "力率档次"});
+        checks.append({QStringLiteral("TSBank"), QStringLiteral("DFJS>'1' And TSBank Not In (Select KNO From glBank)"),
+                       "托收电费银行"});
+        const QString moved = OfCardBook(QStringLiteral("KO"), m_new);
+        for (const Check &check : std::as_const(checks)) {
+            const QString code = SelectCountString(
+                m_db, QStringLiteral("Min(%1) From UserInfo Where %2 And %3").arg(check.value, moved, check.condition));
+            if (!code.isEmpty())
+                return Refuse(QStringLiteral("被移动的用户的%1<%2>在此间没有登记！")
+                                  .arg(QString::fromUtf8(check.what), code.left(20)));
+        }
+        return true;
+    }
+
+    // The customers' rows go before their versions, by which they are
+    // found.
+    bool DeleteFromSource() const
+    {
+        QStringList statements = {QStringLiteral("Delete From %1 Where KNO=%2").arg(Source("KBook"), SqlQuote(m_old))};
+        for (const MovedTable &t : kByCustomer)
+            statements << QStringLiteral("Delete From %1 Where %2").arg(Source(t.table), OfCustomers(t));
+        for (const MovedTable &t : kByCode)
+            statements << QStringLiteral("Delete From %1 Where %2")
+                              .arg(Source(t.table), OfCardBook(QString::fromLatin1(t.codeColumn), m_old));
+        for (const QString &sql : std::as_const(statements)) {
+            if (!ExecSql(m_db, sql))
+                return Refuse(QStringLiteral("从源账套删除卡本“%1”的数据失败！").arg(m_old));
+        }
+        return true;
+    }
+
+    CDatabase *m_db;
+    QString m_source;
+    QString m_old;
+    QString m_new;
+    ScopedTransaction m_transaction{m_db};
+};
+
+} // namespace
+
+bool DlCardBookMove::MoveCardBook(const QString &code, const QString &office, const QString &source)
+{
+    if (!SqlEngine::isPlainName(source) || !GetAppDatabase())
+        return false;
+    return CardBookMover(code, office, source).Run();
+}

@@ -1,0 +1,31 @@
+#include "DlFeeJobs.h"
+
+#include "core/Installed.h"
+
+namespace {
+
+// Without the fee layer no fee data moves: a carry-over or a move that
+// needs it is undone, and an upgrade leaves the new columns empty.
+class NoFeeJobs final : public DlFeeJobs
+{
+public:
+    bool CarryOverCustomers(CDatabase *, const QString &) override { return false; }
+    bool CarryOverBalances(CDatabase *, const QString &) override { return false; }
+    bool FillNewPerColumns(CDatabase *) override { return false; }
+    bool MoveCardBook(const QString &, const QString &, const QString &) override { return false; }
+};
+
+NoFeeJobs noFeeJobs;
+Installed<DlFeeJobs> feeJobs(noFeeJobs);
+
+} // namespace
+
+DlFeeJobs *DlFeeJobs::current()
+{
+    return feeJobs.current();
+}
+
+DlFeeJobs *DlFeeJobs::install(DlFeeJobs *object)
+{
+    return feeJobs.install(object);
+}

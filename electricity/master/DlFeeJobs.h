@@ -1,0 +1,44 @@
+// What the master data asks of the fee layer, which keeps the customers'
+// fee records: the year-end carry-over of customers, open fee records and
+// balances, the fill of the per-category columns that an upgrade adds, and
+// the move of a card book with its customers from another account set.
+//
+// Each runs its statements on the connection it is given (or the open year
+// database) inside the caller's transaction, naming the other year
+// database's tables by that database's name, and answers false when a
+// statement failed or a check refused, having told the operator; the
+// caller's rollback then undoes everything.
+//
+// The fee layer implements it; the application installs one object for its
+// whole life (tests install their own). GUI thread only.
+#pragma once
+
+#include <QString>
+
+class CDatabase;
+
+class DlFeeJobs
+{
+public:
+    virtual ~DlFeeJobs() = default;
+
+    // Copies the customers of the source's card books with their unsettled
+    // fee records, per-category rows, later meter start readings and the
+    // versions those need into `db`'s current year database.
+    virtual bool CarryOverCustomers(CDatabase *db, const QString &source) = 0;
+    // Writes each settlement number's balance carried from the source into
+    // UserRest.
+    virtual bool CarryOverBalances(CDatabase *db, const QString &source) = 0;
+    // Fills the per-category columns of every fee record's rows from the
+    // record.
+    virtual bool FillNewPerColumns(CDatabase *db) = 0;
+    // Moves the card book with all rows of its customers from the source
+    // year database into the open one, under the office.
+    virtual bool MoveCardBook(const QString &code, const QString &office, const QString &source) = 0;
+
+    // The installed object; while none is, one that does nothing and
+    // answers false.
+    static DlFeeJobs *current();
+    // Null installs that fallback again; gives the one installed before.
+    static DlFeeJobs *install(DlFeeJobs *object);
+};

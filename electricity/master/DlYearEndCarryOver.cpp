@@ -1,0 +1,182 @@
+#include "DlYearEndCarryOver.h"
+
+#include "DlFeeJobs.h"
+#include "core/JobProgress.h"
+#include "core/MessageBox.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "shell/frame/CTqApp.h"
+
+#include <iterator>
+
+namespace {
+
+struct KeyedTable
+{
+    const char *table;
+    const char *key;
+};
+
+const KeyedTable kCodeTables[] = {
+    {"Dlco", "KNO"},      {"Depart", "KNO"}, {"UserClass", "KNO"}, {"KBook", "KNO"}, {"glBank", "KNO"},
+    {"ElPriceCl", "KNO"}, {"LLiDir", "Dci"}, {"Byq", "KNO"},       {"Dnb", "KNO"},
+};
+
+// The versioned tables by period class, with the key beside the start
+// month.
+const KeyedTable kPeriodTables[] = {
+    {"Elnet", "KNO"}, {"LLiPercent", "Dci"}, {"ElPrice", "KNO"}, {"Bh1", "RL"}, {"Bh2", "RL"}, {"DnbDl", "KNO"},
+};
+
+constexpr int kSteps = int(std::size(kCodeTables)) + 4 + int(std::size(kPeriodTables));
+
+// The earlier year's tables that are read, locked against writers so that
+// what was checked stays so.
+const QStringList kSourceTables = {"DLDF", "DLDFPer", "UserInfo", "TXInfo", "BJDL", "YSBook", "UserRest", "UserPsd"};
+
+class CarryOver
+{
+public:
+    CarryOver(CDatabase *db, const QString &source, JobProgress &progress)
+        : m_db(db), m_source(source), m_target(db->GetDatabaseName()), m_progress(progress), m_transaction(db)
+    {
+    }
+
+    // False when refused (told) or failed.
+    bool Run()
+    {
+        const bool ok = Lock() && MayCarry() && CopyCodeTables() && CarryCustomers() && WriteOpeningPrepayments()
+                        && Copy("UserPsd", QString(), {QStringLiteral("HO")}) && Step() && CopyPeriods();
+        return m_transaction.Finish(ok);
+    }
+
+    bool Refused() const { return m_bRefused; }
+
+private:
+    QString Source(const char *table) const
+    {
+        return m_db->engine()->tableName(m_source, QString::fromLatin1(table));
+    }
+
+    bool Lock()
+    {
+        QStringList written;
+        for (const KeyedTable &t : kCodeTables)
+            written << QString::fromLatin1(t.table);
+        for (const KeyedTable &t : kPeriodTables)
+            written << QString::fromLatin1(t.table);
+        written << kSourceTables << QStringLiteral("DirSheet");
+        return m_transaction.LockTables(written) && m_transaction.LockTables(kSourceTables, m_source);
+    }
+
+    bool Refuse(const QString &message)
+    {
+        ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+        m_bRefused = true;
+        return false;
+    }
+
+    bool MayCarry()
+    {
+        const QString unbilled = SelectCountString(
+            m_db, QStringLiteral("Rtrim(Max(HO))||','||Max(MT) From %1 Where OPNO1=''").arg(Source("DLDF")));
+        if (!unbilled.isEmpty())
+            return Refuse(QStringLiteral("用户%1月的电量电费单尚未计费，不能结转！").arg(unbilled));
+        const QString unreviewed =
+            SelectCountString(m_db, QStringLiteral("Max(MT) From %1 Where OPNO1=''").arg(Source("YSBook")));
+        if (!unreviewed.isEmpty())
+            return Refuse(QStringLiteral("%1日的预收款业务尚有未复核，不能结转！").arg(unreviewed));
+        if (SelectLong(m_db, QStringLiteral("Select Count(*) From UserRest")) > 0
+            || SelectLong(m_db, QStringLiteral("Select Count(*) From YSBook Where T='0101' And FPO='' And HO='' "
+                                               "And MT=''"))
+                   > 0)
+            return Refuse(QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！"));
+        m_progress.start(kSteps);
+        return true;
+    }
+
+    bool Step() { return m_progress.step(); }
+
+    bool Copy(const char *table, const QString &condition, const QStringList &keys)
+    {
+        return CopyMissingRows(m_db, m_source, m_target, QString::fromLatin1(table), condition, keys);
+    }
+
+    bool CopyCodeTables()
+    {
+        m_progress.setText(QStringLiteral("正在结转代码表…"));
+        for (const KeyedTable &t : kCodeTables) {
+            if (!Copy(t.table, QString(), {QString::fromLatin1(t.key)}) || !Step())
+                return false;
+        }
+        return true;
+    }
+
+    bool CarryCustomers()
+    {
+        m_progress.setText(QStringLiteral("正在结转用户信息和电量电费…"));
+        DlFeeJobs *jobs = DlFeeJobs::current();
+        if (!jobs->CarryOverCustomers(m_db, m_source) || !Step())
+            return false;
+        m_progress.setText(QStringLiteral("正在结转用户余额…"));
+        return jobs->CarryOverBalances(m_db, m_source) && Step();
+    }
+
+    // One entry per settlement number: the sign and the amount of what its
+    // prepayments add up to, in cents.
+    bool WriteOpeningPrepayments()
+    {
+        m_progress.setText(QStringLiteral("正在结转预收款…"));
+        const QString op = SqlQuote(GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorCode() : QString());
+        const QString sum = QStringLiteral("round(sum(F*MY),2)");
+        return ExecSql(m_db, QStringLiteral("Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+                                            "Select JO,'0101','','','',1,"
+                                            "CASE WHEN %1>0 THEN 1 WHEN %1<0 THEN -1 ELSE 0 END,abs(%1),%2,%2 "
+                                            "From %3 Group By JO")
+                                 .arg(sum, op, Source("YSBook")))
+               && Step();
+    }
+
+    // Of each versioned table, the period in force in the earliest fee
+    // month carried (the latest period when none was) and those after it.
+    bool CopyPeriods()
+    {
+        m_progress.setText(QStringLiteral("正在结转各期间的表…"));
+        const QString first = SelectString(m_db, QStringLiteral("Select Min(MT) From DLDF"));
+        const QString until = first.isEmpty() ? QString() : QStringLiteral(" And T<=") + SqlQuote(first);
+        for (int kind = 0; kind < int(std::size(kPeriodTables)); ++kind) {
+            const QString cl = SqlQuote(QString::number(kind));
+            const QString start = SqlQuote(SelectString(
+                m_db, QStringLiteral("Select Max(T) From %1 Where Cl=%2%3").arg(Source("DirSheet"), cl, until)));
+            const KeyedTable &t = kPeriodTables[kind];
+            if (!Copy(t.table, QStringLiteral("Where T1.T>=") + start, {QStringLiteral("T"), QString::fromLatin1(t.key)})
+                || !Copy("DirSheet", QStringLiteral("Where T1.Cl=%1 And T1.T>=%2").arg(cl, start),
+                         {QStringLiteral("Cl"), QStringLiteral("T")})
+                || !Step())
+                return false;
+        }
+        return true;
+    }
+
+    CDatabase *m_db;
+    QString m_source;
+    QString m_target;
+    JobProgress &m_progress;
+    ScopedTransaction m_transaction;
+    bool m_bRefused = false;
+};
+
+} // namespace
+
+bool DlYearEndCarryOver::Run(CDatabase *target, const QString &source, JobProgress &progress)
+{
+    if (!target || !target->engine() || !SqlEngine::isPlainName(source))
+        return false;
+    CarryOver carryOver(target, source, progress);
+    if (carryOver.Run())
+        return true;
+    if (!carryOver.Refused())
+        ShowMessage(QStringLiteral("用户信息未能结转，本年度数据未作改动！"), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}

@@ -1,0 +1,28 @@
+// The year-end carry-over of the electricity data ("用户信息"): from the
+// newest earlier year database into the open one, the code tables, the
+// customers with their open fee records and balances (through the fee
+// layer, DlFeeJobs), an opening prepayment entry per settlement number, the
+// customer passwords and the periods of the versioned tables that the new
+// year needs.
+//
+// It refuses while the earlier year has unbilled fees or unreviewed
+// prepayments, and once the open year holds carried balances or opening
+// entries: carrying them twice would count them twice. Everything runs in
+// one transaction on the open year's connection, which names the earlier
+// year's tables by that database's name; rows the open year has already
+// (by their keys) are left as they are, and a failure leaves the open year
+// as it was. GUI thread only.
+#pragma once
+
+#include <QString>
+
+class CDatabase;
+class JobProgress;
+
+class DlYearEndCarryOver
+{
+public:
+    // Carries the item from `source` into `target`'s current database;
+    // false when refused, stopped or failed, having told the operator.
+    static bool Run(CDatabase *target, const QString &source, JobProgress &progress);
+};

@@ -1,0 +1,170 @@
+// Year-end carry-over of the electricity data from the year before into the
+// open year: what is carried and what stays behind, the refusals, a second
+// run that changes nothing, and a failure that leaves the open year as it
+// was.
+#include "ElectricityFixture.h"
+
+#include "core/JobProgress.h"
+#include "db/CDatabase.h"
+
+namespace {
+
+class CarryOverDb : public ElectricityFixture
+{
+protected:
+    void SetUp() override
+    {
+        ElectricityFixture::SetUp();
+        openOtherYear(previous, kOtherYear, 2023);
+        // Customer 000001: an old version ended before the open month and
+        // the version in use; a settled month that leaves 20 owing and an
+        // open one. Customer 000002: a version valid in its open month and
+        // the latest, closed (log kept). A month of a class that is not
+        // billed stays behind.
+        const char *const rows[] = {
+            "Insert Into Dlco(KNO,NA) Values('1','分公司')",
+            "Insert Into Depart(KNO,NA) Values('11','营业所')",
+            "Insert Into KBook(KNO,NA) Values('11001','卡本')",
+            "Insert Into UserClass(KNO,NA) Values('01','工业')",
+            "Insert Into Dnb(KNO,NA) Values('01','单相')",
+            "Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000001','1100101','000001','2','202301','202310')",
+            "Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(1,'000001','1100101','000001','1','202311','')",
+            "Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000002','1100102','000002','2','202301','202312')",
+            "Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(1,'000002','1100102','000002','0','202312','')",
+            "Insert Into TXInfo(BCl,HO,T) Values(0,'000002','20230101')",
+            "Insert Into TXInfo(BCl,HO,T) Values(1,'000002','20231201')",
+            "Insert Into DLDF(HO,KO,JO,MT,OPNO1,OPNO2,CCI,T2,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+            "Values('000001','1100101','000001','202311','101','101','1','20231205',0,100,0,0,0,0,80,0)",
+            "Insert Into DLDF(HO,KO,JO,MT,OPNO1,OPNO2,CCI,T2,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+            "Values('000001','1100101','000001','202312','101','','1','',0,50,0,0,0,0,0,0)",
+            "Insert Into DLDF(HO,KO,JO,MT,OPNO1,OPNO2,CCI,T2,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+            "Values('000002','1100102','000002','202312','101','','2','',0,60,0,0,0,0,0,0)",
+            "Insert Into DLDF(HO,KO,JO,MT,OPNO1,OPNO2,CCI,T2,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+            "Values('000002','1100102','000002','202310','101','','5','',0,0,0,0,0,0,0,0)",
+            "Insert Into DLDFPer(HO,KO,MT,DJCL) Values('000001','1100101','202311','01')",
+            "Insert Into DLDFPer(HO,KO,MT,DJCL) Values('000001','1100101','202312','01')",
+            "Insert Into DLDFPer(HO,KO,MT,DJCL) Values('000001','1100101','202312','02')",
+            "Insert Into DLDFPer(HO,KO,MT,DJCL) Values('000002','1100102','202312','01')",
+            "Insert Into DLDFPer(HO,KO,MT,DJCL) Values('000002','1100102','202310','01')",
+            "Insert Into UserRest(JO,DfRest) Values('000001',5)",
+            "Insert Into UserRest(JO,DfRest) Values('000002',-3)",
+            "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+            "Values('000001','1','F1','000001','202303',1,1,30,'101','101')",
+            "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+            "Values('000001','2','F2','000001','202304',1,-1,10.5,'101','101')",
+            "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+            "Values('000002','1','F3','000002','202303',1,1,5,'101','101')",
+            "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+            "Values('000002','2','F4','000002','202304',1,-1,5,'101','101')",
+            "Insert Into UserPsd(HO,Psd) Values('000001','x')",
+            "Insert Into BJDL(MT,HO) Values('202312','000001')",
+            "Insert Into BJDL(MT,HO) Values('202401','000001')",
+            "Insert Into DirSheet(Cl,T) Values('2','202301')",
+            "Insert Into DirSheet(Cl,T) Values('2','202307')",
+            "Insert Into DirSheet(Cl,T) Values('2','202401')",
+            "Insert Into ElPrice(T,KNO,CL,PRI) Values('202301','01','0','0.5')",
+            "Insert Into ElPrice(T,KNO,CL,PRI) Values('202307','01','0','0.6')",
+            "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.7')",
+            "Insert Into Bh2(T,RL,CuDl0,CuDl1) Values('202201',100,1,1)",
+        };
+        for (const char *sql : rows)
+            ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
+        // The open year has its own name for the office already.
+        exec(QStringLiteral("Insert Into Depart(KNO,NA) Values('11','新营业所')"));
+    }
+
+    void carryOver(int item = 1)
+    {
+        messages.clear();
+        module()->TransferItem(0, item, &previous, db(), JobProgress::none());
+    }
+
+    // What the open year holds of the carried tables.
+    QString carried() const
+    {
+        const char *const selects[] = {
+            "Select KNO||NA From Depart Order By 1",
+            "Select KNO From KBook",
+            "Select HO||'/'||BCl From UserInfo Order By 1",
+            "Select HO||'/'||BCl||'/'||T From TXInfo Order By 1",
+            "Select HO||'/'||MT From DLDF Order By 1",
+            "Select HO||'/'||MT||'/'||DJCL From DLDFPer Order By 1",
+            "Select HO||'/'||MT From BJDL Order By 1",
+            "Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By 1",
+            "Select JO||'/'||T||'/'||F||'/'||Cast(MY*100 As INT)||'/'||OPNO0||OPNO1 From YSBook Order By 1",
+            "Select HO From UserPsd",
+            "Select Cl||T From DirSheet Order By 1",
+            "Select T From ElPrice Order By 1",
+            "Select T From Bh2",
+        };
+        QStringList all;
+        for (const char *sql : selects)
+            all << column(QString::fromUtf8(sql));
+        return all.join(u'|');
+    }
+
+    CDatabase previous;
+};
+
+TEST_F(CarryOverDb, OpenFeesTheirCustomersBalancesAndPeriodsAreCarriedOnce)
+{
+    carryOver();
+    EXPECT_EQ(messages.texts(), QStringList());
+    const QStringList expected = {
+        "11新营业所",
+        "11001",
+        "000001/1 000002/0 000002/1",
+        "000002/1/20231201",
+        "000001/202312 000002/202312",
+        "000001/202312/01 000001/202312/02 000002/202312/01",
+        "000001/202401",
+        "000001/2500",
+        "000001/0101/1/1950/101101 000002/0101/0/0/101101",
+        "000001",
+        "2202307 2202401",
+        "202307 202401",
+        "202201",
+    };
+    EXPECT_EQ(carried(), expected.join(u'|'));
+
+    carryOver();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")});
+    EXPECT_EQ(carried(), expected.join(u'|')) << "a second run doubles nothing";
+}
+
+TEST_F(CarryOverDb, UnfinishedWorkOfTheYearBeforeRefusesAndCarriesNothing)
+{
+    const QString empty = carried();
+    const struct
+    {
+        const char *what;
+        const char *sql;
+        const char *undo;
+        const char *message;
+    } cases[] = {
+        {"an unbilled record", "Update DLDF Set OPNO1='' Where MT='202312'", "Update DLDF Set OPNO1='101'",
+         "用户000002,202312月的电量电费单尚未计费，不能结转！"},
+        {"an unreviewed prepayment", "Update YSBook Set OPNO1='' Where FPO In ('F1','F3')",
+         "Update YSBook Set OPNO1='101'", "202303日的预收款业务尚有未复核，不能结转！"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(c.sql)));
+        carryOver();
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
+        EXPECT_EQ(carried(), empty) << c.what;
+        ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(c.undo)));
+    }
+    carryOver(2);
+    EXPECT_EQ(messages.texts(), QStringList()) << "another item is none of this module's";
+}
+
+TEST_F(CarryOverDb, AFailureLeavesTheOpenYearAsItWas)
+{
+    const QString before = carried();
+    failInsertsOf(QStringLiteral("UserPsd"), QStringLiteral("HO"), QStringLiteral("000001"));
+    carryOver();
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("用户信息未能结转，本年度数据未作改动！"));
+    EXPECT_EQ(carried(), before);
+}
+
+} // namespace
