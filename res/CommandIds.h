@@ -91,6 +91,7 @@ constexpr int SystemParameters = 44300;
 constexpr int PowerNetwork = 44301;
 constexpr int Departments = 44302;
 constexpr int UserClasses = 44303;
+constexpr int CardBooks = 44304;
 constexpr int PriceClasses = 44306;
 constexpr int BranchCompanies = 44358;
 constexpr int CustomerNumbers = 44368;

@@ -73,4 +73,8 @@ constexpr int SysParam = 948;
 constexpr int SysParamEdit = 949;
 constexpr int TablePeriod = 955;
 
+// The card books: their list and the edit of one.
+constexpr int CardBookList = 963;
+constexpr int CardBookEdit = 960;
+
 } // namespace Idd

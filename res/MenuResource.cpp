@@ -178,7 +178,8 @@ QHash<int, MenuResource> buildMenus()
                        {popup("设置",
                               {item(Cmd::SystemParameters, "系统参数 ..."), item(Cmd::PowerNetwork, "供电网络"),
                                item(Cmd::BranchCompanies, "分公司..."), item(Cmd::Departments, "营业机构 ..."),
-                               item(Cmd::UserClasses, "用电行业 ..."), item(Cmd::PriceClasses, "电价类别 ..."),
+                               item(Cmd::CardBooks, "卡本 ..."), item(Cmd::UserClasses, "用电行业 ..."),
+                               item(Cmd::PriceClasses, "电价类别 ..."),
                                separator(), item(Cmd::GenerateUpload, "生成上报汇总数据 ..."),
                                item(Cmd::AcceptUpload, "接受上报汇总数据 ..."), item(Cmd::CustomerNumbers, "户号维护 ...")})}});
     return menus;

@@ -1,6 +1,7 @@
 #include "DlCardBookMove.h"
 
 #include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
@@ -38,6 +39,17 @@ bool Refuse(const QString &message)
 {
     ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
     return false;
+}
+
+// The aggregate of "Select Count(*),<tail>" into `value` (empty when no
+// row counts); false when the select failed (its error box has shown).
+bool SelectFound(CDatabase *db, const QString &tail, QString &value)
+{
+    CTqDbRd rd(1, 0, 1, db);
+    if (!rd.Open(QStringLiteral("Select Count(*),") + tail))
+        return false;
+    value = rd.IsEOF() || rd.m_lValues[0] < 1 ? QString() : rd.m_strValues[0];
+    return true;
 }
 
 class CardBookMover
@@ -92,9 +104,12 @@ private:
     // settles cannot move alone.
     bool SettlesInside() const
     {
-        const QString outside = SelectCountString(
-            m_db, QStringLiteral("Max(KO) From %1 Where %2 And JO Not In %3")
-                      .arg(Source("UserInfo"), OfCardBook(QStringLiteral("KO"), m_old), Customers()));
+        QString outside;
+        if (!SelectFound(m_db,
+                         QStringLiteral("Max(KO) From %1 Where %2 And JO Not In %3")
+                             .arg(Source("UserInfo"), OfCardBook(QStringLiteral("KO"), m_old), Customers()),
+                         outside))
+            return false;
         return outside.isEmpty() || Refuse(QStringLiteral("被移动的用户(卡本号%1)的结算号不在此卡本内！").arg(outside));
     }
 
@@ -177,10 +192,12 @@ private:
             checks.append({QStringLiteral("DJCL%1").arg(i),
                            QStringLiteral("DJCL%1<>'' And DJCL%1 Not In (Select KNO From ElPriceCl)").arg(i), "电价类别"});
         for (int g = 0; g < 2; ++g) {
-            for (int m = 0; m < 3; ++m)
-                checks.append({QStringLiteral("BH%1%20").arg(g).arg(m),
-                               QStringLiteral("BNUM%1>%2 And BH%1%20 Not In (Select KNO From Dnb)").arg(g).arg(m),
+            for (int m = 0; m < 3; ++m) {
+                const QString model = QStringLiteral("BH%1%2").arg(g).arg(m) + u'0';
+                checks.append({model,
+                               QStringLiteral("BNUM%1>%2 And %3 Not In (Select KNO From Dnb)").arg(g).arg(m).arg(model),
                                "电能表型号"});
+            }
         }
         checks.append({QStringLiteral("LLLevel"), QStringLiteral("LLQH='1' And LLLevel Not In (Select Dci From LLiDir)"),
                        "力率档次"});
@@ -188,8 +205,12 @@ private:
                        "托收电费银行"});
         const QString moved = OfCardBook(QStringLiteral("KO"), m_new);
         for (const Check &check : std::as_const(checks)) {
-            const QString code = SelectCountString(
-                m_db, QStringLiteral("Min(%1) From UserInfo Where %2 And %3").arg(check.value, moved, check.condition));
+            QString code;
+            if (!SelectFound(m_db,
+                             QStringLiteral("Min(%1) From UserInfo Where %2 And %3")
+                                 .arg(check.value, moved, check.condition),
+                             code))
+                return false;
             if (!code.isEmpty())
                 return Refuse(QStringLiteral("被移动的用户的%1<%2>在此间没有登记！")
                                   .arg(QString::fromUtf8(check.what), code.left(20)));

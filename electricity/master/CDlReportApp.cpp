@@ -1,13 +1,15 @@
 #include "CDlReportApp.h"
 
+#include "CCardBookListDlg.h"
 #include "CDlReportDataType.h"
 #include "CSysParamDlg.h"
 #include "forms/FormColumnEvaluator.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CCaculateChild.h"
-#include "res/CommandIds.h"
 #include "report/view/CTqbbChildFrm.h"
 #include "report/view/ReportWindows.h"
+#include "res/CommandIds.h"
+#include "res/DialogIds.h"
 #include "store/ProgramFolder.h"
 
 namespace {
@@ -24,6 +26,10 @@ CDlReportApp::CDlReportApp()
     FormsHost::install(this);
     AddSettingsCommand(Cmd::SystemParameters, QStringLiteral("0050"), [] {
         CSysParamDlg dialog;
+        dialog.DoModal();
+    });
+    AddSettingsCommand(Cmd::CardBooks, QStringLiteral("0054"), [] {
+        CCardBookListDlg dialog(Idd::CardBookList, CCardBookListDlg::Maintain);
         dialog.DoModal();
     });
 }
