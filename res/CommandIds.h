@@ -93,6 +93,7 @@ constexpr int Departments = 44302;
 constexpr int UserClasses = 44303;
 constexpr int CardBooks = 44304;
 constexpr int PriceClasses = 44306;
+constexpr int FeeCheck = 44307;
 constexpr int BranchCompanies = 44358;
 constexpr int CustomerNumbers = 44368;
 constexpr int GenerateUpload = 43127;

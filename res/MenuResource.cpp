@@ -180,7 +180,8 @@ QHash<int, MenuResource> buildMenus()
                                item(Cmd::BranchCompanies, "分公司..."), item(Cmd::Departments, "营业机构 ..."),
                                item(Cmd::CardBooks, "卡本 ..."), item(Cmd::UserClasses, "用电行业 ..."),
                                item(Cmd::PriceClasses, "电价类别 ..."),
-                               separator(), item(Cmd::GenerateUpload, "生成上报汇总数据 ..."),
+                               separator(), item(Cmd::FeeCheck, "检查电量电费记录 ..."),
+                               item(Cmd::GenerateUpload, "生成上报汇总数据 ..."),
                                item(Cmd::AcceptUpload, "接受上报汇总数据 ..."), item(Cmd::CustomerNumbers, "户号维护 ...")})}});
     return menus;
 }

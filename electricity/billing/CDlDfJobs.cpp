@@ -3,6 +3,7 @@
 #include "CDlDf.h"
 #include "DlCardBookMove.h"
 #include "DlFeeCarryOver.h"
+#include "DlFeeCheck.h"
 #include "db/CTqDbRd.h"
 
 bool CDlDfJobs::CarryOverCustomers(CDatabase *db, const QString &source)
@@ -37,4 +38,9 @@ bool CDlDfJobs::FillNewPerColumns(CDatabase *db)
 bool CDlDfJobs::MoveCardBook(const QString &code, const QString &office, const QString &source)
 {
     return DlCardBookMove::MoveCardBook(code, office, source);
+}
+
+int CDlDfJobs::CheckConsistency(bool reportOk)
+{
+    return DlFeeCheck::CheckConsistency(reportOk);
 }

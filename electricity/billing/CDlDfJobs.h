@@ -1,6 +1,6 @@
 // The fee layer's jobs as the master data asks for them (DlFeeJobs): the
 // carry-over of customers and balances, the per-category fill after an
-// upgrade and the card-book move. The application installs one.
+// upgrade, the card-book move and the fee-record check. The application installs one.
 #pragma once
 
 #include "electricity/master/DlFeeJobs.h"
@@ -13,4 +13,5 @@ public:
     // Every fee record of the database, in turn.
     bool FillNewPerColumns(CDatabase *db) override;
     bool MoveCardBook(const QString &code, const QString &office, const QString &source) override;
+    int CheckConsistency(bool reportOk) override;
 };

@@ -3,6 +3,7 @@
 #include "CCardBookListDlg.h"
 #include "CDlReportDataType.h"
 #include "CSysParamDlg.h"
+#include "DlFeeJobs.h"
 #include "forms/FormColumnEvaluator.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CCaculateChild.h"
@@ -32,6 +33,8 @@ CDlReportApp::CDlReportApp()
         CCardBookListDlg dialog(Idd::CardBookList, CCardBookListDlg::Maintain);
         dialog.DoModal();
     });
+    // The check that the summary generation runs first, on its own.
+    AddSettingsCommand(Cmd::FeeCheck, QStringLiteral("0062"), [] { DlFeeJobs::current()->CheckConsistency(true); });
 }
 
 CDlReportApp::~CDlReportApp()

@@ -13,6 +13,7 @@ public:
     bool CarryOverBalances(CDatabase *, const QString &) override { return false; }
     bool FillNewPerColumns(CDatabase *) override { return false; }
     bool MoveCardBook(const QString &, const QString &, const QString &) override { return false; }
+    int CheckConsistency(bool) override { return 0; }
 };
 
 NoFeeJobs noFeeJobs;

@@ -1,7 +1,8 @@
 // What the master data asks of the fee layer, which keeps the customers'
 // fee records: the year-end carry-over of customers, open fee records and
-// balances, the fill of the per-category columns that an upgrade adds, and
-// the move of a card book with its customers from another account set.
+// balances, the fill of the per-category columns that an upgrade adds, the
+// move of a card book with its customers from another account set, and the
+// operator's check and repair of the fee records.
 //
 // Each runs its statements on the connection it is given (or the open year
 // database) inside the caller's transaction, naming the other year
@@ -35,6 +36,10 @@ public:
     // Moves the card book with all rows of its customers from the source
     // year database into the open one, under the office.
     virtual bool MoveCardBook(const QString &code, const QString &office, const QString &source) = 0;
+    // The fee records checked against their per-category rows and, when
+    // the operator agrees, repaired; with `reportOk` a notice when all
+    // agree. 1 when nothing needed repair or the repair ran, else 0.
+    virtual int CheckConsistency(bool reportOk) = 0;
 
     // The installed object; while none is, one that does nothing and
     // answers false.

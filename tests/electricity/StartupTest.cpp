@@ -8,6 +8,8 @@
 #include "YearDatabaseFixture.h"
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
+#include "electricity/billing/CDlDfJobs.h"
+#include "electricity/master/CCardBookListDlg.h"
 #include "electricity/master/CDlReportApp.h"
 #include "electricity/master/CSysParamDlg.h"
 #include "electricity/master/CSysParamList.h"
@@ -183,6 +185,27 @@ TEST_F(Startup, SettingsCommandsNeedTheirRightAndNoDocumentWindow)
     });
     EXPECT_TRUE(frame->runCommand(Cmd::SystemParameters));
     EXPECT_EQ(rows, 28 + 3 + 5);
+
+    // The card books and the fee check, each with its right.
+    exec(QStringLiteral("Insert Into PWR Values ('102','0054')"));
+    exec(QStringLiteral("Insert Into PWR Values ('102','0062')"));
+    app.m_accountDb.LoadRights();
+    QString caption;
+    runner.Answer<CCardBookListDlg>([&caption](CCardBookListDlg &dialog) {
+        caption = dialog.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    exec(QStringLiteral("Insert Into Depart(KNO,NA) Values('11','一所')"));
+    EXPECT_TRUE(frame->queryCommand(Cmd::CardBooks).enabled);
+    EXPECT_TRUE(frame->runCommand(Cmd::CardBooks));
+    EXPECT_EQ(caption, QStringLiteral("卡本表"));
+    CDlDfJobs feeJobs;
+    DlFeeJobs::install(&feeJobs);
+    messages.clear();
+    EXPECT_TRUE(frame->queryCommand(Cmd::FeeCheck).enabled);
+    EXPECT_TRUE(frame->runCommand(Cmd::FeeCheck));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("电量电费记录和电量电费分类记录无误差！")});
+    DlFeeJobs::install(nullptr);
     frame->close();
     app.ExitInstance();
 }
