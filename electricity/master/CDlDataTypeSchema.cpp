@@ -271,13 +271,16 @@ void CDlDataType::UpgradeTables(CDatabase *db)
 }
 
 // The columns come one statement each: SQLite adds one column per ALTER.
+// They come with their fill or not at all, so that a fill that fails is
+// tried again with the next upgrade.
 void CDlDataType::UpgradeFeeTables(CDatabase *db)
 {
     CWaitBox wait;
-    ExecSql(db, QStringLiteral("Alter Table DlDf Add BhDF Numeric(14,2)"));
+    ScopedTransaction transaction(db);
+    bool ok = ExecSql(db, QStringLiteral("Alter Table DlDf Add BhDF Numeric(14,2)")) != 0;
     for (const char *column : kFeePerColumns)
-        ExecSql(db, QStringLiteral("Alter Table DlDfPer Add %1").arg(QLatin1String(column)));
-    DlFeeJobs::current()->FillNewPerColumns(db);
+        ok = ok && ExecSql(db, QStringLiteral("Alter Table DlDfPer Add %1").arg(QLatin1String(column))) != 0;
+    transaction.Finish(ok && DlFeeJobs::current()->FillNewPerColumns(db));
 }
 
 void CDlDataType::CreateSummaryTables(CDatabase *db)

@@ -51,10 +51,16 @@ protected:
 
 TEST_F(PerColumnFillDb, RecordAmountsAreSharedByEnergyFeeWithTheRoundingOnTheFirstRow)
 {
+    // The layout before the per-category amounts, with its records; then
+    // the upgrade.
+    exec(QStringLiteral("Alter Table DLDF Drop Column BhDF"));
+    for (const char *column : {"CCI", "T2", "LLDF", "JBDF", "DYDL", "QTDF", "BhDL", "BhDF", "SZN", "ZN", "YE", "BC1",
+                               "BC2"})
+        exec(QStringLiteral("Alter Table DLDFPer Drop Column %1").arg(QLatin1String(column)));
     addRecord(QStringLiteral("000001"), 100, 10, {{100, 33.33}, {200, 66.67}});
     addRecord(QStringLiteral("000002"), 90, 10, {{100, 30}, {100, 30}, {100, 30}});
     addRecord(QStringLiteral("000003"), 0, 5, {{0, 0}, {0, 0}});
-    ASSERT_TRUE(feeJobs.FillNewPerColumns(db()));
+    module()->PrepareTables(db());
     EXPECT_EQ(messages.count(), 0);
 
     const struct
