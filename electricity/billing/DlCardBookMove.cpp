@@ -1,7 +1,6 @@
 #include "DlCardBookMove.h"
 
 #include "core/MessageBox.h"
-#include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
@@ -39,17 +38,6 @@ bool Refuse(const QString &message)
 {
     ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
     return false;
-}
-
-// The aggregate of "Select Count(*),<tail>" into `value` (empty when no
-// row counts); false when the select failed (its error box has shown).
-bool SelectFound(CDatabase *db, const QString &tail, QString &value)
-{
-    CTqDbRd rd(1, 0, 1, db);
-    if (!rd.Open(QStringLiteral("Select Count(*),") + tail))
-        return false;
-    value = rd.IsEOF() || rd.m_lValues[0] < 1 ? QString() : rd.m_strValues[0];
-    return true;
 }
 
 class CardBookMover
@@ -105,10 +93,10 @@ private:
     bool SettlesInside() const
     {
         QString outside;
-        if (!SelectFound(m_db,
-                         QStringLiteral("Max(KO) From %1 Where %2 And JO Not In %3")
-                             .arg(Source("UserInfo"), OfCardBook(QStringLiteral("KO"), m_old), Customers()),
-                         outside))
+        if (!SelectCountValue(m_db,
+                              QStringLiteral("Max(KO) From %1 Where %2 And JO Not In %3")
+                                  .arg(Source("UserInfo"), OfCardBook(QStringLiteral("KO"), m_old), Customers()),
+                              outside))
             return false;
         return outside.isEmpty() || Refuse(QStringLiteral("被移动的用户(卡本号%1)的结算号不在此卡本内！").arg(outside));
     }
@@ -206,10 +194,10 @@ private:
         const QString moved = OfCardBook(QStringLiteral("KO"), m_new);
         for (const Check &check : std::as_const(checks)) {
             QString code;
-            if (!SelectFound(m_db,
-                             QStringLiteral("Min(%1) From UserInfo Where %2 And %3")
-                                 .arg(check.value, moved, check.condition),
-                             code))
+            if (!SelectCountValue(m_db,
+                                  QStringLiteral("Min(%1) From UserInfo Where %2 And %3")
+                                      .arg(check.value, moved, check.condition),
+                                  code))
                 return false;
             if (!code.isEmpty())
                 return Refuse(QStringLiteral("被移动的用户的%1<%2>在此间没有登记！")

@@ -184,15 +184,20 @@ bool CCardBookListDlg::SourceFits(const QString &source)
         }
     }
     CWaitBox wait;
-    const QString low = SelectCountString(&other, QStringLiteral("Min(HO) From UserInfo"));
-    const QString high = SelectCountString(&other, QStringLiteral("Max(HO) From UserInfo"));
+    // A range that could not be read stops the move as one that overlaps
+    // would: its error box has shown.
+    QString low, high, ourLow, ourHigh;
+    const QString lowest = QStringLiteral("Min(HO) From UserInfo");
+    const QString highest = QStringLiteral("Max(HO) From UserInfo");
+    if (!SelectCountValue(&other, lowest, low) || !SelectCountValue(&other, highest, high))
+        return false;
     if (low.isEmpty() || high.isEmpty()) {
         Tell(QStringLiteral("无用户可移动！"));
         return false;
     }
     CDatabase *db = GetAppDatabase();
-    const QString ourLow = SelectCountString(db, QStringLiteral("Min(HO) From UserInfo"));
-    const QString ourHigh = SelectCountString(db, QStringLiteral("Max(HO) From UserInfo"));
+    if (!SelectCountValue(db, lowest, ourLow) || !SelectCountValue(db, highest, ourHigh))
+        return false;
     if (!ourLow.isEmpty() && ourLow <= high && low <= ourHigh) {
         Tell(QStringLiteral("移入后户号所在片段重叠！"));
         return false;

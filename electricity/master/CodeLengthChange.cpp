@@ -174,7 +174,9 @@ bool PassesGuards(int index, const CodeKind &kind, int oldLength, int newLength)
             return Refuse(newLength > oldLength ? kind.tooLong : kind.tooShort);
     }
     if (newLength < oldLength) {
-        const QString largest = SelectCountString(db, kind.largestCode);
+        QString largest;
+        if (!SelectCountValue(db, kind.largestCode, largest))
+            return false;
         const int digits = int(QString::number(ReadLeadingInt(largest)).size());
         if (newLength < 1 || newLength < kind.prefixLength + digits)
             return Refuse(kind.tooShort);
@@ -205,9 +207,16 @@ bool CodesFit(CDatabase *db, const CodeKind &kind, int oldLength, int newLength)
             continue;
         }
         const int removed = oldLength - newLength;
-        const QString changed = SelectCountString(
-            db, QStringLiteral("Min(%1)").arg(column) + rewritten
-                    + QStringLiteral(" And substr(%1,%2,%3)<>'%4'").arg(column).arg(pos).arg(removed).arg(Zeros(removed)));
+        QString changed;
+        if (!SelectCountValue(db,
+                              QStringLiteral("Min(%1)").arg(column) + rewritten
+                                  + QStringLiteral(" And substr(%1,%2,%3)<>'%4'")
+                                        .arg(column)
+                                        .arg(pos)
+                                        .arg(removed)
+                                        .arg(Zeros(removed)),
+                              changed))
+            return false;
         if (!changed.isEmpty())
             return Refuse(QStringLiteral("“%1”表%2列的代码“%3”缩短后将改变，码长未修改！").arg(table, column, changed));
     }

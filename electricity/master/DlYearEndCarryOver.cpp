@@ -79,12 +79,16 @@ private:
 
     bool MayCarry()
     {
-        const QString unbilled = SelectCountString(
-            m_db, QStringLiteral("Rtrim(Max(HO))||','||Max(MT) From %1 Where OPNO1=''").arg(Source("DLDF")));
+        QString unbilled;
+        if (!SelectCountValue(m_db,
+                              QStringLiteral("Rtrim(Max(HO))||','||Max(MT) From %1 Where OPNO1=''").arg(Source("DLDF")),
+                              unbilled))
+            return false;
         if (!unbilled.isEmpty())
             return Refuse(QStringLiteral("用户%1月的电量电费单尚未计费，不能结转！").arg(unbilled));
-        const QString unreviewed =
-            SelectCountString(m_db, QStringLiteral("Max(MT) From %1 Where OPNO1=''").arg(Source("YSBook")));
+        QString unreviewed;
+        if (!SelectCountValue(m_db, QStringLiteral("Max(MT) From %1 Where OPNO1=''").arg(Source("YSBook")), unreviewed))
+            return false;
         if (!unreviewed.isEmpty())
             return Refuse(QStringLiteral("%1日的预收款业务尚有未复核，不能结转！").arg(unreviewed));
         if (SelectLong(m_db, QStringLiteral("Select Count(*) From UserRest")) > 0

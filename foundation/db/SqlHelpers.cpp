@@ -82,10 +82,18 @@ double SelectCountDouble(CDatabase *db, const QString &tail)
 
 QString SelectCountString(CDatabase *db, const QString &tail)
 {
+    QString value;
+    SelectCountValue(db, tail, value);
+    return value;
+}
+
+bool SelectCountValue(CDatabase *db, const QString &tail, QString &value)
+{
     CTqDbRd rd(1, 0, 1, db);
-    if (!rd.Open(QStringLiteral("Select Count(*),") + tail) || rd.IsEOF() || rd.m_lValues[0] < 1)
-        return QString();
-    return rd.m_strValues[0];
+    if (!rd.Open(QStringLiteral("Select Count(*),") + tail))
+        return false;
+    value = rd.IsEOF() || rd.m_lValues[0] < 1 ? QString() : rd.m_strValues[0];
+    return true;
 }
 
 QString DaoSelectString(CDaoDatabase *db, const QString &sql)

@@ -34,6 +34,10 @@ QString SelectString(CDatabase *db, const QString &sql);
 int SelectCountLong(CDatabase *db, const QString &tail);
 double SelectCountDouble(CDatabase *db, const QString &tail);
 QString SelectCountString(CDatabase *db, const QString &tail);
+// As SelectCountString into `value`; false when the select failed (its
+// error box has shown), so that a check that could not run is not taken
+// for one that found nothing.
+bool SelectCountValue(CDatabase *db, const QString &tail, QString &value);
 
 // First column of the first row of a select on the local parameter file;
 // empty when there is no row or the statement fails (no box).

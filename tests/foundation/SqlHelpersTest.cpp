@@ -131,9 +131,16 @@ TEST_F(SqlHelpersDb, ScalarSelects)
     EXPECT_EQ(SelectCountString(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=1234")), QString());
     EXPECT_EQ(messages.count(), 0);
 
+    QString value = QStringLiteral("kept");
+    EXPECT_TRUE(SelectCountValue(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=1234"), value));
+    EXPECT_EQ(value, QString()) << "nothing found";
+
     EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT bad syntax")), 0);
     EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT bad syntax")), QString());
-    EXPECT_EQ(messages.count(), 2) << "one box per failing helper";
+    value = QStringLiteral("kept");
+    EXPECT_FALSE(SelectCountValue(&db, QStringLiteral("max(Nothing) From SysCsTab"), value));
+    EXPECT_EQ(value, QStringLiteral("kept"));
+    EXPECT_EQ(messages.count(), 3) << "one box per failing helper";
 }
 
 TEST_F(SqlHelpersDb, RowCountOfUpdatesAndFailures)
