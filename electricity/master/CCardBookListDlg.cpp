@@ -7,6 +7,7 @@
 #include "DlFeeJobs.h"
 #include "core/MessageBox.h"
 #include "db/CAppDatabase.h"
+#include "db/SiblingDatabase.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"
@@ -170,11 +171,12 @@ void CCardBookListDlg::DeleteCardBook()
 
 bool CCardBookListDlg::SourceFits(const QString &source)
 {
-    CAppDatabase other;
-    if (!SqlEngine::isPlainName(source) || !OpenDatabaseByName(source, &other))
+    CDatabase opened;
+    CDatabase *other = SiblingDatabase::Open(source, GetAppDatabase(), opened);
+    if (!other)
         return false;
     DlSystemParams theirs;
-    theirs.Load(&other);
+    theirs.Load(other);
     CDlDataType::ReloadParams();
     const DlSystemParams &ours = GetDlDataType()->Params();
     for (int i = 0; i < DlSystemParams::kIntCount; ++i) {
@@ -189,7 +191,7 @@ bool CCardBookListDlg::SourceFits(const QString &source)
     QString low, high, ourLow, ourHigh;
     const QString lowest = QStringLiteral("Min(HO) From UserInfo");
     const QString highest = QStringLiteral("Max(HO) From UserInfo");
-    if (!SelectCountValue(&other, lowest, low) || !SelectCountValue(&other, highest, high))
+    if (!SelectCountValue(other, lowest, low) || !SelectCountValue(other, highest, high))
         return false;
     if (low.isEmpty() || high.isEmpty()) {
         Tell(QStringLiteral("无用户可移动！"));

@@ -4,7 +4,8 @@
 // books cut in another account set's list are pasted here: each moves with
 // all its customers from that account set under the chosen office, once
 // the two account sets are found to fit together (equal integer
-// parameters, customer numbers that do not overlap). As a picker (mode 1:
+// parameters, customer numbers that do not overlap). The clipboard names
+// the source; a name the data source does not list is never opened. As a picker (mode 1:
 // exactly one card book, mode 2: the first of those selected) OK puts the
 // chosen card book into Record().
 //

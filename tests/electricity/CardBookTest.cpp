@@ -262,6 +262,12 @@ TEST_F(CardBookDb, APasteMovesCardBooksCutInAnotherAccountSetOnceTheyFit)
         EXPECT_EQ(messages.count(), 0) << c.what << ": the cut is pasted once";
     }
     setParam(DlSystemParams::AccountBookLength, 3);
+    // A source the data source does not list is never opened.
+    for (const QString &identity : {QStringLiteral("wxp00099999"), QStringLiteral("master")}) {
+        cut({QStringLiteral("12001")}, identity);
+        dialog.PasteCardBooks();
+        EXPECT_EQ(messages.count(), 0) << identity.toStdString();
+    }
 
     // The second card book is one of this office's: the first moves, the
     // third does not.
