@@ -11,12 +11,15 @@
 #include "electricity/master/CCardBookEditDlg.h"
 #include "electricity/master/CCardBookList.h"
 #include "electricity/master/CCardBookListDlg.h"
+#include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/lists/ControlClipboardText.h"
 #include "ui/ControlIds.h"
 
 #include <QComboBox>
+
+#include <array>
 
 namespace {
 
@@ -210,6 +213,45 @@ TEST_F(CardBookDb, TheListShowsOneOfficeAtATimeAndAddsChangesAndDeletes)
     dialog.DeleteCardBook();
     EXPECT_EQ(dialog.List()->GetItemCount(), 0);
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From KBook Where KNO='11007'")), 0);
+}
+
+TEST_F(CardBookDb, ListCommandsFollowTheRightsTheModeAndTheSelection)
+{
+    execAll({QStringLiteral("Insert Into KBook(KNO,NA) Values('11001','一本')"),
+             QStringLiteral("Insert Into KBook(KNO,NA) Values('11002','二本')")});
+    CCardBookListDlg maintain(Idd::CardBookList, CCardBookListDlg::Maintain);
+    CCardBookListDlg pickOne(Idd::CardBookList, CCardBookListDlg::PickOne);
+    CCardBookListDlg pickFirst(Idd::CardBookList, CCardBookListDlg::PickFirst);
+    const struct
+    {
+        QStringList rights;
+        int selected;
+        // new, open (maintain, pick one, pick first), modify, delete, copy, cut, paste
+        std::array<bool, 9> allowed;
+    } cases[] = {
+        {{}, 1, {false, false, true, true, false, false, false, false, false}},
+        {{}, 2, {false, false, false, true, false, false, false, false, false}},
+        {{"0054"}, 1, {true, true, true, true, true, true, false, false, false}},
+        {{"0054"}, 2, {true, false, false, true, false, false, false, false, false}},
+        {{"0065"}, 0, {true, false, false, true, false, false, false, true, true}},
+    };
+    for (const auto &c : cases) {
+        grant(QStringLiteral("101"), c.rights);
+        std::array<bool, 9> allowed;
+        int n = 0;
+        for (CCardBookListDlg *dialog : {&maintain, &pickOne, &pickFirst}) {
+            dialog->InitDialog();
+            for (int item = 0; item < 2; ++item)
+                dialog->List()->SetItemSelected(item, item < c.selected);
+        }
+        CCardBookList *list = maintain.List();
+        allowed[n++] = list->CanDoCommand(Cmd::New);
+        for (CCardBookListDlg *dialog : {&maintain, &pickOne, &pickFirst})
+            allowed[n++] = dialog->List()->CanDoCommand(Cmd::Open);
+        for (int id : {Cmd::Modify, Cmd::Delete, Cmd::EditCopy, Cmd::EditCut, Cmd::EditPaste})
+            allowed[n++] = list->CanDoCommand(id);
+        EXPECT_EQ(allowed, c.allowed) << c.rights.join(u',').toStdString() << " " << c.selected;
+    }
 }
 
 TEST_F(CardBookDb, APickerTakesTheChosenCardBookAndNoOfficeEndsTheDialog)
