@@ -215,6 +215,42 @@ TEST_F(CardBookDb, TheListShowsOneOfficeAtATimeAndAddsChangesAndDeletes)
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From KBook Where KNO='11007'")), 0);
 }
 
+TEST_F(CardBookDb, TheEditChecksNumberNameAndCodeBeforeItCloses)
+{
+    execAll({QStringLiteral("Insert Into KBook(KNO,NA) Values('11001','一本')"),
+             QStringLiteral("Insert Into KBook(KNO,NA) Values('11002','二本')")});
+    const struct
+    {
+        const char *what;
+        bool add;
+        const char *number;
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"a zero number", true, "0", "本", "代码不合适，请重输！"},
+        {"no name", true, "5", " ", "名称不能为空，请重输！"},
+        {"a code there already", true, "2", "本", "代码不合适，操作数据库失败！"},
+        {"a change onto another card book", false, "2", "本", "代码不合适，操作数据库失败！"},
+        {"a change of number and name", false, "9", "九本", nullptr},
+    };
+    for (const auto &c : cases) {
+        CCardBookEditDlg edit(c.add, c.add ? QString() : QStringLiteral("11001"));
+        edit.SetOffice(QStringLiteral("11"));
+        edit.InitDialog();
+        if (!c.add) {
+            EXPECT_EQ(edit.windowTitle(), QStringLiteral("修改卡本")) << c.what;
+            EXPECT_EQ(FindControlAs<CCheckEdit>(&edit, CCardBookEditDlg::IdNumber)->text(), QStringLiteral("001"));
+        }
+        FindControlAs<CCheckEdit>(&edit, CCardBookEditDlg::IdNumber)->setText(QString::fromUtf8(c.number));
+        FindControlAs<CCheckEdit>(&edit, CCardBookEditDlg::IdName)->setText(QString::fromUtf8(c.name));
+        messages.clear();
+        edit.OnOK();
+        EXPECT_EQ(messages.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.what;
+        EXPECT_EQ(edit.result(), c.message ? int(QDialog::Rejected) : int(QDialog::Accepted)) << c.what;
+    }
+    EXPECT_EQ(column(QStringLiteral("Select KNO||NA From KBook Order By KNO")), QStringLiteral("11002二本 11009九本"));
+}
+
 TEST_F(CardBookDb, ListCommandsFollowTheRightsTheModeAndTheSelection)
 {
     execAll({QStringLiteral("Insert Into KBook(KNO,NA) Values('11001','一本')"),
