@@ -164,10 +164,13 @@ bool PassesGuards(int index, const CodeKind &kind, int oldLength, int newLength)
         if (total - oldLength + newLength > kNodeWidth)
             return Refuse(kind.tooLong);
     }
-    if (kind.guard == SizeGuard::CardBookField && newLength > oldLength
-        && SelectCountLong(db, QStringLiteral("Max(len(KO)) From UserInfo")) - oldLength + newLength
-               > kCardBookFieldWidth)
-        return Refuse(kind.tooLong);
+    if (kind.guard == SizeGuard::CardBookField && newLength > oldLength) {
+        QString longest;
+        if (!SelectCountValue(db, QStringLiteral("Max(len(KO)) From UserInfo"), longest))
+            return false;
+        if (longest.toInt() - oldLength + newLength > kCardBookFieldWidth)
+            return Refuse(kind.tooLong);
+    }
     if (index == P::BranchLength) {
         const int office = Param(P::OfficeLength) - oldLength + newLength;
         if (office < P::MinValue(P::OfficeLength) || office > P::MaxValue(P::OfficeLength))
@@ -199,8 +202,10 @@ bool CodesFit(CDatabase *db, const CodeKind &kind, int oldLength, int newLength)
         const QString column = QString::fromLatin1(c.column);
         const QString rewritten = QStringLiteral(" From %1 Where len(%2)>=%3").arg(table, column).arg(pos);
         if (newLength > oldLength) {
-            const int longest = SelectCountLong(db, QStringLiteral("Max(len(%1))").arg(column) + rewritten);
-            if (longest - oldLength + newLength > c.width)
+            QString longest;
+            if (!SelectCountValue(db, QStringLiteral("Max(len(%1))").arg(column) + rewritten, longest))
+                return false;
+            if (longest.toInt() - oldLength + newLength > c.width)
                 return Refuse(QStringLiteral("加长后的代码超出了“%1”表%2列的宽度(%3位)，码长未修改！")
                                   .arg(table, column)
                                   .arg(c.width));
