@@ -6,6 +6,8 @@
 
 #include "core/JobProgress.h"
 #include "db/CDatabase.h"
+#include "shell/admin/CTransferItemList.h"
+#include "shell/admin/CYearEndTransferDlg.h"
 
 namespace {
 
@@ -130,6 +132,23 @@ TEST_F(CarryOverDb, OpenFeesTheirCustomersBalancesAndPeriodsAreCarriedOnce)
     carryOver();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")});
     EXPECT_EQ(carried(), expected.join(u'|')) << "a second run doubles nothing";
+}
+
+TEST_F(CarryOverDb, TheYearEndDialogCarriesTheCustomerData)
+{
+    CYearEndTransferDlg dialog(&app.m_accountDb);
+    dialog.InitDialog();
+    ASSERT_GE(dialog.List()->GetItemCount(), 1);
+    EXPECT_EQ(dialog.List()->GetItemText(0, 0), QStringLiteral("用户信息"));
+    dialog.List()->SetItemSelected(0, true);
+    messages.clear();
+    dialog.List()->OnOpen();
+    // (The report module's tables, which this year lacks, are counted with
+    // error boxes when the list is filled again.)
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("结转完毕！"));
+    EXPECT_EQ(column(QStringLiteral("Select HO||'/'||MT From DLDF Order By 1")),
+              QStringLiteral("000001/202312 000002/202312"));
 }
 
 TEST_F(CarryOverDb, UnfinishedWorkOfTheYearBeforeRefusesAndCarriesNothing)
