@@ -94,6 +94,8 @@ constexpr int UserClasses = 44303;
 constexpr int PriceClasses = 44306;
 constexpr int BranchCompanies = 44358;
 constexpr int CustomerNumbers = 44368;
+// The period directory offered in the supply-network dialog's list.
+constexpr int NetworkPeriods = 44312;
 constexpr int GenerateUpload = 43127;
 constexpr int AcceptUpload = 43128;
 

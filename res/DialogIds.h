@@ -73,4 +73,13 @@ constexpr int SysParam = 948;
 constexpr int SysParamEdit = 949;
 constexpr int TablePeriod = 955;
 
+// The electricity module: the supply network and a node of it, the code
+// tables' lists (the periods' resource) and their edit dialogs of three
+// and of two fields.
+constexpr int PowerNetwork = 950;
+constexpr int NetNodeEdit = 951;
+constexpr int CodeTable = 955;
+constexpr int CodeTableEdit3 = 956;
+constexpr int CodeTableEdit2 = 957;
+
 } // namespace Idd

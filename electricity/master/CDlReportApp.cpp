@@ -1,7 +1,12 @@
 #include "CDlReportApp.h"
 
+#include "CBranchCoDlg.h"
+#include "CDepartDlg.h"
 #include "CDlReportDataType.h"
+#include "CPowerNetworkDlg.h"
+#include "CPriceClassDlg.h"
 #include "CSysParamDlg.h"
+#include "CUserClassDlg.h"
 #include "forms/FormColumnEvaluator.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CCaculateChild.h"
@@ -26,6 +31,14 @@ CDlReportApp::CDlReportApp()
         CSysParamDlg dialog;
         dialog.DoModal();
     });
+    AddSettingsCommand(Cmd::PowerNetwork, QStringLiteral("0051"), [] {
+        CPowerNetworkDlg dialog(GetAppDatabase(), CPowerNetworkDlg::Maintain, QString());
+        dialog.DoModal();
+    });
+    AddCodeTableCommand<CBranchCoDlg>(Cmd::BranchCompanies, QStringLiteral("0061"));
+    AddCodeTableCommand<CDepartDlg>(Cmd::Departments, QStringLiteral("0052"));
+    AddCodeTableCommand<CUserClassDlg>(Cmd::UserClasses, QStringLiteral("0053"));
+    AddCodeTableCommand<CPriceClassDlg>(Cmd::PriceClasses, QStringLiteral("0056"));
 }
 
 CDlReportApp::~CDlReportApp()

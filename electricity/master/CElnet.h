@@ -83,8 +83,8 @@ public:
     static QString ParentCode(const QString &code);
 
     // Copies the source node of the source database with its subtree under
-    // this record's code and period in the target database; onto the
-    // source node itself it makes a duplicate beside it.
+    // this record's code and period in the target database, all rows or
+    // none; onto the source node itself it makes a duplicate beside it.
     bool PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourceNode, bool showMessage);
 
     QString T;
@@ -103,6 +103,8 @@ private:
     // existed already.
     int InsertRow(CDatabase *db);
     bool RenameSubtree(CDatabase *db, const CElnet &oldNode) const;
+    // The code has the length of a substation, a line or a transformer.
+    bool FitsALevel(bool showMessage) const;
     bool RenameCode(CDatabase *db, const CElnet &oldNode) const;
     // Begins the work on the network rows and what refers to them.
     static bool LockNetwork(ScopedTransaction &transaction);

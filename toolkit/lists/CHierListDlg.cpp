@@ -3,6 +3,7 @@
 #include "CHierList.h"
 #include "core/MessageBox.h"
 #include "db/CAppDatabase.h"
+#include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
 #include "toolkit/ToolkitHost.h"
 #include "toolkit/dialogs/CProgressDlg.h"
@@ -208,6 +209,10 @@ void CHierListDlg::DoPaste()
     CDatabase *sourceDb = m_pDatabase;
     std::unique_ptr<CAppDatabase> other;
     if (source.compare(own, Qt::CaseInsensitive) != 0) {
+        // The name comes from the clipboard: only a database of the data
+        // source is opened.
+        if (!DatabaseExists(m_pDatabase, source))
+            return;
         other = std::make_unique<CAppDatabase>();
         if (!ToolkitHost::current()->OpenDatabaseByName(source, other.get()))
             return;
@@ -234,13 +239,13 @@ QStringList CHierListDlg::PasteKeys(CDatabase *source, const QStringList &keys, 
     QStringList pasted;
     for (const QString &key : keys) {
         progress.StepIt();
-        const QString newKey = target + key.mid(prefix);
+        QString newKey = target + key.mid(prefix);
         if (cut && CanCut()
             && (newKey == key || m_strParentKey == key || m_strParentKey.startsWith(key + m_strSeparator))) {
             ShowMessage(QStringLiteral("不能剪切：") + key);
             continue;
         }
-        if (PasteItem(source, key, newKey, cut))
+        if (PasteItem(source, key, &newKey, cut))
             pasted.append(newKey);
     }
     progress.Hide();
