@@ -60,7 +60,7 @@ CPowerNetworkDlg::CPowerNetworkDlg(CDatabase *database, int mode, const QString 
 {
     m_strSeparator.clear();
     m_strParentKey = startCode;
-    List()->setMinimumSize(660, 320);
+    List()->setMinimumSize(840, 320);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("父项："), this));
