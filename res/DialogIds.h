@@ -81,5 +81,7 @@ constexpr int NetNodeEdit = 951;
 constexpr int CodeTable = 955;
 constexpr int CodeTableEdit3 = 956;
 constexpr int CodeTableEdit2 = 957;
+// The query of the supply-network table.
+constexpr int ElnetQuery = 978;
 
 } // namespace Idd
