@@ -86,6 +86,9 @@ constexpr int ExportStdInterface = 43132;
 constexpr int RefreshTree = 43112;
 constexpr int DataSource = 43124;
 
+// A document of the electricity module reads its rows again (also F5).
+constexpr int RefreshRows = 43112;
+
 // The electricity module's settings.
 constexpr int SystemParameters = 44300;
 constexpr int PowerNetwork = 44301;

@@ -12,6 +12,7 @@
 #include "util/TextUtil.h"
 
 #include <QDate>
+#include <QUndoStack>
 
 namespace {
 
@@ -193,6 +194,8 @@ void CElnetDoc::LoadNodes()
         only.KNO = m_strNodePrefix;
         nodes = {only};
     }
+    // Steps recorded on the rows read before would change other rows now.
+    undoStack()->clear();
     m_rows.clear();
     m_rowFlags.clear();
     QList<CByq> models;

@@ -30,6 +30,7 @@ CElnetQueryDlg::CElnetQueryDlg(CDatabase *database, const QString &nodeCode, QWi
     auto *pick = new QPushButton(QStringLiteral(">>"), this);
     SetControlId(pick, 1191);
     pick->setAutoDefault(false);
+    pick->setFixedWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 24);
     connect(pick, &QPushButton::clicked, this, &CElnetQueryDlg::OnPickNode);
 
     auto *codeRow = new QHBoxLayout;

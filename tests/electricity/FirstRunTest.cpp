@@ -14,6 +14,7 @@
 #include "electricity/master/CDepartDlg.h"
 #include "electricity/master/CDlReportApp.h"
 #include "electricity/master/CNetNodeEditDlg.h"
+#include "electricity/master/CElnetQueryDlg.h"
 #include "electricity/master/CPowerNetworkDlg.h"
 #include "electricity/master/CPriceClassDlg.h"
 #include "electricity/master/CSysParamDlg.h"
@@ -165,6 +166,7 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
              return new CNetNodeEditDlg(db, QStringLiteral("%1").arg(QDate::currentDate().year()) + "01",
                                         QStringLiteral("0101"), QString(), true);
          }},
+        {"CElnetQueryDlg", [&] { return new CElnetQueryDlg(db, QString()); }},
         {"CListFindDlg", [] { return new CListFindDlg(1); }},
         {"CListPageSetupDlg", [] { return new CListPageSetupDlg; }},
         {"CModuleNameDlg", [] { return new CModuleNameDlg(QStringLiteral("数据汇总")); }},
