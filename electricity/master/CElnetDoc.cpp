@@ -100,8 +100,10 @@ void CElnetDoc::BuildDefaultColumns(CFormStruct &form)
     } columns[] = {
         {102, "网络节点/STRING/LEFT", 808},
         {103, "名    称/STRING/LEFT", 2020},
-        {104, "变电站、变压器或\\供电线路终点地址/STRING/LEFT", 4040},
-        {105, "变压器\\容量(kVA)/STRING/LEFT", 606},
+        // The capacity shows nine characters, so that its head "容量(kVA)"
+        // shows whole; the address gives them up, the page keeps its width.
+        {104, "变电站、变压器或\\供电线路终点地址/STRING/LEFT", 3740},
+        {105, "变压器\\容量(kVA)/STRING/LEFT", 906},
         {106, "规格型号/STRING/LEFT", 1010},
         {107, "生产厂家/STRING/LEFT", 1212},
         {108, "出厂日期/STRING/LEFT", 808},

@@ -1,9 +1,12 @@
 // The supply-network table opened from the module's template list: the
 // query dialog's checks and its node picker, the rows of a line's subtree
 // and of the whole network with their cells, the node code proposed again,
-// and the column heads of the default form for the column choices.
+// the column heads of the default form for the column choices, and the
+// view: its notes on screen and paper (a PNG beside the test binary and a
+// PDF read back), its menu and the refresh.
 #include "DialogDriver.h"
 #include "MessageRecorder.h"
+#include "PrintTestSupport.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
@@ -16,8 +19,11 @@
 #include "electricity/master/CDlReportApp.h"
 #include "electricity/master/CElnetDoc.h"
 #include "electricity/master/CElnetQueryDlg.h"
+#include "electricity/master/CElnetView.h"
 #include "electricity/master/CPowerNetworkDlg.h"
 #include "forms/CFormChildFrm.h"
+#include "res/CommandIds.h"
+#include "ui/MenuBuilder.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "store/DataSourceList.h"
 #include "store/LocalParameterFile.h"
@@ -26,7 +32,9 @@
 #include "toolkit/lists/CTqListCtrl.h"
 #include "ui/View.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -142,6 +150,21 @@ protected:
         return query.result();
     }
     static QString rowText(const CElnetDoc &doc, int row) { return doc.Rows().value(row).join(u'|'); }
+    CElnetView *view(CElnetDoc *doc) const
+    {
+        auto *child = qobject_cast<CFormChildFrm *>(frame->mdiArea()->subWindowList().value(0));
+        return child && doc ? qobject_cast<CElnetView *>(child->view()) : nullptr;
+    }
+    // The notes as the view fills them, "name=text" in form order.
+    static QString noteTexts(CElnetView &view)
+    {
+        QStringList texts;
+        for (CFormHeadNote note : view.FormCopy().m_headNotes) {
+            view.FillNoteText(note);
+            texts << note.sNote + u'=' + note.sWords;
+        }
+        return texts.join(u'|');
+    }
 
     ScopedProgramFolder folder;
     TestDataSource source;
@@ -251,6 +274,66 @@ TEST_F(ElnetTableDb, AnEmptyPeriodListsOneEmptyRow)
     ASSERT_EQ(doc->Rows().size(), 1) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(rowText(*doc, 0), QStringLiteral("||||||"));
     EXPECT_EQ(doc->NodeName(), QString());
+}
+
+TEST_F(ElnetTableDb, TheViewShowsAndPrintsTheLineWithItsNotes)
+{
+    seedNetwork();
+    CElnetDoc *doc = open(QueryInput{1, "0101"});
+    CElnetView *shown = view(doc);
+    ASSERT_NE(shown, nullptr) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(shown->FormFootRowCount(), 0) << "no page totals";
+    EXPECT_EQ(noteTexts(*shown), u8("网络节点前导=网络节点：|网络节点=0101|节点名前导=节点名：|节点名=北一线|"
+                                    "起用时间=起用时间：2024年06月|打印日期=") + doc->PrintDate()
+                                     + u8("|页码=第 #pp 页|套打页码=#pp|主管前导=主管：|主管名=系统生成|制表员前导=制表："));
+    frame->resize(1100, 700);
+    frame->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ElnetTable.png")));
+
+    ScopedPdfOutput pdf;
+    ASSERT_TRUE(frame->runCommand(Cmd::FilePrint));
+    ASSERT_TRUE(pdf.exists()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext is not installed";
+    SavePagePng(pdf.file(), QStringLiteral("ElnetTable-page"));
+    // pdftotext spaces the words as it measures them.
+    const QString text = PdfText(pdf.file()).remove(u' ');
+    for (const char *expected : {"供电网络表", "网络节点：0101", "节点名：北一线", "起用时间：2024年06月", "第1页",
+                                 "010102", "12345", "S9", "某厂", "20200101", "容量(kVA)", "出厂日期"})
+        EXPECT_TRUE(text.contains(u8(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(ElnetTableDb, RefreshKeepsTheCurrentRowWhileItExists)
+{
+    seedNetwork();
+    CElnetView *shown = view(open(QueryInput{1, "0101"}));
+    ASSERT_NE(shown, nullptr);
+    std::unique_ptr<QMenu> menu(shown->BuildContextMenu());
+    ASSERT_TRUE(menu);
+    QStringList items;
+    for (QAction *action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : QString::number(MenuBuilder::commandOf(action)));
+    const QString order = items.join(u' ');
+    EXPECT_TRUE(order.contains(QStringLiteral("- %1").arg(Cmd::EditCut))) << order.toStdString();
+    EXPECT_TRUE(order.contains(QStringLiteral("%1 %2").arg(Cmd::RefreshRows).arg(Cmd::EditSelectAll)))
+        << order.toStdString();
+
+    // One transformer goes; the current row stays.
+    shown->SetCurrentCell(1, 0, 0, FormArea::Text, 0, 0, true);
+    exec(QStringLiteral("Delete From Elnet Where KNO='010103'"));
+    ASSERT_TRUE(frame->runCommand(Cmd::RefreshRows));
+    EXPECT_EQ(shown->RowCount(), 3);
+    EXPECT_EQ(shown->CurrentCell().row, 1);
+
+    // The line keeps one transformer: the current row moves to it.
+    shown->SetCurrentCell(2, 0, 0, FormArea::Text, 0, 0, true);
+    exec(QStringLiteral("Delete From Elnet Where KNO='010102'"));
+    ASSERT_TRUE(frame->runCommand(Cmd::RefreshRows));
+    EXPECT_EQ(shown->RowCount(), 2);
+    EXPECT_EQ(shown->CurrentCell().row, 1);
+    EXPECT_EQ(rowText(*shown->ElnetDoc(), 1), u8("010101|一号变|地址010101|315|S9|某厂|20200101"));
 }
 
 // Column heads of the default form as the column choice and order leave
