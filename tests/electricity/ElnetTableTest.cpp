@@ -35,6 +35,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QShortcut>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -320,10 +321,16 @@ TEST_F(ElnetTableDb, RefreshKeepsTheCurrentRowWhileItExists)
     EXPECT_TRUE(order.contains(QStringLiteral("%1 %2").arg(Cmd::RefreshRows).arg(Cmd::EditSelectAll)))
         << order.toStdString();
 
-    // One transformer goes; the current row stays.
+    // One transformer goes; F5 keeps the current row.
     shown->SetCurrentCell(1, 0, 0, FormArea::Text, 0, 0, true);
     exec(QStringLiteral("Delete From Elnet Where KNO='010103'"));
-    ASSERT_TRUE(frame->runCommand(Cmd::RefreshRows));
+    QShortcut *f5 = nullptr;
+    for (QShortcut *shortcut : frame->mdiArea()->subWindowList().value(0)->findChildren<QShortcut *>()) {
+        if (shortcut->key() == QKeySequence(Qt::Key_F5))
+            f5 = shortcut;
+    }
+    ASSERT_NE(f5, nullptr);
+    emit f5->activated();
     EXPECT_EQ(shown->RowCount(), 3);
     EXPECT_EQ(shown->CurrentCell().row, 1);
 
