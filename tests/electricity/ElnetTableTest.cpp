@@ -5,15 +5,13 @@
 // view: its notes on screen and paper (a PNG beside the test binary and a
 // PDF read back), its menu and the refresh.
 #include "DialogDriver.h"
+#include "LastLogin.h"
 #include "MessageRecorder.h"
 #include "PrintTestSupport.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
-#include "TestDataSource.h"
 #include "TestText.h"
-#include "YearDatabaseFixture.h"
 
-#include "db/ConnectionSettings.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/CDlDataType.h"
 #include "electricity/master/CDlReportApp.h"
@@ -25,8 +23,6 @@
 #include "res/CommandIds.h"
 #include "ui/MenuBuilder.h"
 #include "shell/frame/CTqMainFrm.h"
-#include "store/DataSourceList.h"
-#include "store/LocalParameterFile.h"
 #include "toolkit/lists/CHierList.h"
 #include "toolkit/printing/CFormPageSet.h"
 #include "toolkit/lists/CTqListCtrl.h"
@@ -63,27 +59,14 @@ class ElnetTableDb : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(YearDatabaseFixture::create(source));
-        {
-            auto year = source.connect(kYear);
-            ASSERT_TRUE(year->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
-            // The operator may open the table.
-            ASSERT_TRUE(year->exec(QStringLiteral("Insert Into PWR Values ('101','1401')")));
-        }
+        // The operator may open the table.
+        ASSERT_TRUE(PrepareLastLogin(source, {QStringLiteral("Insert Into PWR Values ('101','1401')")}));
         {
             CDatabase setup;
             ASSERT_TRUE(setup.Open(source.source(), kYear));
             CFormPageSet::CreatePageSetTable(&setup);
             CFormPageSet::CreateFontTable(&setup);
         }
-        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
-        CDaoDatabase local;
-        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
-        CDsnInfo dsn;
-        dsn.m_strUser = source.user();
-        dsn.m_strDatabase = kYear;
-        ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
         runner.Answer<CTqDlg>(PressOkToEveryDialog);
         ASSERT_TRUE(app.InitInstance());
         messages.clear();
