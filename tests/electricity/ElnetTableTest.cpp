@@ -22,6 +22,7 @@
 #include "forms/CFormChildFrm.h"
 #include "res/CommandIds.h"
 #include "ui/MenuBuilder.h"
+#include "shell/frame/COutBox.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "toolkit/lists/CHierList.h"
 #include "toolkit/printing/CFormPageSet.h"
@@ -267,6 +268,7 @@ TEST_F(ElnetTableDb, TheViewShowsAndPrintsTheLineWithItsNotes)
     CElnetView *shown = view(doc);
     ASSERT_NE(shown, nullptr) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(shown->FormFootRowCount(), 0) << "no page totals";
+    EXPECT_TRUE(frame->OutBox()->isHidden());
     EXPECT_EQ(noteTexts(*shown), u8("网络节点前导=网络节点：|网络节点=0101|节点名前导=节点名：|节点名=北一线|"
                                     "起用时间=起用时间：2024年06月|打印日期=") + doc->PrintDate()
                                      + u8("|页码=第 #pp 页|套打页码=#pp|主管前导=主管：|主管名=系统生成|制表员前导=制表："));
