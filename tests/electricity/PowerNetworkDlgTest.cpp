@@ -363,6 +363,16 @@ TEST_F(PowerNetworkDlgDb, PastedCodesAndRowsOfAnotherYearAreCheckedFirst)
     }
     EXPECT_EQ(network(), QStringLiteral("01 0101 010101 010102 0102 02 0202"));
 
+    // A source the data source does not list as a year database is not read.
+    for (const char *name : {"master", "wxp00011999", "wxp00012024;x"}) {
+        messages.clear();
+        const ControlClipboardText named{false, QLatin1String(name), {"01", "202406"}};
+        ASSERT_TRUE(named.Put(ControlClipboardText::Format(536), dialog.get()));
+        dialog->List()->executeCommand(Cmd::EditPaste);
+        EXPECT_EQ(messages.count(), 0) << name;
+    }
+    EXPECT_EQ(network(), QStringLiteral("01 0101 010101 010102 0102 02 0202"));
+
     // Rows of another year database: a subtree with a name that may not
     // stand is refused whole; the rest arrives.
     const QString other = QStringLiteral("wxp00012023");

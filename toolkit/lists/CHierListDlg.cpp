@@ -2,10 +2,9 @@
 
 #include "CHierList.h"
 #include "core/MessageBox.h"
-#include "db/CAppDatabase.h"
-#include "db/SqlHelpers.h"
+#include "db/CDatabase.h"
+#include "db/SiblingDatabase.h"
 #include "res/CommandIds.h"
-#include "toolkit/ToolkitHost.h"
 #include "toolkit/dialogs/CProgressDlg.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
@@ -206,18 +205,12 @@ void CHierListDlg::DoPaste()
         ShowMessage(QStringLiteral("该项为最低级且已被引用，不能在此粘贴！"));
         return;
     }
-    CDatabase *sourceDb = m_pDatabase;
-    std::unique_ptr<CAppDatabase> other;
-    if (source.compare(own, Qt::CaseInsensitive) != 0) {
-        // The name comes from the clipboard: only a database of the data
-        // source is opened.
-        if (!DatabaseExists(m_pDatabase, source))
-            return;
-        other = std::make_unique<CAppDatabase>();
-        if (!ToolkitHost::current()->OpenDatabaseByName(source, other.get()))
-            return;
-        sourceDb = other.get();
-    }
+    // The name comes from the clipboard: only a database of the data
+    // source is opened.
+    auto other = std::make_unique<CDatabase>();
+    CDatabase *sourceDb = SiblingDatabase::Open(source, m_pDatabase, *other);
+    if (!sourceDb)
+        return;
     const QStringList pasted = PasteKeys(sourceDb, keys, cut);
     other.reset();
     if (cut)
