@@ -149,11 +149,25 @@ QString CElnet::BuildWhere(int kind) const
 int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const QString &where,
                       const QString &order) const
 {
+    return ReadRows(db, nodes, where.isEmpty() ? BuildWhere(kind) : where, order.isEmpty() ? BuildOrderBy() : order,
+                    QStringLiteral("错误2：\n"));
+}
+
+int CElnet::Load(CDatabase *db, int kind)
+{
+    QList<CElnet> nodes;
+    const int count = ReadRows(db, nodes, BuildWhere(kind), BuildOrderBy(), QStringLiteral("错误1：\n"));
+    if (count > 0)
+        *this = nodes.first();
+    return count;
+}
+
+int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const QString &where, const QString &order,
+                     const QString &errorHeading) const
+{
     CTqDbRd rd(1, 0, 7, db);
-    const QString sql = QStringLiteral("Select %1 From Elnet %2 %3")
-                            .arg(GetColumnList(), where.isEmpty() ? BuildWhere(kind) : where,
-                                 order.isEmpty() ? BuildOrderBy() : order);
-    if (!rd.Open(sql))
+    rd.SetErrorHeading(errorHeading);
+    if (!rd.Open(QStringLiteral("Select %1 From Elnet %2 %3").arg(GetColumnList(), where, order)))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
@@ -164,15 +178,6 @@ int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const QStri
             *texts[i] = rd.m_strValues[i];
         nodes.append(node);
     }
-    return count;
-}
-
-int CElnet::Load(CDatabase *db, int kind)
-{
-    QList<CElnet> nodes;
-    const int count = LoadArray(db, nodes, kind);
-    if (count > 0)
-        *this = nodes.first();
     return count;
 }
 

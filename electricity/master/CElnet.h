@@ -51,7 +51,8 @@ public:
     static QString BuildOrderBy() { return QStringLiteral("Order By KNO"); }
 
     // Copies the first row of the kind into this record (unchanged when
-    // there is none); the number of rows.
+    // there is none); the number of rows. A failing select shows "错误1："
+    // and the statement, in LoadArray "错误2：".
     int Load(CDatabase *db, int kind);
     // Appends the rows of the given where and order texts (or of the
     // kind's where and the code order for empty texts); how many.
@@ -97,6 +98,10 @@ public:
     int RONL = 0;
 
 private:
+    // Appends the rows of the where and order texts; a failing select
+    // shows the heading above the statement.
+    int ReadRows(CDatabase *db, QList<CElnet> &nodes, const QString &where, const QString &order,
+                 const QString &errorHeading) const;
     // Inside the caller's transaction; false when a statement failed.
     bool DeleteRows(CDatabase *db, int kind) const;
     // 1 the row is there once, 0 the insert failed, 2 or more the code

@@ -328,6 +328,20 @@ TEST_F(ElnetTableDb, RefreshKeepsTheCurrentRowWhileItExists)
     EXPECT_EQ(rowText(*shown->ElnetDoc(), 1), u8("010101|一号变|地址010101|315|S9|某厂|20200101"));
 }
 
+TEST_F(ElnetTableDb, AFailingSelectIsToldAndListsOneEmptyRow)
+{
+    seedNetwork();
+    exec(QStringLiteral("Drop Table Elnet"));
+    CElnetDoc *doc = open(QueryInput{1, ""});
+    ASSERT_NE(doc, nullptr);
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts[0].startsWith(u8("错误1：\nSelect "))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(u8("错误2：\nSelect "))) << texts[1].toStdString();
+    ASSERT_EQ(doc->Rows().size(), 1);
+    EXPECT_EQ(rowText(*doc, 0), QStringLiteral("||||||"));
+}
+
 // Column heads of the default form as the column choice and order leave
 // them: the transformer columns share a head only when more than one is
 // chosen and they stand together.
