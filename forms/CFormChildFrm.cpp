@@ -81,7 +81,10 @@ void CFormChildFrm::FillToolBar()
 
 void CFormChildFrm::InstallAccelerators()
 {
-    for (const Accelerator &accelerator : FormAccelerators()) {
+    QList<Accelerator> accelerators = FormAccelerators();
+    if (const QList<Accelerator> *module = FindModuleAccelerators(m_nResourceId))
+        accelerators += *module;
+    for (const Accelerator &accelerator : std::as_const(accelerators)) {
         auto *shortcut = new QShortcut(accelerator.keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         const int command = accelerator.command;

@@ -28,6 +28,13 @@ const QList<Accelerator> &FormAccelerators()
     return table;
 }
 
+const QList<Accelerator> *FindModuleAccelerators(int resourceId)
+{
+    // The electricity module's documents (322): F5 reads the rows again.
+    static const QList<Accelerator> electricity = {{QKeySequence(Qt::Key_F5), Cmd::RefreshRows}};
+    return resourceId == 322 ? &electricity : nullptr;
+}
+
 const QList<Accelerator> &ReportAccelerators()
 {
     static const QList<Accelerator> table = {

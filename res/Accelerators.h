@@ -18,5 +18,9 @@ const QList<Accelerator> &GlobalAccelerators();
 // all, save, print and overlay print, find and replace.
 const QList<Accelerator> &FormAccelerators();
 
+// The accelerators that the form windows of a module's resource id add to
+// those of every form window; null when the resource has none.
+const QList<Accelerator> *FindModuleAccelerators(int resourceId);
+
 // The accelerators of report windows (table 304).
 const QList<Accelerator> &ReportAccelerators();

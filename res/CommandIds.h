@@ -86,6 +86,9 @@ constexpr int ExportStdInterface = 43132;
 constexpr int RefreshTree = 43112;
 constexpr int DataSource = 43124;
 
+// A document of the electricity module reads its rows again (also F5).
+constexpr int RefreshRows = 43112;
+
 // The electricity module's settings.
 constexpr int SystemParameters = 44300;
 constexpr int PowerNetwork = 44301;
@@ -96,6 +99,8 @@ constexpr int PriceClasses = 44306;
 constexpr int FeeCheck = 44307;
 constexpr int BranchCompanies = 44358;
 constexpr int CustomerNumbers = 44368;
+// The period directory offered in the supply-network dialog's list.
+constexpr int NetworkPeriods = 44312;
 constexpr int GenerateUpload = 43127;
 constexpr int AcceptUpload = 43128;
 

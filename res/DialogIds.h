@@ -76,5 +76,15 @@ constexpr int TablePeriod = 955;
 // The card books: their list and the edit of one.
 constexpr int CardBookList = 963;
 constexpr int CardBookEdit = 960;
+// The electricity module: the supply network and a node of it, the code
+// tables' lists (the periods' resource) and their edit dialogs of three
+// and of two fields.
+constexpr int PowerNetwork = 950;
+constexpr int NetNodeEdit = 951;
+constexpr int CodeTable = 955;
+constexpr int CodeTableEdit3 = 956;
+constexpr int CodeTableEdit2 = 957;
+// The query of the supply-network table.
+constexpr int ElnetQuery = 978;
 
 } // namespace Idd

@@ -1,8 +1,13 @@
 #include "CDlReportApp.h"
 
+#include "CBranchCoDlg.h"
 #include "CCardBookListDlg.h"
+#include "CDepartDlg.h"
 #include "CDlReportDataType.h"
+#include "CPowerNetworkDlg.h"
+#include "CPriceClassDlg.h"
 #include "CSysParamDlg.h"
+#include "CUserClassDlg.h"
 #include "DlFeeJobs.h"
 #include "forms/FormColumnEvaluator.h"
 #include "report/model/CBbDataType.h"
@@ -35,6 +40,14 @@ CDlReportApp::CDlReportApp()
     });
     // The check that the summary generation runs first, on its own.
     AddSettingsCommand(Cmd::FeeCheck, QStringLiteral("0062"), [] { DlFeeJobs::current()->CheckConsistency(true); });
+    AddSettingsCommand(Cmd::PowerNetwork, QStringLiteral("0051"), [] {
+        CPowerNetworkDlg dialog(GetAppDatabase(), CPowerNetworkDlg::Maintain, QString());
+        dialog.DoModal();
+    });
+    AddCodeTableCommand<CBranchCoDlg>(Cmd::BranchCompanies, QStringLiteral("0061"));
+    AddCodeTableCommand<CDepartDlg>(Cmd::Departments, QStringLiteral("0052"));
+    AddCodeTableCommand<CUserClassDlg>(Cmd::UserClasses, QStringLiteral("0053"));
+    AddCodeTableCommand<CPriceClassDlg>(Cmd::PriceClasses, QStringLiteral("0056"));
 }
 
 CDlReportApp::~CDlReportApp()

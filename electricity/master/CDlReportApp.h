@@ -27,4 +27,13 @@ public:
 
 private:
     void AddSettingsCommand(int id, const QString &right, std::function<void()> run);
+    // A code table's list, kept (not picked from).
+    template<class Dialog>
+    void AddCodeTableCommand(int id, const QString &right)
+    {
+        AddSettingsCommand(id, right, [] {
+            Dialog dialog(false);
+            dialog.DoModal();
+        });
+    }
 };

@@ -1,5 +1,8 @@
 #include "CDlReportDataType.h"
 
+#include "CElnetDoc.h"
+#include "CElnetView.h"
+
 #include "forms/CTqDocTemplate.h"
 #include "shell/frame/CTqApp.h"
 
@@ -22,9 +25,9 @@ const Report kReports[] = {
 
 // A template of the module whose documents come with their own classes;
 // until a kind has them its entry tells that the document cannot be made.
-CTqDocTemplate *NewTemplate(int formKind)
+CTqDocTemplate *NewTemplate(int formKind, CTqDocTemplate::MakeForm document = {}, DocTemplate::MakeView view = {})
 {
-    auto *docTemplate = new CTqDocTemplate(kMenu, {}, {}, {}, formKind, 1);
+    auto *docTemplate = new CTqDocTemplate(kMenu, std::move(document), std::move(view), {}, formKind, 1);
     docTemplate->m_nModuleNumber = kModule;
     return docTemplate;
 }
@@ -36,7 +39,9 @@ void CDlReportDataType::RegisterTemplates()
     m_nModuleNumber = kModule;
     m_nMenuId = kMenu;
     m_strTabLabel = QStringLiteral("数据汇总");
-    CTqDocTemplate *network = NewTemplate(182);
+    CTqDocTemplate *network = NewTemplate(
+        CElnetDoc::kFormKind, [] { return new CElnetDoc; },
+        [](Document *doc) -> View * { return new CElnetView(static_cast<CElnetDoc *>(doc)); });
     network->AddEntry(0, QStringLiteral("供电网络表"), QStringLiteral("供电网络表"), true, QStringLiteral("1401"), 683,
                       0);
     AddTemplate(network);

@@ -149,11 +149,25 @@ QString CElnet::BuildWhere(int kind) const
 int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const QString &where,
                       const QString &order) const
 {
+    return ReadRows(db, nodes, where.isEmpty() ? BuildWhere(kind) : where, order.isEmpty() ? BuildOrderBy() : order,
+                    QStringLiteral("错误2：\n"));
+}
+
+int CElnet::Load(CDatabase *db, int kind)
+{
+    QList<CElnet> nodes;
+    const int count = ReadRows(db, nodes, BuildWhere(kind), BuildOrderBy(), QStringLiteral("错误1：\n"));
+    if (count > 0)
+        *this = nodes.first();
+    return count;
+}
+
+int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const QString &where, const QString &order,
+                     const QString &errorHeading) const
+{
     CTqDbRd rd(1, 0, 7, db);
-    const QString sql = QStringLiteral("Select %1 From Elnet %2 %3")
-                            .arg(GetColumnList(), where.isEmpty() ? BuildWhere(kind) : where,
-                                 order.isEmpty() ? BuildOrderBy() : order);
-    if (!rd.Open(sql))
+    rd.SetErrorHeading(errorHeading);
+    if (!rd.Open(QStringLiteral("Select %1 From Elnet %2 %3").arg(GetColumnList(), where, order)))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
@@ -164,15 +178,6 @@ int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const QStri
             *texts[i] = rd.m_strValues[i];
         nodes.append(node);
     }
-    return count;
-}
-
-int CElnet::Load(CDatabase *db, int kind)
-{
-    QList<CElnet> nodes;
-    const int count = LoadArray(db, nodes, kind);
-    if (count > 0)
-        *this = nodes.first();
     return count;
 }
 
@@ -403,6 +408,11 @@ bool CElnet::PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourc
         Tell(true, QStringLiteral("源对象") + Quoted(sourceNode.KNO) + QStringLiteral("已不存在，不能粘贴！"));
         return false;
     }
+    // The whole subtree arrives or nothing of it: a half copy would be a
+    // tree nobody asked for.
+    ScopedTransaction transaction(target);
+    if (!LockNetwork(transaction))
+        return false;
     const CElnet top = rows.first();
     if (Load(target, ThisNode) == 0) {
         CopyFields(top, false);
@@ -416,17 +426,34 @@ bool CElnet::PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourc
         if (!NA.startsWith(kCopyPrefix))
             NA = kCopyPrefix + NA;
     } else {
+        transaction.Finish(false);
         Tell(showMessage, QStringLiteral("目标对象") + Quoted(KNO) + QStringLiteral("已存在，不能覆盖！"));
         return false;
     }
-    if (!Insert(target, showMessage))
-        return false;
     const QString newTop = KNO;
-    for (qsizetype i = 1; i < rows.size(); ++i) {
-        CopyFields(rows[i], false);
-        KNO = newTop + rows[i].KNO.mid(top.KNO.size());
-        Insert(target, showMessage);
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+        if (i > 0) {
+            CopyFields(rows[i], false);
+            KNO = newTop + rows[i].KNO.mid(top.KNO.size());
+        }
+        ok = FitsALevel(showMessage) && Insert(target, showMessage);
     }
     KNO = newTop;
+    if (!transaction.Finish(ok)) {
+        KNO = targetCode;
+        return false;
+    }
     return true;
+}
+
+bool CElnet::FitsALevel(bool showMessage) const
+{
+    const Lengths l = CodeLengths();
+    const qsizetype length = KNO.size();
+    if (length == l.p1 || length == l.p1 + l.p2 || length == l.full())
+        return true;
+    // Rows of another year database may follow other code lengths.
+    Tell(showMessage, QStringLiteral("代码 ：") + Quoted(KNO) + QStringLiteral("不合适！"));
+    return false;
 }

@@ -51,7 +51,8 @@ public:
     static QString BuildOrderBy() { return QStringLiteral("Order By KNO"); }
 
     // Copies the first row of the kind into this record (unchanged when
-    // there is none); the number of rows.
+    // there is none); the number of rows. A failing select shows "错误1："
+    // and the statement, in LoadArray "错误2：".
     int Load(CDatabase *db, int kind);
     // Appends the rows of the given where and order texts (or of the
     // kind's where and the code order for empty texts); how many.
@@ -83,8 +84,8 @@ public:
     static QString ParentCode(const QString &code);
 
     // Copies the source node of the source database with its subtree under
-    // this record's code and period in the target database; onto the
-    // source node itself it makes a duplicate beside it.
+    // this record's code and period in the target database, all rows or
+    // none; onto the source node itself it makes a duplicate beside it.
     bool PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourceNode, bool showMessage);
 
     QString T;
@@ -97,12 +98,18 @@ public:
     int RONL = 0;
 
 private:
+    // Appends the rows of the where and order texts; a failing select
+    // shows the heading above the statement.
+    int ReadRows(CDatabase *db, QList<CElnet> &nodes, const QString &where, const QString &order,
+                 const QString &errorHeading) const;
     // Inside the caller's transaction; false when a statement failed.
     bool DeleteRows(CDatabase *db, int kind) const;
     // 1 the row is there once, 0 the insert failed, 2 or more the code
     // existed already.
     int InsertRow(CDatabase *db);
     bool RenameSubtree(CDatabase *db, const CElnet &oldNode) const;
+    // The code has the length of a substation, a line or a transformer.
+    bool FitsALevel(bool showMessage) const;
     bool RenameCode(CDatabase *db, const CElnet &oldNode) const;
     // Begins the work on the network rows and what refers to them.
     static bool LockNetwork(ScopedTransaction &transaction);

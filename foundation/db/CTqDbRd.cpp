@@ -2,6 +2,8 @@
 
 #include "SqlHelpers.h"
 
+#include "core/MessageBox.h"
+
 CTqDbRd::CTqDbRd(int nLongs, int nDoubles, int nTexts, CDatabase *db) : CBoundRecordset(nLongs, nDoubles, nTexts, db)
 {
 }
@@ -29,11 +31,19 @@ bool CTqDbRd::Open(const QString &sql, const QVariantList &params)
         },
         params);
     if (!ok)
-        ShowSqlError(sql);
+        ShowError(sql);
     return ok;
 }
 
 void CTqDbRd::OnReadError(const QString &sql)
 {
-    ShowSqlError(sql);
+    ShowError(sql);
+}
+
+void CTqDbRd::ShowError(const QString &sql) const
+{
+    if (m_strErrorHeading.isEmpty())
+        ShowSqlError(sql);
+    else
+        ShowMessage(m_strErrorHeading + sql, MsgButtons::Ok, MsgIcon::Stop);
 }

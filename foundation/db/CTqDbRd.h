@@ -3,7 +3,8 @@
 // reals, the last m_nTexts to the texts. A statement read through it lists
 // its columns in that order; names play no part.
 //
-// A failing statement shows the statement error box.
+// A failing statement shows the statement error box, or the caller's own
+// heading above the statement with the stop icon.
 #pragma once
 
 #include "CBoundRecordset.h"
@@ -24,6 +25,14 @@ public:
     // statement, in order.
     bool Open(const QString &sql, const QVariantList &params);
 
+    // The heading of the error box in place of the standard one.
+    void SetErrorHeading(const QString &heading) { m_strErrorHeading = heading; }
+
 protected:
     void OnReadError(const QString &sql) override;
+
+private:
+    void ShowError(const QString &sql) const;
+
+    QString m_strErrorHeading;
 };

@@ -9,10 +9,18 @@
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "WindowTextFit.h"
+#include "electricity/master/CBranchCoDlg.h"
+#include "electricity/master/CCodeTableEditDlg.h"
+#include "electricity/master/CDepartDlg.h"
 #include "electricity/master/CDlReportApp.h"
+#include "electricity/master/CNetNodeEditDlg.h"
+#include "electricity/master/CElnetQueryDlg.h"
+#include "electricity/master/CPowerNetworkDlg.h"
+#include "electricity/master/CPriceClassDlg.h"
 #include "electricity/master/CSysParamDlg.h"
 #include "electricity/master/CSysParamEditDlg.h"
 #include "electricity/master/CTablePeriodDlg.h"
+#include "electricity/master/CUserClassDlg.h"
 #include "electricity/master/DlSystemParams.h"
 #include "report/model/CReportPasswordConfirmDlg.h"
 #include "report/model/CReportPasswordDlg.h"
@@ -142,6 +150,23 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
         {"CFolderBrowseDlg", [] { return new CFolderBrowseDlg(QDir::homePath()); }},
         {"CFontSetDlg", [&] { return new CFontSetDlg(font, 0, QString()); }},
         {"CHierListDlg", [&] { return new CHierListDlg(4800, 1001, db, 0); }},
+        {"CBranchCoDlg", [] { return new CBranchCoDlg; }},
+        {"CDepartDlg", [] { return new CDepartDlg(true); }},
+        {"CUserClassDlg", [] { return new CUserClassDlg; }},
+        {"CPriceClassDlg", [] { return new CPriceClassDlg(true); }},
+        {"CCodeTableEditDlg",
+         [] {
+             CDepartDlg offices;
+             return new CCodeTableEditDlg(offices.Family(), std::make_unique<CodeTableAccessOf<CDepart>>(), true,
+                                          QString());
+         }},
+        {"CPowerNetworkDlg", [&] { return new CPowerNetworkDlg(db, CPowerNetworkDlg::Maintain, QString()); }},
+        {"CNetNodeEditDlg-transformer",
+         [&] {
+             return new CNetNodeEditDlg(db, QStringLiteral("%1").arg(QDate::currentDate().year()) + "01",
+                                        QStringLiteral("0101"), QString(), true);
+         }},
+        {"CElnetQueryDlg", [&] { return new CElnetQueryDlg(db, QString()); }},
         {"CListFindDlg", [] { return new CListFindDlg(1); }},
         {"CListPageSetupDlg", [] { return new CListPageSetupDlg; }},
         {"CModuleNameDlg", [] { return new CModuleNameDlg(QStringLiteral("数据汇总")); }},

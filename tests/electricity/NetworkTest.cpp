@@ -348,4 +348,23 @@ TEST_F(NetworkDb, ASubtreeIsCopiedUnderAnotherCodeOrBesideItself)
     EXPECT_EQ(shown(), QStringLiteral("源对象“0909”已不存在，不能粘贴！"));
 }
 
+TEST_F(NetworkDb, ACopiedSubtreeArrivesWholeOrNotAtAll)
+{
+    // A code of no level among the rows (another year's code lengths).
+    addNode("202401", "01011");
+    const QString before = everything();
+    CElnet copy = Node("202406", "0202");
+    EXPECT_FALSE(copy.PasteTree(db(), db(), Node("202401", "0101"), true));
+    EXPECT_EQ(shown(), QStringLiteral("代码 ：“02021”不合适！"));
+    EXPECT_EQ(everything(), before);
+
+    // The last transformer cannot be written.
+    seed();
+    failInsertsOf(QStringLiteral("Elnet"), QStringLiteral("KNO"), QStringLiteral("020202"));
+    const QString seeded = everything();
+    EXPECT_FALSE(copy.PasteTree(db(), db(), Node("202401", "0101"), true));
+    EXPECT_TRUE(shown().endsWith(QStringLiteral("插入失败，可能是某些字段不合要求！"))) << shown().toStdString();
+    EXPECT_EQ(everything(), seeded);
+}
+
 } // namespace

@@ -5,12 +5,10 @@
 // frame its own menu back.
 #include "MessageRecorder.h"
 #include "DialogDriver.h"
+#include "LastLogin.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
-#include "TestDataSource.h"
-#include "YearDatabaseFixture.h"
 
-#include "db/ConnectionSettings.h"
 #include "electricity/master/CDlReportApp.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDoc.h"
@@ -19,8 +17,6 @@
 #include "res/CommandIds.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "shell/frame/CTqTemplateBox.h"
-#include "store/DataSourceList.h"
-#include "store/LocalParameterFile.h"
 #include "toolkit/dialogs/CTqDlg.h"
 #include "ui/View.h"
 
@@ -58,16 +54,7 @@ class ReportWindowStartup : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(YearDatabaseFixture::create(source));
-        ASSERT_TRUE(source.connect(kYear)->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
-        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
-        CDaoDatabase local;
-        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
-        CDsnInfo dsn;
-        dsn.m_strUser = source.user();
-        dsn.m_strDatabase = kYear;
-        ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
+        ASSERT_TRUE(PrepareLastLogin(source));
         runner.Answer<CTqDlg>(PressOkToEveryDialog);
         ASSERT_TRUE(app.InitInstance());
         // The login's own messages (a first password) are not the reports'.

@@ -1,11 +1,10 @@
 // The program starts: the product's application object, its modules in the
 // template box, and what closing the main frame stores.
 #include "DialogDriver.h"
+#include "LastLogin.h"
 #include "MessageRecorder.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
-#include "TestDataSource.h"
-#include "YearDatabaseFixture.h"
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
 #include "electricity/billing/CDlDfJobs.h"
@@ -18,7 +17,6 @@
 #include "shell/frame/CTqDataType.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "shell/frame/CTqTemplateBox.h"
-#include "store/DataSourceList.h"
 #include "store/LocalParameterFile.h"
 #include "toolkit/bars/CTqDockBar.h"
 #include "toolkit/dialogs/CTqDlg.h"
@@ -46,17 +44,7 @@ class Startup : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(YearDatabaseFixture::create(source));
-        ASSERT_TRUE(source.connect(QStringLiteral("wxp00012024"))
-                        ->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
-        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
-        CDaoDatabase local;
-        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
-        CDsnInfo dsn;
-        dsn.m_strUser = source.user();
-        dsn.m_strDatabase = QStringLiteral("wxp00012024");
-        ASSERT_TRUE(SaveConnectionSettings(dsn, QStringLiteral("101"), &local));
+        ASSERT_TRUE(PrepareLastLogin(source));
         runner.Answer<CTqDlg>(PressOkToEveryDialog);
     }
 

@@ -15,6 +15,7 @@
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CProgressDlg.h"
 #include "toolkit/lists/CHierList.h"
+#include "toolkit/lists/ControlClipboardText.h"
 #include "toolkit/lists/CHierListDlg.h"
 #include "ui/MenuBuilder.h"
 
@@ -89,7 +90,7 @@ public:
     }
 
     // Copies the item and everything below it; a cut removes the source.
-    bool PasteItem(CDatabase *source, const QString &key, const QString &newKey, bool cut) override
+    bool PasteItem(CDatabase *source, const QString &key, QString *newKey, bool cut) override
     {
         pastedFrom.append(source->GetDatabaseName());
         CTqDbRd rd(0, 0, 2, source);
@@ -97,7 +98,7 @@ public:
                 + SqlLike(QStringLiteral("KNO"), SqlLikeEscape(key) + QStringLiteral("-%")));
         QStringList rows;
         for (; !rd.IsEOF(); rd.MoveNext())
-            rows << newKey + rd.m_strValues[0].mid(key.size()) << rd.m_strValues[1];
+            rows << *newKey + rd.m_strValues[0].mid(key.size()) << rd.m_strValues[1];
         rd.Close();
         if (cut)
             DeleteItem(key);
@@ -355,6 +356,20 @@ TEST_F(HierListDb, ACutPastedIntoAnotherYearDatabaseIsACopy)
     EXPECT_EQ(to->Selected(), QStringList{"02"});
     EXPECT_TRUE(Stored(other).contains(QStringLiteral("02-01")));
     EXPECT_EQ(Stored(db).size(), 8) << "the source keeps its items";
+}
+
+TEST_F(HierListDb, AClipboardNamingNoDatabaseOfTheDataSourcePastesNothing)
+{
+    auto dlg = Open();
+    for (const char *identity : {"wxp00099999", "../wxp00012024", "wxp00012024}"}) {
+        ControlClipboardText text;
+        text.identity = QString::fromUtf8(identity);
+        text.lines = QStringList{QStringLiteral("01")};
+        ASSERT_TRUE(text.Put(dlg->List()->GetClipboardFormat(), dlg.get()));
+        dlg->Run(Cmd::EditPaste);
+        EXPECT_TRUE(dlg->pastedFrom.isEmpty()) << identity;
+    }
+    EXPECT_EQ(Stored(db).size(), 8);
 }
 
 TEST(CProgressDlg, StepsThroughItsRangeShowingThePercentageDone)

@@ -2,9 +2,9 @@
 
 #include "CHierList.h"
 #include "core/MessageBox.h"
-#include "db/CAppDatabase.h"
+#include "db/CDatabase.h"
+#include "db/SiblingDatabase.h"
 #include "res/CommandIds.h"
-#include "toolkit/ToolkitHost.h"
 #include "toolkit/dialogs/CProgressDlg.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
@@ -205,14 +205,12 @@ void CHierListDlg::DoPaste()
         ShowMessage(QStringLiteral("该项为最低级且已被引用，不能在此粘贴！"));
         return;
     }
-    CDatabase *sourceDb = m_pDatabase;
-    std::unique_ptr<CAppDatabase> other;
-    if (source.compare(own, Qt::CaseInsensitive) != 0) {
-        other = std::make_unique<CAppDatabase>();
-        if (!ToolkitHost::current()->OpenDatabaseByName(source, other.get()))
-            return;
-        sourceDb = other.get();
-    }
+    // The name comes from the clipboard: only a database of the data
+    // source is opened.
+    auto other = std::make_unique<CDatabase>();
+    CDatabase *sourceDb = SiblingDatabase::Open(source, m_pDatabase, *other);
+    if (!sourceDb)
+        return;
     const QStringList pasted = PasteKeys(sourceDb, keys, cut);
     other.reset();
     if (cut)
@@ -234,13 +232,13 @@ QStringList CHierListDlg::PasteKeys(CDatabase *source, const QStringList &keys, 
     QStringList pasted;
     for (const QString &key : keys) {
         progress.StepIt();
-        const QString newKey = target + key.mid(prefix);
+        QString newKey = target + key.mid(prefix);
         if (cut && CanCut()
             && (newKey == key || m_strParentKey == key || m_strParentKey.startsWith(key + m_strSeparator))) {
             ShowMessage(QStringLiteral("不能剪切：") + key);
             continue;
         }
-        if (PasteItem(source, key, newKey, cut))
+        if (PasteItem(source, key, &newKey, cut))
             pasted.append(newKey);
     }
     progress.Hide();

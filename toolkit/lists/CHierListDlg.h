@@ -59,8 +59,9 @@ public:
     // Not called by the base: the keys below the given ones.
     virtual int ExpandKeys(CDatabase *database, QStringList *keys) { return 0; }
     // Copies (or moves, with `cut`) the item `key` of the source database
-    // to `newKey` here; false drops it without a message.
-    virtual bool PasteItem(CDatabase *source, const QString &key, const QString &newKey, bool cut) { return false; }
+    // to `newKey` here, leaving in `newKey` the key it got; false drops it
+    // without a message.
+    virtual bool PasteItem(CDatabase *source, const QString &key, QString *newKey, bool cut) { return false; }
     virtual bool CanCut() { return true; }
     virtual void CopyToClipboard(bool cut);
     virtual int GetClipboardItems(QStringList &keys, bool *cut);

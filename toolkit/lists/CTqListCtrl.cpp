@@ -231,6 +231,14 @@ void CTqListCtrl::InsertColumns(const QStringList &names, const QList<int> &widt
     m_nColumns = int(names.size());
 }
 
+void CTqListCtrl::DeleteColumn(int column)
+{
+    if (column < 0 || column >= m_nColumns)
+        return;
+    m_model->removeColumn(column);
+    --m_nColumns;
+}
+
 void CTqListCtrl::AddRow(const QStringList &texts, int image)
 {
     if (texts.isEmpty())
@@ -346,7 +354,10 @@ void CTqListCtrl::SetItemSelected(int item, bool selected)
     const QModelIndex index = IndexOf(item);
     if (!index.isValid())
         return;
-    const auto command = selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+    // A list of single selection keeps one selected row, as its user would.
+    auto command = QItemSelectionModel::Deselect;
+    if (selected)
+        command = m_bSingleSelection ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select;
     m_details->selectionModel()->select(index, command | QItemSelectionModel::Rows);
 }
 

@@ -64,6 +64,8 @@ public:
     // One column per name, with its width in pixels and the alignment
     // GetColumnFormat(i).
     void InsertColumns(const QStringList &names, const QList<int> &widths);
+    // Removes the column with its texts; the columns after it move left.
+    void DeleteColumn(int column);
     // Appends a row: the first text in column 0 with an unchecked check
     // box and, when image >= 0, that image; the others in columns 1, 2, ...
     // Nothing without texts.
@@ -101,6 +103,7 @@ public:
     int GetColumnWidth(int column) const;
     int GetSelectedCount() const;
     bool IsItemSelected(int item) const;
+    // In a list of single selection selecting a row deselects the others.
     void SetItemSelected(int item, bool selected);
     int GetFocusedItem() const;
     int GetIconCount() const;
