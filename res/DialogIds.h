@@ -76,6 +76,10 @@ constexpr int ReportGroupFormatEdit = 845;
 constexpr int VarTable = 820;
 constexpr int VarEdit = 822;
 
+// The data-relation checks and one of their themes.
+constexpr int DataCheck = 797;
+constexpr int DataCheckTheme = 798;
+
 // The electricity module: the system parameters and a table's periods.
 constexpr int SysParam = 948;
 constexpr int SysParamEdit = 949;

@@ -42,6 +42,13 @@ int CBbDataType::OpenDocumentFile(const QString &path)
 CBbDataType::CBbDataType(DocTemplate::MakeView view, DocTemplate::MakeFrame frame)
     : m_makeView(std::move(view)), m_makeFrame(std::move(frame))
 {
+    DataCheckHost::install(&m_dataCheckHost);
+}
+
+CBbDataType::~CBbDataType()
+{
+    if (DataCheckHost::current() == &m_dataCheckHost)
+        DataCheckHost::install(nullptr);
 }
 
 void CBbDataType::RegisterTemplates()

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "shell/frame/CTqDataType.h"
+#include "ReportDataCheckHost.h"
 #include "ui/DocTemplate.h"
 
 class CTqbbDoc;
@@ -20,7 +21,10 @@ class CBbDataType : public CTqDataType
 public:
     static constexpr int kModuleNumber = 3;
 
+    // While the module lives, the data-relation checks of the shell
+    // evaluate in the report engine.
     explicit CBbDataType(DocTemplate::MakeView view = {}, DocTemplate::MakeFrame frame = {});
+    ~CBbDataType() override;
 
     // The report module of the running application; null when none.
     static CBbDataType *Current();
@@ -82,5 +86,6 @@ public:
 private:
     DocTemplate::MakeView m_makeView;
     DocTemplate::MakeFrame m_makeFrame;
+    ReportDataCheckHost m_dataCheckHost;
     bool m_bReadOnly = false;
 };
