@@ -14,25 +14,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-CCheckEdit *Edit(int id, const QString &kind, int length, QWidget *parent)
-{
-    auto *edit = new CCheckEdit(parent);
-    SetControlId(edit, id);
-    edit->SetValueKind(kind, length, -1);
-    return edit;
-}
-
-} // namespace
-
 // The pattern is a path of this system: "/" separates its folders and
 // stays allowed; what no file name here should hold is refused.
 CBbGroupEditDlg::CBbGroupEditDlg(CBbGroupList *list, bool add, int row)
     : CBbGroupEditorBase(Idd::ReportGroupEdit, list), m_list(list), m_bAdd(add), m_nRow(row),
-      m_number(Edit(IdNumber, QStringLiteral("STRING DIGIT"), 3, this)), m_format(new QComboBox(this)),
-      m_name(Edit(IdName, QStringLiteral("MDBSTRING"), 250, this)),
-      m_pattern(Edit(IdPattern, QStringLiteral("STRING NOT *?\"'|"), 250, this))
+      m_number(new CCheckEdit(IdNumber, QStringLiteral("STRING DIGIT"), 3, -1, this)), m_format(new QComboBox(this)),
+      m_name(new CCheckEdit(IdName, QStringLiteral("MDBSTRING"), 250, -1, this)),
+      m_pattern(new CCheckEdit(IdPattern, QStringLiteral("STRING NOT *?\"'|"), 250, -1, this))
 {
     SetControlId(m_format, IdFormat);
     m_pattern->setMinimumWidth(360);

@@ -11,12 +11,9 @@
 
 CBbGroupFmtEditDlg::CBbGroupFmtEditDlg(CBbGroupFmtList *list, bool add, int row)
     : CBbGroupEditorBase(Idd::ReportGroupFormatEdit, list), m_list(list), m_bAdd(add), m_nRow(row),
-      m_number(new CCheckEdit(this)), m_name(new CCheckEdit(this))
+      m_number(new CCheckEdit(IdNumber, QStringLiteral("STRING DIGIT"), 3, -1, this)),
+      m_name(new CCheckEdit(IdName, QStringLiteral("MDBSTRING"), 100, -1, this))
 {
-    SetControlId(m_number, IdNumber);
-    SetControlId(m_name, IdName);
-    m_number->SetValueKind(QStringLiteral("STRING DIGIT"), 3, -1);
-    m_name->SetValueKind(QStringLiteral("MDBSTRING"), 100, -1);
     m_name->setMinimumWidth(240);
     auto *layout = new QGridLayout(this);
     auto *number = new QLabel(QStringLiteral("序号："), this);

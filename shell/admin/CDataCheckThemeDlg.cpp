@@ -12,23 +12,11 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace {
-
-CCheckEdit *ThemeEdit(int id, const QString &kind, int length, QWidget *parent)
-{
-    auto *edit = new CCheckEdit(parent);
-    SetControlId(edit, id);
-    edit->SetValueKind(kind, length, -1);
-    return edit;
-}
-
-} // namespace
-
 CDataCheckThemeDlg::CDataCheckThemeDlg(CDatabase *db, bool isNew, int number, QWidget *parent)
     : CPosSaveDlg(Idd::DataCheckTheme, parent), m_pDatabase(db), m_bNew(isNew), m_nNumber(number),
-      m_number(ThemeEdit(IdNumber, QStringLiteral("STRING DIGIT"), 4, this)),
-      m_name(ThemeEdit(IdName, QStringLiteral("MDBSTRING"), 200, this)),
-      m_formula(ThemeEdit(IdFormula, QStringLiteral("MDBSTRING"), 200, this))
+      m_number(new CCheckEdit(IdNumber, QStringLiteral("STRING DIGIT"), 4, -1, this)),
+      m_name(new CCheckEdit(IdName, QStringLiteral("MDBSTRING"), 200, -1, this)),
+      m_formula(new CCheckEdit(IdFormula, QStringLiteral("MDBSTRING"), 200, -1, this))
 {
     m_formula->setMinimumWidth(420);
     auto *layout = new QGridLayout(this);
