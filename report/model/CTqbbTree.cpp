@@ -288,10 +288,13 @@ void CTqbbTree::OnItemExpanded(QTreeWidgetItem *item, bool expanded)
         item->setIcon(0, ItemIcon(expanded ? OpenReportImage : ReportImage));
 }
 
+// A command of the menu that nothing here carries out stays grey.
 bool CTqbbTree::CanDoCommand(int id)
 {
     if (id == Cmd::Calculator || id == Cmd::RefreshTree || id == Cmd::Help)
         return true;
+    if (!handles(id))
+        return false;
     if (IsAdministrator())
         return false;
     QStringList path;

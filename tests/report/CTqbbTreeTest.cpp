@@ -118,13 +118,12 @@ TEST_F(CTqbbTreeDb, CommandsFollowTheSelectionTheRightsAndTheAdministrator)
     EXPECT_FALSE(tree.CanDoCommand(Cmd::New)) << "nothing selected";
     tree.setCurrentItem(tree.topLevelItem(0));
     EXPECT_TRUE(tree.CanDoCommand(Cmd::New));
-    for (int command : {Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::MonthChildTables})
+    for (int command : {Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::EditCopy})
         EXPECT_FALSE(tree.CanDoCommand(command)) << command << " on the root";
     tree.setCurrentItem(tree.topLevelItem(0)->child(1));
-    for (int command : {Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::MonthChildTables, Cmd::EditCopy})
+    for (int command : {Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::EditCopy})
         EXPECT_TRUE(tree.CanDoCommand(command)) << command << " on a report";
     EXPECT_FALSE(tree.CanDoCommand(Cmd::EditCut));
-    EXPECT_FALSE(tree.CanDoCommand(Cmd::UnitChildTables)) << "no table PM";
     EXPECT_FALSE(tree.CanDoCommand(Cmd::EditReportGroups)) << "no right 0301";
     ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Insert Into PWR Values('102','0301')")));
     LogInAs(QStringLiteral("102"));
