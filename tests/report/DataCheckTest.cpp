@@ -13,12 +13,15 @@
 #include "shell/admin/CDataCheckDlg.h"
 #include "shell/admin/CDataCheckList.h"
 #include "shell/admin/CDataCheckThemeDlg.h"
+#include "report/model/CVarListCtrl.h"
+#include "report/model/CVarTableDlg.h"
 #include "toolkit/desktop/ClipboardText.h"
 #include "ui/ControlIds.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,32 @@ TEST_F(DataCheckDb, ThemesHoldFromATenthOnAndUncheckedOnesKeepTheirState)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
     SaveWindowPng(&dialog, QStringLiteral("CDataCheckDlg"));
     EXPECT_TRUE(CutTexts(&dialog).isEmpty()) << CutTexts(&dialog).join(u'\n').toStdString();
+}
+
+TEST_F(DataCheckDb, TheVariablesButtonStoresTheSystemVariablesOnlyWhenTheyChanged)
+{
+    CDataCheckDlg dialog(GetAppDatabase());
+    dialog.InitDialog();
+    const QString count = QStringLiteral("Select Count(*) From TqVar Where nSoft=0 And nNo=0");
+    const int before = SelectLong(GetAppDatabase(), count);
+    ASSERT_GT(before, 0);
+    bool remove = false;
+    runner.Answer<CVarTableDlg>([&remove](CVarTableDlg &table) {
+        table.InitDialog();
+        if (remove) {
+            table.List()->SelectOnly(0);
+            table.List()->OnDelete();
+        }
+        table.OnOK();
+        return table.result();
+    });
+    auto *button = FindControlAs<QPushButton>(&dialog, CDataCheckDlg::IdVariables);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(SelectLong(GetAppDatabase(), count), before);
+    remove = true;
+    button->click();
+    EXPECT_EQ(SelectLong(GetAppDatabase(), count), before - 1);
 }
 
 TEST_F(DataCheckDb, TheEditorRefusesATakenNumberAndRewritesTheThemeItOpenedOn)
