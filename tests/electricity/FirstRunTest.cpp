@@ -228,24 +228,25 @@ void CloseReportWindows(CTqMainFrm *frame)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A report of one row: two cells whose fetch formulas the calculation
-// fills in, numbers in two decimals.
-CTqbbData FormulaRow()
+// A report of one row: cells with these fetch formulas, which the
+// calculation fills in, numbers in two decimals.
+CTqbbData FormulaRow(const QStringList &formulas)
 {
+    const int columns = int(formulas.size());
     CTqbbData image;
     image.nRowNum = 1;
-    image.nColNum = 2;
-    image.m_lineStyles = QList<CTqbbData::Pair>(6, {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>(6, {0, 0});
-    for (int i = 0; i < 2; ++i) {
-        image.m_cellTexts.append(QString(QChar(1)) + (i == 0 ? QStringLiteral("1+2") : QStringLiteral("2*3.5")));
+    image.nColNum = columns;
+    image.m_lineStyles = QList<CTqbbData::Pair>(2 * (columns + 1), {1, 1});
+    image.m_lineColors = QList<CTqbbData::Pair>(2 * (columns + 1), {0, 0});
+    for (int i = 0; i < columns; ++i) {
+        image.m_cellTexts.append(QString(QChar(1)) + formulas[i]);
         image.m_backColors.append(0xFFFFFF);
         image.m_aligns.append({1, 0});
         image.m_spanStarts.append({i, 0});
         image.m_spanEnds.append({i, 0});
         image.m_numFormats.append({2, 2});
+        image.m_colWidths.append(300);
     }
-    image.m_colWidths = {300, 300};
     image.m_rowHeights = {80};
     return image;
 }
@@ -291,7 +292,7 @@ TEST_F(FirstRunDb, AReportWithAChildTableIsMadeInTheReportTreeCalculatedSavedAnd
     tree->OnAdd();
     CTqbbDoc *doc = OnlyOpenReport();
     ASSERT_NE(doc, nullptr);
-    doc->LoadImage(FormulaRow());
+    doc->LoadImage(FormulaRow({QStringLiteral("1+2"), QStringLiteral("2*3.5")}));
     ASSERT_TRUE(doc->DoFileSave()) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(doc->nNo, 1);
     ASSERT_NE(tree->currentItem(), nullptr);
@@ -324,6 +325,35 @@ TEST_F(FirstRunDb, AReportWithAChildTableIsMadeInTheReportTreeCalculatedSavedAnd
     EXPECT_EQ(reopened, values);
     doc->GetCellPartArray(reopened, CTqbbDoc::EditFetchFormula);
     EXPECT_EQ(reopened, QStringList({QStringLiteral("1+2"), QStringLiteral("2*3.5")}));
+
+    // A column put in front of the report reaches the stored child table,
+    // once no other window shows it.
+    CTqbbDoc *child = doc;
+    tree->setCurrentItem(tree->currentItem()->parent());
+    tree->OnOpen();
+    CTqbbDoc *parent = CTqbbDocTemplate::FindOpenReport(QString(), true, 1, QString());
+    ASSERT_NE(parent, nullptr);
+    ASSERT_TRUE(parent->ChangeStructure(FormulaRow({QString(), QStringLiteral("1+2"), QStringLiteral("2*3.5")}),
+                                        {0, 0, 1, 0}));
+    messages.clear();
+    EXPECT_FALSE(parent->DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n"
+                                                           "\n    (1)月报\\1")));
+    for (QMdiSubWindow *window : frame->mdiArea()->subWindowList()) {
+        auto *view = window->findChild<CTqbbView *>();
+        if (view && view->GetDocument() == child)
+            window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(parent->DoFileSave()) << messages.texts().join(u'\n').toStdString();
+    CloseReportWindows(frame);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    tree->setCurrentItem(tree->currentItem()->child(0));
+    tree->OnOpen();
+    doc = OnlyOpenReport();
+    ASSERT_NE(doc, nullptr);
+    doc->GetCellPartArray(reopened, CTqbbDoc::EditChildText);
+    EXPECT_EQ(reopened, QStringList({QString(), QStringLiteral("3.00"), QStringLiteral("7.00")}));
     CloseReportWindows(frame);
     frame->close();
     app.ExitInstance();
