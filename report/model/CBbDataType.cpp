@@ -42,13 +42,13 @@ int CBbDataType::OpenDocumentFile(const QString &path)
 CBbDataType::CBbDataType(DocTemplate::MakeView view, DocTemplate::MakeFrame frame)
     : m_makeView(std::move(view)), m_makeFrame(std::move(frame))
 {
-    DataCheckHost::install(&m_dataCheckHost);
+    m_pPreviousCheckHost = DataCheckHost::install(&m_dataCheckHost);
 }
 
 CBbDataType::~CBbDataType()
 {
     if (DataCheckHost::current() == &m_dataCheckHost)
-        DataCheckHost::install(nullptr);
+        DataCheckHost::install(m_pPreviousCheckHost);
 }
 
 void CBbDataType::RegisterTemplates()

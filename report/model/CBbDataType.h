@@ -87,5 +87,6 @@ private:
     DocTemplate::MakeView m_makeView;
     DocTemplate::MakeFrame m_makeFrame;
     ReportDataCheckHost m_dataCheckHost;
+    DataCheckHost *m_pPreviousCheckHost = nullptr;
     bool m_bReadOnly = false;
 };

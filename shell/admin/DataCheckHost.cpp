@@ -30,7 +30,7 @@ DataCheckHost *DataCheckHost::current()
     return host.current();
 }
 
-void DataCheckHost::install(DataCheckHost *object)
+DataCheckHost *DataCheckHost::install(DataCheckHost *object)
 {
-    host.install(object);
+    return host.install(object);
 }

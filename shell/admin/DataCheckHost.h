@@ -30,7 +30,8 @@ public:
     // they changed.
     virtual void EditSystemVariables(CDatabase *db, QWidget *parent) = 0;
 
-    // The host in use; installing null restores the shell's own.
+    // The host in use; installing null restores the shell's own. Install
+    // gives the host installed before (null for the shell's own).
     static DataCheckHost *current();
-    static void install(DataCheckHost *host);
+    static DataCheckHost *install(DataCheckHost *host);
 };
