@@ -128,18 +128,12 @@ constexpr int AddFormVariant = 43407;
 constexpr int ExportStructures = 43410;
 constexpr int ImportStructures = 43411;
 
-// The report tree: child tables made at once, report files, report
-// groups, the paste of a child-table structure, report-data exchange.
-constexpr int MonthChildTables = 33355;
-constexpr int QuarterChildTables = 33356;
-constexpr int UnitChildTables = 33357;
+// The report tree: report files opened through a file dialog, and the
+// report groups.
 constexpr int EditReportGroups = 43345;
 constexpr int EditGroupFormats = 43346;
 constexpr int OpenByGroup = 43347;
 constexpr int OpenReportFiles = 43350;
-constexpr int PasteStructure = 43351;
-constexpr int ExportReports = 43352;
-constexpr int LoadReports = 43353;
 
 // A report document: save as text and the storage of the report.
 constexpr int SaveReportAsText = 33358;

@@ -1,6 +1,7 @@
 #include "CBbDataType.h"
 
 #include "BbStdInterface.h"
+#include "BbTreePath.h"
 #include "CBbFunctions.h"
 #include "CBbGroupDlg.h"
 #include "CBbGroupFmtDlg.h"
@@ -91,7 +92,7 @@ void CBbDataType::ShowReport(int number, const QString &subNumber)
     if (!tree)
         return;
     QStringList path;
-    CTqbbTree::MakePath(path, number, subNumber);
+    BbTreePath::MakePath(path, number, subNumber);
     tree->RememberPath(path);
     tree->FillTree();
 }

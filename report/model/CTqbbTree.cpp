@@ -1,8 +1,12 @@
 #include "CTqbbTree.h"
 
+#include "BbChildTables.h"
+#include "BbTreePath.h"
+#include "BbTreePaste.h"
 #include "CBbDataType.h"
 #include "CBbDirItem.h"
 #include "CBbSaveDlg.h"
+#include "CReportExchangeDlg.h"
 #include "CReportPasswordDlg.h"
 #include "CTqbbData.h"
 #include "CTqbbDataStore.h"
@@ -14,7 +18,6 @@
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "shell/frame/CTqTemplateBox.h"
-#include "toolkit/lists/ControlClipboardText.h"
 #include "ui/ControlIds.h"
 
 #include <QAction>
@@ -25,8 +28,6 @@
 #include <functional>
 
 namespace {
-
-const QString kAdministrator = QStringLiteral("101");
 
 // The context menu, top to bottom; 0 is a separator.
 const struct
@@ -39,9 +40,9 @@ const struct
     {Cmd::Modify, "修改(&S)...\tCtrl+M"},
     {Cmd::Delete, "删除(&R)\tDelete"},
     {0, nullptr},
-    {Cmd::MonthChildTables, "产生当前报表的月子表"},
-    {Cmd::QuarterChildTables, "产生当前报表的季子表"},
-    {Cmd::UnitChildTables, "产生当前报表的单位子表"},
+    {Cmd::MakeMonthTables, "产生当前报表的月子表"},
+    {Cmd::MakeQuarterTables, "产生当前报表的季子表"},
+    {Cmd::MakeUnitTables, "产生当前报表的单位子表"},
     {0, nullptr},
     {Cmd::RenameModule, "修改模块标签标题 ..."},
     {0, nullptr},
@@ -69,7 +70,7 @@ const struct
 bool IsAdministrator()
 {
     const CTqApp *app = GetTqApp();
-    return app && app->m_accountDb.GetOperatorCode() == kAdministrator;
+    return app && app->IsAdministrator();
 }
 
 // The number that an item's text "(n)name" begins with.
@@ -130,6 +131,11 @@ void CTqbbTree::AddCommands()
         if (CBbDataType *module = CBbDataType::Current())
             module->OpenReportFilesDialog();
     });
+    for (const int command : {Cmd::MakeMonthTables, Cmd::MakeQuarterTables, Cmd::MakeUnitTables})
+        onCommand(command, [this, command] { MakeChildTables(command); });
+    onCommand(Cmd::PasteStructure, [this] { OnPasteStructure(); });
+    onCommand(Cmd::ExportReports, [this] { RunExchange(CReportExchangeDlg::ExportMode); });
+    onCommand(Cmd::LoadReports, [this] { RunExchange(CReportExchangeDlg::LoadMode); });
     onCommand(Cmd::TemplateBox, [] { ShowTemplateBox(!IsTemplateBoxVisible()); });
     onCommand(Cmd::RenameModule, [] {
         CTqApp *app = GetTqApp();
@@ -140,7 +146,7 @@ void CTqbbTree::AddCommands()
 
 QString CTqbbTree::GetClipboardFormat() const
 {
-    return ControlClipboardText::Format(kClipboardFormat);
+    return BbTreePaste::ClipboardFormat();
 }
 
 QString CTqbbTree::GetTreeIdentity() const
@@ -250,24 +256,6 @@ void CTqbbTree::SelectPath(bool exact)
     setCurrentItem(item);
 }
 
-void CTqbbTree::MakePath(QStringList &path, int number, const QString &subNo)
-{
-    path = QStringList{QString::number(number)};
-    if (!subNo.isEmpty())
-        path += subNo.split(u'\\');
-}
-
-void CTqbbTree::ParsePath(const QStringList &path, int &number, QString &subNo)
-{
-    if (path.isEmpty()) {
-        number = -1;
-        subNo.clear();
-        return;
-    }
-    number = path.first().toInt();
-    subNo = path.mid(1).join(u'\\');
-}
-
 int CTqbbTree::GetItemPath(QStringList &path, QTreeWidgetItem *item)
 {
     if (CTqTreeCtrl::GetItemPath(path, item) == 0)
@@ -300,21 +288,21 @@ bool CTqbbTree::CanDoCommand(int id)
     QStringList path;
     const int count = GetItemPath(path, nullptr);
     switch (id) {
-    case Cmd::MonthChildTables:
-    case Cmd::QuarterChildTables:
+    case Cmd::MakeMonthTables:
+    case Cmd::MakeQuarterTables:
     case Cmd::Open:
     case Cmd::Modify:
     case Cmd::Delete:
     case Cmd::EditCopy:
         return count > 0;
-    case Cmd::UnitChildTables:
+    case Cmd::MakeUnitTables:
         return count > 0 && TableExists(m_pDatabase, QStringLiteral("PM"));
     case Cmd::New:
         return count >= 0;
     case Cmd::EditCut:
         return false;
     case Cmd::PasteStructure:
-        return count > 0 && ControlClipboardText::IsAvailable(GetClipboardFormat());
+        return count > 0 && BbTreePaste::CanPaste();
     case Cmd::EditReportGroups:
         return HasModuleRight(CBbDataType::kModuleNumber, QStringLiteral("01"));
     case Cmd::EditGroupFormats:
@@ -350,7 +338,7 @@ void CTqbbTree::OnAdd()
         return;
     int number = -1;
     QString subNo;
-    ParsePath(path, number, subNo);
+    BbTreePath::ParsePath(path, number, subNo);
     CBbSaveDlg dialog(CBbSaveDlg::NewChild, number, subNo, this);
     if (dialog.DoModal() != QDialog::Accepted) {
         setFocus();
@@ -364,22 +352,17 @@ void CTqbbTree::OnAdd()
 
 void CTqbbTree::OnOpen()
 {
-    QStringList path;
-    if (!IsCommandEnabled(Cmd::Open) || GetItemPath(path, nullptr) <= 0)
-        return;
     int number = -1;
     QString subNo;
-    ParsePath(path, number, subNo);
-    CBbDataType::OpenReportDocument(QString(), true, number, subNo, false);
+    if (IsCommandEnabled(Cmd::Open) && SelectedTable(number, subNo))
+        CBbDataType::OpenReportDocument(QString(), true, number, subNo, false);
 }
 
 // A report whose header cannot be read is left alone without a word.
 bool CTqbbTree::UnlockSelected(int &number, QString &subNo)
 {
-    QStringList path;
-    if (GetItemPath(path, nullptr) <= 0)
+    if (!SelectedTable(number, subNo))
         return false;
-    ParsePath(path, number, subNo);
     CTqbbData header;
     if (!CTqbbDataStore(m_pDatabase).ReadBbInfo(header, number))
         return false;
@@ -404,7 +387,7 @@ void CTqbbTree::OnModify()
         setFocus();
         return;
     }
-    MakePath(m_remembered, dialog.ParentEntry().nNo, child ? dialog.ChildEntry().sSubNo : QString());
+    BbTreePath::MakePath(m_remembered, dialog.ParentEntry().nNo, child ? dialog.ChildEntry().sSubNo : QString());
     FillTree();
 }
 
@@ -419,7 +402,7 @@ void CTqbbTree::OnDelete()
         return;
     }
     CBbDirItem::Delete(number, subNo, m_pDatabase);
-    MakePath(m_remembered, number, subNo);
+    BbTreePath::MakePath(m_remembered, number, subNo);
     FillTree();
 }
 
@@ -436,4 +419,64 @@ void CTqbbTree::OnEditGroups()
 void CTqbbTree::OnEditGroupFormats()
 {
     CBbDataType::EditGroupFormats();
+}
+
+bool CTqbbTree::SelectedTable(int &number, QString &subNo)
+{
+    QStringList path;
+    if (GetItemPath(path, nullptr) <= 0)
+        return false;
+    BbTreePath::ParsePath(path, number, subNo);
+    return true;
+}
+
+void CTqbbTree::FillShowing(const QStringList &path)
+{
+    m_remembered = path;
+    FillTree();
+}
+
+void CTqbbTree::MakeChildTables(int command)
+{
+    int number = -1;
+    QString subNo;
+    BbChildTables::Kind kind;
+    if (!IsCommandEnabled(command) || !BbChildTables::KindOfCommand(command, kind) || !SelectedTable(number, subNo))
+        return;
+    if (BbChildTables::Make(kind, number, subNo, m_pDatabase)) {
+        QStringList path;
+        BbTreePath::MakePath(path, number, subNo);
+        FillShowing(path);
+    }
+}
+
+void CTqbbTree::OnCopy()
+{
+    QStringList path;
+    if (GetItemPath(path, nullptr) > 0)
+        BbTreePaste::Copy(path, m_pDatabase, this);
+}
+
+void CTqbbTree::OnPaste()
+{
+    QStringList pasted;
+    if (BbTreePaste::PasteClipboard(false, QStringList(), m_pDatabase, this, pasted))
+        FillShowing(pasted);
+}
+
+void CTqbbTree::OnPasteStructure()
+{
+    QStringList target;
+    QStringList pasted;
+    if (IsCommandEnabled(Cmd::PasteStructure) && GetItemPath(target, nullptr) > 0
+        && BbTreePaste::PasteClipboard(true, target, m_pDatabase, this, pasted))
+        FillShowing(pasted);
+}
+
+// After a load the tree shows what came in.
+void CTqbbTree::RunExchange(int mode)
+{
+    CReportExchangeDlg::Run(mode, window());
+    if (mode == CReportExchangeDlg::LoadMode)
+        OnRefresh();
 }

@@ -5,11 +5,14 @@
 // table, children in the numeric order of their last level.
 //
 // From it the operator opens, creates, renames, renumbers and deletes
-// reports and child tables, opens report files, and reaches the report
-// groups. The system administrator "101" may only refresh it (and use help
-// and the calculator); other operators need the module's rights for the
-// group and exchange commands. The tree is rebuilt from the database on
-// every fill and selects the remembered path afterwards. GUI thread only.
+// reports and child tables, generates month, quarter and unit child
+// tables, copies reports and pastes them or their child-table structures
+// (also into another year), opens report files, and reaches the report
+// groups and the report-data exchange. The system administrator "101" may
+// only refresh it (and use help and the calculator); other operators need
+// the module's rights for the group and exchange commands. Paths are those
+// of BbTreePath. The tree is rebuilt from the database on every fill and
+// selects the remembered path afterwards. GUI thread only.
 #pragma once
 
 #include "toolkit/lists/CTqTreeCtrl.h"
@@ -21,7 +24,6 @@ class CTqbbTree : public CTqTreeCtrl
     Q_OBJECT
 
 public:
-    static constexpr int kClipboardFormat = 531;
     static constexpr int kControlId = 2003;
     enum Image { RootImage = 0, ReportImage = 1, OpenReportImage = 2, ChildImage = 3 };
 
@@ -35,13 +37,6 @@ public:
     // Selects the item of the remembered path; without `exact` a path that
     // is gone leaves the selection on the next sibling, or the last.
     void SelectPath(bool exact);
-
-    // A path is the report number followed by one element per level of the
-    // sub-number; the root's is empty.
-    static void MakePath(QStringList &path, int number, const QString &subNo);
-    // -1 and "" for an empty path; a first element that is no number
-    // gives 0.
-    static void ParsePath(const QStringList &path, int &number, QString &subNo);
 
     // Command 43112: fills again, keeping the selection.
     void OnRefresh();
@@ -63,6 +58,14 @@ public:
     void OnAdd() override;
     void OnModify() override;
     void OnOpen() override;
+    // Copies the selected item's path as the report windows copy theirs.
+    void OnCopy() override;
+    // A copied report, whole.
+    void OnPaste() override;
+    // A copied child-table structure, below the selected item.
+    void OnPasteStructure();
+    // Month, quarter or unit child tables below the selected item.
+    void MakeChildTables(int command);
 
 protected:
     CDatabase *Database() const { return m_pDatabase; }
@@ -73,6 +76,12 @@ private:
     // The selected report's header when it can be read and its modify
     // password, if any, was given.
     bool UnlockSelected(int &number, QString &subNo);
+    // The selected item's report number and sub-number; false for the root
+    // or no selection.
+    bool SelectedTable(int &number, QString &subNo);
+    // Fills again with the item of `path` selected.
+    void FillShowing(const QStringList &path);
+    void RunExchange(int mode);
     void OnItemExpanded(QTreeWidgetItem *item, bool expanded);
 
     CDatabase *m_pDatabase;

@@ -5,6 +5,7 @@
 #include "ReportYearApp.h"
 
 #include "db/SqlHelpers.h"
+#include "report/model/BbTreePath.h"
 #include "report/model/CTqbbTree.h"
 #include "res/CommandIds.h"
 
@@ -59,7 +60,7 @@ protected:
     void Remember(int number, const QString &subNo)
     {
         QStringList path;
-        CTqbbTree::MakePath(path, number, subNo);
+        BbTreePath::MakePath(path, number, subNo);
         tree.RememberPath(path);
     }
 
@@ -104,10 +105,10 @@ TEST_F(CTqbbTreeDb, TheRememberedPathIsSelectedOrElseTheNextSiblingOrTheLast)
     ASSERT_EQ(tree.GetItemPath(path, nullptr), 3);
     int number = 0;
     QString subNo;
-    CTqbbTree::ParsePath(path, number, subNo);
+    BbTreePath::ParsePath(path, number, subNo);
     EXPECT_EQ(number, 5);
     EXPECT_EQ(subNo, QStringLiteral("2\\2"));
-    CTqbbTree::ParsePath({}, number, subNo);
+    BbTreePath::ParsePath({}, number, subNo);
     EXPECT_EQ(number, -1);
 }
 
@@ -118,12 +119,13 @@ TEST_F(CTqbbTreeDb, CommandsFollowTheSelectionTheRightsAndTheAdministrator)
     EXPECT_FALSE(tree.CanDoCommand(Cmd::New)) << "nothing selected";
     tree.setCurrentItem(tree.topLevelItem(0));
     EXPECT_TRUE(tree.CanDoCommand(Cmd::New));
-    for (int command : {Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::EditCopy})
+    for (int command : {Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::EditCopy, Cmd::MakeMonthTables})
         EXPECT_FALSE(tree.CanDoCommand(command)) << command << " on the root";
     tree.setCurrentItem(tree.topLevelItem(0)->child(1));
-    for (int command : {Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::EditCopy})
+    for (int command : {Cmd::Open, Cmd::Modify, Cmd::Delete, Cmd::EditCopy, Cmd::MakeMonthTables})
         EXPECT_TRUE(tree.CanDoCommand(command)) << command << " on a report";
     EXPECT_FALSE(tree.CanDoCommand(Cmd::EditCut));
+    EXPECT_FALSE(tree.CanDoCommand(Cmd::MakeUnitTables)) << "no table PM";
     EXPECT_FALSE(tree.CanDoCommand(Cmd::EditReportGroups)) << "no right 0301";
     ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Insert Into PWR Values('102','0301')")));
     LogInAs(QStringLiteral("102"));
@@ -157,6 +159,21 @@ TEST_F(CTqbbTreeDb, DeletingASiblingSelectsTheNextOrTheNewLastAndNoTemplateRefus
     messages.clear();
     tree.OnOpen();
     EXPECT_EQ(messages.texts(), QStringList{"没有安装报表处理模块！"});
+}
+
+TEST_F(CTqbbTreeDb, GeneratedChildTablesAndAPastedCopyShowInTheTree)
+{
+    Remember(3, QString());
+    tree.FillTree();
+    ASSERT_EQ(Selected(), QStringLiteral("(3)年报"));
+    tree.executeCommand(Cmd::MakeQuarterTables);
+    EXPECT_EQ(tree.currentItem()->childCount(), 4);
+    EXPECT_EQ(tree.currentItem()->child(3)->text(0), QStringLiteral("(4)季"));
+
+    tree.OnCopy();
+    tree.OnPaste();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(Selected(), QStringLiteral("(6)复件_年报")) << "a free number after the largest";
 }
 
 } // namespace
