@@ -135,6 +135,13 @@ constexpr int AddFormVariant = 43407;
 constexpr int ExportStructures = 43410;
 constexpr int ImportStructures = 43411;
 
+// The report tree: report files opened through a file dialog, and the
+// report groups.
+constexpr int EditReportGroups = 43345;
+constexpr int EditGroupFormats = 43346;
+constexpr int OpenByGroup = 43347;
+constexpr int OpenReportFiles = 43350;
+
 // A report document: save as text and the storage of the report.
 constexpr int SaveReportAsText = 33358;
 constexpr int StoreReportInFiles = 43349;

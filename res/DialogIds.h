@@ -64,9 +64,21 @@ constexpr int ReportPasswordConfirm = 837;
 // The export and load of report data.
 constexpr int ReportExchange = 794;
 
+// Report groups: opening by group, the entries and an entry, the formats
+// and one of their items.
+constexpr int ReportGroupOpen = 841;
+constexpr int ReportGroups = 842;
+constexpr int ReportGroupEdit = 843;
+constexpr int ReportGroupFormats = 844;
+constexpr int ReportGroupFormatEdit = 845;
+
 // The variables of formulas: a variable set and one variable.
 constexpr int VarTable = 820;
 constexpr int VarEdit = 822;
+
+// The data-relation checks and one of their themes.
+constexpr int DataCheck = 797;
+constexpr int DataCheckTheme = 798;
 
 // The electricity module: the system parameters and a table's periods.
 constexpr int SysParam = 948;

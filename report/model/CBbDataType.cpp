@@ -1,16 +1,20 @@
 #include "CBbDataType.h"
 
 #include "BbStdInterface.h"
+#include "BbTreePath.h"
 #include "CBbFunctions.h"
+#include "CBbGroupDlg.h"
+#include "CBbGroupFmtDlg.h"
+#include "CBbGroupOpenDlg.h"
 #include "CReportVarSet.h"
 #include "CTqbbDocTemplate.h"
 #include "CTqbbFileDialog.h"
+#include "CTqbbTree.h"
 
 #include "core/MessageBox.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "toolkit/ModalRunner.h"
-#include "toolkit/lists/CTqTreeCtrl.h"
 #include "util/CFilePathTool.h"
 
 #include <QDir>
@@ -39,6 +43,13 @@ int CBbDataType::OpenDocumentFile(const QString &path)
 CBbDataType::CBbDataType(DocTemplate::MakeView view, DocTemplate::MakeFrame frame)
     : m_makeView(std::move(view)), m_makeFrame(std::move(frame))
 {
+    m_pPreviousCheckHost = DataCheckHost::install(&m_dataCheckHost);
+}
+
+CBbDataType::~CBbDataType()
+{
+    if (DataCheckHost::current() == &m_dataCheckHost)
+        DataCheckHost::install(m_pPreviousCheckHost);
 }
 
 void CBbDataType::RegisterTemplates()
@@ -51,12 +62,39 @@ void CBbDataType::RegisterTemplates()
     CTqDataType::RegisterTemplates();
 }
 
+CBbDataType *CBbDataType::Current()
+{
+    return dynamic_cast<CBbDataType *>(FindModule(kModuleNumber));
+}
+
+CTqbbTree *CBbDataType::Tree() const
+{
+    return qobject_cast<CTqbbTree *>(m_pModuleWindow);
+}
+
 bool CBbDataType::CreateModuleWindow(QWidget *parent)
 {
-    auto *tree = new CTqTreeCtrl(parent);
+    auto *tree = new CTqbbTree(parent);
     tree->Initialize();
     m_pModuleWindow = tree;
     return true;
+}
+
+void CBbDataType::RefreshModuleWindow()
+{
+    if (CTqbbTree *tree = Tree())
+        tree->FillTree();
+}
+
+void CBbDataType::ShowReport(int number, const QString &subNumber)
+{
+    CTqbbTree *tree = Tree();
+    if (!tree)
+        return;
+    QStringList path;
+    BbTreePath::MakePath(path, number, subNumber);
+    tree->RememberPath(path);
+    tree->FillTree();
 }
 
 void CBbDataType::GetModuleCommands(QStringList &codes, QStringList &names)
@@ -73,9 +111,47 @@ void CBbDataType::GetTransferItems(QList<int> &codes, QStringList &names, QStrin
     tables << QStringLiteral("bbInfo bbInfo1") << QStringLiteral("FMT1 FMT2 FMT3 SheetTab");
 }
 
+void CBbDataType::NewDocument()
+{
+    if (CTqbbTree *tree = Tree())
+        tree->OnAdd();
+}
+
 void CBbDataType::OpenDocument()
 {
-    OpenReportFilesDialog();
+    if (CTqbbTree *tree = Tree())
+        tree->OnOpen();
+}
+
+namespace {
+
+QWidget *MainWindow()
+{
+    CTqApp *app = GetTqApp();
+    return app ? app->MainFrame() : nullptr;
+}
+
+} // namespace
+
+void CBbDataType::OpenByGroup()
+{
+    CBbGroupOpenDlg dialog(GetAppDatabase(), MainWindow());
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    for (const QString &path : dialog.Paths())
+        OpenReportDocument(path, false, -1, QString(), false);
+}
+
+void CBbDataType::EditGroups()
+{
+    CBbGroupDlg dialog(GetAppDatabase(), MainWindow());
+    dialog.DoModal();
+}
+
+void CBbDataType::EditGroupFormats()
+{
+    CBbGroupFmtDlg dialog(GetAppDatabase(), MainWindow());
+    dialog.DoModal();
 }
 
 void CBbDataType::OpenReportFilesDialog()

@@ -1,24 +1,37 @@
 // The report module as the shell sees it: module number 3, its report tree
-// in the template box, its rights and its year-end items, its formula
-// functions and default variables; and the ways reports open: by path or
-// number through the report template (also the report files of the
-// recent-file list), or chosen in the open-report-files dialog.
+// in the template box, the report and group tables it prepares in every
+// year database, its rights and its year-end items, its formula functions
+// and default variables; and the ways reports open: by path or number
+// through the report template (also the report files of the recent-file
+// list), chosen in the open-report-files dialog or by a report group.
 //
 // The views and frames of report windows belong to the layer that draws
 // them: the application hands their makers in.
 #pragma once
 
 #include "shell/frame/CTqDataType.h"
+#include "ReportDataCheckHost.h"
 #include "ui/DocTemplate.h"
 
 class CTqbbDoc;
+class CTqbbTree;
 
 class CBbDataType : public CTqDataType
 {
 public:
     static constexpr int kModuleNumber = 3;
 
+    // While the module lives, the data-relation checks of the shell
+    // evaluate in the report engine.
     explicit CBbDataType(DocTemplate::MakeView view = {}, DocTemplate::MakeFrame frame = {});
+    ~CBbDataType() override;
+
+    // The report module of the running application; null when none.
+    static CBbDataType *Current();
+    // The report tree; null before the template box made it.
+    CTqbbTree *Tree() const;
+    // Selects the report in the tree, filled again.
+    void ShowReport(int number, const QString &subNumber);
 
     // Opens a report through the first report template of the application
     // (CTqbbDocTemplate::OpenReport, the window made visible; a report open
@@ -28,15 +41,33 @@ public:
                                         bool readOnly);
     // Asks for report files and opens each chosen one.
     void OpenReportFilesDialog();
+    // The report groups of the open year database: opening the files of a
+    // group, editing the groups, editing their formats.
+    static void OpenByGroup();
+    static void EditGroups();
+    static void EditGroupFormats();
 
     // Report files ("KRZ", "KRD") open as the open-report-files dialog opens
     // them, for editing.
     int OpenDocumentFile(const QString &path) override;
     void RegisterTemplates() override;
     bool CreateModuleWindow(QWidget *parent) override;
+    void RefreshModuleWindow() override;
+    // Creates the report and group tables a year database lacks, or
+    // upgrades the child tables of one from before multi-level child
+    // tables (in one transaction, after telling the operator).
+    void PrepareTables(CDatabase *db) override;
+    // The two standard group formats, with this year of the clock (not
+    // the database's).
+    void SeedTables(CDatabase *db, int year) override;
     void GetModuleCommands(QStringList &codes, QStringList &names) override;
     void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) override;
-    // Until the report tree comes: the open-report-files dialog.
+    // Item 0 carries the report layouts over (not the child tables' values
+    // nor the variables), item 1 the report groups; rows the target has
+    // (by their keys) stay as they are.
+    void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override;
+    // The report tree's add and open.
+    void NewDocument() override;
     void OpenDocument() override;
 
     // The report functions (CBbFunctions).
@@ -55,5 +86,7 @@ public:
 private:
     DocTemplate::MakeView m_makeView;
     DocTemplate::MakeFrame m_makeFrame;
+    ReportDataCheckHost m_dataCheckHost;
+    DataCheckHost *m_pPreviousCheckHost = nullptr;
     bool m_bReadOnly = false;
 };

@@ -35,10 +35,7 @@ QString DirectChildren(const QString &number, const QString &sub)
 
 CCheckEdit *Field(int id, const QString &kind, int length, QWidget *parent)
 {
-    auto *edit = new CCheckEdit(parent);
-    SetControlId(edit, id);
-    edit->SetValueKind(kind, length, -1);
-    return edit;
+    return new CCheckEdit(id, kind, length, -1, parent);
 }
 
 } // namespace

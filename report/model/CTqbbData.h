@@ -39,6 +39,7 @@
 
 class ArchiveReader;
 class ArchiveWriter;
+class QSaveFile;
 
 class CTqbbData
 {
@@ -93,6 +94,10 @@ public:
     // Writes the image as a "KRZ" or "KRD" file (extension without regard
     // to case); any other extension is refused before the file is touched.
     bool SaveFile(const QString &path) const;
+    // As SaveFile, leaving the written file to the caller's commit (the
+    // file named `file->fileName()` is replaced only then); false, with
+    // the message, when it could not be written.
+    bool WriteFile(QSaveFile *file) const;
 
     bool ReadHeader(ArchiveReader &ar);
     bool ReadData(ArchiveReader &ar);

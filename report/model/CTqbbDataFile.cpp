@@ -159,22 +159,33 @@ bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
     return true;
 }
 
+// The file is replaced only once every byte is written.
 bool CTqbbData::SaveFile(const QString &path) const
 {
-    const QString extension = CFilePathTool::GetExtension(path);
+    QSaveFile file(path);
+    if (!WriteFile(&file))
+        return false;
+    if (!file.commit()) {
+        ShowMessage(QStringLiteral("保存文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool CTqbbData::WriteFile(QSaveFile *file) const
+{
+    const QString extension = CFilePathTool::GetExtension(file->fileName());
     if (extension != kFull && extension != kData)
         return false;
-    // The file is replaced only once every byte is written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file->open(QIODevice::WriteOnly)) {
         ShowMessage(QStringLiteral("无效的文件名。"), MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
     WaitCursor wait;
-    ArchiveWriter ar(&file);
+    ArchiveWriter ar(file);
     if (!(extension == kFull ? WriteAll(ar) : WriteData(ar)))
         return false;
-    if (!ar.flush() || !file.commit()) {
+    if (!ar.flush()) {
         ShowMessage(QStringLiteral("保存文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }

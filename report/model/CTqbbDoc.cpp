@@ -1,5 +1,6 @@
 #include "CTqbbDoc.h"
 
+#include "CBbDataType.h"
 #include "CBbSaveDlg.h"
 #include "ReportFrameBars.h"
 
@@ -208,15 +209,17 @@ bool CTqbbDoc::RunSaveDialog(int mode, QString &name, int &number, QString &subN
     return true;
 }
 
-bool CTqbbDoc::RestructureAndSave()
-{
-    return SaveTable();
-}
-
 void CTqbbDoc::ShowSavedReport()
 {
-    if (CTqDataType *module = FindModule(kReportModule))
-        module->RefreshModuleWindow();
+    if (CBbDataType *module = CBbDataType::Current())
+        module->ShowReport(nNo, sSubNo);
+}
+
+void CTqbbDoc::NameNewChild(const QString &title, const QString &reportingNo)
+{
+    m_current.m_strTitle = title;
+    m_current.srptNo = reportingNo;
+    setModified(true);
 }
 
 QString CTqbbDoc::ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix)

@@ -38,6 +38,8 @@
 #include <memory>
 
 class CReportEditStep;
+class CTqbbDataStore;
+class ReportFileBatch;
 
 class CTqbbDoc : public Document
 {
@@ -192,6 +194,9 @@ public:
     bool SetZoom(int percent);
     // The report's variables, a setting like those above.
     void SetVariables(const CReportVarSet &variables);
+    // A child table opened before it is stored gets the name and reporting
+    // number its directory row will have; it counts as changed until saved.
+    void NameNewChild(const QString &title, const QString &reportingNo);
 
     // The loader of the document's storage, with its password questions.
     virtual bool LoadReport(const QString &path);
@@ -206,11 +211,24 @@ public:
     // The save dialog (CBbSaveDlg): on OK the report's name, number and
     // (for a child table) sub-number.
     virtual bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber);
-    // Saves after rows or columns changed, carrying the change into the
-    // child tables; the default saves this table as it stands.
+    // Saves after rows or columns were inserted or deleted: the stored
+    // child tables of the report (in the database, or the data files of
+    // the parent report file) take the same changes, together with the
+    // report's save. While another window shows the report or one of its
+    // child tables, nothing is saved. A child table that cannot take the
+    // changes is named in a message, and then nothing at all is written.
     virtual bool RestructureAndSave();
-    // Shows the saved report in the report tree; the default refreshes the
-    // report module's window.
+    // True, after listing them, when other windows show this report or a
+    // child table of it.
+    bool CheckOtherOpenDocuments() const;
+    // Applies row and column changes, in order, to the cell texts of an
+    // image holding one child table's values, which must then have
+    // `columns` and `rows`. 0 when it does; else (the image partly
+    // changed) -1 the cells do not fill the grid, -2 a change whose column
+    // and row counts have opposite signs, -3 a start outside the table,
+    // -4 a deletion reaching past it, -5 other counts in the end.
+    static int ApplyRowColumnChanges(const QList<RowColChange> &changes, CTqbbData &image, int columns, int rows);
+    // Shows the saved report in the report tree, selected.
     virtual void ShowSavedReport();
     // The file dialog for saving; an empty path when cancelled.
     virtual QString ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix);
@@ -261,13 +279,25 @@ private:
     QString DatabaseTitle() const;
     QString CloseQuestion() const;
     bool SaveToDatabase(int number);
-    bool WriteToDatabase();
+    // With `restructure` the child tables take the row and column changes
+    // in the same transaction, and the report is written whole.
+    bool WriteToDatabase(bool restructure = false);
     bool SaveIntoFiles(const QString &path);
     // Writes the table as it stands into its storage.
     bool SaveTable();
     void AfterDatabaseSave();
-    bool WriteChildFile() const;
-    bool WriteParentFile() const;
+    bool SaveFilesWith(ReportFileBatch &files, bool withParent);
+    CTqbbData ChildValues() const;
+    CTqbbData ParentImage() const;
+    // The restructuring: 0, or the error code for the table `name`.
+    int RestructureDatabaseChildren(const CTqbbDataStore &store, QString &name) const;
+    bool RestructureFiles();
+    bool RestructureFolder(const QString &folder, ReportFileBatch &files) const;
+    bool RestructureDataFile(const QString &path, ReportFileBatch &files) const;
+    // Applies the changes to the cell texts of an image holding one child
+    // table's values; 0, or the error code.
+    int ApplyRowColumnChanges(const QString &name, CTqbbData &image) const;
+    static void ReportRestructureError(const QString &name, int code);
     void OnSaveAsText();
     QString DefaultTextFileName() const;
     // The report the saved image mirrors in the database, "" when it

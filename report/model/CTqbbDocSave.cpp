@@ -3,6 +3,7 @@
 #include "CTqbbDoc.h"
 
 #include "CTqbbDataStore.h"
+#include "ReportFileBatch.h"
 #include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -139,12 +140,12 @@ int CTqbbDoc::TakeSaveStamp() const
 // save to files or under another number it is not, and the whole report
 // goes in. A report that another workstation saved since this one read it
 // is overwritten only when the operator agrees, and then as a whole.
-bool CTqbbDoc::WriteToDatabase()
+bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
     CDatabase *db = GetAppDatabase();
     const bool inPlace = !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
-    bool onlyChanged = m_bOnlyChanged && inPlace;
+    bool onlyChanged = m_bOnlyChanged && inPlace && !restructure;
     m_bOnlyChanged = true;
     int accepted = m_nSaveStamp;
     const CTqbbDataStore store(db);
@@ -166,6 +167,16 @@ bool CTqbbDoc::WriteToDatabase()
             accepted = stamp - 1;
             onlyChanged = false;
             continue;
+        }
+        if (restructure) {
+            QString name;
+            const int error = RestructureDatabaseChildren(store, name);
+            if (error != 0) {
+                transaction.Finish(false);
+                wait.Hide();
+                ReportRestructureError(name, error);
+                return false;
+            }
         }
         const bool saved = store.SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo);
         if (!transaction.Finish(saved))
@@ -234,41 +245,45 @@ bool CTqbbDoc::SaveTable()
 
 bool CTqbbDoc::SaveToFiles(bool withParent)
 {
+    ReportFileBatch files;
+    return SaveFilesWith(files, withParent);
+}
+
+// The table's own files go into the batch after whatever the caller put
+// there, so they win over an older version of the same file.
+bool CTqbbDoc::SaveFilesWith(ReportFileBatch &files, bool withParent)
+{
     if (m_bReadOnly)
         return false;
-    if (m_bIsChild) {
-        if (!WriteChildFile())
-            return false;
-        SetPathName(m_strChildPath, true);
-    }
-    if (!m_bIsChild || withParent) {
-        if (!WriteParentFile())
-            return false;
-        if (!m_bIsChild)
-            SetPathName(m_strParentPath, true);
-    }
+    if (m_bIsChild && !files.Add(m_strChildPath, ChildValues()))
+        return false;
+    if ((!m_bIsChild || withParent) && !files.Add(m_strParentPath, ParentImage()))
+        return false;
+    if (!files.Commit())
+        return false;
+    SetPathName(m_bIsChild ? m_strChildPath : m_strParentPath, true);
     return true;
 }
 
-bool CTqbbDoc::WriteChildFile() const
+CTqbbData CTqbbDoc::ChildValues() const
 {
     CTqbbData values;
     values.nRowNum = m_current.nRowNum;
     values.nColNum = m_current.nColNum;
     for (const QString &cell : m_current.m_cellTexts)
         values.m_cellTexts.append(CellPart(cell, kChildPart));
-    return values.SaveFile(m_strChildPath);
+    return values;
 }
 
 // The layout, formats and parent texts as this window has them; the child
 // values belong to the data files.
-bool CTqbbDoc::WriteParentFile() const
+CTqbbData CTqbbDoc::ParentImage() const
 {
     CTqbbData parent = m_current;
     parent.Variables() = m_current.Variables();
     for (QString &cell : parent.m_cellTexts)
         cell = WithoutChildText(cell);
-    return parent.SaveFile(m_strParentPath);
+    return parent;
 }
 
 void CTqbbDoc::OnSaveAsText()

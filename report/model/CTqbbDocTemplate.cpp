@@ -74,16 +74,26 @@ MdiChildFrame *FrameOf(const CTqbbDoc *doc)
 
 } // namespace
 
-CTqbbDoc *CTqbbDocTemplate::FindOpenReport(const QString &path, bool database, int number, const QString &subNumber)
+QList<CTqbbDoc *> CTqbbDocTemplate::OpenReports()
 {
+    QList<CTqbbDoc *> reports;
     CTqMainFrm *main = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
     if (!main)
-        return nullptr;
+        return reports;
     for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
         auto *frame = qobject_cast<MdiChildFrame *>(window);
         View *view = frame ? frame->view() : nullptr;
         auto *doc = view ? qobject_cast<CTqbbDoc *>(view->document()) : nullptr;
-        if (doc && IsReport(doc, path, database, number, subNumber))
+        if (doc && !reports.contains(doc))
+            reports.append(doc);
+    }
+    return reports;
+}
+
+CTqbbDoc *CTqbbDocTemplate::FindOpenReport(const QString &path, bool database, int number, const QString &subNumber)
+{
+    for (CTqbbDoc *doc : OpenReports()) {
+        if (IsReport(doc, path, database, number, subNumber))
             return doc;
     }
     return nullptr;

@@ -10,6 +10,8 @@
 
 #include "ui/DocTemplate.h"
 
+#include <QList>
+
 #include <functional>
 
 class CTqbbDoc;
@@ -33,6 +35,8 @@ public:
 
     // The open report of that number or file; null when there is none.
     static CTqbbDoc *FindOpenReport(const QString &path, bool database, int number, const QString &subNumber);
+    // The reports open in the main frame's windows, in the windows' order.
+    static QList<CTqbbDoc *> OpenReports();
 
 private:
     MakeReport m_makeReport;

@@ -36,15 +36,28 @@ const TableDefinition kTables[] = {
      "CREATE INDEX bbInfo7_NNO ON bbInfo7 (nNo, sSubNo)"},
 };
 
+bool CreateFrom(CDatabase *db, const TableDefinition &table)
+{
+    return ExecSql(db, QString::fromLatin1(table.create)) && ExecSql(db, QString::fromLatin1(table.index));
+}
+
 } // namespace
 
 bool ReportTables::Create(CDatabase *db)
 {
     bool ok = true;
     for (const TableDefinition &table : kTables) {
-        if (TableExists(db, QString::fromLatin1(table.name)))
-            continue;
-        ok = ExecSql(db, QString::fromLatin1(table.create)) && ExecSql(db, QString::fromLatin1(table.index)) && ok;
+        if (!TableExists(db, QString::fromLatin1(table.name)))
+            ok = CreateFrom(db, table) && ok;
     }
     return ok;
+}
+
+bool ReportTables::CreateTable(CDatabase *db, const QString &name)
+{
+    for (const TableDefinition &table : kTables) {
+        if (name.compare(QLatin1String(table.name), Qt::CaseInsensitive) == 0)
+            return CreateFrom(db, table);
+    }
+    return false;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 class CDatabase;
+class QString;
 
 namespace ReportTables {
 
@@ -25,5 +26,8 @@ constexpr int CellValueWidth = 250;  // bbInfo5.sValue, bbInfo6.sValue
 // connection's database lacks. False when a statement failed (the
 // statement box was shown).
 bool Create(CDatabase *db);
+// Creates one of the eight tables with its index, whether or not it
+// exists; false for a name that is none of them or a failed statement.
+bool CreateTable(CDatabase *db, const QString &table);
 
 } // namespace ReportTables

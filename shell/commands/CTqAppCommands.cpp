@@ -7,6 +7,7 @@
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 #include "shell/admin/CBackupRestoreDlg.h"
+#include "shell/admin/CDataCheckDlg.h"
 #include "shell/admin/COperatorPasswordDlg.h"
 #include "shell/admin/COperatorRightsDlg.h"
 #include "shell/admin/CSqlMaintDlg.h"
@@ -41,7 +42,6 @@ void CTqApp::AddApplicationCommands()
     onCommand(Cmd::FilePrintSetup, [] { CAppPrinter::Instance().OnFilePrintSetup(); });
     for (int i = 0; i < Cmd::RecentFileCount; ++i)
         onCommand(Cmd::FileMruFile1 + i, [this, i] { OnOpenRecentFile(i); });
-    // The data-relation checks (43123) have no handler yet and stay disabled.
     AddRuledCommand(Cmd::Login, &CTqApp::OnLogin, &CTqApp::OnUpdateLogin);
     AddRuledCommand(Cmd::SpecialPrint, &CTqApp::OnSpecialPrint, &CTqApp::OnUpdateSpecialPrint);
     AddRuledCommand(Cmd::Operators, &CTqApp::OnOperators, &CTqApp::OnUpdateAdminOnly);
@@ -53,6 +53,7 @@ void CTqApp::AddApplicationCommands()
     AddRuledCommand(Cmd::ExportStdInterface, &CTqApp::OnExportStdInterface, &CTqApp::OnUpdateAdminOnly);
     AddRuledCommand(Cmd::ImportStdInterface, &CTqApp::OnImportStdInterface, &CTqApp::OnUpdateAdminOnly);
     AddRuledCommand(Cmd::SqlMaintenance, &CTqApp::OnSqlMaint, &CTqApp::OnUpdateSqlMaint);
+    AddRuledCommand(Cmd::DataCheck, &CTqApp::OnDataCheck, &CTqApp::OnUpdateDataCheck);
 }
 
 // The handler runs only when its rule allows it, however it is reached:
@@ -92,6 +93,12 @@ bool CTqApp::OnUpdateBackup() const
 bool CTqApp::OnUpdateSqlMaint() const
 {
     return (IsAdministrator() || HasRight(QStringLiteral("0007"))) && !IsMdiChildActive();
+}
+
+// The checks need their rights alone; the administrator is no exception.
+bool CTqApp::OnUpdateDataCheck() const
+{
+    return HasRight(QStringLiteral("0003")) || HasRight(QStringLiteral("0004"));
 }
 
 bool CTqApp::OnUpdateSpecialPrint() const
@@ -172,6 +179,12 @@ void CTqApp::OnYearFileInfo()
 void CTqApp::OnYearEndTransfer()
 {
     CYearEndTransferDlg dialog(&m_accountDb);
+    dialog.DoModal();
+}
+
+void CTqApp::OnDataCheck()
+{
+    CDataCheckDlg dialog(GetAppDatabase());
     dialog.DoModal();
 }
 

@@ -140,6 +140,7 @@ private:
     bool OnUpdateAdminOnly() const;
     bool OnUpdateBackup() const;
     bool OnUpdateSqlMaint() const;
+    bool OnUpdateDataCheck() const;
     bool OnUpdateSpecialPrint() const;
     void OnLogin();
     void OnPassword();
@@ -157,6 +158,7 @@ private:
     void OnRestore();
     void OnBusinessMonth();
     void OnSqlMaint();
+    void OnDataCheck();
     void OnAppAbout();
     void OnExportStdInterface();
     void OnImportStdInterface();

@@ -22,10 +22,25 @@
 #include "electricity/master/CTablePeriodDlg.h"
 #include "electricity/master/CUserClassDlg.h"
 #include "electricity/master/DlSystemParams.h"
+#include "report/model/CBbDataType.h"
+#include "report/model/CBbGroupDlg.h"
+#include "report/model/CBbGroupEditDlg.h"
+#include "report/model/CBbGroupFmtDlg.h"
+#include "report/model/CBbGroupFmtEditDlg.h"
+#include "report/model/CBbGroupList.h"
+#include "report/model/CBbGroupOpenDlg.h"
+#include "report/model/CBbSaveDlg.h"
 #include "report/model/CReportPasswordConfirmDlg.h"
 #include "report/model/CReportPasswordDlg.h"
 #include "report/model/CReportPasswordSetDlg.h"
+#include "report/model/CTqbbDoc.h"
+#include "report/model/CTqbbDocTemplate.h"
+#include "report/model/CTqbbTree.h"
+#include "report/view/CReportCalcDlg.h"
+#include "report/view/CTqbbView.h"
 #include "shell/admin/CBackupRestoreDlg.h"
+#include "shell/admin/CDataCheckDlg.h"
+#include "shell/admin/CDataCheckThemeDlg.h"
 #include "shell/admin/COperatorEditDlg.h"
 #include "shell/admin/COperatorPasswordDlg.h"
 #include "shell/admin/COperatorRightsDlg.h"
@@ -34,6 +49,7 @@
 #include "shell/commands/CAboutDlg.h"
 #include "shell/frame/CModuleNameDlg.h"
 #include "shell/frame/CTqMainFrm.h"
+#include "shell/frame/CTqTemplateBox.h"
 #include "shell/login/CBusinessMonthDlg.h"
 #include "shell/login/CNewAccountSetDlg.h"
 #include "shell/login/COdbcSourceDlg.h"
@@ -53,6 +69,8 @@
 #include "util/DefaultLogFont.h"
 
 #include <QDate>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QDir>
 #include <QLineEdit>
@@ -139,9 +157,23 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
     CAccountDb *account = &app.m_accountDb;
     LOGFONT font;
     DefaultLogFont(&font);
+    ASSERT_TRUE(db->engine()->exec(
+        QStringLiteral("Insert Into SheetTab(N1,N2,Na,Pth) Values(1,2,'各月月报','/报表/<1>/<2>.KRZ')")));
+    // The editors open from their lists.
+    CBbGroupDlg groups(db);
+    groups.InitDialog();
+    CBbGroupFmtDlg formats(db);
+    formats.InitDialog();
     using Make = std::function<QDialog *()>;
     const std::pair<const char *, Make> dialogs[] = {
         {"CAboutDlg", [&] { return new CAboutDlg(app.m_strProductName, app.m_strVersion); }},
+        {"CBbGroupDlg", [&] { return new CBbGroupDlg(db); }},
+        {"CBbGroupEditDlg", [&] { return new CBbGroupEditDlg(groups.List(), false, 0); }},
+        {"CBbGroupFmtDlg", [&] { return new CBbGroupFmtDlg(db); }},
+        {"CBbGroupFmtEditDlg", [&] { return new CBbGroupFmtEditDlg(formats.Values(), true, 0); }},
+        {"CBbGroupOpenDlg", [&] { return new CBbGroupOpenDlg(db); }},
+        {"CDataCheckDlg", [&] { return new CDataCheckDlg(db); }},
+        {"CDataCheckThemeDlg", [&] { return new CDataCheckThemeDlg(db, true, -1); }},
         {"CBackupDlg", [] { return new CBackupRestoreDlg(CBackupRestoreDlg::Backup); }},
         {"CRestoreDlg", [] { return new CBackupRestoreDlg(CBackupRestoreDlg::Restore); }},
         {"CBusinessMonthDlg", [&] { return new CBusinessMonthDlg(db, account->GetYear()); }},
@@ -198,6 +230,157 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+// The operator who keeps the reports: every right of the report module.
+void AddReportOperator(CDatabase *db)
+{
+    ASSERT_TRUE(db->engine()->exec(QStringLiteral("INSERT INTO OPR VALUES ('102', '张三', NULL)")));
+    for (const char *right : {"0301", "0302", "0303", "0304"})
+        ASSERT_TRUE(db->engine()->exec(QStringLiteral("INSERT INTO PWR VALUES ('102', '%1')").arg(QLatin1String(right))));
+}
+
+CTqbbDoc *OnlyOpenReport()
+{
+    const QList<CTqbbDoc *> open = CTqbbDocTemplate::OpenReports();
+    return open.size() == 1 ? open.first() : nullptr;
+}
+
+void CloseReportWindows(CTqMainFrm *frame)
+{
+    frame->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A report of one row: cells with these fetch formulas, which the
+// calculation fills in, numbers in two decimals.
+CTqbbData FormulaRow(const QStringList &formulas)
+{
+    const int columns = int(formulas.size());
+    CTqbbData image;
+    image.nRowNum = 1;
+    image.nColNum = columns;
+    image.m_lineStyles = QList<CTqbbData::Pair>(2 * (columns + 1), {1, 1});
+    image.m_lineColors = QList<CTqbbData::Pair>(2 * (columns + 1), {0, 0});
+    for (int i = 0; i < columns; ++i) {
+        image.m_cellTexts.append(QString(QChar(1)) + formulas[i]);
+        image.m_backColors.append(0xFFFFFF);
+        image.m_aligns.append({1, 0});
+        image.m_spanStarts.append({i, 0});
+        image.m_spanEnds.append({i, 0});
+        image.m_numFormats.append({2, 2});
+        image.m_colWidths.append(300);
+    }
+    image.m_rowHeights = {80};
+    return image;
+}
+
+TEST_F(FirstRunDb, AReportWithAChildTableIsMadeInTheReportTreeCalculatedSavedAndReopened)
+{
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CTqMainFrm *frame = app.MainFrame();
+    CAppDatabase *db = app.m_accountDb.GetDatabase();
+    AddReportOperator(db);
+    const QString year = db->GetDatabaseName();
+    ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, year, QStringLiteral("102"), false));
+    app.m_accountDb.LoadRights();
+    CBbDataType *module = CBbDataType::Current();
+    ASSERT_NE(module, nullptr);
+    int page = 0;
+    while (app.Modules()[size_t(page)].get() != module)
+        ++page;
+    frame->TemplateBox()->SelectModule(page);
+    module->RefreshModuleWindow();
+    CTqbbTree *tree = module->Tree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0) << "a new year has no reports";
+
+    // The root chosen, "new" opens an empty report; it is saved as report 1.
+    runner.Answer<CBbSaveDlg>([](CBbSaveDlg &dialog) {
+        dialog.InitDialog();
+        const bool child = dialog.windowTitle().contains(QStringLiteral("子表"));
+        FindControlAs<QLineEdit>(&dialog, child ? CBbSaveDlg::IdChildName : CBbSaveDlg::IdName)
+            ->setText(child ? QStringLiteral("一月") : QStringLiteral("月报"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    runner.Answer<CReportCalcDlg>([](CReportCalcDlg &dialog) {
+        dialog.InitDialog();
+        dialog.OnOK();
+        dialog.OnOK();
+        return dialog.result();
+    });
+    tree->setCurrentItem(tree->topLevelItem(0));
+    tree->OnAdd();
+    CTqbbDoc *doc = OnlyOpenReport();
+    ASSERT_NE(doc, nullptr);
+    doc->LoadImage(FormulaRow({QStringLiteral("1+2"), QStringLiteral("2*3.5")}));
+    ASSERT_TRUE(doc->DoFileSave()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(doc->nNo, 1);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("(1)月报")) << "the tree shows the saved report";
+    CloseReportWindows(frame);
+
+    // With the report chosen, "new" makes its first child table.
+    tree->OnAdd();
+    doc = OnlyOpenReport();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->sSubNo, QStringLiteral("1"));
+    auto *view = frame->mdiArea()->subWindowList().first()->findChild<CTqbbView *>();
+    ASSERT_NE(view, nullptr);
+    view->OnReportCalc();
+    QStringList values;
+    doc->GetCellPartArray(values, CTqbbDoc::EditChildText);
+    EXPECT_EQ(values, QStringList({QStringLiteral("3.00"), QStringLiteral("7.00")}));
+    ASSERT_TRUE(doc->DoFileSave()) << messages.texts().join(u'\n').toStdString();
+    CloseReportWindows(frame);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("(1)一月"));
+    SaveWindowPng(frame, QStringLiteral("MainFrame-report-tree"));
+
+    // Opened again from the tree: the same cells.
+    tree->OnOpen();
+    doc = OnlyOpenReport();
+    ASSERT_NE(doc, nullptr);
+    QStringList reopened;
+    doc->GetCellPartArray(reopened, CTqbbDoc::EditChildText);
+    EXPECT_EQ(reopened, values);
+    doc->GetCellPartArray(reopened, CTqbbDoc::EditFetchFormula);
+    EXPECT_EQ(reopened, QStringList({QStringLiteral("1+2"), QStringLiteral("2*3.5")}));
+
+    // A column put in front of the report reaches the stored child table,
+    // once no other window shows it.
+    CTqbbDoc *child = doc;
+    tree->setCurrentItem(tree->currentItem()->parent());
+    tree->OnOpen();
+    CTqbbDoc *parent = CTqbbDocTemplate::FindOpenReport(QString(), true, 1, QString());
+    ASSERT_NE(parent, nullptr);
+    ASSERT_TRUE(parent->ChangeStructure(FormulaRow({QString(), QStringLiteral("1+2"), QStringLiteral("2*3.5")}),
+                                        {0, 0, 1, 0}));
+    messages.clear();
+    EXPECT_FALSE(parent->DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n"
+                                                           "\n    (1)月报\\1")));
+    for (QMdiSubWindow *window : frame->mdiArea()->subWindowList()) {
+        auto *view = window->findChild<CTqbbView *>();
+        if (view && view->GetDocument() == child)
+            window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(parent->DoFileSave()) << messages.texts().join(u'\n').toStdString();
+    CloseReportWindows(frame);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    tree->setCurrentItem(tree->currentItem()->child(0));
+    tree->OnOpen();
+    doc = OnlyOpenReport();
+    ASSERT_NE(doc, nullptr);
+    doc->GetCellPartArray(reopened, CTqbbDoc::EditChildText);
+    EXPECT_EQ(reopened, QStringList({QString(), QStringLiteral("3.00"), QStringLiteral("7.00")}));
+    CloseReportWindows(frame);
+    frame->close();
     app.ExitInstance();
 }
 

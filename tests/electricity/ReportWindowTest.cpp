@@ -1,5 +1,5 @@
-// Reports reach the operator: the File menu's open command with the report
-// tab selected asks for report files and shows the chosen one in a report
+// Reports reach the operator: the report module's open-report-files dialog
+// (the report tree's "用文件对话框打开") shows the chosen file in a report
 // window with the report menu; opening it again brings the same window to
 // the front; F5 waits for a child table; closing the window gives the main
 // frame its own menu back.
@@ -67,8 +67,8 @@ protected:
         frame->close();
         app.ExitInstance();
     }
-    // Runs File > Open and chooses `path` in the file dialog.
-    void OpenThroughTheMenu(const QString &path)
+    // Chooses `path` in the open-report-files dialog.
+    void OpenWithTheFileDialog(const QString &path)
     {
         int asked = 0;
         runner.Answer<CTqbbFileDialog>([path, &asked](CTqbbFileDialog &dialog) {
@@ -76,7 +76,7 @@ protected:
             dialog.selectFile(path);
             return int(QDialog::Accepted);
         });
-        frame->runCommand(Cmd::FileOpen);
+        CBbDataType::Current()->OpenReportFilesDialog();
         EXPECT_EQ(asked, 1);
     }
     QStringList MenuTitles() const
@@ -102,7 +102,7 @@ TEST_F(ReportWindowStartup, FileOpenShowsTheReportInItsWindow)
 {
     const QString parent = dir.filePath(QStringLiteral("月报.KRZ"));
     ASSERT_TRUE(SmallReport().SaveFile(parent));
-    OpenThroughTheMenu(parent);
+    OpenWithTheFileDialog(parent);
     QMdiArea *area = frame->mdiArea();
     ASSERT_EQ(area->subWindowList().size(), 1);
     auto *window = qobject_cast<CTqbbChildFrm *>(area->subWindowList().first());
@@ -129,12 +129,11 @@ TEST_F(ReportWindowStartup, FileOpenShowsTheReportInItsWindow)
     values.m_cellTexts = QStringList(9, QString());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));
     ASSERT_TRUE(values.SaveFile(dir.filePath(QStringLiteral("月报/1.KRD"))));
-    // With a report open the template box is hidden: File > Open shows it
-    // first, then opens.
+    // With a report open the template box is hidden: File > Open shows it.
     ASSERT_TRUE(frame->TemplateBox()->isHidden());
     frame->runCommand(Cmd::FileOpen);
     EXPECT_FALSE(frame->TemplateBox()->isHidden());
-    OpenThroughTheMenu(dir.filePath(QStringLiteral("月报/1.KRD")));
+    OpenWithTheFileDialog(dir.filePath(QStringLiteral("月报/1.KRD")));
     ASSERT_EQ(area->subWindowList().size(), 2);
     EXPECT_TRUE(frame->queryCommand(Cmd::ReportCalc).enabled);
 

@@ -2,6 +2,8 @@
 // brought from each older layout to the same tables, columns and indexes.
 #include "ElectricityFixture.h"
 
+#include "report/model/CBbDataType.h"
+
 #include <QMap>
 #include <QRegularExpression>
 
@@ -120,8 +122,12 @@ protected:
     void SetUp() override
     {
         ElectricityFixture::SetUp();
-        // The tables of a year database before any module's.
+        // The tables of a year database before the electricity module's:
+        // the system's and the report module's.
         ASSERT_TRUE(YearDatabaseFixture::create(source, QStringLiteral("wxp00019999"), 2024));
+        CDatabase others;
+        ASSERT_TRUE(others.Open(source.source(), QStringLiteral("wxp00019999")));
+        CBbDataType().PrepareTables(&others);
         systemTables = source.connect(QStringLiteral("wxp00019999"))->tables();
     }
     QMap<QString, TableLayout> layoutOf(CDatabase *db) const { return ActualLayout(db, systemTables); }

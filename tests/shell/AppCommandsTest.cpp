@@ -74,7 +74,8 @@ protected:
         LoginFixture::SetUp();
         ASSERT_TRUE(YearDatabaseFixture::create(source));
         // 104 may back up, 105 may run SQL maintenance, 106 may set the
-        // special print settings and 102 holds "0001" without being 101.
+        // special print settings and 102 holds "0001" without being 101;
+        // the data checks need "0003" (102) or "0004" (106).
         exec(kYear, QStringLiteral("Insert Into OPR Values ('104','赵','')"));
         exec(kYear, QStringLiteral("Insert Into OPR Values ('105','钱','')"));
         exec(kYear, QStringLiteral("Insert Into OPR Values ('106','孙','')"));
@@ -139,14 +140,14 @@ TEST_F(AppCommandsDb, EachCommandFollowsItsRule)
     } cases[] = {
         {"101", false, "1" "1111111" "1" "1" "0" "0" "11"},
         {"101", true, "0" "1111111" "0" "0" "0" "0" "11"},
-        {"102", false, "1" "0000000" "0" "0" "0" "0" "11"},
+        {"102", false, "1" "0000000" "0" "0" "1" "0" "11"},
         {"103", true, "0" "0000000" "0" "0" "0" "0" "11"},
         {"104", false, "1" "0000000" "1" "0" "0" "0" "11"},
         {"104", true, "0" "0000000" "0" "0" "0" "0" "11"},
         {"105", false, "1" "0000000" "0" "1" "0" "0" "11"},
         {"105", true, "0" "0000000" "0" "0" "0" "0" "11"},
-        {"106", false, "1" "0000000" "0" "0" "0" "1" "11"},
-        {"106", true, "0" "0000000" "0" "0" "0" "1" "11"},
+        {"106", false, "1" "0000000" "0" "0" "1" "1" "11"},
+        {"106", true, "0" "0000000" "0" "0" "1" "1" "11"},
     };
     QMdiArea *area = app.MainFrame()->mdiArea();
     for (const auto &c : cases) {

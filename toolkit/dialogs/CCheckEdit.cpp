@@ -1,6 +1,7 @@
 #include "CCheckEdit.h"
 
 #include "CCalculatorDlg.h"
+#include "ui/ControlIds.h"
 #include "util/NumberText.h"
 #include "util/ValidateValue.h"
 
@@ -27,6 +28,12 @@ bool isTypedCharacter(const QKeyEvent *event)
 CCheckEdit::CCheckEdit(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, &CCheckEdit::OnTextChanged);
+}
+
+CCheckEdit::CCheckEdit(int id, const QString &kind, int p1, int p2, QWidget *parent) : CCheckEdit(parent)
+{
+    SetControlId(this, id);
+    SetValueKind(kind, p1, p2);
 }
 
 void CCheckEdit::SetValueKind(const QString &kind, int p1, int p2)

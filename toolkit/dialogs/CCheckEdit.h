@@ -12,6 +12,8 @@ class CCheckEdit : public QLineEdit
 
 public:
     explicit CCheckEdit(QWidget *parent = nullptr);
+    // The field of a dialog: its control id and value kind set.
+    CCheckEdit(int id, const QString &kind, int p1, int p2, QWidget *parent);
 
     // "MDBSTRING" is kept as "STRING NOT |[]'"; p1 and p2 as ValidateValue
     // takes them.

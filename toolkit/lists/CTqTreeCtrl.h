@@ -52,6 +52,9 @@ public:
     QMenu *GetContextMenu() const { return m_contextMenu.get(); }
     // The identity at the head of the clipboard text read last.
     QString GetClipboardIdentity() const { return m_strClipboardIdentity; }
+    // Asks GetTreeIdentity again, for a tree whose identity changes with
+    // what it lists.
+    void RefreshIdentity() { m_strIdentity = GetTreeIdentity(); }
 
     // The virtual operations of a tree, with their defaults.
     virtual void OnCalculator();

@@ -1,0 +1,237 @@
+// Carrying inserted and deleted rows and columns into the stored child
+// tables of a report when it is saved: the child tables of the database in
+// the saving transaction, the data files of a parent report file in the
+// batch that writes the report's own files.
+#include "CTqbbDoc.h"
+
+#include "CBbDirItem.h"
+#include "CTqbbDataStore.h"
+#include "CTqbbDocTemplate.h"
+#include "ReportFileBatch.h"
+
+#include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "util/CFilePathTool.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+namespace {
+
+// Errors of a child table that restructuring tells by their own message.
+constexpr int kUnreadable = -1;
+// A child table that could not be written; its statement box was shown.
+constexpr int kNotWritten = -6;
+
+// The report window in front tells which table is being worked on.
+void ShowProcessing(const QString &name)
+{
+    CTqMainFrm *main = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
+    QMdiSubWindow *active = main ? main->mdiArea()->activeSubWindow() : nullptr;
+    auto *bar = active ? active->findChild<QStatusBar *>() : nullptr;
+    if (!bar)
+        return;
+    bar->showMessage(QStringLiteral("处理:") + name);
+    bar->repaint();
+}
+
+QStringList ChildSubNumbers(int number, CDatabase *db, bool *ok)
+{
+    QStringList subs;
+    CTqDbRd rd(0, 0, 1, db);
+    *ok = rd.Open(QStringLiteral("Select distinct sSubNo From bbInfo6 Where nNo=%1").arg(number));
+    for (; *ok && !rd.IsEOF(); rd.MoveNext())
+        subs.append(rd.m_strValues[0]);
+    return subs;
+}
+
+// The data file beside a parent report file, "" when there is none.
+QString DataFileBeside(const QString &stem)
+{
+    for (const QString &candidate : {stem + QStringLiteral(".KRD"), stem + QStringLiteral(".krd")}) {
+        if (QFileInfo(candidate).isFile() && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool CTqbbDoc::RestructureAndSave()
+{
+    if (!m_bInDatabase)
+        return RestructureFiles();
+    if (CBbDirItem::HasChildData(nNo, GetAppDatabase()) && CheckOtherOpenDocuments())
+        return false;
+    return WriteToDatabase(true);
+}
+
+bool CTqbbDoc::CheckOtherOpenDocuments() const
+{
+    QString text = QStringLiteral("    请关闭下列已打开的报表后，\n") + QStringLiteral("才可以将当前的报表存盘！\n");
+    bool found = false;
+    for (const CTqbbDoc *other : CTqbbDocTemplate::OpenReports()) {
+        if (other == this || other->m_bInDatabase != m_bInDatabase)
+            continue;
+        const bool same = m_bInDatabase ? other->nNo != -1 && other->nNo == nNo
+                                        : !other->m_strParentPath.isEmpty() && other->m_strParentPath == m_strParentPath;
+        if (!same)
+            continue;
+        QString identity;
+        if (m_bInDatabase)
+            identity = other->m_bIsChild ? QStringLiteral("(%1)%2\\%3").arg(other->nNo).arg(other->Image().sNa, other->sSubNo)
+                                         : QStringLiteral("(%1)%2").arg(other->nNo).arg(other->Image().sNa);
+        else
+            identity = other->m_bIsChild ? other->m_strChildPath : other->m_strParentPath;
+        text += QStringLiteral("\n    ") + identity;
+        found = true;
+    }
+    if (found)
+        ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+    return found;
+}
+
+// Reads each child table on the grid the report has in the database, as
+// it was before this save.
+int CTqbbDoc::RestructureDatabaseChildren(const CTqbbDataStore &store, QString &name) const
+{
+    CTqbbData image;
+    if (!store.ReadBbInfo(image, nNo))
+        return 0;
+    const int rows = image.nRowNum;
+    const int columns = image.nColNum;
+    bool read = false;
+    const QStringList subs = ChildSubNumbers(nNo, GetAppDatabase(), &read);
+    if (!read)
+        return kNotWritten;
+    for (const QString &sub : subs) {
+        name = QStringLiteral("(%1)%2\\%3").arg(nNo).arg(m_current.sNa, sub);
+        image.nRowNum = rows;
+        image.nColNum = columns;
+        image.m_strTitle.clear();
+        image.srptNo.clear();
+        if (!store.ReadBbInfo6(image, nNo, sub, true))
+            return kUnreadable;
+        const int error = ApplyRowColumnChanges(name, image);
+        if (error != 0)
+            return error;
+        if (!store.WriteBbInfo6(image, nNo, sub, true))
+            return kNotWritten;
+    }
+    return 0;
+}
+
+bool CTqbbDoc::RestructureFiles()
+{
+    ReportFileBatch files;
+    if (CFilePathTool::FindDataFiles(m_strParentPath)) {
+        if (CheckOtherOpenDocuments())
+            return false;
+        const QString directory = CFilePathTool::GetDirectory(m_strParentPath);
+        const QString title = CFilePathTool::GetTitle(m_strParentPath);
+        const QString stem = directory.isEmpty() ? title : directory + u'/' + title;
+        const QString beside = DataFileBeside(stem);
+        if (!beside.isEmpty() && !RestructureDataFile(beside, files))
+            return false;
+        if (!RestructureFolder(stem, files))
+            return false;
+    }
+    return SaveFilesWith(files, true);
+}
+
+// Files first, then the folders below; links are not followed.
+bool CTqbbDoc::RestructureFolder(const QString &folder, ReportFileBatch &files) const
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    const QDir::Filters plain = QDir::NoSymLinks | QDir::Hidden;
+    for (const QString &file : dir.entryList({QStringLiteral("*.KRD")}, QDir::Files | plain, QDir::Name)) {
+        if (!RestructureDataFile(dir.filePath(file), files))
+            return false;
+    }
+    for (const QString &below : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | plain, QDir::Name)) {
+        if (!RestructureFolder(dir.filePath(below), files))
+            return false;
+    }
+    return true;
+}
+
+bool CTqbbDoc::RestructureDataFile(const QString &path, ReportFileBatch &files) const
+{
+    CTqbbData image;
+    if (!image.OpenFile(path)) {
+        ReportRestructureError(path, kUnreadable);
+        return false;
+    }
+    const int error = ApplyRowColumnChanges(path, image);
+    if (error != 0) {
+        ReportRestructureError(path, error);
+        return false;
+    }
+    return files.Add(path, image);
+}
+
+int CTqbbDoc::ApplyRowColumnChanges(const QString &name, CTqbbData &image) const
+{
+    ShowProcessing(name);
+    return ApplyRowColumnChanges(m_rowColChanges, image, m_current.nColNum, m_current.nRowNum);
+}
+
+int CTqbbDoc::ApplyRowColumnChanges(const QList<RowColChange> &changes, CTqbbData &image, int columns, int rows)
+{
+    QStringList &cells = image.m_cellTexts;
+    qsizetype c = image.nColNum;
+    qsizetype r = image.nRowNum;
+    if (c < 0 || r < 0 || cells.size() != c * r)
+        return kUnreadable;
+    for (const RowColChange &change : changes) {
+        if ((change.nCols > 0 && change.nRows < 0) || (change.nCols < 0 && change.nRows > 0))
+            return -2;
+        const qsizetype startColumn = change.nStartCol;
+        const qsizetype startRow = change.nStartRow;
+        if (startColumn < 0 || startRow < 0 || startColumn > c || startRow > r)
+            return -3;
+        const bool insert = qint64(change.nCols) + change.nRows >= 0;
+        const qsizetype m = qAbs(qsizetype(change.nCols));
+        const qsizetype n = qAbs(qsizetype(change.nRows));
+        if (!insert && startColumn == c && startRow == r)
+            return -3;
+        if (!insert && (startColumn + m > c || startRow + n > r))
+            return -4;
+        if (n > 0) {
+            if (insert)
+                cells.insert(startRow * c, n * c, QString());
+            else
+                cells.remove(startRow * c, n * c);
+            r += insert ? n : -n;
+        }
+        if (m > 0) {
+            c += insert ? m : -m;
+            for (qsizetype i = 0; i < r; ++i) {
+                if (insert)
+                    cells.insert(startColumn + i * c, m, QString());
+                else
+                    cells.remove(startColumn + i * c, m);
+            }
+        }
+    }
+    image.nColNum = int(c);
+    image.nRowNum = int(r);
+    return c == columns && r == rows ? 0 : -5;
+}
+
+void CTqbbDoc::ReportRestructureError(const QString &name, int code)
+{
+    static const char *const kMessages[] = {
+        "\n\n无法读出该表的数据！",         "\n\n行栏增减数目不合理，修改失败！", "\n\n行、栏起始坐标不合理，修改失败！",
+        "\n\n删除区域过大，修改失败！",     "\n\n该表和母表的栏、行数目不相等，修改失败！",
+    };
+    if (code >= -5 && code <= -1)
+        ShowMessage(name + QString::fromUtf8(kMessages[-code - 1]), MsgButtons::Ok, MsgIcon::Stop);
+}

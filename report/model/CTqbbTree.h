@@ -1,0 +1,89 @@
+// The report module's page in the template box: the reports of the open
+// year database as the report directory (bbInfo7) lists them, under the
+// root "我的报表" one item "(number)name" per parent report and below it,
+// level by level, one item "(last level of the sub-number)name" per child
+// table, children in the numeric order of their last level.
+//
+// From it the operator opens, creates, renames, renumbers and deletes
+// reports and child tables, generates month, quarter and unit child
+// tables, copies reports and pastes them or their child-table structures
+// (also into another year), opens report files, and reaches the report
+// groups and the report-data exchange. The system administrator "101" may
+// only refresh it (and use help and the calculator); other operators need
+// the module's rights for the group and exchange commands. Paths are those
+// of BbTreePath. The tree is rebuilt from the database on every fill and
+// selects the remembered path afterwards. GUI thread only.
+#pragma once
+
+#include "toolkit/lists/CTqTreeCtrl.h"
+
+class CDatabase;
+
+class CTqbbTree : public CTqTreeCtrl
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kControlId = 2003;
+    enum Image { RootImage = 0, ReportImage = 1, OpenReportImage = 2, ChildImage = 3 };
+
+    // Works on the application's open year database.
+    explicit CTqbbTree(QWidget *parent = nullptr);
+
+    // Rebuilds every item and selects the remembered path.
+    void FillTree();
+    // The item to select after the next fill.
+    void RememberPath(const QStringList &path) { m_remembered = path; }
+    // Selects the item of the remembered path; without `exact` a path that
+    // is gone leaves the selection on the next sibling, or the last.
+    void SelectPath(bool exact);
+
+    // Command 43112: fills again, keeping the selection.
+    void OnRefresh();
+    // The report tools that derived trees may replace.
+    virtual void OnOpenByGroup();
+    virtual void OnEditGroups();
+    virtual void OnEditGroupFormats();
+
+    QString GetClipboardFormat() const override;
+    QString GetTreeIdentity() const override;
+    void GetIcons(QList<int> &normal, QList<int> &selected) override;
+    void OnPrepareContextMenu(QMenu *popup) override;
+    bool CanDoCommand(int id) override;
+    // The path of the item (the selected one when null): -1 when none is
+    // selected or an item text is not "(key)name", 0 for the root, else
+    // its number of elements.
+    int GetItemPath(QStringList &path, QTreeWidgetItem *item) override;
+    void OnDelete() override;
+    void OnAdd() override;
+    void OnModify() override;
+    void OnOpen() override;
+    // Copies the selected item's path as the report windows copy theirs.
+    void OnCopy() override;
+    // A copied report, whole.
+    void OnPaste() override;
+    // A copied child-table structure, below the selected item.
+    void OnPasteStructure();
+    // Month, quarter or unit child tables below the selected item.
+    void MakeChildTables(int command);
+
+protected:
+    CDatabase *Database() const { return m_pDatabase; }
+
+private:
+    void AddCommands();
+    QTreeWidgetItem *AddItem(QTreeWidgetItem *parent, const QString &text, int image);
+    // The selected report's header when it can be read and its modify
+    // password, if any, was given.
+    bool UnlockSelected(int &number, QString &subNo);
+    // The selected item's report number and sub-number; false for the root
+    // or no selection.
+    bool SelectedTable(int &number, QString &subNo);
+    // Fills again with the item of `path` selected.
+    void FillShowing(const QStringList &path);
+    void RunExchange(int mode);
+    void OnItemExpanded(QTreeWidgetItem *item, bool expanded);
+
+    CDatabase *m_pDatabase;
+    QStringList m_remembered;
+};

@@ -1,0 +1,158 @@
+// The data-relation checks in the report engine: themes evaluated for a
+// month with the system variables, the states they get and keep, and the
+// theme editor, delete and paste of the theme list.
+#include "DialogDriver.h"
+#include "MessageRecorder.h"
+#include "ReportYearApp.h"
+#include "ScopedModalRunner.h"
+#include "WindowTextFit.h"
+
+#include "db/CCsRecord.h"
+#include "db/SqlHelpers.h"
+#include "report/model/CBbDataType.h"
+#include "shell/admin/CDataCheckDlg.h"
+#include "shell/admin/CDataCheckList.h"
+#include "shell/admin/CDataCheckThemeDlg.h"
+#include "report/model/CVarListCtrl.h"
+#include "report/model/CVarTableDlg.h"
+#include "toolkit/desktop/ClipboardText.h"
+#include "ui/ControlIds.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataCheckDb : public testing::Test
+{
+protected:
+    void SetUp() override { year.Start(); }
+
+    void AddTheme(int number, const QString &name, const QString &formula)
+    {
+        CCsRecord theme;
+        theme.Set(CDataCheckList::kGroup, number, name, formula);
+        ASSERT_TRUE(CCsRecord(GetAppDatabase()).Insert(theme));
+    }
+
+    // The states of the list's themes, by row.
+    static QList<int> States(const CDataCheckList *list)
+    {
+        QList<int> states;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            states.append(list->GetState(list->ThemeNumber(row)));
+        return states;
+    }
+
+    ReportYearApp year;
+    CBbDataType module; // hands the checks the report evaluator
+    MessageRecorder messages;
+    ScopedModalRunner runner;
+};
+
+TEST_F(DataCheckDb, ThemesHoldFromATenthOnAndUncheckedOnesKeepTheirState)
+{
+    const QStringList formulas = {"0.05", "-0.05", "0.1", "-0.1", "1", "nosuch(1)", "len(#z)"};
+    for (int i = 0; i < formulas.size(); ++i)
+        AddTheme(i + 1, QStringLiteral("主题%1").arg(i + 1), formulas[i]);
+    CDataCheckDlg dialog(GetAppDatabase());
+    dialog.InitDialog();
+    EXPECT_GE(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From TqVar Where nSoft=0")), 1)
+        << "the system variables are there for the formulas";
+    CDataCheckList *list = dialog.List();
+    ASSERT_EQ(list->GetItemCount(), formulas.size());
+    EXPECT_EQ(States(list), QList<int>(formulas.size(), CDataCheckList::NotChecked));
+
+    list->SelectOnly(4);
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.isVisible() || dialog.result() != QDialog::Accepted) << "the dialog stays open";
+    EXPECT_EQ(States(list), QList<int>({0, 0, 0, 0, 3, 0, 0}));
+
+    list->CurrentView()->clearSelection();
+    dialog.Month()->setCurrentIndex(2);
+    dialog.OnOK();
+    EXPECT_EQ(States(list), QList<int>({2, 2, 3, 3, 3, 1, 3}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    SaveWindowPng(&dialog, QStringLiteral("CDataCheckDlg"));
+    EXPECT_TRUE(CutTexts(&dialog).isEmpty()) << CutTexts(&dialog).join(u'\n').toStdString();
+}
+
+TEST_F(DataCheckDb, TheVariablesButtonStoresTheSystemVariablesOnlyWhenTheyChanged)
+{
+    CDataCheckDlg dialog(GetAppDatabase());
+    dialog.InitDialog();
+    const QString count = QStringLiteral("Select Count(*) From TqVar Where nSoft=0 And nNo=0");
+    const int before = SelectLong(GetAppDatabase(), count);
+    ASSERT_GT(before, 0);
+    bool remove = false;
+    runner.Answer<CVarTableDlg>([&remove](CVarTableDlg &table) {
+        table.InitDialog();
+        if (remove) {
+            table.List()->SelectOnly(0);
+            table.List()->OnDelete();
+        }
+        table.OnOK();
+        return table.result();
+    });
+    auto *button = FindControlAs<QPushButton>(&dialog, CDataCheckDlg::IdVariables);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(SelectLong(GetAppDatabase(), count), before);
+    remove = true;
+    button->click();
+    EXPECT_EQ(SelectLong(GetAppDatabase(), count), before - 1);
+}
+
+TEST_F(DataCheckDb, TheEditorRefusesATakenNumberAndRewritesTheThemeItOpenedOn)
+{
+    AddTheme(1, QStringLiteral("收支"), QStringLiteral("1"));
+    AddTheme(2, QStringLiteral("余额"), QStringLiteral("0"));
+    CDataCheckThemeDlg added(GetAppDatabase(), true, -1);
+    added.InitDialog();
+    auto *number = FindControlAs<QLineEdit>(&added, CDataCheckThemeDlg::IdNumber);
+    EXPECT_EQ(number->text(), QStringLiteral("3"));
+    number->setText(QStringLiteral("2"));
+    FindControlAs<QLineEdit>(&added, CDataCheckThemeDlg::IdName)->setText(QStringLiteral("新"));
+    added.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{"此序号的主题已存在！"});
+    EXPECT_NE(added.result(), QDialog::Accepted);
+
+    CDataCheckThemeDlg modified(GetAppDatabase(), false, 2);
+    modified.InitDialog();
+    FindControlAs<QLineEdit>(&modified, CDataCheckThemeDlg::IdFormula)->setText(QStringLiteral("2-1"));
+    FindControlAs<QLineEdit>(&modified, CDataCheckThemeDlg::IdNumber)->setText(QStringLiteral("7"));
+    modified.OnOK();
+    EXPECT_EQ(modified.result(), QDialog::Accepted);
+    CCsRecord theme;
+    EXPECT_FALSE(CCsRecord(GetAppDatabase()).Read(CDataCheckList::kGroup, 2, theme));
+    ASSERT_TRUE(CCsRecord(GetAppDatabase()).Read(CDataCheckList::kGroup, 7, theme));
+    EXPECT_EQ(theme.m_strCsNa, QStringLiteral("余额"));
+    EXPECT_EQ(theme.m_strCsVal, QStringLiteral("2-1"));
+
+    CDataCheckThemeDlg gone(GetAppDatabase(), false, 2);
+    EXPECT_EQ(gone.DoModal(), QDialog::Rejected);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("无此主题！"));
+}
+
+TEST_F(DataCheckDb, PastedThemesAreNumberedOnAndDeletingTheLastSelectsTheNewLast)
+{
+    CDataCheckList list(GetAppDatabase());
+    list.SetUp();
+    ASSERT_TRUE(CopyTextToClipboard(QStringLiteral("甲\n1\n乙\n2\n"), list.GetClipboardFormat(), &list));
+    list.OnPaste();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(list.GetItemText(1, 1), QStringLiteral("乙"));
+    EXPECT_EQ(list.GetItemText(1, 2), QStringLiteral("2"));
+
+    list.SelectOnly(1);
+    list.OnDelete();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetSelectedItem(), 0);
+}
+
+} // namespace

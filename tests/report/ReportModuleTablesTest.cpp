@@ -1,0 +1,122 @@
+// The report module's tables in a year database: made whole in a new one,
+// upgraded from single-level child tables, seeded with the two standard
+// group formats, and carried over at year end without touching what the
+// new year has.
+#include "MessageRecorder.h"
+#include "TestDataSource.h"
+#include "YearDatabaseFixture.h"
+
+#include "core/JobProgress.h"
+#include "db/CDatabase.h"
+#include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
+#include "report/model/CBbDataType.h"
+#include "report/model/ReportTables.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kModuleTables = {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4",  "bbInfo5",
+                                   "bbInfo6", "bbInfo7", "FMT1",    "FMT2",    "FMT3",     "SheetTab"};
+
+class ReportModuleTablesDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(YearDatabaseFixture::create(source, kYear));
+        ASSERT_TRUE(db.Open(source.source(), kYear));
+    }
+
+    // The rows of a select, each as its columns joined by "|".
+    QStringList Rows(const QString &sql, int columns, CDatabase *on = nullptr)
+    {
+        CTqDbRd rd(0, 0, columns, on ? on : &db);
+        QStringList rows;
+        EXPECT_TRUE(rd.Open(sql)) << sql.toStdString();
+        for (; !rd.IsEOF(); rd.MoveNext())
+            rows.append(rd.m_strValues.mid(0, columns).join(u'|'));
+        return rows;
+    }
+
+    void Exec(const QString &sql, CDatabase *on = nullptr) { ASSERT_TRUE(ExecSql(on ? on : &db, sql)) << sql.toStdString(); }
+
+    TestDataSource source;
+    MessageRecorder messages;
+    CDatabase db;
+    CBbDataType module;
+};
+
+TEST_F(ReportModuleTablesDb, ANewYearGetsEveryTableOnceAndUsableIndexes)
+{
+    module.PrepareTables(&db);
+    module.PrepareTables(&db);
+    for (const QString &table : kModuleTables)
+        EXPECT_TRUE(TableExists(&db, table)) << table.toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    Exec(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(1,'','年报','')"));
+    EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo7 Where nNo=1 And sSubNo=''"), 1), QStringList{"年报"});
+}
+
+TEST_F(ReportModuleTablesDb, SingleLevelChildTablesBecomeTheFirstLevelOfTheDirectory)
+{
+    ASSERT_TRUE(ReportTables::CreateTable(&db, QStringLiteral("bbInfo")));
+    ASSERT_TRUE(ReportTables::CreateTable(&db, QStringLiteral("bbInfo1")));
+    Exec(QStringLiteral("Create Table bbInfo6(nNo INT,nSubNo INT,nx INT,ny INT,sValue varchar(250))"));
+    Exec(QStringLiteral("Insert Into bbInfo(nNo,sNa) Values(5,'月报')"));
+    Exec(QStringLiteral("Insert Into bbInfo(nNo,sNa) Values(6,'年报')"));
+    for (const char *row : {"5,3,1,1,'a'", "5,3,2,1,'b'", "5,12,1,1,'c'"})
+        Exec(QStringLiteral("Insert Into bbInfo6(nNo,nSubNo,nx,ny,sValue) Values(%1)").arg(QLatin1String(row)));
+
+    module.PrepareTables(&db);
+    EXPECT_EQ(messages.texts(), QStringList{"需要为“报表的多级化”而升级本年度数据"});
+    EXPECT_EQ(Rows(QStringLiteral("Select sSubNo,sValue From bbInfo6 Order By sValue"), 2),
+              QStringList({"3|a", "3|b", "12|c"}));
+    EXPECT_EQ(Rows(QStringLiteral("Select Cast(nNo As varchar(5)),sSubNo,sNa From bbInfo7 Order By nNo,sSubNo"), 3),
+              QStringList({"5||月报", "5|12|月", "5|3|月", "6||年报"}));
+    EXPECT_FALSE(TableExists(&db, QStringLiteral("bbInfotmp")));
+
+    module.PrepareTables(&db);
+    EXPECT_EQ(messages.count(), 1) << "upgraded once";
+}
+
+TEST_F(ReportModuleTablesDb, SeedGivesTheClocksYearWhateverYearIsMade)
+{
+    module.PrepareTables(&db);
+    module.SeedTables(&db, 1999);
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(Rows(QStringLiteral("Select Na From FMT3 Where N2=1 Order By N1"), 1), QStringList({year, year}));
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From FMT3 Where N1=2 And N2=2")), 12);
+}
+
+TEST_F(ReportModuleTablesDb, CarryOverAddsOnlyMissingRowsAndLeavesChildDataBehind)
+{
+    const QString earlier = QStringLiteral("wxp00012023");
+    ASSERT_TRUE(YearDatabaseFixture::create(source, earlier, 2023));
+    CDatabase old;
+    ASSERT_TRUE(old.Open(source.source(), earlier));
+    module.PrepareTables(&db);
+    module.PrepareTables(&old);
+    for (const char *sql : {"Insert Into bbInfo(nNo,sNa) Values(5,'旧月报')", "Insert Into bbInfo(nNo,sNa) Values(6,'年报')",
+                            "Insert Into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(5,'T',1,1,'旧')",
+                            "Insert Into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(5,'T',2,1,'加')",
+                            "Insert Into bbInfo6(nNo,sSubNo,nx,ny,sValue) Values(5,'1',1,1,'9')",
+                            "Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(6,'','年报','')",
+                            "Insert Into FMT1(N1,Na) Values(7,'季报表')"})
+        Exec(QString::fromUtf8(sql), &old);
+    Exec(QStringLiteral("Insert Into bbInfo(nNo,sNa) Values(5,'月报')"));
+    Exec(QStringLiteral("Insert Into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(5,'T',1,1,'新')"));
+
+    module.TransferItem(0, 0, &old, &db, JobProgress::none());
+    module.TransferItem(0, 1, &old, &db, JobProgress::none());
+    EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo Order By nNo"), 1), QStringList({"月报", "年报"}));
+    EXPECT_EQ(Rows(QStringLiteral("Select sValue From bbInfo5 Where nNo=5 Order By nx"), 1), QStringList({"新", "加"}));
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
+    EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo7"), 1), QStringList{"年报"});
+    EXPECT_EQ(Rows(QStringLiteral("Select Na From FMT1"), 1), QStringList{"季报表"});
+}
+
+} // namespace
