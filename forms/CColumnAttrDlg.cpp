@@ -7,6 +7,7 @@
 
 #include "core/MessageBox.h"
 #include "res/DialogIds.h"
+#include "text/Gbk.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CSpinButton.h"
 #include "toolkit/dialogs/CWinPosStore.h"
@@ -330,7 +331,7 @@ bool CColumnAttrDlg::CheckData()
     if (!CheckValues())
         return false;
     CFormColumn column = Compose();
-    if (column.sFormula.size() > kMaxDescriptor)
+    if (Gbk::byteWidth(column.sFormula) > kMaxDescriptor)
         return refuse(QStringLiteral("公式长度超界！"), m_formula);
     Place(column);
     return true;

@@ -32,7 +32,8 @@ public:
         IdEdit = 1022, IdEditSpin = 1023, IdLeast = 1024, IdLeastSpin = 1025, IdMost = 1026, IdMostSpin = 1027,
         IdScale = 1028, IdTotal = 1030
     };
-    static constexpr int kMaxDescriptor = 200;
+    // The stored descriptor's width, in GBK bytes.
+    static constexpr int kMaxDescriptor = CFormColumn::kDescriptorWidth;
 
     CColumnAttrDlg(int column, QWidget *parent);
 

@@ -175,9 +175,12 @@ bool CHeadTailFieldDlg::CheckData()
         return Refuse(QStringLiteral("栏位置超界！"), m_place->Buddy());
     if (!m_length->ReadInRange(length))
         return Refuse(QStringLiteral("编辑框长度不合适！"), m_length->Buddy());
-    if (prompt.isEmpty())
+    // A system note's prompt and content are the document's, which a note
+    // cell leaves empty; the operator could not fill them in.
+    const bool system = !m_bNewMode && m_pForm->m_headNotes[m_nNote].bIsSystem;
+    if (prompt.isEmpty() && !system)
         return Refuse(QStringLiteral("字域提示不能为空，重输！"), m_prompt);
-    if (content.isEmpty())
+    if (content.isEmpty() && !system)
         return Refuse(QStringLiteral("显示内容不能为空，重输！"), m_content);
     const bool tail = m_tail->isChecked();
     for (int i = 0; i < m_pForm->m_headNotes.size(); ++i) {
