@@ -29,16 +29,14 @@ CSaveAsTextSheet::CSaveAsTextSheet(CTqDoc *doc, QWidget *parent)
     setWindowTitle(QStringLiteral("保存为文本文档"));
     m_bEnterMovesFocus = false;
     m_steps = new QStackedWidget(this);
-    m_steps->setMinimumSize(760, 340);
+    m_steps->setMinimumSize(840, 340);
     m_page1 = new CSaveAsTextPage1(doc, m_steps);
     m_page2 = new CSaveAsTextPage2(m_steps);
     m_page3 = new CSaveAsTextPage3(doc->GetDefaultTextFileName(), m_steps);
     m_steps->addWidget(m_page1);
     m_steps->addWidget(m_page2);
     m_steps->addWidget(m_page3);
-    auto *title = new QLabel(this);
-    connect(m_steps, &QStackedWidget::currentChanged, title,
-            [title](int step) { title->setText(QString::fromUtf8(kStepTitles[step])); });
+    m_title = new QLabel(this);
     const auto button = [this](const QString &text, int id) {
         auto *b = new QPushButton(text, this);
         SetControlId(b, id);
@@ -57,7 +55,7 @@ CSaveAsTextSheet::CSaveAsTextSheet(CTqDoc *doc, QWidget *parent)
     for (QPushButton *b : {m_back, m_next, m_finish, cancel})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
+    layout->addWidget(m_title);
     layout->addWidget(m_steps);
     layout->addLayout(buttons);
 }
@@ -81,13 +79,15 @@ QPushButton *CSaveAsTextSheet::Button(int id) const
 void CSaveAsTextSheet::EnterStep(int step)
 {
     m_steps->setCurrentIndex(step);
+    m_title->setText(QString::fromUtf8(kStepTitles[step]));
     // The text follows the ticks of the moment each time the preview shows.
     if (step == 1) {
         m_strText = CSaveAsTextPage2::BuildText(*m_pDoc, m_page1->Grid()->Ticked());
         m_page2->ShowText(m_strText);
     }
     UpdateButtons();
-    m_next->setEnabled(step != 0 || m_page1->CanGoOn(true));
+    if (step == 0)
+        m_next->setEnabled(m_page1->CanGoOn(true));
 }
 
 void CSaveAsTextSheet::UpdateButtons()

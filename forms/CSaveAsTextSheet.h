@@ -13,6 +13,7 @@ class CSaveAsTextPage1;
 class CSaveAsTextPage2;
 class CSaveAsTextPage3;
 class CTqDoc;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 
@@ -46,6 +47,7 @@ private:
 
     CTqDoc *m_pDoc;
     QString m_strText;
+    QLabel *m_title = nullptr;
     QStackedWidget *m_steps = nullptr;
     CSaveAsTextPage1 *m_page1 = nullptr;
     CSaveAsTextPage2 *m_page2 = nullptr;

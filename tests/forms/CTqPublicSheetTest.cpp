@@ -25,27 +25,6 @@
 
 namespace {
 
-constexpr int kPropertiesModule = 13;
-
-class PropertiesModule : public CFormDataType
-{
-public:
-    void RegisterTemplates() override
-    {
-        m_nModuleNumber = kPropertiesModule;
-        m_nMenuId = 322;
-        m_strTabLabel = QStringLiteral("用户");
-        auto *form = new CTqDocTemplate(
-            322, [this]() -> CTqDoc * { return last = new PropertiesDoc; }, {}, {}, PropertiesDoc::kKind, 0);
-        form->m_nModuleNumber = kPropertiesModule;
-        form->AddEntry(0, u8("用户清单"), QString(), false, QStringLiteral("0001"), 0, 0);
-        form->AddEntry(7, u8("大用户清单"), QString(), false, QStringLiteral("0001"), 0, 0);
-        AddTemplate(form);
-    }
-
-    QPointer<PropertiesDoc> last;
-};
-
 class PublicSheetDb : public FormModuleFixture<PropertiesModule>
 {
 protected:

@@ -1,11 +1,15 @@
-// A small list as a form document for the properties sheet and the text
+// A small list as a form document, and a module that offers it, for the properties sheet and the text
 // export: a name column the document always shows, a count and an amount
 // it leaves to the operator, one head-row, a note cell for the unit and a
 // plain note, and three rows of data (Chinese names, an empty number).
 #pragma once
 
 #include "TestText.h"
+#include "forms/CFormDataType.h"
 #include "forms/CTqDoc.h"
+#include "forms/CTqDocTemplate.h"
+
+#include <QPointer>
 
 class PropertiesDoc : public CTqDoc
 {
@@ -66,3 +70,26 @@ public:
         }
     }
 };
+
+// The module of the list: the list as form 0 and a second entry, form 7.
+constexpr int kPropertiesModule = 13;
+
+class PropertiesModule : public CFormDataType
+{
+public:
+    void RegisterTemplates() override
+    {
+        m_nModuleNumber = kPropertiesModule;
+        m_nMenuId = 322;
+        m_strTabLabel = QStringLiteral("用户");
+        auto *form = new CTqDocTemplate(
+            322, [this]() -> CTqDoc * { return last = new PropertiesDoc; }, {}, {}, PropertiesDoc::kKind, 0);
+        form->m_nModuleNumber = kPropertiesModule;
+        form->AddEntry(0, u8("用户清单"), QString(), false, QStringLiteral("0001"), 0, 0);
+        form->AddEntry(7, u8("大用户清单"), QString(), false, QStringLiteral("0001"), 0, 0);
+        AddTemplate(form);
+    }
+
+    QPointer<PropertiesDoc> last;
+};
+
