@@ -61,19 +61,11 @@ CColumnAttrDlg::CColumnAttrDlg(int column, QWidget *parent)
 
 void CColumnAttrDlg::BuildControls()
 {
-    const auto spinPair = [this](int editId, int spinId) {
-        auto *edit = new QLineEdit(this);
-        edit->setMaximumWidth(50);
-        SetControlId(edit, editId);
-        auto *spin = new CSpinButton(edit, this);
-        SetControlId(spin, spinId);
-        return spin;
-    };
-    m_number = spinPair(IdNumber, IdNumberSpin);
-    m_display = spinPair(IdDisplay, IdDisplaySpin);
-    m_edit = spinPair(IdEdit, IdEditSpin);
-    m_least = spinPair(IdLeast, IdLeastSpin);
-    m_most = spinPair(IdMost, IdMostSpin);
+    m_number = CSpinButton::Create(this, IdNumber, IdNumberSpin);
+    m_display = CSpinButton::Create(this, IdDisplay, IdDisplaySpin);
+    m_edit = CSpinButton::Create(this, IdEdit, IdEditSpin);
+    m_least = CSpinButton::Create(this, IdLeast, IdLeastSpin);
+    m_most = CSpinButton::Create(this, IdMost, IdMostSpin);
     m_name = new CCheckEdit(this);
     m_formula = new CCheckEdit(this);
     m_kind = new QComboBox(this);
@@ -110,16 +102,9 @@ void CColumnAttrDlg::BuildControls()
         alignRow->addWidget(button);
     }
 
-    const auto withSpin = [this](CSpinButton *spin) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(spin->Buddy());
-        row->addWidget(spin);
-        row->addStretch();
-        return row;
-    };
     auto *grid = new QGridLayout;
     grid->addWidget(labelFor(QStringLiteral("栏  序(&O)："), m_number->Buddy(), this), 0, 0);
-    grid->addLayout(withSpin(m_number), 0, 1);
+    grid->addLayout(m_number->MakeRow(), 0, 1);
     grid->addWidget(labelFor(QStringLiteral("栏类型(&K)："), m_kind, this), 0, 2);
     grid->addWidget(m_kind, 0, 3);
     grid->addWidget(labelFor(QStringLiteral("栏名称(&N)："), m_name, this), 1, 0);
@@ -133,13 +118,13 @@ void CColumnAttrDlg::BuildControls()
     grid->addWidget(labelFor(QStringLiteral("栏合计(&T)："), m_total, this), 4, 2);
     grid->addWidget(m_total, 4, 3);
     grid->addWidget(labelFor(QStringLiteral("显示宽度(&W)："), m_display->Buddy(), this), 5, 0);
-    grid->addLayout(withSpin(m_display), 5, 1);
+    grid->addLayout(m_display->MakeRow(), 5, 1);
     grid->addWidget(labelFor(QStringLiteral("编辑宽度(&E)："), m_edit->Buddy(), this), 5, 2);
-    grid->addLayout(withSpin(m_edit), 5, 3);
+    grid->addLayout(m_edit->MakeRow(), 5, 3);
     grid->addWidget(labelFor(QStringLiteral("至少小数位(&L)："), m_least->Buddy(), this), 6, 0);
-    grid->addLayout(withSpin(m_least), 6, 1);
+    grid->addLayout(m_least->MakeRow(), 6, 1);
     grid->addWidget(labelFor(QStringLiteral("至多小数位(&M)："), m_most->Buddy(), this), 6, 2);
-    grid->addLayout(withSpin(m_most), 6, 3);
+    grid->addLayout(m_most->MakeRow(), 6, 3);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);

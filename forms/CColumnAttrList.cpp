@@ -102,11 +102,7 @@ void CColumnAttrList::RunAttrDlg(bool newMode)
 // can only be unchosen.
 void CColumnAttrList::OnDelete()
 {
-    if (!Allowed(Cmd::Delete))
-        return;
-    const int row = GetSelectedItem();
-    Form()->m_columns.removeAt(row);
-    FillAndSelect(row);
+    DeleteSelected([this](int row) { Form()->m_columns.removeAt(row); });
 }
 
 void CColumnAttrList::OnTakeDefaults()

@@ -53,19 +53,11 @@ CColumnHeadDlg::CColumnHeadDlg(CFormStruct *form, bool newMode, int block, QWidg
     grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 3);
     for (int i = 0; i < 4; ++i) {
-        auto *edit = new QLineEdit(this);
-        edit->setMaximumWidth(50);
-        SetControlId(edit, kCorners[i].edit);
-        m_corners[i] = new CSpinButton(edit, this);
-        SetControlId(m_corners[i], kCorners[i].spin);
+        m_corners[i] = CSpinButton::Create(this, kCorners[i].edit, kCorners[i].spin);
         auto *label = new QLabel(QString::fromUtf8(kCorners[i].label), this);
-        label->setBuddy(edit);
-        auto *row = new QHBoxLayout;
-        row->addWidget(edit);
-        row->addWidget(m_corners[i]);
-        row->addStretch();
+        label->setBuddy(m_corners[i]->Buddy());
         grid->addWidget(label, 1 + i / 2, (i % 2) * 2);
-        grid->addLayout(row, 1 + i / 2, (i % 2) * 2 + 1);
+        grid->addLayout(m_corners[i]->MakeRow(), 1 + i / 2, (i % 2) * 2 + 1);
     }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -5,7 +5,6 @@
 #include "CTqDoc.h"
 
 #include "res/CommandIds.h"
-#include "toolkit/desktop/ClipboardText.h"
 #include "toolkit/lists/ControlClipboardText.h"
 #include "ui/ControlIds.h"
 
@@ -86,11 +85,7 @@ void CColumnHeadList::OnModify()
 
 void CColumnHeadList::OnDelete()
 {
-    if (!Allowed(Cmd::Delete))
-        return;
-    const int row = GetSelectedItem();
-    Form()->m_topWords.removeAt(row);
-    FillAndSelect(row);
+    DeleteSelected([this](int row) { Form()->m_topWords.removeAt(row); });
 }
 
 void CColumnHeadList::OnTakeDefaults()
@@ -128,20 +123,22 @@ bool CColumnHeadList::ParseBlocks(const QString &text, QList<CFormTopWord> &bloc
 
 void CColumnHeadList::OnCopy()
 {
-    QList<CFormTopWord> blocks;
-    for (int row : SelectedRows())
-        blocks.append(Form()->m_topWords[row]);
-    if (!blocks.isEmpty())
-        CopyTextToClipboard(BlocksText(blocks), GetClipboardFormat(), this);
+    CopySelected([this](const QList<int> &rows) {
+        QList<CFormTopWord> blocks;
+        for (int row : rows)
+            blocks.append(Form()->m_topWords.value(row));
+        return BlocksText(blocks);
+    });
 }
 
 void CColumnHeadList::OnPaste()
 {
-    QString text;
-    QList<CFormTopWord> blocks;
-    if (!PasteTextFromClipboard(text, GetClipboardFormat(), this) || !ParseBlocks(text, blocks))
-        return;
-    const int first = int(Form()->m_topWords.size());
-    Form()->m_topWords.append(blocks);
-    FillAndSelectFrom(first);
+    PasteAppended([this](const QString &text) {
+        QList<CFormTopWord> blocks;
+        if (!ParseBlocks(text, blocks))
+            return -1;
+        const int first = int(Form()->m_topWords.size());
+        Form()->m_topWords.append(blocks);
+        return first;
+    });
 }

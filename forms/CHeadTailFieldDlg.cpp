@@ -23,15 +23,6 @@ namespace {
 const QString kNoteKind = QStringLiteral("STRING NOT |[]'");
 constexpr int kContentLength = 50;
 
-QHBoxLayout *spinRow(CSpinButton *spin)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(spin->Buddy());
-    row->addWidget(spin);
-    row->addStretch();
-    return row;
-}
-
 } // namespace
 
 CHeadTailFieldDlg::CHeadTailFieldDlg(CTqDoc *doc, CFormStruct *form, bool newMode, int note, QWidget *parent)
@@ -43,17 +34,9 @@ CHeadTailFieldDlg::CHeadTailFieldDlg(CTqDoc *doc, CFormStruct *form, bool newMod
 
 void CHeadTailFieldDlg::BuildControls()
 {
-    const auto spin = [this](int editId, int spinId) {
-        auto *edit = new QLineEdit(this);
-        edit->setMaximumWidth(50);
-        SetControlId(edit, editId);
-        auto *button = new CSpinButton(edit, this);
-        SetControlId(button, spinId);
-        return button;
-    };
-    m_row = spin(IdRow, IdRowSpin);
-    m_place = spin(IdPlace, IdPlaceSpin);
-    m_length = spin(IdLength, IdLengthSpin);
+    m_row = CSpinButton::Create(this, IdRow, IdRowSpin);
+    m_place = CSpinButton::Create(this, IdPlace, IdPlaceSpin);
+    m_length = CSpinButton::Create(this, IdLength, IdLengthSpin);
     m_prompt = new CCheckEdit(this);
     m_content = new CCheckEdit(this);
     m_prompt->setMinimumWidth(220);
@@ -88,11 +71,11 @@ void CHeadTailFieldDlg::BuildControls()
     grid->addWidget(side, 2, 0, 1, 2);
     grid->addWidget(overlay, 2, 2, 1, 2);
     grid->addWidget(label(QStringLiteral("行次(&R)："), m_row->Buddy()), 3, 0);
-    grid->addLayout(spinRow(m_row), 3, 1);
+    grid->addLayout(m_row->MakeRow(), 3, 1);
     grid->addWidget(label(QStringLiteral("栏位置(%)(&L)："), m_place->Buddy()), 3, 2);
-    grid->addLayout(spinRow(m_place), 3, 3);
+    grid->addLayout(m_place->MakeRow(), 3, 3);
     grid->addWidget(label(QStringLiteral("编辑框长度(&E)："), m_length->Buddy()), 4, 0);
-    grid->addLayout(spinRow(m_length), 4, 1);
+    grid->addLayout(m_length->MakeRow(), 4, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(CreateOkCancelBox(QStringLiteral("确定"), QStringLiteral("取消")));

@@ -5,7 +5,6 @@
 #include "CTqDoc.h"
 
 #include "res/CommandIds.h"
-#include "toolkit/desktop/ClipboardText.h"
 #include "toolkit/lists/ControlClipboardText.h"
 #include "ui/ControlIds.h"
 
@@ -73,11 +72,7 @@ void CHeadTailFieldList::RunFieldDlg(bool newMode)
 
 void CHeadTailFieldList::OnDelete()
 {
-    if (!Allowed(Cmd::Delete))
-        return;
-    const int row = GetSelectedItem();
-    Form()->m_headNotes.removeAt(row);
-    FillAndSelect(row);
+    DeleteSelected([this](int row) { Form()->m_headNotes.removeAt(row); });
 }
 
 void CHeadTailFieldList::OnTakeDefaults()
@@ -116,20 +111,22 @@ bool CHeadTailFieldList::ParseNotes(const QString &text, QList<CFormHeadNote> &n
 
 void CHeadTailFieldList::OnCopy()
 {
-    QList<CFormHeadNote> notes;
-    for (int row : SelectedRows())
-        notes.append(Form()->m_headNotes[row]);
-    if (!notes.isEmpty())
-        CopyTextToClipboard(NotesText(notes), GetClipboardFormat(), this);
+    CopySelected([this](const QList<int> &rows) {
+        QList<CFormHeadNote> notes;
+        for (int row : rows)
+            notes.append(Form()->m_headNotes.value(row));
+        return NotesText(notes);
+    });
 }
 
 void CHeadTailFieldList::OnPaste()
 {
-    QString text;
-    QList<CFormHeadNote> notes;
-    if (!PasteTextFromClipboard(text, GetClipboardFormat(), this) || !ParseNotes(text, notes))
-        return;
-    const int first = int(Form()->m_headNotes.size());
-    Form()->m_headNotes.append(notes);
-    FillAndSelectFrom(first);
+    PasteAppended([this](const QString &text) {
+        QList<CFormHeadNote> notes;
+        if (!ParseNotes(text, notes))
+            return -1;
+        const int first = int(Form()->m_headNotes.size());
+        Form()->m_headNotes.append(notes);
+        return first;
+    });
 }

@@ -1,6 +1,7 @@
 #include "CPropertiesGrid.h"
 
 #include "res/CommandIds.h"
+#include "toolkit/desktop/ClipboardText.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -61,4 +62,30 @@ QList<int> CPropertiesGrid::SelectedRows() const
             rows.append(row);
     }
     return rows;
+}
+
+void CPropertiesGrid::DeleteSelected(const std::function<void(int)> &remove)
+{
+    if (!Allowed(Cmd::Delete))
+        return;
+    const int row = GetSelectedItem();
+    remove(row);
+    FillAndSelect(row);
+}
+
+void CPropertiesGrid::CopySelected(const std::function<QString(const QList<int> &)> &text)
+{
+    const QList<int> rows = SelectedRows();
+    if (!rows.isEmpty())
+        CopyTextToClipboard(text(rows), GetClipboardFormat(), this);
+}
+
+void CPropertiesGrid::PasteAppended(const std::function<int(const QString &)> &append)
+{
+    QString text;
+    if (!PasteTextFromClipboard(text, GetClipboardFormat(), this))
+        return;
+    const int first = append(text);
+    if (first >= 0)
+        FillAndSelectFrom(first);
 }

@@ -12,6 +12,8 @@
 
 #include "toolkit/lists/CTqListCtrl.h"
 
+#include <functional>
+
 class CFormStruct;
 class CTqDoc;
 
@@ -43,6 +45,15 @@ protected:
     QList<int> SelectedRows() const;
     // Whether a command may run now (the menu's rule).
     bool Allowed(int id) { return IsCommandEnabled(id); }
+    // 43007: when allowed, `remove` takes the selected entry from the
+    // working copy, then the grid refills and selects the row now there.
+    void DeleteSelected(const std::function<void(int)> &remove);
+    // Copy: the text that `text` makes of the selected rows goes on the
+    // clipboard under the grid's format. Paste: `append` adds the entries
+    // of the clipboard's text and answers how many came before them (-1:
+    // the text was refused), and the grid selects the appended rows.
+    void CopySelected(const std::function<QString(const QList<int> &)> &text);
+    void PasteAppended(const std::function<int(const QString &)> &append);
 
     bool m_bFilling = false;
 

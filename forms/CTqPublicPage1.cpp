@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -40,15 +39,12 @@ CTqPublicPage1::CTqPublicPage1(CTqDoc *doc, CFormStruct *form, QWidget *parent)
     m_kind = new QLabel(this);
     m_number = new QLineEdit(this);
     m_number->setMaximumWidth(80);
-    m_topRows = new QLineEdit(this);
-    m_topRows->setMaximumWidth(50);
-    m_topSpin = new CSpinButton(m_topRows, this);
+    m_topSpin = CSpinButton::Create(this, IdTopNum, IdTopSpin);
+    m_topRows = m_topSpin->Buddy();
     m_pageSum = new QCheckBox(QStringLiteral("打印输出时单页求和"), this);
     SetControlId(m_title, IdTitle);
     SetControlId(m_kind, IdKind);
     SetControlId(m_number, IdNumber);
-    SetControlId(m_topRows, IdTopNum);
-    SetControlId(m_topSpin, IdTopSpin);
     SetControlId(m_pageSum, IdPageSum);
 
     auto *grid = new QGridLayout(this);
@@ -58,12 +54,8 @@ CTqPublicPage1::CTqPublicPage1(CTqDoc *doc, CFormStruct *form, QWidget *parent)
     grid->addWidget(m_kind, 1, 1);
     grid->addWidget(buddyLabel(QStringLiteral("序    号(&N)："), m_number, this), 2, 0);
     grid->addWidget(m_number, 2, 1);
-    auto *rows = new QHBoxLayout;
-    rows->addWidget(m_topRows);
-    rows->addWidget(m_topSpin);
-    rows->addStretch();
     grid->addWidget(buddyLabel(QStringLiteral("栏头行数(&R)："), m_topRows, this), 3, 0);
-    grid->addLayout(rows, 3, 1);
+    grid->addLayout(m_topSpin->MakeRow(), 3, 1);
     grid->addWidget(m_pageSum, 4, 0, 1, 4);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(3, 1);

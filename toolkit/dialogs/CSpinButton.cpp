@@ -1,5 +1,8 @@
 #include "CSpinButton.h"
 
+#include "ui/ControlIds.h"
+
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +23,25 @@ CSpinButton::CSpinButton(QLineEdit *buddy, QWidget *parent) : QWidget(parent), m
         connect(button, &QToolButton::clicked, this, [this, d = delta] { Step(d); });
         arrows->addWidget(button);
     }
+}
+
+CSpinButton *CSpinButton::Create(QWidget *parent, int editId, int spinId)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setMaximumWidth(50);
+    SetControlId(edit, editId);
+    auto *spin = new CSpinButton(edit, parent);
+    SetControlId(spin, spinId);
+    return spin;
+}
+
+QHBoxLayout *CSpinButton::MakeRow()
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_buddy);
+    row->addWidget(this);
+    row->addStretch();
+    return row;
 }
 
 void CSpinButton::SetRange(int lower, int upper)

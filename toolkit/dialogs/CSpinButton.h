@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLineEdit;
 
 class CSpinButton : public QWidget
@@ -17,6 +18,10 @@ class CSpinButton : public QWidget
 
 public:
     CSpinButton(QLineEdit *buddy, QWidget *parent);
+    // A buddy edit for whole numbers and its spin, with their control ids.
+    static CSpinButton *Create(QWidget *parent, int editId, int spinId);
+    // The buddy and the spin side by side, for a dialog's layout.
+    QHBoxLayout *MakeRow();
 
     QLineEdit *Buddy() const { return m_buddy; }
     // The range; a lower bound above the upper one is taken as equal to it.
