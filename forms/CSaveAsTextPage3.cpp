@@ -71,6 +71,13 @@ bool CSaveAsTextPage3::WriteFile(const QString &text)
         m_fileName->setFocus();
         return false;
     }
+    // GBK would write "?" for what it cannot hold: the operator may take
+    // UTF-8 instead.
+    if (ChosenEncoding() == Gbk && Gbk::decode(Gbk::encode(text)) != text
+        && ShowMessage(QStringLiteral("文本中有GBK编码不能表示的字符，改用UTF-8编码保存吗？"), MsgButtons::YesNo,
+                       MsgIcon::Question)
+               == IDYES)
+        m_encoding->setCurrentIndex(Utf8);
     QSaveFile file(FileName());
     if (!file.open(QIODevice::WriteOnly) || file.write(Encode(text, ChosenEncoding())) < 0 || !file.commit()) {
         ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(FileName()), MsgButtons::Ok, MsgIcon::Stop);

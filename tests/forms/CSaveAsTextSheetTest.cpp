@@ -121,6 +121,21 @@ TEST_F(SaveAsTextDb, AFormIsWrittenAndReadBackCellForCell)
     EXPECT_EQ(Remembered().trimmed(), QStringLiteral("2"));
 }
 
+// A text that GBK cannot hold whole is offered in UTF-8.
+TEST_F(SaveAsTextDb, ATextBeyondGbkMayGoInUtf8)
+{
+    ASSERT_TRUE(module->last->SetCell(0, 0, QStringLiteral("TEXT"), u8("张三😀")));
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    messages.queueAnswer(IDYES);
+    RunWizard([&](CSaveAsTextSheet &wizard) {
+        wizard.Page1()->Grid()->SetCheck(0, true);
+        Finish(wizard, path, CSaveAsTextPage3::Gbk);
+    });
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.requests()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ReadBack(path, CSaveAsTextPage3::Utf8).value(0), QStringList{u8("张三😀")});
+}
+
 TEST_F(SaveAsTextDb, ANameOrFolderThatCannotBeWrittenKeepsTheWizardOpen)
 {
     const struct

@@ -200,6 +200,24 @@ TEST_F(PublicSheetDb, AStoreThatFailsLeavesTheStoredFormAsItWas)
     EXPECT_EQ(module->last->m_form.sFna, u8("用户清单"));
 }
 
+// The template list's properties command opens the sheet on an entry
+// without a window; a new title reaches the stored form, and the entry
+// stays selected.
+TEST_F(PublicSheetDb, TheTemplateListOpensTheSheetWithoutAWindow)
+{
+    select({1});
+    ScopedModalRunner runner;
+    runner.Answer<CTqPublicSheet>([](CTqPublicSheet &sheet) {
+        Type(sheet, CTqPublicPage1::IdTitle, u8("大用户"));
+        sheet.OnOK();
+        return sheet.result();
+    });
+    ASSERT_TRUE(list->executeCommand(Cmd::DocProperties));
+    EXPECT_EQ(windows(), 0);
+    EXPECT_EQ(StoredTitle(7), u8("大用户"));
+    EXPECT_TRUE(list->IsItemSelected(1));
+}
+
 TEST_F(PublicSheetDb, TheSheetShowsItsPagesWhole)
 {
     ASSERT_TRUE(OpenList());
