@@ -270,6 +270,14 @@ TEST_F(CardWindowDb, ARowOfTheListOpensAsACardThatPrints)
     for (const char *word : {"用户清单", "户名", "城东张三", "户数", "金额", "10.5"})
         EXPECT_TRUE(printed.contains(u8(word))) << word;
     SavePagePng(pdf.file(), QStringLiteral("FormCardPrint"));
+
+    // Overlay print: the boxes' texts without the title band.
+    messages.clear();
+    ASSERT_TRUE(frame()->runCommand(Cmd::OverlayPrint));
+    const QString overlay = PdfText(pdf.file()).remove(u' ');
+    EXPECT_TRUE(overlay.contains(u8("城东张三")));
+    EXPECT_FALSE(overlay.contains(u8("用户清单")));
+    EXPECT_FALSE(view->IsOverlay());
 }
 
 } // namespace
