@@ -15,6 +15,7 @@
 #include <QRect>
 
 class CDatabase;
+class CardPrintSettings;
 struct CPrintInfo;
 
 class CCardLayout
@@ -69,6 +70,6 @@ public:
 
 private:
     void ComputeBounds();
-    void TakeSettings(const class CardPrintSettings &settings);
+    void TakeSettings(const CardPrintSettings &settings);
     int TitleHeight() const { return title.bottom - title.top; }
 };

@@ -31,7 +31,7 @@ QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 } // namespace
 
 CTqPublicPage1::CTqPublicPage1(CTqDoc *doc, CFormStruct *form, QWidget *parent)
-    : QWidget(parent), m_pDoc(doc), m_pForm(form)
+    : QWidget(parent), m_pForm(form)
 {
     m_title = new CCheckEdit(this);
     m_title->SetValueKind(kTitleKind, CFormStruct::kTitleWidth, 0);

@@ -48,7 +48,6 @@ public:
 private:
     void LoadFromForm();
 
-    CTqDoc *m_pDoc;
     CFormStruct *m_pForm;
     CCheckEdit *m_title = nullptr;
     QLabel *m_kind = nullptr;
