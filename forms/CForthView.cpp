@@ -6,6 +6,7 @@
 #include "CFormCaculate.h"
 #include "CFormChildFrm.h"
 #include "CFormsBeingOpened.h"
+#include "CTqCardDoc.h"
 #include "CTqDoc.h"
 #include "CTqDocTemplate.h"
 
@@ -17,7 +18,9 @@
 #include "ui/PrintPainter.h"
 #include "util/NumberText.h"
 
+#include <QAction>
 #include <QListWidget>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -55,6 +58,36 @@ void CForthView::RegisterForthCommands()
     onCommand(Cmd::OverlayPreview, [this] { OnPrintPreview(true); });
     onCommand(Cmd::FileNew, [this] { ReopenForm(false); });
     onCommand(Cmd::FileOpen, [this] { ReopenForm(true); });
+    onCommand(
+        Cmd::ShowCard, [this] { OpenCurrentRowCard(); },
+        [this](CommandState &state) { state.enable(Doc() && Doc()->m_nShownCount > 0 && !Doc()->Rows().isEmpty()); });
+}
+
+// A row of the body, or the first one when the current cell lies above or
+// below the body.
+void CForthView::OpenCurrentRowCard()
+{
+    const CTqDoc *doc = Doc();
+    if (!doc || doc->m_nShownCount == 0 || doc->Rows().isEmpty())
+        return;
+    const Cell current = CurrentCell();
+    const int row = current.area == Text ? qBound(0, current.row, int(doc->Rows().size()) - 1) : 0;
+    CTqCardDoc::OpenRowCard(*doc, row);
+}
+
+QMenu *CForthView::BuildContextMenu()
+{
+    QMenu *menu = CThirdView::BuildContextMenu();
+    if (!menu)
+        return nullptr;
+    menu->addSeparator();
+    auto *card = new QAction(QStringLiteral("卡片显示(&K)..."), menu);
+    card->setData(Cmd::ShowCard);
+    CommandState state(Cmd::ShowCard);
+    updateCommand(state);
+    card->setEnabled(state.enabled);
+    menu->addAction(card);
+    return menu;
 }
 
 CTqDoc *CForthView::Doc() const

@@ -74,6 +74,10 @@ public:
     // The same form again (57600 empty, 57601 with data): the document is
     // closed (asking to save) and its entry opened anew when allowed.
     void ReopenForm(bool bWithData);
+    // 43414: the current row as a card in a window of its own.
+    void OpenCurrentRowCard();
+    // The layers' menu and "卡片显示(&K)...".
+    QMenu *BuildContextMenu() override;
     // The totals of a column: it sums or is computed (T not 0) and is a
     // number or not fixed.
     bool IsSummingColumn(int nShownCol) const;

@@ -138,8 +138,20 @@ public:
     virtual bool CanShowProperties() { return true; }
     // The properties sheet and the save-as-text wizard, run by commands
     // 43405 and 43409; the form framework's dialogs fill them in.
-    virtual void RunPropertiesSheet() {}
-    virtual void RunSaveAsTextWizard() {}
+    virtual void RunPropertiesSheet();
+    virtual void RunSaveAsTextWizard();
+    // The form's definition and rows again after its properties changed
+    // and were stored under the form number given.
+    void ReloadForm(int nForm);
+    // The rows of a document just framed or reloaded: its data, or the
+    // blank rows of an empty form.
+    void FillRows(bool withData);
+
+    // The document's default columns (or notes) in place of the form's.
+    // Subclasses build them on an empty list; a document without defaults
+    // of its own only chooses the form's columns again (or keeps its notes).
+    void TakeDefaultColumns(CFormStruct &form);
+    void TakeDefaultNotes(CFormStruct &form);
 
     bool UpdateReadOnly();
     // The shown ordinal of the first chosen column with the data-field id,

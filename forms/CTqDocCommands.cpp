@@ -41,7 +41,7 @@ void CTqDoc::AddCommands()
             if (!views().isEmpty())
                 views().first()->onUpdate(nullptr, HintFormChanged);
         },
-        [this](CommandState &state) { state.enable(m_form.nTopNum != 0); });
+        [this](CommandState &state) { state.enable(m_form.nTopNum != 0 && CanShowProperties()); });
     onCommand(Cmd::SaveAsText, [this] { RunSaveAsTextWizard(); });
 }
 

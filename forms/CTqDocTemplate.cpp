@@ -105,16 +105,7 @@ CTqDoc *CTqDocTemplate::InitFormFrame(bool withData, CTqDoc *doc, bool visible)
         delete frame;
         return nullptr;
     }
-    if (withData)
-        doc->LoadData();
-    else
-        doc->InitEmptyRows();
-    if (doc->Rows().isEmpty())
-        doc->AppendBlankRow();
-    if (withData) {
-        doc->CalcAllRows();
-        doc->FormatNumberColumns();
-    }
+    doc->FillRows(withData);
     CTqMainFrm *main = MainFrame();
     if (main && !OtherChildOpen(main, frame)) {
         main->statusBar()->hide();

@@ -295,6 +295,9 @@ protected:
     CFormPageSet m_pageSet;
     int m_nFormKind = 0;
 
+    // The print or preview job running, null between jobs.
+    CPrintPage *PrintJob() const { return m_pPrintJob; }
+
 private:
     struct AreaFont
     {

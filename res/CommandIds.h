@@ -117,6 +117,10 @@ constexpr int GrantRevoke = 43116;
 // A form document: its properties sheet and the save-as-text wizard.
 constexpr int DocProperties = 43405;
 constexpr int SaveAsText = 43409;
+// The grids of the properties sheet: the document's defaults again.
+constexpr int TakeDefaults = 43406;
+// A form view: the current row shown as a card.
+constexpr int ShowCard = 43414;
 
 // A form view: overlay printing on pre-printed paper and its preview,
 // pasting one value into many cells, blank rows, odd or even pages only.

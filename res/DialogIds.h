@@ -31,6 +31,20 @@ constexpr int ListPageSetup = 947;
 // The page setup of a form, find and replace in a form.
 constexpr int FormPageSetup = 850;
 constexpr int FormFind = 851;
+// The properties sheet of a form: its pages and the dialogs behind them.
+constexpr int PublicPage1 = 852;
+constexpr int PublicPage2 = 853;
+constexpr int ColumnAttr = 854;
+constexpr int PublicPage3 = 855;
+constexpr int ColumnHead = 856;
+constexpr int PublicPage4 = 857;
+constexpr int HeadTailField = 858;
+// The save-as-text wizard's three steps.
+constexpr int SaveAsText1 = 847;
+constexpr int SaveAsText2 = 848;
+constexpr int SaveAsText3 = 849;
+// The page setup of a card.
+constexpr int CardPageSetup = 970;
 
 // The administration: year-end carry-over, operators and their rights, the
 // password, backup and restore.

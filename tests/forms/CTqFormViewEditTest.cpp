@@ -247,8 +247,8 @@ TEST_F(CTqFormViewEdit, CutTakesSelectedCharactersOnlyInEditMode)
         enabled << action->text().left(2) + (action->isEnabled() ? u'+' : u'-');
     EXPECT_EQ(enabled, (QStringList{u8("打印+"), u8("打印+"), u8("剪切-"), u8("复制+"), u8("粘贴-"), u8("在多-"),
                                     u8("将此-"), u8("在当-"), u8("在当-"), u8("删除-"), u8("全选+"), u8("+"),
-                                    u8("查找+"), u8("查找-"), u8("替换-")}))
-        << "the context menu of a read-only form: printing, copying, selecting and finding only";
+                                    u8("查找+"), u8("查找-"), u8("替换-"), u8("+"), u8("卡片+")}))
+        << "the context menu of a read-only form: printing, copying, selecting, finding and the row as a card only";
 }
 
 TEST_F(CTqFormViewEdit, UndoAndRedoGoBackToTheCellWithItsCaret)

@@ -5,6 +5,7 @@
 // engine; a damaged or foreign file is refused with nothing changed.
 #include "FormDocFixture.h"
 #include "FormModuleFixture.h"
+#include "TestText.h"
 #include "WindowTextFit.h"
 
 #include "db/CCsRecord.h"
