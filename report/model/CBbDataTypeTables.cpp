@@ -67,19 +67,19 @@ bool CarryLayouts(CDatabase *source, CDatabase *target, JobProgress &progress)
     bool ok = true;
     for (const Carried &table : whole) {
         progress.setText(QString::fromLatin1(table.table));
-        ok = CopyMissingRows(source, target, QString::fromLatin1(table.table), QString(), table.keys) && ok;
+        ok = CopyMissingRows(target, source->GetDatabaseName(), target->GetDatabaseName(), QString::fromLatin1(table.table), QString(), table.keys) && ok;
         progress.step();
     }
     for (int number : numbers) {
         const QString only = QStringLiteral("Where nNo=%1").arg(number);
         for (const QString &table : {QStringLiteral("bbInfo4"), QStringLiteral("bbInfo5")}) {
             progress.setText(table);
-            ok = CopyMissingRows(source, target, table, only, cellKeys) && ok;
+            ok = CopyMissingRows(target, source->GetDatabaseName(), target->GetDatabaseName(), table, only, cellKeys) && ok;
             progress.step();
         }
     }
     progress.setText(QStringLiteral("bbInfo7"));
-    ok = CopyMissingRows(source, target, QStringLiteral("bbInfo7"), QString(),
+    ok = CopyMissingRows(target, source->GetDatabaseName(), target->GetDatabaseName(), QStringLiteral("bbInfo7"), QString(),
                          {QStringLiteral("nNo"), QStringLiteral("sSubNo")})
         && ok;
     progress.step();
@@ -96,7 +96,7 @@ bool CarryGroups(CDatabase *source, CDatabase *target, JobProgress &progress)
     bool ok = true;
     for (const Carried &table : tables) {
         progress.setText(QString::fromLatin1(table.table));
-        ok = CopyMissingRows(source, target, QString::fromLatin1(table.table), QString(), table.keys) && ok;
+        ok = CopyMissingRows(target, source->GetDatabaseName(), target->GetDatabaseName(), QString::fromLatin1(table.table), QString(), table.keys) && ok;
         progress.step();
     }
     return ok;
