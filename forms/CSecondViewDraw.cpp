@@ -57,10 +57,15 @@ void CSecondView::OnDraw(PrintPainter *pDC)
     }
 }
 
+// The cells are written opaque, and on paper a line is several dots wide
+// and runs along the cells' edges: the grid goes over the body again so
+// that the cells do not wipe it out. Overlay paper has its grid printed.
 void CSecondView::DrawBody(PrintPainter *pDC)
 {
     PassScope pass(*this, pDC);
     CTqFormView::DrawBody(pDC);
+    if (pDC->IsPrinting() && !m_bOverlay && GetRowsPerPage(true) > 0)
+        DrawGridLines(pDC);
 }
 
 // "PERCENT" writes the text from a place across the page given in

@@ -162,6 +162,33 @@ TEST_F(FormViewLayers, AnOverlayPrintLeavesToThePaperWhatItHas)
     EXPECT_FALSE(plain.contains(QStringLiteral("1/")));
 }
 
+// Cells are written opaque and a printed line is several dots wide: plain
+// paper is ruled over every body row and column of a page full of data;
+// overlay paper has its own ruling.
+TEST_F(FormViewLayers, PlainPaperIsRuledOverTheDataAndOverlayPaperNot)
+{
+    MessageRecorder messages;
+    const int rows = 300;
+    Open(rows, false);
+    for (int r = 0; r < rows; ++r)
+        SetRow(r, {u8("名称%1").arg(r), QString::number(r), QStringLiteral("12.5"), u8("备注")});
+    ScopedPdfOutput pdf;
+    view->OnFilePrint(Cmd::FilePrintDirect);
+    ASSERT_TRUE(pdf.exists()) << messages.texts().join(u'\n').toStdString();
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const int pageRows = view->GetRowsPerPage(true);
+    ASSERT_LT(2 * pageRows, rows) << "page 2 holds data rows only";
+    const PageRules plain = CountRules(PdfPageImage(pdf.file(), 2));
+    EXPECT_GE(plain.across, pageRows + 1) << "a line above every body row and one below the last";
+    EXPECT_GE(plain.down, view->ColumnCount() + 1) << "a line left of every column and one right of the last";
+
+    view->OnOverlayPrint();
+    const PageRules overlay = CountRules(PdfPageImage(pdf.file(), 2));
+    EXPECT_EQ(overlay.across, 0);
+    EXPECT_EQ(overlay.down, 0);
+}
+
 TEST_F(FormViewLayers, OddOrEvenPagesOfTheRangeChosen)
 {
     const struct

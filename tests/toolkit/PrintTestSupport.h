@@ -1,7 +1,7 @@
 // What the printing tests share: print jobs directed to a PDF file and
 // answered without a print dialog, the text and page images of that file
-// (poppler's pdftotext and pdftoppm), and a paint device that records what
-// a page draws.
+// (poppler's pdftotext and pdftoppm) and the ruled lines of such an image,
+// and a paint device that records what a page draws.
 #pragma once
 
 #include "ScopedModalRunner.h"
@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPrintDialog>
@@ -87,17 +88,62 @@ inline int PdfPageCount(const QString &pdf)
     return int(PdfText(pdf).count(QLatin1Char('\f')));
 }
 
+// Writes page `page` at `dpi` dots per inch as "<base>.png" and returns its
+// path.
+inline QString RenderPagePng(const QString &pdf, const QString &base, int page, int dpi)
+{
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdf, base});
+    return base + QStringLiteral(".png");
+}
+
 // Saves page `page` as "<name>.png" in the folder "print-output" beside the
 // test binary (the build folder) and returns its path.
 inline QString SavePagePng(const QString &pdf, const QString &name, int page = 1)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/print-output");
     QDir().mkpath(folder);
-    const QString base = folder + QLatin1Char('/') + name;
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
-                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                         QString::number(page), QStringLiteral("-singlefile"), pdf, base});
-    return base + QStringLiteral(".png");
+    return RenderPagePng(pdf, folder + QLatin1Char('/') + name, page, 100);
+}
+
+// Page `page` of the PDF as an image of `dpi` dots per inch.
+inline QImage PdfPageImage(const QString &pdf, int page = 1, int dpi = 150)
+{
+    QTemporaryDir dir;
+    return QImage(RenderPagePng(pdf, dir.filePath(QStringLiteral("page")), page, dpi));
+}
+
+// The ruled lines of a printed page: runs of neighbouring pixel rows
+// (columns) that are dark over at least `share` of the page's width
+// (height). Text never darkens so much of a row or column.
+struct PageRules
+{
+    int across = 0;
+    int down = 0;
+};
+
+inline PageRules CountRules(const QImage &page, double share = 0.5)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const auto dark = [&grey](int x, int y) { return grey.constScanLine(y)[x] < 160; };
+    const auto count = [share](int lines, int length, const auto &isDark) {
+        int rules = 0;
+        bool inRule = false;
+        for (int i = 0; i < lines; ++i) {
+            int n = 0;
+            for (int j = 0; j < length; ++j)
+                n += isDark(i, j) ? 1 : 0;
+            const bool ruled = n >= share * length;
+            rules += ruled && !inRule ? 1 : 0;
+            inRule = ruled;
+        }
+        return rules;
+    };
+    PageRules rules;
+    rules.across = count(grey.height(), grey.width(), [&dark](int y, int x) { return dark(x, y); });
+    rules.down = count(grey.width(), grey.height(), [&dark](int x, int y) { return dark(x, y); });
+    return rules;
 }
 
 // A page of a given resolution that keeps the texts and lines drawn on it.
