@@ -47,7 +47,7 @@ CReportExchangeDlg::CReportExchangeDlg(int mode, CDatabase *yearDatabase, const 
     , m_exchange(yearDatabase, context)
     , m_file(new QLineEdit(this))
     , m_unit(new CCheckEdit(this))
-    , m_tree(new CBbExChangeTree(m_nMode == ExportMode, this))
+    , m_tree(new CBbExChangeTree(m_nMode == ExportMode, yearDatabase, this))
     , m_list(new CReportExchangeList(this))
     , m_ok(new QPushButton(this))
 {
@@ -203,14 +203,11 @@ void CReportExchangeDlg::OnCancel()
     CTqDlg::OnCancel();
 }
 
-CBbDirItemArray CReportExchangeDlg::TreeEntries()
+CBbDirItemArray CReportExchangeDlg::PreviewEntries()
 {
-    CBbDirItemArray entries;
-    if (IsExport())
-        CBbDirItem::LoadList(QString(), entries, m_pYear);
-    else if (m_exchange.IsFileOpen())
-        entries = m_exchange.BuildLoadPlan(m_list->Rows(), m_unit->text()).preview;
-    return entries;
+    if (!m_exchange.IsFileOpen())
+        return CBbDirItemArray();
+    return m_exchange.BuildLoadPlan(m_list->Rows(), m_unit->text()).preview;
 }
 
 void CReportExchangeDlg::AddTable(int number, const QString &subNo)

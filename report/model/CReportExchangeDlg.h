@@ -49,7 +49,7 @@ protected:
     bool CheckData() override;
 
 private:
-    CBbDirItemArray TreeEntries() override;
+    CBbDirItemArray PreviewEntries() override;
     void AddTable(int number, const QString &subNo) override;
     void TreeSelectionChanged(const QStringList &path) override;
     bool AcceptReportingNumber(int row, const QString &text) override;

@@ -4,7 +4,6 @@
 #include "BbTreePath.h"
 #include "BbTreePaste.h"
 #include "CBbDataType.h"
-#include "CBbDirItem.h"
 #include "CBbSaveDlg.h"
 #include "CReportExchangeDlg.h"
 #include "CReportPasswordDlg.h"
@@ -67,12 +66,6 @@ const struct
     {Cmd::Calculator, "计算器(&B)\tF12"},
 };
 
-bool IsAdministrator()
-{
-    const CTqApp *app = GetTqApp();
-    return app && app->IsAdministrator();
-}
-
 // The number that an item's text "(n)name" begins with.
 int ItemNumber(const QTreeWidgetItem *item)
 {
@@ -112,7 +105,11 @@ bool ComesBefore(const CBbDirItem &a, const CBbDirItem &b)
 
 } // namespace
 
-CTqbbTree::CTqbbTree(QWidget *parent) : CTqTreeCtrl(parent), m_pDatabase(GetAppDatabase())
+CTqbbTree::CTqbbTree(QWidget *parent) : CTqbbTree(GetAppDatabase(), parent)
+{
+}
+
+CTqbbTree::CTqbbTree(CDatabase *database, QWidget *parent) : CTqTreeCtrl(parent), m_pDatabase(database)
 {
     SetControlId(this, kControlId);
     setRootIsDecorated(true);
@@ -180,53 +177,87 @@ QTreeWidgetItem *CTqbbTree::AddItem(QTreeWidgetItem *parent, const QString &text
     return item;
 }
 
-// One select reads the whole directory; the levels are built from it.
+bool CTqbbTree::IsAdministrator()
+{
+    const CTqApp *app = GetTqApp();
+    return app && app->IsAdministrator();
+}
+
 void CTqbbTree::FillTree()
 {
+    m_bFilling = true;
     setEnabled(false);
     clear();
     RefreshIdentity();
-    QTreeWidgetItem *root = AddItem(nullptr, QStringLiteral("我的报表"), RootImage);
+    InsertEntries(AddItem(nullptr, QStringLiteral("我的报表"), RootImage), ReadEntries());
+    m_bFilling = false;
+    // A preview's siblings are not sorted: the walk looks at all of them.
+    SelectPath(IsPreview());
+    setEnabled(true);
+    if (!IsPreview())
+        setFocus();
+}
+
+// One select reads the whole directory; the levels are built from it.
+CBbDirItemArray CTqbbTree::ReadEntries()
+{
     CBbDirItemArray rows;
     if (m_pDatabase && m_pDatabase->IsOpen())
         CBbDirItem::LoadList(QStringLiteral("Order by nNo"), rows, m_pDatabase);
+    return rows;
+}
+
+void CTqbbTree::InsertEntries(QTreeWidgetItem *root, const CBbDirItemArray &entries)
+{
+    const bool preview = IsPreview();
     QHash<QString, QList<CBbDirItem>> children;
     QList<CBbDirItem> parents;
-    for (const CBbDirItem &row : std::as_const(rows)) {
+    for (const CBbDirItem &row : entries) {
         if (row.sSubNo.isEmpty())
             parents.append(row);
         else
             children[ParentKey(row.nNo, UpperSubNo(row.sSubNo))].append(row);
     }
-    for (QList<CBbDirItem> &list : children)
-        std::stable_sort(list.begin(), list.end(), ComesBefore);
+    if (!preview) {
+        for (QList<CBbDirItem> &list : children)
+            std::stable_sort(list.begin(), list.end(), ComesBefore);
+    }
     const std::function<void(QTreeWidgetItem *, int, const QString &)> addChildren =
         [&](QTreeWidgetItem *under, int number, const QString &subNo) {
             for (const CBbDirItem &child : children.value(ParentKey(number, subNo))) {
                 const QString text = QStringLiteral("(%1)%2").arg(LastLevel(child.sSubNo), child.sNa);
-                addChildren(AddItem(under, text, ChildImage), number, child.sSubNo);
+                QTreeWidgetItem *item = AddItem(under, text, ChildImage);
+                addChildren(item, number, child.sSubNo);
+                if (preview)
+                    item->setExpanded(true);
             }
         };
     for (const CBbDirItem &parent : std::as_const(parents)) {
         QTreeWidgetItem *item = AddItem(root, QStringLiteral("(%1)%2").arg(parent.nNo).arg(parent.sNa), ReportImage);
         addChildren(item, parent.nNo, QString());
+        if (preview)
+            item->setExpanded(true);
     }
-    SelectPath(false);
-    setEnabled(true);
-    setFocus();
 }
 
-void CTqbbTree::SelectPath(bool exact)
+bool CTqbbTree::SelectPath(const QStringList &path)
+{
+    m_remembered = path;
+    return SelectPath(true);
+}
+
+bool CTqbbTree::SelectPath(bool exact)
 {
     QTreeWidgetItem *root = topLevelItem(0);
     if (!root)
-        return;
+        return false;
     root->setExpanded(true);
     QTreeWidgetItem *item = root->child(0);
     if (!item)
-        return;
+        return false;
     QTreeWidgetItem *parent = root;
     int index = 0;
+    bool found = true;
     const qsizetype levels = m_remembered.size();
     for (qsizetype level = 0; level < levels; ++level) {
         const int wanted = m_remembered[level].toInt();
@@ -237,7 +268,7 @@ void CTqbbTree::SelectPath(bool exact)
             QTreeWidgetItem *next = parent->child(index + 1);
             if (!next || (!exact && wanted < number)) {
                 setCurrentItem(item);
-                return;
+                return false;
             }
             item = next;
             ++index;
@@ -250,10 +281,17 @@ void CTqbbTree::SelectPath(bool exact)
             item = item->child(0);
             index = 0;
         } else if (!exact) {
+            found = false;
             break;
+        } else {
+            // A level below a table without child tables is looked for
+            // among its siblings: whatever matches there is not the path's.
+            found = false;
         }
     }
     setCurrentItem(item);
+    scrollToItem(item);
+    return found;
 }
 
 int CTqbbTree::GetItemPath(QStringList &path, QTreeWidgetItem *item)

@@ -12,9 +12,12 @@
 // only refresh it (and use help and the calculator); other operators need
 // the module's rights for the group and exchange commands. Paths are those
 // of BbTreePath. The tree is rebuilt from the database on every fill and
-// selects the remembered path afterwards. GUI thread only.
+// selects the remembered path afterwards. A derived tree may show other
+// entries in the same way (the exchange dialog's preview of a load).
+// GUI thread only.
 #pragma once
 
+#include "CBbDirItem.h"
 #include "toolkit/lists/CTqTreeCtrl.h"
 
 class CDatabase;
@@ -29,14 +32,19 @@ public:
 
     // Works on the application's open year database.
     explicit CTqbbTree(QWidget *parent = nullptr);
+    // Works on the given year database.
+    CTqbbTree(CDatabase *database, QWidget *parent);
 
     // Rebuilds every item and selects the remembered path.
     void FillTree();
     // The item to select after the next fill.
     void RememberPath(const QStringList &path) { m_remembered = path; }
     // Selects the item of the remembered path; without `exact` a path that
-    // is gone leaves the selection on the next sibling, or the last.
-    void SelectPath(bool exact);
+    // is gone leaves the selection on the next sibling, or the last (with
+    // it, on the last sibling). True when the path's own item is selected.
+    bool SelectPath(bool exact);
+    // Remembers the path and selects it, looking at every sibling.
+    bool SelectPath(const QStringList &path);
 
     // Command 43112: fills again, keeping the selection.
     void OnRefresh();
@@ -69,16 +77,29 @@ public:
 
 protected:
     CDatabase *Database() const { return m_pDatabase; }
+    // The directory entries to show, in any order (each child table goes
+    // under its parent): here every entry of the database.
+    virtual CBbDirItemArray ReadEntries();
+    // A preview shows its entries in their own order, every level expanded,
+    // and leaves the focus where it is; the report tree sorts child tables
+    // by number.
+    virtual bool IsPreview() const { return false; }
+    // True while the items are being rebuilt (the selection changes then
+    // mean nothing).
+    bool IsFilling() const { return m_bFilling; }
+    // The selected item's report number and sub-number; false for the root
+    // or no selection.
+    bool SelectedTable(int &number, QString &subNo);
+    static bool IsAdministrator();
 
 private:
     void AddCommands();
     QTreeWidgetItem *AddItem(QTreeWidgetItem *parent, const QString &text, int image);
+    // The entries under the root, level by level.
+    void InsertEntries(QTreeWidgetItem *root, const CBbDirItemArray &entries);
     // The selected report's header when it can be read and its modify
     // password, if any, was given.
     bool UnlockSelected(int &number, QString &subNo);
-    // The selected item's report number and sub-number; false for the root
-    // or no selection.
-    bool SelectedTable(int &number, QString &subNo);
     // Fills again with the item of `path` selected.
     void FillShowing(const QStringList &path);
     void RunExchange(int mode);
@@ -86,4 +107,5 @@ private:
 
     CDatabase *m_pDatabase;
     QStringList m_remembered;
+    bool m_bFilling = false;
 };

@@ -192,6 +192,7 @@ TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
               (QStringList{QStringLiteral("我的报表"), QStringLiteral(" (5)报表5"), QStringLiteral("  (7)西城供电所"),
                            QStringLiteral(" (8)报表10")}))
         << "report 6 is not there: its row is not loaded";
+    EXPECT_TRUE(dialog.Tree()->topLevelItem(0)->child(0)->isExpanded()) << "a preview shows every level";
     auto rowImage = [&](int row) {
         return dialog.List()->CurrentView()->model()->index(row, 0).data(CListItemModel::ImageRole).toInt();
     };

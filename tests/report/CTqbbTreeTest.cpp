@@ -86,19 +86,20 @@ TEST_F(CTqbbTreeDb, TheRememberedPathIsSelectedOrElseTheNextSiblingOrTheLast)
         const char *subNo;
         bool exact;
         const char *selected;
+        bool found;
     } cases[] = {
-        {5, "2\\2", false, "(2)下旬"},
-        {5, "", false, "(5)月报"},
-        {5, "3", false, "(10)十月"},  // gone: the first greater number
-        {5, "11", false, "(10)十月"}, // gone: the last
-        {4, "", false, "(5)月报"},
-        {5, "2\\7", true, "(2)下旬"},
+        {5, "2\\2", false, "(2)下旬", true},
+        {5, "", false, "(5)月报", true},
+        {5, "3", false, "(10)十月", false},  // gone: the first greater number
+        {5, "11", false, "(10)十月", false}, // gone: the last
+        {4, "", false, "(5)月报", false},
+        {5, "10", true, "(10)十月", true},
+        {5, "2\\7", true, "(2)下旬", false},
     };
     for (const auto &c : cases) {
         Remember(c.number, QString::fromUtf8(c.subNo));
         tree.FillTree();
-        if (c.exact)
-            tree.SelectPath(true);
+        EXPECT_EQ(tree.SelectPath(c.exact), c.found) << c.number << " " << c.subNo;
         EXPECT_EQ(Selected(), QString::fromUtf8(c.selected)) << c.number << " " << c.subNo;
     }
     QStringList path;
