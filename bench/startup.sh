@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Start-up to the first dialog on the embedded data source, beside a minimal
 # Qt dialog (bench/startup/minimal_dialog.cpp). Both programs end as soon as
-# their first dialog is painted (TQ_EXIT_AT_FIRST_DIALOG); each is started
-# RUNS times (default 20) after one warm-up run, and the medians of the wall
-# time and of the peak memory are printed with their ratio, and the fastest
-# runs too (the figure least touched by other work on the machine).
+# their first dialog is painted (TQ_EXIT_AT_FIRST_DIALOG). After one warm-up
+# start of each, they are started RUNS times (default 20) in pairs, the
+# order swapped from pair to pair, so that both see the same load of the
+# machine. Printed: the medians and the fastest runs of the wall time and of
+# the peak memory, the ratios of the medians and of the fastest runs, and the
+# median of the ratios within the pairs (the figure least moved by load that
+# comes and goes), with the machine's load average.
 #
 # Needs the release build (scripts/build.sh release). Runs under the display
 # it is given, else under a virtual one (xvfb-run); QT_QPA_PLATFORM=offscreen
@@ -29,7 +32,7 @@ folder=$(mktemp -d /tmp/tq-startup.XXXXXX)
 trap 'rm -rf "$folder"' EXIT
 export TQ_PROGRAM_FOLDER=$folder TQ_EXIT_AT_FIRST_DIALOG=1
 
-# Prints "<milliseconds> <peak KiB>" for one start of the program.
+# Prints "<microseconds> <peak KiB>" for one start of the program.
 one_run() {
     local start end
     start=$(date +%s%N)
@@ -38,31 +41,45 @@ one_run() {
     echo "$(( (end - start) / 1000 )) $(cat "$folder/rss")"
 }
 
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+one_run "$peer" >/dev/null
+one_run "$program" >/dev/null
+for pair in $(seq "$runs"); do
+    if (( pair % 2 )); then
+        peer_run=$(one_run "$peer")
+        program_run=$(one_run "$program")
+    else
+        program_run=$(one_run "$program")
+        peer_run=$(one_run "$peer")
+    fi
+    echo "$peer_run $program_run"
+done >"$folder/pairs"
+load_after=$(cut -d' ' -f1 /proc/loadavg)
+
+# Columns of a pair: peer time, peer memory, program time, program memory.
+awk -v load="$load_before-$load_after" -v cores="$(nproc)" '
+function median(values, n,    i, j, t, sorted) {
+    for (i = 1; i <= n; i++) sorted[i] = values[i]
+    for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
+            t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+        }
+    return (n % 2) ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
 }
-
-fastest() {
-    sort -n | head -n 1
+function least(values, n,    i, m) {
+    m = values[1]
+    for (i = 2; i <= n; i++) if (values[i] < m) m = values[i]
+    return m
 }
-
-measure() {
-    one_run "$1" >/dev/null
-    for _ in $(seq "$runs"); do one_run "$1"; done >"$folder/runs"
-    time_us=$(cut -d' ' -f1 "$folder/runs" | median)
-    best_us=$(cut -d' ' -f1 "$folder/runs" | fastest)
-    rss_kib=$(cut -d' ' -f2 "$folder/runs" | median)
+{
+    pt[NR] = $1; pm[NR] = $2; t[NR] = $3; m[NR] = $4; r[NR] = $3 / $1
 }
-
-measure "$peer"
-peer_us=$time_us peer_best=$best_us peer_kib=$rss_kib
-measure "$program"
-program_us=$time_us program_best=$best_us program_kib=$rss_kib
-
-awk -v pt="$peer_us" -v pb="$peer_best" -v pm="$peer_kib" \
-    -v t="$program_us" -v b="$program_best" -v m="$program_kib" 'BEGIN {
+END {
+    n = NR
     printf "%-16s %12s %12s %12s\n", "", "median (ms)", "fastest (ms)", "memory (MiB)"
-    printf "%-16s %12.1f %12.1f %12.1f\n", "minimal dialog", pt / 1000, pb / 1000, pm / 1024
-    printf "%-16s %12.1f %12.1f %12.1f\n", "program", t / 1000, b / 1000, m / 1024
-    printf "ratio %.2f (fastest %.2f), %.1f MiB more\n", t / pt, b / pb, (m - pm) / 1024
-}'
+    printf "%-16s %12.1f %12.1f %12.1f\n", "minimal dialog", median(pt, n) / 1000, least(pt, n) / 1000, median(pm, n) / 1024
+    printf "%-16s %12.1f %12.1f %12.1f\n", "program", median(t, n) / 1000, least(t, n) / 1000, median(m, n) / 1024
+    printf "ratio %.2f (fastest %.2f, median within pairs %.2f), %.1f MiB more\n",
+        median(t, n) / median(pt, n), least(t, n) / least(pt, n), median(r, n), (median(m, n) - median(pm, n)) / 1024
+    printf "%d pairs, load average %s on %d cores\n", n, load, cores
+}' "$folder/pairs"
