@@ -1,6 +1,5 @@
 #include "IconTheme.h"
 
-#include <QIcon>
 #include <QStandardPaths>
 
 namespace {
@@ -25,4 +24,15 @@ void IconTheme::install()
     const QString theme = QIcon::themeName();
     if (theme.isEmpty() || theme == QLatin1String("hicolor"))
         QIcon::setThemeName(kFallbackTheme);
+}
+
+QIcon IconTheme::windowIcon(const QString &name, const QString &fallback)
+{
+    const QIcon themed = QIcon::fromTheme(name, QIcon::fromTheme(fallback));
+    QIcon icon;
+    for (const QSize &size : themed.availableSizes()) {
+        if (size.width() <= kLargestWindowIcon && size.height() <= kLargestWindowIcon)
+            icon.addPixmap(themed.pixmap(size, 1.0));
+    }
+    return icon.isNull() ? themed : icon;
 }

@@ -30,7 +30,7 @@ constexpr int kStateGroup = 1201;
 // then the theme's spreadsheet.
 QIcon ProgramIcon(const QString &internalName)
 {
-    return QIcon::fromTheme(internalName.toLower(), QIcon::fromTheme(QStringLiteral("x-office-spreadsheet")));
+    return IconTheme::windowIcon(internalName.toLower(), QStringLiteral("x-office-spreadsheet"));
 }
 
 // Command-line requests of the shell other than opening a file.
