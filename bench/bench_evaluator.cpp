@@ -5,7 +5,13 @@
 // evaluating it per row with its variables bound. Two formulas without a
 // peer (texts and money) show the functions of our own. Each evaluation
 // gives the value's text, as callers store it.
+//
+// Each benchmark starts with the vector registers' upper halves cleared
+// (ClearVectorState): left in use by what ran before (Qt's hashing of the
+// formula as it is compiled), they slow the C library's sin and log
+// several times, which would charge one side for the other's leftovers.
 #include "eval/CCaculate.h"
+#include "util/VectorState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +109,7 @@ void evaluateOurs(benchmark::State &state, const char *formula)
         state.SkipWithError("the formula fails");
         return;
     }
+    ClearVectorState();
     int row = 0;
     for (auto _ : state) {
         calc.SetRow(row);
@@ -126,6 +133,7 @@ void evaluateMuParser(benchmark::State &state, const char *formula)
     parser.DefineVar("c", &variables[2]);
     parser.SetExpr(formula);
     double value = 0.0;
+    ClearVectorState();
     int row = 0;
     for (auto _ : state) {
         for (int k = 0; k < 3; ++k)

@@ -8,15 +8,9 @@
 #include "GbkText.h"
 #include "LeadingNumber.h"
 
-#include <algorithm>
 #include <atomic>
 
 namespace {
-
-bool isArgBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
 
 quint64 newVariablesKey()
 {
@@ -33,33 +27,42 @@ CCaculate::CCaculate()
 
 bool CCaculate::Evaluate(QString &value, int &type, const QString &expression)
 {
-    CaculateValue result;
-    const bool ok = Evaluate(result, expression);
-    result.writeText(value);
-    type = result.type();
-    return ok;
+    bool ok = true;
+    const CaculateProgram *program = start(expression, ok);
+    if (program && CaculateMachine::run(*this, *program, value, type))
+        return true;
+    CaculateValue().writeText(value);
+    type = kNumber;
+    return !program && ok;
 }
 
 bool CCaculate::Evaluate(CaculateValue &value, const QString &expression)
 {
     value = CaculateValue();
+    bool ok = true;
+    const CaculateProgram *program = start(expression, ok);
+    return program ? CaculateMachine::run(*this, *program, value) : ok;
+}
+
+const CaculateProgram *CCaculate::start(const QString &expression, bool &ok)
+{
     m_strComment.clear();
     m_nFoundPrefix = 0;
     m_nError = 0;
+    ok = true;
     if (expression.isEmpty())
-        return true;
+        return nullptr;
     const CaculateProgram *program = compiled(expression);
-    if (m_bPreprocess) {
-        m_strComment = program->comment;
-        if (program->preprocessError != 0) {
-            m_nError = program->preprocessError;
-            return false;
-        }
-        m_nFoundPrefix = program->prefix;
-        if (m_bMatchPrefix && m_nFoundPrefix != m_nWantedPrefix)
-            return true;
+    if (!m_bPreprocess)
+        return program;
+    m_strComment = program->comment;
+    if (program->preprocessError != 0) {
+        m_nError = program->preprocessError;
+        ok = false;
+        return nullptr;
     }
-    return CaculateMachine::run(*this, *program, value);
+    m_nFoundPrefix = program->prefix;
+    return m_bMatchPrefix && m_nFoundPrefix != m_nWantedPrefix ? nullptr : program;
 }
 
 // A caller that evaluates one formula row after row passes the same text:
@@ -175,7 +178,7 @@ bool CCaculate::callFunction(const CaculateCall &call, CaculateValue &value)
 
 int CCaculate::CountArgs(const QString &args)
 {
-    if (std::all_of(args.begin(), args.end(), isArgBlank))
+    if (CaculateCall::isBlank(args))
         return 0;
     return int(CaculateCall::commas(args).size()) + 1;
 }
@@ -246,17 +249,13 @@ bool CCaculate::EvaluateArg(const QString &args, int index, QString &value, int 
     return ok;
 }
 
-// The arguments of the call being answered are compiled already.
+// The arguments of the call being answered are compiled already; one
+// that does not exist is the empty number.
 bool CCaculate::evaluateArg(const QString &args, int index, CaculateValue &value)
 {
-    if (m_pCall && args.constData() == m_pCall->args().constData() && args.size() == m_pCall->args().size())
-        return EvaluateArg(*m_pCall, index, value);
-    return EvaluatePart(GetArg(args, index), value);
-}
-
-bool CCaculate::EvaluateArg(const CaculateCall &call, int index, CaculateValue &value)
-{
-    const CaculateProgram *program = call.program(index);
+    if (!m_pCall || args.constData() != m_pCall->args().constData() || args.size() != m_pCall->args().size())
+        return EvaluatePart(GetArg(args, index), value);
+    const CaculateProgram *program = m_pCall->program(index);
     if (!program) {
         value = CaculateValue();
         return true;
@@ -268,18 +267,6 @@ bool CCaculate::EvaluateNumberArg(const QString &args, int index, double &number
 {
     CaculateValue value;
     return evaluateArg(args, index, value) && TakeNumber(value, number);
-}
-
-// A constant argument, as most numbers in a call are, is read in place.
-bool CCaculate::EvaluateNumberArg(const CaculateCall &call, int index, double &number)
-{
-    const CaculateProgram *program = call.program(index);
-    if (program && program->isConstant) {
-        const CaculateValue *constant = nullptr;
-        return CaculateMachine::constant(*this, *program, constant) && TakeNumber(*constant, number);
-    }
-    CaculateValue value;
-    return EvaluateArg(call, index, value) && TakeNumber(value, number);
 }
 
 // Runs a part at one level deeper than the step that asks for it; what

@@ -7,15 +7,17 @@
 // that the evaluator does not know itself. Every value is a text with a
 // type (kNumber or kText). A formula is compiled once per text and thread
 // (CaculateCache) and run with its numbers kept as doubles, each rounded
-// at every step exactly as its text would read back (CaculateDecimal).
+// at every step exactly as its text would read back (CaculateDecimal);
+// a text is written only where it is needed, into buffers that are used
+// again from row to row.
 //
 // Variables and unknown functions go to virtual operations that
 // subclasses fill. A variable name is resolved once per evaluator
 // (FindVariable gives a slot) and its value asked per evaluation
 // (GetVariable), so a subclass can hand out new values per row without
 // looking names up again. Parts of a formula evaluated on their own
-// (function arguments, variable formulas) run in this same object, one
-// inside the other (see PartDepth).
+// (function arguments that ask these operations, variable formulas) run
+// in this same object, one inside the other (see PartDepth).
 //
 // One object serves one evaluation at a time; Evaluate is not to be called
 // from inside an evaluation (hooks use EvaluatePart). Nesting (brackets,
@@ -117,10 +119,8 @@ public:
     bool EvaluatePart(const QString &text, CaculateValue &value, bool preprocess = false);
     // An argument that does not exist evaluates as the empty number.
     bool EvaluateArg(const QString &args, int index, QString &value, int &type);
-    bool EvaluateArg(const CaculateCall &call, int index, CaculateValue &value);
     // EvaluateArg for an argument that must be a number (ErrType else).
     bool EvaluateNumberArg(const QString &args, int index, double &number);
-    bool EvaluateNumberArg(const CaculateCall &call, int index, double &number);
 
     // Preprocessing of formulas that carry comments and a pass prefix.
     // Removes "//" and the rest of the text unless it lies in a quoted
@@ -165,6 +165,9 @@ protected:
 private:
     friend class CaculateMachine;
 
+    // Starts an evaluation: the program to run, or null when the outcome
+    // is known without running one (`ok`).
+    const CaculateProgram *start(const QString &expression, bool &ok);
     // The program of the formula, kept for the next evaluation of it.
     const CaculateProgram *compiled(const QString &expression);
     bool callFunction(const CaculateCall &call, CaculateValue &value);

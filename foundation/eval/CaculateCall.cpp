@@ -3,33 +3,12 @@
 #include "CaculateCompiler.h"
 #include "CaculateProgram.h"
 
-namespace {
-
-bool isBlankText(QStringView text)
-{
-    for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
-            return false;
-    return true;
-}
-
-} // namespace
-
-CaculateCall::CaculateCall(const QString &name, const QString &args, CaculateFunction builtIn, int offset)
+CaculateCall::CaculateCall(const QString &name, const QString &args, int offset)
     : m_name(name)
     , m_args(args)
-    , m_builtIn(builtIn)
 {
-    const QList<qsizetype> separators = commas(args);
-    qsizetype first = 0;
-    for (qsizetype i = 0; i <= separators.size(); ++i) {
-        const qsizetype last = i == separators.size() ? args.size() : separators[i];
-        const QString text = args.mid(first, last - first);
-        m_blank.push_back(isBlankText(text));
+    for (const QString &text : split(args))
         m_programs.push_back(CaculateCompiler::compilePart(text, offset));
-        first = last + 1;
-    }
-    m_count = separators.isEmpty() && m_blank.front() ? 0 : int(separators.size()) + 1;
 }
 
 CaculateCall::CaculateCall(CaculateCall &&) noexcept = default;
@@ -62,4 +41,29 @@ QList<qsizetype> CaculateCall::commas(const QString &args)
             found.append(i);
     }
     return found;
+}
+
+QStringList CaculateCall::split(const QString &args)
+{
+    QStringList texts;
+    qsizetype first = 0;
+    for (const qsizetype comma : commas(args)) {
+        texts.append(args.mid(first, comma - first));
+        first = comma + 1;
+    }
+    texts.append(args.mid(first));
+    return texts;
+}
+
+int CaculateCall::count(const QStringList &arguments)
+{
+    return arguments.size() == 1 && isBlank(arguments.front()) ? 0 : int(arguments.size());
+}
+
+bool CaculateCall::isBlank(QStringView text)
+{
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            return false;
+    return true;
 }

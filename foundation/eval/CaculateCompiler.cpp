@@ -1,9 +1,11 @@
 #include "CaculateCompiler.h"
 
 #include "CCaculate.h"
+#include "CaculateCallCompiler.h"
 #include "CaculateDecimal.h"
 #include "CaculateFunctions.h"
 #include "CaculatePreprocessor.h"
+#include "CaculateProgramBuilder.h"
 #include "LeadingNumber.h"
 
 #include <algorithm>
@@ -68,6 +70,17 @@ private:
     int &m_depth;
 };
 
+std::unique_ptr<CaculateProgram> compileText(const QString &text, int offset, std::unique_ptr<CaculateProgram> program)
+{
+    CaculateProgramBuilder builder(*program, offset);
+    CaculateCompiler(text, builder, 0).run();
+    builder.finish();
+    program->weight = text.size();
+    for (const CaculateCall &call : program->calls)
+        program->weight += call.weight();
+    return program;
+}
+
 } // namespace
 
 std::unique_ptr<CaculateProgram> CaculateCompiler::compile(const QString &text, bool preprocess)
@@ -77,22 +90,20 @@ std::unique_ptr<CaculateProgram> CaculateCompiler::compile(const QString &text, 
     QString stripped = text;
     auto program = std::make_unique<CaculateProgram>();
     program->preprocessError = CaculatePreprocessor::run(stripped, program->comment, program->prefix);
-    if (program->preprocessError == 0)
-        CaculateCompiler(stripped, 0, *program).run();
-    return program;
+    if (program->preprocessError != 0)
+        return program;
+    return compileText(stripped, 0, std::move(program));
 }
 
 std::unique_ptr<CaculateProgram> CaculateCompiler::compilePart(const QString &text, int offset)
 {
-    auto program = std::make_unique<CaculateProgram>();
-    CaculateCompiler(text, offset, *program).run();
-    return program;
+    return compileText(text, offset, std::make_unique<CaculateProgram>());
 }
 
-CaculateCompiler::CaculateCompiler(const QString &text, int offset, CaculateProgram &program)
+CaculateCompiler::CaculateCompiler(const QString &text, CaculateProgramBuilder &builder, int shift)
     : m_scanner(text)
-    , m_program(program)
-    , m_offset(offset)
+    , m_builder(builder)
+    , m_shift(shift)
 {
 }
 
@@ -100,15 +111,9 @@ CaculateCompiler::CaculateCompiler(const QString &text, int offset, CaculateProg
 void CaculateCompiler::run()
 {
     if (m_scanner.isEmpty())
-        push(CaculateValue());
+        m_builder.push(CaculateValue());
     else if (advance())
         logical();
-    const std::vector<CaculateProgram::Instruction> &code = m_program.code;
-    m_program.isConstant = !code.empty() && code.back().step == Step::Push
-                           && (code.size() == 1 || (code.size() == 2 && code.front().step == Step::Depth));
-    m_program.weight += m_scanner.size();
-    for (const CaculateCall &call : m_program.calls)
-        m_program.weight += call.weight();
 }
 
 bool CaculateCompiler::logical()
@@ -136,23 +141,30 @@ bool CaculateCompiler::multiplicative()
 // operand after it.
 bool CaculateCompiler::binaryLevel(bool (*accepts)(Op), bool (CaculateCompiler::*operand)())
 {
+    const int start = m_builder.position();
     if (!(this->*operand)())
         return false;
-    while (accepts(m_scanner.op()))
+    while (accepts(m_scanner.op())) {
         if (!combine(operand))
             return false;
+        m_builder.fold(start);
+    }
     return true;
 }
 
 // Right-associative: 2^3^2 is 2^9. Each "^" nests one level deeper.
 bool CaculateCompiler::power()
 {
+    const int start = m_builder.position();
     if (!unary())
         return false;
     if (m_scanner.op() != Op::Power)
         return true;
     const Level level(m_depth);
-    return enterLevel() && combine(&CaculateCompiler::power);
+    if (!enterLevel() || !combine(&CaculateCompiler::power))
+        return false;
+    m_builder.fold(start);
+    return true;
 }
 
 bool CaculateCompiler::combine(bool (CaculateCompiler::*operand)())
@@ -160,7 +172,7 @@ bool CaculateCompiler::combine(bool (CaculateCompiler::*operand)())
     const Op op = m_scanner.op();
     if (!advance() || !(this->*operand)())
         return false;
-    add(Step::Binary, 0, char16_t(op));
+    m_builder.add(Step::Binary, 0, char16_t(op));
     return true;
 }
 
@@ -172,9 +184,11 @@ bool CaculateCompiler::unary()
     const QChar op = m_scanner.token().front();
     if (op != u'+' && op != u'-' && op != u'!')
         return primary();
+    const int start = m_builder.position();
     if (!advance() || !primary())
         return false;
-    add(Step::Unary, 0, op.unicode());
+    m_builder.add(Step::Unary, 0, op.unicode());
+    m_builder.fold(start);
     return true;
 }
 
@@ -186,10 +200,10 @@ bool CaculateCompiler::primary()
             return bracketed();
         return fail(CCaculate::ErrSymbol);
     case CaculateScanner::Number:
-        push(numberConstant(m_scanner.token()));
+        m_builder.push(numberConstant(m_scanner.token()));
         return advance();
     case CaculateScanner::Text:
-        push(CaculateValue::fromText(m_scanner.token(), CCaculate::kText));
+        m_builder.push(CaculateValue::fromText(m_scanner.token(), CCaculate::kText));
         return advance();
     case CaculateScanner::Function:
         return functionCall() && advance();
@@ -198,12 +212,12 @@ bool CaculateCompiler::primary()
     }
     // The end of the text is the empty number: 1+ gives 1.
     if (m_scanner.atEnd()) {
-        push(CaculateValue());
+        m_builder.push(CaculateValue());
         return true;
     }
     if (m_scanner.token().startsWith(u'#'))
         return variable() && advance();
-    push(CaculateValue::fromText(m_scanner.token(), CCaculate::kText));
+    m_builder.push(CaculateValue::fromText(m_scanner.token(), CCaculate::kText));
     return advance();
 }
 
@@ -222,15 +236,18 @@ bool CaculateCompiler::variable()
     const QString &name = m_scanner.token();
     if (!isName(QStringView(name).mid(1)))
         return fail(CCaculate::ErrIllegalName);
-    const auto known = std::find_if(m_program.variables.begin(), m_program.variables.end(),
+    std::vector<CaculateProgram::Variable> &variables = m_builder.program().variables;
+    const auto known = std::find_if(variables.begin(), variables.end(),
                                     [&](const CaculateProgram::Variable &v) { return v.name == name; });
-    const int index = int(known - m_program.variables.begin());
-    if (known == m_program.variables.end())
-        m_program.variables.push_back({name});
-    add(Step::Variable, index);
+    const int index = int(known - variables.begin());
+    if (known == variables.end())
+        variables.push_back({name});
+    m_builder.add(Step::Variable, index, 0, depth());
     return true;
 }
 
+// A built-in function is compiled in place and always leaves one value
+// (or fails); what it computes from constants alone is computed now.
 bool CaculateCompiler::functionCall()
 {
     const QString &call = m_scanner.token();
@@ -241,20 +258,24 @@ bool CaculateCompiler::functionCall()
     if (!isName(name))
         return fail(CCaculate::ErrIllegalName);
     const QString args = call.mid(open + 1, call.size() - open - 2);
-    m_program.calls.emplace_back(name, args, CaculateFunctions::find(name), m_offset + m_depth);
-    add(Step::Call, int(m_program.calls.size()) - 1);
+    if (const CaculateFunctions::Compile compile = CaculateFunctions::find(name)) {
+        const int start = m_builder.position();
+        const int height = m_builder.height();
+        CaculateCallCompiler compiler(m_builder, args, depth());
+        compile(compiler);
+        m_builder.setHeight(height + 1);
+        m_builder.fold(start);
+        return true;
+    }
+    std::vector<CaculateCall> &calls = m_builder.program().calls;
+    calls.emplace_back(name, args, m_builder.nesting() + depth());
+    m_builder.add(Step::Call, int(calls.size()) - 1, 0, depth());
     return true;
 }
 
 bool CaculateCompiler::enterLevel()
 {
-    if (m_offset + m_depth > CCaculate::kMaxNesting)
-        return fail(CCaculate::ErrNesting);
-    if (m_depth > m_checkedDepth) {
-        m_checkedDepth = m_depth;
-        add(Step::Depth, m_depth);
-    }
-    return true;
+    return m_builder.checkDepth(depth());
 }
 
 bool CaculateCompiler::advance()
@@ -265,17 +286,6 @@ bool CaculateCompiler::advance()
 
 bool CaculateCompiler::fail(int error)
 {
-    add(Step::Fail, error);
+    m_builder.fail(error);
     return false;
-}
-
-void CaculateCompiler::add(CaculateProgram::Step step, int operand, char16_t op)
-{
-    m_program.code.push_back({step, op, m_depth, operand});
-}
-
-void CaculateCompiler::push(const CaculateValue &constant)
-{
-    m_program.constants.push_back(constant);
-    add(Step::Push, int(m_program.constants.size()) - 1);
 }

@@ -5,16 +5,22 @@
 //
 // The program takes the steps in the order in which the evaluator reads
 // and computes: the right operand and the token after it are read before
-// an operator applies, so an error in that token comes first. The
-// arguments of every call are compiled with it. Nesting past
-// CCaculate::kMaxNesting always fails, so compiling stops there, which
-// bounds the compiler's own recursion. Stateless between calls.
+// an operator applies, so an error in that token comes first. A call of a
+// built-in function is compiled in place by the function's own rule
+// (CaculateCallCompiler), which compiles each argument text with a
+// compiler of its own into the same program, a level below the call;
+// operations on constants are done here once (CaculateProgramBuilder::
+// fold). The arguments of other functions get programs of their own.
+// Nesting past CCaculate::kMaxNesting always fails, so compiling stops
+// there, which bounds the compiler's own recursion.
 #pragma once
 
 #include "CaculateProgram.h"
 #include "CaculateScanner.h"
 
 #include <memory>
+
+class CaculateProgramBuilder;
 
 class CaculateCompiler
 {
@@ -26,10 +32,14 @@ public:
     // formula it stands in.
     static std::unique_ptr<CaculateProgram> compilePart(const QString &text, int offset);
 
-private:
-    CaculateCompiler(const QString &text, int offset, CaculateProgram &program);
-
+    // A text that stands `shift` levels below the start of the builder's
+    // program.
+    CaculateCompiler(const QString &text, CaculateProgramBuilder &builder, int shift);
+    // Writes the steps that evaluate the whole text, which leave one value
+    // where they succeed.
     void run();
+
+private:
     bool logical();
     bool comparison();
     bool additive();
@@ -48,12 +58,11 @@ private:
     bool enterLevel();
     bool advance();
     bool fail(int error);
-    void add(CaculateProgram::Step step, int operand, char16_t op = 0);
-    void push(const CaculateValue &constant);
+    // The depth of the current level below the start of the program.
+    int depth() const { return m_shift + m_depth; }
 
     CaculateScanner m_scanner;
-    CaculateProgram &m_program;
-    const int m_offset;
+    CaculateProgramBuilder &m_builder;
+    const int m_shift;
     int m_depth = 0;
-    int m_checkedDepth = 0;
 };

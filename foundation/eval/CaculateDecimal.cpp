@@ -261,3 +261,11 @@ int CaculateDecimal::roundedChars(double x, int minDecimals, int maxDecimals, do
     }
     return int(end - buffer);
 }
+
+double CaculateDecimal::roundedValue(double x, int minDecimals, int maxDecimals)
+{
+    char buffer[kLongest];
+    double value = 0.0;
+    roundedChars(x, minDecimals, maxDecimals, value, buffer);
+    return value;
+}

@@ -37,4 +37,5 @@ public:
     // reads back as.
     static QString roundedText(double x, int minDecimals, int maxDecimals, double &value);
     static int roundedChars(double x, int minDecimals, int maxDecimals, double &value, char *buffer);
+    static double roundedValue(double x, int minDecimals, int maxDecimals);
 };

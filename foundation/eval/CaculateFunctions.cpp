@@ -5,7 +5,6 @@
 #include "CaculateMathFunctions.h"
 #include "CaculateNumberFunctions.h"
 #include "CaculateTextFunctions.h"
-#include "util/NumberText.h"
 
 #include <QHash>
 
@@ -13,23 +12,23 @@
 
 namespace {
 
-QHash<QString, CaculateFunctions::Function> buildTable()
+QHash<QString, CaculateFunctions::Compile> buildTable()
 {
-    QHash<QString, CaculateFunctions::Function> table;
+    QHash<QString, CaculateFunctions::Compile> table;
     for (const QList<CaculateFunctions::Entry> &group :
          {CaculateMathFunctions::entries(), CaculateChoiceFunctions::entries(), CaculateTextFunctions::entries(),
           CaculateNumberFunctions::entries()}) {
         for (const CaculateFunctions::Entry &entry : group)
-            table.insert(QString::fromLatin1(entry.name), entry.function);
+            table.insert(QString::fromLatin1(entry.name), entry.compile);
     }
     return table;
 }
 
 } // namespace
 
-CaculateFunctions::Function CaculateFunctions::find(const QString &name)
+CaculateFunctions::Compile CaculateFunctions::find(const QString &name)
 {
-    static const QHash<QString, Function> table = buildTable();
+    static const QHash<QString, Compile> table = buildTable();
     return table.value(name, nullptr);
 }
 
@@ -39,31 +38,7 @@ bool CaculateFunctions::fail(CCaculate &calc, int error)
     return false;
 }
 
-bool CaculateFunctions::textArg(CCaculate &calc, const CaculateCall &call, int index, QString &text)
+int CaculateFunctions::truncated(const CaculateValue &value, int limit)
 {
-    CaculateValue value;
-    if (!calc.EvaluateArg(call, index, value))
-        return false;
-    text = value.plainText();
-    return true;
-}
-
-bool CaculateFunctions::intArg(CCaculate &calc, const CaculateCall &call, int index, int &number)
-{
-    CaculateValue value;
-    if (!calc.EvaluateArg(call, index, value))
-        return false;
-    if (!value.isNumber())
-        return fail(calc, CCaculate::ErrType);
-    number = value.leadingInt();
-    return true;
-}
-
-bool CaculateFunctions::truncatedArg(CCaculate &calc, const CaculateCall &call, int index, int limit, int &number)
-{
-    double x = 0.0;
-    if (!calc.EvaluateNumberArg(call, index, x))
-        return false;
-    number = int(std::trunc(qBound(double(-limit), x, double(limit))));
-    return true;
+    return int(std::trunc(qBound(double(-limit), value.number(), double(limit))));
 }

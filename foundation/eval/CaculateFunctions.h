@@ -1,37 +1,64 @@
 // The built-in functions of the expression evaluator, looked up by name
-// (exactly, case matters), and the argument helpers they share.
+// (exactly, case matters).
 //
-// A function receives its compiled call, evaluates each argument it needs
-// as a part of the formula (CCaculate::EvaluateArg), and writes its value;
-// on failure it sets the evaluator's m_nError and returns false. Names
-// that are no built-in function go to the evaluator's CallFunction.
-// Stateless.
+// Each function has a rule that compiles a call of it in place
+// (CaculateCallCompiler): the rule checks the count and presence of the
+// arguments as the function does, has each argument evaluated where the
+// function evaluates it, and applies the function's operation
+// (CaculateOperation) to their values; on failure an operation sets the
+// evaluator's m_nError and returns false. Names that are no built-in
+// function go to the evaluator's CallFunction. Stateless.
 #pragma once
 
-#include "CaculateCall.h"
+#include "CaculateProgram.h"
 
 #include <QList>
 #include <QString>
 
+class CaculateCallCompiler;
+
 class CaculateFunctions
 {
 public:
-    using Function = CaculateFunction;
+    using Compile = void (*)(CaculateCallCompiler &call);
     struct Entry
     {
         const char *name;
-        Function function;
+        Compile compile;
     };
 
-    // The built-in function of that name; null for any other name.
-    static Function find(const QString &name);
+    // The rule of the built-in function of that name; null for any other
+    // name.
+    static Compile find(const QString &name);
 
     // Helpers of the function groups.
     static bool fail(CCaculate &calc, int error);
-    // An argument as a text: a number becomes its number text.
-    static bool textArg(CCaculate &calc, const CaculateCall &call, int index, QString &text);
-    // A number argument read as "%d" reads it (2.9 gives 2).
-    static bool intArg(CCaculate &calc, const CaculateCall &call, int index, int &number);
-    // A number argument truncated toward zero into [-limit, limit].
-    static bool truncatedArg(CCaculate &calc, const CaculateCall &call, int index, int limit, int &number);
+    // A number truncated toward zero into [-limit, limit].
+    static int truncated(const CaculateValue &value, int limit);
+    // The rule of a function of one number argument.
+    template <CaculateOperation Operation>
+    static void compileOfNumber(CaculateCallCompiler &call);
+    // The rule of a function of one argument of any type.
+    template <CaculateOperation Operation>
+    static void compileOfValue(CaculateCallCompiler &call);
 };
+
+#include "CaculateCallCompiler.h"
+
+template <CaculateOperation Operation>
+void CaculateFunctions::compileOfNumber(CaculateCallCompiler &call)
+{
+    if (!call.checkCount(1, 1))
+        return;
+    call.numberArg(0);
+    call.apply(Operation);
+}
+
+template <CaculateOperation Operation>
+void CaculateFunctions::compileOfValue(CaculateCallCompiler &call)
+{
+    if (!call.checkCount(1, 1))
+        return;
+    call.arg(0);
+    call.apply(Operation);
+}

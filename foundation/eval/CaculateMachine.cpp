@@ -4,104 +4,169 @@
 #include "CaculateOperators.h"
 #include "CaculateProgram.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
 
 using Step = CaculateProgram::Step;
+using Instruction = CaculateProgram::Instruction;
 
-thread_local std::vector<CaculateValue> t_stack;
-thread_local int t_depth = 0;
+// iif takes a number within this of zero for false.
+constexpr double kTolerance = 1e-7;
+
+} // namespace
+
+struct CaculateMachine::ThreadState
+{
+    CaculateStack stack;
+    std::vector<OpenPart> parts;
+    int depth = 0;
+};
+
+namespace {
 
 // The thread's depth while a variable or a call evaluates its parts.
+template <class State>
 class DepthScope
 {
 public:
-    DepthScope(int base, int depth) : m_base(base) { t_depth = base + depth; }
-    ~DepthScope() { t_depth = m_base; }
+    DepthScope(State &thread, int base, int depth) : m_thread(thread), m_base(base) { thread.depth = base + depth; }
+    ~DepthScope() { m_thread.depth = m_base; }
     DepthScope(const DepthScope &) = delete;
     DepthScope &operator=(const DepthScope &) = delete;
 
 private:
+    State &m_thread;
     int m_base;
 };
 
 } // namespace
 
-CaculateMachine::CaculateMachine(CCaculate &calc, const CaculateProgram &program)
+CaculateMachine::ThreadState &CaculateMachine::thread()
+{
+    thread_local ThreadState state;
+    return state;
+}
+
+CaculateMachine::CaculateMachine(CCaculate &calc, const CaculateProgram &program, ThreadState &thread, int base)
     : m_calc(calc)
     , m_program(program)
-    , m_base(t_depth)
-    , m_bottom(t_stack.size())
+    , m_thread(thread)
+    , m_base(base)
+    , m_parts(thread.parts.size())
+    , m_frame(thread.stack, program.stackSize)
+    , m_top(m_frame.values())
 {
 }
 
-CaculateMachine::~CaculateMachine()
-{
-    t_stack.resize(m_bottom);
-}
-
-inline bool CaculateMachine::take(const CaculateProgram::Instruction &step)
-{
-    switch (step.step) {
-    case Step::Push:
-        t_stack.push_back(m_program.constants[size_t(step.operand)]);
-        return true;
-    case Step::Variable:
-        return variable(step);
-    case Step::Call:
-        return call(step);
-    case Step::Unary:
-        return done(CaculateOperators::applyUnary(QChar(step.op), t_stack.back()));
-    case Step::Binary:
-        return binary(CaculateScanner::Op(step.op));
-    case Step::Depth:
-        return m_base + step.operand <= CCaculate::kMaxNesting || fail(CCaculate::ErrNesting);
-    case Step::Fail:
-        return fail(step.operand);
-    }
-    return false;
-}
-
-inline bool CaculateMachine::binary(CaculateScanner::Op op)
-{
-    const size_t top = t_stack.size() - 1;
-    const int error = CaculateOperators::applyBinary(op, t_stack[top - 1], t_stack[top]);
-    t_stack.pop_back();
-    return done(error);
-}
-
-bool CaculateMachine::constant(CCaculate &calc, const CaculateProgram &program, const CaculateValue *&value)
-{
-    const CaculateProgram::Instruction &first = program.code.front();
-    if (first.step == Step::Depth && t_depth + first.operand > CCaculate::kMaxNesting) {
-        calc.m_nError = CCaculate::ErrNesting;
-        return false;
-    }
-    value = &program.constants[size_t(program.code.back().operand)];
-    return true;
-}
+CaculateMachine::~CaculateMachine() = default;
 
 bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, CaculateValue &result)
 {
-    if (program.isConstant) {
-        const CaculateValue *value = nullptr;
-        if (!constant(calc, program, value))
-            return false;
-        result = *value;
-        return true;
+    ThreadState &state = thread();
+    CaculateMachine machine(calc, program, state, state.depth);
+    const Instruction *code = program.code.data();
+    if (!machine.execute(code, code + program.code.size())) {
+        machine.abandonParts();
+        return false;
     }
-    CaculateMachine machine(calc, program);
-    for (const CaculateProgram::Instruction &step : program.code) {
-        if (!machine.take(step))
-            return false;
-    }
-    result = std::move(t_stack.back());
+    result = std::move(machine.m_top[-1]);
     return true;
 }
 
-// The slot of a name is found once per evaluator and kept in the program.
-bool CaculateMachine::variable(const CaculateProgram::Instruction &step)
+bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, QString &text, int &type)
+{
+    ThreadState &state = thread();
+    CaculateMachine machine(calc, program, state, state.depth);
+    const Instruction *code = program.code.data();
+    if (!machine.execute(code, code + program.code.size())) {
+        machine.abandonParts();
+        return false;
+    }
+    machine.m_top[-1].writeText(text);
+    type = machine.m_top[-1].type();
+    return true;
+}
+
+bool CaculateMachine::fold(const CaculateProgram &program, int begin, int end, CaculateValue &result)
+{
+    CCaculate scratch;
+    CaculateMachine machine(scratch, program, thread(), 0);
+    const Instruction *code = program.code.data();
+    if (!machine.execute(code + begin, code + end))
+        return false;
+    result = std::move(machine.m_top[-1]);
+    return true;
+}
+
+bool CaculateMachine::execute(const Instruction *step, const Instruction *end)
+{
+    using Op = CaculateScanner::Op;
+    CaculateValue *top = m_top;
+    for (; step != end; ++step) {
+        switch (step->step) {
+        case Step::Push:
+            *top++ = m_program.constants[size_t(step->operand)];
+            break;
+        case Step::Variable:
+            if (!variable(*step, *top))
+                return false;
+            ++top;
+            break;
+        case Step::Call:
+            if (!call(*step, *top))
+                return false;
+            ++top;
+            break;
+        case Step::Unary:
+            if (const int error = CaculateOperators::applyUnary(QChar(step->op), top[-1]))
+                return fail(error);
+            break;
+        case Step::Binary:
+            --top;
+            if (const int error = CaculateOperators::applyBinary(Op(step->op), top[-1], *top))
+                return fail(error);
+            break;
+        case Step::Depth:
+            if (m_base + step->operand > CCaculate::kMaxNesting)
+                return fail(CCaculate::ErrNesting);
+            break;
+        case Step::Fail:
+            return fail(step->operand);
+        case Step::ExpectNumber:
+            if (!top[-1].isNumber())
+                return fail(CCaculate::ErrType);
+            break;
+        case Step::Apply:
+            m_top = top;
+            if (!apply(*step))
+                return false;
+            top = m_top;
+            break;
+        case Step::Jump:
+            step += step->operand;
+            break;
+        case Step::JumpUnless:
+            --top;
+            if (!(std::fabs(top->number()) > kTolerance))
+                step += step->operand;
+            break;
+        case Step::EnterPart:
+            enterPart();
+            break;
+        case Step::LeavePart:
+            leavePart();
+            break;
+        }
+    }
+    m_top = top;
+    return true;
+}
+
+// The slot of a name is found once per evaluator and kept in the program;
+// the value starts as the empty number.
+bool CaculateMachine::variable(const Instruction &step, CaculateValue &value)
 {
     const CaculateProgram::Variable &name = m_program.variables[size_t(step.operand)];
     if (!m_keyKnown) {
@@ -114,24 +179,57 @@ bool CaculateMachine::variable(const CaculateProgram::Instruction &step)
     }
     if (name.slot < 0)
         return fail(CCaculate::ErrVariable);
-    CaculateValue value;
-    const DepthScope scope(m_base, step.depth);
-    if (!m_calc.GetVariable(name.slot, value))
-        return false;
-    t_stack.push_back(std::move(value));
-    return true;
+    value = CaculateValue();
+    const DepthScope scope(m_thread, m_base, step.depth);
+    return m_calc.GetVariable(name.slot, value);
 }
 
-bool CaculateMachine::call(const CaculateProgram::Instruction &step)
+bool CaculateMachine::call(const Instruction &step, CaculateValue &value)
 {
-    const CaculateCall &call = m_program.calls[size_t(step.operand)];
-    CaculateValue value;
-    const DepthScope scope(m_base, step.depth);
-    const bool ok = call.builtIn() ? call.builtIn()(m_calc, call, value) : m_calc.callFunction(call, value);
-    if (!ok)
-        return false;
-    t_stack.push_back(std::move(value));
-    return true;
+    const DepthScope scope(m_thread, m_base, step.depth);
+    return m_calc.callFunction(m_program.calls[size_t(step.operand)], value);
+}
+
+bool CaculateMachine::apply(const Instruction &step)
+{
+    const CaculateProgram::Application &application = m_program.applications[size_t(step.operand)];
+    const bool inPlace = application.constants >= 0;
+    CaculateValue *first = m_top - (inPlace ? 1 : application.count);
+    const CaculateValue *rest = inPlace ? &m_program.constants[size_t(application.constants)] : first + 1;
+    m_top = first + 1;
+    return application.operation(m_calc, *first, rest, application.count);
+}
+
+// An argument starts with no error and no comment, as a part evaluated on
+// its own does.
+void CaculateMachine::enterPart()
+{
+    m_thread.parts.push_back({std::exchange(m_calc.m_nError, 0), std::exchange(m_calc.m_strComment, QString())});
+    ++m_calc.m_nPartDepth;
+}
+
+// A part that succeeds changes neither the error nor the comment.
+void CaculateMachine::leavePart()
+{
+    const int depth = m_calc.m_nPartDepth--;
+    m_calc.LeavePart(depth);
+    OpenPart &part = m_thread.parts.back();
+    m_calc.m_nError = part.error;
+    m_calc.m_strComment.swap(part.comment);
+    m_thread.parts.pop_back();
+}
+
+// A part that fails leaves its error, and its comment when it has one.
+void CaculateMachine::abandonParts()
+{
+    while (m_thread.parts.size() > m_parts) {
+        const int depth = m_calc.m_nPartDepth--;
+        m_calc.LeavePart(depth);
+        OpenPart &part = m_thread.parts.back();
+        if (m_calc.m_strComment.isEmpty())
+            m_calc.m_strComment.swap(part.comment);
+        m_thread.parts.pop_back();
+    }
 }
 
 bool CaculateMachine::fail(int error)

@@ -1,13 +1,18 @@
-// Runs compiled formulas for an evaluator. Values wait on one stack per
-// thread, which the parts that run inside one another (arguments,
-// variable formulas) share; the nesting depth of the thread's evaluations
-// is counted here too, all evaluators together, since a variable whose
-// formula refers back to itself recurses through parts that no single
-// program can see. One object serves one run.
+// Runs compiled formulas for an evaluator over the thread's stack of
+// values (CaculateStack), each run in a frame of its own, so that the
+// parts that run inside one another (variable formulas, the arguments of
+// a subclass's functions) share the stack. The nesting depth of the
+// thread's evaluations is counted here too, all evaluators together,
+// since a variable whose formula refers back to itself recurses through
+// parts that no single program can see. The arguments of built-in
+// functions that run as parts (EnterPart to LeavePart) keep what the
+// evaluator had before them here, and give it back when they end, in
+// success or failure. One object serves one run.
 #pragma once
 
 #include "CaculateProgram.h"
 #include "CaculateScanner.h"
+#include "CaculateStack.h"
 
 class CCaculate;
 
@@ -17,27 +22,45 @@ public:
     // Runs the program at the thread's current depth. On failure the
     // evaluator's m_nError holds the reason.
     static bool run(CCaculate &calc, const CaculateProgram &program, CaculateValue &result);
-    // For a program that only gives a constant (CaculateProgram::isConstant):
-    // points `value` at it, or fails with ErrNesting past the bound.
-    static bool constant(CCaculate &calc, const CaculateProgram &program, const CaculateValue *&value);
+    // The same, giving the result's text and type.
+    static bool run(CCaculate &calc, const CaculateProgram &program, QString &text, int &type);
+    // Runs the steps [begin, end) of a program being compiled, which ask
+    // no hook and take no decision, at no depth, for the value they give.
+    static bool fold(const CaculateProgram &program, int begin, int end, CaculateValue &result);
 
 private:
-    CaculateMachine(CCaculate &calc, const CaculateProgram &program);
+    struct ThreadState;
+    // What the evaluator had before a part began.
+    struct OpenPart
+    {
+        int error;
+        QString comment;
+    };
+
+    CaculateMachine(CCaculate &calc, const CaculateProgram &program, ThreadState &thread, int base);
     ~CaculateMachine();
     CaculateMachine(const CaculateMachine &) = delete;
     CaculateMachine &operator=(const CaculateMachine &) = delete;
 
-    bool take(const CaculateProgram::Instruction &step);
-    bool binary(CaculateScanner::Op op);
-    bool variable(const CaculateProgram::Instruction &step);
-    bool call(const CaculateProgram::Instruction &step);
-    bool done(int error) { return error == 0 || fail(error); }
+    static ThreadState &thread();
+    // Runs the steps; the result is the value below `top`.
+    bool execute(const CaculateProgram::Instruction *step, const CaculateProgram::Instruction *end);
+    bool variable(const CaculateProgram::Instruction &step, CaculateValue &value);
+    bool call(const CaculateProgram::Instruction &step, CaculateValue &value);
+    bool apply(const CaculateProgram::Instruction &step);
+    void enterPart();
+    void leavePart();
+    // Ends the parts still open after a failure, innermost first.
+    void abandonParts();
     bool fail(int error);
 
     CCaculate &m_calc;
     const CaculateProgram &m_program;
+    ThreadState &m_thread;
     const int m_base;
-    const size_t m_bottom;
+    const size_t m_parts;
+    CaculateStack::Frame m_frame;
+    CaculateValue *m_top;
     quint64 m_key = 0;
     bool m_keyKnown = false;
 };

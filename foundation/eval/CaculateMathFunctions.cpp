@@ -2,6 +2,7 @@
 
 #include "CCaculate.h"
 #include "util/NumberText.h"
+#include "util/VectorState.h"
 
 #include <cmath>
 
@@ -15,28 +16,30 @@ constexpr double kDomainTolerance = 1e-6;
 
 enum class Domain { All, NotNegative };
 
-bool apply(CCaculate &calc, const CaculateCall &call, CaculateValue &value, Formula formula, Domain domain)
+bool apply(CCaculate &calc, CaculateValue &value, Formula formula, Domain domain)
 {
-    double x = 0.0;
-    if (!calc.CheckArgRange(call.count(), 1, 1) || !calc.EvaluateNumberArg(call, 0, x))
-        return false;
+    double x = value.number();
     if (domain == Domain::NotNegative) {
         if (x < -kDomainTolerance)
             return CaculateFunctions::fail(calc, CCaculate::ErrDomain);
         x = qMax(x, 0.0);
     }
+    ClearVectorState();
     const double y = formula(x);
     if (!std::isfinite(y))
         return CaculateFunctions::fail(calc, CCaculate::ErrDomain);
-    value = CaculateValue::fixed(y);
+    value.setFixed(y);
     return true;
 }
 
-template <Formula F, Domain D = Domain::All>
-bool math(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+template <Formula F, Domain D>
+bool math(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 {
-    return apply(calc, call, value, F, D);
+    return apply(calc, value, F, D);
 }
+
+template <Formula F, Domain D = Domain::All>
+constexpr CaculateFunctions::Compile rule = CaculateFunctions::compileOfNumber<math<F, D>>;
 
 double absOf(double x) { return std::fabs(x); }
 double positivePart(double x) { return (x + std::fabs(x)) / 2; }
@@ -59,20 +62,20 @@ double arcTangent(double x) { return std::atan(x); }
 QList<CaculateFunctions::Entry> CaculateMathFunctions::entries()
 {
     return {
-        {"abs", math<absOf>},
-        {"absz", math<positivePart>},
-        {"absf", math<negativePart>},
-        {"sign", math<signOf>},
-        {"sqrt", math<squareRoot, Domain::NotNegative>},
-        {"exp", math<exponential>},
-        {"ln", math<naturalLog, Domain::NotNegative>},
-        {"log", math<decimalLog, Domain::NotNegative>},
-        {"sin", math<sine>},
-        {"cos", math<cosine>},
-        {"tg", math<tangent>},
-        {"ctg", math<cotangent>},
-        {"arcsin", math<arcSine>},
-        {"arccos", math<arcCosine>},
-        {"arctg", math<arcTangent>},
+        {"abs", rule<absOf>},
+        {"absz", rule<positivePart>},
+        {"absf", rule<negativePart>},
+        {"sign", rule<signOf>},
+        {"sqrt", rule<squareRoot, Domain::NotNegative>},
+        {"exp", rule<exponential>},
+        {"ln", rule<naturalLog, Domain::NotNegative>},
+        {"log", rule<decimalLog, Domain::NotNegative>},
+        {"sin", rule<sine>},
+        {"cos", rule<cosine>},
+        {"tg", rule<tangent>},
+        {"ctg", rule<cotangent>},
+        {"arcsin", rule<arcSine>},
+        {"arccos", rule<arcCosine>},
+        {"arctg", rule<arcTangent>},
     };
 }

@@ -1,7 +1,6 @@
 #include "CaculateNumberFunctions.h"
 
 #include "CCaculate.h"
-#include "CaculateDecimal.h"
 #include "ChineseNumbers.h"
 
 #include <QDateTime>
@@ -15,74 +14,72 @@ using CF = CaculateFunctions;
 // num writes integers up to this magnitude.
 constexpr double kMaxNumeral = 1e18;
 
-bool answerText(const QString &text, int type, CaculateValue &value)
+// round(x, minimum, maximum): FormatNumber's decimals without separators.
+bool rounded(CCaculate &calc, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    value = CaculateValue::fromText(text, type);
+    const int limit = CaculateNumberFunctions::kMaxDecimals + 1;
+    const int minimum = count >= 2 ? CF::truncated(rest[0], limit) : 0;
+    const int maximum = count == 3 ? CF::truncated(rest[1], limit) : minimum;
+    if (qMax(minimum, maximum) > CaculateNumberFunctions::kMaxDecimals)
+        return CF::fail(calc, CCaculate::ErrDomain);
+    const double x = value.number();
+    if (!std::isfinite(x))
+        return CF::fail(calc, CCaculate::ErrNumber);
+    value.setRounded(x, minimum, maximum);
     return true;
 }
 
-// round(x, minimum, maximum): FormatNumber's decimals without separators.
-bool rounded(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+void compileRound(CaculateCallCompiler &call)
 {
-    double x = 0.0;
-    if (!calc.CheckArgRange(call.count(), 1, 3) || !calc.EvaluateNumberArg(call, 0, x))
-        return false;
-    const int n = call.count();
-    const int limit = CaculateNumberFunctions::kMaxDecimals + 1;
-    int minimum = 0;
-    if (n >= 2 && !CF::truncatedArg(calc, call, 1, limit, minimum))
-        return false;
-    int maximum = minimum;
-    if (n == 3 && !CF::truncatedArg(calc, call, 2, limit, maximum))
-        return false;
-    if (qMax(minimum, maximum) > CaculateNumberFunctions::kMaxDecimals)
-        return CF::fail(calc, CCaculate::ErrDomain);
-    if (!std::isfinite(x))
-        return CF::fail(calc, CCaculate::ErrNumber);
-    double number = 0.0;
-    const QString text = CaculateDecimal::roundedText(x, minimum, maximum, number);
-    value = CaculateValue::fromText(text, CCaculate::kNumber, number);
-    return true;
+    if (!call.checkCount(1, 3))
+        return;
+    for (int i = 0; i < call.count(); ++i)
+        call.numberArg(i);
+    call.apply(rounded);
 }
 
 // date(): today as YYYYMMDD text; date(0), date(1), date(n): the year,
 // month or day as a number.
-bool date(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+bool date(CCaculate &, CaculateValue &value, const CaculateValue *, int count)
 {
-    if (!calc.CheckArgRange(call.count(), 0, 1))
-        return false;
     const QDate today = QDateTime::currentDateTimeUtc().date();
-    if (call.count() == 0)
-        return answerText(QString::number(today.year() * 10000 + today.month() * 100 + today.day()),
-                          CCaculate::kText, value);
-    double part = 0.0;
-    if (!calc.EvaluateNumberArg(call, 0, part))
-        return false;
-    part = std::trunc(part);
-    return answerText(QString::number(part == 0 ? today.year() : part == 1 ? today.month() : today.day()),
-                      CCaculate::kNumber, value);
+    if (count == 0) {
+        value.setText(QString::number(today.year() * 10000 + today.month() * 100 + today.day()), CCaculate::kText);
+        return true;
+    }
+    const double part = std::trunc(value.number());
+    value.setText(QString::number(part == 0 ? today.year() : part == 1 ? today.month() : today.day()),
+                  CCaculate::kNumber);
+    return true;
 }
 
-bool num(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+// Its result changes with the day: never computed beforehand.
+void compileDate(CaculateCallCompiler &call)
 {
-    double x = 0.0;
-    if (!calc.CheckArgRange(call.count(), 1, 1) || !calc.EvaluateNumberArg(call, 0, x))
-        return false;
+    if (!call.checkCount(0, 1))
+        return;
+    if (call.count() == 1)
+        call.numberArg(0);
+    call.apply(date, false);
+}
+
+bool num(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
+{
+    const double x = value.number();
     if (!(std::fabs(x) < kMaxNumeral))
         return CF::fail(calc, CCaculate::ErrDomain);
-    return answerText(ChineseNumerals(qint64(std::trunc(x))), CCaculate::kText, value);
+    value.setText(ChineseNumerals(qint64(std::trunc(x))), CCaculate::kText);
+    return true;
 }
 
-bool money(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+bool money(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 {
-    double amount = 0.0;
-    if (!calc.CheckArgRange(call.count(), 1, 1) || !calc.EvaluateNumberArg(call, 0, amount))
-        return false;
     bool ok = false;
-    const QString text = ChineseMoney(amount, &ok);
+    const QString text = ChineseMoney(value.number(), &ok);
     if (!ok)
         return CF::fail(calc, CCaculate::ErrDomain);
-    return answerText(text, CCaculate::kText, value);
+    value.setText(text, CCaculate::kText);
+    return true;
 }
 
 } // namespace
@@ -90,9 +87,9 @@ bool money(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 QList<CaculateFunctions::Entry> CaculateNumberFunctions::entries()
 {
     return {
-        {"round", rounded},
-        {"date", date},
-        {"money", money},
-        {"num", num},
+        {"round", compileRound},
+        {"date", compileDate},
+        {"money", CF::compileOfNumber<money>},
+        {"num", CF::compileOfNumber<num>},
     };
 }

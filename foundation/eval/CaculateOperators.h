@@ -9,6 +9,7 @@
 
 #include "CCaculate.h"
 #include "CaculateScanner.h"
+#include "util/VectorState.h"
 
 #include <cmath>
 
@@ -74,7 +75,9 @@ inline int CaculateOperators::numbers(Op op, double l, double r, CaculateValue &
     case Op::Minus: return numberResult(l - r, CCaculate::ErrNumber, result);
     case Op::Times: return numberResult(l * r, CCaculate::ErrNumber, result);
     case Op::Divide: return numberResult(l / r, CCaculate::ErrNumber, result);
-    case Op::Power: return numberResult(std::pow(l, r), CCaculate::ErrPower, result);
+    case Op::Power:
+        ClearVectorState();
+        return numberResult(std::pow(l, r), CCaculate::ErrPower, result);
     case Op::Or: return numberResult(std::fabs(l) > kTolerance || std::fabs(r) > kTolerance, 0, result);
     case Op::And: return numberResult(std::fabs(l) > kTolerance && std::fabs(r) > kTolerance, 0, result);
     default: return numberResult(ordered(op, l - r, kTolerance), 0, result);

@@ -1,11 +1,20 @@
 // A formula compiled once: the steps that evaluating its text takes, in
-// the order the evaluator takes them, for CaculateMachine to run.
+// the order the evaluator takes them, for CaculateMachine to run over a
+// stack of values.
 //
 // The evaluator computes while it reads, so an error in the text takes
 // effect only where the reading reaches it: the program holds it as a
 // Fail step at that place, after the steps before it. Nesting is checked
 // where it first reaches a new depth (Depth steps); variables and calls
 // carry the depth at which they stand, for the parts they evaluate.
+//
+// The arguments of built-in functions are compiled into the program of
+// the formula, each where the function evaluates it, followed by the
+// function's operation (Apply). An argument that asks the evaluator's
+// hooks (a variable or a function of the subclass) runs between
+// EnterPart and LeavePart, as a part of its own; other arguments cannot
+// tell the difference. Functions the evaluator does not know are Call
+// steps whose arguments keep programs of their own (CaculateCall).
 //
 // A preprocessed program also holds what preprocessing found: its error,
 // the comment and the prefix number. Each variable name keeps the slot
@@ -21,10 +30,35 @@
 
 #include <vector>
 
+class CCaculate;
+
+// A built-in function's operation on its evaluated arguments: the first
+// argument, which it replaces by the result, and the `count - 1` others.
+// On failure it sets the evaluator's m_nError and returns false.
+using CaculateOperation = bool (*)(CCaculate &calc, CaculateValue &first, const CaculateValue *rest, int count);
+
 class CaculateProgram
 {
 public:
-    enum class Step : quint8 { Push, Variable, Call, Unary, Binary, Depth, Fail };
+    enum class Step : quint8 {
+        Push,
+        Variable,
+        Call,
+        Unary,
+        Binary,
+        Depth,
+        Fail,
+        // Fails with ErrType unless the value on top is a number.
+        ExpectNumber,
+        Apply,
+        // Moves on by `operand` steps.
+        Jump,
+        // Takes a number off the stack; moves on by `operand` steps when it
+        // is zero within the evaluator's tolerance.
+        JumpUnless,
+        EnterPart,
+        LeavePart,
+    };
 
     struct Instruction
     {
@@ -34,7 +68,8 @@ public:
         // Variable and Call: the nesting depth where they stand.
         int depth;
         // Push: constant; Variable: variable; Call: call; Depth: the depth
-        // to check; Fail: the error code.
+        // to check; Fail: the error code; Apply: application; jumps: the
+        // steps to skip.
         int operand;
     };
 
@@ -46,15 +81,28 @@ public:
         mutable int slot = -1;
     };
 
+    // A built-in function applied to `count` arguments: all on the stack,
+    // or (constants >= 0) the first on the stack and the others the
+    // constants from that index on.
+    struct Application
+    {
+        CaculateOperation operation;
+        int count;
+        int constants;
+    };
+
     std::vector<Instruction> code;
     std::vector<CaculateValue> constants;
     std::vector<Variable> variables;
     std::vector<CaculateCall> calls;
+    std::vector<Application> applications;
+    // The most values the program holds on the stack at once.
+    int stackSize = 1;
 
     // Whether it only gives one constant (after a nesting check).
     bool isConstant = false;
-    // The characters compiled for it, its arguments' included: the measure
-    // of its memory that the cache counts.
+    // The characters compiled for it, its calls' arguments included: the
+    // measure of its memory that the cache counts.
     qsizetype weight = 0;
 
     // What preprocessing found (preprocessed programs only).

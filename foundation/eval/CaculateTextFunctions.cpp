@@ -13,127 +13,114 @@ using CF = CaculateFunctions;
 
 bool answerText(const QString &text, CaculateValue &value)
 {
-    value = CaculateValue::fromText(text, CCaculate::kText);
+    value.setText(text, CCaculate::kText);
     return true;
 }
 
-bool strrepl(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+// An empty search text leaves the text as it is.
+bool strrepl(CCaculate &, CaculateValue &value, const CaculateValue *rest, int)
 {
-    if (!calc.CheckArgRange(call.count(), 3, 3))
-        return false;
-    if (call.isBlank(1))
-        return CF::fail(calc, CCaculate::ErrTooFewArgs);
-    CaculateValue parts[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!calc.EvaluateArg(call, i, parts[i]))
-            return false;
-    }
-    // An empty search text leaves the text as it is.
-    return answerText(ReplaceAll(parts[0].text(), parts[1].text(), parts[2].text()), value);
+    return answerText(ReplaceAll(value.text(), rest[0].text(), rest[1].text()), value);
+}
+
+void compileStrrepl(CaculateCallCompiler &call)
+{
+    if (!call.checkCount(3, 3) || !call.require(1))
+        return;
+    for (int i = 0; i < 3; ++i)
+        call.arg(i);
+    call.apply(strrepl);
 }
 
 // Pads the first argument on the left to the width with the pad character
 // ("0" by default). A width below the text's length, or a pad that is not
 // one byte, fails without a code of its own.
-bool formatcode(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+bool formatcode(CCaculate &calc, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    if (!calc.CheckArgRange(call.count(), 2, 3))
-        return false;
-    CaculateValue text;
-    if (!calc.EvaluateArg(call, 0, text))
-        return false;
-    if (call.isBlank(1))
-        return CF::fail(calc, CCaculate::ErrTooFewArgs);
-    CaculateValue width;
-    if (!calc.EvaluateArg(call, 1, width))
-        return false;
-    if (!width.isNumber())
-        return CF::fail(calc, CCaculate::ErrType);
-    QString pad = QStringLiteral("0");
-    if (call.count() == 3) {
-        if (call.isBlank(2))
-            return CF::fail(calc, CCaculate::ErrTooFewArgs);
-        CaculateValue padValue;
-        if (!calc.EvaluateArg(call, 2, padValue))
-            return false;
-        pad = padValue.text();
-    }
-    const QString padded = text.text();
-    const int w = StrToInt(width.text());
+    const QString pad = count == 3 ? rest[1].text() : QStringLiteral("0");
+    const QString padded = value.text();
+    const int w = StrToInt(rest[0].text());
     const int length = GbkText::width(padded);
     if (GbkText::width(pad) != 1 || w < length || w > CaculateTextFunctions::kMaxCodeWidth)
         return CF::fail(calc, 0);
     return answerText(pad.repeated(w - length) + padded, value);
 }
 
-bool len(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+void compileFormatcode(CaculateCallCompiler &call)
 {
-    QString text;
-    if (!calc.CheckArgRange(call.count(), 1, 1) || !CF::textArg(calc, call, 0, text))
-        return false;
-    // Written with "%d": a length of 0 is "0", not the empty number.
-    const int width = GbkText::width(text);
-    value = CaculateValue::fromText(QString::number(width), CCaculate::kNumber, width);
+    if (!call.checkCount(2, 3))
+        return;
+    call.arg(0);
+    if (!call.require(1))
+        return;
+    call.numberArg(1);
+    if (call.count() == 3) {
+        if (!call.require(2))
+            return;
+        call.arg(2);
+    }
+    call.apply(formatcode);
+}
+
+// Written with "%d": a length of 0 is "0", not the empty number.
+bool len(CCaculate &, CaculateValue &value, const CaculateValue *, int)
+{
+    value.setWhole(GbkText::width(value.plainText()));
     return true;
 }
 
-bool val(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+bool val(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 {
-    CaculateValue text;
-    if (!calc.CheckArgRange(call.count(), 1, 1) || !calc.EvaluateArg(call, 0, text))
-        return false;
-    const double number = text.number();
+    const double number = value.number();
     if (!std::isfinite(number))
         return CF::fail(calc, CCaculate::ErrNumber);
-    value = CaculateValue::computed(number);
+    value.setComputed(number);
     return true;
 }
 
 // str(text, start, count): bytes from start (from 0), count of them or to
 // the end. A negative start or count counts as 0.
-bool str(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+bool str(CCaculate &, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    QString text;
-    if (!calc.CheckArgRange(call.count(), 1, 3) || !CF::textArg(calc, call, 0, text))
-        return false;
-    const int n = call.count();
-    if (n == 1)
+    const QString text = value.plainText();
+    if (count == 1)
         return answerText(text, value);
-    int start = 0;
-    if (!CF::intArg(calc, call, 1, start))
-        return false;
+    const int start = rest[0].leadingInt();
     const GbkText bytes(text);
-    int count = bytes.size();
-    if (n == 3 && !CF::intArg(calc, call, 2, count))
-        return false;
-    return answerText(bytes.mid(qMax(start, 0), qMax(count, 0)), value);
+    const int length = count == 3 ? rest[1].leadingInt() : bytes.size();
+    return answerText(bytes.mid(qMax(start, 0), qMax(length, 0)), value);
+}
+
+// A text and then numbers, `numbers` of them at most.
+template <CaculateOperation Operation, int Numbers>
+void compileTextAndNumbers(CaculateCallCompiler &call)
+{
+    if (!call.checkCount(1, Numbers + 1))
+        return;
+    call.arg(0);
+    for (int i = 1; i < call.count(); ++i)
+        call.numberArg(i);
+    call.apply(Operation);
 }
 
 // left and right: the first or last `count` bytes.
 template <bool FromRight>
-bool edge(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+bool edge(CCaculate &, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    QString text;
-    if (!calc.CheckArgRange(call.count(), 1, 2) || !CF::textArg(calc, call, 0, text))
-        return false;
-    if (call.count() == 1)
+    const QString text = value.plainText();
+    if (count == 1)
         return answerText(text, value);
-    int count = 0;
-    if (!CF::intArg(calc, call, 1, count))
-        return false;
     const GbkText bytes(text);
-    count = qBound(0, count, bytes.size());
-    return answerText(bytes.mid(FromRight ? bytes.size() - count : 0, count), value);
+    const int length = qBound(0, rest[0].leadingInt(), bytes.size());
+    return answerText(bytes.mid(FromRight ? bytes.size() - length : 0, length), value);
 }
 
 // Mode 0 (trim) drops blanks and line ends on both sides; 1 (triml) and
 // 2 (trimr) drop white space on the left or on the right.
 template <int Mode>
-bool trimmed(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
+bool trimmed(CCaculate &, CaculateValue &value, const CaculateValue *, int)
 {
-    QString text;
-    if (!calc.CheckArgRange(call.count(), 1, 1) || !CF::textArg(calc, call, 0, text))
-        return false;
+    QString text = value.plainText();
     if (Mode == 0)
         text = TrimChars(text, QStringLiteral(" \n\t\r\n"));
     else
@@ -146,15 +133,15 @@ bool trimmed(CCaculate &calc, const CaculateCall &call, CaculateValue &value)
 QList<CaculateFunctions::Entry> CaculateTextFunctions::entries()
 {
     return {
-        {"strrepl", strrepl},
-        {"formatcode", formatcode},
-        {"len", len},
-        {"val", val},
-        {"str", str},
-        {"left", edge<false>},
-        {"right", edge<true>},
-        {"trim", trimmed<0>},
-        {"triml", trimmed<1>},
-        {"trimr", trimmed<2>},
+        {"strrepl", compileStrrepl},
+        {"formatcode", compileFormatcode},
+        {"len", CF::compileOfValue<len>},
+        {"val", CF::compileOfValue<val>},
+        {"str", compileTextAndNumbers<str, 2>},
+        {"left", compileTextAndNumbers<edge<false>, 1>},
+        {"right", compileTextAndNumbers<edge<true>, 1>},
+        {"trim", CF::compileOfValue<trimmed<0>>},
+        {"triml", CF::compileOfValue<trimmed<1>>},
+        {"trimr", CF::compileOfValue<trimmed<2>>},
     };
 }

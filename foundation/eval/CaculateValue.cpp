@@ -5,15 +5,64 @@
 #include "util/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+
+namespace {
+
+// The least room a value's own buffer gets, so that the next short texts
+// fit in it.
+constexpr qsizetype kLeastRoom = 32;
+
+constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+CaculateValue::CaculateValue(const CaculateValue &other)
+    : m_text(other.holdsText() ? other.m_text : QString())
+    , m_raw(other.m_raw)
+    , m_number(other.m_number)
+    , m_kind(other.m_kind)
+    , m_minDecimals(other.m_minDecimals)
+    , m_maxDecimals(other.m_maxDecimals)
+{
+}
+
+CaculateValue &CaculateValue::operator=(const CaculateValue &other)
+{
+    if (this == &other)
+        return *this;
+    if (other.holdsText())
+        assignText(other.m_text);
+    m_raw = other.m_raw;
+    m_number = other.m_number;
+    m_kind = other.m_kind;
+    m_minDecimals = other.m_minDecimals;
+    m_maxDecimals = other.m_maxDecimals;
+    return *this;
+}
+
+CaculateValue &CaculateValue::operator=(CaculateValue &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    if (other.holdsText() && !other.m_text.isDetached())
+        assignText(other.m_text);
+    else if (other.holdsText())
+        m_text.swap(other.m_text);
+    m_raw = other.m_raw;
+    m_number = other.m_number;
+    m_kind = other.m_kind;
+    m_minDecimals = other.m_minDecimals;
+    m_maxDecimals = other.m_maxDecimals;
+    return *this;
+}
 
 CaculateValue CaculateValue::fromText(const QString &text, int type)
 {
     CaculateValue value;
-    value.m_text = text;
-    value.m_kind = type == kNumber ? Kind::NumberText : Kind::Text;
-    value.m_number = std::numeric_limits<double>::quiet_NaN();
+    value.setText(text, type);
     return value;
 }
 
@@ -34,10 +83,48 @@ CaculateValue CaculateValue::computed(double x)
 CaculateValue CaculateValue::fixed(double x)
 {
     CaculateValue value;
-    value.m_raw = x;
-    value.m_number = CaculateDecimal::fixedValue(x);
-    value.m_kind = Kind::Fixed;
+    value.setFixed(x);
     return value;
+}
+
+CaculateValue CaculateValue::whole(qint64 n)
+{
+    CaculateValue value;
+    value.setWhole(n);
+    return value;
+}
+
+void CaculateValue::setFixed(double x)
+{
+    m_raw = x;
+    m_number = CaculateDecimal::fixedValue(x);
+    m_kind = Kind::Fixed;
+}
+
+void CaculateValue::setWhole(qint64 n)
+{
+    m_raw = double(n);
+    m_number = m_raw;
+    m_kind = Kind::Whole;
+}
+
+void CaculateValue::setRounded(double x, int minDecimals, int maxDecimals)
+{
+    // Fewer than no decimals are none, and the maximum is at least the
+    // minimum, as CaculateDecimal takes them.
+    const int minimum = std::max(minDecimals, 0);
+    m_raw = x;
+    m_minDecimals = quint8(minimum);
+    m_maxDecimals = quint8(std::max(minimum, maxDecimals));
+    m_number = CaculateDecimal::roundedValue(x, m_minDecimals, m_maxDecimals);
+    m_kind = Kind::Rounded;
+}
+
+void CaculateValue::setText(const QString &text, int type)
+{
+    assignText(text);
+    m_kind = type == kNumber ? Kind::NumberText : Kind::Text;
+    m_number = kUnread;
 }
 
 double CaculateValue::readNumber() const
@@ -46,24 +133,40 @@ double CaculateValue::readNumber() const
     return m_number;
 }
 
-QString CaculateValue::text() const
+int CaculateValue::numberChars(char *buffer) const
 {
     switch (m_kind) {
-    case Kind::Computed: return CaculateDecimal::numberText(m_raw);
-    case Kind::Fixed: return CaculateDecimal::fixedText(m_raw);
-    default: return m_text;
+    case Kind::Computed: return CaculateDecimal::numberChars(m_raw, buffer);
+    case Kind::Fixed: return CaculateDecimal::fixedChars(m_raw, buffer);
+    case Kind::Rounded: {
+        double value = 0.0;
+        return CaculateDecimal::roundedChars(m_raw, m_minDecimals, m_maxDecimals, value, buffer);
     }
+    default: return int(std::to_chars(buffer, buffer + CaculateDecimal::kLongest, qint64(m_raw)).ptr - buffer);
+    }
+}
+
+QString CaculateValue::text() const
+{
+    if (holdsText())
+        return m_text;
+    char buffer[CaculateDecimal::kLongest];
+    return QString::fromLatin1(buffer, numberChars(buffer));
 }
 
 void CaculateValue::writeText(QString &out) const
 {
-    if (m_kind == Kind::Text || m_kind == Kind::NumberText) {
-        out = m_text;
+    if (holdsText()) {
+        if (!out.isDetached() || out.capacity() < m_text.size()) {
+            out = m_text;
+            return;
+        }
+        out.resize(m_text.size());
+        std::copy(m_text.cbegin(), m_text.cend(), out.data());
         return;
     }
     char buffer[CaculateDecimal::kLongest];
-    const int length = m_kind == Kind::Computed ? CaculateDecimal::numberChars(m_raw, buffer)
-                                                : CaculateDecimal::fixedChars(m_raw, buffer);
+    const int length = numberChars(buffer);
     if (!out.isDetached() || out.capacity() < length) {
         out = QString::fromLatin1(buffer, length);
         return;
@@ -74,10 +177,11 @@ void CaculateValue::writeText(QString &out) const
 
 // A computed number's text is its digits with at most 6 decimals, whose
 // integer part is the truncated number: nothing near an integer rounds
-// across it within the range of int.
+// across it within the range of int. The other numbers write their
+// integer part as it stands too.
 int CaculateValue::leadingInt() const
 {
-    if (m_kind == Kind::Text || m_kind == Kind::NumberText)
+    if (holdsText())
         return ReadLeadingInt(m_text);
     const double whole = std::trunc(number());
     return int(qBound(double(INT_MIN), whole, double(INT_MAX)));
@@ -86,4 +190,63 @@ int CaculateValue::leadingInt() const
 QString CaculateValue::plainText() const
 {
     return isNumber() ? CaculateDecimal::numberText(number()) : text();
+}
+
+QString &CaculateValue::editText(bool plain)
+{
+    if (m_kind == Kind::Text || (m_kind == Kind::NumberText && !plain)) {
+        ownBuffer(m_text.size(), true);
+    } else {
+        char buffer[CaculateDecimal::kLongest];
+        const int length = plain ? CaculateDecimal::numberChars(number(), buffer) : numberChars(buffer);
+        setLatin1(buffer, length);
+    }
+    m_kind = Kind::Text;
+    m_number = kUnread;
+    return m_text;
+}
+
+QString &CaculateValue::newText()
+{
+    ownBuffer(0, false).resize(0);
+    m_kind = Kind::Text;
+    m_number = kUnread;
+    return m_text;
+}
+
+void CaculateValue::dropTextAbove(qsizetype length)
+{
+    if (m_text.capacity() > length)
+        m_text = QString();
+}
+
+void CaculateValue::assignText(const QString &text)
+{
+    if (&text == &m_text)
+        return;
+    if (!m_text.isDetached() || m_text.capacity() < text.size()) {
+        m_text = text;
+        return;
+    }
+    m_text.resize(text.size());
+    std::copy(text.cbegin(), text.cend(), m_text.data());
+}
+
+QString &CaculateValue::ownBuffer(qsizetype length, bool keep)
+{
+    if (m_text.isDetached() && m_text.capacity() >= length)
+        return m_text;
+    QString buffer;
+    buffer.reserve(std::max(length, kLeastRoom));
+    if (keep)
+        buffer.append(m_text);
+    m_text.swap(buffer);
+    return m_text;
+}
+
+void CaculateValue::setLatin1(const char *chars, int length)
+{
+    QString &buffer = ownBuffer(length, false);
+    buffer.resize(length);
+    std::copy(chars, chars + length, buffer.data());
 }

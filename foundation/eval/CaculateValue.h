@@ -4,8 +4,14 @@
 // A number that the evaluator computed keeps the double it was computed
 // from and writes its text only when the text is asked for: the number of
 // such a value is the one its text reads back as (CaculateDecimal). Values
-// given as texts read their number once, when it is first asked for. A
-// plain value: copies are cheap, nothing is shared between threads.
+// given as texts read their number once, when it is first asked for.
+//
+// A value keeps the buffer of its last text while it holds a number, and
+// a text given to it is copied into that buffer when it has room, so
+// values that are used again and again (those of CaculateStack) write
+// their texts without allocating; the evaluator's operations edit a text
+// in place through editText and newText. A plain value: copies are
+// cheap, nothing is shared between threads.
 #pragma once
 
 #include "CaculateDecimal.h"
@@ -22,20 +28,11 @@ public:
 
     // The empty number: the empty text of type kNumber.
     CaculateValue() = default;
-    CaculateValue(const CaculateValue &) = default;
-    CaculateValue(CaculateValue &&) noexcept = default;
-    CaculateValue &operator=(CaculateValue &&) noexcept = default;
-    // Values without a text of their own, nearly all, copy without
-    // touching one.
-    CaculateValue &operator=(const CaculateValue &other)
-    {
-        if (!m_text.isNull() || !other.m_text.isNull())
-            m_text = other.m_text;
-        m_raw = other.m_raw;
-        m_number = other.m_number;
-        m_kind = other.m_kind;
-        return *this;
-    }
+    CaculateValue(const CaculateValue &other);
+    CaculateValue(CaculateValue &&other) noexcept = default;
+    CaculateValue &operator=(const CaculateValue &other);
+    CaculateValue &operator=(CaculateValue &&other) noexcept;
+    ~CaculateValue() = default;
 
     // A text and its type as they stand.
     static CaculateValue fromText(const QString &text, int type);
@@ -45,15 +42,23 @@ public:
     static CaculateValue computed(double x);
     // A function's number, written with "%lf".
     static CaculateValue fixed(double x);
-    // Becomes the computed number x, in place.
+    // An integer, written with "%d" (0 as "0").
+    static CaculateValue whole(qint64 n);
+
+    // Becomes one of those numbers in place.
     void setComputed(double x)
     {
-        if (!m_text.isNull())
-            m_text = QString();
         m_raw = x;
         m_number = CaculateDecimal::numberValue(x);
         m_kind = Kind::Computed;
     }
+    void setFixed(double x);
+    void setWhole(qint64 n);
+    // x written with minDecimals to maxDecimals decimals as FormatNumber
+    // writes them (at most 100), without separators.
+    void setRounded(double x, int minDecimals, int maxDecimals);
+    // Becomes the text with the type.
+    void setText(const QString &text, int type);
 
     int type() const { return isNumber() ? kNumber : kText; }
     bool isNumber() const { return m_kind != Kind::Text; }
@@ -67,16 +72,40 @@ public:
     // computed number (1.50 becomes 1.5); a text stays as it is.
     QString plainText() const;
 
+    // Becomes a text holding its text (or, `plain`, its plainText) in a
+    // buffer of its own, which is returned to be edited in place.
+    QString &editText(bool plain);
+    // Becomes the empty text in a buffer of its own, returned to be
+    // written.
+    QString &newText();
+    // Lets go of a text buffer longer than `length`; only for a value
+    // that is no longer used.
+    void dropTextAbove(qsizetype length);
+
 private:
-    // Text and NumberText keep their text; Computed and Fixed write theirs
-    // from m_raw, at most 6 decimals or with "%lf".
-    enum class Kind : quint8 { Text, NumberText, Computed, Fixed };
+    // Text and NumberText keep their text; the numbers write theirs when
+    // asked: Computed with at most 6 decimals, Fixed with "%lf", Rounded
+    // with m_minDecimals to m_maxDecimals, Whole with "%d".
+    enum class Kind : quint8 { Text, NumberText, Computed, Fixed, Rounded, Whole };
 
+    bool holdsText() const { return m_kind == Kind::Text || m_kind == Kind::NumberText; }
     double readNumber() const;
+    // A number's text into `buffer` (CaculateDecimal::kLongest bytes).
+    int numberChars(char *buffer) const;
+    // Takes the text into this value's buffer when it has room, else
+    // shares it.
+    void assignText(const QString &text);
+    // The buffer, of its own and with room for `length` characters, its
+    // text kept or not.
+    QString &ownBuffer(qsizetype length, bool keep);
+    void setLatin1(const char *chars, int length);
 
+    // The text of Text and NumberText; otherwise a buffer kept for reuse.
     QString m_text;
     double m_raw = 0.0;
     // Not a number until a text's number is first read.
     mutable double m_number = 0.0;
     Kind m_kind = Kind::Computed;
+    quint8 m_minDecimals = 0;
+    quint8 m_maxDecimals = 0;
 };

@@ -1,0 +1,186 @@
+#include "CaculateProgramBuilder.h"
+
+#include "CCaculate.h"
+#include "CaculateMachine.h"
+
+#include <algorithm>
+
+CaculateProgramBuilder::CaculateProgramBuilder(CaculateProgram &program, int nesting)
+    : m_program(program)
+    , m_nesting(nesting)
+{
+}
+
+void CaculateProgramBuilder::setHeight(int height)
+{
+    m_height = height;
+    m_program.stackSize = std::max(m_program.stackSize, height);
+}
+
+bool CaculateProgramBuilder::isPure(const CaculateProgram::Instruction &step) const
+{
+    switch (step.step) {
+    case Step::Push:
+    case Step::Unary:
+    case Step::Binary:
+    case Step::Depth:
+    case Step::ExpectNumber:
+        return true;
+    case Step::Apply:
+        return m_pureApplications[size_t(step.operand)];
+    default:
+        return false;
+    }
+}
+
+int CaculateProgramBuilder::stackEffect(const CaculateProgram::Instruction &step) const
+{
+    switch (step.step) {
+    case Step::Push:
+    case Step::Variable:
+    case Step::Call:
+        return 1;
+    case Step::Binary:
+    case Step::JumpUnless:
+        return -1;
+    case Step::Apply: {
+        const CaculateProgram::Application &application = m_program.applications[size_t(step.operand)];
+        return 1 - (application.constants >= 0 ? 1 : application.count);
+    }
+    default:
+        return 0;
+    }
+}
+
+void CaculateProgramBuilder::add(Step step, int operand, char16_t op, int depth)
+{
+    m_program.code.push_back({step, op, depth, operand});
+    const CaculateProgram::Instruction &added = m_program.code.back();
+    setHeight(m_height + stackEffect(added));
+    const int at = position() - 1;
+    if (step == Step::Variable || step == Step::Call)
+        m_lastHook = at;
+    if (!isPure(added))
+        m_lastImpure = at;
+    if (step == Step::Fail || step == Step::Jump)
+        m_reachable = false;
+}
+
+void CaculateProgramBuilder::push(const CaculateValue &constant)
+{
+    m_program.constants.push_back(constant);
+    add(Step::Push, int(m_program.constants.size()) - 1);
+}
+
+void CaculateProgramBuilder::apply(CaculateOperation operation, int count, const CaculateValue *constants, bool pure)
+{
+    int first = -1;
+    if (constants) {
+        first = int(m_program.constants.size());
+        m_program.constants.insert(m_program.constants.end(), constants, constants + count - 1);
+    }
+    m_program.applications.push_back({operation, count, first});
+    m_pureApplications.push_back(pure);
+    add(Step::Apply, int(m_program.applications.size()) - 1);
+}
+
+bool CaculateProgramBuilder::checkDepth(int depth)
+{
+    if (m_nesting + depth > CCaculate::kMaxNesting) {
+        fail(CCaculate::ErrNesting);
+        return false;
+    }
+    if (depth > m_checkedDepth) {
+        m_checkedDepth = depth;
+        add(Step::Depth, depth);
+    }
+    return true;
+}
+
+CaculateProgramBuilder::Jump CaculateProgramBuilder::jump(Step step)
+{
+    add(step);
+    return {position() - 1, m_height, m_checkedDepth};
+}
+
+// Only the depths checked on both ways are checked at the landing point.
+// A run of steps that reaches over it holds the jump too.
+void CaculateProgramBuilder::land(const Jump &jump)
+{
+    m_program.code[size_t(jump.at)].operand = position() - (jump.at + 1);
+    if (m_reachable) {
+        m_checkedDepth = std::min(m_checkedDepth, jump.checkedDepth);
+    } else {
+        setHeight(jump.height);
+        m_checkedDepth = jump.checkedDepth;
+    }
+    m_reachable = true;
+    m_lastImpure = std::max(m_lastImpure, position() - 1);
+}
+
+const CaculateValue *CaculateProgramBuilder::pushedConstant(int start) const
+{
+    if (position() - start != 1 || m_program.code.back().step != Step::Push)
+        return nullptr;
+    return &m_program.constants[size_t(m_program.code.back().operand)];
+}
+
+void CaculateProgramBuilder::wrapPart(int start)
+{
+    if (m_lastHook < start)
+        return;
+    m_program.code.insert(m_program.code.begin() + start, {Step::EnterPart, 0, 0, 0});
+    ++m_lastHook;
+    add(Step::LeavePart);
+}
+
+void CaculateProgramBuilder::fold(int start)
+{
+    if (m_lastImpure >= start || !m_reachable)
+        return;
+    int deepest = 0;
+    bool computes = false;
+    for (size_t i = size_t(start); i < m_program.code.size(); ++i) {
+        const CaculateProgram::Instruction &step = m_program.code[i];
+        if (step.step == Step::Depth)
+            deepest = std::max(deepest, step.operand);
+        else if (step.step != Step::Push)
+            computes = true;
+    }
+    CaculateValue value;
+    if (!computes || !CaculateMachine::fold(m_program, start, position(), value))
+        return;
+    cut(start, m_height - 1);
+    if (deepest > 0)
+        add(Step::Depth, deepest);
+    push(value);
+}
+
+void CaculateProgramBuilder::cut(int start, int height)
+{
+    size_t constants = m_program.constants.size();
+    size_t applications = m_program.applications.size();
+    for (size_t i = size_t(start); i < m_program.code.size(); ++i) {
+        const CaculateProgram::Instruction &step = m_program.code[i];
+        if (step.step == Step::Push)
+            constants = std::min(constants, size_t(step.operand));
+        if (step.step != Step::Apply)
+            continue;
+        applications = std::min(applications, size_t(step.operand));
+        const int tail = m_program.applications[size_t(step.operand)].constants;
+        if (tail >= 0)
+            constants = std::min(constants, size_t(tail));
+    }
+    m_program.constants.erase(m_program.constants.begin() + qsizetype(constants), m_program.constants.end());
+    m_program.applications.resize(applications);
+    m_pureApplications.resize(applications);
+    m_program.code.resize(size_t(start));
+    m_height = height;
+}
+
+void CaculateProgramBuilder::finish()
+{
+    const std::vector<CaculateProgram::Instruction> &code = m_program.code;
+    m_program.isConstant = !code.empty() && code.back().step == Step::Push
+                           && (code.size() == 1 || (code.size() == 2 && code.front().step == Step::Depth));
+}
