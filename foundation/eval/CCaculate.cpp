@@ -192,9 +192,8 @@ QString CCaculate::GetArg(const QString &args, int index, int &start, int &end)
     }
     const qsizetype first = index == 0 ? 0 : commas.at(index - 1) + 1;
     const qsizetype last = index == commas.size() ? args.size() : commas.at(index);
-    const GbkText bytes(args);
-    start = bytes.offsetOf(first);
-    end = bytes.offsetOf(last);
+    start = GbkText::offsetOf(args, first);
+    end = GbkText::offsetOf(args, last);
     return args.mid(first, last - first);
 }
 

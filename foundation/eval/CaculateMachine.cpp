@@ -128,6 +128,11 @@ bool CaculateMachine::execute(const Instruction *step, const Instruction *end)
             if (const int error = CaculateOperators::applyBinary(Op(step->op), top[-1], *top))
                 return fail(error);
             break;
+        case Step::BinaryConstant:
+            if (const int error = CaculateOperators::applyBinary(Op(step->op), top[-1],
+                                                                 m_program.constants[size_t(step->operand)]))
+                return fail(error);
+            break;
         case Step::Depth:
             if (m_base + step->operand > CCaculate::kMaxNesting)
                 return fail(CCaculate::ErrNesting);
@@ -179,7 +184,7 @@ bool CaculateMachine::variable(const Instruction &step, CaculateValue &value)
     }
     if (name.slot < 0)
         return fail(CCaculate::ErrVariable);
-    value = CaculateValue();
+    value.setEmpty();
     const DepthScope scope(m_thread, m_base, step.depth);
     return m_calc.GetVariable(name.slot, value);
 }

@@ -4,28 +4,29 @@
 
 #include <cmath>
 
-int CaculateOperators::texts(Op op, const QString &left, const QString &right, CaculateValue &result)
+int CaculateOperators::texts(Op op, CaculateValue &left, const CaculateValue &right)
 {
     switch (op) {
     case Op::Plus:
-    case Op::Minus:
-        result = CaculateValue::fromText(op == Op::Plus ? left + right : left + u'-' + right, CCaculate::kText);
+    case Op::Minus: {
+        QString &joined = left.editText(true);
+        if (op == Op::Minus)
+            joined.append(u'-');
+        right.appendPlainText(joined);
         return 0;
+    }
     case Op::Times:
     case Op::Divide:
     case Op::Power:
     case Op::And:
     case Op::Or:
         return CCaculate::ErrType;
-    default: {
+    default:
         // The byte order is an integer, for which any tolerance below 1 is
         // exact. Text comparisons write their answer with "%d": false is
         // "0", not the empty number.
-        const bool holds = ordered(op, GbkText::compare(left, right), 0.5);
-        result = CaculateValue::fromText(holds ? QStringLiteral("1") : QStringLiteral("0"), CCaculate::kNumber,
-                                         holds ? 1.0 : 0.0);
+        left.setWhole(ordered(op, GbkText::compare(left.plainText(), right.plainText()), 0.5) ? 1 : 0);
         return 0;
-    }
     }
 }
 
@@ -36,7 +37,9 @@ int CaculateOperators::applyUnary(QChar op, CaculateValue &value)
     const double x = value.number();
     if (op == u'-')
         return numberResult(-x, CCaculate::ErrNumber, value);
-    if (op == u'!')
-        return numberResult(std::fabs(x) <= kTolerance, 0, value);
+    if (op == u'!') {
+        value.setTruth(std::fabs(x) <= kTolerance);
+        return 0;
+    }
     return numberResult(x, CCaculate::ErrNumber, value);
 }

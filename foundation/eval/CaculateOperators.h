@@ -27,7 +27,8 @@ private:
     static constexpr double kTolerance = 1e-7;
 
     static int numbers(Op op, double left, double right, CaculateValue &result);
-    static int texts(Op op, const QString &left, const QString &right, CaculateValue &result);
+    // Joins texts onto `left` in place, or compares them.
+    static int texts(Op op, CaculateValue &left, const CaculateValue &right);
     // Whether a comparison holds, given the left value minus the right one.
     static bool ordered(Op op, double difference, double tolerance);
     // A result that is no finite number (an overflow) is refused with
@@ -45,7 +46,7 @@ inline int CaculateOperators::applyBinary(Op op, CaculateValue &left, const Cacu
         return CCaculate::ErrPower;
     if (left.isNumber() && right.isNumber())
         return numbers(op, left.number(), right.number(), left);
-    return texts(op, left.plainText(), right.plainText(), left);
+    return texts(op, left, right);
 }
 
 inline int CaculateOperators::numberResult(double value, int error, CaculateValue &result)
@@ -78,8 +79,8 @@ inline int CaculateOperators::numbers(Op op, double l, double r, CaculateValue &
     case Op::Power:
         ClearVectorState();
         return numberResult(std::pow(l, r), CCaculate::ErrPower, result);
-    case Op::Or: return numberResult(std::fabs(l) > kTolerance || std::fabs(r) > kTolerance, 0, result);
-    case Op::And: return numberResult(std::fabs(l) > kTolerance && std::fabs(r) > kTolerance, 0, result);
-    default: return numberResult(ordered(op, l - r, kTolerance), 0, result);
+    case Op::Or: result.setTruth(std::fabs(l) > kTolerance || std::fabs(r) > kTolerance); return 0;
+    case Op::And: result.setTruth(std::fabs(l) > kTolerance && std::fabs(r) > kTolerance); return 0;
+    default: result.setTruth(ordered(op, l - r, kTolerance)); return 0;
     }
 }

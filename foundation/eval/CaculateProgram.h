@@ -46,6 +46,9 @@ public:
         Call,
         Unary,
         Binary,
+        // Binary with a constant for its right operand (a Push and a Binary
+        // in one).
+        BinaryConstant,
         Depth,
         Fail,
         // Fails with ErrType unless the value on top is a number.
@@ -63,11 +66,13 @@ public:
     struct Instruction
     {
         Step step;
-        // Unary: the operator's character; Binary: CaculateScanner::Op.
+        // Unary: the operator's character; Binary and BinaryConstant:
+        // CaculateScanner::Op.
         char16_t op;
         // Variable and Call: the nesting depth where they stand.
         int depth;
-        // Push: constant; Variable: variable; Call: call; Depth: the depth
+        // Push and BinaryConstant: constant; Variable: variable; Call:
+        // call; Depth: the depth
         // to check; Fail: the error code; Apply: application; jumps: the
         // steps to skip.
         int operand;

@@ -23,6 +23,7 @@ bool CaculateProgramBuilder::isPure(const CaculateProgram::Instruction &step) co
     case Step::Push:
     case Step::Unary:
     case Step::Binary:
+    case Step::BinaryConstant:
     case Step::Depth:
     case Step::ExpectNumber:
         return true;
@@ -54,6 +55,8 @@ int CaculateProgramBuilder::stackEffect(const CaculateProgram::Instruction &step
 
 void CaculateProgramBuilder::add(Step step, int operand, char16_t op, int depth)
 {
+    if (step == Step::Binary && fuse(op))
+        return;
     m_program.code.push_back({step, op, depth, operand});
     const CaculateProgram::Instruction &added = m_program.code.back();
     setHeight(m_height + stackEffect(added));
@@ -64,6 +67,17 @@ void CaculateProgramBuilder::add(Step step, int operand, char16_t op, int depth)
         m_lastImpure = at;
     if (step == Step::Fail || step == Step::Jump)
         m_reachable = false;
+}
+
+bool CaculateProgramBuilder::fuse(char16_t op)
+{
+    if (m_program.code.empty() || m_landing == position() || m_program.code.back().step != Step::Push)
+        return false;
+    CaculateProgram::Instruction &push = m_program.code.back();
+    push.step = Step::BinaryConstant;
+    push.op = op;
+    setHeight(m_height - 1);
+    return true;
 }
 
 void CaculateProgramBuilder::push(const CaculateValue &constant)
@@ -115,6 +129,7 @@ void CaculateProgramBuilder::land(const Jump &jump)
         m_checkedDepth = jump.checkedDepth;
     }
     m_reachable = true;
+    m_landing = position();
     m_lastImpure = std::max(m_lastImpure, position() - 1);
 }
 
@@ -162,7 +177,7 @@ void CaculateProgramBuilder::cut(int start, int height)
     size_t applications = m_program.applications.size();
     for (size_t i = size_t(start); i < m_program.code.size(); ++i) {
         const CaculateProgram::Instruction &step = m_program.code[i];
-        if (step.step == Step::Push)
+        if (step.step == Step::Push || step.step == Step::BinaryConstant)
             constants = std::min(constants, size_t(step.operand));
         if (step.step != Step::Apply)
             continue;

@@ -73,6 +73,9 @@ public:
 
 private:
     bool isPure(const CaculateProgram::Instruction &step) const;
+    // Makes a Binary after a Push one BinaryConstant step, unless a way
+    // lands between them.
+    bool fuse(char16_t op);
     int stackEffect(const CaculateProgram::Instruction &step) const;
 
     CaculateProgram &m_program;
@@ -80,6 +83,8 @@ private:
     int m_height = 0;
     int m_checkedDepth = 0;
     bool m_reachable = true;
+    // Where the last jump landed.
+    int m_landing = -1;
     int m_lastHook = -1;
     int m_lastImpure = -1;
     // Whether an application's operation is pure, by application.

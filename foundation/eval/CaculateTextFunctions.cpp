@@ -2,25 +2,20 @@
 
 #include "CCaculate.h"
 #include "GbkText.h"
-#include "util/NumberText.h"
 #include "util/TextUtil.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 using CF = CaculateFunctions;
 
-bool answerText(const QString &text, CaculateValue &value)
-{
-    value.setText(text, CCaculate::kText);
-    return true;
-}
-
 // An empty search text leaves the text as it is.
 bool strrepl(CCaculate &, CaculateValue &value, const CaculateValue *rest, int)
 {
-    return answerText(ReplaceAll(value.text(), rest[0].text(), rest[1].text()), value);
+    value.setText(ReplaceAll(value.text(), rest[0].text(), rest[1].text()), CCaculate::kText);
+    return true;
 }
 
 void compileStrrepl(CaculateCallCompiler &call)
@@ -32,18 +27,32 @@ void compileStrrepl(CaculateCallCompiler &call)
     call.apply(strrepl);
 }
 
+// `times` copies of `pad` in front of the text, in place.
+void padLeft(QString &text, const QString &pad, int times)
+{
+    const qsizetype length = text.size();
+    const qsizetype padding = pad.size() * times;
+    text.resize(length + padding);
+    QChar *data = text.data();
+    std::copy_backward(data, data + length, data + length + padding);
+    for (int i = 0; i < times; ++i)
+        std::copy(pad.cbegin(), pad.cend(), data + i * pad.size());
+}
+
 // Pads the first argument on the left to the width with the pad character
 // ("0" by default). A width below the text's length, or a pad that is not
 // one byte, fails without a code of its own.
 bool formatcode(CCaculate &calc, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    const QString pad = count == 3 ? rest[1].text() : QStringLiteral("0");
-    const QString padded = value.text();
-    const int w = StrToInt(rest[0].text());
-    const int length = GbkText::width(padded);
+    static const QString zero = QStringLiteral("0");
+    const QString pad = count == 3 ? rest[1].text() : zero;
+    QString &text = value.editText(false);
+    const int w = rest[0].textInt();
+    const int length = GbkText::width(text);
     if (GbkText::width(pad) != 1 || w < length || w > CaculateTextFunctions::kMaxCodeWidth)
         return CF::fail(calc, 0);
-    return answerText(pad.repeated(w - length) + padded, value);
+    padLeft(text, pad, w - length);
+    return true;
 }
 
 void compileFormatcode(CaculateCallCompiler &call)
@@ -65,7 +74,7 @@ void compileFormatcode(CaculateCallCompiler &call)
 // Written with "%d": a length of 0 is "0", not the empty number.
 bool len(CCaculate &, CaculateValue &value, const CaculateValue *, int)
 {
-    value.setWhole(GbkText::width(value.plainText()));
+    value.setWhole(GbkText::width(value.editText(true)));
     return true;
 }
 
@@ -82,13 +91,12 @@ bool val(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 // the end. A negative start or count counts as 0.
 bool str(CCaculate &, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    const QString text = value.plainText();
+    const QString &text = value.editText(true);
     if (count == 1)
-        return answerText(text, value);
-    const int start = rest[0].leadingInt();
-    const GbkText bytes(text);
-    const int length = count == 3 ? rest[1].leadingInt() : bytes.size();
-    return answerText(bytes.mid(qMax(start, 0), qMax(length, 0)), value);
+        return true;
+    const qint64 length = count == 3 ? rest[1].leadingInt() : GbkText::width(text);
+    value.keepPart(GbkText::mid(text, rest[0].leadingInt(), length));
+    return true;
 }
 
 // A text and then numbers, `numbers` of them at most.
@@ -107,12 +115,25 @@ void compileTextAndNumbers(CaculateCallCompiler &call)
 template <bool FromRight>
 bool edge(CCaculate &, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    const QString text = value.plainText();
+    const QString &text = value.editText(true);
     if (count == 1)
-        return answerText(text, value);
-    const GbkText bytes(text);
-    const int length = qBound(0, rest[0].leadingInt(), bytes.size());
-    return answerText(bytes.mid(FromRight ? bytes.size() - length : 0, length), value);
+        return true;
+    const int width = GbkText::width(text);
+    const int length = qBound(0, rest[0].leadingInt(), width);
+    value.keepPart(GbkText::mid(text, FromRight ? width - length : 0, length));
+    return true;
+}
+
+// Blanks and line ends, which trim drops.
+bool isTrimmed(QChar c)
+{
+    return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r';
+}
+
+// White space as the C library knows it, which triml and trimr drop.
+bool isWhiteSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 // Mode 0 (trim) drops blanks and line ends on both sides; 1 (triml) and
@@ -120,12 +141,16 @@ bool edge(CCaculate &, CaculateValue &value, const CaculateValue *rest, int coun
 template <int Mode>
 bool trimmed(CCaculate &, CaculateValue &value, const CaculateValue *, int)
 {
-    QString text = value.plainText();
-    if (Mode == 0)
-        text = TrimChars(text, QStringLiteral(" \n\t\r\n"));
-    else
-        TrimMode(text, Mode);
-    return answerText(text, value);
+    const QString &text = value.editText(true);
+    const auto drops = Mode == 0 ? isTrimmed : isWhiteSpace;
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (Mode != 2 && first < end && drops(text[first]))
+        ++first;
+    while (Mode != 1 && end > first && drops(text[end - 1]))
+        --end;
+    value.keepPart(QStringView(text).mid(first, end - first));
+    return true;
 }
 
 } // namespace

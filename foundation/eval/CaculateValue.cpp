@@ -29,20 +29,6 @@ CaculateValue::CaculateValue(const CaculateValue &other)
 {
 }
 
-CaculateValue &CaculateValue::operator=(const CaculateValue &other)
-{
-    if (this == &other)
-        return *this;
-    if (other.holdsText())
-        assignText(other.m_text);
-    m_raw = other.m_raw;
-    m_number = other.m_number;
-    m_kind = other.m_kind;
-    m_minDecimals = other.m_minDecimals;
-    m_maxDecimals = other.m_maxDecimals;
-    return *this;
-}
-
 CaculateValue &CaculateValue::operator=(CaculateValue &&other) noexcept
 {
     if (this == &other)
@@ -51,11 +37,7 @@ CaculateValue &CaculateValue::operator=(CaculateValue &&other) noexcept
         assignText(other.m_text);
     else if (other.holdsText())
         m_text.swap(other.m_text);
-    m_raw = other.m_raw;
-    m_number = other.m_number;
-    m_kind = other.m_kind;
-    m_minDecimals = other.m_minDecimals;
-    m_maxDecimals = other.m_maxDecimals;
+    copyNumber(other);
     return *this;
 }
 
@@ -192,6 +174,21 @@ QString CaculateValue::plainText() const
     return isNumber() ? CaculateDecimal::numberText(number()) : text();
 }
 
+void CaculateValue::appendPlainText(QString &out) const
+{
+    if (!isNumber()) {
+        out.append(m_text);
+        return;
+    }
+    char buffer[CaculateDecimal::kLongest];
+    out.append(QLatin1StringView(buffer, CaculateDecimal::numberChars(number(), buffer)));
+}
+
+int CaculateValue::textInt() const
+{
+    return holdsText() ? StrToInt(m_text) : leadingInt();
+}
+
 QString &CaculateValue::editText(bool plain)
 {
     if (m_kind == Kind::Text || (m_kind == Kind::NumberText && !plain)) {
@@ -212,6 +209,18 @@ QString &CaculateValue::newText()
     m_kind = Kind::Text;
     m_number = kUnread;
     return m_text;
+}
+
+void CaculateValue::keepPart(QStringView part)
+{
+    if (part.isEmpty()) {
+        m_text.resize(0);
+        return;
+    }
+    const qsizetype from = part.data() - m_text.constData();
+    QChar *data = m_text.data();
+    std::copy(data + from, data + from + part.size(), data);
+    m_text.resize(part.size());
 }
 
 void CaculateValue::dropTextAbove(qsizetype length)

@@ -30,7 +30,13 @@ public:
     CaculateValue() = default;
     CaculateValue(const CaculateValue &other);
     CaculateValue(CaculateValue &&other) noexcept = default;
-    CaculateValue &operator=(const CaculateValue &other);
+    CaculateValue &operator=(const CaculateValue &other)
+    {
+        if (other.holdsText())
+            assignText(other.m_text);
+        copyNumber(other);
+        return *this;
+    }
     CaculateValue &operator=(CaculateValue &&other) noexcept;
     ~CaculateValue() = default;
 
@@ -45,6 +51,15 @@ public:
     // An integer, written with "%d" (0 as "0").
     static CaculateValue whole(qint64 n);
 
+    // Becomes the empty number in place.
+    void setEmpty() { setTruth(false); }
+    // Becomes 1 or 0, computed numbers, in place.
+    void setTruth(bool holds)
+    {
+        m_raw = holds ? 1.0 : 0.0;
+        m_number = m_raw;
+        m_kind = Kind::Computed;
+    }
     // Becomes one of those numbers in place.
     void setComputed(double x)
     {
@@ -71,6 +86,11 @@ public:
     // The text a number takes where texts meet: its number written as a
     // computed number (1.50 becomes 1.5); a text stays as it is.
     QString plainText() const;
+    // Appends the plain text to `out`.
+    void appendPlainText(QString &out) const;
+    // StrToInt of the text: the integer part of a number that the
+    // evaluator writes.
+    int textInt() const;
 
     // Becomes a text holding its text (or, `plain`, its plainText) in a
     // buffer of its own, which is returned to be edited in place.
@@ -78,6 +98,8 @@ public:
     // Becomes the empty text in a buffer of its own, returned to be
     // written.
     QString &newText();
+    // Cuts the text to `part`, a view into the text that editText gave.
+    void keepPart(QStringView part);
     // Lets go of a text buffer longer than `length`; only for a value
     // that is no longer used.
     void dropTextAbove(qsizetype length);
@@ -89,6 +111,15 @@ private:
     enum class Kind : quint8 { Text, NumberText, Computed, Fixed, Rounded, Whole };
 
     bool holdsText() const { return m_kind == Kind::Text || m_kind == Kind::NumberText; }
+    // Everything but the text.
+    void copyNumber(const CaculateValue &other)
+    {
+        m_raw = other.m_raw;
+        m_number = other.m_number;
+        m_kind = other.m_kind;
+        m_minDecimals = other.m_minDecimals;
+        m_maxDecimals = other.m_maxDecimals;
+    }
     double readNumber() const;
     // A number's text into `buffer` (CaculateDecimal::kLongest bytes).
     int numberChars(char *buffer) const;

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool isAscii(const QString &text)
+bool isAscii(QStringView text)
 {
     for (QChar c : text)
         if (c.unicode() >= 0x80)
@@ -32,66 +32,76 @@ int charWidth(QChar c)
     return width;
 }
 
+// Walks a text character by character with the byte offset of each.
+class Walk
+{
+public:
+    explicit Walk(QStringView text) : m_text(text) {}
+
+    bool atEnd() const { return m_index >= m_text.size(); }
+    qsizetype index() const { return m_index; }
+    qint64 offset() const { return m_offset; }
+    // The offset where the current character ends.
+    qint64 end() const { return m_offset + (isPair() ? 1 : charWidth(m_text[m_index])); }
+    void next()
+    {
+        m_offset = end();
+        m_index += isPair() ? 2 : 1;
+    }
+
+private:
+    bool isPair() const
+    {
+        return m_text[m_index].isHighSurrogate() && m_index + 1 < m_text.size() && m_text[m_index + 1].isLowSurrogate();
+    }
+
+    QStringView m_text;
+    qsizetype m_index = 0;
+    qint64 m_offset = 0;
+};
+
 } // namespace
 
-GbkText::GbkText(const QString &text)
-    : m_text(text)
+int GbkText::width(QStringView text)
 {
-    if (isAscii(text)) {
-        m_size = int(text.size());
-        return;
-    }
-    // A surrogate pair is one character GBK lacks: one "?".
-    m_offsets.reserve(text.size() + 1);
-    int at = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        m_offsets.append(at);
-        if (unitLength(i) == 2) {
-            m_offsets.append(at);
-            ++i;
-            at += 1;
-        } else {
-            at += charWidth(text[i]);
-        }
-    }
-    m_offsets.append(at);
-    m_size = at;
+    if (isAscii(text))
+        return int(text.size());
+    Walk walk(text);
+    while (!walk.atEnd())
+        walk.next();
+    return int(walk.offset());
 }
 
-int GbkText::offsetOf(qsizetype index) const
+// The second unit of a pair starts where the pair does.
+int GbkText::offsetOf(QStringView text, qsizetype index)
 {
-    if (m_offsets.isEmpty())
+    if (isAscii(text))
         return int(index);
-    return m_offsets.at(index);
+    Walk walk(text);
+    while (!walk.atEnd() && walk.index() < index) {
+        const qint64 offset = walk.offset();
+        walk.next();
+        if (walk.index() > index)
+            return int(offset);
+    }
+    return int(walk.offset());
 }
 
-QString GbkText::mid(int start, int count) const
+QStringView GbkText::mid(QStringView text, qint64 start, qint64 count)
 {
-    const qint64 from = qMax(start, 0);
-    const qint64 to = qMin<qint64>(from + qMax(count, 0), m_size);
-    if (from >= to)
-        return {};
-    if (m_offsets.isEmpty())
-        return m_text.mid(from, to - from);
-    qsizetype i = 0;
-    while (i < m_text.size() && m_offsets.at(i) < from)
-        i += unitLength(i);
-    const qsizetype first = i;
-    while (i < m_text.size() && m_offsets.at(i + unitLength(i)) <= to)
-        i += unitLength(i);
-    return m_text.mid(first, i - first);
-}
-
-qsizetype GbkText::unitLength(qsizetype index) const
-{
-    const bool pair = m_text[index].isHighSurrogate() && index + 1 < m_text.size()
-                      && m_text[index + 1].isLowSurrogate();
-    return pair ? 2 : 1;
-}
-
-int GbkText::width(const QString &text)
-{
-    return isAscii(text) ? int(text.size()) : GbkText(text).size();
+    const qint64 from = qMax<qint64>(start, 0);
+    const qint64 to = from + qMax<qint64>(count, 0);
+    if (isAscii(text)) {
+        const qint64 last = qMin<qint64>(to, text.size());
+        return from < last ? text.mid(from, last - from) : QStringView();
+    }
+    Walk walk(text);
+    while (!walk.atEnd() && walk.offset() < from)
+        walk.next();
+    const qsizetype first = walk.index();
+    while (!walk.atEnd() && walk.end() <= to)
+        walk.next();
+    return text.mid(first, walk.index() - first);
 }
 
 int GbkText::compare(const QString &a, const QString &b)
