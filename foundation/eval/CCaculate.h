@@ -16,8 +16,9 @@
 // (FindVariable gives a slot) and its value asked per evaluation
 // (GetVariable), so a subclass can hand out new values per row without
 // looking names up again. Parts of a formula evaluated on their own
-// (function arguments that ask these operations, variable formulas) run
-// in this same object, one inside the other (see PartDepth).
+// (variable formulas, function arguments that call the subclass's
+// functions) run in this same object, one inside the other (see
+// PartDepth).
 //
 // One object serves one evaluation at a time; Evaluate is not to be called
 // from inside an evaluation (hooks use EvaluatePart). Nesting (brackets,
@@ -90,7 +91,9 @@ public:
     // kept until VariablesKey changes.
     virtual int FindVariable(const QString &name);
     // The value of the variable in a slot FindVariable gave; false with
-    // m_nError set on failure.
+    // m_nError set on failure. It gives a value and changes nothing else:
+    // a variable whose value is a formula evaluates it as a part
+    // (EvaluatePart).
     virtual bool GetVariable(int slot, CaculateValue &value);
     // Called with a function name the evaluator does not know and the raw
     // text between its brackets.

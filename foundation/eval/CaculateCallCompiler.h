@@ -6,8 +6,8 @@
 //
 // The arguments are the text between the call's brackets, split at commas
 // outside quotes and brackets (CaculateCall::commas); each compiles one
-// level below the call, and one that asks the evaluator's hooks runs as a
-// part of its own. Checks that fail are written where the function makes
+// level below the call, and one that calls a function of the subclass
+// runs as a part of its own. Checks that fail are written where the function makes
 // them; a rule stops at one (the call can go no further). Arguments that
 // are constants after the first are handed to the operation in place.
 #pragma once

@@ -1,5 +1,6 @@
 #include "CaculateDecimal.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -12,11 +13,11 @@ __extension__ typedef unsigned __int128 Wide;
 
 // Rounding of FormatNumber: half away from zero, nudged by 1e-10.
 constexpr double kBias = 1e-10;
-// Below this magnitude x * 10^6 rounds to an integer a double holds.
-constexpr double kExactLimit = 9e9;
-constexpr qint64 kMicros = 1000000;
 // Whole numbers below this are written as integers at once.
 constexpr double kWholeLimit = 1e15;
+// Decimals that integer arithmetic serves, and their powers of ten.
+constexpr int kMostScaled = 6;
+constexpr quint64 kPowers[kMostScaled + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 double biased(double x)
 {
@@ -28,53 +29,65 @@ bool isWhole(double x)
     return std::fabs(x) < kWholeLimit && x == std::trunc(x);
 }
 
-// x * 10^6 rounded to an integer, ties away from zero, from the exact
-// binary value; false for magnitudes of kExactLimit and more (and for
-// non-finite x).
-bool toMicros(double x, qint64 &micros)
+// x * 10^decimals rounded to an integer, ties away from zero, from the
+// exact binary value; false for magnitudes whose scaled value passes
+// 9e15 or 2^52 (and for non-finite x).
+bool toScaled(double x, int decimals, qint64 &scaled)
 {
     const double magnitude = std::fabs(x);
-    if (!(magnitude < kExactLimit))
+    if (!(magnitude < std::min(9e15 / double(kPowers[decimals]), 0x1p52)))
         return false;
     const quint64 bits = std::bit_cast<quint64>(magnitude);
     const int exponent = int(bits >> 52);
-    // magnitude = mantissa * 2^-shift; shift >= 19 below kExactLimit.
+    // magnitude = mantissa * 2^-shift, shift >= 1; the product of the
+    // mantissa and the power takes at most 73 bits.
     const int shift = 1075 - exponent;
     if (exponent == 0 || shift > 73) {
-        micros = 0;
+        scaled = 0;
         return true;
     }
     const quint64 mantissa = (bits & ((quint64(1) << 52) - 1)) | (quint64(1) << 52);
-    const Wide scaled = Wide(mantissa) * quint64(kMicros);
-    quint64 whole = quint64(scaled >> shift);
-    const Wide rest = scaled - (Wide(whole) << shift);
+    const Wide product = Wide(mantissa) * kPowers[decimals];
+    quint64 whole = quint64(product >> shift);
+    const Wide rest = product - (Wide(whole) << shift);
     const Wide half = Wide(1) << (shift - 1);
     if (rest >= half)
         ++whole;
-    micros = x < 0 ? -qint64(whole) : qint64(whole);
+    scaled = x < 0 ? -qint64(whole) : qint64(whole);
     return true;
 }
 
-// toMicros for magnitudes below 2^32, by one multiplication where the
+// toScaled for magnitudes below 2^32, by one multiplication where the
 // product lies clearly off a rounding boundary: the product errs by at
 // most half its unit in the last place (below product * 2^-53), so a
 // fraction of the product plus 1/2 that keeps twice that distance from
 // 0 and 1 rounds as the exact product does. Ties and near-ties are left to
-// toMicros.
-bool quickMicros(double x, qint64 &micros)
+// toScaled.
+bool quickScaled(double x, int decimals, qint64 &scaled)
 {
     const double magnitude = std::fabs(x);
     if (!(magnitude < 4294967296.0))
         return false;
-    const double product = magnitude * double(kMicros);
+    const double product = magnitude * double(kPowers[decimals]);
     const double shifted = product + 0.5;
     const qint64 whole = qint64(shifted);
     const double fraction = shifted - double(whole);
     const double margin = product * 0x1p-52;
     if (fraction <= margin || fraction >= 1.0 - margin)
         return false;
-    micros = x < 0 ? -whole : whole;
+    scaled = x < 0 ? -whole : whole;
     return true;
+}
+
+bool scale(double x, int decimals, qint64 &scaled)
+{
+    return decimals <= kMostScaled && (quickScaled(x, decimals, scaled) || toScaled(x, decimals, scaled));
+}
+
+// The number that a scaled value's text reads back as.
+double scaledValue(qint64 scaled, int decimals)
+{
+    return scaled == 0 ? 0.0 : double(scaled) / double(kPowers[decimals]);
 }
 
 QString latin1(const char *buffer, int length)
@@ -82,21 +95,56 @@ QString latin1(const char *buffer, int length)
     return QString::fromLatin1(buffer, length);
 }
 
-// A scaled magnitude with its 6 decimals, or without trailing zeros and a
-// bare point.
-char *writeMicros(quint64 magnitude, bool keepZeros, char *at)
+// The decimal digits of n below 100, in pairs.
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// `count` digits of n, with leading zeros, ending at `end`.
+void writeFraction(quint32 n, int count, char *end)
 {
-    at = std::to_chars(at, at + 24, magnitude / kMicros).ptr;
-    *at++ = '.';
-    quint32 fraction = quint32(magnitude % kMicros);
-    for (int i = 5; i >= 0; --i, fraction /= 10)
-        at[i] = char('0' + fraction % 10);
-    at += 6;
-    if (keepZeros)
+    for (; count >= 2; count -= 2, n /= 100) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * (n % 100), 2);
+    }
+    if (count == 1)
+        end[-1] = char('0' + n % 10);
+}
+
+// A scaled magnitude with its decimals, of which trailing zeros are
+// dropped down to `kept`, and a bare point with them.
+template <int Decimals>
+char *writeDigits(quint64 magnitude, int kept, char *at)
+{
+    constexpr quint64 unit = kPowers[Decimals];
+    at = std::to_chars(at, at + 24, magnitude / unit).ptr;
+    if (Decimals == 0)
         return at;
-    while (at[-1] == '0')
+    *at++ = '.';
+    at += Decimals;
+    writeFraction(quint32(magnitude % unit), Decimals, at);
+    for (int decimals = Decimals; decimals > kept && at[-1] == '0'; --decimals)
         --at;
     return at[-1] == '.' ? at - 1 : at;
+}
+
+// A scaled value with its sign.
+int writeScaled(qint64 scaled, int decimals, int kept, char *buffer)
+{
+    char *at = buffer;
+    if (scaled < 0)
+        *at++ = '-';
+    const quint64 magnitude = scaled < 0 ? quint64(-scaled) : quint64(scaled);
+    switch (decimals) {
+    case 0: at = writeDigits<0>(magnitude, kept, at); break;
+    case 1: at = writeDigits<1>(magnitude, kept, at); break;
+    case 2: at = writeDigits<2>(magnitude, kept, at); break;
+    case 3: at = writeDigits<3>(magnitude, kept, at); break;
+    case 4: at = writeDigits<4>(magnitude, kept, at); break;
+    case 5: at = writeDigits<5>(magnitude, kept, at); break;
+    default: at = writeDigits<6>(magnitude, kept, at); break;
+    }
+    return int(at - buffer);
 }
 
 // Whether x lies exactly half way between two numbers of `decimals`
@@ -172,63 +220,53 @@ int CaculateDecimal::numberChars(double x, char *buffer)
 {
     if (isWhole(x))
         return x == 0 ? 0 : int(std::to_chars(buffer, buffer + kLongest, qint64(x)).ptr - buffer);
-    qint64 micros = 0;
-    if (!quickMicros(biased(x), micros) && !toMicros(biased(x), micros)) {
-        double value = 0.0;
-        return roundedChars(x, 0, 6, value, buffer);
-    }
-    if (micros == 0)
-        return 0;
-    char *at = buffer;
-    if (micros < 0)
-        *at++ = '-';
-    return int(writeMicros(quint64(micros < 0 ? -micros : micros), false, at) - buffer);
+    double value = 0.0;
+    return roundedChars(x, 0, 6, value, buffer);
 }
 
 double CaculateDecimal::numberValue(double x)
 {
-    qint64 micros = 0;
-    if (quickMicros(biased(x), micros))
-        return micros == 0 ? 0.0 : double(micros) / double(kMicros);
+    qint64 scaled = 0;
+    if (quickScaled(biased(x), 6, scaled))
+        return scaledValue(scaled, 6);
     if (isWhole(x))
         return x == 0 ? 0.0 : x;
-    if (toMicros(biased(x), micros))
-        return micros == 0 ? 0.0 : double(micros) / double(kMicros);
-    char buffer[kLongest];
-    double value = 0.0;
-    roundedChars(x, 0, 6, value, buffer);
-    return value;
+    return roundedValue(x, 0, 6);
 }
 
 QString CaculateDecimal::fixedText(double x)
 {
-    char buffer[kLongest];
-    return latin1(buffer, fixedChars(x, buffer));
+    return fixedText(x, 6);
+}
+
+int CaculateDecimal::fixedChars(double x, char *buffer)
+{
+    return fixedChars(x, 6, buffer);
 }
 
 QString CaculateDecimal::fixedText(double x, int decimals)
 {
     char buffer[kLongest];
-    return latin1(buffer, writeFixed(x, decimals, buffer, kLongest));
+    return latin1(buffer, fixedChars(x, decimals, buffer));
 }
 
 // A negative number that rounds to zero keeps its sign; zero has none.
-int CaculateDecimal::fixedChars(double x, char *buffer)
+int CaculateDecimal::fixedChars(double x, int decimals, char *buffer)
 {
-    qint64 micros = 0;
-    if (!quickMicros(x, micros) && !toMicros(x, micros))
-        return writeFixed(x, 6, buffer, kLongest);
+    qint64 scaled = 0;
+    if (!scale(x, decimals, scaled))
+        return writeFixed(x, decimals, buffer, kLongest);
     char *at = buffer;
-    if (x < 0)
+    if (scaled == 0 && x < 0)
         *at++ = '-';
-    return int(writeMicros(quint64(micros < 0 ? -micros : micros), true, at) - buffer);
+    return int(at - buffer) + writeScaled(scaled, decimals, decimals, at);
 }
 
 double CaculateDecimal::fixedValue(double x)
 {
-    qint64 micros = 0;
-    if (quickMicros(x, micros) || toMicros(x, micros))
-        return micros == 0 ? (x < 0 ? -0.0 : 0.0) : double(micros) / double(kMicros);
+    qint64 scaled = 0;
+    if (scale(x, 6, scaled))
+        return scaled == 0 && x < 0 ? -0.0 : scaledValue(scaled, 6);
     char buffer[kLongest];
     const int length = writeFixed(x, 6, buffer, kLongest);
     return readFixed(buffer, buffer + length);
@@ -240,10 +278,17 @@ QString CaculateDecimal::roundedText(double x, int minDecimals, int maxDecimals,
     return latin1(buffer, roundedChars(x, minDecimals, maxDecimals, value, buffer));
 }
 
+// Up to 6 decimals, the scaled value gives the text and its number at
+// once; zero is the only value within 1e-7 of zero.
 int CaculateDecimal::roundedChars(double x, int minDecimals, int maxDecimals, double &value, char *buffer)
 {
     const int minimum = qMax(minDecimals, 0);
     const int decimals = qMax(minimum, maxDecimals);
+    qint64 scaled = 0;
+    if (scale(biased(x), decimals, scaled)) {
+        value = scaledValue(scaled, decimals);
+        return scaled == 0 ? 0 : writeScaled(scaled, decimals, minimum, buffer);
+    }
     char *end = buffer + writeFixed(biased(x), decimals, buffer, kLongest);
     value = readFixed(buffer, end);
     if (roundsToZero(value)) {
@@ -264,6 +309,10 @@ int CaculateDecimal::roundedChars(double x, int minDecimals, int maxDecimals, do
 
 double CaculateDecimal::roundedValue(double x, int minDecimals, int maxDecimals)
 {
+    const int decimals = qMax(qMax(minDecimals, 0), maxDecimals);
+    qint64 scaled = 0;
+    if (scale(biased(x), decimals, scaled))
+        return scaledValue(scaled, decimals);
     char buffer[kLongest];
     double value = 0.0;
     roundedChars(x, minDecimals, maxDecimals, value, buffer);

@@ -6,11 +6,13 @@
 // separators, and as the empty text when it rounds to zero. Function
 // results are written with "%lf" (always 6 decimals). Every step of a
 // formula works on the number its text reads back as, so the values
-// computed here are exactly those of that text: the decimal scaled by
-// 10^6 is found with integer arithmetic on the binary value (a tie rounds
-// away from zero, as the program's "%f" always has), and turned into the
-// double the text reads as by one correctly rounded division. Magnitudes
-// of 9e9 and more go through the text. Stateless and thread-safe.
+// computed here are exactly those of that text: up to 6 decimals, the
+// decimal scaled by 10^decimals is found with integer arithmetic on the
+// binary value (a tie rounds away from zero, as the program's "%f" always
+// has), and turned into the double the text reads as by one correctly
+// rounded division. Magnitudes whose scaled value reaches 9e15 (9e9 with 6
+// decimals), and more decimals, go through the text. Stateless and
+// thread-safe.
 #pragma once
 
 #include <QString>
@@ -31,6 +33,7 @@ public:
     static int fixedChars(double x, char *buffer);
     // x written with "%.*lf".
     static QString fixedText(double x, int decimals);
+    static int fixedChars(double x, int decimals, char *buffer);
     static double fixedValue(double x);
     // x with minDecimals to maxDecimals decimals (at most 100) as
     // FormatNumber writes it, without separators; `value` is the number it

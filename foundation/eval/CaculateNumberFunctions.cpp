@@ -68,18 +68,14 @@ bool num(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
     const double x = value.number();
     if (!(std::fabs(x) < kMaxNumeral))
         return CF::fail(calc, CCaculate::ErrDomain);
-    value.setText(ChineseNumerals(qint64(std::trunc(x))), CCaculate::kText);
+    WriteChineseNumerals(qint64(std::trunc(x)), value.newText());
     return true;
 }
 
 bool money(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 {
-    bool ok = false;
-    const QString text = ChineseMoney(value.number(), &ok);
-    if (!ok)
-        return CF::fail(calc, CCaculate::ErrDomain);
-    value.setText(text, CCaculate::kText);
-    return true;
+    const double amount = value.number();
+    return WriteChineseMoney(amount, value.newText()) || CF::fail(calc, CCaculate::ErrDomain);
 }
 
 } // namespace

@@ -10,11 +10,12 @@
 //
 // The arguments of built-in functions are compiled into the program of
 // the formula, each where the function evaluates it, followed by the
-// function's operation (Apply). An argument that asks the evaluator's
-// hooks (a variable or a function of the subclass) runs between
-// EnterPart and LeavePart, as a part of its own; other arguments cannot
-// tell the difference. Functions the evaluator does not know are Call
-// steps whose arguments keep programs of their own (CaculateCall).
+// function's operation (Apply). An argument that calls a function of the
+// subclass, which may change what the evaluator holds (the report a fetch
+// selects), runs between EnterPart and LeavePart, as a part of its own;
+// other arguments cannot tell the difference. Functions the evaluator does
+// not know are Call steps whose arguments keep programs of their own
+// (CaculateCall).
 //
 // A preprocessed program also holds what preprocessing found: its error,
 // the comment and the prefix number. Each variable name keeps the slot

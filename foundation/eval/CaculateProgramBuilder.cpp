@@ -61,8 +61,8 @@ void CaculateProgramBuilder::add(Step step, int operand, char16_t op, int depth)
     const CaculateProgram::Instruction &added = m_program.code.back();
     setHeight(m_height + stackEffect(added));
     const int at = position() - 1;
-    if (step == Step::Variable || step == Step::Call)
-        m_lastHook = at;
+    if (step == Step::Call)
+        m_lastCall = at;
     if (!isPure(added))
         m_lastImpure = at;
     if (step == Step::Fail || step == Step::Jump)
@@ -80,8 +80,10 @@ bool CaculateProgramBuilder::fuse(char16_t op)
     return true;
 }
 
+// A constant's number is read once, not by every copy of it.
 void CaculateProgramBuilder::push(const CaculateValue &constant)
 {
+    constant.number();
     m_program.constants.push_back(constant);
     add(Step::Push, int(m_program.constants.size()) - 1);
 }
@@ -91,6 +93,8 @@ void CaculateProgramBuilder::apply(CaculateOperation operation, int count, const
     int first = -1;
     if (constants) {
         first = int(m_program.constants.size());
+        for (int i = 0; i < count - 1; ++i)
+            constants[i].number();
         m_program.constants.insert(m_program.constants.end(), constants, constants + count - 1);
     }
     m_program.applications.push_back({operation, count, first});
@@ -142,10 +146,10 @@ const CaculateValue *CaculateProgramBuilder::pushedConstant(int start) const
 
 void CaculateProgramBuilder::wrapPart(int start)
 {
-    if (m_lastHook < start)
+    if (m_lastCall < start)
         return;
     m_program.code.insert(m_program.code.begin() + start, {Step::EnterPart, 0, 0, 0});
-    ++m_lastHook;
+    ++m_lastCall;
     add(Step::LeavePart);
 }
 
@@ -193,8 +197,31 @@ void CaculateProgramBuilder::cut(int start, int height)
     m_height = height;
 }
 
+// Steps cut or folded away may have held more values than the final
+// steps do.
+int CaculateProgramBuilder::measureStack() const
+{
+    const std::vector<CaculateProgram::Instruction> &code = m_program.code;
+    std::vector<int> landing(code.size() + 1, -1);
+    int height = 0;
+    int most = 1;
+    bool reachable = true;
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (!reachable && landing[i] >= 0)
+            height = landing[i];
+        const CaculateProgram::Instruction &step = code[i];
+        height += stackEffect(step);
+        most = std::max(most, height);
+        if (step.step == Step::Jump || step.step == Step::JumpUnless)
+            landing[i + 1 + size_t(step.operand)] = height;
+        reachable = step.step != Step::Jump && step.step != Step::Fail;
+    }
+    return most;
+}
+
 void CaculateProgramBuilder::finish()
 {
+    m_program.stackSize = measureStack();
     const std::vector<CaculateProgram::Instruction> &code = m_program.code;
     m_program.isConstant = !code.empty() && code.back().step == Step::Push
                            && (code.size() == 1 || (code.size() == 2 && code.front().step == Step::Depth));

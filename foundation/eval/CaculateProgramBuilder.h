@@ -4,10 +4,10 @@
 // It keeps what the steps written so far imply: the height of the stack,
 // the deepest nesting checked on every way to the end (so a check is
 // written only where a new depth is reached), whether the end can be
-// reached at all, and where the last step stands that asks the
-// evaluator's hooks or gives no fixed result. From that, a run of steps
-// from a start to the end can become a part of its own (wrapPart) or the
-// constant it always gives (fold). Jumps are relative, so a run can be
+// reached at all, and where the last steps stand that call a function of
+// the subclass, and that ask the subclass anything or give no fixed
+// result. From that, a run of steps from a start to the end can become a
+// part of its own (wrapPart) or the constant it always gives (fold). Jumps are relative, so a run can be
 // cut or wrapped without mending them. One builder serves one program.
 #pragma once
 
@@ -56,8 +56,8 @@ public:
     // The constant that the steps from `start` to the end push, when they
     // are one Push step; null otherwise.
     const CaculateValue *pushedConstant(int start) const;
-    // Makes the steps from `start` on a part of their own when they ask
-    // the evaluator's hooks.
+    // Makes the steps from `start` on a part of their own when they call a
+    // function of the subclass.
     void wrapPart(int start);
     // Replaces the steps from `start` on by the constant they give, when
     // they ask no hook, take no decision and succeed; the deepest nesting
@@ -68,7 +68,8 @@ public:
     // are left.
     void cut(int start, int height);
 
-    // Records the stack size and whether the program is one constant.
+    // Records the stack size the final steps need and whether the
+    // program is one constant.
     void finish();
 
 private:
@@ -77,6 +78,8 @@ private:
     // lands between them.
     bool fuse(char16_t op);
     int stackEffect(const CaculateProgram::Instruction &step) const;
+    // The most values the final steps hold at once, following the jumps.
+    int measureStack() const;
 
     CaculateProgram &m_program;
     const int m_nesting;
@@ -85,7 +88,7 @@ private:
     bool m_reachable = true;
     // Where the last jump landed.
     int m_landing = -1;
-    int m_lastHook = -1;
+    int m_lastCall = -1;
     int m_lastImpure = -1;
     // Whether an application's operation is pure, by application.
     std::vector<bool> m_pureApplications;

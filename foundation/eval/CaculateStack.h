@@ -21,15 +21,39 @@ public:
     static constexpr int kBlock = 256;
     static constexpr qsizetype kKeptLength = 1024;
 
-    CaculateStack() = default;
+    CaculateStack();
     CaculateStack(const CaculateStack &) = delete;
     CaculateStack &operator=(const CaculateStack &) = delete;
 
+private:
+    // Where the next frame starts: in which block, and how many values
+    // are left there.
+    struct Top
+    {
+        size_t block = 0;
+        CaculateValue *next = nullptr;
+        int room = 0;
+    };
+
+public:
     class Frame
     {
     public:
-        Frame(CaculateStack &stack, int size);
-        ~Frame();
+        Frame(CaculateStack &stack, int size)
+            : m_stack(stack)
+            , m_saved(stack.m_top)
+            , m_size(size)
+            , m_values(size <= stack.m_top.room ? stack.m_top.next : stack.nextBlock(size))
+        {
+            stack.m_top.next = m_values + size;
+            stack.m_top.room -= size;
+        }
+        ~Frame()
+        {
+            for (int i = 0; i < m_size; ++i)
+                m_values[i].dropTextAbove(kKeptLength);
+            m_stack.m_top = m_saved;
+        }
         Frame(const Frame &) = delete;
         Frame &operator=(const Frame &) = delete;
 
@@ -37,10 +61,9 @@ public:
 
     private:
         CaculateStack &m_stack;
-        size_t m_block;
-        int m_used;
-        int m_size;
-        CaculateValue *m_values;
+        const Top m_saved;
+        const int m_size;
+        CaculateValue *const m_values;
     };
 
 private:
@@ -50,11 +73,9 @@ private:
         int size = 0;
     };
 
-    CaculateValue *claim(int size);
-    Block &blockFor(size_t index, int size);
+    // Moves on to the next block, made large enough for `size` values.
+    CaculateValue *nextBlock(int size);
 
     std::vector<Block> m_blocks;
-    // The block in use and how many of its values are claimed.
-    size_t m_block = 0;
-    int m_used = 0;
+    Top m_top;
 };

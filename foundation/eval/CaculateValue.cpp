@@ -15,8 +15,6 @@ namespace {
 // fit in it.
 constexpr qsizetype kLeastRoom = 32;
 
-constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
-
 } // namespace
 
 CaculateValue::CaculateValue(const CaculateValue &other)
@@ -55,10 +53,12 @@ CaculateValue CaculateValue::fromText(const QString &text, int type, double numb
     return value;
 }
 
+// A value made to be kept knows its number at once.
 CaculateValue CaculateValue::computed(double x)
 {
     CaculateValue value;
     value.setComputed(x);
+    value.number();
     return value;
 }
 
@@ -79,7 +79,7 @@ CaculateValue CaculateValue::whole(qint64 n)
 void CaculateValue::setFixed(double x)
 {
     m_raw = x;
-    m_number = CaculateDecimal::fixedValue(x);
+    m_number = kUnread;
     m_kind = Kind::Fixed;
 }
 
@@ -98,7 +98,7 @@ void CaculateValue::setRounded(double x, int minDecimals, int maxDecimals)
     m_raw = x;
     m_minDecimals = quint8(minimum);
     m_maxDecimals = quint8(std::max(minimum, maxDecimals));
-    m_number = CaculateDecimal::roundedValue(x, m_minDecimals, m_maxDecimals);
+    m_number = kUnread;
     m_kind = Kind::Rounded;
 }
 
@@ -111,7 +111,13 @@ void CaculateValue::setText(const QString &text, int type)
 
 double CaculateValue::readNumber() const
 {
-    m_number = ReadLeadingDouble(m_text);
+    switch (m_kind) {
+    case Kind::Computed: m_number = CaculateDecimal::numberValue(m_raw); break;
+    case Kind::Fixed: m_number = CaculateDecimal::fixedValue(m_raw); break;
+    case Kind::Rounded: m_number = CaculateDecimal::roundedValue(m_raw, m_minDecimals, m_maxDecimals); break;
+    case Kind::Whole: m_number = m_raw; break;
+    default: m_number = ReadLeadingDouble(m_text); break;
+    }
     return m_number;
 }
 
@@ -136,25 +142,15 @@ QString CaculateValue::text() const
     return QString::fromLatin1(buffer, numberChars(buffer));
 }
 
+// Qt writes into a buffer of its own with room in place.
 void CaculateValue::writeText(QString &out) const
 {
     if (holdsText()) {
-        if (!out.isDetached() || out.capacity() < m_text.size()) {
-            out = m_text;
-            return;
-        }
-        out.resize(m_text.size());
-        std::copy(m_text.cbegin(), m_text.cend(), out.data());
+        copyText(m_text, out);
         return;
     }
     char buffer[CaculateDecimal::kLongest];
-    const int length = numberChars(buffer);
-    if (!out.isDetached() || out.capacity() < length) {
-        out = QString::fromLatin1(buffer, length);
-        return;
-    }
-    out.resize(length);
-    std::copy(buffer, buffer + length, out.data());
+    out = QLatin1StringView(buffer, numberChars(buffer));
 }
 
 // A computed number's text is its digits with at most 6 decimals, whose
@@ -223,22 +219,21 @@ void CaculateValue::keepPart(QStringView part)
     m_text.resize(part.size());
 }
 
-void CaculateValue::dropTextAbove(qsizetype length)
-{
-    if (m_text.capacity() > length)
-        m_text = QString();
-}
-
 void CaculateValue::assignText(const QString &text)
 {
-    if (&text == &m_text)
-        return;
-    if (!m_text.isDetached() || m_text.capacity() < text.size()) {
-        m_text = text;
+    if (&text != &m_text)
+        copyText(text, m_text);
+}
+
+// Shares the text unless `to` has room for it.
+void CaculateValue::copyText(const QString &text, QString &to)
+{
+    if (!to.isDetached() || to.capacity() < text.size()) {
+        to = text;
         return;
     }
-    m_text.resize(text.size());
-    std::copy(text.cbegin(), text.cend(), m_text.data());
+    to.resize(0);
+    to.append(text);
 }
 
 QString &CaculateValue::ownBuffer(qsizetype length, bool keep)
@@ -255,7 +250,5 @@ QString &CaculateValue::ownBuffer(qsizetype length, bool keep)
 
 void CaculateValue::setLatin1(const char *chars, int length)
 {
-    QString &buffer = ownBuffer(length, false);
-    buffer.resize(length);
-    std::copy(chars, chars + length, buffer.data());
+    ownBuffer(length, false) = QLatin1StringView(chars, length);
 }

@@ -3,8 +3,9 @@
 //
 // A number that the evaluator computed keeps the double it was computed
 // from and writes its text only when the text is asked for: the number of
-// such a value is the one its text reads back as (CaculateDecimal). Values
-// given as texts read their number once, when it is first asked for.
+// such a value is the one its text reads back as (CaculateDecimal), found
+// when it is first asked for, as the number of a value given as a text
+// is.
 //
 // A value keeps the buffer of its last text while it holds a number, and
 // a text given to it is copied into that buffer when it has room, so
@@ -64,7 +65,7 @@ public:
     void setComputed(double x)
     {
         m_raw = x;
-        m_number = CaculateDecimal::numberValue(x);
+        m_number = kUnread;
         m_kind = Kind::Computed;
     }
     void setFixed(double x);
@@ -102,7 +103,11 @@ public:
     void keepPart(QStringView part);
     // Lets go of a text buffer longer than `length`; only for a value
     // that is no longer used.
-    void dropTextAbove(qsizetype length);
+    void dropTextAbove(qsizetype length)
+    {
+        if (m_text.capacity() > length)
+            m_text = QString();
+    }
 
 private:
     // Text and NumberText keep their text; the numbers write theirs when
@@ -126,6 +131,7 @@ private:
     // Takes the text into this value's buffer when it has room, else
     // shares it.
     void assignText(const QString &text);
+    static void copyText(const QString &text, QString &to);
     // The buffer, of its own and with room for `length` characters, its
     // text kept or not.
     QString &ownBuffer(qsizetype length, bool keep);
@@ -134,7 +140,9 @@ private:
     // The text of Text and NumberText; otherwise a buffer kept for reuse.
     QString m_text;
     double m_raw = 0.0;
-    // Not a number until a text's number is first read.
+    static constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
+
+    // Not a number until it is first read.
     mutable double m_number = 0.0;
     Kind m_kind = Kind::Computed;
     quint8 m_minDecimals = 0;

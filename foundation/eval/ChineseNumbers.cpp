@@ -2,74 +2,96 @@
 
 #include "CaculateDecimal.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
 
-const QString kDigits = QStringLiteral("○一二三四五六七八九");
-const QString kMoneyDigits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+const char16_t kDigits[] = u"○一二三四五六七八九";
+const char16_t kMoneyDigits[] = u"零壹贰叁肆伍陆柒捌玖";
 // Units of the digit positions -2 (fen) to 11 (thousands of yi).
-const QString kMoneyUnits = QStringLiteral("分角元拾佰仟万拾佰仟亿拾佰仟");
+const char16_t kMoneyUnits[] = u"分角元拾佰仟万拾佰仟亿拾佰仟";
 constexpr int kMaxMoneyDigits = 14;
-
-int digitAt(const QString &digits, qsizetype i)
-{
-    return digits[i].unicode() - '0';
-}
+// The longest writing: a sign, each digit with a unit and a "零" before
+// it, and "整".
+constexpr int kLongestMoney = 2 + 3 * kMaxMoneyDigits;
 
 // Step 4 of the writing: every digit from the left with its unit, a "零"
 // for a gap before a non-zero digit, and the group units 元, 万 and 亿 even
-// over zeros.
-QString moneyDigits(const QString &digits)
+// over zeros, but for 万 right after 亿. Gives the end of the writing.
+char16_t *writeMoneyDigits(const char *digits, int length, char16_t *at)
 {
-    QString text;
-    text.reserve(2 * digits.size() + 2);
-    const qsizetype length = digits.size();
-    for (qsizetype i = 0; i < length; ++i) {
-        const int d = digitAt(digits, i);
-        const int position = int(length - i - 3);
-        const QChar unit = kMoneyUnits[position + 2];
+    const char16_t *const start = at;
+    for (int i = 0; i < length; ++i) {
+        const int d = digits[i] - '0';
+        const int position = length - i - 3;
+        const char16_t unit = kMoneyUnits[position + 2];
         if (d != 0) {
-            if (i > 0 && digitAt(digits, i - 1) == 0 && !text.isEmpty())
-                text += kMoneyDigits[0];
-            text += kMoneyDigits[d];
-            text += unit;
-        } else if (i > 0 && (position == 0 || position == 4 || position == 8)) {
-            text += unit;
+            if (i > 0 && digits[i - 1] == '0' && at != start)
+                *at++ = kMoneyDigits[0];
+            *at++ = kMoneyDigits[d];
+            *at++ = unit;
+        } else if (i > 0 && (position == 0 || position == 4 || position == 8)
+                   && !(position == 4 && at != start && at[-1] == u'亿')) {
+            *at++ = unit;
         }
     }
-    return text.contains(QStringLiteral("亿万")) ? text.replace(QStringLiteral("亿万"), QStringLiteral("亿")) : text;
+    return at;
 }
 
 } // namespace
 
 QString ChineseNumerals(qint64 value)
 {
-    QString text = QString::number(value);
-    for (QChar &c : text)
-        if (c.isDigit())
-            c = kDigits[c.unicode() - '0'];
+    QString text;
+    WriteChineseNumerals(value, text);
     return text;
+}
+
+void WriteChineseNumerals(qint64 value, QString &out)
+{
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    char16_t text[24];
+    std::transform(static_cast<const char *>(digits), end, text, [](char c) { return c == '-' ? u'-' : kDigits[c - '0']; });
+    out.resize(0);
+    out.append(reinterpret_cast<const QChar *>(text), end - digits);
 }
 
 QString ChineseMoney(double amount, bool *ok)
 {
+    QString text;
+    const bool written = WriteChineseMoney(amount, text);
     if (ok)
-        *ok = true;
+        *ok = written;
+    return written ? text : QString();
+}
+
+// The amount's digits are those of its text with two decimals.
+bool WriteChineseMoney(double amount, QString &out)
+{
+    out.resize(0);
     const bool negative = amount < -0.009;
     const double magnitude = std::fabs(amount);
     if (magnitude < 0.005)
-        return {};
-    const QString digits = std::isfinite(magnitude)
-                               ? CaculateDecimal::fixedText(magnitude, 2).remove(QLatin1Char('.'))
-                               : QString();
-    if (digits.isEmpty() || digits.size() > kMaxMoneyDigits) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    QString text = moneyDigits(digits);
-    if (digits.endsWith(QLatin1Char('0')))
-        text += QStringLiteral("整");
-    return negative ? QStringLiteral("负") + text : text;
+        return true;
+    if (!std::isfinite(magnitude))
+        return false;
+    char digits[CaculateDecimal::kLongest];
+    const int length = CaculateDecimal::fixedChars(magnitude, 2, digits);
+    if (length - 1 > kMaxMoneyDigits)
+        return false;
+    // The two decimals follow the point: drop it.
+    digits[length - 3] = digits[length - 2];
+    digits[length - 2] = digits[length - 1];
+    char16_t text[kLongestMoney];
+    char16_t *at = text;
+    if (negative)
+        *at++ = u'负';
+    at = writeMoneyDigits(digits, length - 1, at);
+    if (digits[length - 2] == '0')
+        *at++ = u'整';
+    out.append(reinterpret_cast<const QChar *>(text), at - text);
+    return true;
 }

@@ -110,6 +110,7 @@ TEST(CaculateDecimal, RoundedTextsFollowFormatNumberToAHundredDecimals)
         ASSERT_EQ(CaculateDecimal::roundedText(x, minimum, maximum, value), expected)
             << exactly(x) << " " << minimum << " " << maximum;
         ASSERT_TRUE(sameDouble(value, ReadLeadingDouble(expected))) << exactly(x);
+        ASSERT_TRUE(sameDouble(CaculateDecimal::roundedValue(x, minimum, maximum), value)) << exactly(x);
     }
     for (const double huge : {1e300, -1.7976931348623157e308, 123456789012345678901234567890.0}) {
         double value = 0.0;
