@@ -100,7 +100,29 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
 
-// `count` digits of n, with leading zeros, ending at `end`.
+// The digits of n, written backwards from `end`.
+void writeBackwards(quint64 n, char *end)
+{
+    for (; n >= 100; n /= 100) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * (n % 100), 2);
+    }
+    if (n < 10)
+        end[-1] = char('0' + n);
+    else
+        std::memcpy(end - 2, kPairs + 2 * n, 2);
+}
+
+// How many digits n has.
+int digitCount(quint64 n)
+{
+    int count = 1;
+    for (quint64 power = 10; count < 20 && n >= power; power *= 10)
+        ++count;
+    return count;
+}
+
+// `count` digits of n, with leading zeros, in pairs, ending at `end`.
 void writeFraction(quint32 n, int count, char *end)
 {
     for (; count >= 2; count -= 2, n /= 100) {
@@ -112,20 +134,27 @@ void writeFraction(quint32 n, int count, char *end)
 }
 
 // A scaled magnitude with its decimals, of which trailing zeros are
-// dropped down to `kept`, and a bare point with them.
+// dropped down to `kept`, and a bare point with them; the end. The
+// decimals are written eight at a time: the buffer has room past the end.
 template <int Decimals>
 char *writeDigits(quint64 magnitude, int kept, char *at)
 {
     constexpr quint64 unit = kPowers[Decimals];
-    at = std::to_chars(at, at + 24, magnitude / unit).ptr;
+    const quint64 whole = magnitude / unit;
+    at += digitCount(whole);
+    writeBackwards(whole, at);
     if (Decimals == 0)
         return at;
+    char decimals[8];
+    writeFraction(quint32(magnitude - whole * unit), Decimals, decimals + Decimals);
+    int shown = Decimals;
+    while (shown > kept && decimals[shown - 1] == '0')
+        --shown;
+    if (shown == 0)
+        return at;
     *at++ = '.';
-    at += Decimals;
-    writeFraction(quint32(magnitude % unit), Decimals, at);
-    for (int decimals = Decimals; decimals > kept && at[-1] == '0'; --decimals)
-        --at;
-    return at[-1] == '.' ? at - 1 : at;
+    std::memcpy(at, decimals, sizeof decimals);
+    return at + shown;
 }
 
 // A scaled value with its sign.
@@ -134,7 +163,7 @@ int writeScaled(qint64 scaled, int decimals, int kept, char *buffer)
     char *at = buffer;
     if (scaled < 0)
         *at++ = '-';
-    const quint64 magnitude = scaled < 0 ? quint64(-scaled) : quint64(scaled);
+    const quint64 magnitude = scaled < 0 ? 0 - quint64(scaled) : quint64(scaled);
     switch (decimals) {
     case 0: at = writeDigits<0>(magnitude, kept, at); break;
     case 1: at = writeDigits<1>(magnitude, kept, at); break;
@@ -219,7 +248,7 @@ QString CaculateDecimal::numberText(double x)
 int CaculateDecimal::numberChars(double x, char *buffer)
 {
     if (isWhole(x))
-        return x == 0 ? 0 : int(std::to_chars(buffer, buffer + kLongest, qint64(x)).ptr - buffer);
+        return x == 0 ? 0 : writeScaled(qint64(x), 0, 0, buffer);
     double value = 0.0;
     return roundedChars(x, 0, 6, value, buffer);
 }
@@ -305,6 +334,11 @@ int CaculateDecimal::roundedChars(double x, int minDecimals, int maxDecimals, do
             --end;
     }
     return int(end - buffer);
+}
+
+int CaculateDecimal::wholeChars(qint64 n, char *buffer)
+{
+    return writeScaled(n, 0, 0, buffer);
 }
 
 double CaculateDecimal::roundedValue(double x, int minDecimals, int maxDecimals)

@@ -41,4 +41,6 @@ public:
     static QString roundedText(double x, int minDecimals, int maxDecimals, double &value);
     static int roundedChars(double x, int minDecimals, int maxDecimals, double &value, char *buffer);
     static double roundedValue(double x, int minDecimals, int maxDecimals);
+    // An integer written with "%lld".
+    static int wholeChars(qint64 n, char *buffer);
 };

@@ -68,14 +68,19 @@ bool num(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
     const double x = value.number();
     if (!(std::fabs(x) < kMaxNumeral))
         return CF::fail(calc, CCaculate::ErrDomain);
-    WriteChineseNumerals(qint64(std::trunc(x)), value.newText());
+    char16_t chars[kChineseNumberLength];
+    value.newText().assign(QStringView(chars, ChineseNumeralChars(qint64(std::trunc(x)), chars)));
     return true;
 }
 
 bool money(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 {
-    const double amount = value.number();
-    return WriteChineseMoney(amount, value.newText()) || CF::fail(calc, CCaculate::ErrDomain);
+    char16_t chars[kChineseNumberLength];
+    const qsizetype length = ChineseMoneyChars(value.number(), chars);
+    if (length < 0)
+        return CF::fail(calc, CCaculate::ErrDomain);
+    value.newText().assign(QStringView(chars, length));
+    return true;
 }
 
 } // namespace

@@ -9,7 +9,7 @@ int CaculateOperators::texts(Op op, CaculateValue &left, const CaculateValue &ri
     switch (op) {
     case Op::Plus:
     case Op::Minus: {
-        QString &joined = left.editText(true);
+        CaculateText &joined = left.editText(true);
         if (op == Op::Minus)
             joined.append(u'-');
         right.appendPlainText(joined);
@@ -21,12 +21,16 @@ int CaculateOperators::texts(Op op, CaculateValue &left, const CaculateValue &ri
     case Op::And:
     case Op::Or:
         return CCaculate::ErrType;
-    default:
+    default: {
         // The byte order is an integer, for which any tolerance below 1 is
         // exact. Text comparisons write their answer with "%d": false is
         // "0", not the empty number.
-        left.setWhole(ordered(op, GbkText::compare(left.plainText(), right.plainText()), 0.5) ? 1 : 0);
+        CaculateText leftText;
+        CaculateText rightText;
+        const int order = GbkText::compare(left.plainView(leftText), right.plainView(rightText));
+        left.setWhole(ordered(op, order, 0.5) ? 1 : 0);
         return 0;
+    }
     }
 }
 

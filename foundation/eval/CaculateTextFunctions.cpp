@@ -4,7 +4,6 @@
 #include "GbkText.h"
 #include "util/TextUtil.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,18 +26,6 @@ void compileStrrepl(CaculateCallCompiler &call)
     call.apply(strrepl);
 }
 
-// `times` copies of `pad` in front of the text, in place.
-void padLeft(QString &text, const QString &pad, int times)
-{
-    const qsizetype length = text.size();
-    const qsizetype padding = pad.size() * times;
-    text.resize(length + padding);
-    QChar *data = text.data();
-    std::copy_backward(data, data + length, data + length + padding);
-    for (int i = 0; i < times; ++i)
-        std::copy(pad.cbegin(), pad.cend(), data + i * pad.size());
-}
-
 // Pads the first argument on the left to the width with the pad character
 // ("0" by default). A width below the text's length, or a pad that is not
 // one byte, fails without a code of its own.
@@ -46,12 +33,12 @@ bool formatcode(CCaculate &calc, CaculateValue &value, const CaculateValue *rest
 {
     static const QString zero = QStringLiteral("0");
     const QString pad = count == 3 ? rest[1].text() : zero;
-    QString &text = value.editText(false);
+    CaculateText &text = value.editText(false);
     const int w = rest[0].textInt();
-    const int length = GbkText::width(text);
+    const int length = GbkText::width(text.view());
     if (GbkText::width(pad) != 1 || w < length || w > CaculateTextFunctions::kMaxCodeWidth)
         return CF::fail(calc, 0);
-    padLeft(text, pad, w - length);
+    text.padLeft(pad, w - length);
     return true;
 }
 
@@ -74,7 +61,7 @@ void compileFormatcode(CaculateCallCompiler &call)
 // Written with "%d": a length of 0 is "0", not the empty number.
 bool len(CCaculate &, CaculateValue &value, const CaculateValue *, int)
 {
-    value.setWhole(GbkText::width(value.editText(true)));
+    value.setWhole(GbkText::width(value.editText(true).view()));
     return true;
 }
 
@@ -87,15 +74,21 @@ bool val(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
     return true;
 }
 
+// Cuts a text to a part of its view.
+void keep(CaculateText &text, QStringView part)
+{
+    text.keep(part.isEmpty() ? 0 : part.data() - text.view().data(), part.size());
+}
+
 // str(text, start, count): bytes from start (from 0), count of them or to
 // the end. A negative start or count counts as 0.
 bool str(CCaculate &, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    const QString &text = value.editText(true);
+    CaculateText &text = value.editText(true);
     if (count == 1)
         return true;
-    const qint64 length = count == 3 ? rest[1].leadingInt() : GbkText::width(text);
-    value.keepPart(GbkText::mid(text, rest[0].leadingInt(), length));
+    const qint64 length = count == 3 ? rest[1].leadingInt() : GbkText::width(text.view());
+    keep(text, GbkText::mid(text.view(), rest[0].leadingInt(), length));
     return true;
 }
 
@@ -115,12 +108,16 @@ void compileTextAndNumbers(CaculateCallCompiler &call)
 template <bool FromRight>
 bool edge(CCaculate &, CaculateValue &value, const CaculateValue *rest, int count)
 {
-    const QString &text = value.editText(true);
+    CaculateText &text = value.editText(true);
     if (count == 1)
         return true;
-    const int width = GbkText::width(text);
+    if (!FromRight) {
+        keep(text, GbkText::mid(text.view(), 0, rest[0].leadingInt()));
+        return true;
+    }
+    const int width = GbkText::width(text.view());
     const int length = qBound(0, rest[0].leadingInt(), width);
-    value.keepPart(GbkText::mid(text, FromRight ? width - length : 0, length));
+    keep(text, GbkText::mid(text.view(), width - length, length));
     return true;
 }
 
@@ -141,15 +138,16 @@ bool isWhiteSpace(QChar c)
 template <int Mode>
 bool trimmed(CCaculate &, CaculateValue &value, const CaculateValue *, int)
 {
-    const QString &text = value.editText(true);
+    CaculateText &text = value.editText(true);
+    const QStringView view = text.view();
     const auto drops = Mode == 0 ? isTrimmed : isWhiteSpace;
     qsizetype first = 0;
-    qsizetype end = text.size();
-    while (Mode != 2 && first < end && drops(text[first]))
+    qsizetype end = view.size();
+    while (Mode != 2 && first < end && drops(view[first]))
         ++first;
-    while (Mode != 1 && end > first && drops(text[end - 1]))
+    while (Mode != 1 && end > first && drops(view[end - 1]))
         --end;
-    value.keepPart(QStringView(text).mid(first, end - first));
+    text.keep(first, end - first);
     return true;
 }
 

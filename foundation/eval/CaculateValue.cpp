@@ -5,36 +5,26 @@
 #include "util/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 
-namespace {
-
-// The least room a value's own buffer gets, so that the next short texts
-// fit in it.
-constexpr qsizetype kLeastRoom = 32;
-
-} // namespace
-
 CaculateValue::CaculateValue(const CaculateValue &other)
-    : m_text(other.holdsText() ? other.m_text : QString())
-    , m_raw(other.m_raw)
+    : m_raw(other.m_raw)
     , m_number(other.m_number)
     , m_kind(other.m_kind)
     , m_minDecimals(other.m_minDecimals)
     , m_maxDecimals(other.m_maxDecimals)
 {
+    if (other.holdsText())
+        m_text = other.m_text;
 }
 
 CaculateValue &CaculateValue::operator=(CaculateValue &&other) noexcept
 {
     if (this == &other)
         return *this;
-    if (other.holdsText() && !other.m_text.isDetached())
-        assignText(other.m_text);
-    else if (other.holdsText())
-        m_text.swap(other.m_text);
+    if (other.holdsText())
+        m_text = std::move(other.m_text);
     copyNumber(other);
     return *this;
 }
@@ -90,10 +80,10 @@ void CaculateValue::setWhole(qint64 n)
     m_kind = Kind::Whole;
 }
 
+// Fewer than no decimals are none, and the maximum is at least the
+// minimum, as CaculateDecimal takes them.
 void CaculateValue::setRounded(double x, int minDecimals, int maxDecimals)
 {
-    // Fewer than no decimals are none, and the maximum is at least the
-    // minimum, as CaculateDecimal takes them.
     const int minimum = std::max(minDecimals, 0);
     m_raw = x;
     m_minDecimals = quint8(minimum);
@@ -102,11 +92,13 @@ void CaculateValue::setRounded(double x, int minDecimals, int maxDecimals)
     m_kind = Kind::Rounded;
 }
 
+// A number text, nearly always read as a number, is read once here rather
+// than by every copy.
 void CaculateValue::setText(const QString &text, int type)
 {
-    assignText(text);
+    m_text.assign(text);
     m_kind = type == kNumber ? Kind::NumberText : Kind::Text;
-    m_number = kUnread;
+    m_number = type == kNumber ? ReadLeadingDouble(m_text.view()) : kUnread;
 }
 
 double CaculateValue::readNumber() const
@@ -116,7 +108,7 @@ double CaculateValue::readNumber() const
     case Kind::Fixed: m_number = CaculateDecimal::fixedValue(m_raw); break;
     case Kind::Rounded: m_number = CaculateDecimal::roundedValue(m_raw, m_minDecimals, m_maxDecimals); break;
     case Kind::Whole: m_number = m_raw; break;
-    default: m_number = ReadLeadingDouble(m_text); break;
+    default: m_number = ReadLeadingDouble(m_text.view()); break;
     }
     return m_number;
 }
@@ -130,14 +122,14 @@ int CaculateValue::numberChars(char *buffer) const
         double value = 0.0;
         return CaculateDecimal::roundedChars(m_raw, m_minDecimals, m_maxDecimals, value, buffer);
     }
-    default: return int(std::to_chars(buffer, buffer + CaculateDecimal::kLongest, qint64(m_raw)).ptr - buffer);
+    default: return CaculateDecimal::wholeChars(qint64(m_raw), buffer);
     }
 }
 
 QString CaculateValue::text() const
 {
     if (holdsText())
-        return m_text;
+        return m_text.toString();
     char buffer[CaculateDecimal::kLongest];
     return QString::fromLatin1(buffer, numberChars(buffer));
 }
@@ -146,7 +138,7 @@ QString CaculateValue::text() const
 void CaculateValue::writeText(QString &out) const
 {
     if (holdsText()) {
-        copyText(m_text, out);
+        m_text.writeTo(out);
         return;
     }
     char buffer[CaculateDecimal::kLongest];
@@ -160,9 +152,16 @@ void CaculateValue::writeText(QString &out) const
 int CaculateValue::leadingInt() const
 {
     if (holdsText())
-        return ReadLeadingInt(m_text);
-    const double whole = std::trunc(number());
-    return int(qBound(double(INT_MIN), whole, double(INT_MAX)));
+        return ReadLeadingInt(m_text.view());
+    const double x = number();
+    if (x > double(INT_MIN) && x < double(INT_MAX))
+        return int(x);
+    return x < 0 ? INT_MIN : INT_MAX;
+}
+
+int CaculateValue::textInt() const
+{
+    return holdsText() ? StrToInt(m_text.toString()) : leadingInt();
 }
 
 QString CaculateValue::plainText() const
@@ -170,85 +169,43 @@ QString CaculateValue::plainText() const
     return isNumber() ? CaculateDecimal::numberText(number()) : text();
 }
 
-void CaculateValue::appendPlainText(QString &out) const
+QStringView CaculateValue::plainView(CaculateText &scratch) const
+{
+    if (!isNumber())
+        return m_text.view();
+    char buffer[CaculateDecimal::kLongest];
+    scratch.assignLatin1(buffer, plainChars(buffer));
+    return scratch.view();
+}
+
+void CaculateValue::appendPlainText(CaculateText &out) const
 {
     if (!isNumber()) {
-        out.append(m_text);
+        out.append(m_text.view());
         return;
     }
     char buffer[CaculateDecimal::kLongest];
-    out.append(QLatin1StringView(buffer, CaculateDecimal::numberChars(number(), buffer)));
+    out.appendLatin1(buffer, plainChars(buffer));
 }
 
-int CaculateValue::textInt() const
+CaculateText &CaculateValue::editText(bool plain)
 {
-    return holdsText() ? StrToInt(m_text) : leadingInt();
-}
-
-QString &CaculateValue::editText(bool plain)
-{
-    if (m_kind == Kind::Text || (m_kind == Kind::NumberText && !plain)) {
-        ownBuffer(m_text.size(), true);
-    } else {
+    if (m_kind == Kind::NumberText && plain) {
         char buffer[CaculateDecimal::kLongest];
-        const int length = plain ? CaculateDecimal::numberChars(number(), buffer) : numberChars(buffer);
-        setLatin1(buffer, length);
+        m_text.assignLatin1(buffer, plainChars(buffer));
+    } else if (!holdsText()) {
+        char buffer[CaculateDecimal::kLongest];
+        m_text.assignLatin1(buffer, plain ? plainChars(buffer) : numberChars(buffer));
     }
     m_kind = Kind::Text;
     m_number = kUnread;
     return m_text;
 }
 
-QString &CaculateValue::newText()
+CaculateText &CaculateValue::newText()
 {
-    ownBuffer(0, false).resize(0);
+    m_text.clear();
     m_kind = Kind::Text;
     m_number = kUnread;
     return m_text;
-}
-
-void CaculateValue::keepPart(QStringView part)
-{
-    if (part.isEmpty()) {
-        m_text.resize(0);
-        return;
-    }
-    const qsizetype from = part.data() - m_text.constData();
-    QChar *data = m_text.data();
-    std::copy(data + from, data + from + part.size(), data);
-    m_text.resize(part.size());
-}
-
-void CaculateValue::assignText(const QString &text)
-{
-    if (&text != &m_text)
-        copyText(text, m_text);
-}
-
-// Shares the text unless `to` has room for it.
-void CaculateValue::copyText(const QString &text, QString &to)
-{
-    if (!to.isDetached() || to.capacity() < text.size()) {
-        to = text;
-        return;
-    }
-    to.resize(0);
-    to.append(text);
-}
-
-QString &CaculateValue::ownBuffer(qsizetype length, bool keep)
-{
-    if (m_text.isDetached() && m_text.capacity() >= length)
-        return m_text;
-    QString buffer;
-    buffer.reserve(std::max(length, kLeastRoom));
-    if (keep)
-        buffer.append(m_text);
-    m_text.swap(buffer);
-    return m_text;
-}
-
-void CaculateValue::setLatin1(const char *chars, int length)
-{
-    ownBuffer(length, false) = QLatin1StringView(chars, length);
 }

@@ -5,17 +5,16 @@
 // from and writes its text only when the text is asked for: the number of
 // such a value is the one its text reads back as (CaculateDecimal), found
 // when it is first asked for, as the number of a value given as a text
-// is.
-//
-// A value keeps the buffer of its last text while it holds a number, and
-// a text given to it is copied into that buffer when it has room, so
-// values that are used again and again (those of CaculateStack) write
-// their texts without allocating; the evaluator's operations edit a text
-// in place through editText and newText. A plain value: copies are
-// cheap, nothing is shared between threads.
+// is. Texts are CaculateText: short ones stand in the value, and the
+// evaluator's operations edit a value's text in place (editText,
+// newText). A value keeps its text's storage while it holds a number, so
+// values used again and again (those of CaculateStack) write texts
+// without allocating. A plain value: copies are cheap, nothing is shared
+// between threads.
 #pragma once
 
 #include "CaculateDecimal.h"
+#include "CaculateText.h"
 
 #include <QString>
 
@@ -34,14 +33,15 @@ public:
     CaculateValue &operator=(const CaculateValue &other)
     {
         if (other.holdsText())
-            assignText(other.m_text);
+            m_text = other.m_text;
         copyNumber(other);
         return *this;
     }
     CaculateValue &operator=(CaculateValue &&other) noexcept;
     ~CaculateValue() = default;
 
-    // A text and its type as they stand.
+    // A text and its type as they stand; a number text reads its number
+    // at once.
     static CaculateValue fromText(const QString &text, int type);
     // The same, with the number the text reads as already known.
     static CaculateValue fromText(const QString &text, int type, double number);
@@ -84,36 +84,33 @@ public:
     void writeText(QString &out) const;
     // The integer that "%d" reads at the start of the text.
     int leadingInt() const;
-    // The text a number takes where texts meet: its number written as a
-    // computed number (1.50 becomes 1.5); a text stays as it is.
-    QString plainText() const;
-    // Appends the plain text to `out`.
-    void appendPlainText(QString &out) const;
     // StrToInt of the text: the integer part of a number that the
     // evaluator writes.
     int textInt() const;
+    // The text a number takes where texts meet: its number written as a
+    // computed number (1.50 becomes 1.5); a text stays as it is.
+    QString plainText() const;
+    // The plain text, as a view of the text or of `scratch`, into which a
+    // number writes it.
+    QStringView plainView(CaculateText &scratch) const;
+    void appendPlainText(CaculateText &out) const;
 
-    // Becomes a text holding its text (or, `plain`, its plainText) in a
-    // buffer of its own, which is returned to be edited in place.
-    QString &editText(bool plain);
-    // Becomes the empty text in a buffer of its own, returned to be
-    // written.
-    QString &newText();
-    // Cuts the text to `part`, a view into the text that editText gave.
-    void keepPart(QStringView part);
-    // Lets go of a text buffer longer than `length`; only for a value
-    // that is no longer used.
-    void dropTextAbove(qsizetype length)
-    {
-        if (m_text.capacity() > length)
-            m_text = QString();
-    }
+    // Becomes a text holding its text (or, `plain`, its plain text), which
+    // is returned to be edited in place.
+    CaculateText &editText(bool plain);
+    // Becomes the empty text, returned to be written.
+    CaculateText &newText();
+    // Lets go of a long text's buffer of more than `length` characters;
+    // only for a value that is no longer used.
+    void dropTextAbove(qsizetype length) { m_text.dropAbove(length); }
 
 private:
     // Text and NumberText keep their text; the numbers write theirs when
     // asked: Computed with at most 6 decimals, Fixed with "%lf", Rounded
     // with m_minDecimals to m_maxDecimals, Whole with "%d".
     enum class Kind : quint8 { Text, NumberText, Computed, Fixed, Rounded, Whole };
+
+    static constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
 
     bool holdsText() const { return m_kind == Kind::Text || m_kind == Kind::NumberText; }
     // Everything but the text.
@@ -128,20 +125,12 @@ private:
     double readNumber() const;
     // A number's text into `buffer` (CaculateDecimal::kLongest bytes).
     int numberChars(char *buffer) const;
-    // Takes the text into this value's buffer when it has room, else
-    // shares it.
-    void assignText(const QString &text);
-    static void copyText(const QString &text, QString &to);
-    // The buffer, of its own and with room for `length` characters, its
-    // text kept or not.
-    QString &ownBuffer(qsizetype length, bool keep);
-    void setLatin1(const char *chars, int length);
+    // A number's plain text into `buffer`.
+    int plainChars(char *buffer) const { return CaculateDecimal::numberChars(number(), buffer); }
 
-    // The text of Text and NumberText; otherwise a buffer kept for reuse.
-    QString m_text;
+    // The text of Text and NumberText; otherwise storage kept for reuse.
+    CaculateText m_text;
     double m_raw = 0.0;
-    static constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
-
     // Not a number until it is first read.
     mutable double m_number = 0.0;
     Kind m_kind = Kind::Computed;

@@ -13,9 +13,9 @@ const char16_t kMoneyDigits[] = u"零壹贰叁肆伍陆柒捌玖";
 // Units of the digit positions -2 (fen) to 11 (thousands of yi).
 const char16_t kMoneyUnits[] = u"分角元拾佰仟万拾佰仟亿拾佰仟";
 constexpr int kMaxMoneyDigits = 14;
-// The longest writing: a sign, each digit with a unit and a "零" before
-// it, and "整".
-constexpr int kLongestMoney = 2 + 3 * kMaxMoneyDigits;
+// The longest writing, a sign, each digit with a unit and a "零" before
+// it, and "整", fits.
+static_assert(kChineseNumberLength >= 2 + 3 * kMaxMoneyDigits);
 
 // Step 4 of the writing: every digit from the left with its unit, a "零"
 // for a gap before a non-zero digit, and the group units 元, 万 and 亿 even
@@ -44,54 +44,49 @@ char16_t *writeMoneyDigits(const char *digits, int length, char16_t *at)
 
 QString ChineseNumerals(qint64 value)
 {
-    QString text;
-    WriteChineseNumerals(value, text);
-    return text;
+    char16_t chars[kChineseNumberLength];
+    return QString(reinterpret_cast<const QChar *>(chars), ChineseNumeralChars(value, chars));
 }
 
-void WriteChineseNumerals(qint64 value, QString &out)
+qsizetype ChineseNumeralChars(qint64 value, char16_t *chars)
 {
     char digits[24];
     const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    char16_t text[24];
-    std::transform(static_cast<const char *>(digits), end, text, [](char c) { return c == '-' ? u'-' : kDigits[c - '0']; });
-    out.resize(0);
-    out.append(reinterpret_cast<const QChar *>(text), end - digits);
+    std::transform(static_cast<const char *>(digits), end, chars,
+                   [](char c) { return c == '-' ? u'-' : kDigits[c - '0']; });
+    return end - digits;
 }
 
 QString ChineseMoney(double amount, bool *ok)
 {
-    QString text;
-    const bool written = WriteChineseMoney(amount, text);
+    char16_t chars[kChineseNumberLength];
+    const qsizetype length = ChineseMoneyChars(amount, chars);
     if (ok)
-        *ok = written;
-    return written ? text : QString();
+        *ok = length >= 0;
+    return length > 0 ? QString(reinterpret_cast<const QChar *>(chars), length) : QString();
 }
 
 // The amount's digits are those of its text with two decimals.
-bool WriteChineseMoney(double amount, QString &out)
+qsizetype ChineseMoneyChars(double amount, char16_t *chars)
 {
-    out.resize(0);
     const bool negative = amount < -0.009;
     const double magnitude = std::fabs(amount);
     if (magnitude < 0.005)
-        return true;
+        return 0;
     if (!std::isfinite(magnitude))
-        return false;
+        return -1;
     char digits[CaculateDecimal::kLongest];
     const int length = CaculateDecimal::fixedChars(magnitude, 2, digits);
     if (length - 1 > kMaxMoneyDigits)
-        return false;
+        return -1;
     // The two decimals follow the point: drop it.
     digits[length - 3] = digits[length - 2];
     digits[length - 2] = digits[length - 1];
-    char16_t text[kLongestMoney];
-    char16_t *at = text;
+    char16_t *at = chars;
     if (negative)
         *at++ = u'负';
     at = writeMoneyDigits(digits, length - 1, at);
     if (digits[length - 2] == '0')
         *at++ = u'整';
-    out.append(reinterpret_cast<const QChar *>(text), at - text);
-    return true;
+    return at - chars;
 }

@@ -5,15 +5,18 @@
 
 #include <QString>
 
+// Room for the characters of the longest writing of either.
+constexpr qsizetype kChineseNumberLength = 48;
+
 // The integer's decimal digits as Chinese digits; a minus sign stays "-".
 QString ChineseNumerals(qint64 value);
-void WriteChineseNumerals(qint64 value, QString &out);
+// The same into `chars`; its length.
+qsizetype ChineseNumeralChars(qint64 value, char16_t *chars);
 
 // The amount, rounded to fen, in money characters: "负" in front of an
 // amount below -0.009, "整" at the end when there is no fen, the empty text
 // for an amount that rounds to no fen. Units reach 仟亿; an amount of 10^12
 // or more has no writing: the result is empty and `ok` (when given) false.
 QString ChineseMoney(double amount, bool *ok = nullptr);
-// The same into `out`, whose text it replaces; false where there is no
-// writing.
-bool WriteChineseMoney(double amount, QString &out);
+// The same into `chars`; its length, or -1 where there is no writing.
+qsizetype ChineseMoneyChars(double amount, char16_t *chars);

@@ -32,32 +32,44 @@ int charWidth(QChar c)
     return width;
 }
 
+bool isPair(QStringView text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+}
+
 // Walks a text character by character with the byte offset of each.
 class Walk
 {
 public:
-    explicit Walk(QStringView text) : m_text(text) {}
+    explicit Walk(QStringView text) : m_text(text) { measure(); }
 
     bool atEnd() const { return m_index >= m_text.size(); }
     qsizetype index() const { return m_index; }
     qint64 offset() const { return m_offset; }
     // The offset where the current character ends.
-    qint64 end() const { return m_offset + (isPair() ? 1 : charWidth(m_text[m_index])); }
+    qint64 end() const { return m_offset + m_width; }
     void next()
     {
-        m_offset = end();
-        m_index += isPair() ? 2 : 1;
+        m_offset += m_width;
+        m_index += m_units;
+        measure();
     }
 
 private:
-    bool isPair() const
+    void measure()
     {
-        return m_text[m_index].isHighSurrogate() && m_index + 1 < m_text.size() && m_text[m_index + 1].isLowSurrogate();
+        if (atEnd())
+            return;
+        const QChar c = m_text[m_index];
+        m_units = c.isHighSurrogate() && isPair(m_text, m_index) ? 2 : 1;
+        m_width = m_units == 2 ? 1 : charWidth(c);
     }
 
     QStringView m_text;
     qsizetype m_index = 0;
     qint64 m_offset = 0;
+    int m_units = 1;
+    int m_width = 1;
 };
 
 } // namespace
@@ -104,9 +116,9 @@ QStringView GbkText::mid(QStringView text, qint64 start, qint64 count)
     return text.mid(first, walk.index() - first);
 }
 
-int GbkText::compare(const QString &a, const QString &b)
+int GbkText::compare(QStringView a, QStringView b)
 {
     if (isAscii(a) && isAscii(b))
         return a.compare(b);
-    return Gbk::encode(a).compare(Gbk::encode(b));
+    return Gbk::encode(a.toString()).compare(Gbk::encode(b.toString()));
 }

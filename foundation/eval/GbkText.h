@@ -26,5 +26,5 @@ public:
     static QStringView mid(QStringView text, qint64 start, qint64 count);
     // Byte-wise comparison of the GBK forms as unsigned bytes: negative,
     // zero or positive.
-    static int compare(const QString &a, const QString &b);
+    static int compare(QStringView a, QStringView b);
 };

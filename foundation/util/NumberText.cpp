@@ -123,7 +123,7 @@ bool IsNumericText(const QString &text, int maxIntDigits, int maxDecimals)
     return !(maxDecimals > 0 && decimals.size() > maxDecimals);
 }
 
-int ReadLeadingInt(const QString &text, bool *ok)
+int ReadLeadingInt(QStringView text, bool *ok)
 {
     int i = 0;
     while (i < text.size() && isCSpace(text.at(i)))

@@ -36,7 +36,7 @@ double StrToDouble(const QString &text);
 // space, an optional sign, digits, stopping at the first other character.
 // Without digits the result is 0 and `ok` (when given) false; beyond the
 // range of int the value is clamped to it.
-int ReadLeadingInt(const QString &text, bool *ok = nullptr);
+int ReadLeadingInt(QStringView text, bool *ok = nullptr);
 
 // Writes |value| zero-padded to `width` digits into `out`. False when the
 // value was negative, had more digits than `width` (only the right-most are
