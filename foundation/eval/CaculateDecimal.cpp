@@ -134,8 +134,7 @@ void writeFraction(quint32 n, int count, char *end)
 }
 
 // A scaled magnitude with its decimals, of which trailing zeros are
-// dropped down to `kept`, and a bare point with them; the end. The
-// decimals are written eight at a time: the buffer has room past the end.
+// dropped down to `kept`, and a bare point with them; the end.
 template <int Decimals>
 char *writeDigits(quint64 magnitude, int kept, char *at)
 {
@@ -145,16 +144,12 @@ char *writeDigits(quint64 magnitude, int kept, char *at)
     writeBackwards(whole, at);
     if (Decimals == 0)
         return at;
-    char decimals[8];
-    writeFraction(quint32(magnitude - whole * unit), Decimals, decimals + Decimals);
+    *at = '.';
+    writeFraction(quint32(magnitude - whole * unit), Decimals, at + 1 + Decimals);
     int shown = Decimals;
-    while (shown > kept && decimals[shown - 1] == '0')
+    while (shown > kept && at[shown] == '0')
         --shown;
-    if (shown == 0)
-        return at;
-    *at++ = '.';
-    std::memcpy(at, decimals, sizeof decimals);
-    return at + shown;
+    return shown == 0 ? at : at + 1 + shown;
 }
 
 // A scaled value with its sign.
@@ -249,8 +244,7 @@ int CaculateDecimal::numberChars(double x, char *buffer)
 {
     if (isWhole(x))
         return x == 0 ? 0 : writeScaled(qint64(x), 0, 0, buffer);
-    double value = 0.0;
-    return roundedChars(x, 0, 6, value, buffer);
+    return roundedChars(x, 0, 6, buffer);
 }
 
 double CaculateDecimal::numberValue(double x)
@@ -305,6 +299,17 @@ QString CaculateDecimal::roundedText(double x, int minDecimals, int maxDecimals,
 {
     char buffer[kLongest];
     return latin1(buffer, roundedChars(x, minDecimals, maxDecimals, value, buffer));
+}
+
+int CaculateDecimal::roundedChars(double x, int minDecimals, int maxDecimals, char *buffer)
+{
+    const int minimum = qMax(minDecimals, 0);
+    const int decimals = qMax(minimum, maxDecimals);
+    qint64 scaled = 0;
+    if (scale(biased(x), decimals, scaled))
+        return scaled == 0 ? 0 : writeScaled(scaled, decimals, minimum, buffer);
+    double value = 0.0;
+    return roundedChars(x, minDecimals, maxDecimals, value, buffer);
 }
 
 // Up to 6 decimals, the scaled value gives the text and its number at

@@ -40,6 +40,7 @@ public:
     // reads back as.
     static QString roundedText(double x, int minDecimals, int maxDecimals, double &value);
     static int roundedChars(double x, int minDecimals, int maxDecimals, double &value, char *buffer);
+    static int roundedChars(double x, int minDecimals, int maxDecimals, char *buffer);
     static double roundedValue(double x, int minDecimals, int maxDecimals);
     // An integer written with "%lld".
     static int wholeChars(qint64 n, char *buffer);

@@ -2,13 +2,36 @@
 
 #include <algorithm>
 
+namespace {
+
+// Short texts are copied character by character: they are read soon after
+// they were written a character or two at a time, and a wide read (as
+// the compiler makes of a loop) would wait for those writes to land. The
+// volatile read keeps the compiler to one character at a time. Forward,
+// so a text may move down within itself.
+void copyChars(const char16_t *from, qsizetype length, char16_t *to)
+{
+    const volatile char16_t *source = from;
+    for (qsizetype i = 0; i < length; ++i)
+        to[i] = source[i];
+}
+
+void widen(const char *chars, qsizetype length, char16_t *to)
+{
+    const volatile char *source = chars;
+    for (qsizetype i = 0; i < length; ++i)
+        to[i] = static_cast<uchar>(source[i]);
+}
+
+} // namespace
+
 CaculateText::CaculateText(const CaculateText &other)
     : m_length(other.m_length)
 {
     if (other.isLong())
         m_long = other.m_long;
     else
-        std::copy_n(other.m_short, m_length, m_short);
+        copyChars(other.m_short, m_length, m_short);
 }
 
 CaculateText &CaculateText::operator=(const CaculateText &other)
@@ -19,7 +42,7 @@ CaculateText &CaculateText::operator=(const CaculateText &other)
         assign(other.m_long);
         return *this;
     }
-    std::copy_n(other.m_short, other.m_length, m_short);
+    copyChars(other.m_short, other.m_length, m_short);
     m_length = other.m_length;
     return *this;
 }
@@ -30,7 +53,7 @@ CaculateText &CaculateText::operator=(CaculateText &&other) noexcept
     if (this == &other)
         return *this;
     if (!other.isLong()) {
-        std::copy_n(other.m_short, other.m_length, m_short);
+        copyChars(other.m_short, other.m_length, m_short);
         m_length = other.m_length;
         return *this;
     }
@@ -52,7 +75,7 @@ void CaculateText::writeTo(QString &out) const
         return;
     }
     out.resize(text.size());
-    std::copy_n(text.utf16(), text.size(), out.data());
+    copyChars(text.utf16(), text.size(), reinterpret_cast<char16_t *>(out.data()));
 }
 
 // A long text is copied into this text's buffer when it has room, else
@@ -67,19 +90,9 @@ void CaculateText::assign(const QString &text)
     assign(QStringView(text));
 }
 
-namespace {
-
-void widen(const char *chars, qsizetype length, char16_t *to)
-{
-    for (qsizetype i = 0; i < length; ++i)
-        to[i] = static_cast<uchar>(chars[i]);
-}
-
-} // namespace
-
 void CaculateText::assign(QStringView text)
 {
-    std::copy_n(text.utf16(), text.size(), reserve(0, text.size()));
+    copyChars(text.utf16(), text.size(), reserve(0, text.size()));
 }
 
 void CaculateText::assignLatin1(const char *chars, qsizetype length)
@@ -90,7 +103,7 @@ void CaculateText::assignLatin1(const char *chars, qsizetype length)
 void CaculateText::append(QStringView text)
 {
     const qsizetype size = this->size();
-    std::copy_n(text.utf16(), text.size(), reserve(size, size + text.size()) + size);
+    copyChars(text.utf16(), text.size(), reserve(size, size + text.size()) + size);
 }
 
 void CaculateText::appendLatin1(const char *chars, qsizetype length)
@@ -102,7 +115,7 @@ void CaculateText::appendLatin1(const char *chars, qsizetype length)
 void CaculateText::keep(qsizetype from, qsizetype length)
 {
     if (!isLong()) {
-        std::copy_n(m_short + from, length, m_short);
+        copyChars(m_short + from, length, m_short);
         m_length = quint8(length);
         return;
     }
@@ -116,7 +129,9 @@ void CaculateText::padLeft(QStringView pad, qsizetype times)
     const qsizetype size = this->size();
     const qsizetype padding = pad.size() * times;
     char16_t *data = reserve(size, size + padding);
-    std::copy_backward(data, data + size, data + size + padding);
+    const volatile char16_t *source = data;
+    for (qsizetype i = size - 1; i >= 0; --i)
+        data[i + padding] = source[i];
     if (pad.size() == 1) {
         std::fill_n(data, times, pad.front().unicode());
         return;
@@ -131,7 +146,7 @@ char16_t *CaculateText::reserve(qsizetype keep, qsizetype length)
 {
     if (length <= kShort) {
         if (isLong())
-            std::copy_n(m_long.utf16(), keep, m_short);
+            copyChars(reinterpret_cast<const char16_t *>(m_long.constData()), keep, m_short);
         m_length = quint8(length);
         return m_short;
     }
@@ -139,7 +154,7 @@ char16_t *CaculateText::reserve(qsizetype keep, qsizetype length)
         if (!m_long.isDetached())
             m_long = QString();
         m_long.resize(length);
-        std::copy_n(m_short, keep, reinterpret_cast<char16_t *>(m_long.data()));
+        copyChars(m_short, keep, reinterpret_cast<char16_t *>(m_long.data()));
         m_length = kLong;
     } else {
         m_long.resize(length);

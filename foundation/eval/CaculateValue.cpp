@@ -118,10 +118,7 @@ int CaculateValue::numberChars(char *buffer) const
     switch (m_kind) {
     case Kind::Computed: return CaculateDecimal::numberChars(m_raw, buffer);
     case Kind::Fixed: return CaculateDecimal::fixedChars(m_raw, buffer);
-    case Kind::Rounded: {
-        double value = 0.0;
-        return CaculateDecimal::roundedChars(m_raw, m_minDecimals, m_maxDecimals, value, buffer);
-    }
+    case Kind::Rounded: return CaculateDecimal::roundedChars(m_raw, m_minDecimals, m_maxDecimals, buffer);
     default: return CaculateDecimal::wholeChars(qint64(m_raw), buffer);
     }
 }
@@ -134,7 +131,9 @@ QString CaculateValue::text() const
     return QString::fromLatin1(buffer, numberChars(buffer));
 }
 
-// Qt writes into a buffer of its own with room in place.
+// A number's digits, written a byte or two at a time, are widened one at
+// a time (see CaculateText) into a buffer of `out`'s own with room, in
+// place.
 void CaculateValue::writeText(QString &out) const
 {
     if (holdsText()) {
@@ -142,7 +141,16 @@ void CaculateValue::writeText(QString &out) const
         return;
     }
     char buffer[CaculateDecimal::kLongest];
-    out = QLatin1StringView(buffer, numberChars(buffer));
+    const int length = numberChars(buffer);
+    if (!out.isDetached() || out.capacity() < length) {
+        out = QString::fromLatin1(buffer, length);
+        return;
+    }
+    out.resize(length);
+    char16_t *data = reinterpret_cast<char16_t *>(out.data());
+    const volatile char *digits = buffer;
+    for (int i = 0; i < length; ++i)
+        data[i] = static_cast<uchar>(digits[i]);
 }
 
 // A computed number's text is its digits with at most 6 decimals, whose
