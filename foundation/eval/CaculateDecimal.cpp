@@ -144,12 +144,15 @@ char *writeDigits(quint64 magnitude, int kept, char *at)
     writeBackwards(whole, at);
     if (Decimals == 0)
         return at;
-    *at = '.';
-    writeFraction(quint32(magnitude - whole * unit), Decimals, at + 1 + Decimals);
+    quint32 fraction = quint32(magnitude - whole * unit);
     int shown = Decimals;
-    while (shown > kept && at[shown] == '0')
-        --shown;
-    return shown == 0 ? at : at + 1 + shown;
+    for (; shown > kept && fraction % 10 == 0; --shown)
+        fraction /= 10;
+    if (shown == 0)
+        return at;
+    *at = '.';
+    writeFraction(fraction, shown, at + 1 + shown);
+    return at + 1 + shown;
 }
 
 // A scaled value with its sign.
@@ -283,6 +286,24 @@ int CaculateDecimal::fixedChars(double x, int decimals, char *buffer)
     if (scaled == 0 && x < 0)
         *at++ = '-';
     return int(at - buffer) + writeScaled(scaled, decimals, decimals, at);
+}
+
+int CaculateDecimal::fixedDigits(double x, int decimals, char *buffer)
+{
+    const double magnitude = std::fabs(x);
+    qint64 scaled = 0;
+    if (scale(magnitude, decimals, scaled)) {
+        const int digits = digitCount(quint64(scaled));
+        const int zeros = std::max(decimals + 1 - digits, 0);
+        for (int i = 0; i < zeros; ++i)
+            buffer[i] = '0';
+        writeBackwards(quint64(scaled), buffer + zeros + digits);
+        return zeros + digits;
+    }
+    char *end = buffer + writeFixed(magnitude, decimals, buffer, kLongest);
+    if (decimals > 0)
+        end = std::remove(buffer, end, '.');
+    return int(end - buffer);
 }
 
 double CaculateDecimal::fixedValue(double x)

@@ -34,6 +34,8 @@ public:
     // x written with "%.*lf".
     static QString fixedText(double x, int decimals);
     static int fixedChars(double x, int decimals, char *buffer);
+    // The digits of |x| written with "%.*lf", without the point.
+    static int fixedDigits(double x, int decimals, char *buffer);
     static double fixedValue(double x);
     // x with minDecimals to maxDecimals decimals (at most 100) as
     // FormatNumber writes it, without separators; `value` is the number it

@@ -8,7 +8,6 @@
 
 #include <QHash>
 
-#include <cmath>
 
 namespace {
 
@@ -38,7 +37,8 @@ bool CaculateFunctions::fail(CCaculate &calc, int error)
     return false;
 }
 
+// Conversion to int truncates toward zero.
 int CaculateFunctions::truncated(const CaculateValue &value, int limit)
 {
-    return int(std::trunc(qBound(double(-limit), value.number(), double(limit))));
+    return int(qBound(double(-limit), value.number(), double(limit)));
 }

@@ -17,13 +17,6 @@ constexpr double kTolerance = 1e-7;
 
 } // namespace
 
-struct CaculateMachine::ThreadState
-{
-    CaculateStack stack;
-    std::vector<OpenPart> parts;
-    int depth = 0;
-};
-
 namespace {
 
 // The thread's depth while a variable or a call evaluates its parts.
@@ -49,21 +42,25 @@ CaculateMachine::ThreadState &CaculateMachine::thread()
     return state;
 }
 
-CaculateMachine::CaculateMachine(CCaculate &calc, const CaculateProgram &program, ThreadState &thread, int base)
-    : m_calc(calc)
-    , m_program(program)
-    , m_thread(thread)
-    , m_base(base)
-    , m_parts(thread.parts.size())
-    , m_frame(thread.stack, program.stackSize)
-    , m_top(m_frame.values())
+const CaculateValue *CaculateMachine::constant(CCaculate &calc, const CaculateProgram &program)
 {
+    const Instruction &first = program.code.front();
+    if (first.step == Step::Depth && thread().depth + first.operand > CCaculate::kMaxNesting) {
+        calc.m_nError = CCaculate::ErrNesting;
+        return nullptr;
+    }
+    return &program.constants[size_t(program.code.back().operand)];
 }
 
-CaculateMachine::~CaculateMachine() = default;
-
+// A program that only gives a constant needs no frame.
 bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, CaculateValue &result)
 {
+    if (program.isConstant) {
+        const CaculateValue *value = constant(calc, program);
+        if (value)
+            result = *value;
+        return value != nullptr;
+    }
     ThreadState &state = thread();
     CaculateMachine machine(calc, program, state, state.depth);
     const Instruction *code = program.code.data();
@@ -77,6 +74,14 @@ bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, Cacul
 
 bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, QString &text, int &type)
 {
+    if (program.isConstant) {
+        const CaculateValue *value = constant(calc, program);
+        if (!value)
+            return false;
+        value->writeText(text);
+        type = value->type();
+        return true;
+    }
     ThreadState &state = thread();
     CaculateMachine machine(calc, program, state, state.depth);
     const Instruction *code = program.code.data();

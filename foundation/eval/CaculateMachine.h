@@ -14,6 +14,8 @@
 #include "CaculateScanner.h"
 #include "CaculateStack.h"
 
+#include <vector>
+
 class CCaculate;
 
 class CaculateMachine
@@ -29,20 +31,37 @@ public:
     static bool fold(const CaculateProgram &program, int begin, int end, CaculateValue &result);
 
 private:
-    struct ThreadState;
     // What the evaluator had before a part began.
     struct OpenPart
     {
         int error;
         QString comment;
     };
+    // What the evaluations on one thread share.
+    struct ThreadState
+    {
+        CaculateStack stack;
+        std::vector<OpenPart> parts;
+        int depth = 0;
+    };
 
-    CaculateMachine(CCaculate &calc, const CaculateProgram &program, ThreadState &thread, int base);
-    ~CaculateMachine();
+    CaculateMachine(CCaculate &calc, const CaculateProgram &program, ThreadState &thread, int base)
+        : m_calc(calc)
+        , m_program(program)
+        , m_thread(thread)
+        , m_base(base)
+        , m_parts(thread.parts.size())
+        , m_frame(thread.stack, program.stackSize)
+        , m_top(m_frame.values())
+    {
+    }
     CaculateMachine(const CaculateMachine &) = delete;
     CaculateMachine &operator=(const CaculateMachine &) = delete;
 
     static ThreadState &thread();
+    // The constant of a program that only gives one (isConstant); null,
+    // with the evaluator's error set, past the bound on nesting.
+    static const CaculateValue *constant(CCaculate &calc, const CaculateProgram &program);
     // Runs the steps; the result is the value below `top`.
     bool execute(const CaculateProgram::Instruction *step, const CaculateProgram::Instruction *end);
     bool variable(const CaculateProgram::Instruction &step, CaculateValue &value);

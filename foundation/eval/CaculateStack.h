@@ -4,10 +4,8 @@
 // A frame's values stand side by side and never move while it is held, so
 // a formula evaluated inside another (a variable's formula, an argument of
 // a subclass's function) simply claims the next frame. The values stay
-// when a frame is given back, each keeping the buffer of its last text, so
-// that a formula run row after row writes its texts without allocating; a
-// text longer than kKeptLength is let go with its frame. One stack per
-// thread; not to be shared.
+// when a frame is given back, but for long texts (CaculateText), which are
+// let go. One stack per thread; not to be shared.
 #pragma once
 
 #include "CaculateValue.h"
@@ -19,7 +17,6 @@ class CaculateStack
 {
 public:
     static constexpr int kBlock = 256;
-    static constexpr qsizetype kKeptLength = 1024;
 
     CaculateStack();
     CaculateStack(const CaculateStack &) = delete;
@@ -51,7 +48,7 @@ public:
         ~Frame()
         {
             for (int i = 0; i < m_size; ++i)
-                m_values[i].dropTextAbove(kKeptLength);
+                m_values[i].forgetText();
             m_stack.m_top = m_saved;
         }
         Frame(const Frame &) = delete;

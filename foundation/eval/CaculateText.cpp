@@ -29,9 +29,20 @@ CaculateText::CaculateText(const CaculateText &other)
     : m_length(other.m_length)
 {
     if (other.isLong())
-        m_long = other.m_long;
+        new (m_storage) QString(other.longText());
     else
-        copyChars(other.m_short, m_length, m_short);
+        copyChars(other.shortChars(), m_length, shortChars());
+}
+
+CaculateText::CaculateText(CaculateText &&other) noexcept
+    : m_length(other.m_length)
+{
+    if (!other.isLong()) {
+        copyChars(other.shortChars(), m_length, shortChars());
+        return;
+    }
+    new (m_storage) QString(std::move(other.longText()));
+    other.forget();
 }
 
 CaculateText &CaculateText::operator=(const CaculateText &other)
@@ -39,27 +50,23 @@ CaculateText &CaculateText::operator=(const CaculateText &other)
     if (this == &other)
         return *this;
     if (other.isLong()) {
-        assign(other.m_long);
+        assign(other.longText());
         return *this;
     }
-    copyChars(other.m_short, other.m_length, m_short);
+    forget();
+    copyChars(other.shortChars(), other.m_length, shortChars());
     m_length = other.m_length;
     return *this;
 }
 
-// A long text changes places with this text's buffer.
 CaculateText &CaculateText::operator=(CaculateText &&other) noexcept
 {
     if (this == &other)
         return *this;
-    if (!other.isLong()) {
-        copyChars(other.m_short, other.m_length, m_short);
-        m_length = other.m_length;
-        return *this;
-    }
-    m_long.swap(other.m_long);
-    m_length = kLong;
-    other.m_length = 0;
+    if (!other.isLong())
+        return *this = other;
+    becomeLong(std::move(other.longText()));
+    other.forget();
     return *this;
 }
 
@@ -67,7 +74,7 @@ void CaculateText::writeTo(QString &out) const
 {
     const QStringView text = view();
     if (isLong() && (!out.isDetached() || out.capacity() < text.size())) {
-        out = m_long;
+        out = longText();
         return;
     }
     if (!out.isDetached() || out.capacity() < text.size()) {
@@ -78,16 +85,12 @@ void CaculateText::writeTo(QString &out) const
     copyChars(text.utf16(), text.size(), reinterpret_cast<char16_t *>(out.data()));
 }
 
-// A long text is copied into this text's buffer when it has room, else
-// shared.
 void CaculateText::assign(const QString &text)
 {
-    if (text.size() > kShort && (!m_long.isDetached() || m_long.capacity() < text.size())) {
-        m_long = text;
-        m_length = kLong;
-        return;
-    }
-    assign(QStringView(text));
+    if (text.size() <= kShort)
+        assign(QStringView(text));
+    else
+        becomeLong(QString(text));
 }
 
 void CaculateText::assign(QStringView text)
@@ -115,13 +118,14 @@ void CaculateText::appendLatin1(const char *chars, qsizetype length)
 void CaculateText::keep(qsizetype from, qsizetype length)
 {
     if (!isLong()) {
-        copyChars(m_short + from, length, m_short);
+        if (from > 0)
+            copyChars(shortChars() + from, length, shortChars());
         m_length = quint8(length);
         return;
     }
-    QChar *data = m_long.data();
+    QChar *data = longText().data();
     std::copy_n(data + from, length, data);
-    m_long.resize(length);
+    longText().resize(length);
 }
 
 void CaculateText::padLeft(QStringView pad, qsizetype times)
@@ -140,24 +144,36 @@ void CaculateText::padLeft(QStringView pad, qsizetype times)
         std::copy_n(pad.utf16(), pad.size(), data + i * pad.size());
 }
 
-// A short text that grows past kShort moves into the buffer kept for
-// long texts (Qt detaches one that is shared and grows one too small).
+// A long text that gets short moves into the object; a short one that
+// gets long into a QString of its own (Qt detaches a shared one and grows
+// one too small).
 char16_t *CaculateText::reserve(qsizetype keep, qsizetype length)
 {
     if (length <= kShort) {
-        if (isLong())
-            copyChars(reinterpret_cast<const char16_t *>(m_long.constData()), keep, m_short);
+        if (isLong()) {
+            const QString text = std::move(longText());
+            forget();
+            copyChars(reinterpret_cast<const char16_t *>(text.constData()), keep, shortChars());
+        }
         m_length = quint8(length);
-        return m_short;
+        return shortChars();
     }
-    if (!isLong()) {
-        if (!m_long.isDetached())
-            m_long = QString();
-        m_long.resize(length);
-        copyChars(m_short, keep, reinterpret_cast<char16_t *>(m_long.data()));
-        m_length = kLong;
+    if (isLong()) {
+        longText().resize(length);
     } else {
-        m_long.resize(length);
+        QString text(length, Qt::Uninitialized);
+        copyChars(shortChars(), keep, reinterpret_cast<char16_t *>(text.data()));
+        becomeLong(std::move(text));
     }
-    return reinterpret_cast<char16_t *>(m_long.data());
+    return reinterpret_cast<char16_t *>(longText().data());
+}
+
+void CaculateText::becomeLong(QString &&text)
+{
+    if (isLong()) {
+        longText() = std::move(text);
+        return;
+    }
+    new (m_storage) QString(std::move(text));
+    m_length = kLong;
 }

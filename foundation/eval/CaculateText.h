@@ -1,31 +1,32 @@
 // The text of a formula's value. A short text, as nearly all are, stands
 // in the object itself and is edited there without Qt or the heap; a
-// longer one is a QString, shared when it is given and edited in place in
-// a buffer of its own. The buffer of the last long text stays for the
-// next, so values used again and again (those of CaculateStack) edit
-// their texts without allocating once warm. A plain value; nothing is
-// shared between threads but the QString's data, which Qt counts.
+// longer one is a QString, shared when it is given and copied when it is
+// edited. The object takes 40 bytes, so that a CaculateValue fits in 64.
+// A plain value; nothing is shared between threads but the QString's
+// data, which Qt counts.
 #pragma once
 
 #include <QString>
 #include <QStringView>
 
+#include <new>
+
 class CaculateText
 {
 public:
     // The longest text kept in the object.
-    static constexpr qsizetype kShort = 23;
+    static constexpr qsizetype kShort = 18;
 
-    CaculateText() = default;
+    CaculateText() {}
     CaculateText(const CaculateText &other);
+    CaculateText(CaculateText &&other) noexcept;
     CaculateText &operator=(const CaculateText &other);
-    CaculateText(CaculateText &&) noexcept = default;
     CaculateText &operator=(CaculateText &&other) noexcept;
-    ~CaculateText() = default;
+    ~CaculateText() { forget(); }
 
-    QStringView view() const { return isLong() ? QStringView(m_long) : QStringView(m_short, m_length); }
-    qsizetype size() const { return isLong() ? m_long.size() : m_length; }
-    QString toString() const { return isLong() ? m_long : view().toString(); }
+    QStringView view() const { return isLong() ? QStringView(longText()) : QStringView(shortChars(), m_length); }
+    qsizetype size() const { return isLong() ? longText().size() : m_length; }
+    QString toString() const { return isLong() ? longText() : view().toString(); }
     // The text into `out`, whose buffer is used again when it has room.
     void writeTo(QString &out) const;
 
@@ -33,7 +34,7 @@ public:
     void assign(const QString &text);
     void assign(QStringView text);
     void assignLatin1(const char *chars, qsizetype length);
-    void clear() { m_length = 0; }
+    void clear() { forget(); }
 
     void append(QStringView text);
     void append(char16_t c) { append(QStringView(&c, 1)); }
@@ -43,28 +44,32 @@ public:
     // Puts `times` copies of `pad` in front of the text.
     void padLeft(QStringView pad, qsizetype times);
 
-    // Lets go of a long text's buffer of more than `length` characters.
-    void dropAbove(qsizetype length)
+    // Becomes the empty text, letting go of a long one.
+    void forget()
     {
-        if (m_long.capacity() > length) {
-            m_long = QString();
-            m_length = 0;
-        }
+        if (isLong())
+            longText().~QString();
+        m_length = 0;
     }
 
 private:
     static constexpr quint8 kLong = 0xff;
 
     bool isLong() const { return m_length == kLong; }
-    // Makes the text long, in a buffer of its own with room for
-    // `length` characters, keeping what it holds.
-    void makeLong(qsizetype length);
+    char16_t *shortChars() { return reinterpret_cast<char16_t *>(m_storage); }
+    const char16_t *shortChars() const { return reinterpret_cast<const char16_t *>(m_storage); }
+    QString &longText() { return *std::launder(reinterpret_cast<QString *>(m_storage)); }
+    const QString &longText() const { return *std::launder(reinterpret_cast<const QString *>(m_storage)); }
+    // Makes the text the long `text`.
+    void becomeLong(QString &&text);
     // The characters to write `length` of, after cutting the text to
-    // `keep` characters; long or short as the length needs.
+    // `keep` characters; short or long as the length needs.
     char16_t *reserve(qsizetype keep, qsizetype length);
 
-    // The text when it is long; otherwise a buffer kept for the next.
-    QString m_long;
-    char16_t m_short[kShort];
+    // The characters of a short text, or the QString of a long one (when
+    // m_length is kLong).
+    alignas(QString) unsigned char m_storage[2 * kShort];
     quint8 m_length = 0;
 };
+
+static_assert(sizeof(QString) <= 2 * CaculateText::kShort, "a long text's QString fits where a short text stands");

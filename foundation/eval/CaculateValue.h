@@ -5,12 +5,10 @@
 // from and writes its text only when the text is asked for: the number of
 // such a value is the one its text reads back as (CaculateDecimal), found
 // when it is first asked for, as the number of a value given as a text
-// is. Texts are CaculateText: short ones stand in the value, and the
-// evaluator's operations edit a value's text in place (editText,
-// newText). A value keeps its text's storage while it holds a number, so
-// values used again and again (those of CaculateStack) write texts
-// without allocating. A plain value: copies are cheap, nothing is shared
-// between threads.
+// is. Texts are CaculateText: short ones stand in the value, which takes
+// 64 bytes, and the evaluator's operations edit a value's text in place
+// (editText, newText) without allocating. A plain value: copies are
+// cheap, nothing is shared between threads.
 #pragma once
 
 #include "CaculateDecimal.h"
@@ -100,9 +98,8 @@ public:
     CaculateText &editText(bool plain);
     // Becomes the empty text, returned to be written.
     CaculateText &newText();
-    // Lets go of a long text's buffer of more than `length` characters;
-    // only for a value that is no longer used.
-    void dropTextAbove(qsizetype length) { m_text.dropAbove(length); }
+    // Lets go of a long text; only for a value that is no longer used.
+    void forgetText() { m_text.forget(); }
 
 private:
     // Text and NumberText keep their text; the numbers write theirs when
@@ -137,3 +134,5 @@ private:
     quint8 m_minDecimals = 0;
     quint8 m_maxDecimals = 0;
 };
+
+static_assert(sizeof(CaculateValue) <= 64, "a value fits in a cache line");

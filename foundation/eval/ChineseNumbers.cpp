@@ -76,17 +76,14 @@ qsizetype ChineseMoneyChars(double amount, char16_t *chars)
     if (!std::isfinite(magnitude))
         return -1;
     char digits[CaculateDecimal::kLongest];
-    const int length = CaculateDecimal::fixedChars(magnitude, 2, digits);
-    if (length - 1 > kMaxMoneyDigits)
+    const int length = CaculateDecimal::fixedDigits(magnitude, 2, digits);
+    if (length > kMaxMoneyDigits)
         return -1;
-    // The two decimals follow the point: drop it.
-    digits[length - 3] = digits[length - 2];
-    digits[length - 2] = digits[length - 1];
     char16_t *at = chars;
     if (negative)
         *at++ = u'负';
-    at = writeMoneyDigits(digits, length - 1, at);
-    if (digits[length - 2] == '0')
+    at = writeMoneyDigits(digits, length, at);
+    if (digits[length - 1] == '0')
         *at++ = u'整';
     return at - chars;
 }
