@@ -54,7 +54,7 @@ CaculateValue numberConstant(const QString &token)
     if (std::isfinite(number) && CaculateDecimal::numberValue(number) == number
         && CaculateDecimal::numberText(number) == token)
         return CaculateValue::computed(number);
-    return CaculateValue::fromText(token, CCaculate::kNumber, number);
+    return CaculateValue::fromText(token, CCaculate::kNumber);
 }
 
 // Restores the depth when a level is left.

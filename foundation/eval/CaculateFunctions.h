@@ -10,12 +10,11 @@
 // function go to the evaluator's CallFunction. Stateless.
 #pragma once
 
+#include "CaculateCallCompiler.h"
 #include "CaculateProgram.h"
 
 #include <QList>
 #include <QString>
-
-class CaculateCallCompiler;
 
 class CaculateFunctions
 {
@@ -35,30 +34,18 @@ public:
     static bool fail(CCaculate &calc, int error);
     // A number truncated toward zero into [-limit, limit].
     static int truncated(const CaculateValue &value, int limit);
-    // The rule of a function of one number argument.
-    template <CaculateOperation Operation>
-    static void compileOfNumber(CaculateCallCompiler &call);
-    // The rule of a function of one argument of any type.
-    template <CaculateOperation Operation>
-    static void compileOfValue(CaculateCallCompiler &call);
+    // The rule of a function of one argument: a number, or (Any) a value
+    // of either type.
+    enum class Argument { Number, Any };
+    template <CaculateOperation Operation, Argument Kind = Argument::Number>
+    static void compileOfOne(CaculateCallCompiler &call)
+    {
+        if (!call.checkCount(1, 1))
+            return;
+        if (Kind == Argument::Number)
+            call.numberArg(0);
+        else
+            call.arg(0);
+        call.apply(Operation);
+    }
 };
-
-#include "CaculateCallCompiler.h"
-
-template <CaculateOperation Operation>
-void CaculateFunctions::compileOfNumber(CaculateCallCompiler &call)
-{
-    if (!call.checkCount(1, 1))
-        return;
-    call.numberArg(0);
-    call.apply(Operation);
-}
-
-template <CaculateOperation Operation>
-void CaculateFunctions::compileOfValue(CaculateCallCompiler &call)
-{
-    if (!call.checkCount(1, 1))
-        return;
-    call.arg(0);
-    call.apply(Operation);
-}

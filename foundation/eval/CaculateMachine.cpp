@@ -53,12 +53,13 @@ const CaculateValue *CaculateMachine::constant(CCaculate &calc, const CaculatePr
 }
 
 // A program that only gives a constant needs no frame.
-bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, CaculateValue &result)
+template <class Take>
+bool CaculateMachine::runWith(CCaculate &calc, const CaculateProgram &program, Take take)
 {
     if (program.isConstant) {
         const CaculateValue *value = constant(calc, program);
         if (value)
-            result = *value;
+            take(*value);
         return value != nullptr;
     }
     ThreadState &state = thread();
@@ -68,30 +69,21 @@ bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, Cacul
         machine.abandonParts();
         return false;
     }
-    result = std::move(machine.m_top[-1]);
+    take(machine.m_top[-1]);
     return true;
+}
+
+bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, CaculateValue &result)
+{
+    return runWith(calc, program, [&](auto &value) { result = std::move(value); });
 }
 
 bool CaculateMachine::run(CCaculate &calc, const CaculateProgram &program, QString &text, int &type)
 {
-    if (program.isConstant) {
-        const CaculateValue *value = constant(calc, program);
-        if (!value)
-            return false;
-        value->writeText(text);
-        type = value->type();
-        return true;
-    }
-    ThreadState &state = thread();
-    CaculateMachine machine(calc, program, state, state.depth);
-    const Instruction *code = program.code.data();
-    if (!machine.execute(code, code + program.code.size())) {
-        machine.abandonParts();
-        return false;
-    }
-    machine.m_top[-1].writeText(text);
-    type = machine.m_top[-1].type();
-    return true;
+    return runWith(calc, program, [&](const CaculateValue &value) {
+        value.writeText(text);
+        type = value.type();
+    });
 }
 
 bool CaculateMachine::fold(const CaculateProgram &program, int begin, int end, CaculateValue &result)

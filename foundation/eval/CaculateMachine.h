@@ -59,6 +59,10 @@ private:
     CaculateMachine &operator=(const CaculateMachine &) = delete;
 
     static ThreadState &thread();
+    // Runs the program and hands its result to `take`, which may take it
+    // apart.
+    template <class Take>
+    static bool runWith(CCaculate &calc, const CaculateProgram &program, Take take);
     // The constant of a program that only gives one (isConstant); null,
     // with the evaluator's error set, past the bound on nesting.
     static const CaculateValue *constant(CCaculate &calc, const CaculateProgram &program);

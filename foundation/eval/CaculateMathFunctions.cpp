@@ -39,7 +39,7 @@ bool math(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 }
 
 template <Formula F, Domain D = Domain::All>
-constexpr CaculateFunctions::Compile rule = CaculateFunctions::compileOfNumber<math<F, D>>;
+constexpr CaculateFunctions::Compile rule = CaculateFunctions::compileOfOne<math<F, D>>;
 
 double absOf(double x) { return std::fabs(x); }
 double positivePart(double x) { return (x + std::fabs(x)) / 2; }

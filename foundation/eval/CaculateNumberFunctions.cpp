@@ -90,7 +90,7 @@ QList<CaculateFunctions::Entry> CaculateNumberFunctions::entries()
     return {
         {"round", compileRound},
         {"date", compileDate},
-        {"money", CF::compileOfNumber<money>},
-        {"num", CF::compileOfNumber<num>},
+        {"money", CF::compileOfOne<money>},
+        {"num", CF::compileOfOne<num>},
     };
 }

@@ -158,13 +158,13 @@ QList<CaculateFunctions::Entry> CaculateTextFunctions::entries()
     return {
         {"strrepl", compileStrrepl},
         {"formatcode", compileFormatcode},
-        {"len", CF::compileOfValue<len>},
-        {"val", CF::compileOfValue<val>},
+        {"len", CF::compileOfOne<len, CF::Argument::Any>},
+        {"val", CF::compileOfOne<val, CF::Argument::Any>},
         {"str", compileTextAndNumbers<str, 2>},
         {"left", compileTextAndNumbers<edge<false>, 1>},
         {"right", compileTextAndNumbers<edge<true>, 1>},
-        {"trim", CF::compileOfValue<trimmed<0>>},
-        {"triml", CF::compileOfValue<trimmed<1>>},
-        {"trimr", CF::compileOfValue<trimmed<2>>},
+        {"trim", CF::compileOfOne<trimmed<0>, CF::Argument::Any>},
+        {"triml", CF::compileOfOne<trimmed<1>, CF::Argument::Any>},
+        {"trimr", CF::compileOfOne<trimmed<2>, CF::Argument::Any>},
     };
 }

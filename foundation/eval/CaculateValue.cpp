@@ -36,26 +36,12 @@ CaculateValue CaculateValue::fromText(const QString &text, int type)
     return value;
 }
 
-CaculateValue CaculateValue::fromText(const QString &text, int type, double number)
-{
-    CaculateValue value = fromText(text, type);
-    value.m_number = number;
-    return value;
-}
-
 // A value made to be kept knows its number at once.
 CaculateValue CaculateValue::computed(double x)
 {
     CaculateValue value;
     value.setComputed(x);
     value.number();
-    return value;
-}
-
-CaculateValue CaculateValue::fixed(double x)
-{
-    CaculateValue value;
-    value.setFixed(x);
     return value;
 }
 
@@ -170,11 +156,6 @@ int CaculateValue::leadingInt() const
 int CaculateValue::textInt() const
 {
     return holdsText() ? StrToInt(m_text.toString()) : leadingInt();
-}
-
-QString CaculateValue::plainText() const
-{
-    return isNumber() ? CaculateDecimal::numberText(number()) : text();
 }
 
 QStringView CaculateValue::plainView(CaculateText &scratch) const

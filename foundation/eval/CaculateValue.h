@@ -41,12 +41,8 @@ public:
     // A text and its type as they stand; a number text reads its number
     // at once.
     static CaculateValue fromText(const QString &text, int type);
-    // The same, with the number the text reads as already known.
-    static CaculateValue fromText(const QString &text, int type, double number);
     // A computed number, written with at most 6 decimals.
     static CaculateValue computed(double x);
-    // A function's number, written with "%lf".
-    static CaculateValue fixed(double x);
     // An integer, written with "%d" (0 as "0").
     static CaculateValue whole(qint64 n);
 
@@ -85,11 +81,10 @@ public:
     // StrToInt of the text: the integer part of a number that the
     // evaluator writes.
     int textInt() const;
-    // The text a number takes where texts meet: its number written as a
-    // computed number (1.50 becomes 1.5); a text stays as it is.
-    QString plainText() const;
-    // The plain text, as a view of the text or of `scratch`, into which a
-    // number writes it.
+    // The plain text, the text a number takes where texts meet: its number
+    // written as a computed number (1.50 becomes 1.5); a text stays as it
+    // is. As a view of the text or of `scratch`, into which a number
+    // writes it.
     QStringView plainView(CaculateText &scratch) const;
     void appendPlainText(CaculateText &out) const;
 
