@@ -1,6 +1,7 @@
 #include "CaculateDecimal.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -15,9 +16,18 @@ __extension__ typedef unsigned __int128 Wide;
 constexpr double kBias = 1e-10;
 // Whole numbers below this are written as integers at once.
 constexpr double kWholeLimit = 1e15;
-// Decimals that integer arithmetic serves, and their powers of ten.
+// Decimals that integer arithmetic serves.
 constexpr int kMostScaled = 6;
-constexpr quint64 kPowers[kMostScaled + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+// The powers of ten that a quint64 holds.
+constexpr std::array<quint64, 20> kPowers = [] {
+    std::array<quint64, 20> powers{};
+    quint64 power = 1;
+    for (quint64 &entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 double biased(double x)
 {
@@ -60,21 +70,25 @@ bool toScaled(double x, int decimals, qint64 &scaled)
 // toScaled for magnitudes below 2^32, by one multiplication where the
 // product lies clearly off a rounding boundary: the product errs by at
 // most half its unit in the last place (below product * 2^-53), so a
-// fraction of the product plus 1/2 that keeps twice that distance from
-// 0 and 1 rounds as the exact product does. Ties and near-ties are left to
-// toScaled.
+// product that keeps twice that distance from the half-way points rounds
+// as the exact product does. Ties and near-ties are left to toScaled.
+//
+// The product (below 2^52) is rounded by adding 1.5 * 2^52, whose unit in
+// the last place is 1: the sum holds the nearest integer in its low bits.
+// That takes fewer steps, one after the other, than converting to an
+// integer and back, and every number the evaluator writes waits for it.
 bool quickScaled(double x, int decimals, qint64 &scaled)
 {
+    constexpr double kRounder = 0x1.8p52;
     const double magnitude = std::fabs(x);
     if (!(magnitude < 4294967296.0))
         return false;
     const double product = magnitude * double(kPowers[decimals]);
-    const double shifted = product + 0.5;
-    const qint64 whole = qint64(shifted);
-    const double fraction = shifted - double(whole);
-    const double margin = product * 0x1p-52;
-    if (fraction <= margin || fraction >= 1.0 - margin)
+    const double sum = product + kRounder;
+    const double distance = std::fabs(product - (sum - kRounder));
+    if (distance >= 0.5 - product * 0x1p-52)
         return false;
+    const qint64 whole = std::bit_cast<qint64>(sum) - std::bit_cast<qint64>(kRounder);
     scaled = x < 0 ? -whole : whole;
     return true;
 }
@@ -113,13 +127,14 @@ void writeBackwards(quint64 n, char *end)
         std::memcpy(end - 2, kPairs + 2 * n, 2);
 }
 
-// How many digits n has.
+// How many digits n has, without a loop whose length changes from number
+// to number: the bits of n give the count or one less (1233 / 4096 lies
+// just above log10(2)); n | 1 has as many digits as n, and zero one.
 int digitCount(quint64 n)
 {
-    int count = 1;
-    for (quint64 power = 10; count < 20 && n >= power; power *= 10)
-        ++count;
-    return count;
+    const quint64 odd = n | 1;
+    const int guess = int(std::bit_width(odd) * 1233) >> 12;
+    return guess + (odd >= kPowers[size_t(guess)] ? 1 : 0);
 }
 
 // `count` digits of n, with leading zeros, in pairs, ending at `end`.
@@ -134,7 +149,9 @@ void writeFraction(quint32 n, int count, char *end)
 }
 
 // A scaled magnitude with its decimals, of which trailing zeros are
-// dropped down to `kept`, and a bare point with them; the end.
+// dropped down to `kept`, and a bare point with them; the end. All the
+// decimals are written and the zeros then looked for among the
+// characters, which takes far fewer steps than dividing them off.
 template <int Decimals>
 char *writeDigits(quint64 magnitude, int kept, char *at)
 {
@@ -144,14 +161,13 @@ char *writeDigits(quint64 magnitude, int kept, char *at)
     writeBackwards(whole, at);
     if (Decimals == 0)
         return at;
-    quint32 fraction = quint32(magnitude - whole * unit);
+    writeFraction(quint32(magnitude - whole * unit), Decimals, at + 1 + Decimals);
     int shown = Decimals;
-    for (; shown > kept && fraction % 10 == 0; --shown)
-        fraction /= 10;
+    while (shown > kept && at[shown] == '0')
+        --shown;
     if (shown == 0)
         return at;
     *at = '.';
-    writeFraction(fraction, shown, at + 1 + shown);
     return at + 1 + shown;
 }
 

@@ -17,25 +17,6 @@ constexpr double kTolerance = 1e-7;
 
 } // namespace
 
-namespace {
-
-// The thread's depth while a variable or a call evaluates its parts.
-template <class State>
-class DepthScope
-{
-public:
-    DepthScope(State &thread, int base, int depth) : m_thread(thread), m_base(base) { thread.depth = base + depth; }
-    ~DepthScope() { m_thread.depth = m_base; }
-    DepthScope(const DepthScope &) = delete;
-    DepthScope &operator=(const DepthScope &) = delete;
-
-private:
-    State &m_thread;
-    int m_base;
-};
-
-} // namespace
-
 CaculateMachine::ThreadState &CaculateMachine::thread()
 {
     thread_local ThreadState state;
@@ -182,14 +163,20 @@ bool CaculateMachine::variable(const Instruction &step, CaculateValue &value)
     if (name.slot < 0)
         return fail(CCaculate::ErrVariable);
     value.setEmpty();
-    const DepthScope scope(m_thread, m_base, step.depth);
-    return m_calc.GetVariable(name.slot, value);
+    // A variable's formula, as a call's arguments, runs at the depth where
+    // the variable stands.
+    m_thread.depth = m_base + step.depth;
+    const bool ok = m_calc.GetVariable(name.slot, value);
+    m_thread.depth = m_base;
+    return ok;
 }
 
 bool CaculateMachine::call(const Instruction &step, CaculateValue &value)
 {
-    const DepthScope scope(m_thread, m_base, step.depth);
-    return m_calc.callFunction(m_program.calls[size_t(step.operand)], value);
+    m_thread.depth = m_base + step.depth;
+    const bool ok = m_calc.callFunction(m_program.calls[size_t(step.operand)], value);
+    m_thread.depth = m_base;
+    return ok;
 }
 
 bool CaculateMachine::apply(const Instruction &step)

@@ -1,6 +1,7 @@
 #include "CaculateText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -26,22 +27,23 @@ void widen(const char *chars, qsizetype length, char16_t *to)
 } // namespace
 
 CaculateText::CaculateText(const CaculateText &other)
-    : m_length(other.m_length)
 {
-    if (other.isLong())
+    if (other.isLong()) {
         new (m_storage) QString(other.longText());
-    else
-        copyChars(other.shortChars(), m_length, shortChars());
+        m_length = kLong;
+    } else {
+        copyShort(other);
+    }
 }
 
 CaculateText::CaculateText(CaculateText &&other) noexcept
-    : m_length(other.m_length)
 {
     if (!other.isLong()) {
-        copyChars(other.shortChars(), m_length, shortChars());
+        copyShort(other);
         return;
     }
     new (m_storage) QString(std::move(other.longText()));
+    m_length = kLong;
     other.forget();
 }
 
@@ -54,8 +56,7 @@ CaculateText &CaculateText::operator=(const CaculateText &other)
         return *this;
     }
     forget();
-    copyChars(other.shortChars(), other.m_length, shortChars());
-    m_length = other.m_length;
+    copyShort(other);
     return *this;
 }
 
@@ -166,6 +167,16 @@ char16_t *CaculateText::reserve(qsizetype keep, qsizetype length)
         becomeLong(std::move(text));
     }
     return reinterpret_cast<char16_t *>(longText().data());
+}
+
+// Texts that are copied whole (variables' values, constants) were written
+// long before: the storage goes in a few wide moves, whatever the length,
+// where a loop over the characters would mispredict its end as lengths
+// change from row to row.
+void CaculateText::copyShort(const CaculateText &other)
+{
+    std::memcpy(m_storage, other.m_storage, sizeof m_storage);
+    m_length = other.m_length;
 }
 
 void CaculateText::becomeLong(QString &&text)

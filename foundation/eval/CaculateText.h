@@ -60,6 +60,8 @@ private:
     const char16_t *shortChars() const { return reinterpret_cast<const char16_t *>(m_storage); }
     QString &longText() { return *std::launder(reinterpret_cast<QString *>(m_storage)); }
     const QString &longText() const { return *std::launder(reinterpret_cast<const QString *>(m_storage)); }
+    // Takes the short text of `other`, this text being short or empty.
+    void copyShort(const CaculateText &other);
     // Makes the text the long `text`.
     void becomeLong(QString &&text);
     // The characters to write `length` of, after cutting the text to
