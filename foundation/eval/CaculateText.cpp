@@ -1,7 +1,6 @@
 #include "CaculateText.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -26,28 +25,21 @@ void widen(const char *chars, qsizetype length, char16_t *to)
 
 } // namespace
 
-CaculateText::CaculateText(const CaculateText &other)
+// A long text is shared, or taken from a text that lets go of it.
+void CaculateText::copyLong(const CaculateText &other)
 {
-    if (other.isLong()) {
-        new (m_storage) QString(other.longText());
-        m_length = kLong;
-    } else {
-        copyShort(other);
-    }
+    new (m_storage) QString(other.longText());
+    m_length = kLong;
 }
 
-CaculateText::CaculateText(CaculateText &&other) noexcept
+void CaculateText::moveLong(CaculateText &other)
 {
-    if (!other.isLong()) {
-        copyShort(other);
-        return;
-    }
     new (m_storage) QString(std::move(other.longText()));
     m_length = kLong;
     other.forget();
 }
 
-CaculateText &CaculateText::operator=(const CaculateText &other)
+CaculateText &CaculateText::assignLong(const CaculateText &other)
 {
     if (this == &other)
         return *this;
@@ -167,16 +159,6 @@ char16_t *CaculateText::reserve(qsizetype keep, qsizetype length)
         becomeLong(std::move(text));
     }
     return reinterpret_cast<char16_t *>(longText().data());
-}
-
-// Texts that are copied whole (variables' values, constants) were written
-// long before: the storage goes in a few wide moves, whatever the length,
-// where a loop over the characters would mispredict its end as lengths
-// change from row to row.
-void CaculateText::copyShort(const CaculateText &other)
-{
-    std::memcpy(m_storage, other.m_storage, sizeof m_storage);
-    m_length = other.m_length;
 }
 
 void CaculateText::becomeLong(QString &&text)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
 #include <new>
 
 class CaculateText
@@ -18,9 +19,28 @@ public:
     static constexpr qsizetype kShort = 18;
 
     CaculateText() {}
-    CaculateText(const CaculateText &other);
-    CaculateText(CaculateText &&other) noexcept;
-    CaculateText &operator=(const CaculateText &other);
+    CaculateText(const CaculateText &other)
+    {
+        if (other.isLong())
+            copyLong(other);
+        else
+            copyShort(other);
+    }
+    CaculateText(CaculateText &&other) noexcept
+    {
+        if (other.isLong())
+            moveLong(other);
+        else
+            copyShort(other);
+    }
+    CaculateText &operator=(const CaculateText &other)
+    {
+        if (isLong() || other.isLong())
+            return assignLong(other);
+        if (this != &other)
+            copyShort(other);
+        return *this;
+    }
     CaculateText &operator=(CaculateText &&other) noexcept;
     ~CaculateText() { forget(); }
 
@@ -61,7 +81,19 @@ private:
     QString &longText() { return *std::launder(reinterpret_cast<QString *>(m_storage)); }
     const QString &longText() const { return *std::launder(reinterpret_cast<const QString *>(m_storage)); }
     // Takes the short text of `other`, this text being short or empty.
-    void copyShort(const CaculateText &other);
+    // Texts copied whole (variables' values, constants) were written long
+    // before: the storage goes in a few wide moves, whatever the length,
+    // where a loop over the characters would mispredict its end as lengths
+    // change from row to row. Inline, as the copies of the values are.
+    void copyShort(const CaculateText &other)
+    {
+        std::memcpy(m_storage, other.m_storage, sizeof m_storage);
+        m_length = other.m_length;
+    }
+    void copyLong(const CaculateText &other);
+    void moveLong(CaculateText &other);
+    // Assignment where either text is long.
+    CaculateText &assignLong(const CaculateText &other);
     // Makes the text the long `text`.
     void becomeLong(QString &&text);
     // The characters to write `length` of, after cutting the text to
