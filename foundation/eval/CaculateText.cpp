@@ -66,16 +66,22 @@ CaculateText &CaculateText::operator=(CaculateText &&other) noexcept
 void CaculateText::writeTo(QString &out) const
 {
     const QStringView text = view();
-    if (isLong() && (!out.isDetached() || out.capacity() < text.size())) {
-        out = longText();
-        return;
-    }
-    if (!out.isDetached() || out.capacity() < text.size()) {
-        out = text.toString();
-        return;
-    }
-    out.resize(text.size());
-    copyChars(text.utf16(), text.size(), reinterpret_cast<char16_t *>(out.data()));
+    char16_t *room = roomIn(out, text.size());
+    if (room)
+        copyChars(text.utf16(), text.size(), room);
+    else
+        out = isLong() ? longText() : text.toString();
+}
+
+// Row after row, a result's text mostly keeps its length: the size is set
+// only when it changes.
+char16_t *CaculateText::roomIn(QString &out, qsizetype length)
+{
+    if (!out.isDetached() || out.capacity() < length)
+        return nullptr;
+    if (out.size() != length)
+        out.resize(length);
+    return reinterpret_cast<char16_t *>(out.data());
 }
 
 void CaculateText::assign(const QString &text)

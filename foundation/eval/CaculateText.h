@@ -49,6 +49,9 @@ public:
     QString toString() const { return isLong() ? longText() : view().toString(); }
     // The text into `out`, whose buffer is used again when it has room.
     void writeTo(QString &out) const;
+    // The characters of `out`, resized to `length`, when its own buffer
+    // has room for them; null when it has none or is shared.
+    static char16_t *roomIn(QString &out, qsizetype length);
 
     // Takes the text: a short one is copied, a long one shared.
     void assign(const QString &text);

@@ -128,12 +128,11 @@ void CaculateValue::writeText(QString &out) const
     }
     char buffer[CaculateDecimal::kLongest];
     const int length = numberChars(buffer);
-    if (!out.isDetached() || out.capacity() < length) {
+    char16_t *data = CaculateText::roomIn(out, length);
+    if (!data) {
         out = QString::fromLatin1(buffer, length);
         return;
     }
-    out.resize(length);
-    char16_t *data = reinterpret_cast<char16_t *>(out.data());
     const volatile char *digits = buffer;
     for (int i = 0; i < length; ++i)
         data[i] = static_cast<uchar>(digits[i]);
@@ -177,7 +176,7 @@ void CaculateValue::appendPlainText(CaculateText &out) const
     out.appendLatin1(buffer, plainChars(buffer));
 }
 
-CaculateText &CaculateValue::editText(bool plain)
+void CaculateValue::becomeText(bool plain)
 {
     if (m_kind == Kind::NumberText && plain) {
         char buffer[CaculateDecimal::kLongest];
@@ -187,8 +186,6 @@ CaculateText &CaculateValue::editText(bool plain)
         m_text.assignLatin1(buffer, plain ? plainChars(buffer) : numberChars(buffer));
     }
     m_kind = Kind::Text;
-    m_number = kUnread;
-    return m_text;
 }
 
 CaculateText &CaculateValue::newText()

@@ -89,8 +89,15 @@ public:
     void appendPlainText(CaculateText &out) const;
 
     // Becomes a text holding its text (or, `plain`, its plain text), which
-    // is returned to be edited in place.
-    CaculateText &editText(bool plain);
+    // is returned to be edited in place. The number a text read is
+    // forgotten.
+    CaculateText &editText(bool plain)
+    {
+        if (m_kind != Kind::Text)
+            becomeText(plain);
+        m_number = kUnread;
+        return m_text;
+    }
     // Becomes the empty text, returned to be written.
     CaculateText &newText();
     // Lets go of a long text; only for a value that is no longer used.
@@ -114,6 +121,8 @@ private:
         m_minDecimals = other.m_minDecimals;
         m_maxDecimals = other.m_maxDecimals;
     }
+    // editText for a value that is no text yet.
+    void becomeText(bool plain);
     double readNumber() const;
     // A number's text into `buffer` (CaculateDecimal::kLongest bytes).
     int numberChars(char *buffer) const;
