@@ -2,6 +2,7 @@
 
 #include "CCaculate.h"
 #include "CaculateMachine.h"
+#include "CaculateScanner.h"
 
 #include <algorithm>
 
@@ -219,8 +220,58 @@ int CaculateProgramBuilder::measureStack() const
     return most;
 }
 
+// A check of depth right after another is one check of the deeper depth,
+// and a check for a number is not needed after an operator that gives a
+// number or fails: arithmetic other than joining texts, comparisons,
+// logic and the prefix operators.
+bool CaculateProgramBuilder::isRedundant(const CaculateProgram::Instruction &before,
+                                         const CaculateProgram::Instruction &step)
+{
+    using Op = CaculateScanner::Op;
+    if (step.step == Step::Depth)
+        return before.step == Step::Depth;
+    if (step.step != Step::ExpectNumber)
+        return false;
+    if (before.step == Step::Unary)
+        return true;
+    const bool binary = before.step == Step::Binary || before.step == Step::BinaryConstant;
+    return binary && before.op != Op::Plus && before.op != Op::Minus;
+}
+
+// Steps on which no way lands are dropped where isRedundant says so; the
+// jumps are mended to land where they did.
+void CaculateProgramBuilder::dropRedundantSteps()
+{
+    std::vector<CaculateProgram::Instruction> &code = m_program.code;
+    const std::vector<CaculateProgram::Instruction> original = code;
+    std::vector<bool> landing(original.size() + 1, false);
+    for (size_t i = 0; i < original.size(); ++i) {
+        if (original[i].step == Step::Jump || original[i].step == Step::JumpUnless)
+            landing[i + 1 + size_t(original[i].operand)] = true;
+    }
+    // The new place of every step, and of the end.
+    std::vector<int> moved(original.size() + 1);
+    code.clear();
+    for (size_t i = 0; i < original.size(); ++i) {
+        moved[i] = int(code.size());
+        if (!code.empty() && !landing[i] && isRedundant(code.back(), original[i])) {
+            if (original[i].step == Step::Depth)
+                code.back().operand = std::max(code.back().operand, original[i].operand);
+            continue;
+        }
+        code.push_back(original[i]);
+    }
+    moved[original.size()] = int(code.size());
+    for (size_t i = 0; i < original.size(); ++i) {
+        const CaculateProgram::Instruction &step = original[i];
+        if (step.step == Step::Jump || step.step == Step::JumpUnless)
+            code[size_t(moved[i])].operand = moved[i + 1 + size_t(step.operand)] - (moved[i] + 1);
+    }
+}
+
 void CaculateProgramBuilder::finish()
 {
+    dropRedundantSteps();
     m_program.stackSize = measureStack();
     const std::vector<CaculateProgram::Instruction> &code = m_program.code;
     m_program.isConstant = !code.empty() && code.back().step == Step::Push

@@ -80,6 +80,10 @@ private:
     int stackEffect(const CaculateProgram::Instruction &step) const;
     // The most values the final steps hold at once, following the jumps.
     int measureStack() const;
+    // Whether `step` right after `before` changes nothing that a run of
+    // them gives.
+    static bool isRedundant(const CaculateProgram::Instruction &before, const CaculateProgram::Instruction &step);
+    void dropRedundantSteps();
 
     CaculateProgram &m_program;
     const int m_nesting;
