@@ -31,6 +31,27 @@ TEST(CaculateSubclass, VariablesAndFunctionsReachTheSubclass)
         ExpectCase(calc, c);
 }
 
+// Programs drop checks that change nothing (a depth check after another, a
+// number check after an operator that gives only numbers); the checks that
+// matter stay, and the ways of iif still land where they did.
+TEST(CaculateSubclass, DroppedChecksKeepTheOutcome)
+{
+    VariableCaculate calc;
+    calc.formulas.insert(QStringLiteral("#a"), QStringLiteral("2"));
+    calc.formulas.insert(QStringLiteral("#t"), QStringLiteral(R"("x")"));
+    const CaculateCase cases[] = {
+        {"iif(#a>1, ((#a*3)), (-#a)) + ((1))", "7", N},
+        {"iif(#a<1, ((#a*3)), (-#a)) + ((1))", "-1", N},
+        {"abs(#t+1)", "", CCaculate::ErrType},
+        {"abs(#t-#a)", "", CCaculate::ErrType},
+        {"abs(#t*2)", "", CCaculate::ErrType},
+        {"abs(-#t)", "", CCaculate::ErrType},
+        {"abs(#t>#a)", "1.000000", N},
+    };
+    for (const CaculateCase &c : cases)
+        ExpectCase(calc, c);
+}
+
 // Values change per row; names are looked up once per evaluator, and again
 // only after the subclass says its names changed.
 class RowCaculate : public CCaculate
