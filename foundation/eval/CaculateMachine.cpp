@@ -85,17 +85,15 @@ bool CaculateMachine::execute(const Instruction *step, const Instruction *end)
     for (; step != end; ++step) {
         switch (step->step) {
         case Step::Push:
-            *top++ = m_program.constants[size_t(step->operand)];
+            *top++ = constantOf(*step);
             break;
         case Step::Variable:
-            if (!variable(*step, *top))
+            if (!variable(*step, *top++))
                 return false;
-            ++top;
             break;
         case Step::Call:
-            if (!call(*step, *top))
+            if (!call(*step, *top++))
                 return false;
-            ++top;
             break;
         case Step::Unary:
             if (const int error = CaculateOperators::applyUnary(QChar(step->op), top[-1]))
@@ -107,8 +105,7 @@ bool CaculateMachine::execute(const Instruction *step, const Instruction *end)
                 return fail(error);
             break;
         case Step::BinaryConstant:
-            if (const int error = CaculateOperators::applyBinary(Op(step->op), top[-1],
-                                                                 m_program.constants[size_t(step->operand)]))
+            if (const int error = CaculateOperators::applyBinary(Op(step->op), top[-1], constantOf(*step)))
                 return fail(error);
             break;
         case Step::Depth:
@@ -122,10 +119,8 @@ bool CaculateMachine::execute(const Instruction *step, const Instruction *end)
                 return fail(CCaculate::ErrType);
             break;
         case Step::Apply:
-            m_top = top;
-            if (!apply(*step))
+            if (!apply(*step, top))
                 return false;
-            top = m_top;
             break;
         case Step::Jump:
             step += step->operand;
@@ -179,13 +174,13 @@ bool CaculateMachine::call(const Instruction &step, CaculateValue &value)
     return ok;
 }
 
-bool CaculateMachine::apply(const Instruction &step)
+bool CaculateMachine::apply(const Instruction &step, CaculateValue *&top)
 {
     const CaculateProgram::Application &application = m_program.applications[size_t(step.operand)];
     const bool inPlace = application.constants >= 0;
-    CaculateValue *first = m_top - (inPlace ? 1 : application.count);
+    CaculateValue *first = top - (inPlace ? 1 : application.count);
     const CaculateValue *rest = inPlace ? &m_program.constants[size_t(application.constants)] : first + 1;
-    m_top = first + 1;
+    top = first + 1;
     return application.operation(m_calc, *first, rest, application.count);
 }
 

@@ -70,7 +70,14 @@ private:
     bool execute(const CaculateProgram::Instruction *step, const CaculateProgram::Instruction *end);
     bool variable(const CaculateProgram::Instruction &step, CaculateValue &value);
     bool call(const CaculateProgram::Instruction &step, CaculateValue &value);
-    bool apply(const CaculateProgram::Instruction &step);
+    // Applies a built-in function to the values below `top`, which it
+    // moves to stand above the result.
+    bool apply(const CaculateProgram::Instruction &step, CaculateValue *&top);
+    // The constant a Push or BinaryConstant step names.
+    const CaculateValue &constantOf(const CaculateProgram::Instruction &step) const
+    {
+        return m_program.constants[size_t(step.operand)];
+    }
     void enterPart();
     void leavePart();
     // Ends the parts still open after a failure, innermost first.

@@ -42,12 +42,6 @@ char16_t *writeMoneyDigits(const char *digits, int length, char16_t *at)
 
 } // namespace
 
-QString ChineseNumerals(qint64 value)
-{
-    char16_t chars[kChineseNumberLength];
-    return QString(reinterpret_cast<const QChar *>(chars), ChineseNumeralChars(value, chars));
-}
-
 qsizetype ChineseNumeralChars(qint64 value, char16_t *chars)
 {
     char digits[24];

@@ -8,9 +8,8 @@
 // Room for the characters of the longest writing of either.
 constexpr qsizetype kChineseNumberLength = 48;
 
-// The integer's decimal digits as Chinese digits; a minus sign stays "-".
-QString ChineseNumerals(qint64 value);
-// The same into `chars`; its length.
+// The integer's decimal digits as Chinese digits into `chars`; a minus
+// sign stays "-". Its length.
 qsizetype ChineseNumeralChars(qint64 value, char16_t *chars);
 
 // The amount, rounded to fen, in money characters: "负" in front of an
