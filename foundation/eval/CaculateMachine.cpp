@@ -118,6 +118,10 @@ bool CaculateMachine::execute(const Instruction *step, const Instruction *end)
             if (!top[-1].isNumber())
                 return fail(CCaculate::ErrType);
             break;
+        case Step::ApplyToNumber:
+            if (!top[-1].isNumber())
+                return fail(CCaculate::ErrType);
+            [[fallthrough]];
         case Step::Apply:
             if (!apply(*step, top))
                 return false;

@@ -55,6 +55,8 @@ public:
         // Fails with ErrType unless the value on top is a number.
         ExpectNumber,
         Apply,
+        // ExpectNumber and Apply in one step, where nothing lands between.
+        ApplyToNumber,
         // Moves on by `operand` steps.
         Jump,
         // Takes a number off the stack; moves on by `operand` steps when it
@@ -73,9 +75,8 @@ public:
         // Variable and Call: the nesting depth where they stand.
         int depth;
         // Push and BinaryConstant: constant; Variable: variable; Call:
-        // call; Depth: the depth
-        // to check; Fail: the error code; Apply: application; jumps: the
-        // steps to skip.
+        // call; Depth: the depth to check; Fail: the error code; Apply and
+        // ApplyToNumber: application; jumps: the steps to skip.
         int operand;
     };
 

@@ -29,6 +29,7 @@ bool CaculateProgramBuilder::isPure(const CaculateProgram::Instruction &step) co
     case Step::ExpectNumber:
         return true;
     case Step::Apply:
+    case Step::ApplyToNumber:
         return m_pureApplications[size_t(step.operand)];
     default:
         return false;
@@ -45,7 +46,8 @@ int CaculateProgramBuilder::stackEffect(const CaculateProgram::Instruction &step
     case Step::Binary:
     case Step::JumpUnless:
         return -1;
-    case Step::Apply: {
+    case Step::Apply:
+    case Step::ApplyToNumber: {
         const CaculateProgram::Application &application = m_program.applications[size_t(step.operand)];
         return 1 - (application.constants >= 0 ? 1 : application.count);
     }
@@ -184,7 +186,7 @@ void CaculateProgramBuilder::cut(int start, int height)
         const CaculateProgram::Instruction &step = m_program.code[i];
         if (step.step == Step::Push || step.step == Step::BinaryConstant)
             constants = std::min(constants, size_t(step.operand));
-        if (step.step != Step::Apply)
+        if (step.step != Step::Apply && step.step != Step::ApplyToNumber)
             continue;
         applications = std::min(applications, size_t(step.operand));
         const int tail = m_program.applications[size_t(step.operand)].constants;
@@ -238,9 +240,10 @@ bool CaculateProgramBuilder::isRedundant(const CaculateProgram::Instruction &bef
     return binary && before.op != Op::Plus && before.op != Op::Minus;
 }
 
-// Steps on which no way lands are dropped where isRedundant says so; the
-// jumps are mended to land where they did.
-void CaculateProgramBuilder::dropRedundantSteps()
+// Steps on which no way lands are dropped where isRedundant says so, and
+// an application joins the number check before it; the jumps are mended
+// to land where they did.
+void CaculateProgramBuilder::compactSteps()
 {
     std::vector<CaculateProgram::Instruction> &code = m_program.code;
     const std::vector<CaculateProgram::Instruction> original = code;
@@ -254,12 +257,18 @@ void CaculateProgramBuilder::dropRedundantSteps()
     code.clear();
     for (size_t i = 0; i < original.size(); ++i) {
         moved[i] = int(code.size());
-        if (!code.empty() && !landing[i] && isRedundant(code.back(), original[i])) {
-            if (original[i].step == Step::Depth)
-                code.back().operand = std::max(code.back().operand, original[i].operand);
-            continue;
+        const CaculateProgram::Instruction &step = original[i];
+        if (code.empty() || landing[i]) {
+            code.push_back(step);
+        } else if (isRedundant(code.back(), step)) {
+            if (step.step == Step::Depth)
+                code.back().operand = std::max(code.back().operand, step.operand);
+        } else if (step.step == Step::Apply && code.back().step == Step::ExpectNumber) {
+            code.back() = step;
+            code.back().step = Step::ApplyToNumber;
+        } else {
+            code.push_back(step);
         }
-        code.push_back(original[i]);
     }
     moved[original.size()] = int(code.size());
     for (size_t i = 0; i < original.size(); ++i) {
@@ -271,7 +280,7 @@ void CaculateProgramBuilder::dropRedundantSteps()
 
 void CaculateProgramBuilder::finish()
 {
-    dropRedundantSteps();
+    compactSteps();
     m_program.stackSize = measureStack();
     const std::vector<CaculateProgram::Instruction> &code = m_program.code;
     m_program.isConstant = !code.empty() && code.back().step == Step::Push

@@ -83,7 +83,9 @@ private:
     // Whether `step` right after `before` changes nothing that a run of
     // them gives.
     static bool isRedundant(const CaculateProgram::Instruction &before, const CaculateProgram::Instruction &step);
-    void dropRedundantSteps();
+    // Drops the redundant steps and joins number checks to the
+    // applications after them.
+    void compactSteps();
 
     CaculateProgram &m_program;
     const int m_nesting;

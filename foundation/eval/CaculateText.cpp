@@ -2,29 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Short texts are copied character by character: they are read soon after
-// they were written a character or two at a time, and a wide read (as
-// the compiler makes of a loop) would wait for those writes to land. The
-// volatile read keeps the compiler to one character at a time. Forward,
-// so a text may move down within itself.
-void copyChars(const char16_t *from, qsizetype length, char16_t *to)
-{
-    const volatile char16_t *source = from;
-    for (qsizetype i = 0; i < length; ++i)
-        to[i] = source[i];
-}
-
-void widen(const char *chars, qsizetype length, char16_t *to)
-{
-    const volatile char *source = chars;
-    for (qsizetype i = 0; i < length; ++i)
-        to[i] = static_cast<uchar>(source[i]);
-}
-
-} // namespace
-
 // A long text is shared, or taken from a text that lets go of it.
 void CaculateText::copyLong(const CaculateText &other)
 {
@@ -92,36 +69,8 @@ void CaculateText::assign(const QString &text)
         becomeLong(QString(text));
 }
 
-void CaculateText::assign(QStringView text)
+void CaculateText::keepLong(qsizetype from, qsizetype length)
 {
-    copyChars(text.utf16(), text.size(), reserve(0, text.size()));
-}
-
-void CaculateText::assignLatin1(const char *chars, qsizetype length)
-{
-    widen(chars, length, reserve(0, length));
-}
-
-void CaculateText::append(QStringView text)
-{
-    const qsizetype size = this->size();
-    copyChars(text.utf16(), text.size(), reserve(size, size + text.size()) + size);
-}
-
-void CaculateText::appendLatin1(const char *chars, qsizetype length)
-{
-    const qsizetype size = this->size();
-    widen(chars, length, reserve(size, size + length) + size);
-}
-
-void CaculateText::keep(qsizetype from, qsizetype length)
-{
-    if (!isLong()) {
-        if (from > 0)
-            copyChars(shortChars() + from, length, shortChars());
-        m_length = quint8(length);
-        return;
-    }
     QChar *data = longText().data();
     std::copy_n(data + from, length, data);
     longText().resize(length);
@@ -146,7 +95,7 @@ void CaculateText::padLeft(QStringView pad, qsizetype times)
 // A long text that gets short moves into the object; a short one that
 // gets long into a QString of its own (Qt detaches a shared one and grows
 // one too small).
-char16_t *CaculateText::reserve(qsizetype keep, qsizetype length)
+char16_t *CaculateText::reserveLong(qsizetype keep, qsizetype length)
 {
     if (length <= kShort) {
         if (isLong()) {

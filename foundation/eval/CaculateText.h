@@ -55,15 +55,32 @@ public:
 
     // Takes the text: a short one is copied, a long one shared.
     void assign(const QString &text);
-    void assign(QStringView text);
-    void assignLatin1(const char *chars, qsizetype length);
+    void assign(QStringView text) { copyChars(text.utf16(), text.size(), reserve(0, text.size())); }
+    void assignLatin1(const char *chars, qsizetype length) { widen(chars, length, reserve(0, length)); }
     void clear() { forget(); }
 
-    void append(QStringView text);
+    void append(QStringView text)
+    {
+        const qsizetype size = this->size();
+        copyChars(text.utf16(), text.size(), reserve(size, size + text.size()) + size);
+    }
     void append(char16_t c) { append(QStringView(&c, 1)); }
-    void appendLatin1(const char *chars, qsizetype length);
+    void appendLatin1(const char *chars, qsizetype length)
+    {
+        const qsizetype size = this->size();
+        widen(chars, length, reserve(size, size + length) + size);
+    }
     // Cuts the text to the `length` characters from `from`.
-    void keep(qsizetype from, qsizetype length);
+    void keep(qsizetype from, qsizetype length)
+    {
+        if (isLong()) {
+            keepLong(from, length);
+            return;
+        }
+        if (from > 0)
+            copyChars(shortChars() + from, length, shortChars());
+        m_length = quint8(length);
+    }
     // Puts `times` copies of `pad` in front of the text.
     void padLeft(QStringView pad, qsizetype times);
 
@@ -100,8 +117,35 @@ private:
     // Makes the text the long `text`.
     void becomeLong(QString &&text);
     // The characters to write `length` of, after cutting the text to
-    // `keep` characters; short or long as the length needs.
-    char16_t *reserve(qsizetype keep, qsizetype length);
+    // `keep` characters; short or long as the length needs. The edits of
+    // short texts, nearly all, stay inline.
+    char16_t *reserve(qsizetype keep, qsizetype length)
+    {
+        if (length > kShort || isLong())
+            return reserveLong(keep, length);
+        m_length = quint8(length);
+        return shortChars();
+    }
+    char16_t *reserveLong(qsizetype keep, qsizetype length);
+    void keepLong(qsizetype from, qsizetype length);
+
+    // Short texts are copied character by character: they are read soon
+    // after they were written a character or two at a time, and a wide
+    // read (as the compiler makes of a loop) would wait for those writes
+    // to land. The volatile read keeps the compiler to one character at a
+    // time. Forward, so a text may move down within itself.
+    static void copyChars(const char16_t *from, qsizetype length, char16_t *to)
+    {
+        const volatile char16_t *source = from;
+        for (qsizetype i = 0; i < length; ++i)
+            to[i] = source[i];
+    }
+    static void widen(const char *chars, qsizetype length, char16_t *to)
+    {
+        const volatile char *source = chars;
+        for (qsizetype i = 0; i < length; ++i)
+            to[i] = static_cast<uchar>(source[i]);
+    }
 
     // The characters of a short text, or the QString of a long one (when
     // m_length is kLong).
