@@ -74,22 +74,41 @@ bool toScaled(double x, int decimals, qint64 &scaled)
 // as the exact product does. Ties and near-ties are left to toScaled.
 //
 // The product (below 2^52) is rounded by adding 1.5 * 2^52, whose unit in
-// the last place is 1: the sum holds the nearest integer in its low bits.
-// That takes fewer steps, one after the other, than converting to an
-// integer and back, and every number the evaluator writes waits for it.
-bool quickScaled(double x, int decimals, qint64 &scaled)
+// the last place is 1: the sum holds the nearest integer in its low bits,
+// and less the same constant is that integer as a double. That takes fewer
+// steps, one after the other, than converting to an integer and back, and
+// every number the evaluator reads or writes waits for it. The sum, when
+// the product rounds this way.
+constexpr double kRounder = 0x1.8p52;
+
+bool roundedSum(double magnitude, int decimals, double &sum)
 {
-    constexpr double kRounder = 0x1.8p52;
-    const double magnitude = std::fabs(x);
     if (!(magnitude < 4294967296.0))
         return false;
     const double product = magnitude * double(kPowers[decimals]);
-    const double sum = product + kRounder;
-    const double distance = std::fabs(product - (sum - kRounder));
-    if (distance >= 0.5 - product * 0x1p-52)
+    sum = product + kRounder;
+    return std::fabs(product - (sum - kRounder)) < 0.5 - product * 0x1p-52;
+}
+
+bool quickScaled(double x, int decimals, qint64 &scaled)
+{
+    double sum = 0.0;
+    if (!roundedSum(std::fabs(x), decimals, sum))
         return false;
     const qint64 whole = std::bit_cast<qint64>(sum) - std::bit_cast<qint64>(kRounder);
     scaled = x < 0 ? -whole : whole;
+    return true;
+}
+
+// The number that x's text with `decimals` decimals reads back as, where
+// quickScaled serves, without going through the integer.
+bool quickValue(double x, int decimals, double &value)
+{
+    double sum = 0.0;
+    if (!roundedSum(std::fabs(x), decimals, sum))
+        return false;
+    const double nearest = sum - kRounder;
+    value = nearest == 0 ? 0.0 : (x < 0 ? -nearest : nearest) / double(kPowers[decimals]);
     return true;
 }
 
@@ -268,9 +287,9 @@ int CaculateDecimal::numberChars(double x, char *buffer)
 
 double CaculateDecimal::numberValue(double x)
 {
-    qint64 scaled = 0;
-    if (quickScaled(biased(x), 6, scaled))
-        return scaledValue(scaled, 6);
+    double value = 0.0;
+    if (quickValue(biased(x), kMostScaled, value))
+        return value;
     if (isWhole(x))
         return x == 0 ? 0.0 : x;
     return roundedValue(x, 0, 6);
@@ -386,11 +405,13 @@ int CaculateDecimal::wholeChars(qint64 n, char *buffer)
 double CaculateDecimal::roundedValue(double x, int minDecimals, int maxDecimals)
 {
     const int decimals = qMax(qMax(minDecimals, 0), maxDecimals);
+    double value = 0.0;
+    if (decimals <= kMostScaled && quickValue(biased(x), decimals, value))
+        return value;
     qint64 scaled = 0;
     if (scale(biased(x), decimals, scaled))
         return scaledValue(scaled, decimals);
     char buffer[kLongest];
-    double value = 0.0;
     roundedChars(x, minDecimals, maxDecimals, value, buffer);
     return value;
 }
