@@ -75,12 +75,12 @@ bool toScaled(double x, int decimals, qint64 &scaled)
 //
 // The product (below 2^52) is rounded by adding 1.5 * 2^52, whose unit in
 // the last place is 1: the sum holds the nearest integer in its low bits,
-// and less the same constant is that integer as a double. That takes fewer
-// steps, one after the other, than converting to an integer and back, and
-// every number the evaluator reads or writes waits for it. The sum, when
-// the product rounds this way.
+// and the sum less that constant is the integer as a double. That takes
+// fewer steps, one after the other, than converting to an integer and
+// back, and every number the evaluator reads or writes waits for it.
 constexpr double kRounder = 0x1.8p52;
 
+// The sum, where the magnitude's product rounds this way.
 bool roundedSum(double magnitude, int decimals, double &sum)
 {
     if (!(magnitude < 4294967296.0))
