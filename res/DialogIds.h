@@ -61,6 +61,9 @@ constexpr int SqlMaint = 795;
 // Report saving and calculation.
 constexpr int ReportSave = 832;
 constexpr int ReportCalc = 834;
+constexpr int ReportAudit = 838;
+constexpr int ReportSummary = 839;
+constexpr int ReportPageSetup = 831;
 
 // The report view's format dialogs: rows and columns inserted or deleted,
 // cell alignment, table lines, row heights and column widths, the

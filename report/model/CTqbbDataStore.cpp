@@ -796,17 +796,42 @@ bool CTqbbDataStore::LoadByPath(CTqbbData &image, const QString &path, CDatabase
     QString database;
     QString sub;
     int nNo = 0;
-    if (MakeRelativePath(path, &database, &nNo, &sub) != 1)
-        return false;
-    // The path comes from a formula: it names one of the data source's own
-    // year databases, or none is read.
-    if (!database.isEmpty()
-        && (!db || !db->engine() || database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0
-            || !SqlEngine::isPlainName(database) || !db->engine()->databaseExists(database)))
+    if (MakeRelativePath(path, &database, &nNo, &sub) != 1 || !IsOwnDatabase(database, db))
         return false;
     const CTqbbDataStore store(db, database);
     if (store.ReadBbInfoRow(image, nNo) < 0)
         return false;
     SetStoredLayout(image);
     return store.ReadBbInfo6(image, nNo, sub, true);
+}
+
+bool CTqbbDataStore::LoadChildValues(CTqbbData &image, const QString &database, int nNo, const QString &sSubNo,
+                                     CDatabase *db)
+{
+    if (!IsOwnDatabase(database, db))
+        return false;
+    const CTqbbDataStore store(db, database);
+    if (store.ReadBbInfoRow(image, nNo) != 1 || !store.HasChild(nNo, sSubNo))
+        return false;
+    SetStoredLayout(image);
+    return store.ReadBbInfo6(image, nNo, sSubNo, true);
+}
+
+// A name from a formula or a summary names one of the data source's own
+// year databases, or none is read.
+bool CTqbbDataStore::IsOwnDatabase(const QString &database, CDatabase *db)
+{
+    return database.isEmpty()
+        || (db && db->engine() && database.compare(QLatin1String("master"), Qt::CaseInsensitive) != 0
+            && SqlEngine::isPlainName(database) && db->engine()->databaseExists(database));
+}
+
+bool CTqbbDataStore::HasChild(int nNo, const QString &sSubNo) const
+{
+    QString table;
+    if (!Table("bbInfo7", &table))
+        return false;
+    CTqDbRd rd(1, 0, 0, m_db);
+    return rd.Open(QStringLiteral("Select nNo From %1 Where %2").arg(table, KeyOf(nNo, SubNumber(sSubNo))))
+        && !rd.IsEOF();
 }

@@ -82,6 +82,11 @@ public:
     // image. False for a file path, a database that is not one of the data
     // source's own (checked before any statement) or a failed select.
     static bool LoadByPath(CTqbbData &image, const QString &path, CDatabase *db);
+    // The same for report nNo's child table sSubNo (any text) in
+    // `database` (empty: db's own); false too when the report or the
+    // child table is not there.
+    static bool LoadChildValues(CTqbbData &image, const QString &database, int nNo, const QString &sSubNo,
+                                CDatabase *db);
     // The lock that serialises the writers of one report, first in each
     // transaction that writes it (also a caller's that writes more).
     bool LockReport(ScopedTransaction &transaction, int nNo) const;
@@ -90,6 +95,9 @@ private:
     // The table's name as a statement gives it; false for a closed
     // connection or a database name that is not plain.
     bool Table(const char *table, QString *name) const;
+    static bool IsOwnDatabase(const QString &database, CDatabase *db);
+    // Report nNo has child table sSubNo in the directory.
+    bool HasChild(int nNo, const QString &sSubNo) const;
     // Deletes the rows that `where` picks and inserts the new ones,
     // together, under the report's lock.
     bool ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,

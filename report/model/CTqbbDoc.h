@@ -184,7 +184,8 @@ public:
     // before and after.
     void SetCursor(const ReportCursor &cursor);
     // Settings of the report that are no edit of its grid: the zoom, the
-    // print scale, the page, the passwords of `edited` become the report's.
+    // print scale, the page, the passwords and the summary script of
+    // `edited` become the report's.
     // No undo step; the report is modified from then on (undo does not
     // take a setting back). Ignored for a read-only report.
     void ChangeSettings(const CTqbbData &edited);

@@ -142,6 +142,7 @@ void CTqbbDoc::ChangeSettings(const CTqbbData &edited)
     image.bIsRowFirst = edited.bIsRowFirst;
     image.m_colBreaks = edited.m_colBreaks;
     image.m_rowBreaks = edited.m_rowBreaks;
+    image.m_strScript = edited.m_strScript;
     setModified(true);
     AnnounceChange(change);
 }

@@ -142,6 +142,13 @@ public:
     void OnEditRedo() { ReplayEditStep(false); }
     void ReplayEditStep(bool undo);
     void OnReportCalc();
+    // Audit (F7), summary (F8), page setup, printing and preview.
+    void OnReportAudit();
+    void OnReportSummary();
+    void OnFilePageSetup();
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
     void OnReportPassword();
     void OnReportVariables();
     void OnCalculator();

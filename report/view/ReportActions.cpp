@@ -79,6 +79,12 @@ std::vector<std::unique_ptr<ReportAction>> Make()
 
     add(new ReportHandlerAction(Cmd::ReportVariables, R::Editable, &V::OnReportVariables));
     add(new ReportHandlerAction(Cmd::ReportCalc, R::Calculable, &V::OnReportCalc));
+    add(new ReportHandlerAction(Cmd::ReportAudit, R::Auditable, &V::OnReportAudit));
+    add(new ReportHandlerAction(Cmd::ReportSummary, R::Summable, &V::OnReportSummary));
+    add(new ReportHandlerAction(Cmd::FilePageSetup, R::Grid, &V::OnFilePageSetup));
+    add(new ReportHandlerAction(Cmd::FilePrint, R::Grid, &V::OnFilePrint));
+    add(new ReportHandlerAction(Cmd::FilePrintDirect, R::Always, &V::OnFilePrintDirect));
+    add(new ReportHandlerAction(Cmd::FilePrintPreview, R::Grid, &V::OnFilePrintPreview));
     add(new ReportHandlerAction(Cmd::ReportPassword, R::Editable, &V::OnReportPassword));
     add(new ReportHandlerAction(Cmd::Calculator, R::Always, &V::OnCalculator));
     return actions;

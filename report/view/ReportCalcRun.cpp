@@ -15,11 +15,6 @@ constexpr CTqbbData::Pair kDefaultDecimals{2, 2};
 // The characters a result usually takes.
 constexpr qsizetype kResultRoom = 24;
 
-QString CellName(int column, int row)
-{
-    return ColumnLetters(column) + QString::number(row + 1);
-}
-
 bool IsBlankFormula(const QString &formula)
 {
     for (QChar c : formula) {
@@ -30,6 +25,11 @@ bool IsBlankFormula(const QString &formula)
 }
 
 } // namespace
+
+QString ReportCalcRun::CellName(int column, int row)
+{
+    return ColumnLetters(column) + QString::number(row + 1);
+}
 
 QList<ReportCalcRun::Rect> ReportCalcRun::Regions(const ReportCursor &cursor, int columns, int rows)
 {
@@ -89,16 +89,21 @@ ReportCalcRun::ReportCalcRun(const CTqbbDoc &doc)
     StartRegion();
 }
 
+bool ReportCalcRun::RegionsInside(const QList<Rect> &regions, int columns, int rows)
+{
+    for (const Rect &r : regions) {
+        if (r.left < 0 || r.top < 0 || r.right >= columns || r.bottom >= rows || r.left > r.right
+            || r.top > r.bottom)
+            return false;
+    }
+    return !regions.isEmpty();
+}
+
 bool ReportCalcRun::IsSound() const
 {
     if (m_nRows <= 0 || m_nColumns <= 0 || m_formulas.size() != qsizetype(m_nRows) * m_nColumns)
         return false;
-    for (const Rect &r : m_regions) {
-        if (r.left < 0 || r.top < 0 || r.right >= m_nColumns || r.bottom >= m_nRows || r.left > r.right
-            || r.top > r.bottom)
-            return false;
-    }
-    return !m_regions.isEmpty();
+    return RegionsInside(m_regions, m_nColumns, m_nRows);
 }
 
 bool ReportCalcRun::IsAtStart() const

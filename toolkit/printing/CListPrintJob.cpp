@@ -119,24 +119,9 @@ bool CListPrintJob::OnPreparePrinting(CPrintInfo *pInfo)
         ShowMessage(QStringLiteral("未安装打印机！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    WarnSmallMargins();
+    WarnSmallMargins(m_set.m_nMargins);
     printer.SetPrintOrientation(set.m_bLandscape);
     return DoPreparePrinting(pInfo);
-}
-
-void CListPrintJob::WarnSmallMargins() const
-{
-    const CAppPrinter &printer = CAppPrinter::Instance();
-    static const QString sides[4] = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"),
-                                     QStringLiteral("下")};
-    const int limits[4] = {printer.MarginX(), printer.MarginY(), printer.MarginX(), printer.MarginY()};
-    QString side;
-    for (int i = 0; i < 4; ++i) {
-        if (m_set.m_nMargins[i] < limits[i])
-            side = sides[i];
-    }
-    if (!side.isEmpty())
-        ShowMessage(side + QStringLiteral("边纸边距太小！"), MsgButtons::Ok, MsgIcon::Stop);
 }
 
 void CListPrintJob::OnBeginPrinting(PrintPainter *pDC, CPrintInfo *pInfo)

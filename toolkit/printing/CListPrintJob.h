@@ -70,7 +70,6 @@ private:
     // Rows of the table that fit on a page, with the given sizes.
     int RowsPerPage(const std::array<int, CListPrintSet::AreaCount> &heights, int length, int top,
                     int bottom) const;
-    void WarnSmallMargins() const;
     // Selects the area's font (device height) and colour.
     void SelectArea(PrintPainter *pDC, int area) const;
     // Draws lines of an area one height apart from y; returns the y below.

@@ -105,6 +105,21 @@ bool CPrintPage::DoPreparePrinting(CPrintInfo *pInfo)
     return printer.Printer() != nullptr;
 }
 
+void CPrintPage::WarnSmallMargins(const std::array<int, 4> &margins)
+{
+    const CAppPrinter &printer = CAppPrinter::Instance();
+    static const QString sides[4] = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"),
+                                     QStringLiteral("下")};
+    const int limits[4] = {printer.MarginX(), printer.MarginY(), printer.MarginX(), printer.MarginY()};
+    QString side;
+    for (int i = 0; i < 4; ++i) {
+        if (margins[i] < limits[i])
+            side = sides[i];
+    }
+    if (!side.isEmpty())
+        ShowMessage(side + QStringLiteral("边纸边距太小！"), MsgButtons::Ok, MsgIcon::Stop);
+}
+
 void CPrintPage::OnFilePrint(int command)
 {
     CPrintInfo info;

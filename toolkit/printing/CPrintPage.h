@@ -14,6 +14,8 @@
 #include "CPrintField.h"
 #include "CPrintInfo.h"
 
+#include <array>
+
 class CDatabase;
 class PrintPainter;
 class QPrinter;
@@ -52,6 +54,10 @@ public:
 
     // "纸张尺寸必须大于0！" and false unless both sides are above 0.
     static bool CheckPaperSize(int width, int length);
+    // Margins (left, top, right, bottom, 0.1 mm) below the application's
+    // printer's own: one warning naming the last such side, "左", "上",
+    // "右", "下" in that order. Printing goes on.
+    static void WarnSmallMargins(const std::array<int, 4> &margins);
 
     int m_nPaperWidth = 2100;
     int m_nPaperHeight = 2970;

@@ -1,0 +1,55 @@
+// The report audit dialog: lists, for every audited cell of the chosen
+// regions, the cell, the comment of its audit formula, the verdict and the
+// formula (ReportAuditRun). It runs all at once, one cell at a time
+// ("&N.下一个") or up to the next formula that cannot be evaluated. The OK
+// button reads "&B.开始", "&C.继续" and, when every region is done,
+// "&S.确认", which closes the dialog. The audit changes no value.
+#pragma once
+
+#include "ReportAuditRun.h"
+
+#include "toolkit/dialogs/CTqDlg.h"
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+class CReportAuditDlg : public CTqDlg
+{
+    Q_OBJECT
+
+public:
+    enum ControlId {
+        IdResults = 1058,
+        IdRegion = 1059,
+        IdStopOnError = 1060,
+        IdNext = 1062,
+        IdStart = 1063,
+    };
+
+    CReportAuditDlg(const CTqbbDoc &doc, QWidget *parent = nullptr);
+
+    const ReportAuditRun &Run() const { return m_run; }
+    void OnNext();
+    void OnStopOnError();
+
+protected:
+    bool OnInitDialog() override;
+    bool CheckData() override;
+
+private:
+    // Shows the rows listed so far, the last one listed selected and in
+    // view.
+    void ShowResults();
+    void UpdateButtons();
+
+    ReportAuditRun m_run;
+    QString m_strCaption;
+    bool m_bStopOnError = false;
+    QTreeWidget *m_results;
+    QLabel *m_region;
+    QRadioButton *m_stopOnError;
+    QPushButton *m_next;
+    QPushButton *m_start;
+};

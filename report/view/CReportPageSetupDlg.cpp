@@ -1,0 +1,349 @@
+#include "CReportPageSetupDlg.h"
+
+#include "core/MessageBox.h"
+#include "res/CommandIds.h"
+#include "res/DialogIds.h"
+#include "ui/ControlIds.h"
+#include "util/TextUtil.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Vorlan软件");
+constexpr int kLowestScale = 10;
+constexpr int kHighestScale = 400;
+constexpr int kScaleStep = 5;
+// Room left for the tenths a double misses of a typed value.
+constexpr double kRounding = 1e-6;
+
+// The sheet in its proportions, white in a black frame with its margins,
+// ruled every 10 pixels inside them and a shadow to the right and below.
+class PagePreview : public QWidget
+{
+public:
+    PagePreview(CReportPageSetupDlg *dialog) : QWidget(dialog), m_dialog(dialog) { setMinimumSize(150, 170); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        using D = CReportPageSetupDlg;
+        const double width = qMax(0, m_dialog->LengthValue(D::Width));
+        const double length = qMax(0, m_dialog->LengthValue(D::LengthSide));
+        if (width <= 0 && length <= 0)
+            return;
+        const QRect room = rect().adjusted(6, 6, -8, -8);
+        const double scale = qMin(room.width() / qMax(width, 1.0), room.height() / qMax(length, 1.0));
+        const QSize size(qMax(1, int(width * scale)), qMax(1, int(length * scale)));
+        const QRect sheet(room.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        QPainter painter(this);
+        painter.fillRect(sheet.translated(2, 2), Qt::darkGray);
+        painter.fillRect(sheet, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+        const QRect inside(QPoint(sheet.left() + int(m_dialog->LengthValue(D::Left) * scale),
+                                  sheet.top() + int(m_dialog->LengthValue(D::Top) * scale)),
+                           QPoint(sheet.right() - int(m_dialog->LengthValue(D::Right) * scale),
+                                  sheet.bottom() - int(m_dialog->LengthValue(D::Bottom) * scale)));
+        if (!inside.isValid())
+            return;
+        painter.setPen(Qt::gray);
+        painter.drawRect(inside);
+        for (int y = inside.top() + 10; y < inside.bottom(); y += 10)
+            painter.drawLine(inside.left(), y, inside.right(), y);
+    }
+
+private:
+    CReportPageSetupDlg *m_dialog;
+};
+
+QRadioButton *Radio(const char *text, int id, QWidget *parent)
+{
+    auto *radio = new QRadioButton(QString::fromUtf8(text), parent);
+    SetControlId(radio, id);
+    return radio;
+}
+
+} // namespace
+
+CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent)
+    : CTqDlg(Idd::ReportPageSetup, parent), m_image(image), m_rowBreaks(new QListWidget(this)),
+      m_columnBreaks(new QListWidget(this)), m_scale(new QComboBox(this)),
+      m_millimetres(Radio("毫米", IdMillimetres, this)), m_centimetres(Radio("厘米", IdCentimetres, this)),
+      m_portrait(Radio("纵向(正常)", IdPortrait, this)), m_landscape(Radio("横向", IdLandscape, this)),
+      m_rowsFirst(Radio("先行后栏", IdRowsFirst, this)), m_columnsFirst(Radio("先栏后行", IdColumnsFirst, this)),
+      m_widthTotal(new QLabel(this)), m_lengthTotal(new QLabel(this)), m_preview(new PagePreview(this))
+{
+    setWindowTitle(kCaption + QStringLiteral("--页面设置"));
+    const int lengthIds[LengthCount] = {IdWidth, IdLength, IdTop, IdBottom, IdLeft, IdRight};
+    const char *const lengthNames[LengthCount] = {"宽(&W)", "长(&E)", "上(&T)", "下(&B)", "左(&L)", "右(&R)"};
+    for (int i = 0; i < LengthCount; ++i) {
+        m_lengths[i] = new QDoubleSpinBox(this);
+        m_lengths[i]->setDecimals(2);
+        m_lengths[i]->setRange(0, 9999);
+        m_lengths[i]->setSingleStep(0.1);
+        SetControlId(m_lengths[i], lengthIds[i]);
+        connect(m_lengths[i], &QDoubleSpinBox::valueChanged, this, [this] {
+            UpdateTotals();
+            m_preview->update();
+        });
+    }
+    const int fixedIds[4] = {IdFixedTop, IdFixedBottom, IdFixedLeft, IdFixedRight};
+    const char *const fixedNames[4] = {"上边固定", "下边固定", "左边固定", "右边固定"};
+    for (int i = 0; i < 4; ++i) {
+        m_fixed[i] = new QSpinBox(this);
+        m_fixed[i]->setRange(0, i < 2 ? image.nRowNum : image.nColNum);
+        SetControlId(m_fixed[i], fixedIds[i]);
+    }
+    SetControlId(m_rowBreaks, IdRowBreaks);
+    SetControlId(m_columnBreaks, IdColumnBreaks);
+    SetControlId(m_scale, IdScale);
+    SetControlId(m_widthTotal, IdWidthTotal);
+    SetControlId(m_lengthTotal, IdLengthTotal);
+    SetControlId(m_preview, IdPreview);
+    m_rowBreaks->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_columnBreaks->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (QListWidget *list : {m_rowBreaks, m_columnBreaks})
+        list->setMaximumWidth(90);
+
+    auto *paper = new QGroupBox(QStringLiteral("纸张"), this);
+    auto *paperLayout = new QGridLayout(paper);
+    auto *margins = new QGroupBox(QStringLiteral("页边距"), this);
+    auto *marginLayout = new QGridLayout(margins);
+    for (int i = 0; i < LengthCount; ++i) {
+        QGridLayout *target = i < 2 ? paperLayout : marginLayout;
+        const int row = i < 2 ? i : (i - 2) / 2;
+        const int column = i < 2 ? 0 : (i - 2) % 2 * 2;
+        target->addWidget(new QLabel(QString::fromUtf8(lengthNames[i]), this), row, column);
+        target->addWidget(m_lengths[i], row, column + 1);
+    }
+    paperLayout->addWidget(m_millimetres, 2, 0);
+    paperLayout->addWidget(m_centimetres, 2, 1);
+    auto *units = new QButtonGroup(this);
+    units->addButton(m_millimetres);
+    units->addButton(m_centimetres);
+    auto *fixed = new QGroupBox(QStringLiteral("固定参照行、栏"), this);
+    auto *fixedLayout = new QGridLayout(fixed);
+    for (int i = 0; i < 4; ++i) {
+        fixedLayout->addWidget(new QLabel(QString::fromUtf8(fixedNames[i]), this), i / 2, i % 2 * 2);
+        fixedLayout->addWidget(m_fixed[i], i / 2, i % 2 * 2 + 1);
+    }
+    auto *orientation = new QGroupBox(QStringLiteral("方向"), this);
+    auto *orientationLayout = new QVBoxLayout(orientation);
+    orientationLayout->addWidget(m_portrait);
+    orientationLayout->addWidget(m_landscape);
+    auto *order = new QGroupBox(QStringLiteral("打印顺序"), this);
+    auto *orderLayout = new QVBoxLayout(order);
+    orderLayout->addWidget(m_rowsFirst);
+    orderLayout->addWidget(m_columnsFirst);
+    auto *preview = new QGroupBox(QStringLiteral("预览"), this);
+    auto *previewLayout = new QVBoxLayout(preview);
+    previewLayout->addWidget(m_preview);
+
+    auto *ok = new QPushButton(QStringLiteral("&S.确认"), this);
+    auto *cancel = new QPushButton(QStringLiteral("&X.取消"), this);
+    SetControlId(ok, DlgId::Ok);
+    SetControlId(cancel, DlgId::Cancel);
+    ok->setDefault(true);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(paper);
+    left->addWidget(margins);
+    left->addWidget(fixed);
+    auto *scale = new QHBoxLayout;
+    scale->addWidget(new QLabel(QStringLiteral("打印缩放比例(&Z)"), this));
+    scale->addWidget(m_scale);
+    left->addLayout(scale);
+    left->addWidget(m_widthTotal);
+    left->addWidget(m_lengthTotal);
+    auto *lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("行分页(&V)"), this), 0, 0);
+    lists->addWidget(new QLabel(QStringLiteral("栏分页(&H)"), this), 0, 1);
+    lists->addWidget(m_rowBreaks, 1, 0);
+    lists->addWidget(m_columnBreaks, 1, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(orientation);
+    right->addWidget(order);
+    right->addWidget(preview, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(lists);
+    layout->addLayout(right);
+    layout->addLayout(buttons);
+
+    connect(m_millimetres, &QRadioButton::clicked, this, [this] { SetUnit(false); });
+    connect(m_centimetres, &QRadioButton::clicked, this, [this] { SetUnit(true); });
+    connect(m_scale, &QComboBox::currentIndexChanged, this, [this] { UpdateTotals(); });
+}
+
+bool CReportPageSetupDlg::OnInitDialog()
+{
+    CTqDlg::OnInitDialog();
+    const CTqbbData &image = m_image;
+    m_nRowTotal = 0;
+    for (int i = 0; i < image.nRowNum && i < image.m_rowHeights.size(); ++i)
+        m_nRowTotal += quint32(image.m_rowHeights[i]);
+    m_nColumnTotal = 0;
+    for (int i = 0; i < image.nColNum && i < image.m_colWidths.size(); ++i)
+        m_nColumnTotal += quint32(image.m_colWidths[i]);
+    const QSize sheet = image.StoredPaper();
+    const CTqbbData::Rect &margins = image.rectBound;
+    const int lengths[LengthCount] = {sheet.width(), sheet.height(), margins.top, margins.bottom, margins.left,
+                                      margins.right};
+    m_bCentimetres = false;
+    m_millimetres->setChecked(true);
+    for (int i = 0; i < LengthCount; ++i)
+        m_lengths[i]->setValue(lengths[i] * 0.1);
+    const int fixed[4] = {image.rectStatic.top, image.rectStatic.bottom, image.rectStatic.left,
+                          image.rectStatic.right};
+    for (int i = 0; i < 4; ++i)
+        m_fixed[i]->setValue(fixed[i]);
+    for (int scale = kLowestScale; scale <= kHighestScale; scale += kScaleStep)
+        m_scale->addItem(QString::asprintf("%3d", scale) + QStringLiteral("％"), scale);
+    m_scale->setCurrentIndex(qBound(0, (image.nLpFact - kLowestScale) / kScaleStep, m_scale->count() - 1));
+    for (int r = 0; r < image.nRowNum; ++r) {
+        m_rowBreaks->addItem(QString::number(r + 1));
+        m_rowBreaks->item(r)->setSelected(image.m_rowBreaks.contains(r));
+    }
+    for (int c = 0; c < image.nColNum; ++c) {
+        m_columnBreaks->addItem(ColumnLetters(c));
+        m_columnBreaks->item(c)->setSelected(image.m_colBreaks.contains(c));
+    }
+    (image.IsLandscape() ? m_landscape : m_portrait)->setChecked(true);
+    (image.bIsRowFirst % 2 != 0 ? m_columnsFirst : m_rowsFirst)->setChecked(true);
+    UpdateTotals();
+    return true;
+}
+
+int CReportPageSetupDlg::LengthValue(int length) const
+{
+    return int(std::trunc(m_lengths[length]->value() * (m_bCentimetres ? 100 : 10) + kRounding));
+}
+
+void CReportPageSetupDlg::SetUnit(bool centimetres)
+{
+    if (centimetres == m_bCentimetres)
+        return;
+    const double factor = centimetres ? 0.1 : 10;
+    m_bCentimetres = centimetres;
+    for (QDoubleSpinBox *field : m_lengths) {
+        const QSignalBlocker quiet(field);
+        field->setValue(field->value() * factor);
+    }
+    (centimetres ? m_centimetres : m_millimetres)->setChecked(true);
+}
+
+void CReportPageSetupDlg::UpdateTotals()
+{
+    const int scale = m_scale->currentData().toInt();
+    const double width = m_nColumnTotal * scale * 0.0001 + (LengthValue(Left) + LengthValue(Right)) * 0.01;
+    const double length = m_nRowTotal * scale * 0.0001 + (LengthValue(Top) + LengthValue(Bottom)) * 0.01;
+    m_widthTotal->setText(QString::asprintf("表宽+左右边距=%.1f(厘米)", width));
+    m_lengthTotal->setText(QString::asprintf("表长+上下边距=%.1f(厘米)", length));
+}
+
+bool CReportPageSetupDlg::Refuse(const QString &message, QWidget *focus)
+{
+    ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning, kCaption);
+    focus->setFocus();
+    return false;
+}
+
+bool CReportPageSetupDlg::CheckData()
+{
+    const int width = LengthValue(Width);
+    const int length = LengthValue(LengthSide);
+    const int top = LengthValue(Top);
+    const int bottom = LengthValue(Bottom);
+    const int left = LengthValue(Left);
+    const int right = LengthValue(Right);
+    const int fixedTop = m_fixed[0]->value();
+    const int fixedBottom = m_fixed[1]->value();
+    const int fixedLeft = m_fixed[2]->value();
+    const int fixedRight = m_fixed[3]->value();
+    const int rows = m_image.nRowNum;
+    const int columns = m_image.nColNum;
+    if (width <= 0)
+        return Refuse(QStringLiteral("纸张宽度不合理！"), m_lengths[Width]);
+    if (length <= 0)
+        return Refuse(QStringLiteral("纸张长度不合理！"), m_lengths[LengthSide]);
+    if (width < left + right)
+        return Refuse(QStringLiteral("纸张宽、页面左边距、右边距三个数字互相矛盾！"), m_lengths[Width]);
+    if (length < top + bottom)
+        return Refuse(QStringLiteral("纸张长、页面上边距、下边距三个数字互相矛盾！"), m_lengths[LengthSide]);
+    if (fixedTop + fixedBottom > rows)
+        return Refuse(QStringLiteral("上边固定行数、下边固定行数、总行数三个数字互相矛盾！"), m_fixed[0]);
+    if (fixedLeft + fixedRight > columns)
+        return Refuse(QStringLiteral("左边固定栏数、右边固定栏数、总栏数三个数字互相矛盾！"), m_fixed[2]);
+    const struct
+    {
+        QListWidget *list;
+        int fixedBefore;
+        int fixedAfter;
+        int count;
+        const char *adjacent;
+        const char *before;
+        const char *after;
+    } breaks[] = {
+        {m_rowBreaks, fixedTop, fixedBottom, rows, "行分页线不能连续！", "上边固定参照行不能选为行分页线！",
+         "下边固定参照行不能选为行分页线！"},
+        {m_columnBreaks, fixedLeft, fixedRight, columns, "栏分页线不能连续！", "左边固定参照栏不能选为栏分页线！",
+         "右边固定参照栏不能选为栏分页线！"},
+    };
+    for (const auto &b : breaks) {
+        for (int i = 0; i + 1 < b.list->count(); ++i) {
+            if (b.list->item(i)->isSelected() && b.list->item(i + 1)->isSelected())
+                return Refuse(QString::fromUtf8(b.adjacent), b.list);
+        }
+    }
+    for (const auto &b : breaks) {
+        for (int i = 0; i < b.list->count(); ++i) {
+            if (!b.list->item(i)->isSelected())
+                continue;
+            if (i < b.fixedBefore)
+                return Refuse(QString::fromUtf8(b.before), b.list);
+            if (i >= b.count - b.fixedAfter)
+                return Refuse(QString::fromUtf8(b.after), b.list);
+        }
+    }
+    return true;
+}
+
+void CReportPageSetupDlg::StoreIn(CTqbbData &image) const
+{
+    const bool landscape = m_landscape->isChecked();
+    image.bIsRowFirst = (m_columnsFirst->isChecked() ? 1 : 0) + (landscape ? 2 : 0);
+    image.rectBound = {LengthValue(Left), LengthValue(Top), LengthValue(Right), LengthValue(Bottom)};
+    image.rectStatic = {m_fixed[2]->value(), m_fixed[0]->value(), m_fixed[3]->value(), m_fixed[1]->value()};
+    const QSize sheet(LengthValue(Width), LengthValue(LengthSide));
+    image.sizePaper = landscape ? sheet.transposed() : sheet;
+    image.nLpFact = m_scale->currentData().toInt();
+    image.m_rowBreaks.clear();
+    for (int i = 0; i < m_rowBreaks->count(); ++i) {
+        if (m_rowBreaks->item(i)->isSelected())
+            image.m_rowBreaks.append(i);
+    }
+    image.m_colBreaks.clear();
+    for (int i = 0; i < m_columnBreaks->count(); ++i) {
+        if (m_columnBreaks->item(i)->isSelected())
+            image.m_colBreaks.append(i);
+    }
+}

@@ -1,0 +1,85 @@
+// The page setup dialog of a report: sheet size and margins (in millimetres
+// or centimetres), the fixed reference rows and columns, the rows and
+// columns that end a page, the print scale, the orientation and the page
+// order, with a miniature of the sheet and the table's size with its
+// margins. OK checks the values (the first fault named in a message, the
+// focus on its field); the caller takes them with StoreIn.
+#pragma once
+
+#include "report/model/CTqbbData.h"
+#include "toolkit/dialogs/CTqDlg.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QRadioButton;
+class QSpinBox;
+
+class CReportPageSetupDlg : public CTqDlg
+{
+    Q_OBJECT
+
+public:
+    enum ControlId {
+        IdWidth = 1005,
+        IdLength = 1007,
+        IdTop = 1008,
+        IdBottom = 1009,
+        IdLeft = 1010,
+        IdRight = 1011,
+        IdFixedTop = 1017,
+        IdFixedBottom = 1018,
+        IdFixedLeft = 1019,
+        IdFixedRight = 1020,
+        IdRowBreaks = 1032,
+        IdColumnBreaks = 1033,
+        IdCentimetres = 1035,
+        IdMillimetres = 1036,
+        IdPortrait = 1037,
+        IdLandscape = 1038,
+        IdRowsFirst = 1025,
+        IdColumnsFirst = 1026,
+        IdScale = 1190,
+        IdWidthTotal = 1048,
+        IdLengthTotal = 1049,
+        IdPreview = 1043,
+    };
+    // The lengths in their order in the dialog's arrays.
+    enum Length { Width, LengthSide, Top, Bottom, Left, Right, LengthCount };
+
+    CReportPageSetupDlg(const CTqbbData &image, QWidget *parent = nullptr);
+
+    // The settings as read from the controls into the image's page fields.
+    void StoreIn(CTqbbData &image) const;
+    // Tenths of a millimetre of the length fields, truncated.
+    int LengthValue(int length) const;
+    void SetUnit(bool centimetres);
+
+protected:
+    bool OnInitDialog() override;
+    bool CheckData() override;
+
+private:
+    bool Refuse(const QString &message, QWidget *focus);
+    void UpdateTotals();
+
+    const CTqbbData &m_image;
+    bool m_bCentimetres = false;
+    qint64 m_nRowTotal = 0;
+    qint64 m_nColumnTotal = 0;
+    QDoubleSpinBox *m_lengths[LengthCount];
+    QSpinBox *m_fixed[4];
+    QListWidget *m_rowBreaks;
+    QListWidget *m_columnBreaks;
+    QComboBox *m_scale;
+    QRadioButton *m_millimetres;
+    QRadioButton *m_centimetres;
+    QRadioButton *m_portrait;
+    QRadioButton *m_landscape;
+    QRadioButton *m_rowsFirst;
+    QRadioButton *m_columnsFirst;
+    QLabel *m_widthTotal;
+    QLabel *m_lengthTotal;
+    QWidget *m_preview;
+};

@@ -1,0 +1,122 @@
+#include "ReportAuditRun.h"
+
+#include "ReportCalcRun.h"
+
+#include "report/model/CTqbbDoc.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsBlank(const QString &formula)
+{
+    return formula.trimmed().isEmpty();
+}
+
+} // namespace
+
+ReportAuditRun::ReportAuditRun(const CTqbbDoc &doc)
+    : m_nRows(doc.Image().nRowNum), m_nColumns(doc.Image().nColNum),
+      m_nValuePart(doc.m_bIsChild ? CTqbbDoc::EditChildText : CTqbbDoc::EditParentText),
+      m_regions(ReportCalcRun::Regions(doc.Cursor(), m_nColumns, m_nRows))
+{
+    QStringList values;
+    doc.GetCellPartArray(m_formulas, CTqbbDoc::EditAuditFormula);
+    doc.GetCellPartArray(values, m_nValuePart);
+    m_evaluator.m_defaultSource.SetData(ReportCalcRun::ReportName(doc), m_nRows, m_nColumns, values);
+    m_evaluator.m_variables = doc.Image().Variables();
+    // A pass prefix is read, and a formula of another pass lists nothing.
+    m_evaluator.m_bPreprocess = true;
+    m_evaluator.m_bMatchPrefix = false;
+    m_evaluator.m_nWantedPrefix = 0;
+    m_evaluator.Prepare();
+    StartRegion();
+}
+
+bool ReportAuditRun::IsSound() const
+{
+    return m_formulas.size() == qsizetype(m_nRows) * m_nColumns
+        && ReportCalcRun::RegionsInside(m_regions, m_nColumns, m_nRows);
+}
+
+bool ReportAuditRun::IsAtStart() const
+{
+    return m_nRegion == 0 && !m_regions.isEmpty() && m_nCol == m_regions.first().left
+        && m_nRow == m_regions.first().top;
+}
+
+void ReportAuditRun::StartRegion()
+{
+    if (IsDone())
+        return;
+    m_nCol = m_regions.at(m_nRegion).left;
+    m_nRow = m_regions.at(m_nRegion).top;
+}
+
+void ReportAuditRun::ShowCurrentCell()
+{
+    m_evaluator.m_nCol = m_nCol;
+    m_evaluator.m_nRow = m_nRow;
+    m_evaluator.m_defaultSource.m_nCurCol = m_nCol;
+    m_evaluator.m_defaultSource.m_nCurRow = m_nRow;
+}
+
+bool ReportAuditRun::EvaluateCell()
+{
+    const QString formula = m_formulas.value(CellIndex());
+    if (IsBlank(formula))
+        return true;
+    m_evaluator.m_nFoundPrefix = 0;
+    m_evaluator.m_strComment.clear();
+    double value = 0;
+    const bool evaluated = m_evaluator.EvaluateNumber(value, formula);
+    if (m_evaluator.m_nFoundPrefix != 0)
+        return true;
+    Result row{ReportCalcRun::CellName(m_nCol, m_nRow), m_evaluator.GetComment(), QString(), formula};
+    if (!evaluated) {
+        int code = 0;
+        QString message;
+        m_evaluator.GetError(code, message);
+        row.verdict = QStringLiteral("公式错误：") + message;
+    } else {
+        row.verdict = std::trunc(value) != 0 ? QStringLiteral("正确!") : QStringLiteral("错误!");
+    }
+    qsizetype index = 0;
+    while (index < m_results.size() && m_results.at(index).cell != row.cell)
+        ++index;
+    if (index < m_results.size())
+        m_results[index] = row;
+    else
+        m_results.append(row);
+    m_nLastListed = int(index);
+    return evaluated;
+}
+
+bool ReportAuditRun::NextCell()
+{
+    if (IsDone())
+        return false;
+    const Rect &region = m_regions.at(m_nRegion);
+    if (++m_nCol > region.right) {
+        m_nCol = region.left;
+        ++m_nRow;
+    }
+    if (m_nRow > region.bottom) {
+        ++m_nRegion;
+        if (IsDone())
+            return false;
+        StartRegion();
+    }
+    return true;
+}
+
+bool ReportAuditRun::RunToEnd(bool stopOnError)
+{
+    while (!IsDone()) {
+        ShowCurrentCell();
+        if (!EvaluateCell() && stopOnError)
+            return false;
+        NextCell();
+    }
+    return true;
+}

@@ -1,0 +1,184 @@
+// Report audit (F7): the verdicts of audit formulas against the report's
+// values, comments, other passes, stopping at a formula error and listing a
+// re-audited cell once; and the command in a report window: enabled by the
+// edit state, the dialog run to its end, the report left as it was but for
+// the part shown.
+#include "ReportWindowFixture.h"
+#include "ScopedModalRunner.h"
+
+#include "report/model/CBbDataType.h"
+#include "report/view/CReportAuditDlg.h"
+#include "report/view/ReportAuditRun.h"
+#include "res/CommandIds.h"
+#include "shell/frame/CTqApp.h"
+#include "ui/ControlIds.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+namespace {
+
+const QChar kAuditPart(1);
+
+// One row of `values` (child texts) over one row of audit formulas.
+CTqbbData AuditReport(const QStringList &values, const QStringList &formulas)
+{
+    const int columns = int(values.size());
+    CTqbbData image;
+    image.nRowNum = 2;
+    image.nColNum = columns;
+    image.m_lineStyles = QList<CTqbbData::Pair>(3 * (columns + 1), {1, 1});
+    image.m_lineColors = QList<CTqbbData::Pair>(3 * (columns + 1), {0, 0});
+    for (int i = 0; i < 2 * columns; ++i) {
+        const QString value = i < columns ? values.value(i) : QString();
+        const QString formula = i < columns ? QString() : formulas.value(i - columns);
+        image.m_cellTexts.append(QString() + kAuditPart + kAuditPart + formula + kAuditPart + value);
+        image.m_backColors.append(0xFFFFFF);
+        image.m_aligns.append({1, 0});
+        image.m_spanStarts.append({i % columns, i / columns});
+        image.m_spanEnds.append({i % columns, i / columns});
+        image.m_numFormats.append({2, 2});
+    }
+    image.m_colWidths = QList<qint32>(columns, 300);
+    image.m_rowHeights = QList<qint32>(2, 80);
+    return image;
+}
+
+CTqbbDoc *AuditChild(const CTqbbData &image)
+{
+    auto *doc = new CTqbbDoc;
+    doc->LoadImage(image);
+    doc->m_bIsChild = true;
+    doc->m_nEditState = CTqbbDoc::EditChildText;
+    doc->m_strParentPath = QStringLiteral("/tmp/audit.KRZ");
+    doc->m_strChildPath = QStringLiteral("/tmp/audit/1.KRD");
+    return doc;
+}
+
+// The results as "cell|comment|verdict|formula".
+QStringList Listed(const ReportAuditRun &run)
+{
+    QStringList rows;
+    for (const ReportAuditRun::Result &r : run.Results())
+        rows.append(QStringList({r.cell, r.comment, r.verdict, r.formula}).join(u'|'));
+    return rows;
+}
+
+const QStringList kValues = {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("0"),
+                             QString(), QString(), QString()};
+const QStringList kFormulas = {
+    QStringLiteral("get(A1)+get(B1)=get(C1)"), QStringLiteral("0.5"),          QStringLiteral("{总数不符} -1 /* 注 */"),
+    QStringLiteral("1:0"),      QStringLiteral("   "),          QStringLiteral("1+("),
+    QStringLiteral("get(C1)-get(A1)*3"),
+};
+
+} // namespace
+
+// The application with the report module, whose get() reads the cells.
+class AuditModuleApp
+{
+public:
+    AuditModuleApp() { (new CBbDataType)->Register(); }
+    CTqApp app;
+};
+
+class ReportAuditRunTest : public testing::Test
+{
+protected:
+    AuditModuleApp module;
+};
+
+TEST_F(ReportAuditRunTest, VerdictsCommentsAndOtherPasses)
+{
+    std::unique_ptr<CTqbbDoc> doc(AuditChild(AuditReport(kValues, kFormulas)));
+    ReportAuditRun run(*doc);
+    ASSERT_TRUE(run.IsSound());
+    EXPECT_TRUE(run.RunToEnd(false)) << "an error stops nothing unless asked";
+    // 10 + 20 = 30; 0.5 truncates to 0; -1 is true; pass 1 and blank list
+    // nothing; an error is listed with the evaluator's message; 30 - 30 is
+    // false.
+    const QStringList expected = {
+        QStringLiteral("A2||正确!|") + kFormulas[0],
+        QStringLiteral("B2||错误!|") + kFormulas[1],
+        QStringLiteral("C2|总数不符|正确!|") + kFormulas[2],
+        QStringLiteral("F2||公式错误：括号出错！|") + kFormulas[5],
+        QStringLiteral("G2||错误!|") + kFormulas[6],
+    };
+    EXPECT_EQ(Listed(run).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+TEST_F(ReportAuditRunTest, StopAtAnErrorAndAuditItAgainInPlace)
+{
+    std::unique_ptr<CTqbbDoc> doc(AuditChild(AuditReport(kValues, kFormulas)));
+    ReportAuditRun run(*doc);
+    EXPECT_FALSE(run.RunToEnd(true));
+    EXPECT_EQ(run.Column(), 5) << "the failing cell stays current";
+    EXPECT_EQ(run.Row(), 1);
+    ASSERT_EQ(run.Results().size(), 4);
+    EXPECT_FALSE(run.RunToEnd(true)) << "continuing audits it again";
+    EXPECT_EQ(run.Results().size(), 4) << "its row replaced, not added";
+    EXPECT_EQ(run.LastListed(), 3);
+    run.NextCell();
+    EXPECT_TRUE(run.RunToEnd(true));
+    EXPECT_EQ(run.Results().size(), 5);
+    EXPECT_TRUE(run.IsDone());
+
+    // Ranges: the extra regions first, the anchor last.
+    ReportCursor cursor = doc->Cursor();
+    cursor.mode = ReportCursor::Ranges;
+    cursor.anchor = {0, 1, 0, 1};
+    cursor.extraRegions = {{2, 1, 2, 1}};
+    doc->SetCursor(cursor);
+    ReportAuditRun ranges(*doc);
+    ranges.RunToEnd(false);
+    ASSERT_EQ(ranges.Results().size(), 2);
+    EXPECT_EQ(ranges.Results()[0].cell, QStringLiteral("C2"));
+    EXPECT_EQ(ranges.Results()[1].cell, QStringLiteral("A2"));
+}
+
+class ReportAuditWindowTest : public ReportWindowFixture
+{
+protected:
+    AuditModuleApp module;
+    ScopedModalRunner runner;
+};
+
+TEST_F(ReportAuditWindowTest, F7ListsTheResultsAndChangesNoValue)
+{
+    Show(AuditChild(AuditReport(kValues, kFormulas)));
+    View()->SelectEditState(CTqbbDoc::EditFetchFormula);
+    CommandState state(Cmd::ReportAudit);
+    ASSERT_TRUE(View()->updateCommand(state));
+    EXPECT_FALSE(state.enabled) << "not while fetch formulas are edited";
+    View()->SelectEditState(CTqbbDoc::EditAuditFormula);
+    ASSERT_TRUE(View()->updateCommand(state));
+    EXPECT_TRUE(state.enabled);
+    const CTqbbData before = doc->Image();
+
+    QStringList captions;
+    QStringList listed;
+    runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+        auto *start = FindControlAs<QPushButton>(&dialog, CReportAuditDlg::IdStart);
+        auto *list = FindControlAs<QTreeWidget>(&dialog, CReportAuditDlg::IdResults);
+        captions.append(dialog.windowTitle());
+        captions.append(start->text());
+        dialog.OnOK();
+        captions.append(start->text());
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed.append(list->topLevelItem(i)->text(0) + u' ' + list->topLevelItem(i)->text(2));
+        dialog.resize(640, 360);
+        SaveShot(&dialog, QStringLiteral("report-audit-dialog.png"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    View()->OnReportAudit();
+    EXPECT_EQ(captions, QStringList({QStringLiteral("报表审核：/tmp/audit/1.KRD"), QStringLiteral("&B.开始"),
+                                     QStringLiteral("&S.确认")}));
+    EXPECT_EQ(listed, QStringList({QStringLiteral("A2 正确!"), QStringLiteral("B2 错误!"), QStringLiteral("C2 正确!"),
+                                   QStringLiteral("F2 公式错误：括号出错！"), QStringLiteral("G2 错误!")}));
+    EXPECT_EQ(doc->m_nEditState, CTqbbDoc::EditChildText) << "the values are shown";
+    EXPECT_EQ(doc->Image().m_cellTexts, before.m_cellTexts);
+    EXPECT_EQ(doc->undoStack()->count(), 0);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}

@@ -1,0 +1,157 @@
+// The page setup dialog of a report: a landscape sheet shown and stored in
+// its own order, lengths read in millimetres or centimetres, the checks of
+// OK with their messages and focus, and the settings reaching the report.
+#include "ReportWindowFixture.h"
+#include "ScopedModalRunner.h"
+
+#include "report/view/CReportPageSetupDlg.h"
+#include "ui/ControlIds.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <functional>
+
+namespace {
+
+CTqbbData PageSetupGrid(int rows, int columns)
+{
+    CTqbbData image;
+    image.nRowNum = rows;
+    image.nColNum = columns;
+    image.m_lineStyles = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {1, 1});
+    image.m_lineColors = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {0, 0});
+    for (int i = 0; i < rows * columns; ++i) {
+        image.m_cellTexts.append(QString::number(i));
+        image.m_backColors.append(0xFFFFFF);
+        image.m_aligns.append({1, 0});
+        image.m_spanStarts.append({i % columns, i / columns});
+        image.m_spanEnds.append({i % columns, i / columns});
+        image.m_numFormats.append({-1, 0});
+    }
+    image.m_colWidths = QList<qint32>(columns, 300);
+    image.m_rowHeights = QList<qint32>(rows, 80);
+    return image;
+}
+
+template <class T>
+T *PageControl(CTqDlg &dialog, int id)
+{
+    return FindControlAs<T>(&dialog, id);
+}
+
+} // namespace
+
+class ReportPageSetupTest : public ReportWindowFixture
+{
+protected:
+    ScopedModalRunner runner;
+};
+
+TEST_F(ReportPageSetupTest, ALandscapeSheetIsShownAsItLiesInTheTray)
+{
+    CTqbbData image = PageSetupGrid(6, 4);
+    image.sizePaper = QSize(2970, 2100);
+    image.bIsRowFirst = 2;
+    Open(image);
+    QList<double> shown;
+    runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+        using D = CReportPageSetupDlg;
+        shown = {PageControl<QDoubleSpinBox>(dialog, D::IdWidth)->value(),
+                 PageControl<QDoubleSpinBox>(dialog, D::IdLength)->value()};
+        EXPECT_TRUE(PageControl<QRadioButton>(dialog, D::IdLandscape)->isChecked());
+        EXPECT_EQ(PageControl<QComboBox>(dialog, D::IdScale)->currentText(), QStringLiteral("100％"));
+        SaveShot(&dialog, QStringLiteral("report-page-setup.png"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    View()->OnFilePageSetup();
+    EXPECT_EQ(shown, QList<double>({210.0, 297.0}));
+    EXPECT_EQ(doc->Image().sizePaper, QSize(2970, 2100));
+    EXPECT_EQ(doc->Image().bIsRowFirst, 2);
+    EXPECT_TRUE(doc->IsModified()) << "a setting, though no undo step";
+}
+
+TEST_F(ReportPageSetupTest, TheSettingsReachTheReport)
+{
+    Open(PageSetupGrid(6, 4));
+    runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+        using D = CReportPageSetupDlg;
+        auto *dlg = static_cast<CReportPageSetupDlg *>(&dialog);
+        PageControl<QRadioButton>(dialog, D::IdCentimetres)->click();
+        EXPECT_DOUBLE_EQ(PageControl<QDoubleSpinBox>(dialog, D::IdWidth)->value(), 21.0);
+        PageControl<QDoubleSpinBox>(dialog, D::IdWidth)->setValue(21.5);
+        PageControl<QRadioButton>(dialog, D::IdMillimetres)->click();
+        PageControl<QDoubleSpinBox>(dialog, D::IdLeft)->setValue(10.55);
+        EXPECT_EQ(dlg->LengthValue(D::Width), 2150);
+        PageControl<QSpinBox>(dialog, D::IdFixedTop)->setValue(1);
+        PageControl<QListWidget>(dialog, D::IdRowBreaks)->item(3)->setSelected(true);
+        PageControl<QListWidget>(dialog, D::IdColumnBreaks)->item(1)->setSelected(true);
+        PageControl<QComboBox>(dialog, D::IdScale)->setCurrentIndex(8);
+        PageControl<QRadioButton>(dialog, D::IdColumnsFirst)->click();
+        PageControl<QRadioButton>(dialog, D::IdLandscape)->click();
+        dialog.OnOK();
+        return dialog.result();
+    });
+    View()->OnFilePageSetup();
+    const CTqbbData &image = doc->Image();
+    EXPECT_EQ(image.sizePaper, QSize(2970, 2150)) << "landscape: the page as it lies";
+    EXPECT_EQ(image.rectBound, (CTqbbData::Rect{105, 250, 200, 200}));
+    EXPECT_EQ(image.rectStatic, (CTqbbData::Rect{1, 1, 1, 1}));
+    EXPECT_EQ(image.m_rowBreaks, QList<qint32>({3}));
+    EXPECT_EQ(image.m_colBreaks, QList<qint32>({1}));
+    EXPECT_EQ(image.nLpFact, 50);
+    EXPECT_EQ(image.bIsRowFirst, 3);
+}
+
+TEST_F(ReportPageSetupTest, OkNamesTheFirstFaultAndStaysOpen)
+{
+    using D = CReportPageSetupDlg;
+    const struct
+    {
+        std::function<void(CTqDlg &)> set;
+        const char *message;
+        int focus;
+    } cases[] = {
+        {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdWidth)->setValue(0); }, "纸张宽度不合理！", D::IdWidth},
+        {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdLength)->setValue(0); }, "纸张长度不合理！", D::IdLength},
+        {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdRight)->setValue(200); },
+         "纸张宽、页面左边距、右边距三个数字互相矛盾！", D::IdWidth},
+        {[](CTqDlg &d) { PageControl<QSpinBox>(d, D::IdFixedBottom)->setValue(5); },
+         "上边固定行数、下边固定行数、总行数三个数字互相矛盾！", D::IdFixedTop},
+        {[](CTqDlg &d) {
+             PageControl<QListWidget>(d, D::IdRowBreaks)->item(3)->setSelected(true);
+             PageControl<QListWidget>(d, D::IdRowBreaks)->item(4)->setSelected(true);
+         },
+         "行分页线不能连续！", D::IdRowBreaks},
+        {[](CTqDlg &d) { PageControl<QListWidget>(d, D::IdRowBreaks)->item(1)->setSelected(true); },
+         "上边固定参照行不能选为行分页线！", D::IdRowBreaks},
+        {[](CTqDlg &d) { PageControl<QListWidget>(d, D::IdColumnBreaks)->item(3)->setSelected(true); },
+         "右边固定参照栏不能选为栏分页线！", D::IdColumnBreaks},
+    };
+    Open(PageSetupGrid(6, 4));
+    for (const auto &c : cases) {
+        messages.clear();
+        int focus = 0;
+        runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            c.set(dialog);
+            dialog.OnOK();
+            QWidget *focused = QApplication::focusWidget();
+            while (focused && ControlId(focused) == 0)
+                focused = focused->parentWidget();
+            focus = focused ? ControlId(focused) : 0;
+            return dialog.result();
+        });
+        const CTqbbData before = doc->Image();
+        View()->OnFilePageSetup();
+        EXPECT_EQ(messages.texts(), QStringList({QString::fromUtf8(c.message)}));
+        EXPECT_EQ(focus, c.focus) << c.message;
+        EXPECT_EQ(doc->Image().rectBound, before.rectBound);
+        EXPECT_EQ(doc->Image().sizePaper, before.sizePaper);
+    }
+}

@@ -1,0 +1,139 @@
+// Printing a report: the page order, and a report of 200 rows with fixed
+// heading rows, a fixed left column and a fixed footer row printed to a PDF
+// file, every page repeating them around its own block and filling the page
+// placeholders; the first two pages are saved as pictures.
+#include "PrintTestSupport.h"
+#include "ReportWindowFixture.h"
+
+#include "report/view/ReportPrintJob.h"
+#include "res/CommandIds.h"
+
+namespace {
+
+constexpr int kRows = 200;
+constexpr int kColumns = 8;
+
+// A title row holding the page placeholders, a row of column headings, a
+// left column of row names, numbers, and a total row at the foot; the title
+// and headings, the names and the total are the fixed area.
+CTqbbData LongReport()
+{
+    CTqbbData image;
+    image.nRowNum = kRows;
+    image.nColNum = kColumns;
+    image.m_lineStyles = QList<CTqbbData::Pair>((kRows + 1) * (kColumns + 1), {1, 1});
+    image.m_lineColors = QList<CTqbbData::Pair>((kRows + 1) * (kColumns + 1), {0, 0});
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            QString text;
+            if (r == 0)
+                text = c == 0 ? QStringLiteral("电量月报 第") + QChar(0x14) + QStringLiteral("页 共") + QChar(0x15)
+                        + QStringLiteral("页")
+                              : QString();
+            else if (r == 1)
+                text = c == 0 ? QStringLiteral("项目") : QStringLiteral("栏%1").arg(c);
+            else if (r == kRows - 1)
+                text = c == 0 ? QStringLiteral("合计") : QStringLiteral("%1").arg(c * 1000);
+            else
+                text = c == 0 ? QStringLiteral("第%1行").arg(r + 1) : QString::number(r * 10 + c);
+            image.m_cellTexts.append(text);
+            image.m_backColors.append(r < 2 ? 0xE0E0E0 : 0xFFFFFF);
+            image.m_aligns.append({c == 0 ? 0 : 1, 0});
+            image.m_spanStarts.append({c, r});
+            image.m_spanEnds.append({c, r});
+            image.m_numFormats.append({-1, 0});
+        }
+    }
+    image.m_colWidths = QList<qint32>(kColumns, 250);
+    image.m_colWidths[0] = 500;
+    image.m_rowHeights = QList<qint32>(kRows, 80);
+    image.rectStatic = {1, 2, 0, 1};
+    return image;
+}
+
+} // namespace
+
+TEST(ReportPrintJobTest, PagesRunDownOrAcrossFirst)
+{
+    // 3 across, 2 down: page 4 down first is column 1, row 1; across first
+    // column 0, row 1.
+    EXPECT_EQ(ReportPrintJob::PagePosition(4, QSize(3, 2), false), QPoint(1, 1));
+    EXPECT_EQ(ReportPrintJob::PagePosition(4, QSize(3, 2), true), QPoint(0, 1));
+    EXPECT_EQ(ReportPrintJob::PagePosition(6, QSize(3, 2), false), QPoint(2, 1));
+    EXPECT_EQ(ReportPrintJob::PagePosition(3, QSize(3, 2), true), QPoint(2, 0));
+}
+
+class ReportPrintWindowTest : public ReportWindowFixture
+{
+};
+
+TEST_F(ReportPrintWindowTest, EveryPageRepeatsTheFixedRowsAndColumns)
+{
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext and pdftoppm are needed";
+    ScopedPdfOutput pdf;
+    Open(LongReport());
+    CommandState state(Cmd::FilePrint);
+    ASSERT_TRUE(View()->updateCommand(state));
+    EXPECT_TRUE(state.enabled);
+    ReportPrintJob counted(*doc);
+    CPrintInfo info;
+    info.m_bDirect = true;
+    ASSERT_TRUE(counted.OnPreparePrinting(&info));
+    // Across: room 1700 less the name column 500 takes 4 of the 7 body
+    // columns and then 3; down: 2520 less 3 fixed rows leaves 28 rows a page
+    // for 197 body rows.
+    ASSERT_EQ(counted.Pages(), QSize(2, 8));
+
+    View()->OnFilePrint();
+    ASSERT_TRUE(pdf.exists());
+    EXPECT_EQ(pdf.dialogs, 1);
+    const QStringList pages = PdfText(pdf.file()).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 16);
+    for (int n = 1; n <= 16; ++n) {
+        const QString &page = pages[n - 1];
+        const QString where = QStringLiteral("page %1").arg(n);
+        EXPECT_TRUE(page.contains(QStringLiteral("电量月报 第%1页 共16页").arg(n))) << where.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("项目"))) << where.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("合计"))) << where.toStdString();
+        // Down first: pages 1 to 8 hold columns B to E, 9 to 16 F to H.
+        const bool left = n <= 8;
+        EXPECT_EQ(page.contains(QStringLiteral("栏1")), left) << where.toStdString();
+        EXPECT_EQ(page.contains(QStringLiteral("栏7")), !left) << where.toStdString();
+        // Its own rows only, with their names in the fixed column.
+        const int firstRow = 3 + (n - 1) % 8 * 28;
+        EXPECT_TRUE(page.contains(QStringLiteral("第%1行").arg(firstRow))) << where.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("第%1行").arg(firstRow + 28))) << where.toStdString();
+    }
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_TRUE(QFile::exists(SavePagePng(pdf.file(), QStringLiteral("report-page-%1").arg(n), n)));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ReportPrintWindowTest, PreviewAndAReportWithoutAPage)
+{
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext and pdftoppm are needed";
+    CTqbbData image = LongReport();
+    image.bIsRowFirst = 1;
+    {
+        ScopedPdfOutput pdf;
+        Open(image);
+        View()->OnFilePrintPreview();
+        EXPECT_EQ(pdf.previews, 1);
+        const QStringList pages = PdfText(pdf.file()).split(u'\f', Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), 16);
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("栏7"))) << "across first: page 2 is the right half";
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("第3行")));
+        Close();
+    }
+
+    // Margins that leave no room: nothing to print, and nothing said.
+    ScopedPdfOutput none;
+    image.rectBound = {1050, 250, 1050, 200};
+    Open(image);
+    View()->OnFilePrint();
+    EXPECT_FALSE(none.exists());
+    EXPECT_EQ(none.dialogs, 0);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
