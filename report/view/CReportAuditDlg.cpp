@@ -36,15 +36,18 @@ CReportAuditDlg::CReportAuditDlg(const CTqbbDoc &doc, QWidget *parent)
     m_results->setRootIsDecorated(false);
     m_results->setHeaderLabels({QStringLiteral("单元格"), QStringLiteral("说明"), QStringLiteral("结果"),
                                 QStringLiteral("审核公式")});
-    const int widths[] = {50, 200, 70, 200};
+    // The verdict column is wide enough for the evaluator's messages.
+    const int widths[] = {50, 200, 150, 200};
     for (int i = 0; i < 4; ++i)
         m_results->setColumnWidth(i, widths[i]);
-    m_results->setMinimumSize(540, 260);
+    m_results->setMinimumSize(620, 260);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_results, 0, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("审核区域："), this), 1, 0);
-    layout->addWidget(m_region, 1, 1);
+    auto *region = new QHBoxLayout;
+    region->addWidget(new QLabel(QStringLiteral("审核区域："), this));
+    region->addWidget(m_region, 1);
+    layout->addLayout(region, 1, 0, 1, 2);
     layout->addWidget(m_stopOnError, 2, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -94,9 +94,13 @@ CReportSummaryDlg::CReportSummaryDlg(CTqbbDoc &doc, QWidget *parent)
     layout->addWidget(m_editScript, 2, 0);
     layout->addWidget(runScript, 2, 1);
     layout->addWidget(m_editSources, 2, 2);
-    layout->addWidget(new QLabel(QStringLiteral("&A.缩小倍数："), this), 3, 0);
+    auto *scaleLabel = new QLabel(QStringLiteral("&A.缩小倍数："), this);
+    auto *decimalsLabel = new QLabel(QStringLiteral("&B.小数位数："), this);
+    scaleLabel->setBuddy(m_scale);
+    decimalsLabel->setBuddy(m_decimals);
+    layout->addWidget(scaleLabel, 3, 0);
     layout->addWidget(m_scale, 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("&B.小数位数："), this), 4, 0);
+    layout->addWidget(decimalsLabel, 4, 0);
     layout->addWidget(m_decimals, 4, 1);
     layout->addWidget(m_clear, 5, 0, 1, 2);
     auto *buttons = new QHBoxLayout;

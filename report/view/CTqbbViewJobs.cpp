@@ -5,11 +5,14 @@
 #include "CReportAuditDlg.h"
 #include "CReportPageSetupDlg.h"
 #include "CReportSummaryDlg.h"
+#include "CTqbbChildFrm.h"
 #include "ReportPrintJob.h"
 
 #include "core/MessageBox.h"
 #include "report/model/CTqbbDoc.h"
 #include "res/CommandIds.h"
+
+#include <QToolBar>
 
 void CTqbbView::OnReportAudit()
 {
@@ -68,6 +71,14 @@ void CTqbbView::OnFilePrintDirect()
 
 void CTqbbView::OnFilePrintPreview()
 {
+    // The report's toolbar steps aside while the preview is shown.
+    CTqbbChildFrm *frame = Frame();
+    QToolBar *bar = frame ? frame->ReportBar() : nullptr;
+    const bool shown = bar && !bar->isHidden();
+    if (shown)
+        bar->hide();
     ReportPrintJob job(*GetDocument());
     job.OnFilePrintPreview();
+    if (shown)
+        bar->show();
 }

@@ -167,7 +167,7 @@ TEST_F(ReportAuditWindowTest, F7ListsTheResultsAndChangesNoValue)
         captions.append(start->text());
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             listed.append(list->topLevelItem(i)->text(0) + u' ' + list->topLevelItem(i)->text(2));
-        dialog.resize(640, 360);
+        dialog.resize(720, 380);
         SaveShot(&dialog, QStringLiteral("report-audit-dialog.png"));
         dialog.OnOK();
         return dialog.result();
