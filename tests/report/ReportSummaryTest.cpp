@@ -14,6 +14,7 @@
 #include "report/view/SummaryScriptSettings.h"
 #include "ui/ControlIds.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -216,4 +217,38 @@ TEST_F(ReportSummaryDb, AListThatNamesTheTargetOrNothingThatExistsChangesNothing
                                              QStringLiteral("无可汇总的报表！")}));
     EXPECT_EQ(Values(), before);
     EXPECT_EQ(doc->undoStack()->count(), 0);
+}
+
+TEST_F(ReportSummaryDb, CancelKeepsAChangedScriptWithItsOptionsOnlyWhenAgreed)
+{
+    const QString script = QStringLiteral("开始 子表号 1\\% 结束");
+    const auto cancel = [&](int answer) {
+        runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+            FindControlAs<QPlainTextEdit>(&dialog, CReportSummaryDlg::IdEdit)->setPlainText(script);
+            FindControlAs<QSpinBox>(&dialog, CReportSummaryDlg::IdScale)->setValue(3);
+            FindControlAs<QSpinBox>(&dialog, CReportSummaryDlg::IdDecimals)->setValue(0);
+            FindControlAs<QCheckBox>(&dialog, CReportSummaryDlg::IdClear)->setChecked(false);
+            messages.queueAnswer(answer);
+            dialog.OnCancel();
+            return dialog.result();
+        });
+        View()->OnReportSummary();
+    };
+    cancel(IDNO);
+    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("汇总程序被改变，认可吗？")}));
+    EXPECT_TRUE(doc->Image().m_strScript.isEmpty());
+    EXPECT_FALSE(doc->IsModified());
+    cancel(IDYES);
+    EXPECT_EQ(doc->Image().m_strScript, QStringLiteral("300") + QChar(27) + script);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->undoStack()->count(), 0) << "no value changed";
+
+    // The next summary starts from them.
+    runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+        EXPECT_EQ(FindControlAs<QPlainTextEdit>(&dialog, CReportSummaryDlg::IdEdit)->toPlainText(), script);
+        EXPECT_EQ(FindControlAs<QSpinBox>(&dialog, CReportSummaryDlg::IdScale)->value(), 3);
+        EXPECT_FALSE(FindControlAs<QCheckBox>(&dialog, CReportSummaryDlg::IdClear)->isChecked());
+        return int(QDialog::Rejected);
+    });
+    View()->OnReportSummary();
 }
