@@ -18,7 +18,7 @@ bool IsBlank(const QString &formula)
 ReportAuditRun::ReportAuditRun(const CTqbbDoc &doc)
     : m_nRows(doc.Image().nRowNum), m_nColumns(doc.Image().nColNum),
       m_nValuePart(doc.m_bIsChild ? CTqbbDoc::EditChildText : CTqbbDoc::EditParentText),
-      m_regions(ReportCalcRun::Regions(doc.Cursor(), m_nColumns, m_nRows))
+      m_walk(ReportCalcRun::Regions(doc.Cursor(), m_nColumns, m_nRows))
 {
     QStringList values;
     doc.GetCellPartArray(m_formulas, CTqbbDoc::EditAuditFormula);
@@ -30,35 +30,20 @@ ReportAuditRun::ReportAuditRun(const CTqbbDoc &doc)
     m_evaluator.m_bMatchPrefix = false;
     m_evaluator.m_nWantedPrefix = 0;
     m_evaluator.Prepare();
-    StartRegion();
 }
 
 bool ReportAuditRun::IsSound() const
 {
     return m_formulas.size() == qsizetype(m_nRows) * m_nColumns
-        && ReportCalcRun::RegionsInside(m_regions, m_nColumns, m_nRows);
-}
-
-bool ReportAuditRun::IsAtStart() const
-{
-    return m_nRegion == 0 && !m_regions.isEmpty() && m_nCol == m_regions.first().left
-        && m_nRow == m_regions.first().top;
-}
-
-void ReportAuditRun::StartRegion()
-{
-    if (IsDone())
-        return;
-    m_nCol = m_regions.at(m_nRegion).left;
-    m_nRow = m_regions.at(m_nRegion).top;
+        && ReportCalcRun::RegionsInside(RegionList(), m_nColumns, m_nRows);
 }
 
 void ReportAuditRun::ShowCurrentCell()
 {
-    m_evaluator.m_nCol = m_nCol;
-    m_evaluator.m_nRow = m_nRow;
-    m_evaluator.m_defaultSource.m_nCurCol = m_nCol;
-    m_evaluator.m_defaultSource.m_nCurRow = m_nRow;
+    m_evaluator.m_nCol = Column();
+    m_evaluator.m_nRow = Row();
+    m_evaluator.m_defaultSource.m_nCurCol = Column();
+    m_evaluator.m_defaultSource.m_nCurRow = Row();
 }
 
 bool ReportAuditRun::EvaluateCell()
@@ -72,7 +57,7 @@ bool ReportAuditRun::EvaluateCell()
     const bool evaluated = m_evaluator.EvaluateNumber(value, formula);
     if (m_evaluator.m_nFoundPrefix != 0)
         return true;
-    Result row{ReportCalcRun::CellName(m_nCol, m_nRow), m_evaluator.GetComment(), QString(), formula};
+    Result row{ReportCalcRun::CellName(Column(), Row()), m_evaluator.GetComment(), QString(), formula};
     if (!evaluated) {
         int code = 0;
         QString message;
@@ -96,18 +81,10 @@ bool ReportAuditRun::NextCell()
 {
     if (IsDone())
         return false;
-    const Rect &region = m_regions.at(m_nRegion);
-    if (++m_nCol > region.right) {
-        m_nCol = region.left;
-        ++m_nRow;
-    }
-    if (m_nRow > region.bottom) {
-        ++m_nRegion;
-        if (IsDone())
-            return false;
-        StartRegion();
-    }
-    return true;
+    if (m_walk.StepInRegion())
+        return true;
+    m_walk.NextRegion();
+    return !IsDone();
 }
 
 bool ReportAuditRun::RunToEnd(bool stopOnError)

@@ -11,6 +11,8 @@
 // Main thread only (the evaluator's functions may query the database).
 #pragma once
 
+#include "ReportRegionWalk.h"
+
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbData.h"
 
@@ -38,13 +40,13 @@ public:
     explicit ReportAuditRun(const CTqbbDoc &doc);
 
     bool IsSound() const;
-    const QList<Rect> &RegionList() const { return m_regions; }
+    const QList<Rect> &RegionList() const { return m_walk.RegionList(); }
     int Rows() const { return m_nRows; }
     int Columns() const { return m_nColumns; }
-    bool IsDone() const { return m_nRegion >= m_regions.size(); }
-    bool IsAtStart() const;
-    int Column() const { return m_nCol; }
-    int Row() const { return m_nRow; }
+    bool IsDone() const { return m_walk.IsDone(); }
+    bool IsAtStart() const { return m_walk.IsAtFirstCell(); }
+    int Column() const { return m_walk.Column(); }
+    int Row() const { return m_walk.Row(); }
     // Part 3 of a child table, part 0 of a parent report.
     int ValuePart() const { return m_nValuePart; }
     const QStringList &Formulas() const { return m_formulas; }
@@ -64,18 +66,14 @@ public:
     int LastListed() const { return m_nLastListed; }
 
 private:
-    int CellIndex() const { return m_nRow * m_nColumns + m_nCol; }
-    void StartRegion();
+    int CellIndex() const { return Row() * m_nColumns + Column(); }
 
     int m_nRows;
     int m_nColumns;
     int m_nValuePart;
-    QList<Rect> m_regions;
+    ReportRegionWalk m_walk;
     QStringList m_formulas;
     CCaculateChild m_evaluator;
-    int m_nRegion = 0;
-    int m_nCol = 0;
-    int m_nRow = 0;
     QList<Result> m_results;
     int m_nLastListed = -1;
 };

@@ -69,7 +69,7 @@ QString ReportCalcRun::ReportName(const CTqbbDoc &doc)
 ReportCalcRun::ReportCalcRun(const CTqbbDoc &doc)
     : m_nRows(doc.Image().nRowNum), m_nColumns(doc.Image().nColNum),
       m_nValuePart(doc.m_bIsChild ? CTqbbDoc::EditChildText : CTqbbDoc::EditParentText),
-      m_regions(Regions(doc.Cursor(), m_nColumns, m_nRows)), m_numFormats(doc.Image().m_numFormats)
+      m_walk(Regions(doc.Cursor(), m_nColumns, m_nRows)), m_numFormats(doc.Image().m_numFormats)
 {
     QStringList values;
     doc.GetCellPartArray(m_formulas, CTqbbDoc::EditFetchFormula);
@@ -86,7 +86,6 @@ ReportCalcRun::ReportCalcRun(const CTqbbDoc &doc)
     m_evaluator.m_bMatchPrefix = true;
     m_evaluator.m_nWantedPrefix = 0;
     m_evaluator.Prepare();
-    StartRegion();
 }
 
 bool ReportCalcRun::RegionsInside(const QList<Rect> &regions, int columns, int rows)
@@ -103,21 +102,12 @@ bool ReportCalcRun::IsSound() const
 {
     if (m_nRows <= 0 || m_nColumns <= 0 || m_formulas.size() != qsizetype(m_nRows) * m_nColumns)
         return false;
-    return RegionsInside(m_regions, m_nColumns, m_nRows);
+    return RegionsInside(RegionList(), m_nColumns, m_nRows);
 }
 
 bool ReportCalcRun::IsAtStart() const
 {
-    return m_nRegion == 0 && !m_regions.isEmpty() && m_nCol == m_regions.first().left
-        && m_nRow == m_regions.first().top && WantedPass() == 0 && m_nDone == 0;
-}
-
-void ReportCalcRun::StartRegion()
-{
-    if (IsDone())
-        return;
-    m_nCol = m_regions.at(m_nRegion).left;
-    m_nRow = m_regions.at(m_nRegion).top;
+    return m_walk.IsAtFirstCell() && WantedPass() == 0 && m_nDone == 0;
 }
 
 QString ReportCalcRun::Formula() const
@@ -139,10 +129,10 @@ CTqbbData::Pair ReportCalcRun::Decimals() const
 
 void ReportCalcRun::ShowCurrentCell()
 {
-    m_evaluator.m_nCol = m_nCol;
-    m_evaluator.m_nRow = m_nRow;
-    m_evaluator.m_defaultSource.m_nCurCol = m_nCol;
-    m_evaluator.m_defaultSource.m_nCurRow = m_nRow;
+    m_evaluator.m_nCol = Column();
+    m_evaluator.m_nRow = Row();
+    m_evaluator.m_defaultSource.m_nCurCol = Column();
+    m_evaluator.m_defaultSource.m_nCurRow = Row();
     m_strHint.clear();
     m_strResult.clear();
 }
@@ -200,26 +190,18 @@ bool ReportCalcRun::NextCell()
 {
     if (IsDone())
         return false;
-    const Rect &region = m_regions.at(m_nRegion);
-    if (++m_nCol > region.right) {
-        m_nCol = region.left;
-        ++m_nRow;
+    if (m_walk.StepInRegion())
+        return true;
+    // Past the highest pass a formula can name no cell is left to count.
+    if (m_nDone >= m_walk.RegionCells() || m_evaluator.m_nWantedPrefix >= kHighestPass) {
+        m_evaluator.m_nWantedPrefix = 0;
+        m_nDone = 0;
+        m_walk.NextRegion();
+    } else {
+        ++m_evaluator.m_nWantedPrefix;
+        m_walk.RestartRegion();
     }
-    if (m_nRow > region.bottom) {
-        const qsizetype cells = qsizetype(region.right - region.left + 1) * (region.bottom - region.top + 1);
-        // Past the highest pass a formula can name no cell is left to count.
-        if (m_nDone >= cells || m_evaluator.m_nWantedPrefix >= kHighestPass) {
-            m_evaluator.m_nWantedPrefix = 0;
-            m_nDone = 0;
-            ++m_nRegion;
-        } else {
-            ++m_evaluator.m_nWantedPrefix;
-        }
-        if (IsDone())
-            return false;
-        StartRegion();
-    }
-    return true;
+    return !IsDone();
 }
 
 bool ReportCalcRun::RunToEnd(bool stopOnError)

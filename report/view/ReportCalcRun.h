@@ -14,6 +14,8 @@
 // Main thread only (the evaluator's functions may query the database).
 #pragma once
 
+#include "ReportRegionWalk.h"
+
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbData.h"
 #include "report/model/ReportCursor.h"
@@ -48,14 +50,14 @@ public:
 
     // Every region lies in the grid; a run over others is refused.
     bool IsSound() const;
-    const QList<Rect> &RegionList() const { return m_regions; }
+    const QList<Rect> &RegionList() const { return m_walk.RegionList(); }
     int Rows() const { return m_nRows; }
     int Columns() const { return m_nColumns; }
-    int RegionIndex() const { return m_nRegion; }
-    bool IsDone() const { return m_nRegion >= m_regions.size(); }
+    int RegionIndex() const { return m_walk.RegionIndex(); }
+    bool IsDone() const { return m_walk.IsDone(); }
     bool IsAtStart() const;
-    int Column() const { return m_nCol; }
-    int Row() const { return m_nRow; }
+    int Column() const { return m_walk.Column(); }
+    int Row() const { return m_walk.Row(); }
     int WantedPass() const { return m_evaluator.m_nWantedPrefix; }
 
     QString Formula() const;
@@ -82,20 +84,16 @@ public:
     CCaculateChild &Evaluator() { return m_evaluator; }
 
 private:
-    int CellIndex() const { return m_nRow * m_nColumns + m_nCol; }
+    int CellIndex() const { return Row() * m_nColumns + Column(); }
     CTqbbData::Pair Decimals() const;
-    void StartRegion();
 
     int m_nRows;
     int m_nColumns;
     int m_nValuePart;
-    QList<Rect> m_regions;
+    ReportRegionWalk m_walk;
     QStringList m_formulas;
     QList<CTqbbData::Pair> m_numFormats;
     CCaculateChild m_evaluator;
-    int m_nRegion = 0;
-    int m_nCol = 0;
-    int m_nRow = 0;
     int m_nDone = 0;
     QString m_strHint;
     QString m_strResult;
