@@ -2,6 +2,7 @@
 
 #include <QtMath>
 
+#include <charconv>
 #include <climits>
 
 namespace {
@@ -96,7 +97,13 @@ double RoundTo(double value, int decimals)
     if (decimals < 0 || !qIsFinite(value))
         return value;
     const double biased = value >= 0 ? value + 1e-10 : value - 1e-10;
-    return readFixed(fixed(biased, decimals));
+    // The digits "%.*f" prints, read back, without a text of their own.
+    char digits[512];
+    const auto printed = std::to_chars(digits, digits + sizeof digits, biased, std::chars_format::fixed, decimals);
+    double rounded = 0.0;
+    if (printed.ec != std::errc() || std::from_chars(digits, printed.ptr, rounded).ec != std::errc())
+        return readFixed(fixed(biased, decimals));
+    return rounded;
 }
 
 bool IsNumericText(const QString &text, int maxIntDigits, int maxDecimals)
@@ -154,6 +161,35 @@ int StrToLong(const QString &text)
 double StrToDouble(const QString &text)
 {
     return IsNumericText(text, -1, -1) ? readFixed(text) : 0.0;
+}
+
+bool ReadNumericText(QStringView text, double &value)
+{
+    value = 0.0;
+    char digits[64];
+    qsizetype length = 0;
+    bool point = false;
+    bool anyDigit = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isDigit(c))
+            anyDigit = true;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else if (c != QLatin1Char('-') || i != 0)
+            return false;
+        if (length < qsizetype(sizeof digits))
+            digits[length] = char(c.unicode());
+        ++length;
+    }
+    // "", "-" and "." are numeric and read as 0.
+    if (!anyDigit)
+        return true;
+    if (length > qsizetype(sizeof digits))
+        value = readFixed(text.toString());
+    else if (std::from_chars(digits, digits + length, value).ec != std::errc())
+        value = 0.0;
+    return true;
 }
 
 bool IntToZeroPad(int value, QString &out, int width, bool keepZero)

@@ -31,6 +31,9 @@ bool IsNumericText(const QString &text, int maxIntDigits, int maxDecimals);
 int StrToInt(const QString &text);
 int StrToLong(const QString &text);
 double StrToDouble(const QString &text);
+// IsNumericText(text, 0, 0) and StrToDouble in one pass, without copies:
+// false, and 0, for a text that is not numeric.
+bool ReadNumericText(QStringView text, double &value);
 
 // Reads the leading integer of a text the way "%d" does: leading white
 // space, an optional sign, digits, stopping at the first other character.

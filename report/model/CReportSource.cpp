@@ -1,6 +1,7 @@
 #include "CReportSource.h"
 
 #include "CTqbbDataStore.h"
+#include "ReportSums.h"
 #include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "util/CFilePathTool.h"
@@ -10,7 +11,6 @@
 #include <QDate>
 #include <QFileInfo>
 
-#include <cmath>
 
 namespace {
 
@@ -92,24 +92,7 @@ void CReportSource::PlainCellText(QString &text) const
 
 void CReportSource::AccumulateFrom(const CReportSource &other, const QList<CTqbbData::Pair> &formats, int k, int d)
 {
-    // A report that was not loaded has nothing to add.
-    if (!other.m_bLoaded)
-        return;
-    const double scale = std::pow(10.0, -k);
-    const int rows = qMin(m_nRows, other.m_nRows);
-    const int columns = qMin(m_nCols, other.m_nCols);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            // The formats are this report's, laid out by its own columns.
-            const int index = r * m_nCols + c;
-            if (index >= formats.size() || formats[index].first < 0 || index >= m_cellTexts.size())
-                continue;
-            const QString added = other.CellText(r, c);
-            const QString own = m_cellTexts[index];
-            if (!IsNumericText(added, 0, 0) || !IsNumericText(own, 0, 0))
-                continue;
-            const double sum = StrToDouble(own) + StrToDouble(added) * scale;
-            m_cellTexts[index] = RemoveChars(FormatNumber(sum, 0, 0, d), QStringLiteral(","));
-        }
-    }
+    ReportSums sums(m_cellTexts, m_nRows, m_nCols, formats);
+    sums.Add(other, k, d);
+    sums.WriteTo(m_cellTexts);
 }

@@ -2,6 +2,7 @@
 
 #include "core/MessageBox.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/model/ReportSums.h"
 #include "shell/frame/CTqApp.h"
 #include "util/CFilePathTool.h"
 #include "util/NumberText.h"
@@ -79,9 +80,10 @@ ReportSummaryJob::Result ReportSummaryJob::Run(const QStringList &paths, bool cl
             }
         }
     }
-    CReportSource sums = m_target;
+    QStringList texts = m_target.m_cellTexts;
     if (clear)
-        ClearNumbers(sums);
+        ClearNumbers(texts);
+    ReportSums sums(texts, m_target.m_nRows, m_target.m_nCols, m_formats);
     int added = 0;
     for (const QString &path : paths) {
         const int outcome = AddSource(sums, path, scale, decimals);
@@ -93,20 +95,20 @@ ReportSummaryJob::Result ReportSummaryJob::Run(const QStringList &paths, bool cl
         ShowMessage(QStringLiteral("无可汇总的报表！"), MsgButtons::Ok, MsgIcon::Stop);
         return NothingAdded;
     }
-    m_target = sums;
+    sums.WriteTo(texts);
+    m_target.m_cellTexts = texts;
     return Summed;
 }
 
-void ReportSummaryJob::ClearNumbers(CReportSource &target) const
+void ReportSummaryJob::ClearNumbers(QStringList &cells) const
 {
-    QStringList &cells = target.m_cellTexts;
     for (qsizetype i = 0; i < cells.size() && i < m_formats.size(); ++i) {
         if (m_formats.at(i).first >= 0 && IsNumericText(cells.at(i), 0, 0))
             cells[i].clear();
     }
 }
 
-int ReportSummaryJob::AddSource(CReportSource &target, const QString &path, int scale, int decimals) const
+int ReportSummaryJob::AddSource(ReportSums &sums, const QString &path, int scale, int decimals) const
 {
     CReportSource source;
     // A database path that names no report reads as an empty grid.
@@ -115,6 +117,7 @@ int ReportSummaryJob::AddSource(CReportSource &target, const QString &path, int 
                                        MsgIcon::Question);
         return answer == IDYES ? 0 : -1;
     }
+    const CReportSource &target = m_target;
     if (source.m_nRows != target.m_nRows || source.m_nCols != target.m_nCols) {
         const QString question = QStringLiteral("源 报 表：") + path + SizeLine(source.m_nRows, source.m_nCols)
             + QStringLiteral("目标报表：") + m_strTargetText + SizeLine(target.m_nRows, target.m_nCols)
@@ -122,6 +125,6 @@ int ReportSummaryJob::AddSource(CReportSource &target, const QString &path, int 
         if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
             return 0;
     }
-    target.AccumulateFrom(source, m_formats, scale, decimals);
+    sums.Add(source, scale, decimals);
     return 1;
 }

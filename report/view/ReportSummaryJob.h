@@ -1,8 +1,8 @@
 // The adding of a report summary: the numeric cells of every source report
 // added into a working copy of the target's values, each divided by 10 to
 // the power of the scale index and the sums kept to at most the chosen
-// decimals (CReportSource::AccumulateFrom). A cell takes part when its
-// numeric format marks it numeric (first value 0 or more).
+// decimals (ReportSums). A cell takes part when its numeric format marks it
+// numeric (first value 0 or more).
 //
 // Run works on a copy of the target and keeps it only when the whole list
 // was gone through and one source at least was added; otherwise the target
@@ -18,6 +18,8 @@
 
 #include <QList>
 #include <QStringList>
+
+class ReportSums;
 
 class ReportSummaryJob
 {
@@ -51,9 +53,9 @@ public:
 
 private:
     // Empties every numeric cell whose text is a number (or empty).
-    void ClearNumbers(CReportSource &target) const;
+    void ClearNumbers(QStringList &cells) const;
     // 1: added, 0: left out, -1: stop.
-    int AddSource(CReportSource &target, const QString &path, int scale, int decimals) const;
+    int AddSource(ReportSums &sums, const QString &path, int scale, int decimals) const;
 
     QString m_strTargetText;
     QString m_strTargetPath;

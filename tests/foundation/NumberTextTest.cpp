@@ -138,6 +138,20 @@ TEST(NumberTextTest, StrToNumbersReadOnlyNumericTexts)
         EXPECT_EQ(StrToLong(text), c.asInt) << c.text;
         EXPECT_DOUBLE_EQ(StrToDouble(text), c.asDouble) << c.text;
     }
+    // The one-pass reading agrees with the check and the reading, also on
+    // the texts that the check alone accepts and a long one.
+    const char *const more[] = {"-.5", ".", "-.", "0.", "1.2.3", "1-2", "--1", "١٢",
+                                "123456789012345678901234567890123456789012345678901234567890123456789.25"};
+    QStringList texts;
+    for (const Case &c : cases)
+        texts.append(QString::fromUtf8(c.text));
+    for (const char *text : more)
+        texts.append(QString::fromUtf8(text));
+    for (const QString &text : texts) {
+        double value = -1;
+        EXPECT_EQ(ReadNumericText(text, value), IsNumericText(text, 0, 0)) << text.toStdString();
+        EXPECT_EQ(value, StrToDouble(text)) << text.toStdString();
+    }
 }
 
 TEST(NumberTextTest, ReadLeadingIntReadsLikeScanfDecimal)
