@@ -97,13 +97,7 @@ double RoundTo(double value, int decimals)
     if (decimals < 0 || !qIsFinite(value))
         return value;
     const double biased = value >= 0 ? value + 1e-10 : value - 1e-10;
-    // The digits "%.*f" prints, read back, without a text of their own.
-    char digits[512];
-    const auto printed = std::to_chars(digits, digits + sizeof digits, biased, std::chars_format::fixed, decimals);
-    double rounded = 0.0;
-    if (printed.ec != std::errc() || std::from_chars(digits, printed.ptr, rounded).ec != std::errc())
-        return readFixed(fixed(biased, decimals));
-    return rounded;
+    return readFixed(fixed(biased, decimals));
 }
 
 bool IsNumericText(const QString &text, int maxIntDigits, int maxDecimals)

@@ -2,8 +2,8 @@
 
 #include "CReportSource.h"
 
+#include "eval/CaculateDecimal.h"
 #include "util/NumberText.h"
-#include "util/TextUtil.h"
 
 #include <cmath>
 
@@ -33,7 +33,10 @@ void ReportSums::Add(const CReportSource &source, int k, int d)
             if (index >= m_states.size() || m_states.at(index) == Out
                 || !ReadNumericText(source.m_cellTexts.value(qsizetype(r) * source.m_nCols + c), added))
                 continue;
-            m_values[index] = RoundTo(m_values.at(index) + added * scale, d);
+            // The sum as its text would read back, as the next report adds
+            // to the text.
+            char digits[CaculateDecimal::kLongest + 1];
+            CaculateDecimal::roundedChars(m_values.at(index) + added * scale, 0, d, m_values[index], digits);
             m_states[index] = Summed;
         }
     }
@@ -41,8 +44,9 @@ void ReportSums::Add(const CReportSource &source, int k, int d)
 
 void ReportSums::WriteTo(QStringList &texts) const
 {
+    double shown = 0.0;
     for (qsizetype i = 0; i < m_states.size() && i < texts.size(); ++i) {
         if (m_states.at(i) == Summed)
-            texts[i] = RemoveChars(FormatNumber(m_values.at(i), 0, 0, m_nDecimals), QStringLiteral(","));
+            texts[i] = CaculateDecimal::roundedText(m_values.at(i), 0, m_nDecimals, shown);
     }
 }
