@@ -12,6 +12,7 @@
 #include "report/view/CSummaryScript.h"
 #include "report/view/ReportSummaryJob.h"
 #include "report/view/SummaryScriptSettings.h"
+#include "res/CommandIds.h"
 #include "ui/ControlIds.h"
 
 #include <QCheckBox>
