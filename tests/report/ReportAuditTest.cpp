@@ -172,7 +172,7 @@ TEST_F(ReportAuditWindowTest, F7ListsTheResultsAndChangesNoValue)
         dialog.OnOK();
         return dialog.result();
     });
-    View()->OnReportAudit();
+    ASSERT_TRUE(frame->RunCommand(Cmd::ReportAudit));
     EXPECT_EQ(captions, QStringList({QStringLiteral("报表审核：/tmp/audit/1.KRD"), QStringLiteral("&B.开始"),
                                      QStringLiteral("&S.确认")}));
     EXPECT_EQ(listed, QStringList({QStringLiteral("A2 正确!"), QStringLiteral("B2 错误!"), QStringLiteral("C2 正确!"),

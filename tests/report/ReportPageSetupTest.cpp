@@ -5,6 +5,7 @@
 #include "ScopedModalRunner.h"
 
 #include "report/view/CReportPageSetupDlg.h"
+#include "res/CommandIds.h"
 #include "ui/ControlIds.h"
 
 #include <QComboBox>
@@ -68,7 +69,7 @@ TEST_F(ReportPageSetupTest, ALandscapeSheetIsShownAsItLiesInTheTray)
         dialog.OnOK();
         return dialog.result();
     });
-    View()->OnFilePageSetup();
+    ASSERT_TRUE(frame->RunCommand(Cmd::FilePageSetup));
     EXPECT_EQ(shown, QList<double>({210.0, 297.0}));
     EXPECT_EQ(doc->Image().sizePaper, QSize(2970, 2100));
     EXPECT_EQ(doc->Image().bIsRowFirst, 2);

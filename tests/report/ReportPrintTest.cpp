@@ -85,7 +85,7 @@ TEST_F(ReportPrintWindowTest, EveryPageRepeatsTheFixedRowsAndColumns)
     // for 197 body rows.
     ASSERT_EQ(counted.Pages(), QSize(2, 8));
 
-    View()->OnFilePrint();
+    ASSERT_TRUE(frame->RunCommand(Cmd::FilePrint));
     ASSERT_TRUE(pdf.exists());
     EXPECT_EQ(pdf.dialogs, 1);
     const QStringList pages = PdfText(pdf.file()).split(u'\f', Qt::SkipEmptyParts);
@@ -119,7 +119,7 @@ TEST_F(ReportPrintWindowTest, PreviewAndAReportWithoutAPage)
     {
         ScopedPdfOutput pdf;
         Open(image);
-        View()->OnFilePrintPreview();
+        ASSERT_TRUE(frame->RunCommand(Cmd::FilePrintPreview));
         EXPECT_EQ(pdf.previews, 1);
         const QStringList pages = PdfText(pdf.file()).split(u'\f', Qt::SkipEmptyParts);
         ASSERT_EQ(pages.size(), 16);
@@ -132,7 +132,7 @@ TEST_F(ReportPrintWindowTest, PreviewAndAReportWithoutAPage)
     ScopedPdfOutput none;
     image.rectBound = {1050, 250, 1050, 200};
     Open(image);
-    View()->OnFilePrint();
+    ASSERT_TRUE(frame->RunCommand(Cmd::FilePrint));
     EXPECT_FALSE(none.exists());
     EXPECT_EQ(none.dialogs, 0);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();

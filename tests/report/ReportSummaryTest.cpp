@@ -153,7 +153,7 @@ protected:
             dialog.OnOK();
             return dialog.result();
         });
-        View()->OnReportSummary();
+        EXPECT_TRUE(frame->RunCommand(Cmd::ReportSummary));
         return sources;
     }
 
