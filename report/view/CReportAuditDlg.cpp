@@ -2,7 +2,6 @@
 
 #include "ReportCalcRun.h"
 
-#include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
 
@@ -10,29 +9,28 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
+namespace {
+
+// Each click toggles the choice, which a radio button alone would not.
+QRadioButton *StopRadio()
+{
+    auto *radio = new QRadioButton(QStringLiteral("&E.在公式错误处暂停"));
+    radio->setAutoExclusive(false);
+    return radio;
+}
+
+} // namespace
+
 CReportAuditDlg::CReportAuditDlg(const CTqbbDoc &doc, QWidget *parent)
-    : CTqDlg(Idd::ReportAudit, parent), m_run(doc),
+    : ReportStepDlg(Idd::ReportAudit, StopRadio(), IdStopOnError, IdNext, IdStart, parent), m_run(doc),
       m_strCaption(QStringLiteral("报表审核：") + ReportCalcRun::ReportName(doc)), m_results(new QTreeWidget(this)),
-      m_region(new QLabel(this)), m_stopOnError(new QRadioButton(QStringLiteral("&E.在公式错误处暂停"), this)),
-      m_next(new QPushButton(QStringLiteral("&N.下一个"), this)),
-      m_start(new QPushButton(QStringLiteral("&B.开始"), this))
+      m_region(new QLabel(this))
 {
     SetControlId(m_results, IdResults);
     SetControlId(m_region, IdRegion);
-    SetControlId(m_stopOnError, IdStopOnError);
-    SetControlId(m_next, IdNext);
-    SetControlId(m_start, IdStart);
-    auto *cancel = new QPushButton(QStringLiteral("&X.取消"), this);
-    SetControlId(cancel, DlgId::Cancel);
-    m_bEnterMovesFocus = false;
-    m_start->setDefault(true);
-    // Each click toggles the choice, which a radio button alone would not.
-    m_stopOnError->setAutoExclusive(false);
-
     m_results->setRootIsDecorated(false);
     m_results->setHeaderLabels({QStringLiteral("单元格"), QStringLiteral("说明"), QStringLiteral("结果"),
                                 QStringLiteral("审核公式")});
@@ -48,25 +46,15 @@ CReportAuditDlg::CReportAuditDlg(const CTqbbDoc &doc, QWidget *parent)
     region->addWidget(new QLabel(QStringLiteral("审核区域："), this));
     region->addWidget(m_region, 1);
     layout->addLayout(region, 1, 0, 1, 2);
-    layout->addWidget(m_stopOnError, 2, 0, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_next);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons, 3, 0, 1, 2);
-
-    connect(m_start, &QPushButton::clicked, this, &CTqDlg::OnOK);
-    connect(m_next, &QPushButton::clicked, this, &CReportAuditDlg::OnNext);
-    connect(m_stopOnError, &QRadioButton::clicked, this, &CReportAuditDlg::OnStopOnError);
+    layout->addWidget(StopButton(), 2, 0, 1, 2);
+    layout->addLayout(ButtonRow(), 3, 0, 1, 2);
 }
 
 bool CReportAuditDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
     setWindowTitle(m_strCaption);
-    m_bStopOnError = false;
-    m_stopOnError->setChecked(false);
+    ResetStopOnError();
     m_region->setText(ReportCalcRun::RegionText(m_run.RegionList(), m_run.Columns(), m_run.Rows()));
     UpdateButtons();
     m_run.ShowCurrentCell();
@@ -92,19 +80,7 @@ void CReportAuditDlg::ShowResults()
 
 void CReportAuditDlg::UpdateButtons()
 {
-    if (m_run.IsDone()) {
-        m_start->setText(QStringLiteral("&S.确认"));
-        m_next->setEnabled(false);
-    } else {
-        m_next->setEnabled(true);
-        m_start->setText(m_run.IsAtStart() ? QStringLiteral("&B.开始") : QStringLiteral("&C.继续"));
-    }
-}
-
-void CReportAuditDlg::OnStopOnError()
-{
-    m_bStopOnError = !m_bStopOnError;
-    m_stopOnError->setChecked(m_bStopOnError);
+    UpdateStepButtons(m_run.IsDone(), m_run.IsAtStart());
 }
 
 void CReportAuditDlg::OnNext()
@@ -121,7 +97,7 @@ bool CReportAuditDlg::CheckData()
 {
     if (m_run.IsDone())
         return true;
-    m_run.RunToEnd(m_bStopOnError);
+    m_run.RunToEnd(StopsOnError());
     ShowResults();
     UpdateButtons();
     return false;

@@ -8,14 +8,12 @@
 
 #include "ReportAuditRun.h"
 
-#include "toolkit/dialogs/CTqDlg.h"
+#include "ReportStepDlg.h"
 
 class QLabel;
-class QPushButton;
-class QRadioButton;
 class QTreeWidget;
 
-class CReportAuditDlg : public CTqDlg
+class CReportAuditDlg : public ReportStepDlg
 {
     Q_OBJECT
 
@@ -31,8 +29,7 @@ public:
     CReportAuditDlg(const CTqbbDoc &doc, QWidget *parent = nullptr);
 
     const ReportAuditRun &Run() const { return m_run; }
-    void OnNext();
-    void OnStopOnError();
+    void OnNext() override;
 
 protected:
     bool OnInitDialog() override;
@@ -46,10 +43,6 @@ private:
 
     ReportAuditRun m_run;
     QString m_strCaption;
-    bool m_bStopOnError = false;
     QTreeWidget *m_results;
     QLabel *m_region;
-    QRadioButton *m_stopOnError;
-    QPushButton *m_next;
-    QPushButton *m_start;
 };

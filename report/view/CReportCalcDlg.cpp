@@ -1,16 +1,13 @@
 #include "CReportCalcDlg.h"
 
-#include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
 #include "util/TextUtil.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -26,22 +23,13 @@ QLabel *Value(int id, QWidget *parent)
 } // namespace
 
 CReportCalcDlg::CReportCalcDlg(const CTqbbDoc &doc, QWidget *parent)
-    : CTqDlg(Idd::ReportCalc, parent), m_run(doc),
-      m_strCaption(QStringLiteral("报表计算：") + ReportCalcRun::ReportName(doc)), m_cell(Value(IdCell, this)),
-      m_formula(new QLineEdit(this)), m_result(Value(IdResult, this)), m_hint(Value(IdHint, this)),
-      m_region(Value(IdRegion, this)), m_stopOnError(new QCheckBox(QStringLiteral("在公式错误处暂停"), this)),
-      m_next(new QPushButton(QStringLiteral("&N.下一个"), this)),
-      m_start(new QPushButton(QStringLiteral("&B.开始"), this))
+    : ReportStepDlg(Idd::ReportCalc, new QCheckBox(QStringLiteral("在公式错误处暂停")), IdStopOnError, IdNext, IdStart,
+                    parent),
+      m_run(doc), m_strCaption(QStringLiteral("报表计算：") + ReportCalcRun::ReportName(doc)),
+      m_cell(Value(IdCell, this)), m_formula(new QLineEdit(this)), m_result(Value(IdResult, this)),
+      m_hint(Value(IdHint, this)), m_region(Value(IdRegion, this))
 {
     SetControlId(m_formula, IdFormula);
-    SetControlId(m_stopOnError, IdStopOnError);
-    SetControlId(m_next, IdNext);
-    SetControlId(m_start, IdStart);
-    auto *cancel = new QPushButton(QStringLiteral("&X.取消"), this);
-    SetControlId(cancel, DlgId::Cancel);
-    m_bEnterMovesFocus = false;
-    m_start->setDefault(true);
-
     auto *layout = new QGridLayout(this);
     const QString captions[] = {QStringLiteral("单元格："), QStringLiteral("公  式："), QStringLiteral("结  果："),
                                 QStringLiteral("提  示："), QStringLiteral("区  域：")};
@@ -50,25 +38,15 @@ CReportCalcDlg::CReportCalcDlg(const CTqbbDoc &doc, QWidget *parent)
         layout->addWidget(new QLabel(captions[i], this), i, 0);
         layout->addWidget(fields[i], i, 1);
     }
-    layout->addWidget(m_stopOnError, 5, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_next);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons, 6, 0, 1, 2);
-
-    connect(m_start, &QPushButton::clicked, this, &CTqDlg::OnOK);
-    connect(m_next, &QPushButton::clicked, this, &CReportCalcDlg::OnNext);
-    connect(m_stopOnError, &QCheckBox::clicked, this, &CReportCalcDlg::OnStopOnError);
+    layout->addWidget(StopButton(), 5, 1);
+    layout->addLayout(ButtonRow(), 6, 0, 1, 2);
 }
 
 bool CReportCalcDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
     setWindowTitle(m_strCaption);
-    m_bStopOnError = false;
-    m_stopOnError->setChecked(false);
+    ResetStopOnError();
     m_region->setText(ReportCalcRun::RegionText(m_run.RegionList(), m_run.Columns(), m_run.Rows()));
     UpdateButtons();
     ShowCurrentCell();
@@ -91,19 +69,9 @@ void CReportCalcDlg::RefreshControls()
 
 void CReportCalcDlg::UpdateButtons()
 {
-    if (m_run.IsDone()) {
-        m_start->setText(QStringLiteral("&S.确认"));
-        m_next->setEnabled(false);
+    UpdateStepButtons(m_run.IsDone(), m_run.IsAtStart());
+    if (m_run.IsDone())
         m_formula->setEnabled(false);
-    } else {
-        m_start->setText(m_run.IsAtStart() ? QStringLiteral("&B.开始") : QStringLiteral("&C.继续"));
-    }
-}
-
-void CReportCalcDlg::OnStopOnError()
-{
-    m_bStopOnError = !m_bStopOnError;
-    m_stopOnError->setChecked(m_bStopOnError);
 }
 
 void CReportCalcDlg::OnNext()
@@ -119,7 +87,7 @@ void CReportCalcDlg::OnNext()
 
 void CReportCalcDlg::RunToEnd()
 {
-    m_run.RunToEnd(m_bStopOnError);
+    m_run.RunToEnd(StopsOnError());
     RefreshControls();
     UpdateButtons();
 }

@@ -9,14 +9,12 @@
 
 #include "ReportCalcRun.h"
 
-#include "toolkit/dialogs/CTqDlg.h"
+#include "ReportStepDlg.h"
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class CReportCalcDlg : public CTqDlg
+class CReportCalcDlg : public ReportStepDlg
 {
     Q_OBJECT
 
@@ -35,8 +33,7 @@ public:
     CReportCalcDlg(const CTqbbDoc &doc, QWidget *parent = nullptr);
 
     const ReportCalcRun &Run() const { return m_run; }
-    void OnNext();
-    void OnStopOnError();
+    void OnNext() override;
 
 protected:
     bool OnInitDialog() override;
@@ -50,13 +47,9 @@ private:
 
     ReportCalcRun m_run;
     QString m_strCaption;
-    bool m_bStopOnError = false;
     QLabel *m_cell;
     QLineEdit *m_formula;
     QLabel *m_result;
     QLabel *m_hint;
     QLabel *m_region;
-    QCheckBox *m_stopOnError;
-    QPushButton *m_next;
-    QPushButton *m_start;
 };
