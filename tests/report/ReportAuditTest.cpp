@@ -3,6 +3,7 @@
 // re-audited cell once; and the command in a report window: enabled by the
 // edit state, the dialog run to its end, the report left as it was but for
 // the part shown.
+#include "GridImage.h"
 #include "ReportWindowFixture.h"
 #include "ScopedModalRunner.h"
 
@@ -25,23 +26,11 @@ const QChar kAuditPart(1);
 CTqbbData AuditReport(const QStringList &values, const QStringList &formulas)
 {
     const int columns = int(values.size());
-    CTqbbData image;
-    image.nRowNum = 2;
-    image.nColNum = columns;
-    image.m_lineStyles = QList<CTqbbData::Pair>(3 * (columns + 1), {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>(3 * (columns + 1), {0, 0});
-    for (int i = 0; i < 2 * columns; ++i) {
-        const QString value = i < columns ? values.value(i) : QString();
-        const QString formula = i < columns ? QString() : formulas.value(i - columns);
-        image.m_cellTexts.append(QString() + kAuditPart + kAuditPart + formula + kAuditPart + value);
-        image.m_backColors.append(0xFFFFFF);
-        image.m_aligns.append({1, 0});
-        image.m_spanStarts.append({i % columns, i / columns});
-        image.m_spanEnds.append({i % columns, i / columns});
-        image.m_numFormats.append({2, 2});
+    CTqbbData image = GridImage(2, columns);
+    for (int c = 0; c < columns; ++c) {
+        image.m_cellTexts[c] = QString() + kAuditPart + kAuditPart + kAuditPart + values.value(c);
+        image.m_cellTexts[columns + c] = QString() + kAuditPart + kAuditPart + formulas.value(c);
     }
-    image.m_colWidths = QList<qint32>(columns, 300);
-    image.m_rowHeights = QList<qint32>(2, 80);
     return image;
 }
 

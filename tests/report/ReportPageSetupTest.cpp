@@ -1,6 +1,7 @@
 // The page setup dialog of a report: a landscape sheet shown and stored in
 // its own order, lengths read in millimetres or centimetres, the checks of
 // OK with their messages and focus, and the settings reaching the report.
+#include "GridImage.h"
 #include "ReportWindowFixture.h"
 #include "ScopedModalRunner.h"
 
@@ -18,26 +19,6 @@
 
 namespace {
 
-CTqbbData PageSetupGrid(int rows, int columns)
-{
-    CTqbbData image;
-    image.nRowNum = rows;
-    image.nColNum = columns;
-    image.m_lineStyles = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {0, 0});
-    for (int i = 0; i < rows * columns; ++i) {
-        image.m_cellTexts.append(QString::number(i));
-        image.m_backColors.append(0xFFFFFF);
-        image.m_aligns.append({1, 0});
-        image.m_spanStarts.append({i % columns, i / columns});
-        image.m_spanEnds.append({i % columns, i / columns});
-        image.m_numFormats.append({-1, 0});
-    }
-    image.m_colWidths = QList<qint32>(columns, 300);
-    image.m_rowHeights = QList<qint32>(rows, 80);
-    return image;
-}
-
 template <class T>
 T *PageControl(CTqDlg &dialog, int id)
 {
@@ -54,7 +35,7 @@ protected:
 
 TEST_F(ReportPageSetupTest, ALandscapeSheetIsShownAsItLiesInTheTray)
 {
-    CTqbbData image = PageSetupGrid(6, 4);
+    CTqbbData image = GridImage(6, 4);
     image.sizePaper = QSize(2970, 2100);
     image.bIsRowFirst = 2;
     Open(image);
@@ -78,7 +59,7 @@ TEST_F(ReportPageSetupTest, ALandscapeSheetIsShownAsItLiesInTheTray)
 
 TEST_F(ReportPageSetupTest, TheSettingsReachTheReport)
 {
-    Open(PageSetupGrid(6, 4));
+    Open(GridImage(6, 4));
     runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
         using D = CReportPageSetupDlg;
         auto *dlg = static_cast<CReportPageSetupDlg *>(&dialog);
@@ -133,7 +114,7 @@ TEST_F(ReportPageSetupTest, OkNamesTheFirstFaultAndStaysOpen)
         {[](CTqDlg &d) { PageControl<QListWidget>(d, D::IdColumnBreaks)->item(3)->setSelected(true); },
          "右边固定参照栏不能选为栏分页线！", D::IdColumnBreaks},
     };
-    Open(PageSetupGrid(6, 4));
+    Open(GridImage(6, 4));
     for (const auto &c : cases) {
         messages.clear();
         int focus = 0;

@@ -2,6 +2,7 @@
 // heading rows, a fixed left column and a fixed footer row printed to a PDF
 // file, every page repeating them around its own block and filling the page
 // placeholders; the first two pages are saved as pictures.
+#include "GridImage.h"
 #include "PrintTestSupport.h"
 #include "ReportWindowFixture.h"
 
@@ -18,11 +19,7 @@ constexpr int kColumns = 8;
 // and headings, the names and the total are the fixed area.
 CTqbbData LongReport()
 {
-    CTqbbData image;
-    image.nRowNum = kRows;
-    image.nColNum = kColumns;
-    image.m_lineStyles = QList<CTqbbData::Pair>((kRows + 1) * (kColumns + 1), {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>((kRows + 1) * (kColumns + 1), {0, 0});
+    CTqbbData image = GridImage(kRows, kColumns);
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             QString text;
@@ -36,17 +33,14 @@ CTqbbData LongReport()
                 text = c == 0 ? QStringLiteral("合计") : QStringLiteral("%1").arg(c * 1000);
             else
                 text = c == 0 ? QStringLiteral("第%1行").arg(r + 1) : QString::number(r * 10 + c);
-            image.m_cellTexts.append(text);
-            image.m_backColors.append(r < 2 ? 0xE0E0E0 : 0xFFFFFF);
-            image.m_aligns.append({c == 0 ? 0 : 1, 0});
-            image.m_spanStarts.append({c, r});
-            image.m_spanEnds.append({c, r});
-            image.m_numFormats.append({-1, 0});
+            const int cell = image.CellIndex(r, c);
+            image.m_cellTexts[cell] = text;
+            image.m_backColors[cell] = r < 2 ? 0xE0E0E0 : 0xFFFFFF;
+            image.m_aligns[cell] = {c == 0 ? 0 : 1, 0};
         }
     }
-    image.m_colWidths = QList<qint32>(kColumns, 250);
+    image.m_colWidths.fill(250);
     image.m_colWidths[0] = 500;
-    image.m_rowHeights = QList<qint32>(kRows, 80);
     image.rectStatic = {1, 2, 0, 1};
     return image;
 }

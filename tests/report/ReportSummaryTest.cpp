@@ -3,6 +3,7 @@
 // as the sum of reports that its script finds in two year databases, on
 // both engines, as one undo step; a list that names the target itself, or
 // no report that exists, leaves the report as it was.
+#include "GridImage.h"
 #include "ReportWindowFixture.h"
 #include "ReportYearApp.h"
 #include "ScopedModalRunner.h"
@@ -29,24 +30,15 @@ const QChar kSumPart(1);
 // row of numbers; column C is a text column throughout.
 CTqbbData SummaryTable(const QStringList &numbers)
 {
-    CTqbbData image;
-    image.nRowNum = 2;
-    image.nColNum = 3;
+    CTqbbData image = GridImage(2, 3);
     image.sNa = QStringLiteral("电量月报");
-    image.m_lineStyles = QList<CTqbbData::Pair>(12, {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>(12, {0, 0});
     const QStringList headings = {QStringLiteral("户数"), QStringLiteral("电量"), QStringLiteral("备注")};
-    for (int i = 0; i < 6; ++i) {
-        const QString child = i < 3 ? QString() : numbers.value(i - 3);
-        image.m_cellTexts.append((i < 3 ? headings[i] : QString()) + kSumPart + kSumPart + kSumPart + child);
-        image.m_backColors.append(0xFFFFFF);
-        image.m_aligns.append({1, 0});
-        image.m_spanStarts.append({i % 3, i / 3});
-        image.m_spanEnds.append({i % 3, i / 3});
-        image.m_numFormats.append(i < 3 || i % 3 == 2 ? CTqbbData::Pair{-1, 0} : CTqbbData::Pair{2, 2});
+    for (int c = 0; c < 3; ++c) {
+        image.m_cellTexts[c] = headings[c] + kSumPart + kSumPart + kSumPart;
+        image.m_cellTexts[3 + c] = QString() + kSumPart + kSumPart + kSumPart + numbers.value(c);
+        if (c < 2)
+            image.m_numFormats[3 + c] = {2, 2};
     }
-    image.m_colWidths = QList<qint32>(3, 300);
-    image.m_rowHeights = QList<qint32>(2, 80);
     return image;
 }
 
