@@ -6,6 +6,7 @@
 #include "ui/ControlIds.h"
 #include "util/TextUtil.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -28,8 +30,6 @@ const QString kCaption = QStringLiteral("Vorlan软件");
 constexpr int kLowestScale = 10;
 constexpr int kHighestScale = 400;
 constexpr int kScaleStep = 5;
-// Room left for the tenths a double misses of a typed value.
-constexpr double kRounding = 1e-6;
 
 // The sheet in its proportions, white in a black frame with its margins,
 // ruled every 10 pixels inside them and a shadow to the right and below.
@@ -71,6 +71,27 @@ private:
     CReportPageSetupDlg *m_dialog;
 };
 
+// A length whose arrows step only as far as the sheet leaves room; a
+// refused step beeps. Typed values are checked on OK.
+class LengthSpinBox : public QDoubleSpinBox
+{
+public:
+    LengthSpinBox(QWidget *parent, std::function<bool(int)> allows) : QDoubleSpinBox(parent), m_allows(std::move(allows))
+    {
+    }
+
+    void stepBy(int steps) override
+    {
+        if (m_allows(steps))
+            QDoubleSpinBox::stepBy(steps);
+        else
+            QApplication::beep();
+    }
+
+private:
+    std::function<bool(int)> m_allows;
+};
+
 QRadioButton *Radio(const char *text, int id, QWidget *parent)
 {
     auto *radio = new QRadioButton(QString::fromUtf8(text), parent);
@@ -92,7 +113,7 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
     const int lengthIds[LengthCount] = {IdWidth, IdLength, IdTop, IdBottom, IdLeft, IdRight};
     const char *const lengthNames[LengthCount] = {"宽(&W)", "长(&E)", "上(&T)", "下(&B)", "左(&L)", "右(&R)"};
     for (int i = 0; i < LengthCount; ++i) {
-        m_lengths[i] = new QDoubleSpinBox(this);
+        m_lengths[i] = new LengthSpinBox(this, [this, i](int steps) { return AllowsStep(i, steps); });
         m_lengths[i]->setDecimals(2);
         m_lengths[i]->setRange(0, 9999);
         m_lengths[i]->setSingleStep(0.1);
@@ -108,6 +129,7 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
         m_fixed[i] = new QSpinBox(this);
         m_fixed[i]->setRange(0, i < 2 ? image.nRowNum : image.nColNum);
         SetControlId(m_fixed[i], fixedIds[i]);
+        connect(m_fixed[i], &QSpinBox::valueChanged, this, &CReportPageSetupDlg::LimitFixedCounts);
     }
     SetControlId(m_rowBreaks, IdRowBreaks);
     SetControlId(m_columnBreaks, IdColumnBreaks);
@@ -229,13 +251,43 @@ bool CReportPageSetupDlg::OnInitDialog()
     }
     (image.IsLandscape() ? m_landscape : m_portrait)->setChecked(true);
     (image.bIsRowFirst % 2 != 0 ? m_columnsFirst : m_rowsFirst)->setChecked(true);
+    LimitFixedCounts();
     UpdateTotals();
     return true;
 }
 
+bool CReportPageSetupDlg::AllowsStep(int length, int steps) const
+{
+    const double value = m_lengths[length]->value();
+    const bool across = length == Width || length == Left || length == Right;
+    // The sheet still leaves room between its margins.
+    const bool fits = across ? LengthValue(Width) > LengthValue(Left) + LengthValue(Right)
+                             : LengthValue(LengthSide) > LengthValue(Top) + LengthValue(Bottom);
+    const bool sheet = length == Width || length == LengthSide;
+    if (steps > 0)
+        return value < m_lengths[length]->maximum() && (sheet || fits);
+    return value > 0 && (!sheet || fits);
+}
+
+void CReportPageSetupDlg::LimitFixedCounts()
+{
+    // The fixed rows (columns) at the top and the bottom never overlap.
+    const int rows = m_image.nRowNum;
+    const int columns = m_image.nColNum;
+    const int limits[4] = {rows - m_fixed[1]->value(), rows - m_fixed[0]->value(), columns - m_fixed[3]->value(),
+                           columns - m_fixed[2]->value()};
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker quiet(m_fixed[i]);
+        m_fixed[i]->setMaximum(qMax(m_fixed[i]->value(), limits[i]));
+    }
+}
+
 int CReportPageSetupDlg::LengthValue(int length) const
 {
-    return int(std::trunc(m_lengths[length]->value() * (m_bCentimetres ? 100 : 10) + kRounding));
+    // The field holds two decimals: hundredths of a millimetre (tenths of a
+    // millimetre in centimetres), truncated to tenths of a millimetre.
+    const qint64 hundredths = std::llround(m_lengths[length]->value() * 100);
+    return int(m_bCentimetres ? hundredths : hundredths / 10);
 }
 
 void CReportPageSetupDlg::SetUnit(bool centimetres)

@@ -55,6 +55,10 @@ public:
     // Tenths of a millimetre of the length fields, truncated.
     int LengthValue(int length) const;
     void SetUnit(bool centimetres);
+    // Whether an arrow may step a length: a margin rises only while the
+    // sheet leaves room between the margins of its direction, a sheet side
+    // falls only while it does; nothing below 0 or above 9999.
+    bool AllowsStep(int length, int steps) const;
 
 protected:
     bool OnInitDialog() override;
@@ -63,6 +67,7 @@ protected:
 private:
     bool Refuse(const QString &message, QWidget *focus);
     void UpdateTotals();
+    void LimitFixedCounts();
 
     const CTqbbData &m_image;
     bool m_bCentimetres = false;

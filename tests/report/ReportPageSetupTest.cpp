@@ -102,8 +102,6 @@ TEST_F(ReportPageSetupTest, OkNamesTheFirstFaultAndStaysOpen)
         {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdLength)->setValue(0); }, "纸张长度不合理！", D::IdLength},
         {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdRight)->setValue(200); },
          "纸张宽、页面左边距、右边距三个数字互相矛盾！", D::IdWidth},
-        {[](CTqDlg &d) { PageControl<QSpinBox>(d, D::IdFixedBottom)->setValue(5); },
-         "上边固定行数、下边固定行数、总行数三个数字互相矛盾！", D::IdFixedTop},
         {[](CTqDlg &d) {
              PageControl<QListWidget>(d, D::IdRowBreaks)->item(3)->setSelected(true);
              PageControl<QListWidget>(d, D::IdRowBreaks)->item(4)->setSelected(true);
@@ -136,4 +134,33 @@ TEST_F(ReportPageSetupTest, OkNamesTheFirstFaultAndStaysOpen)
         EXPECT_EQ(doc->Image().rectBound, before.rectBound);
         EXPECT_EQ(doc->Image().sizePaper, before.sizePaper);
     }
+}
+
+TEST_F(ReportPageSetupTest, ArrowsStopWhereTheSheetLeavesNoRoom)
+{
+    using D = CReportPageSetupDlg;
+    CTqbbData image = GridImage(6, 4);
+    image.sizePaper = QSize(300, 200);
+    image.rectBound = {100, 90, 100, 100};
+    Open(image);
+    runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+        auto *top = PageControl<QDoubleSpinBox>(dialog, D::IdTop);
+        for (int i = 0; i < 15; ++i)
+            top->stepBy(1);
+        EXPECT_DOUBLE_EQ(top->value(), 10.0) << "top and bottom margin fill the sheet's 20 mm";
+        auto *length = PageControl<QDoubleSpinBox>(dialog, D::IdLength);
+        length->stepBy(-1);
+        EXPECT_DOUBLE_EQ(length->value(), 20.0) << "the sheet cannot shrink below its margins";
+        length->stepBy(1);
+        EXPECT_DOUBLE_EQ(length->value(), 20.1);
+        top->stepBy(-1);
+        EXPECT_DOUBLE_EQ(top->value(), 9.9);
+        // Fixed rows at the top and the bottom never overlap.
+        EXPECT_EQ(PageControl<QSpinBox>(dialog, D::IdFixedBottom)->maximum(), 4);
+        PageControl<QSpinBox>(dialog, D::IdFixedTop)->setValue(5);
+        EXPECT_EQ(PageControl<QSpinBox>(dialog, D::IdFixedTop)->value(), 5);
+        EXPECT_EQ(PageControl<QSpinBox>(dialog, D::IdFixedBottom)->maximum(), 1);
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(frame->RunCommand(Cmd::FilePageSetup));
 }
