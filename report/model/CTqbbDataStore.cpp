@@ -59,6 +59,9 @@ QString KeyOf(int nNo, const QString &sSubNo)
     return QStringLiteral("nNo=%1 And sSubNo=%2").arg(QString::number(nNo), SqlQuote(sSubNo));
 }
 
+// The key of a child table's rows, its number and sub-number bound.
+const QString kChildKey = QStringLiteral("nNo=? And sSubNo=?");
+
 QString SubNumber(const QString &sSubNo)
 {
     return QString(sSubNo).replace(u'/', u'\\');
@@ -651,7 +654,7 @@ bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubN
     const QString sub = SubNumber(sSubNo);
     CTqDbRd rd(2, 0, 1, m_db);
     const QString sql = QStringLiteral("Select nx,ny,sValue From %1 Where %2 Order By length(sValue) Desc");
-    if (!rd.Open(sql.arg(table, KeyOf(nNo, sub))))
+    if (!rd.Open(sql.arg(table, kChildKey), {nNo, sub}))
         return false;
     image.m_cellTexts.resize(qsizetype(image.nRowNum) * image.nColNum);
     for (QString &text : image.m_cellTexts) {
@@ -692,7 +695,7 @@ bool CTqbbDataStore::ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubN
         return false;
     const QString sub = SubNumber(sSubNo);
     CTqDbRd rd(0, 0, 2, m_db);
-    if (!rd.Open(QStringLiteral("Select sNa,srptNo From %1 Where %2").arg(table, KeyOf(nNo, sub))))
+    if (!rd.Open(QStringLiteral("Select sNa,srptNo From %1 Where %2").arg(table, kChildKey), {nNo, sub}))
         return false;
     if (!rd.IsEOF()) {
         image.m_strTitle = sub.isEmpty() ? image.sNa : rd.m_strValues[0];
@@ -832,6 +835,6 @@ bool CTqbbDataStore::HasChild(int nNo, const QString &sSubNo) const
     if (!Table("bbInfo7", &table))
         return false;
     CTqDbRd rd(1, 0, 0, m_db);
-    return rd.Open(QStringLiteral("Select nNo From %1 Where %2").arg(table, KeyOf(nNo, SubNumber(sSubNo))))
+    return rd.Open(QStringLiteral("Select nNo From %1 Where %2").arg(table, kChildKey), {nNo, SubNumber(sSubNo)})
         && !rd.IsEOF();
 }
