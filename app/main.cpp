@@ -1,5 +1,6 @@
 #include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CUserInfoVersions.h"
+#include "electricity/billing/DlReportFunction.h"
 #include "electricity/master/CDlReportApp.h"
 #include "ui/QtMessageBoxService.h"
 #include "ui/StartupProbe.h"
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     DlCustomerVersions::install(&versions);
     CDlDfJobs feeJobs;
     DlFeeJobs::install(&feeJobs);
+    DlReportFunction dl;
+    DlFormulaFunction::install(&dl);
     CDlReportApp app;
     int code = 0;
     if (app.InitInstance())

@@ -1,5 +1,6 @@
 #include "CDlDataType.h"
 
+#include "DlFormulaFunction.h"
 #include "DlYearEndCarryOver.h"
 #include "db/CDatabase.h"
 #include "shell/frame/CTqApp.h"
@@ -58,6 +59,12 @@ void CDlDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase
 {
     if (digit * 100 + item == 1 && source)
         DlYearEndCarryOver::Run(target, source->GetDatabaseName(), progress);
+}
+
+int CDlDataType::EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
+                                  int &type)
+{
+    return DlFormulaFunction::current()->Evaluate(evaluator, name, args, value, type);
 }
 
 void CDlDataType::GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const

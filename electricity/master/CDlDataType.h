@@ -1,7 +1,8 @@
 // The electricity module: the system parameters it holds, its tables in
 // every year database (created, or upgraded from older layouts), its
 // shared rights, the columns of its tables that hold operator codes, its
-// year-end item and the default page settings of its forms.
+// year-end item, its formula function dl() and the default page settings
+// of its forms.
 //
 // The application owns the one module object; every electricity class
 // reaches it through GetDlDataType(). GUI thread only.
@@ -23,6 +24,9 @@ public:
     void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) override;
     // Item 1, the customer data, from the source into the target.
     void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override;
+    // dl(), through the installed DlFormulaFunction.
+    int EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
+                         int &type) override;
 
     // System parameters.
     void GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const;

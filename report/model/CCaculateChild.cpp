@@ -237,21 +237,31 @@ bool CCaculateChild::ParseCellRange(const QString &text, int &startColumn, int &
     return ParseCell(text.left(colon), startColumn, startRow) && ParseCell(text.mid(colon + 1), endColumn, endRow);
 }
 
-bool CCaculateChild::CodeListToCondition(QString &codes, const QString &column)
+bool CCaculateChild::CodeListPatterns(const QString &codes, QStringList &patterns)
 {
     QString list = codes;
     int type = kText;
     if (!AllCharsInSet(list, kCodeChars) && !EvaluatePart(codes, list, type))
         return false;
-    QStringList conditions;
     const int count = CountDelimitedFields(list, u';', u'"');
     for (int i = 0; i < count; ++i) {
         const QString item = GetDelimitedField(list, i, u';', u'"');
         QString code = item;
         if (!AllCharsInSet(item, kCodeChars) && !EvaluatePart(item, code, type))
             return false;
-        conditions.append(SqlLike(column, CodePattern(code)));
+        patterns.append(CodePattern(code));
     }
+    return true;
+}
+
+bool CCaculateChild::CodeListToCondition(QString &codes, const QString &column)
+{
+    QStringList patterns;
+    if (!CodeListPatterns(codes, patterns))
+        return false;
+    QStringList conditions;
+    for (const QString &pattern : std::as_const(patterns))
+        conditions.append(SqlLike(column, pattern));
     codes = u'(' + conditions.join(QLatin1String(" OR ")) + u')';
     return true;
 }

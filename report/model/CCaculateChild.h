@@ -74,6 +74,10 @@ public:
     // Turns a ";"-separated list of codes (items or the whole list may be
     // expressions) into "(<column> LIKE '<code>%' ... OR ...)", in place.
     bool CodeListToCondition(QString &codes, const QString &column);
+    // The LIKE patterns of such a list, one per code (the code and "%", its
+    // own "%" and "_" kept as wildcards), for conditions whose patterns are
+    // bound (SqlLikeParameter).
+    bool CodeListPatterns(const QString &codes, QStringList &patterns);
 
     CReportVarSet m_variables;
     CReportSource m_defaultSource;

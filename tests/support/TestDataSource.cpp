@@ -46,9 +46,9 @@ QString TestDataSource::engineName()
     return usesPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
-TestDataSource::TestDataSource()
+TestDataSource::TestDataSource(Engine engine)
 {
-    if (!usesPostgres()) {
+    if (!usesPostgres() || engine == Engine::Sqlite) {
         m_source = {SqlEngineKind::SqliteFolder, m_folder.path(), {}, {}};
         return;
     }
@@ -67,7 +67,7 @@ TestDataSource::~TestDataSource()
 
 QString TestDataSource::user() const
 {
-    if (!usesPostgres())
+    if (m_source.kind != SqlEngineKind::Postgres)
         return QStringLiteral("sa");
     for (const QString &entry : adminConnection().split(u' ', Qt::SkipEmptyParts)) {
         if (entry.startsWith(QLatin1String("user=")))
@@ -78,7 +78,7 @@ QString TestDataSource::user() const
 
 bool TestDataSource::awaitLockWaiter() const
 {
-    if (!usesPostgres())
+    if (m_source.kind != SqlEngineKind::Postgres)
         return true;
     auto watcher = connect();
     const QDeadlineTimer deadline(10000);

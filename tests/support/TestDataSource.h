@@ -16,7 +16,11 @@
 class TestDataSource
 {
 public:
-    TestDataSource();
+    // The engine under test, or SQLite whatever is under test (for tests
+    // that move data between the two engines).
+    enum class Engine { UnderTest, Sqlite };
+
+    explicit TestDataSource(Engine engine = Engine::UnderTest);
     ~TestDataSource();
     TestDataSource(const TestDataSource &) = delete;
     TestDataSource &operator=(const TestDataSource &) = delete;
