@@ -1,4 +1,5 @@
 #include "electricity/billing/CDlDfJobs.h"
+#include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/master/CDlReportApp.h"
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     DlFeeJobs::install(&feeJobs);
     DlReportFunction dl;
     DlFormulaFunction::install(&dl);
+    CDlSumExchange summaryUpload;
+    DlSummaryUpload::install(&summaryUpload);
     CDlReportApp app;
     int code = 0;
     if (app.InitInstance())

@@ -9,6 +9,7 @@
 #include "CSysParamDlg.h"
 #include "CUserClassDlg.h"
 #include "DlFeeJobs.h"
+#include "DlSummaryUpload.h"
 #include "forms/FormColumnEvaluator.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CCaculateChild.h"
@@ -48,6 +49,9 @@ CDlReportApp::CDlReportApp()
     AddCodeTableCommand<CDepartDlg>(Cmd::Departments, QStringLiteral("0052"));
     AddCodeTableCommand<CUserClassDlg>(Cmd::UserClasses, QStringLiteral("0053"));
     AddCodeTableCommand<CPriceClassDlg>(Cmd::PriceClasses, QStringLiteral("0056"));
+    AddSettingsCommand(Cmd::GenerateUpload, QStringLiteral("0062"),
+                       [] { DlSummaryUpload::current()->GenerateUploadFile(); });
+    AddSettingsCommand(Cmd::AcceptUpload, QStringLiteral("0063"), [] { DlSummaryUpload::current()->AcceptUploadFiles(); });
 }
 
 CDlReportApp::~CDlReportApp()

@@ -27,9 +27,14 @@ void ShowSqlError(const QString &sql)
 
 int ExecSql(CDatabase *db, const QString &sql)
 {
+    return ExecSql(db, sql, {});
+}
+
+int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params)
+{
     WorkPulse::pulse();
     SqlEngine *engine = db ? db->engine() : nullptr;
-    if (!engine || !engine->exec(sql)) {
+    if (!engine || !engine->exec(sql, params)) {
         ShowSqlError(sql);
         return 0;
     }
@@ -178,24 +183,56 @@ QString MatchingRow(const QStringList &keys, const QStringList &columns)
     return matches.join(QStringLiteral(" And "));
 }
 
+// The column names of a table of a database of the data source, joined by
+// ","; empty (after the statement box for a catalogue failure) when the
+// table is missing.
+QString ColumnList(SqlEngine *engine, const QString &database, const QString &table, QStringList &names)
+{
+    for (const SqlColumn &c : engine->columns(table, database))
+        names.append(c.name);
+    if (catalogueFailed(engine))
+        names.clear();
+    return names.join(u',');
+}
+
 } // namespace
 
-bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table,
-                     const QString &condition, const QStringList &keys)
+bool CopyRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table,
+              const QString &condition)
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
-    if (!engine || !engine->tableExists(table, sourceDatabase) || !engine->tableExists(table, targetDatabase))
-        return false;
     QStringList names;
-    for (const SqlColumn &column : engine->columns(table, sourceDatabase))
-        names.append(column.name);
-    if (catalogueFailed(engine) || names.isEmpty())
+    const QString list = engine ? ColumnList(engine, sourceDatabase, table, names) : QString();
+    if (list.isEmpty() || !engine->tableExists(table, targetDatabase))
         return false;
-    const QString list = names.join(u',');
+    QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
+                      .arg(engine->tableName(targetDatabase, table), list, list,
+                           engine->tableName(sourceDatabase, table));
+    if (!condition.isEmpty())
+        sql += u' ' + condition;
+    return ExecSql(db, sql) != 0;
+}
+
+bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase,
+                     const QString &table, const QString &condition, const QStringList &keys)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    QStringList names;
+    const QString list = engine ? ColumnList(engine, sourceDatabase, table, names) : QString();
+    if (list.isEmpty() || !engine->tableExists(table, targetDatabase))
+        return false;
     const QString targetTable = engine->tableName(targetDatabase, table);
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
                       .arg(targetTable, list, list, engine->tableName(sourceDatabase, table));
     sql += condition.isEmpty() ? QStringLiteral(" Where ") : u' ' + condition + QStringLiteral(" And ");
     sql += QStringLiteral("0=(Select Count(*) From %1 T2 Where %2)").arg(targetTable, MatchingRow(keys, names));
     return ExecSql(db, sql) != 0;
+}
+
+bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
+                     const QStringList &keys)
+{
+    if (!source || !target)
+        return false;
+    return CopyMissingRows(source, source->GetDatabaseName(), target->GetDatabaseName(), table, condition, keys);
 }

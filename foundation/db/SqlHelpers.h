@@ -14,11 +14,14 @@
 #include "CDatabase.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 // The statement error box.
 void ShowSqlError(const QString &sql);
 
 int ExecSql(CDatabase *db, const QString &sql);
+// The same with values from outside bound to the "?" marks, in order.
+int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params);
 // As ExecSql; on success `count` is the number of rows the statement
 // changed (0 otherwise).
 int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count);
@@ -59,12 +62,25 @@ int GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
 // copying again changes nothing.
 bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table);
 
-// Copies the rows of a table from one database of the data source into the
-// same table of another that the target lacks, judged by the key columns,
-// or without keys by every column; `condition` is the caller's own
-// "Where ..." limiting the source rows (alias T1). The statement runs on
-// `db`, so that it belongs to a transaction held there, and names the
-// source table's columns, so that a target whose columns stand in another
-// order takes each value into its own column. A second run copies nothing.
-bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table,
-                     const QString &condition, const QStringList &keys);
+// Appends to a table of one database of the data source the rows of the
+// same table of another, over the source table's columns; `condition` is
+// the caller's own "Where ..." limiting the source rows (written on T1).
+// Runs on `db`, whichever database it has current. False when the table is
+// missing in either database or the statement failed (the statement box).
+bool CopyRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table,
+              const QString &condition = QString());
+
+// Copies the rows of a table from the source connection's database into the
+// target connection's database that the target lacks, judged by the key
+// columns, or without keys by every column; `condition` is the caller's own
+// "Where ..." limiting the source rows. A second run copies nothing. Both
+// connections are on the same data source.
+bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
+                     const QStringList &keys);
+// The same between two databases of the data source named, the source rows
+// written on alias T1. The statement runs on `db`, so that it belongs to a
+// transaction held there, and names the source table's columns, so that a
+// target whose columns stand in another order takes each value into its
+// own column.
+bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase,
+                     const QString &table, const QString &condition, const QStringList &keys);

@@ -51,10 +51,12 @@ void SummaryFixture::SetUp()
 {
     ElectricityFixture::SetUp();
     DlFormulaFunction::install(&function);
+    DlSummaryUpload::install(&exchange);
 }
 
 void SummaryFixture::TearDown()
 {
+    DlSummaryUpload::install(nullptr);
     DlFormulaFunction::install(nullptr);
     ElectricityFixture::TearDown();
 }
@@ -110,10 +112,11 @@ std::unique_ptr<CAppDatabase> SummaryFixture::OpenYearDatabase(const QString &na
     return opened;
 }
 
-// Numbers read the same on both engines: 2.50 and 2.5 are one value.
-QString SummaryFixture::Rows(CDatabase *target, const QString &sql)
+// Numbers with decimals read the same on both engines: 2.50 and 2.5 are
+// one value.
+std::string SummaryFixture::Rows(CDatabase *target, const QString &sql)
 {
-    static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^-?\\d+\\.\\d+$"));
     auto rows = target->engine()->query(sql);
     EXPECT_TRUE(rows) << target->engine()->lastError().toStdString() << " in " << sql.toStdString();
     QStringList lines;
@@ -125,5 +128,5 @@ QString SummaryFixture::Rows(CDatabase *target, const QString &sql)
         }
         lines << values.join(u'|');
     }
-    return lines.join(u'\n');
+    return lines.join(u'\n').toStdString();
 }

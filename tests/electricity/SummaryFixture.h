@@ -1,5 +1,5 @@
 // What the tests of the summaries share: the electricity fixture with dl()
-// installed, and a small business office's year
+// and the summary upload installed, and a small business office's year
 // (code tables, one network period, customer versions, fee records and
 // their per-category rows of 2024) written with plain statements, whose
 // counts and sums the tests work out by hand:
@@ -25,9 +25,11 @@
 #pragma once
 
 #include "ElectricityFixture.h"
+#include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/DlReportFunction.h"
 
 #include <memory>
+#include <string>
 
 class SummaryFixture : public ElectricityFixture
 {
@@ -41,7 +43,8 @@ protected:
     // electricity tables, open on a connection of its own.
     std::unique_ptr<CAppDatabase> OpenYearDatabase(const QString &name);
     // The rows of a select, columns joined by "|", rows by "\n".
-    static QString Rows(CDatabase *target, const QString &sql);
+    static std::string Rows(CDatabase *target, const QString &sql);
 
     DlReportFunction function;
+    CDlSumExchange exchange;
 };

@@ -1,0 +1,175 @@
+// Writing the summary upload file, and the work database that writing and
+// accepting share.
+#include "CDlSumExchange.h"
+
+#include "CDlSumFileBox.h"
+#include "CDlSumRow.h"
+#include "core/MessageBox.h"
+#include "db/CCsRecord.h"
+#include "db/CTqMDBBak.h"
+#include "db/SqlHelpers.h"
+#include "electricity/master/CDlDataType.h"
+#include "shell/admin/AppBackupContext.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "util/CFilePathTool.h"
+
+#include <QDir>
+
+namespace {
+
+// The name a file gives its database, whatever the work database was called.
+const QString kReportDbName = QStringLiteral("TqReportMDB");
+constexpr int kProgramNumber = 16;
+// The local parameter file's rows of the last files: item 1 written, item
+// 2 the first accepted.
+constexpr int kLastFolderGroup = 9009;
+constexpr int kLastWritten = 1;
+const QString kLastFolderName = QStringLiteral("用电营业管理数据汇总文件");
+const QString kFileTitle = QStringLiteral("用电营业管理数据汇总文件");
+
+// The tables of the file other than the summary tables, with the rows they
+// take.
+const struct
+{
+    const char *table;
+    const char *condition;
+} kCopiedTables[] = {
+    {"SysTab", ""},   {"SysCsTab", "Where Cs=9130"}, {"DirSheet", ""},  {"Elnet", ""},
+    {"Dlco", ""},     {"Depart", ""},                {"UserClass", ""}, {"ElPriceCl", ""},
+};
+
+} // namespace
+
+QString CDlSumExchange::LastFile(int item)
+{
+    CCsRecord row;
+    CDaoDatabase *local = GetLocalDatabase();
+    return local && CCsRecord(local).Read(kLastFolderGroup, item, row) ? row.m_strCsVal : QString();
+}
+
+void CDlSumExchange::StoreLastFile(int item, const QString &path)
+{
+    CCsRecord store(GetLocalDatabase());
+    CCsRecord row;
+    row.Set(kLastFolderGroup, item, kLastFolderName, path);
+    store.Delete(kLastFolderGroup, item);
+    store.Insert(row);
+}
+
+QString CDlSumExchange::StartFolder(const QString &lastFile)
+{
+    const QString folder = CFilePathTool::GetDirectory(lastFile);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+void CDlSumExchange::GenerateUploadFile()
+{
+    CTqApp *app = GetTqApp();
+    if (!app)
+        return;
+    // The unit name is the operator's text: a separator in it must not lead
+    // the file into another folder.
+    QString unit = app->m_accountDb.GetUnitName();
+    unit.replace(u'/', u'_');
+    const QString extension = app->m_strDataCode + QStringLiteral("rpt");
+    const QString proposed = QStringLiteral("%1/%2%3.%4").arg(StartFolder(LastFile(kLastWritten)), unit, kFileTitle,
+                                                               extension);
+    CDlSumFileBox box(CDlSumFileBox::Save, {extension}, proposed);
+    const QStringList chosen = box.Choose();
+    if (chosen.isEmpty())
+        return;
+    bool checked = false;
+    GenerateUploadFile(chosen.first(), checked);
+    if (checked)
+        StoreLastFile(kLastWritten, chosen.first());
+}
+
+bool CDlSumExchange::GenerateUploadFile(const QString &path, bool &checked)
+{
+    CWaitBox wait;
+    checked = CheckFeeRecords();
+    if (!checked)
+        return false;
+    CDatabase *open = GetAppDatabase();
+    ReportDb report;
+    bool written = false;
+    if (CreateReportDb(report) && CopyTablesToReportDb(open, &report.connection)) {
+        CTqMDBBak archive(&report.connection, AppBackupContext());
+        archive.m_strDatabase = kReportDbName;
+        archive.m_nProgram = kProgramNumber;
+        written = archive.SaveBackup(path);
+    }
+    DropReportDb(report);
+    if (written) {
+        wait.Hide();
+        ShowMessage(QStringLiteral("已成功地生成上报数据文件：%1！").arg(path), MsgButtons::Ok, MsgIcon::Information);
+    }
+    return written;
+}
+
+// The fee records are compared with their per-category rows here, and
+// repaired when the operator agrees, once the fee check is part of the
+// billing layer; until then the records are taken as they are.
+bool CDlSumExchange::CheckFeeRecords()
+{
+    return true;
+}
+
+bool CDlSumExchange::CreateReportDb(ReportDb &db)
+{
+    CTqApp *app = GetTqApp();
+    if (!app || !db.work.Create(GetAppDatabase(), kReportDbName)) {
+        ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    if (!OpenDatabaseByName(db.work.Name(), &db.connection))
+        return false;
+    return app->CreateSystemTables(&db.connection);
+}
+
+void CDlSumExchange::DropReportDb(ReportDb &db)
+{
+    db.connection.Close();
+    if (!db.work.Drop())
+        ShowMessage(QStringLiteral("删除临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
+}
+
+// An office's own summary comes from its fee records; a set that keeps
+// none passes on the summary rows it accepted from its offices.
+bool CDlSumExchange::KeepsFeeRecords(CDatabase *db)
+{
+    return SelectCountLong(db, QStringLiteral("Count(*) From DLDF")) > 0;
+}
+
+bool CDlSumExchange::CopyTablesToReportDb(CDatabase *source, CDatabase *target)
+{
+    const QString from = source->GetDatabaseName();
+    const QString to = target->GetDatabaseName();
+    for (const auto &copied : kCopiedTables) {
+        if (!CopyRows(source, from, to, QLatin1String(copied.table), QLatin1String(copied.condition)))
+            return false;
+    }
+    const bool fromFees = KeepsFeeRecords(source);
+    for (int table = 0; table < 4; ++table) {
+        const bool copied = fromFees ? BuildDlrptFromFees(table, source, target)
+                                     : CopyRows(source, from, to, QStringLiteral("Dlrpt%1").arg(table));
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+// The rows group by the table's code and the office, the office being the
+// first characters of the card-book code.
+bool CDlSumExchange::BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target)
+{
+    const QString office = QStringLiteral("Left(KO,%1)").arg(DlIntParam(DlSystemParams::OfficeLength));
+    const QString codes[] = {office, QStringLiteral("UO"), QStringLiteral("WO"), QStringLiteral("DJCL")};
+    const QString group = codes[table] + u',' + office;
+    const int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
+    CDlSumRow::List rows;
+    if (table != 3 && !CDlSumRow::CountUsers(source, table, group, year, rows))
+        return false;
+    return CDlSumRow::SumFees(source, table, group, rows) && CDlSumRow::InsertIntoDlrpt(table, rows.rows, target);
+}

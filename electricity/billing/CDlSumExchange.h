@@ -1,0 +1,129 @@
+// The summary upload file: an office writes its summary data into one file
+// (command "生成上报汇总数据"), and the office above accepts the files of
+// its offices into its summary tables (command "接受上报汇总数据").
+//
+// The file is the backup archive (CTqMDBBak) of a work database that holds
+// the tables of a year database and, of the open account set: SysTab, the
+// electricity parameters (SysCsTab group 9130), the table periods
+// (DirSheet), the supply network of every period (Elnet), the branch
+// companies, offices, industries and tariff categories, and the summary
+// tables Dlrpt0 to Dlrpt3 (computed from the fee records when the set keeps
+// fee records of its own, CDlSumRow; copied otherwise). The archive names
+// the database "TqReportMDB" and carries program number 16 and the set's
+// year.
+//
+// Each run, writing or accepting a file, has a work database of its own
+// (WorkDatabase) and drops only that one. Accepting reads and checks a file
+// (archive, program, year, code lengths) before it changes anything, asks
+// the operator before it adds the codes the file brings, and then, in one
+// transaction that locks the tables first, adds the missing industries,
+// tariff categories, network periods and nodes, branch companies and
+// offices, deletes every summary row of the file's offices and copies the
+// file's rows: a file takes effect whole or not at all. Codes and names
+// from a file reach the statements bound.
+//
+// The application installs one object (DlSummaryUpload). GUI thread only.
+#pragma once
+
+#include "db/CAppDatabase.h"
+#include "db/WorkDatabase.h"
+#include "electricity/master/DlSummaryUpload.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class CDatabase;
+
+class CDlSumExchange : public DlSummaryUpload
+{
+public:
+    // The commands: the file box, then the work below; the last folder is
+    // remembered in the local parameter file.
+    void GenerateUploadFile() override;
+    void AcceptUploadFiles() override;
+
+    // Writes the upload file to the path; false (after a message) when it
+    // was not written. `checked` tells whether the fee records passed their
+    // check (false: the operator declined the repair; nothing happens).
+    bool GenerateUploadFile(const QString &path, bool &checked);
+    // Accepts the files in order; the files that took effect.
+    QStringList AcceptUploadFiles(const QStringList &paths);
+
+    // Computes the rows of Dlrpt<table> from the source's customer versions
+    // and fee records and inserts them into the target's; false when a
+    // statement failed (the statement box was shown).
+    static bool BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target);
+    // Fills the work database (target) from the open year database.
+    static bool CopyTablesToReportDb(CDatabase *source, CDatabase *target);
+
+    // Code lengths, questions and the changes of one file restored into
+    // `upload`, in one transaction on `open`; false, nothing changed, when
+    // the file is refused or a statement failed.
+    bool CheckAndMergeCodes(CDatabase *upload, CDatabase *open);
+    // The distinct grouping codes of Dlrpt<table> in the upload, cut to
+    // `length` when it is at least 1, appended in code order; how many.
+    static int ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length);
+
+private:
+    // The work database of one run and the connection that fills it,
+    // which is closed before the database is dropped.
+    struct ReportDb
+    {
+        WorkDatabase work;
+        CAppDatabase connection;
+    };
+    // What a file brings that the open set lacks.
+    struct UploadCodes
+    {
+        QStringList userClasses;
+        QStringList priceClasses;
+        QStringList periods;
+        QStringList branches;
+        QStringList offices;
+        // Every office whose summary rows the file replaces.
+        QStringList officeRows;
+    };
+
+    // The last file written (item 1) or first accepted (item 2), as the
+    // local parameter file keeps it; empty when none is kept.
+    static QString LastFile(int item);
+    static void StoreLastFile(int item, const QString &path);
+    // The folder of a last file, or the home folder.
+    static QString StartFolder(const QString &lastFile);
+
+    // Creates the work database with the tables of a year database, open
+    // on its connection; false after "建立临时数据库失败！".
+    static bool CreateReportDb(ReportDb &db);
+    // Closes the connection and drops the work database of this run.
+    static void DropReportDb(ReportDb &db);
+    // The fee records agree with their per-category rows, or the operator
+    // has them repaired.
+    static bool CheckFeeRecords();
+    static bool KeepsFeeRecords(CDatabase *db);
+
+    bool AcceptFile(const QString &path);
+    // The file's code lengths are the open set's; else a message.
+    static bool CheckCodeLengths(CDatabase *upload, CDatabase *open);
+    // Lists the codes the file brings and asks the operator to add them;
+    // false when the operator declines or a select failed.
+    static bool AskForCodes(CDatabase *upload, CDatabase *open, UploadCodes &codes);
+    // The grouping codes of Dlrpt<table> in the upload that the open set's
+    // code table lacks.
+    static bool MissingCodes(CDatabase *upload, CDatabase *open, int table, int length, const QString &codeTable,
+                             QStringList &missing);
+    static bool MissingPeriods(CDatabase *upload, CDatabase *open, QStringList &missing);
+    static bool MergeCodes(CDatabase *upload, CDatabase *open, const UploadCodes &codes);
+    static bool MergeUserClasses(CDatabase *upload, CDatabase *open, const QStringList &codes);
+    static bool MergePriceClasses(CDatabase *upload, CDatabase *open, const QStringList &codes);
+    static bool MergeNetwork(CDatabase *upload, CDatabase *open, const QStringList &periods);
+    static bool MergeBranchCompanies(CDatabase *upload, CDatabase *open, const QStringList &codes);
+    static bool MergeOffices(CDatabase *upload, CDatabase *open, const QStringList &codes);
+    // Inserts the rows of the codes into the open set's code table, each
+    // read from the upload's (code and name alone when it lacks the row);
+    // `accepts` passes over a code the table refuses.
+    static bool InsertCodes(CDatabase *upload, CDatabase *open, const QString &table, const QStringList &columns,
+                            const QStringList &codes, const std::function<bool(const QString &)> &accepts);
+    // Deletes every summary row of the offices, then copies the upload's.
+    static bool CopyDlrptRows(CDatabase *upload, CDatabase *open, const QStringList &offices);
+};

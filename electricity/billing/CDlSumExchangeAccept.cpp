@@ -1,0 +1,318 @@
+// Accepting summary upload files of offices.
+#include "CDlSumExchange.h"
+
+#include "CDlSumFileBox.h"
+#include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
+#include "db/CTqMDBBak.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "electricity/master/DlSystemParams.h"
+#include "shell/admin/AppBackupContext.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CWaitBox.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+constexpr int kLastAccepted = 2;
+// The extension of the files the business offices write; this edition's
+// own files are accepted too.
+const QString kBusinessExtension = QStringLiteral("wxbrpt");
+
+// The tables an acceptance writes, locked first in its transaction.
+const QStringList kWrittenTables = {
+    QStringLiteral("UserClass"), QStringLiteral("ElPriceCl"), QStringLiteral("DirSheet"), QStringLiteral("Elnet"),
+    QStringLiteral("Dlco"),      QStringLiteral("Depart"),    QStringLiteral("Dlrpt0"),   QStringLiteral("Dlrpt1"),
+    QStringLiteral("Dlrpt2"),    QStringLiteral("Dlrpt3"),
+};
+
+// The texts of the first column of a select, in its order.
+bool SelectTexts(CDatabase *db, const QString &sql, QStringList &texts)
+{
+    CTqDbRd rd(0, 0, 1, db);
+    if (!rd.Open(sql))
+        return false;
+    for (; !rd.IsEOF(); rd.MoveNext())
+        texts << rd.m_strValues[0];
+    return rd.GetLastError().isEmpty();
+}
+
+bool AskToAdd(const QStringList &missing, const QString &question)
+{
+    return missing.isEmpty() || ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) == IDYES;
+}
+
+} // namespace
+
+void CDlSumExchange::AcceptUploadFiles()
+{
+    CTqApp *app = GetTqApp();
+    if (!app)
+        return;
+    const QString last = LastFile(kLastAccepted);
+    const QString proposed = last.isEmpty() ? StartFolder(last) + QStringLiteral("/汇总数据") : last;
+    CDlSumFileBox box(CDlSumFileBox::Open, {kBusinessExtension, app->m_strDataCode + QStringLiteral("rpt")},
+                      proposed);
+    const QStringList chosen = box.Choose();
+    if (!chosen.isEmpty() && !AcceptUploadFiles(chosen).isEmpty())
+        StoreLastFile(kLastAccepted, chosen.first());
+}
+
+QStringList CDlSumExchange::AcceptUploadFiles(const QStringList &paths)
+{
+    CWaitBox wait;
+    QStringList loaded;
+    for (const QString &path : paths) {
+        if (AcceptFile(path))
+            loaded << path;
+    }
+    if (!loaded.isEmpty()) {
+        wait.Hide();
+        ShowMessage(QStringLiteral("已成功地从下列上报数据文件中载入数据！\n") + loaded.join(u'\n'), MsgButtons::Ok,
+                    MsgIcon::Information);
+    }
+    return loaded;
+}
+
+// A file of another program or year, or one the operator does not want
+// restored, is passed over without a word; a damaged one is told.
+bool CDlSumExchange::AcceptFile(const QString &path)
+{
+    ReportDb upload;
+    bool accepted = false;
+    if (CreateReportDb(upload)) {
+        CTqMDBBak archive(&upload.connection, AppBackupContext());
+        accepted = archive.LoadBackup(path, 2) && CheckAndMergeCodes(&upload.connection, GetAppDatabase());
+    }
+    DropReportDb(upload);
+    return accepted;
+}
+
+bool CDlSumExchange::CheckAndMergeCodes(CDatabase *upload, CDatabase *open)
+{
+    UploadCodes codes;
+    if (!CheckCodeLengths(upload, open) || !AskForCodes(upload, open, codes))
+        return false;
+    // The embedded engine attaches another database when a statement first
+    // names it, which it cannot do inside a transaction: the upload is
+    // named before.
+    if (!open->engine()->tableExists(QStringLiteral("Dlrpt0"), upload->GetDatabaseName()))
+        return false;
+    ScopedTransaction transaction(open);
+    if (!transaction.LockTables(kWrittenTables))
+        return false;
+    return transaction.Finish(MergeCodes(upload, open, codes) && CopyDlrptRows(upload, open, codes.officeRows));
+}
+
+bool CDlSumExchange::CheckCodeLengths(CDatabase *upload, CDatabase *open)
+{
+    static const struct
+    {
+        int index;
+        const char *message;
+    } lengths[] = {
+        {DlSystemParams::SubstationLength, "上报报表数据的变电站代码长度为：%1，不能载入该数据！"},
+        {DlSystemParams::LineLength, "上报报表数据的线路代码长度为：%1，不能载入该数据！"},
+        {DlSystemParams::TransformerLength, "上报报表数据的变压器代码长度为：%1，不能载入该数据！"},
+        {DlSystemParams::OfficeLength, "上报报表数据的营业机构代码长度为：%1，不能载入该数据！"},
+        {DlSystemParams::IndustryLength, "上报报表数据的用电行业代码长度为：%1，不能载入该数据！"},
+        {DlSystemParams::BranchLength, "上报报表数据的分公司码长度为：%1，不能载入该数据！"},
+    };
+    DlSystemParams sent;
+    sent.Load(upload);
+    DlSystemParams own;
+    own.Load(open);
+    for (const auto &length : lengths) {
+        const int value = sent.ints.value(length.index);
+        if (value != own.ints.value(length.index)) {
+            ShowMessage(QString::fromUtf8(length.message).arg(value), MsgButtons::Ok, MsgIcon::Stop);
+            return false;
+        }
+    }
+    return true;
+}
+
+int CDlSumExchange::ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length)
+{
+    const QString code = length >= 1 ? QStringLiteral("Left(KNO,%1)").arg(length) : QStringLiteral("KNO");
+    SelectTexts(upload, QStringLiteral("Select distinct %1 From Dlrpt%2 Order By 1").arg(code).arg(table), codes);
+    return int(codes.size());
+}
+
+// An empty grouping code (customers without an industry, say) names no
+// code to add.
+bool CDlSumExchange::MissingCodes(CDatabase *upload, CDatabase *open, int table, int length,
+                                  const QString &codeTable, QStringList &missing)
+{
+    QStringList sent;
+    QStringList own;
+    ListUploadCodes(table, sent, upload, length);
+    if (!SelectTexts(open, QStringLiteral("Select KNO From ") + codeTable, own))
+        return false;
+    const QSet<QString> known(own.cbegin(), own.cend());
+    for (const QString &code : std::as_const(sent)) {
+        if (!code.isEmpty() && !known.contains(code))
+            missing << code;
+    }
+    return true;
+}
+
+bool CDlSumExchange::MissingPeriods(CDatabase *upload, CDatabase *open, QStringList &missing)
+{
+    QStringList sent;
+    QStringList own;
+    const QString sql = QStringLiteral("Select T From DirSheet Where Cl='0' Order By T");
+    if (!SelectTexts(upload, sql, sent) || !SelectTexts(open, sql, own))
+        return false;
+    for (const QString &period : std::as_const(sent)) {
+        if (!own.contains(period))
+            missing << period;
+    }
+    return true;
+}
+
+bool CDlSumExchange::AskForCodes(CDatabase *upload, CDatabase *open, UploadCodes &codes)
+{
+    DlSystemParams params;
+    params.Load(open);
+    const int branchLength = params.ints.value(DlSystemParams::BranchLength);
+    if (!MissingCodes(upload, open, 1, 0, QStringLiteral("UserClass"), codes.userClasses)
+        || !AskToAdd(codes.userClasses, QStringLiteral("上报表数据中有用电行业还没登记，此时要加入吗？")))
+        return false;
+    if (!MissingCodes(upload, open, 3, 0, QStringLiteral("ElPriceCl"), codes.priceClasses)
+        || !AskToAdd(codes.priceClasses, QStringLiteral("上报表数据中有些电价类别还没登记，此时要加入吗？")))
+        return false;
+    if (!MissingPeriods(upload, open, codes.periods)
+        || !AskToAdd(codes.periods, QStringLiteral("需要处理上报数据的网络节点表，处理吗？")))
+        return false;
+    if (!MissingCodes(upload, open, 0, branchLength, QStringLiteral("Dlco"), codes.branches)
+        || !AskToAdd(codes.branches, QStringLiteral("上报表数据的分公司还没登记，此时要加入吗？")))
+        return false;
+    if (!MissingCodes(upload, open, 0, 0, QStringLiteral("Depart"), codes.offices)
+        || !AskToAdd(codes.offices, QStringLiteral("上报表数据的营业机构还没登记，此时要加入吗？")))
+        return false;
+    QStringList selects;
+    for (int table = 0; table < 4; ++table)
+        selects << QStringLiteral("Select KO From Dlrpt%1").arg(table);
+    selects << QStringLiteral("Select KNO From Dlrpt0");
+    return SelectTexts(upload, selects.join(QLatin1String(" Union ")) + QStringLiteral(" Order By 1"),
+                       codes.officeRows);
+}
+
+// Offices come after their branch companies, whose existence an office
+// needs.
+bool CDlSumExchange::MergeCodes(CDatabase *upload, CDatabase *open, const UploadCodes &codes)
+{
+    return MergeUserClasses(upload, open, codes.userClasses) && MergePriceClasses(upload, open, codes.priceClasses)
+        && MergeNetwork(upload, open, codes.periods) && MergeBranchCompanies(upload, open, codes.branches)
+        && MergeOffices(upload, open, codes.offices);
+}
+
+bool CDlSumExchange::InsertCodes(CDatabase *upload, CDatabase *open, const QString &table,
+                                 const QStringList &columns, const QStringList &codes,
+                                 const std::function<bool(const QString &)> &accepts)
+{
+    const QString select = QStringLiteral("Select %1 From %2 Where KNO=?").arg(columns.join(u','), table);
+    const QString insert = QStringLiteral("Insert Into %1(%2) Values(?%3)")
+                               .arg(table, columns.join(u','), QStringLiteral(",?").repeated(columns.size() - 1));
+    for (const QString &code : codes) {
+        if (accepts && !accepts(code))
+            continue;
+        CTqDbRd rd(0, 0, int(columns.size()), upload);
+        if (!rd.Open(select, {code}))
+            return false;
+        QVariantList values{code};
+        for (qsizetype i = 1; i < columns.size(); ++i)
+            values << (rd.IsEOF() ? QString() : rd.m_strValues[i]);
+        if (!ExecSql(open, insert, values))
+            return false;
+    }
+    return true;
+}
+
+bool CDlSumExchange::MergeUserClasses(CDatabase *upload, CDatabase *open, const QStringList &codes)
+{
+    return InsertCodes(upload, open, QStringLiteral("UserClass"), {QStringLiteral("KNO"), QStringLiteral("NA")},
+                       codes, {});
+}
+
+bool CDlSumExchange::MergePriceClasses(CDatabase *upload, CDatabase *open, const QStringList &codes)
+{
+    return InsertCodes(upload, open, QStringLiteral("ElPriceCl"), {QStringLiteral("KNO"), QStringLiteral("NA")},
+                       codes, {});
+}
+
+// Where only one branch company may exist, a second is passed over.
+bool CDlSumExchange::MergeBranchCompanies(CDatabase *upload, CDatabase *open, const QStringList &codes)
+{
+    DlSystemParams params;
+    params.Load(open);
+    const bool single = params.ints.value(DlSystemParams::SingleBranchCompany) == 1;
+    return InsertCodes(upload, open, QStringLiteral("Dlco"), {QStringLiteral("KNO"), QStringLiteral("NA")}, codes,
+                       [&](const QString &) {
+                           return !single || SelectLong(open, QStringLiteral("Select Count(*) From Dlco")) == 0;
+                       });
+}
+
+// An office whose branch company is not there is passed over.
+bool CDlSumExchange::MergeOffices(CDatabase *upload, CDatabase *open, const QStringList &codes)
+{
+    DlSystemParams params;
+    params.Load(open);
+    const int branchLength = params.ints.value(DlSystemParams::BranchLength);
+    const QStringList columns{QStringLiteral("KNO"), QStringLiteral("NA"), QStringLiteral("ADR")};
+    return InsertCodes(upload, open, QStringLiteral("Depart"), columns, codes, [&](const QString &code) {
+        CTqDbRd rd(1, 0, 0, open);
+        return rd.Open(QStringLiteral("Select Count(*) From Dlco Where KNO=?"), {code.left(branchLength)})
+            && !rd.IsEOF() && rd.m_lValues[0] > 0;
+    });
+}
+
+// A new period starts as a copy of the network valid before it, the latest
+// period of the open set that starts earlier; then every node of the file
+// that the open set lacks is added.
+bool CDlSumExchange::MergeNetwork(CDatabase *upload, CDatabase *open, const QStringList &periods)
+{
+    QStringList own;
+    QStringList columns;
+    if (!SelectTexts(open, QStringLiteral("Select T From DirSheet Where Cl='0' Order By T"), own)
+        || GetColumnNames(open, QStringLiteral("Elnet"), columns) == 0)
+        return false;
+    QStringList copied = columns;
+    copied.replaceInStrings(QRegularExpression(QStringLiteral("^T$"), QRegularExpression::CaseInsensitiveOption),
+                            QStringLiteral("CAST(? AS varchar(6))"));
+    const QString copy = QStringLiteral("Insert Into Elnet(%1) Select %2 From Elnet Where T=?")
+                             .arg(columns.join(u','), copied.join(u','));
+    const QString operatorCode = GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorCode() : QString();
+    for (const QString &period : periods) {
+        if (!ExecSql(open, QStringLiteral("Insert Into DirSheet(Cl,T,OPNO) Values('0',?,?)"), {period, operatorCode}))
+            return false;
+        QString base;
+        for (const QString &earlier : std::as_const(own)) {
+            if (earlier < period)
+                base = earlier;
+        }
+        if (!base.isEmpty() && !ExecSql(open, copy, {period, base}))
+            return false;
+    }
+    return CopyMissingRows(open, upload->GetDatabaseName(), open->GetDatabaseName(), QStringLiteral("Elnet"),
+                           QString(), {QStringLiteral("T"), QStringLiteral("KNO")});
+}
+
+bool CDlSumExchange::CopyDlrptRows(CDatabase *upload, CDatabase *open, const QStringList &offices)
+{
+    for (int table = 0; table < 4; ++table) {
+        for (const QString &office : offices) {
+            if (!ExecSql(open, QStringLiteral("Delete From Dlrpt%1 Where KO=?").arg(table), {office}))
+                return false;
+        }
+    }
+    for (int table = 0; table < 4; ++table) {
+        if (!CopyRows(open, upload->GetDatabaseName(), open->GetDatabaseName(), QStringLiteral("Dlrpt%1").arg(table)))
+            return false;
+    }
+    return true;
+}

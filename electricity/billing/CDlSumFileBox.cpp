@@ -1,0 +1,30 @@
+#include "CDlSumFileBox.h"
+
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "toolkit/ModalRunner.h"
+
+#include <QFileInfo>
+
+CDlSumFileBox::CDlSumFileBox(Mode mode, const QStringList &extensions, const QString &proposedPath, QWidget *parent)
+    : QFileDialog(parent ? parent : (GetTqApp() ? GetTqApp()->MainFrame() : nullptr)), m_mode(mode)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(mode == Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    setFileMode(mode == Open ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    setNameFilter(QStringLiteral("用电营业管理数据汇总文件(%1)").arg(patterns.join(u' ')));
+    setDefaultSuffix(extensions.value(0));
+    const QFileInfo proposed(proposedPath);
+    setDirectory(proposed.absolutePath());
+    selectFile(proposed.fileName());
+}
+
+QStringList CDlSumFileBox::Choose()
+{
+    if (ModalRunner::current()->Run(*this) != QDialog::Accepted)
+        return {};
+    return selectedFiles();
+}
