@@ -10,6 +10,7 @@ CDlSumFileBox::CDlSumFileBox(Mode mode, const QStringList &extensions, const QSt
     : QFileDialog(parent ? parent : (GetTqApp() ? GetTqApp()->MainFrame() : nullptr)), m_mode(mode)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    setWindowTitle(mode == Open ? QStringLiteral("接受上报汇总数据") : QStringLiteral("生成上报汇总数据"));
     setAcceptMode(mode == Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(mode == Open ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
     QStringList patterns;

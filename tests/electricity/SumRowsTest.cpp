@@ -74,24 +74,8 @@ protected:
 TEST_F(SumRowsDb, OfficeAndTariffTablesFromTheFeeRecords)
 {
     build();
-    EXPECT_EQ(Rows(db(), QStringLiteral("Select KO,KNO,MT,T2,v1,v10,v11,v12,v20,v51,v72,v90 From Dlrpt0 "
-                                        "Order By KO,KNO,MT,T2")),
-              std::string("01|01|202312|202401|0|0|0|0|1|20|10|0\n"
-                             "01|01|202401||1|1|0|0|0|0|0|0\n"
-                             "01|01|202402||1|0|0|0|0|0|0|0\n"
-                             "01|01|202402|202403|0|0|0|0|1|180|90|90\n"
-                             "01|01|202403||2|1|0|0|1|100|50.25|0\n"
-                             "01|01|202403|202402|0|0|0|0|1|10|5|0\n"
-                             "01|01|202403|202403|0|0|0|0|1|200|100.1|100.1\n"
-                             "02|02|202401||1|0|0|0|0|0|0|0\n"
-                             "02|02|202402||2|1|0|1|0|0|0|0\n"
-                             "02|02|202403||1|0|1|0|0|0|0|0\n"
-                             "02|02|202403|202404|0|0|0|0|1|60|30|0"));
-    EXPECT_EQ(Rows(db(), QStringLiteral("Select KO,KNO,MT,T2,v20,v51,v72 From Dlrpt3 Order By KO,KNO,MT,T2")),
-              std::string("01|01|202403||1|40|20\n"
-                             "01|01|202403|202403|1|200|100.1\n"
-                             "01|02|202403||1|60|30.25\n"
-                             "02|03|202403|202404|1|60|30"));
+    EXPECT_EQ(Rows(db(), kOfficeRows), kOfficeRowsByHand);
+    EXPECT_EQ(Rows(db(), kTariffRows), kTariffRowsByHand);
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From Dlrpt2 Where KNO='010102' And MT='202403' And T2=''")), 1);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 

@@ -1,5 +1,7 @@
 #include "SummaryFixture.h"
 
+#include "store/DataSourceList.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -104,12 +106,31 @@ void SummaryFixture::FillBusinessYear(CDatabase *target)
 
 std::unique_ptr<CAppDatabase> SummaryFixture::OpenYearDatabase(const QString &name)
 {
+    return OpenYearDatabase(source, name);
+}
+
+std::unique_ptr<CAppDatabase> SummaryFixture::OpenYearDatabase(const TestDataSource &on, const QString &name)
+{
     auto opened = std::make_unique<CAppDatabase>();
-    EXPECT_TRUE(YearDatabaseFixture::create(source, name, name.right(4).toInt()));
-    EXPECT_TRUE(OpenDatabaseByName(name, opened.get()));
+    EXPECT_TRUE(YearDatabaseFixture::create(on, name, name.right(4).toInt()));
+    EXPECT_TRUE(opened->Open(on.source(), name));
     for (const auto &each : app.Modules())
         each->PrepareTables(opened.get());
     return opened;
+}
+
+void SummaryFixture::OpenAccountSet(const TestDataSource &on, const QString &name)
+{
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), on.source()));
+    app.m_dsnInfo.m_strUser = on.user();
+    app.m_dsnInfo.m_strDatabase = name;
+    ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, name, QStringLiteral("101"), false));
+    ASSERT_TRUE(ExecSql(db(), QStringLiteral("Delete From PWR Where OPNO='101'")));
+    ASSERT_TRUE(ExecSql(db(), QStringLiteral("Insert Into PWR Values('101','0062')")));
+    ASSERT_TRUE(ExecSql(db(), QStringLiteral("Insert Into PWR Values('101','0063')")));
+    app.m_accountDb.LoadRights();
+    module()->SetDefaultParams();
+    module()->LoadParams(db());
 }
 
 // Numbers with decimals read the same on both engines: 2.50 and 2.5 are

@@ -39,11 +39,38 @@ protected:
 
     // Writes the business office's year into the database.
     static void FillBusinessYear(CDatabase *target);
-    // A year database of the fixture's data source with the system and
-    // electricity tables, open on a connection of its own.
+    // A year database of the data source (the fixture's when none is given)
+    // with the system and electricity tables, open on a connection of its
+    // own.
     std::unique_ptr<CAppDatabase> OpenYearDatabase(const QString &name);
+    std::unique_ptr<CAppDatabase> OpenYearDatabase(const TestDataSource &on, const QString &name);
+    // Makes the year database of the data source the application's open
+    // account set, operator 101 logged in with every right.
+    void OpenAccountSet(const TestDataSource &on, const QString &name);
     // The rows of a select, columns joined by "|", rows by "\n".
     static std::string Rows(CDatabase *target, const QString &sql);
+
+    // The office and tariff summary rows of the business office's year,
+    // worked out by hand.
+    static inline const QString kOfficeRows = QStringLiteral(
+        "Select KO,KNO,MT,T2,v1,v10,v11,v12,v20,v51,v72,v90 From Dlrpt0 Order By KO,KNO,MT,T2");
+    static inline const std::string kOfficeRowsByHand = "01|01|202312|202401|0|0|0|0|1|20|10|0\n"
+                                                        "01|01|202401||1|1|0|0|0|0|0|0\n"
+                                                        "01|01|202402||1|0|0|0|0|0|0|0\n"
+                                                        "01|01|202402|202403|0|0|0|0|1|180|90|90\n"
+                                                        "01|01|202403||2|1|0|0|1|100|50.25|0\n"
+                                                        "01|01|202403|202402|0|0|0|0|1|10|5|0\n"
+                                                        "01|01|202403|202403|0|0|0|0|1|200|100.1|100.1\n"
+                                                        "02|02|202401||1|0|0|0|0|0|0|0\n"
+                                                        "02|02|202402||2|1|0|1|0|0|0|0\n"
+                                                        "02|02|202403||1|0|1|0|0|0|0|0\n"
+                                                        "02|02|202403|202404|0|0|0|0|1|60|30|0";
+    static inline const QString kTariffRows =
+        QStringLiteral("Select KO,KNO,MT,T2,v20,v51,v72 From Dlrpt3 Order By KO,KNO,MT,T2");
+    static inline const std::string kTariffRowsByHand = "01|01|202403||1|40|20\n"
+                                                        "01|01|202403|202403|1|200|100.1\n"
+                                                        "01|02|202403||1|60|30.25\n"
+                                                        "02|03|202403|202404|1|60|30";
 
     DlReportFunction function;
     CDlSumExchange exchange;
