@@ -53,7 +53,7 @@ void CDlSumExchange::AcceptUploadFiles()
     if (!app)
         return;
     const QString last = LastFile(kLastAccepted);
-    const QString proposed = last.isEmpty() ? StartFolder(last) + QStringLiteral("/汇总数据") : last;
+    const QString proposed = last.isEmpty() ? StartFolder(last) : last;
     CDlSumFileBox box(CDlSumFileBox::Open, {kBusinessExtension, app->m_strDataCode + QStringLiteral("rpt")},
                       proposed);
     const QStringList chosen = box.Choose();

@@ -19,6 +19,10 @@ CDlSumFileBox::CDlSumFileBox(Mode mode, const QStringList &extensions, const QSt
     setNameFilter(QStringLiteral("用电营业管理数据汇总文件(%1)").arg(patterns.join(u' ')));
     setDefaultSuffix(extensions.value(0));
     const QFileInfo proposed(proposedPath);
+    if (proposed.isDir()) {
+        setDirectory(proposed.absoluteFilePath());
+        return;
+    }
     setDirectory(proposed.absolutePath());
     selectFile(proposed.fileName());
 }

@@ -2,7 +2,8 @@
 // write (the extension added when none is typed, a question before an
 // existing file is replaced), in Open mode the files to accept, several at
 // once. Files "用电营业管理数据汇总文件(*.<extension>)", the first extension
-// being the one a typed name gets.
+// being the one a typed name gets. The box opens on the proposed file, or
+// in the proposed folder.
 //
 // Choose() runs it through the modal runner (ModalRunner). GUI thread
 // only.
