@@ -4,6 +4,7 @@
 
 #include "CDlSumFileBox.h"
 #include "CDlSumRow.h"
+#include "DlFeeCheck.h"
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
 #include "db/CTqMDBBak.h"
@@ -108,12 +109,9 @@ bool CDlSumExchange::GenerateUploadFile(const QString &path, bool &checked)
     return written;
 }
 
-// The fee records are compared with their per-category rows here, and
-// repaired when the operator agrees, once the fee check is part of the
-// billing layer; until then the records are taken as they are.
 bool CDlSumExchange::CheckFeeRecords()
 {
-    return true;
+    return DlFeeCheck::CheckConsistency(false) != 0;
 }
 
 bool CDlSumExchange::CreateReportDb(ReportDb &db)

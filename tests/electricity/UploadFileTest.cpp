@@ -225,6 +225,26 @@ TEST_F(UploadFileDb, EachRunHasAWorkDatabaseOfItsOwn)
     EXPECT_EQ(messages.count(), 2);
 }
 
+// Fee records that disagree with their per-category rows are offered for
+// repair first; declined, nothing is written.
+TEST_F(UploadFileDb, FeeRecordsAreCheckedFirst)
+{
+    execAll({
+        QStringLiteral("Insert Into KBook(KNO,NA) Values('0101001','一本')"),
+        QStringLiteral("Insert Into DLDF(HO,KO,MT,T1,T2,CCI,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+                       "Values('00000001','0101001','202403','15','','0',0,100.10,0,0,0,0,0,0)"),
+    });
+    messages.queueAnswer(IDNO);
+    const QStringList before = databases();
+    const QString path = folder.filePath(QStringLiteral("declined.wxprpt"));
+    bool checked = true;
+    EXPECT_FALSE(exchange.GenerateUploadFile(path, checked));
+    EXPECT_FALSE(checked);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(databases(), before);
+    EXPECT_EQ(messages.texts(), QStringList{u8("下列用户的电量电费记录和电量电费分类记录有误差：\n00000001-202403\n要修正吗？")});
+}
+
 // The command asks for the file in the folder of the last one, proposes
 // the unit's name, and remembers the file; a cancel writes nothing.
 TEST_F(UploadFileDb, CommandChoosesTheFileAndRemembersIt)
