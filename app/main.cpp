@@ -2,6 +2,7 @@
 #include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/billing/DlReportFunction.h"
+#include "electricity/billing/DlStatisticsDocuments.h"
 #include "electricity/master/CDlReportApp.h"
 #include "ui/QtMessageBoxService.h"
 #include "ui/StartupProbe.h"
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     DlFormulaFunction::install(&dl);
     CDlSumExchange summaryUpload;
     DlSummaryUpload::install(&summaryUpload);
+    DlStatisticsDocuments statistics;
+    DlStatisticsForms::install(&statistics);
     CDlReportApp app;
     int code = 0;
     if (app.InitInstance())

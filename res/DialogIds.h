@@ -101,6 +101,10 @@ constexpr int DataCheckTheme = 798;
 constexpr int SysParam = 948;
 constexpr int SysParamEdit = 949;
 constexpr int TablePeriod = 955;
+// The management reports' open dialog and the conditions of the fee
+// statistics.
+constexpr int DlReportOpen = 994;
+constexpr int DfSumCond = 961;
 
 // The card books: their list and the edit of one.
 constexpr int CardBookList = 963;

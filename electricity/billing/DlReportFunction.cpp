@@ -1,5 +1,7 @@
 #include "DlReportFunction.h"
 
+#include "DlPeriodConditions.h"
+
 #include "db/CTqDbRd.h"
 #include "db/SqlLiteral.h"
 #include "electricity/master/CDlDataType.h"
@@ -21,60 +23,6 @@ const char *const kListColumns[] = {"KO", "UO", "WO", "DJCL"};
 constexpr int kListCount = 4;
 constexpr int kTariffList = 3;
 constexpr int kFirstArgList = 2;
-
-// The month a call is about: "YYYYMM" and its year "YYYY".
-struct Month
-{
-    QString m;
-    QString y;
-};
-
-// Restriction by fee month, by the first letter of the period code.
-QString FeeMonthCondition(QChar letter, const Month &month)
-{
-    switch (letter.unicode()) {
-    case u'M':
-        return QStringLiteral("MT='%1'").arg(month.m);
-    case u'Y':
-        return QStringLiteral("MT<='%1' And Left(MT,4)='%2'").arg(month.m, month.y);
-    case u'L':
-        return QStringLiteral("Left(MT,4)<'%1'").arg(month.y);
-    default:
-        return {};
-    }
-}
-
-// Restriction by settlement month, by the second letter: the fee records
-// keep the settlement date, the summary rows its month.
-QString SettlementCondition(QChar letter, const Month &month, bool summary)
-{
-    const QString t2 = summary ? QStringLiteral("T2") : QStringLiteral("Left(T2,6)");
-    switch (letter.unicode()) {
-    case u'M':
-        return QStringLiteral("%1='%2'").arg(t2, month.m);
-    case u'm':
-        return QStringLiteral("%1<>'%2'").arg(t2, month.m);
-    case u'Y':
-        return QStringLiteral("%1<='%2' And Left(T2,4)='%3'").arg(t2, month.m, month.y);
-    case u'y':
-        return QStringLiteral("(%1>'%2' Or T2='')").arg(t2, month.m);
-    default:
-        return {};
-    }
-}
-
-// The customer versions a count item takes: of the month, or of the year
-// (up to the month for new and changed customers).
-QString UserCountCondition(int item, bool monthForm, const Month &month)
-{
-    if (item == 1) {
-        return monthForm ? QStringLiteral("T0<='%1' And (T1>='%1' Or T1='')").arg(month.m)
-                         : QStringLiteral("Left(T0,4)<='%1' And (Left(T1,4)>='%1' Or T1='')").arg(month.y);
-    }
-    const QString version = item == 10 ? QStringLiteral("BCl=0") : QStringLiteral("BCl>0");
-    return monthForm ? QStringLiteral("T0='%1' And %2").arg(month.m, version)
-                     : QStringLiteral("T0<='%1' And Left(T0,4)='%2' And %3").arg(month.m, month.y, version);
-}
 
 bool IsUserCountItem(int item)
 {
@@ -130,7 +78,8 @@ private:
     QStringList m_lists;
     QString m_database;
     bool m_summary = false;
-    Month m_month;
+    // The month of the call, "YYYYMM".
+    QString m_month;
     QVariantList m_params;
 };
 
@@ -176,8 +125,7 @@ bool DlCall::TakeDatabase(const QString &monthNumber)
     int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
     if (yearText.size() == 4 && IsAllDigits(yearText))
         year = yearText.toInt();
-    m_month.m = QString::number(year * 100 + monthNumber.toInt());
-    m_month.y = m_month.m.left(4);
+    m_month = QString::number(year * 100 + monthNumber.toInt());
     return true;
 }
 
@@ -215,10 +163,11 @@ bool DlCall::BusinessTail(QString &tail)
     QString expression;
     QStringList conditions{QStringLiteral("CCI<'4'")};
     if (userCounts) {
-        conditions << UserCountCondition(m_item, m_period.startsWith(u'M'), m_month);
+        conditions << DlPeriodConditions::UserCount(m_item, m_period.startsWith(u'M'), m_month);
         tail = QStringLiteral("Count(*) From ") + Table(QStringLiteral("UserInfo"));
     } else if (m_item >= 20 && m_period.size() == 2 && FindStatItem(m_item, false, perPart, expression)) {
-        conditions << FeeMonthCondition(m_period[0], m_month) << SettlementCondition(m_period[1], m_month, false);
+        conditions << DlPeriodConditions::FeeMonth(m_period[0], m_month)
+                   << DlPeriodConditions::Settlement(m_period[1], m_month, false);
         conditions.removeAll(QString());
         tail = QStringLiteral("sum(%1) From %2")
                    .arg(expression, Table(perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF")));
@@ -254,10 +203,11 @@ bool DlCall::SummaryTail(QString &tail)
     QString expression;
     QStringList conditions;
     if (m_item >= 1 && m_item < 20 && m_period.size() == 1 && FindStatItem(m_item, true, table == 3, expression)) {
-        conditions << QStringLiteral("MT%1='%2'").arg(m_period[0] == u'Y' ? QStringLiteral("<") : QString(), m_month.m);
+        conditions << QStringLiteral("MT%1='%2'").arg(m_period[0] == u'Y' ? QStringLiteral("<") : QString(), m_month);
     } else if (m_item >= 20 && m_period.size() == 2
                && FindStatItem(m_item, true, !m_lists[kTariffList].isEmpty(), expression)) {
-        conditions << FeeMonthCondition(m_period[0], m_month) << SettlementCondition(m_period[1], m_month, true);
+        conditions << DlPeriodConditions::FeeMonth(m_period[0], m_month)
+                   << DlPeriodConditions::Settlement(m_period[1], m_month, true);
         conditions.removeAll(QString());
     } else {
         return false;

@@ -1,12 +1,13 @@
 // The electricity module as the application registers it: listed once and
-// first, its seven documents, and rights the administration can grant.
+// first, its seven documents and the six fee statistics beside them, and
+// rights the administration can grant.
 #include "ElectricityFixture.h"
 
 #include "forms/CTqDocTemplate.h"
 
 namespace {
 
-TEST(ElectricityModule, IsRegisteredOnceBeforeTheReportModuleWithItsSevenDocuments)
+TEST(ElectricityModule, IsRegisteredOnceBeforeTheReportModuleWithItsDocuments)
 {
     ElectricityApp app;
     app.Prepare();
@@ -20,7 +21,8 @@ TEST(ElectricityModule, IsRegisteredOnceBeforeTheReportModuleWithItsSevenDocumen
         if (form && form->m_nModuleNumber == 14)
             kinds << QString::number(form->m_nFormKind) + u':' + form->m_entries.value(0).sRight;
     }
-    EXPECT_EQ(kinds.join(u' '), QStringLiteral("182:1401 240:1402 241:1403 242:1404 243:1405 244:1406 245:1407"));
+    EXPECT_EQ(kinds.join(u' '), QStringLiteral("182:1401 240:1402 241:1403 242:1404 243:1405 244:1406 245:1407 "
+                                               "184:1402 185:1403 186:1404 187:1405 188:1406 189:1407"));
 
     QStringList codes;
     QStringList names;

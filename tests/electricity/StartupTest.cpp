@@ -74,7 +74,8 @@ TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
         const QList<QAction *> menus = frame->menuBar()->actions();
         ASSERT_EQ(menus.size(), 5) << "the four popups and the settings menu of the selected module";
         EXPECT_EQ(menus[1]->text(), QStringLiteral("设置(&S)"));
-        // The electricity page lists the network table and the six reports.
+        // The electricity page lists the network table, the six reports and
+        // the six fee statistics.
         auto *list = qobject_cast<CTqListCtrl *>(app.Modules().front()->m_pModuleWindow);
         ASSERT_TRUE(list);
         QStringList listed;
@@ -82,7 +83,10 @@ TEST_F(Startup, MainFrameShowsTheModulesAndClosingStoresItsState)
             listed << list->GetItemText(row, 0);
         EXPECT_EQ(listed, (QStringList{"供电网络表", "用电营业管理报表(按营业机构)", "用电营业管理报表(按用电行业)",
                                        "用电营业管理报表(变电站)", "用电营业管理报表(按线路)",
-                                       "用电营业管理报表(按变压器)", "用电营业管理报表(按电价)"}));
+                                       "用电营业管理报表(按变压器)", "用电营业管理报表(按电价)",
+                                       "电量电费统计报表(按卡本)", "电量电费统计报表(按用电行业)",
+                                       "电量电费统计报表(变电站)", "电量电费统计报表(按线路)",
+                                       "电量电费统计报表(按变压器)", "电量电费统计报表(按电价)"}));
         const QImage shot = frame->grab().toImage();
         shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/MainFrame.png"));
 

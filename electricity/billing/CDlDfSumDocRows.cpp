@@ -1,0 +1,201 @@
+// The rows of the fee statistics: merging result rows by grouping code, the
+// subtotals of the upper code levels, and the names of the codes.
+#include "CDlDfSumDoc.h"
+
+#include "db/SqlLiteral.h"
+#include "electricity/master/CDepart.h"
+#include "electricity/master/CDirSheet.h"
+#include "electricity/master/CDlDataType.h"
+#include "electricity/master/CDlco.h"
+#include "electricity/master/CElPriceCl.h"
+#include "electricity/master/CElnet.h"
+#include "electricity/master/CKBook.h"
+#include "electricity/master/CUserClass.h"
+#include "util/NumberText.h"
+
+namespace {
+
+template<class Record>
+QHash<QString, QString> NamesOf(const QList<Record> &records)
+{
+    QHash<QString, QString> names;
+    for (const Record &record : records)
+        names.insert(record.KNO, record.NA);
+    return names;
+}
+
+QString SumText(const QString &a, const QString &b, int decimals)
+{
+    return QString::number(RoundTo(StrToDouble(a), decimals) + RoundTo(StrToDouble(b), decimals), 'f', decimals);
+}
+
+} // namespace
+
+void CDlDfSumDoc::MergeRow(QStringList &row, const QString &flags, const QString &code)
+{
+    row[m_nShownCount] = code;
+    const int codeColumn = GetChosenColumnOrdinal(kCodeField);
+    if (codeColumn >= 0)
+        row[codeColumn] = code;
+    const auto found = m_rowOfCode.constFind(code);
+    if (found == m_rowOfCode.constEnd()) {
+        m_rowOfCode.insert(code, int(m_rows.size()));
+        m_rows.append(row);
+        m_rowFlags.append(flags);
+        return;
+    }
+    QStringList &into = m_rows[*found];
+    for (const StatColumn &column : std::as_const(m_statColumns)) {
+        QString &cell = into[column.shown];
+        const QString &added = row[column.shown];
+        cell = column.money ? SumText(cell, added, 2) : QString::number(StrToInt(cell) + StrToInt(added));
+    }
+}
+
+QList<int> CDlDfSumDoc::LevelLengths() const
+{
+    const int substation = DlIntParam(DlSystemParams::SubstationLength);
+    switch (m_nGroupIndex) {
+    case ByOffice:
+        return {DlIntParam(m_bReport ? DlSystemParams::BranchLength : DlSystemParams::OfficeLength)};
+    case ByLine:
+        return {substation};
+    case ByTransformer:
+        return {substation, substation + DlIntParam(DlSystemParams::LineLength)};
+    default:
+        return {};
+    }
+}
+
+int CDlDfSumDoc::OutermostLength() const
+{
+    switch (m_nGroupIndex) {
+    case ByOffice:
+        return DlIntParam(m_bReport ? DlSystemParams::BranchLength : DlSystemParams::OfficeLength);
+    case ByIndustry:
+        return DlIntParam(DlSystemParams::IndustryLength);
+    case ByTariff:
+        return 2;
+    default:
+        return DlIntParam(DlSystemParams::SubstationLength);
+    }
+}
+
+// Walking up from the last row, each level's running total takes every row
+// and goes in above the first row of its group, the deeper level's before
+// the upper one's, so that the upper subtotal stands on top.
+void CDlDfSumDoc::AddLevelTotals()
+{
+    const QList<int> levels = LevelLengths();
+    const int hidden = m_nShownCount;
+    QStringList blank;
+    QString blankFlags;
+    MakeBlankRow(blank, blankFlags);
+    QList<QStringList> totals(levels.size(), blank);
+    QList<int> summed;
+    for (int shown = 0; shown < m_nShownCount; ++shown) {
+        if (m_columnFacts[m_shownColumns[shown]].kind != CFormColumn::FixedColumn)
+            summed << shown;
+    }
+    for (qsizetype r = m_rows.size() - 1; r >= 0 && !levels.isEmpty(); --r) {
+        for (QStringList &total : totals) {
+            for (const int shown : std::as_const(summed)) {
+                const int decimals = m_columnFacts[m_shownColumns[shown]].maxDecimals;
+                total[shown] = SumText(total[shown], m_rows[r][shown], decimals);
+            }
+        }
+        const QString code = m_rows[r][hidden];
+        for (qsizetype level = levels.size() - 1; level >= 0; --level) {
+            const QString prefix = code.left(levels[level]);
+            if (r > 0 && m_rows[r - 1][hidden].left(levels[level]) == prefix)
+                continue;
+            totals[level][hidden] = prefix;
+            m_rows.insert(r, totals[level]);
+            m_rowFlags.insert(r, blankFlags);
+            totals[level] = blank;
+        }
+    }
+    const int codeColumn = GetChosenColumnOrdinal(kCodeField);
+    if (codeColumn < 0)
+        return;
+    for (QStringList &row : m_rows) {
+        const QString &code = row[hidden];
+        row[codeColumn] = code;
+        for (qsizetype level = levels.size() - 1; level >= 0; --level) {
+            const int length = levels[level];
+            if (length > 0 && length < code.size()) {
+                row[codeColumn] = QString(length, u' ') + code.mid(length);
+                break;
+            }
+        }
+    }
+}
+
+void CDlDfSumDoc::WriteNames(const QHash<QString, QString> &names)
+{
+    const int nameColumn = GetChosenColumnOrdinal(kNameField);
+    if (nameColumn < 0)
+        return;
+    for (QStringList &row : m_rows) {
+        const auto found = names.constFind(row[m_nShownCount]);
+        if (found != names.constEnd())
+            row[nameColumn] = *found;
+    }
+}
+
+void CDlDfSumDoc::GetBranchCoNames()
+{
+    if (m_nGroupIndex != ByOffice || !m_bReport)
+        return;
+    QList<CDlco> list;
+    CDlco::LoadAll(list);
+    WriteNames(NamesOf(list));
+}
+
+void CDlDfSumDoc::GetOfficeNames()
+{
+    if (m_nGroupIndex != ByOffice)
+        return;
+    QList<CDepart> list;
+    CDepart::LoadAll(list);
+    WriteNames(NamesOf(list));
+}
+
+void CDlDfSumDoc::GetCardBookNames()
+{
+    if (m_nGroupIndex != ByOffice || m_bReport)
+        return;
+    QList<CKBook> list;
+    CKBook::LoadByPrefix(QString(), list);
+    WriteNames(NamesOf(list));
+}
+
+void CDlDfSumDoc::GetUserClassNames()
+{
+    if (m_nGroupIndex != ByIndustry)
+        return;
+    QList<CUserClass> list;
+    CUserClass::LoadAll(list);
+    WriteNames(NamesOf(list));
+}
+
+void CDlDfSumDoc::GetNetNodeNames()
+{
+    if (m_nGroupIndex < BySubstation || m_nGroupIndex > ByTransformer)
+        return;
+    CDirSheet period;
+    if (m_strFullMonth.size() != 6 || !period.LoadForMonth(0, m_strFullMonth))
+        return;
+    QList<CElnet> nodes;
+    CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, QStringLiteral("Where T=") + SqlQuote(period.T));
+    WriteNames(NamesOf(nodes));
+}
+
+void CDlDfSumDoc::GetPriceClassNames()
+{
+    if (m_nGroupIndex != ByTariff)
+        return;
+    QList<CElPriceCl> list;
+    CElPriceCl::LoadAll(list);
+    WriteNames(NamesOf(list));
+}

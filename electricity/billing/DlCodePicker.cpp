@@ -1,0 +1,6 @@
+#include "DlCodePicker.h"
+
+bool DlCodePicker::Pick(Kind, CDatabase *, QWidget *, QString &)
+{
+    return false;
+}

@@ -1,0 +1,295 @@
+// The management reports and the fee statistics: which formulas make a
+// statistic column, the reports opened through their templates over the
+// summary rows of the business office's year (SummaryFixture) with the
+// month and office asked for, subtotals by code level and names, and the
+// fee statistics over the fee records themselves with the conditions of
+// their dialog.
+#include "ScopedModalRunner.h"
+#include "SummaryFixture.h"
+#include "TestText.h"
+#include "electricity/billing/CDfSumCondDlg.h"
+#include "electricity/billing/CDlReportDoc.h"
+#include "electricity/billing/CDlReportOpenDlg.h"
+#include "electricity/billing/DlStatisticsDocuments.h"
+#include "forms/CFormDataType.h"
+#include "forms/CTqDocTemplate.h"
+#include "toolkit/dialogs/CCheckEdit.h"
+#include "toolkit/printing/CFormPageSet.h"
+#include "ui/ControlIds.h"
+#include "ui/MdiChildFrame.h"
+#include "ui/View.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace {
+
+TEST(CDlDfSumDoc, StatisticColumnsNameAnItemAndItsPeriod)
+{
+    const QList<int> items{1, 10, 20, 72};
+    const struct
+    {
+        const char *formula;
+        bool statistic;
+        int item;
+        char first, second;
+    } cases[] = {
+        {"M1", true, 1, 'M', 0},      {"Y10", true, 10, 'Y', 0},    {" MM72\r\n", true, 72, 'M', 'M'},
+        {"YM20", true, 20, 'Y', 'M'}, {"AN72", true, 72, 'A', 'N'}, {"Lm20", true, 20, 'L', 'm'},
+        {"M20", false, 0, 0, 0},      {"MM1", false, 0, 0, 0},      {"L1", false, 0, 0, 0},
+        {"MZ20", false, 0, 0, 0},     {"XM20", false, 0, 0, 0},     {"MM30", false, 0, 0, 0},
+        {"1M", false, 0, 0, 0},       {"MM", false, 0, 0, 0},       {"MM7a", false, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        CDlDfSumDoc::StatColumn column;
+        const bool statistic = CDlDfSumDoc::ParseStatFormula(QLatin1String(c.formula), items, column);
+        EXPECT_EQ(statistic, c.statistic) << c.formula;
+        if (!c.statistic || !statistic)
+            continue;
+        EXPECT_EQ(column.item, c.item) << c.formula;
+        EXPECT_EQ(column.money, c.item >= 70) << c.formula;
+        EXPECT_EQ(column.first, QLatin1Char(c.first)) << c.formula;
+        EXPECT_EQ(column.second, c.second ? QChar(QLatin1Char(c.second)) : QChar()) << c.formula;
+    }
+}
+
+class StatisticsDb : public SummaryFixture
+{
+protected:
+    void SetUp() override
+    {
+        SummaryFixture::SetUp();
+        DlStatisticsForms::install(&documents);
+        FillBusinessYear(db());
+        for (int table = 0; table < 4; ++table)
+            ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, db(), db())) << table;
+        CFormPageSet::CreatePageSetTable(db());
+        CFormPageSet::CreateFontTable(db());
+        ASSERT_TRUE(app.OpenLocalDatabase());
+        grant(QStringLiteral("101"), {QStringLiteral("1402"), QStringLiteral("1403"), QStringLiteral("1404"),
+                                      QStringLiteral("1405"), QStringLiteral("1406"), QStringLiteral("1407")});
+    }
+    // Each document goes with the frame of its view.
+    void closeAll()
+    {
+        for (CTqDoc *doc : std::as_const(opened)) {
+            QWidget *frame = doc->views().value(0);
+            while (frame && !qobject_cast<MdiChildFrame *>(frame))
+                frame = frame->parentWidget();
+            delete frame;
+        }
+        opened.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void TearDown() override
+    {
+        closeAll();
+        DlStatisticsForms::install(nullptr);
+        SummaryFixture::TearDown();
+    }
+
+    // The month (1-based) and office the open dialog is given.
+    void answerReport(int month, const QString &office)
+    {
+        runner.Answer<CDlReportOpenDlg>([=, this](CDlReportOpenDlg &dialog) {
+            asked << FindControlAs<QComboBox>(&dialog, CDlReportOpenDlg::IdMonth)->currentText()
+                         + FindControlAs<CCheckEdit>(&dialog, CDlReportOpenDlg::IdOffice)->text();
+            FindControlAs<QComboBox>(&dialog, CDlReportOpenDlg::IdMonth)->setCurrentIndex(month - 1);
+            FindControlAs<CCheckEdit>(&dialog, CDlReportOpenDlg::IdOffice)->setText(office);
+            dialog.OnOK();
+            return dialog.result();
+        });
+    }
+    // The document of the kind's entry opened with data, after the ones
+    // opened before were closed.
+    CDlDfSumDoc *open(int kind)
+    {
+        closeAll();
+        for (CTqDocTemplate *form : CFormDataType::Templates(14)) {
+            if (form->m_nFormKind != kind)
+                continue;
+            CTqDoc *doc = form->OpenForm(form->m_entries.first(), true, false, false);
+            if (doc)
+                opened << doc;
+            return qobject_cast<CDlDfSumDoc *>(doc);
+        }
+        return nullptr;
+    }
+    // Per row: the code column, the name and the cells of the formulas,
+    // joined by "|".
+    static QStringList table(const CDlDfSumDoc *doc, const QStringList &formulas)
+    {
+        QList<int> columns{doc->GetChosenColumnOrdinal(CDlDfSumDoc::kCodeField),
+                           doc->GetChosenColumnOrdinal(CDlDfSumDoc::kNameField)};
+        for (const QString &formula : formulas) {
+            int found = -1;
+            for (int shown = 0; shown < doc->m_nShownCount; ++shown) {
+                if (doc->m_columnFacts[doc->m_shownColumns[shown]].formula == formula)
+                    found = shown;
+            }
+            EXPECT_GE(found, 0) << formula.toStdString();
+            columns << found;
+        }
+        QStringList lines;
+        for (const QStringList &row : doc->Rows()) {
+            QStringList cells;
+            for (const int column : std::as_const(columns))
+                cells << row.value(column);
+            lines << cells.join(u'|');
+        }
+        return lines;
+    }
+
+    DlStatisticsDocuments documents;
+    ScopedModalRunner runner;
+    QStringList asked;
+    QList<CTqDoc *> opened;
+};
+
+const QStringList kReportItems = {QStringLiteral("M1"),   QStringLiteral("M10"),  QStringLiteral("M11"),
+                                  QStringLiteral("MM20"), QStringLiteral("MM51"), QStringLiteral("MM72"),
+                                  QStringLiteral("MM90")};
+
+// Offices under their branch company, this month's counts and the fees
+// settled in it; a second opening starts from the month and office chosen
+// last, and an office restricts every statement.
+TEST_F(StatisticsDb, ReportByOfficeWithBranchSubtotals)
+{
+    answerReport(3, QString());
+    CDlDfSumDoc *doc = open(240);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsReport());
+    EXPECT_EQ(doc->m_form.sFna, u8("电量电费统计报表(按营业机构)"));
+    EXPECT_EQ(doc->m_strFullMonth, QStringLiteral("202403"));
+    EXPECT_EQ(table(doc, kReportItems), QStringList({u8("0|总公司|3|1|1|1|200|100.1|100.1"),
+                                                     u8(" 1|城关所|2|1||1|200|100.1|100.1"),
+                                                     u8(" 2|东乡所|1||1||||")}));
+    EXPECT_EQ(doc->Rows()[1].value(doc->m_nShownCount), QStringLiteral("01")) << "the hidden code";
+
+    answerReport(2, QStringLiteral("02"));
+    doc = open(240);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(asked.last(), u8("03 月"));
+    EXPECT_EQ(table(doc, {QStringLiteral("M1"), QStringLiteral("M12")}),
+              QStringList({u8("0|总公司|2|1"), u8(" 2|东乡所|2|1")}));
+
+    answerReport(2, QStringLiteral("0%"));
+    doc = open(240);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(asked.last(), u8("02 月02"));
+    EXPECT_EQ(doc->Rows().size(), 1) << "a wildcard in the office is a character of the code";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// Substations above their lines above their transformers, each subtotal
+// the sum of its group, codes indented by level and named from the
+// network period of the month.
+TEST_F(StatisticsDb, ReportByTransformerWithTwoLevels)
+{
+    answerReport(3, QString());
+    CDlDfSumDoc *doc = open(244);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(table(doc, kReportItems), QStringList({u8("01|城关变|2|1||1|200|100.1|100.1"),
+                                                     u8("  01|一线|2|1||1|200|100.1|100.1"),
+                                                     u8("    01|1号变|1|||1|200|100.1|100.1"),
+                                                     u8("    02|2号变|1|1|||||"),
+                                                     u8("02|东乡变|1||1||||"),
+                                                     u8("  01|东线|1||1||||"),
+                                                     u8("    01|3号变|1||1||||")}));
+    EXPECT_EQ(doc->OutermostLength(), 2);
+}
+
+// A cancelled dialog opens nothing; no month chosen keeps the dialog open.
+TEST_F(StatisticsDb, OpenDialogNeedsAMonth)
+{
+    runner.Answer<CDlReportOpenDlg>([](CDlReportOpenDlg &dialog) {
+        FindControlAs<QComboBox>(&dialog, CDlReportOpenDlg::IdMonth)->setCurrentIndex(-1);
+        dialog.OnOK();
+        return dialog.result();
+    });
+    EXPECT_EQ(open(241), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList{u8("未选择有效月份！")});
+}
+
+// The conditions dialog as the fee statistics open it.
+void AnswerConditions(ScopedModalRunner &runner, const std::function<void(CDfSumCondDlg &)> &fill)
+{
+    runner.Answer<CDfSumCondDlg>([fill](CDfSumCondDlg &dialog) {
+        fill(dialog);
+        dialog.OnOK();
+        return dialog.result();
+    });
+}
+
+template<class Control>
+Control *Find(const CDfSumCondDlg &dialog, int id)
+{
+    return FindControlAs<Control>(&dialog, id);
+}
+
+// Card books under their offices, counted from the customer versions of
+// the month and summed over its fee records; a card book and a collection
+// method restrict both.
+TEST_F(StatisticsDb, FeeStatisticsByCardBook)
+{
+    AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
+        EXPECT_FALSE(Find<CCheckEdit>(dialog, CDfSumCondDlg::IdTariff)->isEnabled());
+        EXPECT_FALSE(Find<QComboBox>(dialog, CDfSumCondDlg::IdBank)->isEnabled());
+        Find<QComboBox>(dialog, CDfSumCondDlg::IdMonth)->setCurrentIndex(2);
+    });
+    CDlDfSumDoc *doc = open(184);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsReport());
+    const QStringList items = {QStringLiteral("M1"),   QStringLiteral("M10"),  QStringLiteral("M11"),
+                               QStringLiteral("MM30"), QStringLiteral("MM51"), QStringLiteral("MM72")};
+    EXPECT_EQ(table(doc, items), QStringList({u8("01|城关所|2|1||210|200|100.1"), u8("  010||2|1||210|200|100.1"),
+                                              u8("02|东乡所|1||1|||"), u8("  010||1||1|||")}));
+
+    exec(QStringLiteral("Update UserInfo Set DFJS='1' Where HO In ('00000001','00000003')"));
+    AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
+        EXPECT_EQ(Find<QComboBox>(dialog, CDfSumCondDlg::IdMonth)->currentIndex(), 2);
+        Find<CCheckEdit>(dialog, CDfSumCondDlg::IdCardBook)->setText(QStringLiteral("0101"));
+        Find<QComboBox>(dialog, CDfSumCondDlg::IdMethod)->setCurrentIndex(2);
+    });
+    doc = open(184);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(table(doc, items), QStringList({u8("01|城关所|1|||210|200|100.1"), u8("  010||1|||210|200|100.1")}));
+    EXPECT_EQ(doc->Conditions(), QStringList({QStringLiteral("03"), QStringLiteral("0101"), QString(), QString(),
+                                              QString(), QStringLiteral("1"), QString()}));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// By tariff category the figures come from the per-category rows and no
+// customer is counted; the bank counts only for collection by the bank.
+TEST_F(StatisticsDb, FeeStatisticsByTariffCategory)
+{
+    exec(QStringLiteral("Insert Into glBank(KNO,NA) Values('01','工行')"));
+    AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
+        EXPECT_TRUE(Find<CCheckEdit>(dialog, CDfSumCondDlg::IdTariff)->isEnabled());
+        Find<QComboBox>(dialog, CDfSumCondDlg::IdMonth)->setCurrentIndex(2);
+        auto *bank = Find<QComboBox>(dialog, CDfSumCondDlg::IdBank);
+        EXPECT_EQ(bank->count(), 2);
+        bank->setCurrentIndex(1);
+        Find<QComboBox>(dialog, CDfSumCondDlg::IdMethod)->setCurrentIndex(1);
+        EXPECT_FALSE(bank->isEnabled());
+    });
+    CDlDfSumDoc *doc = open(189);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Conditions().mid(5), QStringList({QStringLiteral("0"), QString()}));
+    EXPECT_EQ(table(doc, {QStringLiteral("MM20"), QStringLiteral("MM51"), QStringLiteral("MM72")}),
+              QStringList{QStringLiteral("||||")})
+        << "no customer collects in person: the blank row alone";
+
+    AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
+        Find<QComboBox>(dialog, CDfSumCondDlg::IdMethod)->setCurrentIndex(0);
+        Find<CCheckEdit>(dialog, CDfSumCondDlg::IdTariff)->setText(QStringLiteral("01"));
+    });
+    doc = open(189);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(table(doc, {QStringLiteral("MM20"), QStringLiteral("MM51"), QStringLiteral("MM72")}),
+              QStringList{u8("01|居民|1|200|100.1")});
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+} // namespace
