@@ -7,6 +7,7 @@
 #include "db/SqlLiteral.h"
 #include "electricity/master/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
+#include "text/Gbk.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/NumberText.h"
 #include "util/TextUtil.h"
@@ -195,6 +196,16 @@ void CDlDfSumDoc::BuildDefaultNotes(CFormStruct &form)
         CFormHeadNote note;
         note.Set(n.tail, 0, n.position, true, false, QString::fromUtf8(n.name), QString::fromUtf8(n.text));
         form.m_headNotes.append(note);
+    }
+}
+
+void CDlDfSumDoc::BuildDefaultColumnHeads(CFormStruct &form)
+{
+    CTqDoc::BuildDefaultColumnHeads(form);
+    for (CFormTopWord &block : form.m_topWords) {
+        const int width = m_shownWidths.value(block.nCol1 - 1);
+        if (block.nCol1 == block.nCol2 && Gbk::byteWidth(block.sWords) > width && block.sWords.size() > 1)
+            block.sWords.insert(block.sWords.size() / 2, u'\\');
     }
 }
 

@@ -61,6 +61,9 @@ public:
     void BuildDefaultColumns(CFormStruct &form) override;
     int IsDefaultColumn(const CFormStruct &form, int column) override;
     void BuildDefaultNotes(CFormStruct &form) override;
+    // The column names as heads; a name wider than its column is written
+    // on the two head lines.
+    void BuildDefaultColumnHeads(CFormStruct &form) override;
     bool AskOpenParams(bool withData) override;
     void LoadData() override;
 

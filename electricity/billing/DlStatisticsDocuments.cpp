@@ -1,8 +1,7 @@
 #include "DlStatisticsDocuments.h"
 
+#include "CDlDfSumView.h"
 #include "CDlReportDoc.h"
-
-#include "forms/CFormGridView.h"
 
 CTqDoc *DlStatisticsDocuments::MakeDocument(int formKind)
 {
@@ -15,6 +14,6 @@ CTqDoc *DlStatisticsDocuments::MakeDocument(int formKind)
 
 View *DlStatisticsDocuments::MakeView(Document *document)
 {
-    auto *form = qobject_cast<CTqDoc *>(document);
-    return form ? new CFormGridView(form) : nullptr;
+    auto *statistics = qobject_cast<CDlDfSumDoc *>(document);
+    return statistics ? new CDlDfSumView(statistics) : nullptr;
 }

@@ -4,15 +4,19 @@
 // month and office asked for, subtotals by code level and names, and the
 // fee statistics over the fee records themselves with the conditions of
 // their dialog.
+#include "PrintTestSupport.h"
 #include "ScopedModalRunner.h"
 #include "SummaryFixture.h"
 #include "TestText.h"
 #include "electricity/billing/CDfSumCondDlg.h"
+#include "electricity/billing/CDlDfSumView.h"
 #include "electricity/billing/CDlReportDoc.h"
 #include "electricity/billing/CDlReportOpenDlg.h"
 #include "electricity/billing/DlStatisticsDocuments.h"
 #include "forms/CFormDataType.h"
+#include "forms/CFormHeadNote.h"
 #include "forms/CTqDocTemplate.h"
+#include "res/CommandIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/printing/CFormPageSet.h"
 #include "ui/ControlIds.h"
@@ -70,15 +74,18 @@ protected:
         grant(QStringLiteral("101"), {QStringLiteral("1402"), QStringLiteral("1403"), QStringLiteral("1404"),
                                       QStringLiteral("1405"), QStringLiteral("1406"), QStringLiteral("1407")});
     }
+    static MdiChildFrame *frameOf(const CTqDoc *doc)
+    {
+        QWidget *frame = doc->views().value(0);
+        while (frame && !qobject_cast<MdiChildFrame *>(frame))
+            frame = frame->parentWidget();
+        return qobject_cast<MdiChildFrame *>(frame);
+    }
     // Each document goes with the frame of its view.
     void closeAll()
     {
-        for (CTqDoc *doc : std::as_const(opened)) {
-            QWidget *frame = doc->views().value(0);
-            while (frame && !qobject_cast<MdiChildFrame *>(frame))
-                frame = frame->parentWidget();
-            delete frame;
-        }
+        for (CTqDoc *doc : std::as_const(opened))
+            delete frameOf(doc);
         opened.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -198,6 +205,47 @@ TEST_F(StatisticsDb, ReportByTransformerWithTwoLevels)
                                                      u8("  01|东线|1||1||||"),
                                                      u8("    01|3号变|1||1||||")}));
     EXPECT_EQ(doc->OutermostLength(), 2);
+}
+
+// The totals row takes the substations alone, whose rows hold the sums of
+// their lines; the report prints with its month, names and totals.
+TEST_F(StatisticsDb, ReportByLineShowsAndPrintsItsTotals)
+{
+    answerReport(3, QString());
+    CDlDfSumDoc *doc = open(243);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(table(doc, {QStringLiteral("M1"), QStringLiteral("MM72")}),
+              QStringList({u8("01|城关变|2|100.1"), u8("  01|一线|2|100.1"), u8("02|东乡变|1|"), u8("  01|东线|1|")}));
+    auto *view = qobject_cast<CDlDfSumView *>(doc->views().value(0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->FormFootRowCount(), 1) << "page totals on";
+    QList<double> totals(doc->m_nShownCount, 0.0);
+    for (int row = 0; row < doc->Rows().size(); ++row)
+        view->AddRowToTotals(row, totals);
+    EXPECT_EQ(totals[2], 3.0) << "M1 of the substations only";
+    CFormHeadNote note;
+    note.sNote = u8("报表时间");
+    view->FillNoteText(note);
+    EXPECT_EQ(note.sWords, u8("2024年03月"));
+
+    MdiChildFrame *frame = frameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1000, 420);
+    frame->show();
+    QCoreApplication::processEvents();
+    frame->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ManagementReport.png"));
+
+    ScopedPdfOutput pdf;
+    ASSERT_TRUE(view->executeCommand(Cmd::FilePrint));
+    ASSERT_TRUE(pdf.exists()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext is not installed";
+    SavePagePng(pdf.file(), QStringLiteral("ManagementReport"));
+    // pdftotext spaces the characters of a page as it sees fit.
+    const QString page = PdfText(pdf.file(), 1, 1).remove(u' ');
+    for (const char *text : {"电量电费统计报表(按线路)", "2024年03月", "第1页", "城关变", "一线", "东线", "100.1"})
+        EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
 }
 
 // A cancelled dialog opens nothing; no month chosen keeps the dialog open.
