@@ -61,10 +61,13 @@ CDfSumCondDlg::CDfSumCondDlg(CDatabase *database, int groupingIndex, const QStri
     m_industry = AddCodeRow(grid, 2, QStringLiteral("用电行业："), IdIndustry, IdPickIndustry, DlCodePicker::Industry);
     m_tariff = AddCodeRow(grid, 3, QStringLiteral("电价类别："), IdTariff, IdPickTariff, DlCodePicker::Tariff);
     m_pickTariff = FindControl(limits, IdPickTariff);
-    grid->addWidget(new QLabel(QStringLiteral("&F.收费方式："), limits), 4, 0);
-    grid->addWidget(m_method, 4, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("&H.收费银行："), limits), 5, 0);
-    grid->addWidget(m_bank, 5, 1, 1, 2);
+    const std::pair<const char *, QComboBox *> combos[] = {{"&F.收费方式：", m_method}, {"&H.收费银行：", m_bank}};
+    for (int i = 0; i < 2; ++i) {
+        auto *label = new QLabel(QString::fromUtf8(combos[i].first), limits);
+        label->setBuddy(combos[i].second);
+        grid->addWidget(label, 4 + i, 0);
+        grid->addWidget(combos[i].second, 4 + i, 1, 1, 2);
+    }
     connect(m_method, &QComboBox::currentIndexChanged, this, &CDfSumCondDlg::UpdateBankState);
     auto *months = new QFormLayout;
     months->addRow(QStringLiteral("统计月份："), m_month);

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 CDlReportOpenDlg::CDlReportOpenDlg(const QString &month, const QString &office, QWidget *parent)
@@ -30,7 +31,9 @@ CDlReportOpenDlg::CDlReportOpenDlg(const QString &month, const QString &office, 
     officeRow->addWidget(pick);
     auto *layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("&1.月    份："), m_month);
-    layout->addRow(QStringLiteral("&2.营业机构："), officeRow);
+    auto *officeLabel = new QLabel(QStringLiteral("&2.营业机构："), this);
+    officeLabel->setBuddy(m_office);
+    layout->addRow(officeLabel, officeRow);
     layout->addRow(CreateOkCancelBox(QStringLiteral("&O.打开"), QStringLiteral("&X.取消")));
 }
 

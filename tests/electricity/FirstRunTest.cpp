@@ -9,6 +9,8 @@
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "WindowTextFit.h"
+#include "electricity/billing/CDfSumCondDlg.h"
+#include "electricity/billing/CDlReportOpenDlg.h"
 #include "electricity/master/CBranchCoDlg.h"
 #include "electricity/master/CCodeTableEditDlg.h"
 #include "electricity/master/CDepartDlg.h"
@@ -179,6 +181,9 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
         {"CBusinessMonthDlg", [&] { return new CBusinessMonthDlg(db, account->GetYear()); }},
         {"CCalculatorDlg", [] { return new CCalculatorDlg(true, QStringLiteral("1+2")); }},
         {"CColorPopupDlg", [] { return new CColorPopupDlg(0, 10, 10, 20); }},
+        {"CDfSumCondDlg",
+         [&] { return new CDfSumCondDlg(db, 5, {"03", "0101", "", "", "01", "2", ""}); }},
+        {"CDlReportOpenDlg", [] { return new CDlReportOpenDlg(QStringLiteral("03"), QStringLiteral("01")); }},
         {"CFolderBrowseDlg", [] { return new CFolderBrowseDlg(QDir::homePath()); }},
         {"CFontSetDlg", [&] { return new CFontSetDlg(font, 0, QString()); }},
         {"CHierListDlg", [&] { return new CHierListDlg(4800, 1001, db, 0); }},

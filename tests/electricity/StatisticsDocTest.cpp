@@ -281,6 +281,7 @@ Control *Find(const CDfSumCondDlg &dialog, int id)
 // method restrict both.
 TEST_F(StatisticsDb, FeeStatisticsByCardBook)
 {
+    exec(QStringLiteral("Insert Into KBook(KNO,NA) Values('01010','%1')").arg(u8("城关一本")));
     AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
         EXPECT_FALSE(Find<CCheckEdit>(dialog, CDfSumCondDlg::IdTariff)->isEnabled());
         EXPECT_FALSE(Find<QComboBox>(dialog, CDfSumCondDlg::IdBank)->isEnabled());
@@ -291,8 +292,14 @@ TEST_F(StatisticsDb, FeeStatisticsByCardBook)
     EXPECT_FALSE(doc->IsReport());
     const QStringList items = {QStringLiteral("M1"),   QStringLiteral("M10"),  QStringLiteral("M11"),
                                QStringLiteral("MM30"), QStringLiteral("MM51"), QStringLiteral("MM72")};
-    EXPECT_EQ(table(doc, items), QStringList({u8("01|城关所|2|1||210|200|100.1"), u8("  010||2|1||210|200|100.1"),
+    EXPECT_EQ(table(doc, items), QStringList({u8("01|城关所|2|1||210|200|100.1"), u8("  010|城关一本|2|1||210|200|100.1"),
                                               u8("02|东乡所|1||1|||"), u8("  010||1||1|||")}));
+    MdiChildFrame *frame = frameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1000, 360);
+    frame->show();
+    QCoreApplication::processEvents();
+    frame->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/FeeStatistics.png"));
 
     exec(QStringLiteral("Update UserInfo Set DFJS='1' Where HO In ('00000001','00000003')"));
     AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
@@ -302,7 +309,7 @@ TEST_F(StatisticsDb, FeeStatisticsByCardBook)
     });
     doc = open(184);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(table(doc, items), QStringList({u8("01|城关所|1|||210|200|100.1"), u8("  010||1|||210|200|100.1")}));
+    EXPECT_EQ(table(doc, items), QStringList({u8("01|城关所|1|||210|200|100.1"), u8("  010|城关一本|1|||210|200|100.1")}));
     EXPECT_EQ(doc->Conditions(), QStringList({QStringLiteral("03"), QStringLiteral("0101"), QString(), QString(),
                                               QString(), QStringLiteral("1"), QString()}));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
