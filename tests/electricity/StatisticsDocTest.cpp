@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -58,19 +59,22 @@ TEST(CDlDfSumDoc, StatisticColumnsNameAnItemAndItsPeriod)
     }
 }
 
-class StatisticsDb : public SummaryFixture
+// The statistics documents installed, the form tables of the open year,
+// and the operator allowed to open every report.
+class StatisticsFixture : public SummaryFixture
 {
 protected:
     void SetUp() override
     {
         SummaryFixture::SetUp();
         DlStatisticsForms::install(&documents);
-        FillBusinessYear(db());
-        for (int table = 0; table < 4; ++table)
-            ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, db(), db())) << table;
         CFormPageSet::CreatePageSetTable(db());
         CFormPageSet::CreateFontTable(db());
         ASSERT_TRUE(app.OpenLocalDatabase());
+        grantReports();
+    }
+    void grantReports()
+    {
         grant(QStringLiteral("101"), {QStringLiteral("1402"), QStringLiteral("1403"), QStringLiteral("1404"),
                                       QStringLiteral("1405"), QStringLiteral("1406"), QStringLiteral("1407")});
     }
@@ -152,6 +156,20 @@ protected:
     ScopedModalRunner runner;
     QStringList asked;
     QList<CTqDoc *> opened;
+};
+
+// The business office's year in the open year database, and its summary
+// rows computed there.
+class StatisticsDb : public StatisticsFixture
+{
+protected:
+    void SetUp() override
+    {
+        StatisticsFixture::SetUp();
+        FillBusinessYear(db());
+        for (int table = 0; table < 4; ++table)
+            ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, db(), db())) << table;
+    }
 };
 
 const QStringList kReportItems = {QStringLiteral("M1"),   QStringLiteral("M10"),  QStringLiteral("M11"),
@@ -245,6 +263,46 @@ TEST_F(StatisticsDb, ReportByLineShowsAndPrintsItsTotals)
     // pdftotext spaces the characters of a page as it sees fit.
     const QString page = PdfText(pdf.file(), 1, 1).remove(u' ');
     for (const char *text : {"电量电费统计报表(按线路)", "2024年03月", "第1页", "城关变", "一线", "东线", "100.1"})
+        EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
+}
+
+class MainJobDb : public StatisticsFixture
+{
+};
+
+// An office writes its upload file after the fee check; the summary site
+// (on the other engine when PostgreSQL is under test) accepts it, and its
+// management report by office shows the office's figures and prints them.
+TEST_F(MainJobDb, AnAcceptedOfficeFileFillsTheReport)
+{
+    const TestDataSource office(TestDataSource::usesPostgres() ? TestDataSource::Engine::Sqlite
+                                                               : TestDataSource::Engine::UnderTest);
+    const QString set = QStringLiteral("wxp00022024");
+    FillBusinessYear(OpenYearDatabase(office, set).get());
+    OpenAccountSet(office, set);
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("office.wxprpt"));
+    bool checked = false;
+    ASSERT_TRUE(exchange.GenerateUploadFile(path, checked));
+    EXPECT_TRUE(checked);
+
+    OpenAccountSet(source, kYear);
+    grantReports();
+    messages.clear();
+    ASSERT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+    answerReport(3, QString());
+    CDlDfSumDoc *doc = open(240);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(table(doc, kReportItems), QStringList({u8("0|总公司|3|1|1|1|200|100.1|100.1"),
+                                                     u8(" 1|城关所|2|1||1|200|100.1|100.1"),
+                                                     u8(" 2|东乡所|1||1||||")}));
+    ScopedPdfOutput pdf;
+    ASSERT_TRUE(doc->views().value(0)->executeCommand(Cmd::FilePrint));
+    ASSERT_TRUE(pdf.exists());
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString page = PdfText(pdf.file(), 1, 1).remove(u' ');
+    for (const char *text : {"电量电费统计报表(按营业机构)", "2024年03月", "总公司", "城关所", "东乡所"})
         EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
 }
 
