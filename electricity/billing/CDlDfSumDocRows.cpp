@@ -24,6 +24,15 @@ QHash<QString, QString> NamesOf(const QList<Record> &records)
     return names;
 }
 
+// The names of every code of a code table.
+template<class Record>
+QHash<QString, QString> AllNames()
+{
+    QList<Record> list;
+    Record::LoadAll(list);
+    return NamesOf(list);
+}
+
 QString SumText(const QString &a, const QString &b, int decimals)
 {
     return QString::number(RoundTo(StrToDouble(a), decimals) + RoundTo(StrToDouble(b), decimals), 'f', decimals);
@@ -145,20 +154,14 @@ void CDlDfSumDoc::WriteNames(const QHash<QString, QString> &names)
 
 void CDlDfSumDoc::GetBranchCoNames()
 {
-    if (m_nGroupIndex != ByOffice || !m_bReport)
-        return;
-    QList<CDlco> list;
-    CDlco::LoadAll(list);
-    WriteNames(NamesOf(list));
+    if (m_nGroupIndex == ByOffice && m_bReport)
+        WriteNames(AllNames<CDlco>());
 }
 
 void CDlDfSumDoc::GetOfficeNames()
 {
-    if (m_nGroupIndex != ByOffice)
-        return;
-    QList<CDepart> list;
-    CDepart::LoadAll(list);
-    WriteNames(NamesOf(list));
+    if (m_nGroupIndex == ByOffice)
+        WriteNames(AllNames<CDepart>());
 }
 
 void CDlDfSumDoc::GetCardBookNames()
@@ -172,11 +175,8 @@ void CDlDfSumDoc::GetCardBookNames()
 
 void CDlDfSumDoc::GetUserClassNames()
 {
-    if (m_nGroupIndex != ByIndustry)
-        return;
-    QList<CUserClass> list;
-    CUserClass::LoadAll(list);
-    WriteNames(NamesOf(list));
+    if (m_nGroupIndex == ByIndustry)
+        WriteNames(AllNames<CUserClass>());
 }
 
 void CDlDfSumDoc::GetNetNodeNames()
@@ -193,9 +193,6 @@ void CDlDfSumDoc::GetNetNodeNames()
 
 void CDlDfSumDoc::GetPriceClassNames()
 {
-    if (m_nGroupIndex != ByTariff)
-        return;
-    QList<CElPriceCl> list;
-    CElPriceCl::LoadAll(list);
-    WriteNames(NamesOf(list));
+    if (m_nGroupIndex == ByTariff)
+        WriteNames(AllNames<CElPriceCl>());
 }
