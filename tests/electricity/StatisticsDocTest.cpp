@@ -266,6 +266,23 @@ TEST_F(StatisticsDb, ReportByLineShowsAndPrintsItsTotals)
         EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
 }
 
+// Columns of two period codes are filled by two statements whose rows meet
+// in the row of their code.
+TEST_F(StatisticsDb, SumsOfTwoPeriodsShareTheRowOfTheirCode)
+{
+    answerReport(3, QStringLiteral("01"));
+    CDlDfSumDoc *doc = open(240);
+    ASSERT_NE(doc, nullptr);
+    for (CTqDoc::ColumnFacts &facts : doc->m_columnFacts) {
+        if (facts.formula == QLatin1String("MM90"))
+            facts.formula = QStringLiteral("YM72");
+    }
+    doc->LoadData();
+    EXPECT_EQ(table(doc, {QStringLiteral("MM72"), QStringLiteral("YM72")}),
+              QStringList({u8("0|总公司|100.10|190.10"), u8(" 1|城关所|100.10|190.10")}))
+        << "the fees of February and March settled in March";
+}
+
 class MainJobDb : public StatisticsFixture
 {
 };
