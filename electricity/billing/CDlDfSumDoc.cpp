@@ -65,9 +65,13 @@ QString CDlDfSumDoc::FullMonthOf(const QString &month) const
     return QString::number(year) + month;
 }
 
+// The month reaches the statements written out, so a stored list that
+// holds anything but a month of the year starts again from January.
 void CDlDfSumDoc::SetConditions(const QStringList &conditions)
 {
-    m_strMonth = conditions.value(0);
+    const QString month = conditions.value(0);
+    const bool isMonth = month.size() == 2 && IsAllDigits(month) && month.toInt() >= 1 && month.toInt() <= 12;
+    m_strMonth = isMonth ? month : QStringLiteral("01");
     m_strCardBook = conditions.value(1);
     m_strIndustry = conditions.value(2);
     m_strNode = conditions.value(3);
@@ -75,31 +79,34 @@ void CDlDfSumDoc::SetConditions(const QStringList &conditions)
     m_strMethod = conditions.value(5);
     m_strBank = conditions.value(6);
     m_strFullMonth = FullMonthOf(m_strMonth);
+    m_strGroupBy = GroupingExpression();
+    BuildFilters();
+}
+
+QString CDlDfSumDoc::GroupingExpression() const
+{
     const int substation = DlIntParam(DlSystemParams::SubstationLength);
-    const int line = DlIntParam(DlSystemParams::LineLength);
-    const QString code = m_bReport ? QStringLiteral("KNO") : QStringLiteral("WO");
+    const QString node = m_bReport ? QStringLiteral("KNO") : QStringLiteral("WO");
     switch (m_nGroupIndex) {
     case ByOffice:
-        m_strGroupBy = m_bReport ? QStringLiteral("KNO")
-                                 : QStringLiteral("Left(KO,%1)").arg(DlIntParam(DlSystemParams::OfficeLength)
-                                                                    + DlIntParam(DlSystemParams::AccountBookLength));
-        break;
+        return m_bReport ? QStringLiteral("KNO")
+                         : QStringLiteral("Left(KO,%1)").arg(DlIntParam(DlSystemParams::OfficeLength)
+                                                            + DlIntParam(DlSystemParams::AccountBookLength));
     case ByIndustry:
-        m_strGroupBy = m_bReport ? QStringLiteral("KNO") : QStringLiteral("UO");
-        break;
+        return m_bReport ? QStringLiteral("KNO") : QStringLiteral("UO");
     case BySubstation:
-        m_strGroupBy = QStringLiteral("Left(%1,%2)").arg(code).arg(substation);
-        break;
+        return QStringLiteral("Left(%1,%2)").arg(node).arg(substation);
     case ByLine:
-        m_strGroupBy = QStringLiteral("Left(%1,%2)").arg(code).arg(substation + line);
-        break;
+        return QStringLiteral("Left(%1,%2)").arg(node).arg(substation + DlIntParam(DlSystemParams::LineLength));
     case ByTransformer:
-        m_strGroupBy = code;
-        break;
+        return node;
     default:
-        m_strGroupBy = m_bReport ? QStringLiteral("KNO") : QStringLiteral("DJCL");
-        break;
+        return m_bReport ? QStringLiteral("KNO") : QStringLiteral("DJCL");
     }
+}
+
+void CDlDfSumDoc::BuildFilters()
+{
     m_strFilter.clear();
     m_filterParams.clear();
     m_strCollection.clear();

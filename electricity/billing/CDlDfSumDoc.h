@@ -141,5 +141,12 @@ protected:
     QHash<QString, int> m_rowOfCode;
 
 private:
+    // The SQL expression that the rows are grouped by.
+    QString GroupingExpression() const;
+    // The fee statistics' conditions: the code filter and the collection
+    // condition, each with its bound values.
+    void BuildFilters();
+    // The customers of the fee records whose version valid in the record's
+    // month has the chosen collection method (and bank); empty without one.
     QString CustomerCondition(const QString &table) const;
 };

@@ -8,6 +8,7 @@
 #include "ScopedModalRunner.h"
 #include "SummaryFixture.h"
 #include "TestText.h"
+#include "db/CCsRecord.h"
 #include "electricity/billing/CDfSumCondDlg.h"
 #include "electricity/billing/CDlDfSumView.h"
 #include "electricity/billing/CDlReportDoc.h"
@@ -321,6 +322,24 @@ TEST_F(MainJobDb, AnAcceptedOfficeFileFillsTheReport)
     const QString page = PdfText(pdf.file(), 1, 1).remove(u' ');
     for (const char *text : {"电量电费统计报表(按营业机构)", "2024年03月", "总公司", "城关所", "东乡所"})
         EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
+}
+
+// The conditions kept in the local parameter file reach the statements
+// only as a month of the year.
+TEST_F(StatisticsDb, AStoredMonthThatIsNoMonthStartsFromJanuary)
+{
+    ASSERT_TRUE(CCsRecord(GetLocalDatabase())
+                    .WriteNumberedList(CTqDoc::kParamGroup, 241, 0,
+                                       {QStringLiteral("03' Or '1'='1"), QString(), QString(), QString(), QString(),
+                                        QString(), QString()},
+                                       GetLocalDatabase()));
+    runner.Answer<CDlReportOpenDlg>([this](CDlReportOpenDlg &dialog) {
+        asked << FindControlAs<QComboBox>(&dialog, CDlReportOpenDlg::IdMonth)->currentText();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(open(241), nullptr);
+    EXPECT_EQ(asked, QStringList{u8("01 月")});
+    EXPECT_EQ(messages.count(), 0);
 }
 
 // A cancelled dialog opens nothing; no month chosen keeps the dialog open.
