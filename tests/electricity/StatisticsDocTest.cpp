@@ -14,6 +14,9 @@
 #include "electricity/billing/CDlReportDoc.h"
 #include "electricity/billing/CDlReportOpenDlg.h"
 #include "electricity/billing/DlStatisticsDocuments.h"
+#include "electricity/master/CCodeTableList.h"
+#include "electricity/master/CDepartDlg.h"
+#include "electricity/master/CUserClassDlg.h"
 #include "forms/CFormDataType.h"
 #include "forms/CFormHeadNote.h"
 #include "forms/CTqDocTemplate.h"
@@ -438,6 +441,33 @@ TEST_F(StatisticsDb, FeeStatisticsByTariffCategory)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(table(doc, {QStringLiteral("MM20"), QStringLiteral("MM51"), QStringLiteral("MM72")}),
               QStringList{u8("01|居民|1|200|100.1")});
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// The ">>" and "..." buttons put the code chosen in the list they open
+// into their field.
+TEST_F(StatisticsDb, PickedCodesGoIntoTheirFields)
+{
+    const auto pickSecond = [](CCodeTableDlg &list) {
+        list.List()->SetItemSelected(1, true);
+        list.OnOK();
+        return list.result();
+    };
+    runner.Answer<CDepartDlg>(pickSecond);
+    runner.Answer<CUserClassDlg>(pickSecond);
+    runner.Answer<CDlReportOpenDlg>([this](CDlReportOpenDlg &dialog) {
+        FindControlAs<QPushButton>(&dialog, CDlReportOpenDlg::IdPickOffice)->click();
+        asked << FindControlAs<CCheckEdit>(&dialog, CDlReportOpenDlg::IdOffice)->text();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(open(240), nullptr);
+    runner.Answer<CDfSumCondDlg>([this](CDfSumCondDlg &dialog) {
+        Find<QPushButton>(dialog, CDfSumCondDlg::IdPickIndustry)->click();
+        asked << Find<CCheckEdit>(dialog, CDfSumCondDlg::IdIndustry)->text();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(open(185), nullptr);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("02"), QStringLiteral("02")}));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
