@@ -2,6 +2,7 @@
 // them pass by pass, stepping, stopping at a failing formula, numbers in
 // the cells' decimals; and a child table of the year database filled from
 // its fetch formulas on both engines, written back as one undo step.
+#include "GridImage.h"
 #include "ReportWindowFixture.h"
 #include "ReportYearApp.h"
 #include "ScopedModalRunner.h"
@@ -25,21 +26,13 @@ const QChar kCalcPart(1);
 // (row-major) and no parent text, numbers in two decimals but column B.
 CTqbbData FormulaReport(int rows, int columns, const QStringList &formulas)
 {
-    CTqbbData image;
-    image.nRowNum = rows;
-    image.nColNum = columns;
-    image.m_lineStyles = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {0, 0});
+    CTqbbData image = GridImage(rows, columns);
     for (int i = 0; i < rows * columns; ++i) {
-        image.m_cellTexts.append(QString() + kCalcPart + formulas.value(i));
-        image.m_backColors.append(0xFFFFFF);
-        image.m_aligns.append({1, 0});
-        image.m_spanStarts.append({i % columns, i / columns});
-        image.m_spanEnds.append({i % columns, i / columns});
-        image.m_numFormats.append(i % columns == 1 ? CTqbbData::Pair{-1, 0} : CTqbbData::Pair{2, 2});
+        image.m_cellTexts[i] = QString() + kCalcPart + formulas.value(i);
+        image.m_aligns[i] = {1, 0};
+        if (i % columns != 1)
+            image.m_numFormats[i] = {2, 2};
     }
-    image.m_colWidths = QList<qint32>(columns, 300);
-    image.m_rowHeights = QList<qint32>(rows, 80);
     return image;
 }
 

@@ -1,6 +1,7 @@
 // The grid drawn cell by cell: aligned, spread and merged texts, side
 // lines (thin along the headings, the last row's bottom line, none inside
 // a merged range) and the inverted colours of selected cells.
+#include "GridImage.h"
 #include "report/model/CTqbbDoc.h"
 #include "report/view/CodedTextPainter.h"
 #include "report/view/ReportColors.h"
@@ -20,21 +21,9 @@ constexpr int kCellHeight = 30;
 
 CTqbbData BlankGrid(int rows, int columns)
 {
-    CTqbbData image;
-    image.nRowNum = rows;
-    image.nColNum = columns;
-    image.m_lineStyles = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {0, 0});
-    image.m_lineColors = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {0, 0});
-    for (int i = 0; i < rows * columns; ++i) {
-        image.m_cellTexts.append(QString());
-        image.m_backColors.append(0xFFFFFF);
-        image.m_aligns.append({0, 0});
-        image.m_spanStarts.append({i % columns, i / columns});
-        image.m_spanEnds.append({i % columns, i / columns});
-        image.m_numFormats.append({-1, 0});
-    }
-    image.m_colWidths = QList<qint32>(columns, 264);
-    image.m_rowHeights = QList<qint32>(rows, 80);
+    CTqbbData image = GridImage(rows, columns);
+    image.m_lineStyles.fill({0, 0});
+    image.m_colWidths.fill(264);
     return image;
 }
 
