@@ -10,15 +10,6 @@
 
 namespace {
 
-// The lines of a clipboard text, each ended by a line feed; what follows
-// the last line feed is no line.
-QStringList clipboardLines(const QString &text)
-{
-    QStringList lines = text.split(u'\n');
-    lines.removeLast();
-    return lines;
-}
-
 QString corner(int col, int row)
 {
     return QStringLiteral("(%1,%2)").arg(col).arg(row);
@@ -105,7 +96,7 @@ QString CColumnHeadList::BlocksText(const QList<CFormTopWord> &blocks)
 
 bool CColumnHeadList::ParseBlocks(const QString &text, QList<CFormTopWord> &blocks)
 {
-    const QStringList lines = clipboardLines(text);
+    const QStringList lines = ClipboardLines(text);
     if (lines.isEmpty() || lines.size() % 2 != 0)
         return false;
     QList<CFormTopWord> parsed;

@@ -95,8 +95,7 @@ QString CHeadTailFieldList::NotesText(const QList<CFormHeadNote> &notes)
 
 bool CHeadTailFieldList::ParseNotes(const QString &text, QList<CFormHeadNote> &notes)
 {
-    QStringList lines = text.split(u'\n');
-    lines.removeLast();
+    const QStringList lines = ClipboardLines(text);
     if (lines.isEmpty() || lines.size() % kLinesPerNote != 0)
         return false;
     notes.clear();

@@ -89,3 +89,10 @@ void CPropertiesGrid::PasteAppended(const std::function<int(const QString &)> &a
     if (first >= 0)
         FillAndSelectFrom(first);
 }
+
+QStringList CPropertiesGrid::ClipboardLines(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    lines.removeLast();
+    return lines;
+}

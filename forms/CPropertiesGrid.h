@@ -54,6 +54,9 @@ protected:
     // the text was refused), and the grid selects the appended rows.
     void CopySelected(const std::function<QString(const QList<int> &)> &text);
     void PasteAppended(const std::function<int(const QString &)> &append);
+    // The lines of a clipboard text, each ended by a line feed; what
+    // follows the last line feed is no line.
+    static QStringList ClipboardLines(const QString &text);
 
     bool m_bFilling = false;
 
