@@ -3,7 +3,7 @@
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/billing/DlStatisticsDocuments.h"
-#include "electricity/master/CDlReportApp.h"
+#include "electricity/master/module/CDlReportApp.h"
 #include "ui/QtMessageBoxService.h"
 #include "ui/StartupProbe.h"
 

@@ -8,7 +8,7 @@
 #include "db/SqlHelpers.h"
 #include "db/SystemTables.h"
 #include "electricity/billing/DlFeeCheck.h"
-#include "electricity/master/CDlReportApp.h"
+#include "electricity/master/module/CDlReportApp.h"
 #include "store/DataSourceList.h"
 
 #include <QApplication>

@@ -18,8 +18,8 @@
 #include "db/SystemTables.h"
 #include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/DlReportFunction.h"
-#include "electricity/master/CDlDataType.h"
-#include "electricity/master/CDlReportApp.h"
+#include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CCaculateChild.h"
 #include "store/DataSourceList.h"
 

@@ -6,8 +6,8 @@
 // cost the same since only what shows is drawn.
 #include "db/CDatabase.h"
 #include "db/CTqDbRd.h"
-#include "forms/CForthView.h"
-#include "forms/CTqDoc.h"
+#include "forms/document/CTqDoc.h"
+#include "forms/view/CForthView.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "db/BatchInsert.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
-#include "electricity/master/CDlReportDataType.h"
+#include "electricity/master/module/CDlReportDataType.h"
 
 #include <QVariantList>
 

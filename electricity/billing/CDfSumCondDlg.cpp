@@ -4,8 +4,8 @@
 #include "CDlReportOpenDlg.h"
 
 #include "core/MessageBox.h"
-#include "electricity/master/CDlDataType.h"
-#include "electricity/master/CGlBank.h"
+#include "electricity/master/codes/CGlBank.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "ui/ControlIds.h"

@@ -6,9 +6,9 @@
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "electricity/master/CDirSheet.h"
-#include "electricity/master/CDlDataType.h"
-#include "electricity/master/CElPriceCl.h"
+#include "electricity/master/codes/CElPriceCl.h"
+#include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/network/CDirSheet.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 

@@ -3,7 +3,7 @@
 // upgrade, the card-book move and the fee-record check. The application installs one.
 #pragma once
 
-#include "electricity/master/DlFeeJobs.h"
+#include "electricity/master/module/DlFeeJobs.h"
 
 class CDlDfJobs final : public DlFeeJobs
 {

@@ -5,7 +5,7 @@
 
 #include "db/CTqDbRd.h"
 #include "db/SqlLiteral.h"
-#include "electricity/master/CDlDataType.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "toolkit/dialogs/CWaitBox.h"

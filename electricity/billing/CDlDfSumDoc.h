@@ -21,7 +21,7 @@
 // method, bank. GUI thread only.
 #pragma once
 
-#include "forms/CTqDoc.h"
+#include "forms/document/CTqDoc.h"
 
 #include <QHash>
 #include <QVariantList>

@@ -3,14 +3,14 @@
 #include "CDlDfSumDoc.h"
 
 #include "db/SqlLiteral.h"
-#include "electricity/master/CDepart.h"
-#include "electricity/master/CDirSheet.h"
-#include "electricity/master/CDlDataType.h"
-#include "electricity/master/CDlco.h"
-#include "electricity/master/CElPriceCl.h"
-#include "electricity/master/CElnet.h"
-#include "electricity/master/CKBook.h"
-#include "electricity/master/CUserClass.h"
+#include "electricity/master/cardbooks/CKBook.h"
+#include "electricity/master/codes/CDepart.h"
+#include "electricity/master/codes/CDlco.h"
+#include "electricity/master/codes/CElPriceCl.h"
+#include "electricity/master/codes/CUserClass.h"
+#include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/network/CDirSheet.h"
+#include "electricity/master/network/CElnet.h"
 #include "util/NumberText.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "CDlDfSumDoc.h"
 
-#include "forms/CFormHeadNote.h"
+#include "forms/document/CFormHeadNote.h"
 #include "shell/frame/CTqApp.h"
 
 CDlDfSumView::CDlDfSumView(CDlDfSumDoc *document, QWidget *parent) : CForthView(document, parent) {}

@@ -5,7 +5,7 @@
 // GUI thread only; the document outlives the view.
 #pragma once
 
-#include "forms/CForthView.h"
+#include "forms/view/CForthView.h"
 
 class CDlDfSumDoc;
 

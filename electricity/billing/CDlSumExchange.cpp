@@ -9,7 +9,7 @@
 #include "db/CCsRecord.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
-#include "electricity/master/CDlDataType.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "shell/admin/AppBackupContext.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"

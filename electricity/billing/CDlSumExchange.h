@@ -27,7 +27,7 @@
 
 #include "db/CAppDatabase.h"
 #include "db/WorkDatabase.h"
-#include "electricity/master/DlSummaryUpload.h"
+#include "electricity/master/module/DlSummaryUpload.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 #include "db/CTqMDBBak.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "electricity/master/DlSystemParams.h"
+#include "electricity/master/settings/DlSystemParams.h"
 #include "shell/admin/AppBackupContext.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"

@@ -3,7 +3,7 @@
 #include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "electricity/master/CDlDataType.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "util/NumberText.h"
 
 #include <cmath>

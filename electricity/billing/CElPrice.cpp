@@ -3,7 +3,7 @@
 #include "CUserInfo.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlLiteral.h"
-#include "electricity/master/CDlDataType.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 #include "util/TextUtil.h"

@@ -5,8 +5,8 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "electricity/master/CDlDataType.h"
-#include "electricity/master/DlStatementRunners.h"
+#include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/module/DlStatementRunners.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 

@@ -2,7 +2,7 @@
 // customer record. The application installs one (DlCustomerVersions).
 #pragma once
 
-#include "electricity/master/DlCustomerVersions.h"
+#include "electricity/master/module/DlCustomerVersions.h"
 
 class CUserInfoVersions final : public DlCustomerVersions
 {

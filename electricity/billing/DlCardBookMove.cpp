@@ -4,7 +4,7 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "electricity/master/CDlDataType.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 
 #include <iterator>

@@ -1,10 +1,10 @@
 #include "DlCodePicker.h"
 
-#include "electricity/master/CCardBookListDlg.h"
-#include "electricity/master/CDepartDlg.h"
-#include "electricity/master/CPowerNetworkDlg.h"
-#include "electricity/master/CPriceClassDlg.h"
-#include "electricity/master/CUserClassDlg.h"
+#include "electricity/master/cardbooks/CCardBookListDlg.h"
+#include "electricity/master/codes/CDepartDlg.h"
+#include "electricity/master/codes/CPriceClassDlg.h"
+#include "electricity/master/codes/CUserClassDlg.h"
+#include "electricity/master/network/CPowerNetworkDlg.h"
 #include "res/DialogIds.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "electricity/master/CDlDataType.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 

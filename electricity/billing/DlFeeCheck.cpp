@@ -9,7 +9,7 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "electricity/master/CKBook.h"
+#include "electricity/master/cardbooks/CKBook.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"
 

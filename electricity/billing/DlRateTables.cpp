@@ -1,7 +1,7 @@
 #include "DlRateTables.h"
 
-#include "electricity/master/CDirSheet.h"
-#include "electricity/master/CDlDataType.h"
+#include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/network/CDirSheet.h"
 
 #include <functional>
 

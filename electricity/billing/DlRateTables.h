@@ -12,7 +12,7 @@
 #include "CDnbDl.h"
 #include "CElPrice.h"
 #include "CLLiPercent.h"
-#include "electricity/master/CDnb.h"
+#include "electricity/master/codes/CDnb.h"
 
 class DlRateTables
 {

@@ -4,7 +4,7 @@
 
 #include "db/CTqDbRd.h"
 #include "db/SqlLiteral.h"
-#include "electricity/master/CDlDataType.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "report/model/CCaculateChild.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"

@@ -21,7 +21,7 @@
 // only.
 #pragma once
 
-#include "electricity/master/DlFormulaFunction.h"
+#include "electricity/master/module/DlFormulaFunction.h"
 
 class DlReportFunction final : public DlFormulaFunction
 {

@@ -3,7 +3,7 @@
 // reports, CDlDfSumDoc for the fee statistics, both shown in their view.
 #pragma once
 
-#include "electricity/master/DlStatisticsForms.h"
+#include "electricity/master/module/DlStatisticsForms.h"
 
 class DlStatisticsDocuments final : public DlStatisticsForms
 {

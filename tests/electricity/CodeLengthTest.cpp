@@ -4,7 +4,7 @@
 // leaves codes and length as they were.
 #include "ElectricityFixture.h"
 
-#include "electricity/master/SysParamChange.h"
+#include "electricity/master/settings/SysParamChange.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // reference and merges of two codes, each as a whole or not at all.
 #include "ElectricityFixture.h"
 
-#include "electricity/master/CDepart.h"
-#include "electricity/master/CDlco.h"
-#include "electricity/master/CDnb.h"
-#include "electricity/master/CElPriceCl.h"
-#include "electricity/master/CKBook.h"
-#include "electricity/master/CUserClass.h"
-#include "electricity/master/DlStatementRunners.h"
+#include "electricity/master/cardbooks/CKBook.h"
+#include "electricity/master/codes/CDepart.h"
+#include "electricity/master/codes/CDlco.h"
+#include "electricity/master/codes/CDnb.h"
+#include "electricity/master/codes/CElPriceCl.h"
+#include "electricity/master/codes/CUserClass.h"
+#include "electricity/master/module/DlStatementRunners.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
 #include "ElectricityFixture.h"
 
 #include "db/CTqDbRd.h"
-#include "electricity/master/DlSystemParams.h"
+#include "electricity/master/settings/DlSystemParams.h"
 #include "store/DataSourceList.h"
 
 bool ElectricityFixture::DataSourceListSaved()

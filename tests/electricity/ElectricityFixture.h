@@ -11,8 +11,8 @@
 #include "db/SqlHelpers.h"
 #include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CUserInfoVersions.h"
-#include "electricity/master/CDlDataType.h"
-#include "electricity/master/CDlReportApp.h"
+#include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/module/CDlReportApp.h"
 #include "shell/frame/CTqApp.h"
 
 #include <gtest/gtest.h>

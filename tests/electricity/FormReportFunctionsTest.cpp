@@ -1,8 +1,8 @@
 // The product gives the computed columns of forms the report evaluator:
 // form formulas call the report functions, and an argument reads a cell.
 #include "MessageRecorder.h"
-#include "electricity/master/CDlReportApp.h"
-#include "forms/CFormCaculate.h"
+#include "electricity/master/module/CDlReportApp.h"
+#include "forms/document/CFormCaculate.h"
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbData.h"
 

@@ -3,7 +3,7 @@
 // rights the administration can grant.
 #include "ElectricityFixture.h"
 
-#include "forms/CTqDocTemplate.h"
+#include "forms/document/CTqDocTemplate.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // of an only child, a new code, the copy of a subtree.
 #include "ElectricityFixture.h"
 
-#include "electricity/master/CElnet.h"
+#include "electricity/master/network/CElnet.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // a whole; and the period dialog that drives them.
 #include "ElectricityFixture.h"
 
-#include "electricity/master/CDirSheet.h"
-#include "electricity/master/CTablePeriodDlg.h"
-#include "electricity/master/CTablePeriodList.h"
+#include "electricity/master/network/CDirSheet.h"
+#include "electricity/master/network/CTablePeriodDlg.h"
+#include "electricity/master/network/CTablePeriodList.h"
 #include "res/CommandIds.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 
-#include "electricity/master/CDlReportApp.h"
+#include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDoc.h"
 #include "report/model/CTqbbFileDialog.h"

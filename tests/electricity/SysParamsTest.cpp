@@ -3,8 +3,8 @@
 // table's columns together with the stored count.
 #include "ElectricityFixture.h"
 
-#include "electricity/master/CSysParamEditDlg.h"
-#include "electricity/master/SysParamChange.h"
+#include "electricity/master/settings/CSysParamEditDlg.h"
+#include "electricity/master/settings/SysParamChange.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The column descriptor "name/value type/alignment/total-and-kind/scale/
 // formula": its reading with defaults and its writing.
-#include "forms/CFormColumn.h"
+#include "forms/document/CFormColumn.h"
 
 #include <gtest/gtest.h>
 

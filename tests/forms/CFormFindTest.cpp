@@ -8,7 +8,7 @@
 #include "WindowTextFit.h"
 
 #include "db/CCsRecord.h"
-#include "forms/CFormFindDlg.h"
+#include "forms/view/CFormFindDlg.h"
 #include "res/CommandIds.h"
 #include "ui/ControlIds.h"
 

@@ -3,8 +3,8 @@
 // colours and fonts of the areas and their list, and the defaults.
 #include "MessageRecorder.h"
 #include "TestText.h"
-#include "forms/CFormPageSetupDlg.h"
-#include "forms/CPageFontList.h"
+#include "forms/view/CFormPageSetupDlg.h"
+#include "forms/view/CPageFontList.h"
 #include "toolkit/printing/CFormPageSet.h"
 #include "ui/ControlIds.h"
 

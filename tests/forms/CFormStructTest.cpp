@@ -1,7 +1,7 @@
 // The stored form definition in memory: the page-sum marker of the title,
 // the note rows of a side and the comparison of definitions.
 #include "db/CDatabase.h"
-#include "forms/CFormStruct.h"
+#include "forms/document/CFormStruct.h"
 
 #include <gtest/gtest.h>
 

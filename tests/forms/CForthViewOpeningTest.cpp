@@ -6,9 +6,9 @@
 #include "PrintTestSupport.h"
 #include "StationReportDoc.h"
 
-#include "forms/CFormChildFrm.h"
-#include "forms/CForthView.h"
-#include "forms/CTqDocTemplate.h"
+#include "forms/document/CTqDocTemplate.h"
+#include "forms/view/CFormChildFrm.h"
+#include "forms/view/CForthView.h"
 #include "res/CommandIds.h"
 #include "shell/frame/COutBox.h"
 #include "shell/frame/CTqTemplateBox.h"

@@ -8,11 +8,11 @@
 #include "WindowTextFit.h"
 
 #include "db/CCsRecord.h"
-#include "forms/CSaveAsTextPage1.h"
-#include "forms/CSaveAsTextPage2.h"
-#include "forms/CSaveAsTextPage3.h"
-#include "forms/CSaveAsTextSheet.h"
-#include "forms/CTextColumnList.h"
+#include "forms/properties/CSaveAsTextPage1.h"
+#include "forms/properties/CSaveAsTextPage2.h"
+#include "forms/properties/CSaveAsTextPage3.h"
+#include "forms/properties/CSaveAsTextSheet.h"
+#include "forms/properties/CTextColumnList.h"
 #include "res/CommandIds.h"
 #include "text/Gbk.h"
 

@@ -1,7 +1,7 @@
 // The form document's edit path: cells of the grid and of the notes, and
 // rows resized or shifted, each one step on the undo stack, undone and
 // redone with their notice; modified is the stack's unsaved state.
-#include "forms/CTqDoc.h"
+#include "forms/document/CTqDoc.h"
 #include "MessageRecorder.h"
 
 #include <QUndoStack>

@@ -3,9 +3,9 @@
 // calculation; and a stored form opened, computed and formatted.
 #include "FormDocFixture.h"
 
-#include "forms/CFormCaculate.h"
-#include "forms/FormColumnEvaluator.h"
-#include "forms/FormsHost.h"
+#include "forms/document/CFormCaculate.h"
+#include "forms/document/FormColumnEvaluator.h"
+#include "forms/document/FormsHost.h"
 
 namespace {
 

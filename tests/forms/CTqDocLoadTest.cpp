@@ -5,7 +5,7 @@
 #include "FormDocFixture.h"
 
 #include "db/CCsRecord.h"
-#include "forms/CFormsBeingOpened.h"
+#include "forms/templates/CFormsBeingOpened.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The form document without a database: choosing columns, head blocks,
 // adjacent columns, the shown title, rows, number formatting, and the
 // questions and commands of saving.
-#include "forms/CTqDoc.h"
+#include "forms/document/CTqDoc.h"
 #include "MessageRecorder.h"
 #include "res/CommandIds.h"
 

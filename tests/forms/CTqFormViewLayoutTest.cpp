@@ -3,7 +3,7 @@
 // the client and the free cells of head and foot, the scroll range, and the
 // grid lines a page draws.
 #include "PrintTestSupport.h"
-#include "forms/CTqFormView.h"
+#include "forms/view/CTqFormView.h"
 
 #include <QImage>
 #include <QKeyEvent>

@@ -11,7 +11,7 @@
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
-#include "forms/CTqDoc.h"
+#include "forms/document/CTqDoc.h"
 #include "shell/frame/CTqApp.h"
 #include "store/DataSourceList.h"
 #include "toolkit/printing/CFormPageSet.h"

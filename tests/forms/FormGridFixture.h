@@ -9,8 +9,8 @@
 #pragma once
 
 #include "TestText.h"
-#include "forms/CForthView.h"
-#include "forms/CTqDoc.h"
+#include "forms/document/CTqDoc.h"
+#include "forms/view/CForthView.h"
 #include "toolkit/desktop/ClipboardText.h"
 
 #include <QApplication>

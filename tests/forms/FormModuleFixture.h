@@ -14,7 +14,7 @@
 #include "db/CDatabase.h"
 #include "db/ConnectionSettings.h"
 #include "db/SqlHelpers.h"
-#include "forms/CFormDataType.h"
+#include "forms/templates/CFormDataType.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "store/DataSourceList.h"

@@ -9,12 +9,12 @@
 #include "ScopedModalRunner.h"
 #include "WindowTextFit.h"
 
-#include "forms/CColumnAttrDlg.h"
-#include "forms/CColumnAttrList.h"
-#include "forms/CColumnHeadDlg.h"
-#include "forms/CColumnHeadList.h"
-#include "forms/CHeadTailFieldDlg.h"
-#include "forms/CHeadTailFieldList.h"
+#include "forms/properties/CColumnAttrDlg.h"
+#include "forms/properties/CColumnAttrList.h"
+#include "forms/properties/CColumnHeadDlg.h"
+#include "forms/properties/CColumnHeadList.h"
+#include "forms/properties/CHeadTailFieldDlg.h"
+#include "forms/properties/CHeadTailFieldList.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CSpinButton.h"
 

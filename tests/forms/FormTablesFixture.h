@@ -8,7 +8,7 @@
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
-#include "forms/CFormStruct.h"
+#include "forms/document/CFormStruct.h"
 #include "toolkit/printing/CFormPageSet.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // replacing and its failure, choosing the listed variant of a kind and
 // deleting a form with its page settings.
 #include "FormTablesFixture.h"
-#include "forms/DeleteStoredForm.h"
+#include "forms/templates/DeleteStoredForm.h"
 #include "toolkit/printing/CFormPageSet.h"
 
 #include <functional>

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "TestText.h"
-#include "forms/CFormDataType.h"
-#include "forms/CTqDoc.h"
-#include "forms/CTqDocTemplate.h"
+#include "forms/document/CTqDoc.h"
+#include "forms/document/CTqDocTemplate.h"
+#include "forms/templates/CFormDataType.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "TestText.h"
-#include "forms/CTqDoc.h"
+#include "forms/document/CTqDoc.h"
 
 class StationReportDoc : public CTqDoc
 {

@@ -1,0 +1,63 @@
+#include "CKBook.h"
+
+#include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
+#include "db/SqlLiteral.h"
+#include "electricity/master/module/CDlDataType.h"
+#include "shell/frame/CTqApp.h"
+
+int CKBook::LoadByPrefix(const QString &prefix, QList<CKBook> &list)
+{
+    return LoadAllInto(list, CodeCondition(QStringLiteral("KNO"), prefix));
+}
+
+int CKBook::LoadCodes(QStringList &codes, CDatabase *db)
+{
+    codes.clear();
+    CTqDbRd rd(0, 0, 1, db ? db : GetAppDatabase());
+    for (rd.Open(QStringLiteral("Select KNO From KBook")); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+        codes << rd.m_strValues[0];
+    return int(codes.size());
+}
+
+QString CKBook::NextCode(const QString &officeCode) const
+{
+    return officeCode
+           + NextCodeOf(CodeCondition(QStringLiteral("KNO"), officeCode),
+                        GetDlDataType()->IntParam(DlSystemParams::AccountBookLength));
+}
+
+bool CKBook::IsReferenced(CDatabase *db, const QString &code) const
+{
+    const struct
+    {
+        const char *selection;
+        const char *column;
+        const char *message;
+    } references[] = {{"UserInfo", "KO", "已有此卡本的用户信息！"}, {"CBBook", "BKO", "已有此卡本的抄表单！"}};
+    for (const auto &reference : references) {
+        const QString where = CodeCondition(QLatin1String(reference.column), code);
+        if (AnyRowIn(db, {QLatin1String(reference.selection) + QStringLiteral(" Where ") + where})) {
+            ShowMessage(QString::fromUtf8(reference.message), MsgButtons::Ok, MsgIcon::Stop);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CKBook::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
+{
+    QStringList statements;
+    const struct
+    {
+        const char *table;
+        const char *column;
+    } references[] = {{"UserInfo", "KO"}, {"DLDF", "KO"}, {"DLDFPer", "KO"}, {"CBBook", "BKO"}};
+    for (const auto &reference : references) {
+        const QString column = QLatin1String(reference.column);
+        statements << QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,%4) Where %5")
+                          .arg(QLatin1String(reference.table), column, QString::number(oldCode.size()),
+                               SqlQuote(newCode), CodeCondition(column, oldCode));
+    }
+    return ExecAll(db, statements);
+}

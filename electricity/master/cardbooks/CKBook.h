@@ -1,0 +1,24 @@
+// A card book (卡本): a business-office code followed by the account-book
+// number. Customers' card-book fields and reading books begin with it; a
+// card book still named there cannot be deleted, and a changed code
+// carries over to them.
+#pragma once
+
+#include "electricity/master/codes/CDlCodeRecord.h"
+
+class CKBook : public CDlCodeRecord
+{
+public:
+    // The card books whose code begins with the prefix, in code order.
+    static int LoadByPrefix(const QString &prefix, QList<CKBook> &list);
+    // Every card-book code of the database (the open year database when
+    // null); the list is emptied first.
+    static int LoadCodes(QStringList &codes, CDatabase *db = nullptr);
+    // The office code followed by the next free account-book number.
+    QString NextCode(const QString &officeCode) const;
+
+protected:
+    QString Table() const override { return QStringLiteral("KBook"); }
+    bool IsReferenced(CDatabase *db, const QString &code) const override;
+    bool RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const override;
+};

@@ -1,0 +1,28 @@
+#include "CDlco.h"
+
+#include "CDepart.h"
+#include "electricity/master/module/CDlDataType.h"
+
+QString CDlco::NextCode() const
+{
+    return NextCodeOf(QString(), GetDlDataType()->IntParam(DlSystemParams::BranchLength));
+}
+
+bool CDlco::AcceptsCode(CDatabase *db, bool inserted) const
+{
+    if (!inserted || GetDlDataType()->IntParam(DlSystemParams::SingleBranchCompany) != 1)
+        return true;
+    const int count = Count(db, QStringLiteral("Select Count(*) From Dlco"));
+    return count >= 0 && count <= 1;
+}
+
+bool CDlco::IsReferenced(CDatabase *db, const QString &code) const
+{
+    return AnyRowIn(db, {QStringLiteral("Depart Where ") + CodeCondition(QStringLiteral("KNO"), code)});
+}
+
+bool CDlco::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
+{
+    return ExecAll(db, QStringList{PrefixRewrite(QStringLiteral("Depart"), QStringLiteral("KNO"), oldCode, newCode)}
+                           + CDepart::OfficeRewrites(oldCode, newCode));
+}

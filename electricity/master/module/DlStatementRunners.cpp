@@ -1,0 +1,68 @@
+#include "DlStatementRunners.h"
+
+#include "CDlDataType.h"
+#include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "electricity/master/cardbooks/CKBook.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CWaitBox.h"
+
+#include <functional>
+
+namespace {
+
+QString Slice(const QString &column, const QString &code)
+{
+    return SqlLike(column, SqlLikeEscape(code) + u'%');
+}
+
+bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<QString(const QString &)> &statement)
+{
+    for (const QString &code : codes) {
+        if (!ExecSql(db, statement(code)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ExecPerCardBook(const QString &sql, CDatabase *db, const QStringList *codes)
+{
+    CWaitBox wait;
+    QStringList books;
+    if (codes)
+        books = *codes;
+    else
+        CKBook::LoadCodes(books, db);
+    const QString connector = sql.contains(QLatin1String("Where")) ? QStringLiteral(" And ") : QStringLiteral(" Where ");
+    return RunSlices(db, books, [&](const QString &code) { return sql + connector + Slice(QStringLiteral("KO"), code); });
+}
+
+bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
+{
+    QStringList books;
+    CKBook::LoadCodes(books, GetAppDatabase());
+    return RunSlices(GetAppDatabase(), books,
+                     [&](const QString &code) { return head + u' ' + Slice(QStringLiteral("KO"), code) + tail; });
+}
+
+bool ExecPerAccountPrefix(const QString &sql)
+{
+    QStringList prefixes;
+    LoadAccountPrefixes(prefixes);
+    return RunSlices(GetAppDatabase(), prefixes,
+                     [&](const QString &prefix) { return sql + u' ' + Slice(QStringLiteral("HO"), prefix); });
+}
+
+int LoadAccountPrefixes(QStringList &prefixes)
+{
+    prefixes.clear();
+    const int length = DlIntParam(DlSystemParams::CustomerNumberLength);
+    CTqDbRd rd(0, 0, 1, GetAppDatabase());
+    for (rd.Open(QStringLiteral("Select Distinct Left(HO,%1) From UserInfo").arg(length - 2)); rd.IsOpen() && !rd.IsEOF();
+         rd.MoveNext())
+        prefixes << rd.m_strValues[0];
+    return int(prefixes.size());
+}

@@ -1,0 +1,340 @@
+#include "CDirSheet.h"
+
+#include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "electricity/master/module/DlCustomerVersions.h"
+#include "shell/frame/CTqApp.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "util/DateText.h"
+#include "util/NumberText.h"
+
+#include <QComboBox>
+#include <QDate>
+
+#include <memory>
+
+namespace {
+
+struct Kind
+{
+    const char *table;
+    const char *title;
+    // The columns after T that a new period copies.
+    const char *columns;
+};
+
+const Kind kKindTables[CDirSheet::kKinds] = {
+    {"Elnet", "供电网络表", "KNO,NA,ADR,SPE,RONL,SCC,T0"},
+    {"LLiPercent", "功率因数调整电费比率表", "Dci,LLi,Perc"},
+    {"ElPrice", "电价表", "KNO,CL,PRI"},
+    {"Bh1", "变耗表(按容量)", "RN,RL,FeDl0,FeDl1,CuDl0,CuDl1"},
+    {"Bh2", "变耗表(按用电量)", "RL,CuDl0,CuDl1"},
+    {"DnbDl", "电能表表损表", "KNO,Dl"},
+};
+
+bool IsKind(int kind)
+{
+    return kind >= 0 && kind < CDirSheet::kKinds;
+}
+
+CDatabase *Db()
+{
+    return GetAppDatabase();
+}
+
+QString Operator()
+{
+    return GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorCode() : QString();
+}
+
+int AccountYear()
+{
+    return GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
+}
+
+bool InAccountYear(const QString &month)
+{
+    return ReadLeadingInt(month.left(4)) == AccountYear();
+}
+
+void Stop(const char *text)
+{
+    ShowMessage(QString::fromUtf8(text), MsgButtons::Ok, MsgIcon::Stop);
+}
+
+// Yes to a question about data from the month on.
+bool Agreed(const char *text)
+{
+    return ShowMessage(QString::fromUtf8(text), MsgButtons::YesNo, MsgIcon::Information) == IDYES;
+}
+
+int Count(const QString &sql)
+{
+    return SelectLong(Db(), sql);
+}
+
+QString KindCondition(int kind)
+{
+    return QStringLiteral("Cl=%1").arg(SqlQuote(QString::number(kind)));
+}
+
+// Other periods of the kind that start in the month or later.
+int PeriodsFrom(int kind, const QString &month, const QString &except = QString())
+{
+    QString sql = QStringLiteral("Select Count(*) From DirSheet Where %1 And T>=%2").arg(KindCondition(kind), SqlQuote(month));
+    if (!except.isEmpty())
+        sql += QStringLiteral(" And T<>") + SqlQuote(except);
+    return Count(sql);
+}
+
+QString CopyStatement(int kind, const QString &newMonth, const QString &latestMonth)
+{
+    const QString table = QString::fromLatin1(kKindTables[kind].table);
+    const QString columns = QString::fromLatin1(kKindTables[kind].columns);
+    return QStringLiteral("Insert Into %1(T,%2) Select %3,%2 From %1 Where T=%4")
+        .arg(table, columns, SqlQuote(newMonth), SqlQuote(latestMonth));
+}
+
+void RefuseFailedWrite()
+{
+    Stop("数据操作失败！");
+}
+
+} // namespace
+
+bool CDirSheet::Load(int kind, const QString &month)
+{
+    CTqDbRd rd(0, 0, 2, Db());
+    if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 And T=%2").arg(KindCondition(kind), SqlQuote(month)))
+        || rd.IsEOF())
+        return false;
+    T = rd.m_strValues[0];
+    OPNO = rd.m_strValues[1];
+    return true;
+}
+
+int CDirSheet::LoadAll(int kind, QList<CDirSheet> &periods)
+{
+    CTqDbRd rd(0, 0, 2, Db());
+    if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 Order By T").arg(KindCondition(kind))))
+        return 0;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        CDirSheet period;
+        period.T = rd.m_strValues[0];
+        period.OPNO = rd.m_strValues[1];
+        periods.append(period);
+    }
+    return int(periods.size());
+}
+
+int CDirSheet::FillCombo(int kind, QComboBox *combo)
+{
+    combo->clear();
+    QList<CDirSheet> periods;
+    LoadAll(kind, periods);
+    for (const CDirSheet &period : std::as_const(periods))
+        combo->addItem(period.T + u' ' + period.OPNO);
+    return int(periods.size());
+}
+
+bool CDirSheet::LoadLatest(int kind)
+{
+    QList<CDirSheet> periods;
+    if (LoadAll(kind, periods) == 0)
+        return false;
+    *this = periods.last();
+    return true;
+}
+
+bool CDirSheet::LoadForMonth(int kind, const QString &month)
+{
+    if (month.isEmpty())
+        return LoadLatest(kind);
+    QList<CDirSheet> periods;
+    LoadAll(kind, periods);
+    int valid = 0;
+    while (valid < periods.size() && periods[valid].T <= month)
+        ++valid;
+    if (valid == 0)
+        return false;
+    *this = periods[valid - 1];
+    return true;
+}
+
+bool CDirSheet::Insert(int kind)
+{
+    return Add(kind, false);
+}
+
+bool CDirSheet::InsertWithRows(int kind)
+{
+    return Add(kind, true);
+}
+
+bool CDirSheet::Add(int kind, bool withRows)
+{
+    if (!IsKind(kind))
+        return false;
+    if (!InAccountYear(T)) {
+        Stop("不能增加非本年度对象！");
+        return false;
+    }
+    if (PeriodsFrom(kind, T) > 0) {
+        Stop("此对象作用期内已有该对象，不能增加此对象！");
+        return false;
+    }
+    const QString from = SqlQuote(T);
+    if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=") + from) > 0
+        && !Agreed("源、目标月份间已有新增用户,还要增加吗?！"))
+        return false;
+    if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=") + from) > 0
+        && !Agreed("源、目标月份间已有电量电费记录,还要增加吗?！"))
+        return false;
+    CDirSheet latest;
+    const bool copy = withRows && latest.LoadLatest(kind);
+    std::unique_ptr<CWaitBox> wait(withRows ? new CWaitBox : nullptr);
+
+    ScopedTransaction transaction(Db());
+    if (!transaction.LockTables({QStringLiteral("DirSheet"), KindTable(kind)}))
+        return false;
+    // Another workstation may have added a period since the check.
+    if (PeriodsFrom(kind, T) > 0) {
+        transaction.Finish(false);
+        Stop("此对象作用期内已有该对象，不能增加此对象！");
+        return false;
+    }
+    if (!ExecSql(Db(), QStringLiteral("Insert Into DirSheet(Cl,T,OPNO) Values(%1,%2,%3)")
+                           .arg(SqlQuote(QString::number(kind)), from, SqlQuote(OPNO)))) {
+        transaction.Finish(false);
+        RefuseFailedWrite();
+        return false;
+    }
+    bool ok = true;
+    if (withRows && kind == 0)
+        ok = DlCustomerVersions::current()->SplitAtPeriod(T);
+    if (ok && copy)
+        ok = ExecSql(Db(), CopyStatement(kind, T, latest.T));
+    return transaction.Finish(ok);
+}
+
+void CDirSheet::InsertForCurrentYear(int kind)
+{
+    const int year = QDate::currentDate().year();
+    if (AccountYear() != year) {
+        Stop("不能增加非当前年度对象！");
+        return;
+    }
+    T = QString::number(year) + QStringLiteral("01");
+    OPNO = Operator();
+    Insert(kind);
+}
+
+bool CDirSheet::Update(int kind, const QString &oldMonth)
+{
+    if (!IsKind(kind) || !InAccountYear(T))
+        return false;
+    const QString kindCondition = KindCondition(kind);
+    if (T != oldMonth) {
+        const int foreign = Count(QStringLiteral("Select Count(*) From DirSheet Where %1 And T=%2 And OPNO<>%3")
+                                      .arg(kindCondition, SqlQuote(T), SqlQuote(Operator())));
+        if (foreign > 0) {
+            Stop("不能修改别人处理的对象！");
+            return false;
+        }
+        if (PeriodsFrom(kind, T, oldMonth) > 0) {
+            Stop("目标月份后已该对象，不能从中插入此对象！");
+            return false;
+        }
+        const QString lo = SqlQuote(qMin(T, oldMonth));
+        const QString hi = SqlQuote(qMax(T, oldMonth));
+        if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=%1 And MT<=%2").arg(lo, hi)) > 0
+            && !Agreed("源、目标月份间已有电量电费记录,还要修改吗?！"))
+            return false;
+        if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=%1 And T0<=%2").arg(lo, hi)) > 0
+            && !Agreed("源、目标月份间已有新增用户,还要修改吗?！"))
+            return false;
+    }
+    ScopedTransaction transaction(Db());
+    if (!transaction.LockTables({QStringLiteral("DirSheet"), KindTable(kind)}))
+        return false;
+    if (T != oldMonth && PeriodsFrom(kind, T, oldMonth) > 0) {
+        transaction.Finish(false);
+        Stop("目标月份后已该对象，不能从中插入此对象！");
+        return false;
+    }
+    const bool ok = ExecSql(Db(), QStringLiteral("Update DirSheet Set T=%1,OPNO=%2 Where %3 And T=%4")
+                                      .arg(SqlQuote(T), SqlQuote(OPNO), kindCondition, SqlQuote(oldMonth)))
+                    && (T == oldMonth
+                        || ExecSql(Db(), QStringLiteral("Update %1 Set T=%2 Where T=%3")
+                                             .arg(KindTable(kind), SqlQuote(T), SqlQuote(oldMonth))));
+    if (!transaction.Finish(ok)) {
+        RefuseFailedWrite();
+        return false;
+    }
+    return true;
+}
+
+bool CDirSheet::Delete(int kind, const QString &month)
+{
+    if (!IsKind(kind))
+        return false;
+    if (!InAccountYear(month)) {
+        Stop("非本年度对象，不能删除！");
+        return false;
+    }
+    const QString kindCondition = KindCondition(kind);
+    const QString at = SqlQuote(month);
+    if (SelectString(Db(), QStringLiteral("Select OPNO From DirSheet Where %1 And T=%2").arg(kindCondition, at))
+        != Operator()) {
+        Stop("不能删除别人处理的对象！");
+        return false;
+    }
+    ScopedTransaction transaction(Db());
+    if (!transaction.LockTables({QStringLiteral("DirSheet"), KindTable(kind)}))
+        return false;
+    if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=") + at) > 0) {
+        transaction.Finish(false);
+        Stop("此对象作用期内已有用户信息表审核归档，不能删除此对象！");
+        return false;
+    }
+    if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=") + at) > 0) {
+        transaction.Finish(false);
+        Stop("此对象作用期内已有电量电费记录，不能删除此对象！");
+        return false;
+    }
+    const bool ok =
+        ExecSql(Db(), QStringLiteral("Delete From DirSheet Where %1 And T=%2").arg(kindCondition, at))
+        && ExecSql(Db(), QStringLiteral("Delete From %1 Where T=%2").arg(KindTable(kind), at));
+    if (!transaction.Finish(ok)) {
+        RefuseFailedWrite();
+        return false;
+    }
+    return true;
+}
+
+QString CDirSheet::KindTitle(int kind)
+{
+    return IsKind(kind) ? QString::fromUtf8(kKindTables[kind].title) : QString();
+}
+
+QString CDirSheet::KindTable(int kind)
+{
+    return IsKind(kind) ? QString::fromLatin1(kKindTables[kind].table) : QString();
+}
+
+bool CDirSheet::HasKindRight(int kind)
+{
+    if (kind == 0)
+        return HasRight(QStringLiteral("0051"));
+    if (IsKind(kind))
+        return HasModuleRight(10, QStringLiteral("0%1").arg(kind));
+    return false;
+}
+
+bool CDirSheet::IsAcceptableMonth(const QString &month)
+{
+    return month.size() == 6 && CheckDateText(month + QStringLiteral("01")) == 0 && InAccountYear(month);
+}

@@ -1,0 +1,459 @@
+#include "CElnet.h"
+
+#include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "electricity/master/cardbooks/CKBook.h"
+#include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/module/DlStatementRunners.h"
+#include "toolkit/dialogs/CWaitBox.h"
+#include "util/NumberText.h"
+#include "util/TextUtil.h"
+#include "util/ValidateValue.h"
+
+namespace {
+
+struct Lengths
+{
+    int p1;
+    int p2;
+    int p3;
+    int full() const { return p1 + p2 + p3; }
+};
+
+Lengths CodeLengths()
+{
+    return {DlIntParam(DlSystemParams::SubstationLength), DlIntParam(DlSystemParams::LineLength),
+            DlIntParam(DlSystemParams::TransformerLength)};
+}
+
+// The length of the direct children of a code; -1 below a transformer.
+int ChildLength(int length)
+{
+    const Lengths l = CodeLengths();
+    if (length == 0)
+        return l.p1;
+    if (length <= l.p1)
+        return l.p1 + l.p2;
+    if (length <= l.p1 + l.p2)
+        return l.full();
+    return -1;
+}
+
+// The width of the segment a child adds to a code of that length.
+int ChildSegmentWidth(int length)
+{
+    const Lengths l = CodeLengths();
+    if (length == 0)
+        return l.p1;
+    if (length == l.p1)
+        return l.p2;
+    if (length == l.p1 + l.p2)
+        return l.p3;
+    return 0;
+}
+
+QString CodesFrom(const QString &column, const QString &code)
+{
+    return SqlLike(column, SqlLikeEscape(code) + u'%');
+}
+
+// "<column>='<new>'||substr(<column>,<old length + 1>,30)": the old prefix
+// of a code replaced by the new one.
+QString NewPrefix(const QString &column, const QString &oldCode, const QString &newCode)
+{
+    return QStringLiteral("%1=%2||substr(%1,%3,30)").arg(column, SqlQuote(newCode)).arg(oldCode.size() + 1);
+}
+
+void Tell(bool show, const QString &text)
+{
+    if (show)
+        ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+}
+
+QString Quoted(const QString &code)
+{
+    return QStringLiteral("“") + code + QStringLiteral("”");
+}
+
+const QString kCopyPrefix = QStringLiteral("复件：");
+
+} // namespace
+
+void CElnet::ClearValues()
+{
+    *this = CElnet();
+}
+
+void CElnet::CopyFields(const CElnet &source, bool key)
+{
+    if (key) {
+        T = source.T;
+        KNO = source.KNO;
+        return;
+    }
+    NA = source.NA;
+    ADR = source.ADR;
+    T0 = source.T0;
+    RONL = source.RONL;
+    SPE = source.SPE;
+    SCC = source.SCC;
+}
+
+void CElnet::GetReferences(QStringList &references) const
+{
+    references << QStringLiteral("UserInfo Where ") + CodesFrom(QStringLiteral("WO"), KNO)
+               << QStringLiteral("Dlrpt2 Where ") + CodesFrom(QStringLiteral("KNO"), KNO);
+}
+
+void CElnet::SetFieldSpecs(QList<CFieldSpec> &specs) const
+{
+    const int full = CodeLengths().full();
+    specs.resize(2);
+    specs[0].m_strColumn = QStringLiteral("KNO");
+    specs[0].Set(QStringLiteral("代码"), QStringLiteral("STRING DIGIT"), full, full, 0);
+    specs[1].m_strColumn = QStringLiteral("NA");
+    specs[1].Set(QStringLiteral("名称"), QStringLiteral("MDBSTRING"), 40, 0, 0);
+}
+
+QString CElnet::GetColumnList()
+{
+    return QStringLiteral("RONL,T,KNO,NA,ADR,SPE,SCC,T0");
+}
+
+QString CElnet::GetValueList() const
+{
+    QStringList values{QString::number(RONL)};
+    for (const QString *text : {&T, &KNO, &NA, &ADR, &SPE, &SCC, &T0})
+        values << SqlQuote(*text);
+    return values.join(u',');
+}
+
+QString CElnet::BuildWhere(int kind) const
+{
+    const QString period = QStringLiteral("T=") + SqlQuote(T);
+    switch (kind) {
+    case ThisNode:
+        return QStringLiteral("Where %1 And KNO=%2").arg(period, SqlQuote(KNO));
+    case Subtree:
+        return QStringLiteral("Where (%1 And %2)").arg(period, CodesFrom(QStringLiteral("KNO"), KNO));
+    default:
+        return QStringLiteral("Where %1 And %2 And len(KNO)=%3")
+            .arg(period, CodesFrom(QStringLiteral("KNO"), KNO))
+            .arg(ChildLength(int(KNO.size())));
+    }
+}
+
+int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const QString &where,
+                      const QString &order) const
+{
+    return ReadRows(db, nodes, where.isEmpty() ? BuildWhere(kind) : where, order.isEmpty() ? BuildOrderBy() : order,
+                    QStringLiteral("错误2：\n"));
+}
+
+int CElnet::Load(CDatabase *db, int kind)
+{
+    QList<CElnet> nodes;
+    const int count = ReadRows(db, nodes, BuildWhere(kind), BuildOrderBy(), QStringLiteral("错误1：\n"));
+    if (count > 0)
+        *this = nodes.first();
+    return count;
+}
+
+int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const QString &where, const QString &order,
+                     const QString &errorHeading) const
+{
+    CTqDbRd rd(1, 0, 7, db);
+    rd.SetErrorHeading(errorHeading);
+    if (!rd.Open(QStringLiteral("Select %1 From Elnet %2 %3").arg(GetColumnList(), where, order)))
+        return 0;
+    int count = 0;
+    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        CElnet node;
+        node.RONL = rd.m_lValues[0];
+        QString *texts[] = {&node.T, &node.KNO, &node.NA, &node.ADR, &node.SPE, &node.SCC, &node.T0};
+        for (int i = 0; i < 7; ++i)
+            *texts[i] = rd.m_strValues[i];
+        nodes.append(node);
+    }
+    return count;
+}
+
+bool CElnet::IsReferenced(CDatabase *db) const
+{
+    QStringList references;
+    GetReferences(references);
+    for (const QString &reference : std::as_const(references)) {
+        if (SelectLong(db, QStringLiteral("Select Count(*) From ") + reference) > 0)
+            return true;
+    }
+    return false;
+}
+
+int CElnet::DeleteChecked(CDatabase *db, QString &message) const
+{
+    if (!IsReferenced(db))
+        return 1;
+    message = Quoted(KNO) + QStringLiteral("已被引用，不能删除！");
+    CElnet parent;
+    parent.T = T;
+    parent.KNO = ParentCode(KNO);
+    const int siblings = parent.Load(db, Children);
+    if (siblings <= 0) {
+        message = Quoted(KNO) + QStringLiteral("已不存在！");
+        return 0;
+    }
+    if (siblings > 1)
+        return 0;
+    if (!ParentCode(KNO).isEmpty())
+        return 2;
+    CElnet subtree = *this;
+    return subtree.Load(db, Subtree) > 1 ? 2 : 0;
+}
+
+bool CElnet::Delete(CDatabase *db, bool showMessage)
+{
+    QString message;
+    const int how = DeleteChecked(db, message);
+    if (how == 0) {
+        Tell(showMessage, message);
+        return false;
+    }
+    ScopedTransaction transaction(db);
+    if (how == 1)
+        return transaction.LockTables({QStringLiteral("Elnet")}) && transaction.Finish(DeleteRows(db, Subtree));
+    // The only child gives way to its parent: its subtree hangs below the
+    // parent and what referred to it refers to the parent.
+    if (!LockNetwork(transaction))
+        return false;
+    const CElnet oldNode = *this;
+    KNO = ParentCode(oldNode.KNO);
+    const bool ok = oldNode.DeleteRows(db, ThisNode) && RenameSubtree(db, oldNode) && RenameCode(db, oldNode);
+    if (!transaction.Finish(ok)) {
+        KNO = oldNode.KNO;
+        return false;
+    }
+    return true;
+}
+
+bool CElnet::DeleteRows(CDatabase *db, int kind) const
+{
+    return ExecSql(db, QStringLiteral("Delete From Elnet ") + BuildWhere(kind));
+}
+
+int CElnet::InsertRow(CDatabase *db)
+{
+    if (!ExecSql(db, QStringLiteral("Insert Into Elnet(%1) Values (%2)").arg(GetColumnList(), GetValueList())))
+        return 0;
+    return Load(db, ThisNode);
+}
+
+bool CElnet::LockNetwork(ScopedTransaction &transaction)
+{
+    return transaction.LockTables({QStringLiteral("Elnet"), QStringLiteral("UserInfo"), QStringLiteral("DLDF"),
+                                   QStringLiteral("DLDFPer"), QStringLiteral("Dlrpt2")});
+}
+
+bool CElnet::Insert(CDatabase *db, bool showMessage)
+{
+    if (!Validate(showMessage))
+        return false;
+    ScopedTransaction transaction(db);
+    if (!LockNetwork(transaction))
+        return false;
+    const int inserted = InsertRow(db);
+    if (inserted != 1) {
+        transaction.Finish(false);
+        Tell(showMessage, inserted >= 2 ? QStringLiteral("产生重码，不能插入！")
+                                        : QStringLiteral("插入失败，可能是某些字段不合要求！"));
+        return false;
+    }
+    // A parent's first child takes over the customers, fee records and
+    // node summaries that were attached to the parent.
+    CElnet parent;
+    parent.T = T;
+    parent.KNO = ParentCode(KNO);
+    CElnet children = parent;
+    const bool first = !parent.KNO.isEmpty() && children.Load(db, Children) == 1;
+    return transaction.Finish(!first || RenameCode(db, parent));
+}
+
+bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
+{
+    if (!Validate(showMessage))
+        return false;
+    CElnet old = oldNode;
+    if (old.Load(db, ThisNode) == 0) {
+        Tell(showMessage, QStringLiteral("源对象") + Quoted(oldNode.KNO) + QStringLiteral("已不存在，不能修改！"));
+        return false;
+    }
+    if (old.MaxCodeLength(db) + KNO.size() - old.KNO.size() > CodeLengths().full()) {
+        Tell(showMessage, QStringLiteral("源对象") + Quoted(old.KNO) + QStringLiteral("修改成") + Quoted(KNO)
+                              + QStringLiteral("后代码超长，不能修改！"));
+        return false;
+    }
+    // The subtree would take its own new code as one of its members.
+    if (KNO.size() > old.KNO.size() && KNO.startsWith(old.KNO)) {
+        Tell(showMessage, QStringLiteral("目标代码") + Quoted(KNO) + QStringLiteral("在源对象") + Quoted(old.KNO)
+                              + QStringLiteral("之下，不能修改！"));
+        return false;
+    }
+    const QString duplicate = QStringLiteral("目标代码") + Quoted(KNO) + QStringLiteral("产生重码，不能修改！");
+    ScopedTransaction transaction(db);
+    if (!LockNetwork(transaction))
+        return false;
+    if (!old.DeleteRows(db, ThisNode)) {
+        transaction.Finish(false);
+        return false;
+    }
+    CElnet target = *this;
+    if (target.Load(db, ThisNode) > 0) {
+        transaction.Finish(false);
+        Tell(showMessage, duplicate);
+        return false;
+    }
+    const int inserted = InsertRow(db);
+    if (inserted != 1) {
+        transaction.Finish(false);
+        Tell(showMessage, inserted == 0 ? QStringLiteral("修改失败，可能是某些字段不合要求！") : duplicate);
+        return false;
+    }
+    if (IsSameKey(old))
+        return transaction.Finish(true);
+    return transaction.Finish(RenameSubtree(db, old) && RenameCode(db, old));
+}
+
+bool CElnet::RenameSubtree(CDatabase *db, const CElnet &oldNode) const
+{
+    return ExecSql(db, QStringLiteral("Update Elnet Set %1 %2")
+                           .arg(NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO), oldNode.BuildWhere(Subtree)));
+}
+
+// Customer versions that began before this period and fee records of
+// earlier months keep the old code; node summaries change in every month.
+bool CElnet::RenameCode(CDatabase *db, const CElnet &oldNode) const
+{
+    CWaitBox wait;
+    const QString from = SqlQuote(T);
+    if (!ExecSql(db, QStringLiteral("Update Dlrpt2 Set %1 Where %2")
+                         .arg(NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO),
+                              CodesFrom(QStringLiteral("KNO"), oldNode.KNO))))
+        return false;
+    QStringList books;
+    CKBook::LoadCodes(books, db);
+    const QString wo = CodesFrom(QStringLiteral("WO"), oldNode.KNO);
+    const QString set = NewPrefix(QStringLiteral("WO"), oldNode.KNO, KNO);
+    return ExecPerCardBook(QStringLiteral("Update UserInfo Set %1 Where %2 And (T0>=%3 Or T0='')").arg(set, wo, from),
+                           db, &books)
+           && ExecPerCardBook(QStringLiteral("Update DLDF Set %1 Where MT>=%2 And %3").arg(set, from, wo), db, &books)
+           && ExecPerCardBook(QStringLiteral("Update DLDFPer Set %1 Where MT>=%2 And %3").arg(set, from, wo), db,
+                              &books);
+}
+
+bool CElnet::Validate(bool showMessage) const
+{
+    QList<CFieldSpec> specs;
+    SetFieldSpecs(specs);
+    QString values[] = {KNO, NA};
+    for (QString &value : values)
+        TrimMode(value, 2);
+    for (int i = 0; i < 2; ++i) {
+        const CFieldSpec &spec = specs[i];
+        if (values[i].isEmpty()) {
+            Tell(showMessage, Quoted(spec.m_strCaption) + QStringLiteral("不能为空！"));
+            return false;
+        }
+        if (!ValidateValue(values[i], QString(), 0, spec.m_strKind, spec.m_nP1, spec.m_nP2)) {
+            Tell(showMessage, spec.m_strCaption + QStringLiteral(" ：") + Quoted(values[i]) + QStringLiteral("不合适！"));
+            return false;
+        }
+    }
+    return true;
+}
+
+int CElnet::MaxCodeLength(CDatabase *db) const
+{
+    return SelectLong(db, QStringLiteral("Select Max(len(KNO)) From Elnet ") + BuildWhere(Subtree));
+}
+
+QString CElnet::NextCode(CDatabase *db) const
+{
+    CTqDbRd rd(2, 0, 0, db);
+    rd.Open(QStringLiteral("Select Count(*),Max(cast(substr(rtrim(KNO),%1,20) As INT)) From Elnet ")
+                .arg(KNO.size() + 1)
+            + BuildWhere(Children));
+    const int greatest = rd.IsEOF() || rd.m_lValues[0] == 0 ? 0 : rd.m_lValues[1];
+    QString segment;
+    IntToZeroPad(greatest + 1, segment, ChildSegmentWidth(int(KNO.size())), false);
+    return KNO + segment;
+}
+
+QString CElnet::ParentCode(const QString &code)
+{
+    const Lengths l = CodeLengths();
+    if (code.size() > l.p1 + l.p2)
+        return code.left(l.p1 + l.p2);
+    if (code.size() > l.p1)
+        return code.left(l.p1);
+    return QString();
+}
+
+bool CElnet::PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourceNode, bool showMessage)
+{
+    const QString targetCode = KNO;
+    QList<CElnet> rows;
+    if (sourceNode.LoadArray(source, rows, Subtree) == 0) {
+        Tell(true, QStringLiteral("源对象") + Quoted(sourceNode.KNO) + QStringLiteral("已不存在，不能粘贴！"));
+        return false;
+    }
+    // The whole subtree arrives or nothing of it: a half copy would be a
+    // tree nobody asked for.
+    ScopedTransaction transaction(target);
+    if (!LockNetwork(transaction))
+        return false;
+    const CElnet top = rows.first();
+    if (Load(target, ThisNode) == 0) {
+        CopyFields(top, false);
+        KNO = targetCode;
+    } else if (target->GetDatabaseName().compare(source->GetDatabaseName(), Qt::CaseInsensitive) == 0
+               && IsSameKey(top)) {
+        // A copy onto the node itself: a duplicate beside it.
+        CElnet parent = top;
+        parent.KNO = ParentCode(top.KNO);
+        KNO = parent.NextCode(target);
+        if (!NA.startsWith(kCopyPrefix))
+            NA = kCopyPrefix + NA;
+    } else {
+        transaction.Finish(false);
+        Tell(showMessage, QStringLiteral("目标对象") + Quoted(KNO) + QStringLiteral("已存在，不能覆盖！"));
+        return false;
+    }
+    const QString newTop = KNO;
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+        if (i > 0) {
+            CopyFields(rows[i], false);
+            KNO = newTop + rows[i].KNO.mid(top.KNO.size());
+        }
+        ok = FitsALevel(showMessage) && Insert(target, showMessage);
+    }
+    KNO = newTop;
+    if (!transaction.Finish(ok)) {
+        KNO = targetCode;
+        return false;
+    }
+    return true;
+}
+
+bool CElnet::FitsALevel(bool showMessage) const
+{
+    const Lengths l = CodeLengths();
+    const qsizetype length = KNO.size();
+    if (length == l.p1 || length == l.p1 + l.p2 || length == l.full())
+        return true;
+    // Rows of another year database may follow other code lengths.
+    Tell(showMessage, QStringLiteral("代码 ：") + Quoted(KNO) + QStringLiteral("不合适！"));
+    return false;
+}

@@ -1,0 +1,302 @@
+#include "CFormStruct.h"
+
+#include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
+#include "db/SqlLiteral.h"
+#include "text/Gbk.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QChar kPageSumMark(u'\t');
+
+bool Wider(const QString &text, int width)
+{
+    return Gbk::byteWidth(text) > width;
+}
+
+bool Refuse(const QString &message)
+{
+    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+QString Limit(int width)
+{
+    return QString::number(width);
+}
+
+QString numbers(std::initializer_list<int> values)
+{
+    QStringList texts;
+    for (int value : values)
+        texts << QString::number(value);
+    return texts.join(u',');
+}
+
+QString flagValue(bool flag)
+{
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+void CFormStruct::SetKeys(CDatabase *db, int flag, int form)
+{
+    m_pDatabase = db;
+    nFlag = flag;
+    nForm = form;
+}
+
+QString CFormStruct::KeyCondition() const
+{
+    return QStringLiteral(" Where nFlag=") + QString::number(nFlag) + QStringLiteral(" And nForm=")
+           + QString::number(nForm);
+}
+
+QString CFormStruct::KeyValues() const
+{
+    return QString::number(nFlag) + u',' + QString::number(nForm);
+}
+
+int CFormStruct::LoadListRow()
+{
+    nOpen = 0;
+    nTopNum = 0;
+    SetStoredTitle(QString());
+    CTqDbRd rd(2, 0, 1, m_pDatabase);
+    if (!rd.Open(QStringLiteral("Select nOpen,nTopNum,RTrim(sFna) From TqFormList") + KeyCondition()) || rd.IsEOF())
+        return 0;
+    nOpen = rd.m_lValues[0];
+    nTopNum = rd.m_lValues[1];
+    SetStoredTitle(rd.m_strValues[0]);
+    return 1;
+}
+
+int CFormStruct::LoadColumns()
+{
+    m_columns.clear();
+    CTqDbRd rd(4, 0, 1, m_pDatabase);
+    if (!rd.Open(QStringLiteral("Select nType,nFact,nLess,nMore,RTrim(sFormula) From TqFormFormula") + KeyCondition()
+                 + QStringLiteral(" Order By nCol")))
+        return 0;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        CFormColumn column;
+        column.Set(rd.m_lValues[0], rd.m_lValues[1], rd.m_lValues[2], rd.m_lValues[3], rd.m_strValues[0]);
+        m_columns.append(column);
+    }
+    return int(m_columns.size());
+}
+
+int CFormStruct::LoadTopWords()
+{
+    m_topWords.clear();
+    CTqDbRd rd(4, 0, 1, m_pDatabase);
+    if (!rd.Open(QStringLiteral("Select nCol1,nRow1,nCol2,nRow2,RTrim(sWords) From TqFormTopWord") + KeyCondition()
+                 + QStringLiteral(" Order By nCol1,nRow1")))
+        return 0;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        CFormTopWord block;
+        block.Set(rd.m_lValues[0], rd.m_lValues[1], rd.m_lValues[2], rd.m_lValues[3], rd.m_strValues[0]);
+        m_topWords.append(block);
+    }
+    return int(m_topWords.size());
+}
+
+// Notes of a row come in the order of their place across the page, the
+// per cent in the two low digits of nColPecent.
+int CFormStruct::LoadHeadNotes()
+{
+    m_headNotes.clear();
+    CTqDbRd rd(5, 0, 2, m_pDatabase);
+    if (!rd.Open(QStringLiteral("Select bIsTail,nRow,nColPecent,bIsUse,bIsSystem,RTrim(sNote),RTrim(sWords) "
+                                "From TqFormHeadNote")
+                 + KeyCondition() + QStringLiteral(" Order By bIsTail,nRow,(100+nColPecent)%100")))
+        return 0;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        const QList<qint32> &n = rd.m_lValues;
+        CFormHeadNote note;
+        note.Set(n[0] != 0, n[1], n[2], n[3] != 0, n[4] != 0, rd.m_strValues[0], rd.m_strValues[1]);
+        m_headNotes.append(note);
+    }
+    return int(m_headNotes.size());
+}
+
+QString CFormStruct::LockKey(int flag, int form)
+{
+    return QStringLiteral("form %1 %2").arg(QString::number(flag), QString::number(form));
+}
+
+bool CFormStruct::ReplaceRows(const QString &table, const QString &columns, const QStringList &values)
+{
+    ScopedTransaction transaction(m_pDatabase);
+    bool ok = transaction.LockRows(LockKey(nFlag, nForm)) && ExecSql(m_pDatabase, QStringLiteral("Delete From ") + table + KeyCondition());
+    const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral("(nFlag,nForm,") + columns
+                           + QStringLiteral(") Values(") + KeyValues() + u',';
+    for (qsizetype i = 0; ok && i < values.size(); ++i)
+        ok = ExecSql(m_pDatabase, insert + values[i] + u')');
+    return transaction.Finish(ok);
+}
+
+bool CFormStruct::TitleFits() const
+{
+    // The page-sum marker takes a byte of the column.
+    const int width = kTitleWidth - int(GetStoredTitle().size() - sFna.size());
+    return !Wider(sFna, width) || Refuse(QStringLiteral("表格标题“%1”超过%2个字符！").arg(sFna, Limit(width)));
+}
+
+bool CFormStruct::ColumnsFit() const
+{
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (Wider(m_columns[i].sFormula, CFormColumn::kDescriptorWidth))
+            return Refuse(QStringLiteral("第%1栏的定义超过%2个字符！")
+                              .arg(QString::number(i + 1), Limit(CFormColumn::kDescriptorWidth)));
+    }
+    return true;
+}
+
+bool CFormStruct::TopWordsFit() const
+{
+    for (const CFormTopWord &w : m_topWords) {
+        if (Wider(w.sWords, CFormTopWord::kWordsWidth))
+            return Refuse(QStringLiteral("栏头“%1”超过%2个字符！").arg(w.sWords, Limit(CFormTopWord::kWordsWidth)));
+    }
+    return true;
+}
+
+bool CFormStruct::HeadNotesFit() const
+{
+    for (const CFormHeadNote &n : m_headNotes) {
+        if (Wider(n.sNote, CFormHeadNote::kNoteWidth))
+            return Refuse(QStringLiteral("表头表尾的提示“%1”超过%2个字符！").arg(n.sNote, Limit(CFormHeadNote::kNoteWidth)));
+        if (Wider(n.sWords, CFormHeadNote::kWordsWidth))
+            return Refuse(
+                QStringLiteral("表头表尾的内容“%1”超过%2个字符！").arg(n.sWords, Limit(CFormHeadNote::kWordsWidth)));
+    }
+    return true;
+}
+
+bool CFormStruct::StoreDefinition()
+{
+    if (!TitleFits() || !ColumnsFit() || !TopWordsFit() || !HeadNotesFit())
+        return false;
+    ScopedTransaction transaction(m_pDatabase);
+    const bool ok = ReplaceRows(QStringLiteral("TqFormList"), QStringLiteral("sFna,nOpen,nTopNum"),
+                                {SqlQuote(GetStoredTitle()) + u',' + numbers({nOpen, nTopNum})})
+        && SaveColumns() && SaveTopWords() && SaveHeadNotes();
+    return transaction.Finish(ok);
+}
+
+bool CFormStruct::SaveColumns()
+{
+    if (!ColumnsFit())
+        return false;
+    QStringList values;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const CFormColumn &c = m_columns[i];
+        values << numbers({int(i), c.nType, c.nFact, c.nLess, c.nMore}) + u',' + SqlQuote(c.sFormula);
+    }
+    return ReplaceRows(QStringLiteral("TqFormFormula"), QStringLiteral("nCol,nType,nFact,nLess,nMore,sFormula"),
+                       values);
+}
+
+bool CFormStruct::SaveTopWords()
+{
+    if (!TopWordsFit())
+        return false;
+    QStringList values;
+    for (const CFormTopWord &w : std::as_const(m_topWords))
+        values << numbers({w.nCol1, w.nRow1, w.nCol2, w.nRow2}) + u',' + SqlQuote(w.sWords);
+    return ReplaceRows(QStringLiteral("TqFormTopWord"), QStringLiteral("nCol1,nRow1,nCol2,nRow2,sWords"), values);
+}
+
+bool CFormStruct::SaveHeadNotes()
+{
+    if (!HeadNotesFit())
+        return false;
+    QStringList values;
+    for (const CFormHeadNote &n : std::as_const(m_headNotes)) {
+        values << flagValue(n.bIsTail) + u',' + numbers({n.nRow, n.nColPecent}) + u',' + flagValue(n.bIsUse) + u','
+                      + flagValue(n.bIsSystem) + u',' + SqlQuote(n.sNote) + u',' + SqlQuote(n.sWords);
+    }
+    return ReplaceRows(QStringLiteral("TqFormHeadNote"),
+                       QStringLiteral("bIsTail,nRow,nColPecent,bIsUse,bIsSystem,sNote,sWords"), values);
+}
+
+QString CFormStruct::GetStoredTitle() const
+{
+    return bPageSum ? kPageSumMark + sFna : sFna;
+}
+
+void CFormStruct::SetStoredTitle(const QString &stored)
+{
+    bPageSum = stored.startsWith(kPageSumMark);
+    sFna = bPageSum ? stored.mid(1) : stored;
+}
+
+int CFormStruct::GetNoteRowCount(bool tail, bool all) const
+{
+    int count = 0;
+    for (const CFormHeadNote &note : m_headNotes) {
+        if (note.bIsTail == tail && (all || note.bIsUse))
+            count = std::max(count, note.nRow + 1);
+    }
+    return count;
+}
+
+bool CFormStruct::StoreAsFirstForm()
+{
+    nOpen = 1;
+    nForm = 0;
+    bPageSum = false;
+    return StoreDefinition();
+}
+
+void CFormStruct::SelectOpenForm()
+{
+    const QString kind = QStringLiteral(" Where nFlag=") + QString::number(nFlag);
+    if (SelectLong(m_pDatabase, QStringLiteral("Select Count(*) From TqFormList") + kind) == 0) {
+        StoreAsFirstForm();
+        return;
+    }
+    QList<int> listed;
+    CTqDbRd rd(1, 0, 0, m_pDatabase);
+    if (rd.Open(QStringLiteral("Select nForm From TqFormList") + kind + QStringLiteral(" And nOpen=1 Order By nForm"))) {
+        for (; !rd.IsEOF(); rd.MoveNext())
+            listed.append(rd.m_lValues[0]);
+    }
+    if (listed.isEmpty()) {
+        nForm = 0;
+        ExecSql(m_pDatabase, QStringLiteral("Update TqFormList Set nOpen=1") + kind + QStringLiteral(" And nForm=0"));
+        return;
+    }
+    nForm = listed.first();
+    if (listed.size() > 1) {
+        ExecSql(m_pDatabase, QStringLiteral("Update TqFormList Set nOpen=0") + kind + QStringLiteral(" And nForm<>")
+                                 + QString::number(nForm));
+    }
+}
+
+int CFormStruct::SelectOpenFormAndLoad()
+{
+    SelectOpenForm();
+    return LoadListRow();
+}
+
+bool CFormStruct::IsEqual(const CFormStruct &other) const
+{
+    if (nFlag != other.nFlag || nForm != other.nForm || sFna != other.sFna || nOpen != other.nOpen
+        || nTopNum != other.nTopNum || bPageSum != other.bPageSum || m_columns.size() != other.m_columns.size()
+        || m_topWords.size() != other.m_topWords.size() || m_headNotes.size() != other.m_headNotes.size())
+        return false;
+    const auto same = [](const auto &a, const auto &b) {
+        return std::equal(a.cbegin(), a.cend(), b.cbegin(), [](const auto &x, const auto &y) { return x.IsEqual(y); });
+    };
+    return same(m_columns, other.m_columns) && same(m_topWords, other.m_topWords)
+           && same(m_headNotes, other.m_headNotes);
+}
