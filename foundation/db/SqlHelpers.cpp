@@ -41,61 +41,61 @@ int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params)
     return 1;
 }
 
-int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count)
+int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params)
 {
     count = 0;
-    if (!ExecSql(db, sql))
+    if (!ExecSql(db, sql, params))
         return 0;
     count = int(db->engine()->changes());
     return 1;
 }
 
-int SelectLong(CDatabase *db, const QString &sql)
+int SelectLong(CDatabase *db, const QString &sql, const QVariantList &params)
 {
     CTqDbRd rd(1, 0, 0, db);
-    return rd.Open(sql) && !rd.IsEOF() ? rd.m_lValues[0] : 0;
+    return rd.Open(sql, params) && !rd.IsEOF() ? rd.m_lValues[0] : 0;
 }
 
-double SelectDouble(CDatabase *db, const QString &sql)
+double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &params)
 {
     CTqDbRd rd(0, 1, 0, db);
-    return rd.Open(sql) && !rd.IsEOF() ? rd.m_dValues[0] : 0.0;
+    return rd.Open(sql, params) && !rd.IsEOF() ? rd.m_dValues[0] : 0.0;
 }
 
-QString SelectString(CDatabase *db, const QString &sql)
+QString SelectString(CDatabase *db, const QString &sql, const QVariantList &params)
 {
     CTqDbRd rd(0, 0, 1, db);
-    return rd.Open(sql) && !rd.IsEOF() ? rd.m_strValues[0] : QString();
+    return rd.Open(sql, params) && !rd.IsEOF() ? rd.m_strValues[0] : QString();
 }
 
-int SelectCountLong(CDatabase *db, const QString &tail)
+int SelectCountLong(CDatabase *db, const QString &tail, const QVariantList &params)
 {
     CTqDbRd rd(2, 0, 0, db);
-    if (!rd.Open(QStringLiteral("Select Count(*),") + tail) || rd.IsEOF() || rd.m_lValues[0] < 1)
+    if (!rd.Open(QStringLiteral("Select Count(*),") + tail, params) || rd.IsEOF() || rd.m_lValues[0] < 1)
         return 0;
     return rd.m_lValues[1];
 }
 
-double SelectCountDouble(CDatabase *db, const QString &tail)
+double SelectCountDouble(CDatabase *db, const QString &tail, const QVariantList &params)
 {
     // The count comes first in the select, so it is read as the first real.
     CTqDbRd rd(0, 2, 0, db);
-    if (!rd.Open(QStringLiteral("Select Count(*),") + tail) || rd.IsEOF() || rd.m_dValues[0] < 1)
+    if (!rd.Open(QStringLiteral("Select Count(*),") + tail, params) || rd.IsEOF() || rd.m_dValues[0] < 1)
         return 0.0;
     return rd.m_dValues[1];
 }
 
-QString SelectCountString(CDatabase *db, const QString &tail)
+QString SelectCountString(CDatabase *db, const QString &tail, const QVariantList &params)
 {
     QString value;
-    SelectCountValue(db, tail, value);
+    SelectCountValue(db, tail, value, params);
     return value;
 }
 
-bool SelectCountValue(CDatabase *db, const QString &tail, QString &value)
+bool SelectCountValue(CDatabase *db, const QString &tail, QString &value, const QVariantList &params)
 {
     CTqDbRd rd(1, 0, 1, db);
-    if (!rd.Open(QStringLiteral("Select Count(*),") + tail))
+    if (!rd.Open(QStringLiteral("Select Count(*),") + tail, params))
         return false;
     value = rd.IsEOF() || rd.m_lValues[0] < 1 ? QString() : rd.m_strValues[0];
     return true;
@@ -198,7 +198,7 @@ QString ColumnList(SqlEngine *engine, const QString &database, const QString &ta
 } // namespace
 
 bool CopyRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table,
-              const QString &condition)
+              const QString &condition, const QVariantList &params)
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     QStringList names;
@@ -210,11 +210,12 @@ bool CopyRows(CDatabase *db, const QString &sourceDatabase, const QString &targe
                            engine->tableName(sourceDatabase, table));
     if (!condition.isEmpty())
         sql += u' ' + condition;
-    return ExecSql(db, sql) != 0;
+    return ExecSql(db, sql, params) != 0;
 }
 
 bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase,
-                     const QString &table, const QString &condition, const QStringList &keys)
+                     const QString &table, const QString &condition, const QStringList &keys,
+                     const QVariantList &params)
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     QStringList names;
@@ -226,13 +227,13 @@ bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString
                       .arg(targetTable, list, list, engine->tableName(sourceDatabase, table));
     sql += condition.isEmpty() ? QStringLiteral(" Where ") : u' ' + condition + QStringLiteral(" And ");
     sql += QStringLiteral("0=(Select Count(*) From %1 T2 Where %2)").arg(targetTable, MatchingRow(keys, names));
-    return ExecSql(db, sql) != 0;
+    return ExecSql(db, sql, params) != 0;
 }
 
 bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
-                     const QStringList &keys)
+                     const QStringList &keys, const QVariantList &params)
 {
     if (!source || !target)
         return false;
-    return CopyMissingRows(source, source->GetDatabaseName(), target->GetDatabaseName(), table, condition, keys);
+    return CopyMissingRows(source, source->GetDatabaseName(), target->GetDatabaseName(), table, condition, keys, params);
 }

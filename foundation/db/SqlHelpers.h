@@ -24,23 +24,23 @@ int ExecSql(CDatabase *db, const QString &sql);
 int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params);
 // As ExecSql; on success `count` is the number of rows the statement
 // changed (0 otherwise).
-int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count);
+int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params = {});
 
-// Column 1 of row 1 of a select.
-int SelectLong(CDatabase *db, const QString &sql);
-double SelectDouble(CDatabase *db, const QString &sql);
-QString SelectString(CDatabase *db, const QString &sql);
+// Column 1 of row 1 of a select; `params` are bound to its "?" marks.
+int SelectLong(CDatabase *db, const QString &sql, const QVariantList &params = {});
+double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &params = {});
+QString SelectString(CDatabase *db, const QString &sql, const QVariantList &params = {});
 
 // "Select Count(*)," followed by the tail (an aggregate and its From and
 // Where clauses): the aggregate when at least one row counts, else the
-// empty result, never a null.
-int SelectCountLong(CDatabase *db, const QString &tail);
-double SelectCountDouble(CDatabase *db, const QString &tail);
-QString SelectCountString(CDatabase *db, const QString &tail);
+// empty result, never a null. `params` are bound to the tail's "?" marks.
+int SelectCountLong(CDatabase *db, const QString &tail, const QVariantList &params = {});
+double SelectCountDouble(CDatabase *db, const QString &tail, const QVariantList &params = {});
+QString SelectCountString(CDatabase *db, const QString &tail, const QVariantList &params = {});
 // As SelectCountString into `value`; false when the select failed (its
 // error box has shown), so that a check that could not run is not taken
 // for one that found nothing.
-bool SelectCountValue(CDatabase *db, const QString &tail, QString &value);
+bool SelectCountValue(CDatabase *db, const QString &tail, QString &value, const QVariantList &params = {});
 
 // First column of the first row of a select on the local parameter file;
 // empty when there is no row or the statement fails (no box).
@@ -67,20 +67,23 @@ bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targ
 // the caller's own "Where ..." limiting the source rows (written on T1).
 // Runs on `db`, whichever database it has current. False when the table is
 // missing in either database or the statement failed (the statement box).
+// `params` are bound to the condition's "?" marks.
 bool CopyRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table,
-              const QString &condition = QString());
+              const QString &condition = QString(), const QVariantList &params = {});
 
 // Copies the rows of a table from the source connection's database into the
 // target connection's database that the target lacks, judged by the key
 // columns, or without keys by every column; `condition` is the caller's own
 // "Where ..." limiting the source rows. A second run copies nothing. Both
-// connections are on the same data source.
+// connections are on the same data source. `params` are bound to the
+// condition's "?" marks (in both overloads).
 bool CopyMissingRows(CDatabase *source, CDatabase *target, const QString &table, const QString &condition,
-                     const QStringList &keys);
+                     const QStringList &keys, const QVariantList &params = {});
 // The same between two databases of the data source named, the source rows
 // written on alias T1. The statement runs on `db`, so that it belongs to a
 // transaction held there, and names the source table's columns, so that a
 // target whose columns stand in another order takes each value into its
 // own column.
 bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase,
-                     const QString &table, const QString &condition, const QStringList &keys);
+                     const QString &table, const QString &condition, const QStringList &keys,
+                     const QVariantList &params = {});

@@ -169,6 +169,25 @@ TEST_F(SqlHelpersDb, CatalogueTests)
     EXPECT_EQ(messages.count(), 0);
 }
 
+TEST_F(SqlHelpersDb, SelectHelpersBindTheirValues)
+{
+    const QString quoted = QStringLiteral("it's ' OR '1'='1");
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("INSERT INTO SysCsTab VALUES (2, 8, ?, 'q', 4)"), {quoted}), 1);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT CsN FROM SysCsTab WHERE CsNa = ?"), {quoted}), 8);
+    EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsNa = ?"), {quoted}),
+              QStringLiteral("q"));
+    EXPECT_EQ(SelectDouble(&db, QStringLiteral("SELECT Amount FROM SysCsTab WHERE CsN = ?"), {2}), 2.25);
+    EXPECT_EQ(SelectCountLong(&db, QStringLiteral("Max(CsN) FROM SysCsTab WHERE Cs = ?"), {9130}), 2);
+    EXPECT_EQ(SelectCountString(&db, QStringLiteral("Max(CsNa) FROM SysCsTab WHERE Cs = ?"), {1}), QStringLiteral("c"));
+    EXPECT_EQ(SelectCountLong(&db, QStringLiteral("Max(CsN) FROM SysCsTab WHERE CsNa = ?"), {QStringLiteral("'")}), 0);
+    int changed = -1;
+    ASSERT_EQ(ExecSqlRowCount(&db, QStringLiteral("UPDATE SysCsTab SET CsVal = ? WHERE Cs = ?"), changed,
+                              {QStringLiteral("w"), 9130}),
+              1);
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(SqlHelpersDb, CopyMissingRowsCopiesOnlyWhatTheTargetLacks)
 {
     CDatabase target;
@@ -177,11 +196,11 @@ TEST_F(SqlHelpersDb, CopyMissingRowsCopiesOnlyWhatTheTargetLacks)
 
     const QStringList keys{QStringLiteral("Cs"), QStringLiteral("CsN")};
     ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
-                                QStringLiteral("Where Cs=9130"), keys));
+                                QStringLiteral("Where Cs=?"), keys, {9130}));
     EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2);
     EXPECT_EQ(SelectString(&target, QStringLiteral("SELECT CsNa FROM SysCsTab WHERE CsN = 1")), QStringLiteral("kept"));
     ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
-                                QStringLiteral("Where Cs=9130"), keys));
+                                QStringLiteral("Where Cs=?"), keys, {9130}));
     EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2) << "a second run copies nothing";
 
     ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
