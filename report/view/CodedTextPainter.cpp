@@ -11,6 +11,41 @@ namespace {
 
 constexpr QChar kEsc(CodedText::kEsc);
 
+// Visible indices where the walk must stop a piece: the first visible
+// character, the ends of a character selection (only when one is drawn) and
+// the end.
+struct PieceBounds
+{
+    int firstVisible;
+    int lastVisible;
+    int lo;
+    int hi;
+    bool charSelection;
+
+    int NextAfter(int visible) const
+    {
+        int next = INT_MAX;
+        for (int bound : {firstVisible, lo, hi, lastVisible}) {
+            if (bound > visible && bound < next && (charSelection || (bound != lo && bound != hi)))
+                next = bound;
+        }
+        return next;
+    }
+};
+
+// The end of the piece that starts at `pos`: the next index that matters,
+// never inside a character; one character when a pixel is sought. `bytes`
+// is the piece's visible width in bytes.
+int PieceEnd(const QString &text, int pos, int runEnd, int visible, int next, bool oneChar, int &bytes)
+{
+    int at = pos;
+    do {
+        bytes += CodedText::CharWidth(text, at);
+        at += CodedText::CharLength(text, at);
+    } while (at < runEnd && visible + bytes < next && !oneChar);
+    return at;
+}
+
 } // namespace
 
 CodedTextPainter::CodedTextPainter(PrintPainter &dc, const ReportDevice &device) : m_dc(dc), m_device(device)
@@ -62,6 +97,29 @@ QSize CodedTextPainter::DrawRun(int x, int y, const QRect &clip, const LOGFONT &
     return size;
 }
 
+quint32 CodedTextPainter::SelectPieceColours(quint32 text, quint32 background, bool cellSelected, bool charSelected)
+{
+    if (cellSelected)
+        text = ReportColors::Inverted(text);
+    if (charSelected) {
+        text = ReportColors::Inverted(text);
+        background = ReportColors::Inverted(background);
+    }
+    m_dc.SetTextColor(text);
+    m_dc.SetBkColor(background);
+    return text;
+}
+
+QRect CodedTextPainter::WidenedClip(const QRect &clip, int x, quint32 background)
+{
+    if (clip.x() >= x)
+        return clip;
+    const int unit = m_device.lineUnit;
+    const QRect widened = EdgeRect(clip.x() - unit, clip.y() - unit, RightOf(clip) + 2 * unit, BottomOf(clip) + unit);
+    Fill(widened.x(), x, widened, background);
+    return widened;
+}
+
 CodedTextPainter::Result CodedTextPainter::Walk(const QString &given, const Options &o)
 {
     const QString text = WithPagesFilledIn(given);
@@ -72,16 +130,12 @@ CodedTextPainter::Result CodedTextPainter::Walk(const QString &given, const Opti
     const bool charSelection = lo != hi && screen;
     // Visible indices are counted only where something depends on them.
     const bool counting = o.firstVisible > 0 || o.lastVisible >= 0 || o.target >= 0 || charSelection;
+    const PieceBounds bounds{o.firstVisible, o.lastVisible, lo, hi, charSelection};
     const quint32 background = m_dc.BkColor();
     const quint32 savedText = m_dc.TextColor();
     const int y = drawing ? o.start->y() : 0;
     int x = drawing ? o.start->x() : 0;
-    QRect clip = o.clip;
-    if (drawing && clip.x() < x) {
-        const int unit = m_device.lineUnit;
-        clip = EdgeRect(clip.x() - unit, clip.y() - unit, RightOf(clip) + 2 * unit, BottomOf(clip) + unit);
-        Fill(clip.x(), x, clip, background);
-    }
+    const QRect clip = drawing ? WidenedClip(o.clip, x, background) : o.clip;
 
     Result result;
     result.reached = -1;
@@ -107,37 +161,17 @@ CodedTextPainter::Result CodedTextPainter::Walk(const QString &given, const Opti
         while (pos < runEnd && !done) {
             // The piece runs to the next index that matters, never ending
             // inside a character; one character when a pixel is sought.
-            int end = int(runEnd);
             int bytes = 0;
-            if (counting) {
-                int next = INT_MAX;
-                for (int bound : {o.firstVisible, lo, hi, o.lastVisible}) {
-                    if (bound > visible && bound < next && (charSelection || (bound != lo && bound != hi)))
-                        next = bound;
-                }
-                int at = pos;
-                do {
-                    bytes += CodedText::CharWidth(text, at);
-                    at += CodedText::CharLength(text, at);
-                } while (at < runEnd && visible + bytes < next && o.target < 0);
-                end = at;
-            }
+            const int end = counting ? PieceEnd(text, pos, int(runEnd), visible, bounds.NextAfter(visible),
+                                                o.target >= 0, bytes)
+                                     : int(runEnd);
             const QString piece = text.mid(pos, end - pos);
             const bool before = counting && visible + bytes <= o.firstVisible;
             if (!before) {
-                quint32 textColour = state.colour;
-                quint32 back = background;
-                if (screen && o.cellSelected)
-                    textColour = ReportColors::Inverted(textColour);
-                if (charSelection && visible >= lo && visible + bytes <= hi) {
-                    textColour = ReportColors::Inverted(textColour);
-                    back = ReportColors::Inverted(background);
-                }
-                m_dc.SetTextColor(textColour);
-                m_dc.SetBkColor(back);
+                const bool inSelection = charSelection && visible >= lo && visible + bytes <= hi;
+                result.colour = SelectPieceColours(state.colour, background, screen && o.cellSelected, inSelection);
                 const QSize extent = DrawRun(x, y, clip, Scaled(state), piece, drawing);
                 m_dc.SetBkColor(background);
-                result.colour = textColour;
                 if (o.target >= 0 && result.width + extent.width() > o.target) {
                     result.reached = visible;
                     done = true;

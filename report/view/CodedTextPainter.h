@@ -70,6 +70,12 @@ private:
     // One run in one font at x (moved on by its width when drawn).
     QSize DrawRun(int x, int y, const QRect &clip, const LOGFONT &font, const QString &run, bool draw);
     void Fill(int left, int right, const QRect &clip, quint32 colour);
+    // Sets the device colours of one piece (inverted for a selected cell or
+    // selected characters) and returns its text colour.
+    quint32 SelectPieceColours(quint32 text, quint32 background, bool cellSelected, bool charSelected);
+    // The clip of a text that starts right of the clip's left edge, widened
+    // by a line unit, with the part left of the text filled.
+    QRect WidenedClip(const QRect &clip, int x, quint32 background);
 
     PrintPainter &m_dc;
     ReportDevice m_device;
