@@ -110,8 +110,37 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
       m_widthTotal(new QLabel(this)), m_lengthTotal(new QLabel(this)), m_preview(new PagePreview(this))
 {
     setWindowTitle(kCaption + QStringLiteral("--页面设置"));
+    CreateFields();
+
+    auto *ok = new QPushButton(QStringLiteral("&S.确认"), this);
+    auto *cancel = new QPushButton(QStringLiteral("&X.取消"), this);
+    SetControlId(ok, DlgId::Ok);
+    SetControlId(cancel, DlgId::Cancel);
+    ok->setDefault(true);
+
+    auto *lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("行分页(&V)"), this), 0, 0);
+    lists->addWidget(new QLabel(QStringLiteral("栏分页(&H)"), this), 0, 1);
+    lists->addWidget(m_rowBreaks, 1, 0);
+    lists->addWidget(m_columnBreaks, 1, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(LayOutSettings());
+    layout->addLayout(lists);
+    layout->addLayout(LayOutPrintView());
+    layout->addLayout(buttons);
+
+    connect(m_millimetres, &QRadioButton::clicked, this, [this] { SetUnit(false); });
+    connect(m_centimetres, &QRadioButton::clicked, this, [this] { SetUnit(true); });
+    connect(m_scale, &QComboBox::currentIndexChanged, this, [this] { UpdateTotals(); });
+}
+
+void CReportPageSetupDlg::CreateFields()
+{
     const int lengthIds[LengthCount] = {IdWidth, IdLength, IdTop, IdBottom, IdLeft, IdRight};
-    const char *const lengthNames[LengthCount] = {"宽(&W)", "长(&E)", "上(&T)", "下(&B)", "左(&L)", "右(&R)"};
     for (int i = 0; i < LengthCount; ++i) {
         m_lengths[i] = new LengthSpinBox(this, [this, i](int steps) { return AllowsStep(i, steps); });
         m_lengths[i]->setDecimals(2);
@@ -124,10 +153,9 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
         });
     }
     const int fixedIds[4] = {IdFixedTop, IdFixedBottom, IdFixedLeft, IdFixedRight};
-    const char *const fixedNames[4] = {"上边固定", "下边固定", "左边固定", "右边固定"};
     for (int i = 0; i < 4; ++i) {
         m_fixed[i] = new QSpinBox(this);
-        m_fixed[i]->setRange(0, i < 2 ? image.nRowNum : image.nColNum);
+        m_fixed[i]->setRange(0, i < 2 ? m_image.nRowNum : m_image.nColNum);
         SetControlId(m_fixed[i], fixedIds[i]);
         connect(m_fixed[i], &QSpinBox::valueChanged, this, &CReportPageSetupDlg::LimitFixedCounts);
     }
@@ -141,7 +169,12 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
     m_columnBreaks->setSelectionMode(QAbstractItemView::MultiSelection);
     for (QListWidget *list : {m_rowBreaks, m_columnBreaks})
         list->setMaximumWidth(90);
+}
 
+QVBoxLayout *CReportPageSetupDlg::LayOutSettings()
+{
+    const char *const lengthNames[LengthCount] = {"宽(&W)", "长(&E)", "上(&T)", "下(&B)", "左(&L)", "右(&R)"};
+    const char *const fixedNames[4] = {"上边固定", "下边固定", "左边固定", "右边固定"};
     auto *paper = new QGroupBox(QStringLiteral("纸张"), this);
     auto *paperLayout = new QGridLayout(paper);
     auto *margins = new QGroupBox(QStringLiteral("页边距"), this);
@@ -164,6 +197,21 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
         fixedLayout->addWidget(new QLabel(QString::fromUtf8(fixedNames[i]), this), i / 2, i % 2 * 2);
         fixedLayout->addWidget(m_fixed[i], i / 2, i % 2 * 2 + 1);
     }
+    auto *left = new QVBoxLayout;
+    left->addWidget(paper);
+    left->addWidget(margins);
+    left->addWidget(fixed);
+    auto *scale = new QHBoxLayout;
+    scale->addWidget(new QLabel(QStringLiteral("打印缩放比例(&Z)"), this));
+    scale->addWidget(m_scale);
+    left->addLayout(scale);
+    left->addWidget(m_widthTotal);
+    left->addWidget(m_lengthTotal);
+    return left;
+}
+
+QVBoxLayout *CReportPageSetupDlg::LayOutPrintView()
+{
     auto *orientation = new QGroupBox(QStringLiteral("方向"), this);
     auto *orientationLayout = new QVBoxLayout(orientation);
     orientationLayout->addWidget(m_portrait);
@@ -176,44 +224,11 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
     auto *previewLayout = new QVBoxLayout(preview);
     previewLayout->addWidget(m_preview);
 
-    auto *ok = new QPushButton(QStringLiteral("&S.确认"), this);
-    auto *cancel = new QPushButton(QStringLiteral("&X.取消"), this);
-    SetControlId(ok, DlgId::Ok);
-    SetControlId(cancel, DlgId::Cancel);
-    ok->setDefault(true);
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(paper);
-    left->addWidget(margins);
-    left->addWidget(fixed);
-    auto *scale = new QHBoxLayout;
-    scale->addWidget(new QLabel(QStringLiteral("打印缩放比例(&Z)"), this));
-    scale->addWidget(m_scale);
-    left->addLayout(scale);
-    left->addWidget(m_widthTotal);
-    left->addWidget(m_lengthTotal);
-    auto *lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("行分页(&V)"), this), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("栏分页(&H)"), this), 0, 1);
-    lists->addWidget(m_rowBreaks, 1, 0);
-    lists->addWidget(m_columnBreaks, 1, 1);
     auto *right = new QVBoxLayout;
     right->addWidget(orientation);
     right->addWidget(order);
     right->addWidget(preview, 1);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(lists);
-    layout->addLayout(right);
-    layout->addLayout(buttons);
-
-    connect(m_millimetres, &QRadioButton::clicked, this, [this] { SetUnit(false); });
-    connect(m_centimetres, &QRadioButton::clicked, this, [this] { SetUnit(true); });
-    connect(m_scale, &QComboBox::currentIndexChanged, this, [this] { UpdateTotals(); });
+    return right;
 }
 
 bool CReportPageSetupDlg::OnInitDialog()

@@ -15,6 +15,7 @@ class QLabel;
 class QListWidget;
 class QRadioButton;
 class QSpinBox;
+class QVBoxLayout;
 
 class CReportPageSetupDlg : public CTqDlg
 {
@@ -65,6 +66,12 @@ protected:
     bool CheckData() override;
 
 private:
+    // The length, fixed-count and break-list fields with their ids.
+    void CreateFields();
+    // Paper, margins, fixed rows and columns, scale and totals.
+    QVBoxLayout *LayOutSettings();
+    // Orientation, print order and the page preview.
+    QVBoxLayout *LayOutPrintView();
     bool Refuse(const QString &message, QWidget *focus);
     void UpdateTotals();
     void LimitFixedCounts();
