@@ -6,6 +6,7 @@
 #include "db/CTqDbRd.h"
 #include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/module/DlStatisticsForms.h"
 #include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "toolkit/dialogs/CWaitBox.h"
@@ -54,8 +55,9 @@ void CDlDfSumDoc::LoadDocParams()
         *m_pDocParams = QStringList(kConditionCount);
         (*m_pDocParams)[0] = QStringLiteral("01");
     }
-    m_bReport = m_nFormKind >= 240;
-    m_nGroupIndex = qBound(0, m_nFormKind - (m_bReport ? 240 : 184), kWidestGrouping);
+    m_bReport = m_nFormKind >= DlStatisticsForms::kFirstReportKind;
+    const int first = m_bReport ? DlStatisticsForms::kFirstReportKind : DlStatisticsForms::kFirstFeeStatisticsKind;
+    m_nGroupIndex = qBound(0, m_nFormKind - first, kWidestGrouping);
     SetConditions(*m_pDocParams);
 }
 

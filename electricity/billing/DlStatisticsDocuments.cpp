@@ -5,9 +5,9 @@
 
 CTqDoc *DlStatisticsDocuments::MakeDocument(int formKind)
 {
-    if (formKind >= 240 && formKind <= 245)
+    if (IsReportKind(formKind))
         return new CDlReportDoc;
-    if (formKind >= 184 && formKind <= 189)
+    if (IsFeeStatisticsKind(formKind))
         return new CDlDfSumDoc;
     return nullptr;
 }

@@ -198,7 +198,7 @@ void CForthView::DrawAreaCell(PrintPainter *pDC, int nRow, int nCol, const QStri
         if (nCol >= doc->m_nShownCount || !GetCell(nRow, nCol, area, &text, nullptr, nullptr, nullptr))
             return;
         const CTqDoc::ColumnFacts &facts = doc->m_columnFacts[doc->m_shownColumns[nCol]];
-        if (facts.valueType.startsWith(QLatin1String("NUMBER")))
+        if (IsNumberColumn(nCol, area))
             text = FormatNumber(StrToDouble(text), 0, facts.minDecimals, facts.maxDecimals);
         DrawBodyText(nRow, nCol, pDC, text, facts.alignment, area, 0);
         return;
@@ -216,6 +216,15 @@ void CForthView::DrawAreaCell(PrintPainter *pDC, int nRow, int nCol, const QStri
         return;
     const int position = note ? notePosition(*note) : 0;
     DrawBodyText(nRow, position, pDC, rows[nRow].texts[nCol], QStringLiteral("PERCENT"), area, 0);
+}
+
+bool CForthView::IsNumberColumn(int nCol, const QString &area) const
+{
+    if (area == FormFoot)
+        return IsSummingColumn(nCol);
+    const CTqDoc *doc = Doc();
+    return area == Text && doc && nCol >= 0 && nCol < doc->m_nShownCount
+           && doc->m_columnFacts[doc->m_shownColumns[nCol]].valueType.startsWith(QLatin1String("NUMBER"));
 }
 
 void CForthView::DrawPageExtras(PrintPainter *pDC)

@@ -57,6 +57,8 @@ public:
                  int *pDecimals) const override;
     void SetCell(int nRow, int nCol, const QString &area, const QString &text) override;
     void DrawAreaCell(PrintPainter *pDC, int nRow, int nCol, const QString &area) override;
+    // The body's number columns and the totals of the summing columns.
+    bool IsNumberColumn(int nCol, const QString &area) const override;
     void DrawPageExtras(PrintPainter *pDC) override;
     void DrawTitleAndHeads(PrintPainter *pDC) override;
     void ApplyChange(const FormChange &change) override;

@@ -2,9 +2,10 @@
 // definition of its own (title, notes, column-head word blocks in their
 // levels), writes every cell, note and total through one text painter
 // (DrawNumberText, aligned "LEFT", "MID", "RIGHT" or placed "PERCENT" across
-// the page), prints on pre-printed paper (overlay printing: only what the
-// paper lacks), pastes one value into many cells, inserts blank rows, and
-// finds and replaces texts in the body.
+// the page; a number too wide for its cell shows as asterisks), prints on
+// pre-printed paper (overlay printing: only what the paper lacks), pastes
+// one value into many cells, inserts blank rows, and finds and replaces
+// texts in the body.
 //
 // One paint measures what it needs once: a drawing pass (OnDraw, DrawBody)
 // keeps the rows per page, the body columns' positions and the body rows'
@@ -41,6 +42,9 @@ public:
     virtual void InitialUpdateHook1() {}
     virtual void InitialUpdateHook2() {}
     virtual COLORREF GetCellTextColor(int nCol, int nRow, const QString &area) const;
+    // Whether the column's cells of the area hold numbers, which are never
+    // drawn cut: none in this layer.
+    virtual bool IsNumberColumn(int nCol, const QString &area) const { return false; }
 
     // Overrides of the form view.
     void BuildForm() override;

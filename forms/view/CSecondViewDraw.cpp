@@ -31,6 +31,13 @@ QStringList blockLines(const QString &text)
     return lines;
 }
 
+// As many asterisks as the width holds.
+QString overflowMark(PrintPainter *pDC, int width)
+{
+    const int star = qMax(1, pDC->GetTextExtent(QStringLiteral("*")).width());
+    return QString(qMax(0, width / star), QLatin1Char('*'));
+}
+
 } // namespace
 
 // Overlay printing leaves the grid, the title and the column heads to the
@@ -71,7 +78,10 @@ void CSecondView::DrawBody(PrintPainter *pDC)
 // "PERCENT" writes the text from a place across the page given in
 // thousandths; the other alignments place it within the cell, clipped
 // short of the cell's right inset (at the inset itself: our glyphs reach
-// the end of their advance), the inset painted over.
+// the end of their advance), the inset painted over. A number wider than
+// its cell's text area shows as asterisks across it, as a formatted number
+// too wide for its width does: cut at the edge it would read as another
+// figure.
 void CSecondView::DrawNumberText(int nRow, int nCol, PrintPainter *pDC, const QString &text, const QString &align,
                                  const QString &area, int nYOffset)
 {
@@ -91,7 +101,12 @@ void CSecondView::DrawNumberText(int nRow, int nCol, PrintPainter *pDC, const QS
     const int inset = GetAreaInset(area, printing);
     const int left = cell.left() + inset / 2;
     const int right = cell.left() + cell.width() - inset / 2;
-    const int width = pDC->GetTextExtent(text).width();
+    QString shown = text;
+    int width = pDC->GetTextExtent(text).width();
+    if (width > right - left && IsNumberColumn(nCol, area)) {
+        shown = overflowMark(pDC, right - left);
+        width = pDC->GetTextExtent(shown).width();
+    }
     int x = left;
     if (align == kMid)
         x = left + (right - left - width) / 2;
@@ -99,7 +114,7 @@ void CSecondView::DrawNumberText(int nRow, int nCol, PrintPainter *pDC, const QS
         x = right - width;
     pDC->SetTextColor(GetCellTextColor(nCol, nRow, area));
     const QRect clip(cell.left(), cell.top(), right - cell.left(), cell.height());
-    pDC->ExtTextOut(x, y, PrintPainter::ETO_CLIPPED | PrintPainter::ETO_OPAQUE, clip, text);
+    pDC->ExtTextOut(x, y, PrintPainter::ETO_CLIPPED | PrintPainter::ETO_OPAQUE, clip, shown);
     pDC->FillRect(QRect(right, cell.top(), cell.left() + cell.width() - right, cell.height()), kPaperWhite);
     pDC->RestoreState();
 }

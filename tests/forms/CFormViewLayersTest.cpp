@@ -9,6 +9,7 @@
 #include "res/CommandIds.h"
 #include "ui/PrintPainter.h"
 
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
 
@@ -130,6 +131,48 @@ TEST_F(FormViewLayers, ABackslashStartsALineOfABlockAndTwoStandForOne)
     ASSERT_TRUE(upper && lower);
     EXPECT_GT(lower->baseline.y(), upper->baseline.y() + 20);
     EXPECT_TRUE(page.find(QStringLiteral("a\\b"))) << "one line with one backslash";
+}
+
+// A number wider than its cell shows as asterisks inside the cell's text
+// area, never cut to another figure; a text too wide is clipped as ever.
+// The wide first column leaves the others no spare width on screen.
+TEST_F(FormViewLayers, ANumberTooWideForItsCellShowsAsAsterisks)
+{
+    Open(2, false,
+         {{"名称", "MDBSTRING", "LEFT", 100, 0}, {"数量", "NUMBER", "RIGHT", 3, 0}, {"代码", "MDBSTRING", "RIGHT", 3, 0},
+          {"金额", "NUMBER", "RIGHT", 8, 2}});
+    SetRow(0, {u8("名称"), QStringLiteral("123456"), QStringLiteral("0101001"), QStringLiteral("100.1")});
+    SetRow(1, {u8("名称"), QStringLiteral("7"), QStringLiteral("01"), QStringLiteral("-2")});
+    const struct
+    {
+        int row, col;
+        const char *shown;
+    } cases[] = {{0, 1, "***"}, {0, 2, "0101001"}, {0, 3, "100.1"}, {1, 1, "7"}, {1, 2, "01"}, {1, 3, "-2"}};
+    for (const auto &c : cases) {
+        RecordingDevice page;
+        QPainter painter(&page);
+        PrintPainter dc(&painter);
+        dc.SetPrinting(false);
+        view->DrawAreaCell(&dc, c.row, c.col, kLayerBody);
+        painter.end();
+        ASSERT_EQ(page.texts().size(), 1) << c.row << "," << c.col;
+        const RecordingDevice::Text &drawn = page.texts().first();
+        if (QByteArray(c.shown).startsWith('*')) {
+            EXPECT_FALSE(drawn.text.isEmpty());
+            EXPECT_EQ(drawn.text, QString(drawn.text.size(), u'*')) << drawn.text.toStdString();
+        } else {
+            EXPECT_EQ(drawn.text, QLatin1String(c.shown)) << c.row << "," << c.col;
+        }
+        if (c.col == 2)
+            continue;
+        // A number drawn stays within the text area: nothing of it is cut
+        // (the painter measures in whole pixels).
+        const QRect cell = view->GetCellRect(c.row, c.col, kLayerBody, &dc);
+        const int inset = view->GetAreaInset(kLayerBody, false);
+        const qreal width = QFontMetricsF(drawn.font, &page).horizontalAdvance(drawn.text);
+        EXPECT_GE(drawn.baseline.x(), cell.left() + inset / 2) << drawn.text.toStdString();
+        EXPECT_LE(drawn.baseline.x() + width, cell.left() + cell.width() - inset / 2 + 1) << drawn.text.toStdString();
+    }
 }
 
 // An overlay print carries the cells, the notes marked for it and the

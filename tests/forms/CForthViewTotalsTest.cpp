@@ -8,6 +8,7 @@
 #include "ui/PrintPainter.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -121,6 +122,19 @@ TEST_F(ForthViewTotals, APrintedPageTotalsUpToItsEndOrItsOwnRows)
         EXPECT_TRUE(row.contains(QString::fromLatin1(c.sum))) << c.first << ": " << row.join(u'|').toStdString();
         EXPECT_TRUE(row.contains(u8(c.caption))) << c.first;
     }
+}
+
+// A total too wide for its column shows as asterisks, never cut; the
+// wide item column leaves the others no spare width on screen.
+TEST_F(ForthViewTotals, ATotalTooWideForItsColumnShowsAsAsterisks)
+{
+    Open(3, false, TotalsColumns(100));
+    Fill({{u8("一"), "99999999", "1", "", ""}, {u8("二"), "99999999", "2", "", ""}, {u8("三"), "99999999", "3", "", ""}});
+    const QStringList row = TotalsRow(false);
+    EXPECT_TRUE(row.contains(QStringLiteral("6"))) << row.join(u'|').toStdString();
+    const QStringList marks = row.filter(QRegularExpression(QStringLiteral("^\\*+$")));
+    EXPECT_EQ(marks.size(), 1) << row.join(u'|').toStdString();
+    EXPECT_TRUE(row.filter(QStringLiteral("99")).isEmpty()) << "no part of 299,999,997";
 }
 
 // A formula in error is told once, when the form is laid out, and the

@@ -1,9 +1,24 @@
 #include "CDlDataType.h"
 
 #include "DlFormulaFunction.h"
+#include "DlStatisticsForms.h"
 #include "DlYearEndCarryOver.h"
 #include "db/CDatabase.h"
 #include "shell/frame/CTqApp.h"
+#include "toolkit/printing/CFormPageSet.h"
+
+#include <utility>
+
+namespace {
+
+// The head and body font heights of the statistics, in the units of the
+// page settings' fonts: the 21 columns of figures of a management report
+// fit a sum like "12,345.67" across an A4 page at 10, the 31 of the fee
+// statistics one like "1,234.56" at 8.
+constexpr int kReportFontHeight = -10;
+constexpr int kFeeStatisticsFontHeight = -8;
+
+} // namespace
 
 CDlDataType::CDlDataType()
 {
@@ -65,6 +80,22 @@ int CDlDataType::EvaluateFunction(CCaculate *evaluator, const QString &name, con
                                   int &type)
 {
     return DlFormulaFunction::current()->Evaluate(evaluator, name, args, value, type);
+}
+
+// The statistics print their columns of figures across the page in a
+// smaller head and body font; other forms keep the built-in defaults.
+void CDlDataType::GetDefaultPageSet(int formFlag, const QString &, CFormPageSet &pageSet)
+{
+    const bool report = DlStatisticsForms::IsReportKind(formFlag);
+    if (!report && !DlStatisticsForms::IsFeeStatisticsKind(formFlag))
+        return;
+    if (pageSet.PageCopies != 0) {
+        std::swap(pageSet.PageWidth, pageSet.PageLength);
+        pageSet.PageCopies = 0;
+    }
+    const int height = report ? kReportFontHeight : kFeeStatisticsFontHeight;
+    pageSet.m_fonts[CFormPageSet::HeadFont].lfHeight = height;
+    pageSet.m_fonts[CFormPageSet::BodyFont].lfHeight = height;
 }
 
 void CDlDataType::GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const

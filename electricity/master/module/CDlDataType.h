@@ -27,6 +27,9 @@ public:
     // dl(), through the installed DlFormulaFunction.
     int EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
                          int &type) override;
+    // The management reports and the fee statistics: landscape, with a
+    // smaller head and body font.
+    void GetDefaultPageSet(int formFlag, const QString &fieldMode, CFormPageSet &pageSet) override;
 
     // System parameters.
     void GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const;

@@ -62,14 +62,14 @@ void CDlReportDataType::RegisterTemplates()
     AddTemplate(network);
     // The reports join the application's templates directly, so that the
     // module is listed once.
-    for (int k = 0; k < 6; ++k) {
-        CTqDocTemplate *report = NewStatisticsTemplate(240 + k);
+    for (int k = 0; k < DlStatisticsForms::kKindsEach; ++k) {
+        CTqDocTemplate *report = NewStatisticsTemplate(DlStatisticsForms::kFirstReportKind + k);
         report->AddEntry(0, QString::fromUtf8(kReports[k].name), QString(), true, QString::number(1402 + k),
                          kReports[k].icon, 0);
         GetTqApp()->AddDocTemplate(report);
     }
-    for (int k = 0; k < 6; ++k) {
-        CTqDocTemplate *statistics = NewStatisticsTemplate(184 + k);
+    for (int k = 0; k < DlStatisticsForms::kKindsEach; ++k) {
+        CTqDocTemplate *statistics = NewStatisticsTemplate(DlStatisticsForms::kFirstFeeStatisticsKind + k);
         statistics->AddEntry(0, QString::fromUtf8(kFeeStatistics[k]), QString(), true, QString::number(1402 + k),
                              kReports[k].icon, 0);
         GetTqApp()->AddDocTemplate(statistics);

@@ -12,6 +12,20 @@ class View;
 class DlStatisticsForms
 {
 public:
+    // The form kinds, six of each: by office, industry, substation, line,
+    // transformer and tariff category.
+    static constexpr int kFirstReportKind = 240;
+    static constexpr int kFirstFeeStatisticsKind = 184;
+    static constexpr int kKindsEach = 6;
+    static bool IsReportKind(int formKind)
+    {
+        return formKind >= kFirstReportKind && formKind < kFirstReportKind + kKindsEach;
+    }
+    static bool IsFeeStatisticsKind(int formKind)
+    {
+        return formKind >= kFirstFeeStatisticsKind && formKind < kFirstFeeStatisticsKind + kKindsEach;
+    }
+
     virtual ~DlStatisticsForms() = default;
 
     // A new document of the kind; null when there is none.
