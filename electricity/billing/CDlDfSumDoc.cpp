@@ -213,7 +213,7 @@ void CDlDfSumDoc::BuildDefaultColumnHeads(CFormStruct &form)
     CTqDoc::BuildDefaultColumnHeads(form);
     for (CFormTopWord &block : form.m_topWords) {
         const int width = m_shownWidths.value(block.nCol1 - 1);
-        if (block.nCol1 == block.nCol2 && Gbk::byteWidth(block.sWords) > width && block.sWords.size() > 1)
+        if (block.nCol1 == block.nCol2 && Gbk::byteWidth(block.sWords) >= width && block.sWords.size() > 1)
             block.sWords.insert(block.sWords.size() / 2, u'\\');
     }
 }

@@ -61,8 +61,9 @@ public:
     void BuildDefaultColumns(CFormStruct &form) override;
     int IsDefaultColumn(const CFormStruct &form, int column) override;
     void BuildDefaultNotes(CFormStruct &form) override;
-    // The column names as heads; a name wider than its column is written
-    // on the two head lines.
+    // The column names as heads; a name as wide as its column or wider is
+    // written on the two head lines: on paper a column is narrower than its
+    // width in characters of the head font.
     void BuildDefaultColumnHeads(CFormStruct &form) override;
     bool AskOpenParams(bool withData) override;
     void LoadData() override;

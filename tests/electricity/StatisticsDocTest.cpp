@@ -13,6 +13,9 @@
 #include "electricity/billing/CDlDfSumView.h"
 #include "electricity/billing/CDlReportDoc.h"
 #include "electricity/billing/CDlReportOpenDlg.h"
+#include "electricity/billing/CUserInfo.h"
+#include "electricity/billing/DlFeeCalculation.h"
+#include "electricity/billing/DlRateTables.h"
 #include "electricity/billing/DlStatisticsDocuments.h"
 #include "electricity/master/codes/CCodeTableList.h"
 #include "electricity/master/codes/CDepartDlg.h"
@@ -30,6 +33,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -156,6 +160,26 @@ protected:
         return lines;
     }
 
+    // The document prints across the page with these texts, its money
+    // figures whole and no asterisks for a figure too wide; the page is
+    // saved as a PNG of the name.
+    void expectPrintedWhole(CDlDfSumDoc *doc, const QString &png, std::initializer_list<const char *> texts)
+    {
+        ScopedPdfOutput pdf;
+        ASSERT_TRUE(doc->views().value(0)->executeCommand(Cmd::FilePrint));
+        ASSERT_TRUE(pdf.exists()) << messages.texts().join(u'\n').toStdString();
+        if (!HasPopplerTools())
+            return;
+        SavePagePng(pdf.file(), png);
+        const QImage image = PdfPageImage(pdf.file(), 1, 50);
+        EXPECT_GT(image.width(), image.height()) << "landscape";
+        // pdftotext spaces the characters of a page as it sees fit.
+        const QString page = PdfText(pdf.file(), 1, 1).remove(u' ');
+        for (const char *text : texts)
+            EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
+        EXPECT_FALSE(page.contains(u'*')) << page.toStdString();
+    }
+
     DlStatisticsDocuments documents;
     ScopedModalRunner runner;
     QStringList asked;
@@ -257,17 +281,38 @@ TEST_F(StatisticsDb, ReportByLineShowsAndPrintsItsTotals)
     QCoreApplication::processEvents();
     frame->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ManagementReport.png"));
 
-    ScopedPdfOutput pdf;
-    ASSERT_TRUE(view->executeCommand(Cmd::FilePrint));
-    ASSERT_TRUE(pdf.exists()) << messages.texts().join(u'\n').toStdString();
+    expectPrintedWhole(doc, QStringLiteral("ManagementReport"),
+                       {"电量电费统计报表(按线路)", "2024年03月", "第1页", "城关变", "一线", "东线", "100.10"});
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
-    if (!HasPopplerTools())
-        GTEST_SKIP() << "pdftotext is not installed";
-    SavePagePng(pdf.file(), QStringLiteral("ManagementReport"));
-    // pdftotext spaces the characters of a page as it sees fit.
-    const QString page = PdfText(pdf.file(), 1, 1).remove(u' ');
-    for (const char *text : {"电量电费统计报表(按线路)", "2024年03月", "第1页", "城关变", "一线", "东线", "100.1"})
-        EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
+}
+
+// The statistics print across the page in smaller head and body fonts,
+// other forms as the built-in defaults have it; settings the operator
+// saved stay as saved.
+TEST_F(StatisticsDb, StatisticsDefaultToLandscapeUnlessSettingsWereSaved)
+{
+    CFormPageSet builtIn;
+    const struct
+    {
+        int kind;
+        bool statistics;
+    } cases[] = {{184, true}, {189, true}, {240, true}, {245, true}, {183, false}, {190, false}, {246, false}};
+    for (const auto &c : cases) {
+        CFormPageSet pageSet;
+        pageSet.Load(db(), c.kind, QStringLiteral("0"));
+        EXPECT_EQ(pageSet.PageCopies == 0, c.statistics) << c.kind;
+        EXPECT_EQ(pageSet.PageWidth, c.statistics ? builtIn.PageLength : builtIn.PageWidth) << c.kind;
+        for (const int font : {CFormPageSet::HeadFont, CFormPageSet::BodyFont}) {
+            EXPECT_EQ(qAbs(pageSet.m_fonts[font].lfHeight) < qAbs(builtIn.m_fonts[font].lfHeight), c.statistics)
+                << c.kind;
+        }
+        EXPECT_EQ(pageSet.m_fonts[CFormPageSet::TitleFont], builtIn.m_fonts[CFormPageSet::TitleFont]);
+    }
+    builtIn.Save(db(), 240, QStringLiteral("0"));
+    CFormPageSet saved;
+    saved.Load(db(), 240, QStringLiteral("0"));
+    EXPECT_TRUE(saved == builtIn) << "portrait as saved";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 // Columns of two period codes are filled by two statements whose rows meet
@@ -287,44 +332,178 @@ TEST_F(StatisticsDb, SumsOfTwoPeriodsShareTheRowOfTheirCode)
         << "the fees of February and March settled in March";
 }
 
+// A business office's month from its meter readings: the company, two
+// offices with a card book each, the network, tariffs 01 at 0.55 and 02 at
+// 0.6 a kWh, and three customers whose readings of March the office's fee
+// calculation turns into fees:
+//
+//   00000001 KO 0101001 UO 01 WO 010101 from 202401, tariff 01: 1000 to 1182
+//            kWh, 182 x 0.55 = 100.10
+//   00000002 KO 0101002 UO 02 WO 010102 new in 202403, tariff 02: 0 to 150
+//            kWh, 150 x 0.6 = 90.00
+//   00000003 KO 0201001 UO 01 WO 020101 from 202401, tariff 01: 500 to 2745
+//            kWh, 2245 x 0.55 = 1,234.75
+//
+// By office: 01 two customers in use (one new), 332 kWh, 190.10; 02 one,
+// 2245 kWh, 1,234.75; the company three, 2577 kWh, 1,424.85.
 class MainJobDb : public StatisticsFixture
 {
+protected:
+    struct Customer
+    {
+        const char *ho, *ko, *uo, *wo, *from, *tariff;
+        int start, end;
+    };
+    static inline const Customer kCustomers[] = {
+        {"00000001", "0101001", "01", "010101", "202401", "01", 1000, 1182},
+        {"00000002", "0101002", "02", "010102", "202403", "02", 0, 150},
+        {"00000003", "0201001", "01", "020101", "202401", "01", 500, 2745},
+    };
+
+    // The office's year on the data source, opened as the account set, with
+    // its code tables, network, card books, rates, customers and readings.
+    void FillOfficeMonth(const TestDataSource &office, const QString &set)
+    {
+        OpenYearDatabase(office, set);
+        OpenAccountSet(office, set);
+        execAll({u8("Insert Into Dlco(KNO,NA) Values('0','总公司')"),
+                 u8("Insert Into Depart(KNO,NA,ADR) Values('01','城关所','城关路1号')"),
+                 u8("Insert Into Depart(KNO,NA,ADR) Values('02','东乡所','')"),
+                 u8("Insert Into UserClass(KNO,NA) Values('01','居民生活')"),
+                 u8("Insert Into UserClass(KNO,NA) Values('02','商业')"),
+                 u8("Insert Into ElPriceCl(KNO,NA) Values('01','居民')"),
+                 u8("Insert Into ElPriceCl(KNO,NA) Values('02','商业')"),
+                 u8("Insert Into KBook(KNO,NA) Values('01010','城关一本')"),
+                 u8("Insert Into KBook(KNO,NA) Values('02010','东乡一本')"),
+                 u8("Insert Into Elnet(T,KNO,NA,RONL) Values('202401','01','城关变',0)"),
+                 u8("Insert Into Elnet(T,KNO,NA,RONL) Values('202401','0101','一线',0)"),
+                 u8("Insert Into Elnet(T,KNO,NA,RONL) Values('202401','010101','1号变',315)"),
+                 u8("Insert Into Elnet(T,KNO,NA,RONL) Values('202401','010102','2号变',200)"),
+                 u8("Insert Into Elnet(T,KNO,NA,RONL) Values('202401','02','东乡变',0)"),
+                 u8("Insert Into Elnet(T,KNO,NA,RONL) Values('202401','0201','东线',0)"),
+                 u8("Insert Into Elnet(T,KNO,NA,RONL) Values('202401','020101','3号变',100)"),
+                 "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.55')",
+                 "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','02','0','0.6')"});
+        for (int kind = 0; kind <= 5; ++kind)
+            exec(QStringLiteral("Insert Into DirSheet(Cl,T,OPNO) Values('%1','202401','101')").arg(kind));
+        for (const Customer &c : kCustomers) {
+            CUserInfo customer;
+            customer.Reset();
+            customer.HO = QLatin1String(c.ho);
+            customer.KO = QLatin1String(c.ko);
+            customer.UO = QLatin1String(c.uo);
+            customer.WO = QLatin1String(c.wo);
+            customer.T0 = QLatin1String(c.from);
+            customer.DNFS = 2;
+            customer.BState = 1;
+            customer.DJCL[0] = QLatin1String(c.tariff);
+            customer.DLPer[0] = 100;
+            exec(customer.Insert());
+            CDlDf readings;
+            readings.HO = customer.HO;
+            readings.KO = customer.KO;
+            readings.UO = customer.UO;
+            readings.WO = customer.WO;
+            readings.MT = QStringLiteral("202403");
+            readings.DL[0][0][0] = c.start;
+            readings.DL[0][0][1] = c.end;
+            exec(readings.Insert());
+        }
+    }
+    // Each customer's month calculated as the operator calculates it.
+    void CalculateFees()
+    {
+        DlRateTables rates;
+        rates.Load(QStringLiteral("202403"));
+        for (const Customer &c : kCustomers) {
+            CDlDf record;
+            record.HO = QLatin1String(c.ho);
+            record.MT = QStringLiteral("202403");
+            ASSERT_TRUE(record.LoadMonth()) << c.ho;
+            CUserInfo customer;
+            customer.Reset();
+            ASSERT_TRUE(customer.LoadValidAt(record.MT, record.HO)) << c.ho;
+            ASSERT_TRUE(DlFeeCalculation(record, customer, rates).Run(false, false)) << c.ho;
+        }
+    }
+    // The summary site's year, made on a data source of its own.
+    void OpenSite(const TestDataSource &site)
+    {
+        if (&site != &source) {
+            OpenYearDatabase(site, kYear);
+            OpenAccountSet(site, kYear);
+            CFormPageSet::CreatePageSetTable(db());
+            CFormPageSet::CreateFontTable(db());
+        } else {
+            OpenAccountSet(site, kYear);
+        }
+        grantReports();
+    }
+    // Readings to fees, checked, written to the upload file at the office;
+    // the file accepted at the site, whose report by office shows and
+    // prints every money figure whole.
+    void RunMainJob(const TestDataSource &office, const TestDataSource &site)
+    {
+        closeAll();
+        FillOfficeMonth(office, QStringLiteral("wxp00022024"));
+        CalculateFees();
+        EXPECT_EQ(text(QStringLiteral("Select Sum(DLDF) From DLDF")).toDouble(), 1424.85);
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("office.wxprpt"));
+        bool checked = false;
+        ASSERT_TRUE(exchange.GenerateUploadFile(path, checked)) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(checked);
+
+        OpenSite(site);
+        ASSERT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+        // The site asked to register the office's codes and said it loaded.
+        messages.clear();
+        answerReport(3, QString());
+        CDlDfSumDoc *doc = open(240);
+        ASSERT_NE(doc, nullptr);
+        // The fees of the month whatever their settlement: none is settled.
+        for (CTqDoc::ColumnFacts &facts : doc->m_columnFacts)
+            facts.formula.replace(QRegularExpression(QStringLiteral("^MM(20|51|72)$")), QStringLiteral("MN\\1"));
+        doc->LoadData();
+        EXPECT_EQ(figures(table(doc, kMonthItems)), QStringList({u8("0|总公司|3|1|0|3|2577|1424.85"),
+                                                                 u8(" 1|城关所|2|1|0|2|332|190.1"),
+                                                                 u8(" 2|东乡所|1|0|0|1|2245|1234.75")}));
+        expectPrintedWhole(doc, QStringLiteral("MainJobReport"),
+                           {"电量电费统计报表(按营业机构)", "2024年03月", "总公司", "城关所", "东乡所", "2,577",
+                            "1,424.85", "190.10", "1,234.75"});
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    }
+    // The rows of table() with the figures after code and name as numbers:
+    // the engines write sums each in their own way.
+    static QStringList figures(const QStringList &rows)
+    {
+        QStringList lines;
+        for (const QString &row : rows) {
+            QStringList cells = row.split(u'|');
+            for (qsizetype i = 2; i < cells.size(); ++i)
+                cells[i] = QString::number(cells[i].toDouble(), 'g', 15);
+            lines << cells.join(u'|');
+        }
+        return lines;
+    }
+
+    static inline const QStringList kMonthItems = {QStringLiteral("M1"),   QStringLiteral("M10"),
+                                                   QStringLiteral("M11"),  QStringLiteral("MN20"),
+                                                   QStringLiteral("MN51"), QStringLiteral("MN72")};
 };
 
-// An office writes its upload file after the fee check; the summary site
-// (on the other engine when PostgreSQL is under test) accepts it, and its
-// management report by office shows the office's figures and prints them.
-TEST_F(MainJobDb, AnAcceptedOfficeFileFillsTheReport)
+// The main job end to end. With PostgreSQL under test it runs twice, the
+// office on one engine and the summary site on the other, so that every
+// step runs on both.
+TEST_F(MainJobDb, FeesCalculatedFromReadingsReachTheReportOfTheSummarySite)
 {
-    const TestDataSource office(TestDataSource::usesPostgres() ? TestDataSource::Engine::Sqlite
-                                                               : TestDataSource::Engine::UnderTest);
-    const QString set = QStringLiteral("wxp00022024");
-    FillBusinessYear(OpenYearDatabase(office, set).get());
-    OpenAccountSet(office, set);
-    QTemporaryDir files;
-    const QString path = files.filePath(QStringLiteral("office.wxprpt"));
-    bool checked = false;
-    ASSERT_TRUE(exchange.GenerateUploadFile(path, checked));
-    EXPECT_TRUE(checked);
-
-    OpenAccountSet(source, kYear);
-    grantReports();
-    messages.clear();
-    ASSERT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
-    answerReport(3, QString());
-    CDlDfSumDoc *doc = open(240);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(table(doc, kReportItems), QStringList({u8("0|总公司|3|1|1|1|200|100.1|100.1"),
-                                                     u8(" 1|城关所|2|1||1|200|100.1|100.1"),
-                                                     u8(" 2|东乡所|1||1||||")}));
-    ScopedPdfOutput pdf;
-    ASSERT_TRUE(doc->views().value(0)->executeCommand(Cmd::FilePrint));
-    ASSERT_TRUE(pdf.exists());
-    if (!HasPopplerTools())
-        GTEST_SKIP() << "pdftotext is not installed";
-    const QString page = PdfText(pdf.file(), 1, 1).remove(u' ');
-    for (const char *text : {"电量电费统计报表(按营业机构)", "2024年03月", "总公司", "城关所", "东乡所"})
-        EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
+    if (!TestDataSource::usesPostgres()) {
+        RunMainJob(source, source);
+        return;
+    }
+    const TestDataSource embedded(TestDataSource::Engine::Sqlite);
+    RunMainJob(source, embedded);
+    RunMainJob(embedded, source);
 }
 
 // The conditions kept in the local parameter file reach the statements
@@ -374,8 +553,8 @@ Control *Find(const CDfSumCondDlg &dialog, int id)
 }
 
 // Card books under their offices, counted from the customer versions of
-// the month and summed over its fee records; a card book and a collection
-// method restrict both.
+// the month and summed over its fee records, printed across the page; a
+// card book and a collection method restrict both.
 TEST_F(StatisticsDb, FeeStatisticsByCardBook)
 {
     exec(QStringLiteral("Insert Into KBook(KNO,NA) Values('01010','%1')").arg(u8("城关一本")));
@@ -397,6 +576,7 @@ TEST_F(StatisticsDb, FeeStatisticsByCardBook)
     frame->show();
     QCoreApplication::processEvents();
     frame->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/FeeStatistics.png"));
+    expectPrintedWhole(doc, QStringLiteral("FeeStatistics"), {"电量电费统计报表(按卡本)", "城关一本", "100.10"});
 
     exec(QStringLiteral("Update UserInfo Set DFJS='1' Where HO In ('00000001','00000003')"));
     AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
