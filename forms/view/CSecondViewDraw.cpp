@@ -31,11 +31,14 @@ QStringList blockLines(const QString &text)
     return lines;
 }
 
-// As many asterisks as the width holds.
+// As many asterisks as the width holds (the extent of one is rounded).
 QString overflowMark(PrintPainter *pDC, int width)
 {
     const int star = qMax(1, pDC->GetTextExtent(QStringLiteral("*")).width());
-    return QString(qMax(0, width / star), QLatin1Char('*'));
+    QString mark(qMax(0, width / star), QLatin1Char('*'));
+    while (!mark.isEmpty() && pDC->GetTextExtent(mark).width() > width)
+        mark.chop(1);
+    return mark;
 }
 
 } // namespace
