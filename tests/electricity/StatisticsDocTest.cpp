@@ -447,7 +447,7 @@ protected:
         closeAll();
         FillOfficeMonth(office, QStringLiteral("wxp00022024"));
         CalculateFees();
-        EXPECT_EQ(text(QStringLiteral("Select Sum(DLDF) From DLDF")).toDouble(), 1424.85);
+        EXPECT_NEAR(text(QStringLiteral("Select Sum(DLDF) From DLDF")).toDouble(), 1424.85, 0.001);
         QTemporaryDir files;
         const QString path = files.filePath(QStringLiteral("office.wxprpt"));
         bool checked = false;
@@ -503,7 +503,8 @@ TEST_F(MainJobDb, FeesCalculatedFromReadingsReachTheReportOfTheSummarySite)
     }
     const TestDataSource embedded(TestDataSource::Engine::Sqlite);
     RunMainJob(source, embedded);
-    RunMainJob(embedded, source);
+    if (!HasFatalFailure())
+        RunMainJob(embedded, source);
 }
 
 // The conditions kept in the local parameter file reach the statements
