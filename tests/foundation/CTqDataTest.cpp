@@ -5,7 +5,6 @@
 #include "TestDataSource.h"
 #include "db/CTqData.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +31,9 @@ public:
                   QStringLiteral("?NA")};
     }
 
-    void GetReferences(QStringList &references) override
+    void GetReferences(QList<BoundSql> &references) override
     {
-        references.append(QStringLiteral("Ref Where KNO=") + SqlQuote(Code()));
+        references.append(BoundSql(QStringLiteral("Ref Where KNO=?"), {Code()}));
     }
 
     QString Code() const { return m_strValues[0]; }
@@ -138,11 +137,13 @@ protected:
     {
         exec(QStringLiteral("CREATE TABLE %1 (CLAS int, KNO varchar(30), NA varchar(40))").arg(table));
         for (const auto &[level, code] : rows)
-            exec(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, '名')")
-                     .arg(table, QString::number(level), SqlQuote(QString::fromUtf8(code))));
+            exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, '名')").arg(table), {level, QString::fromUtf8(code)});
     }
 
-    void exec(const QString &sql) { ASSERT_EQ(ExecSql(&db, sql), 1) << sql.toStdString(); }
+    void exec(const QString &sql, const QVariantList &params = {})
+    {
+        ASSERT_EQ(ExecSql(&db, sql, params), 1) << sql.toStdString();
+    }
 
     MessageRecorder messages;
     TestDataSource source;
@@ -217,7 +218,7 @@ TEST_F(CTqDataDb, RealKeysMatchAtFullPrecision)
 TEST_F(CTqDataDb, DeleteCheckedJudgesReferencedRows)
 {
     for (const char *code : {"1002-9", "1002-10-01", "1005-01", "1"})
-        exec(QStringLiteral("INSERT INTO Ref VALUES (%1)").arg(SqlQuote(QLatin1String(code))));
+        exec(QStringLiteral("INSERT INTO Ref VALUES (?)"), {QString::fromLatin1(code)});
 
     struct Case
     {
