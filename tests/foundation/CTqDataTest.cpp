@@ -128,7 +128,9 @@ protected:
         // wildcards, which are never ordered as numbers.
         insert(QStringLiteral("Subt"), {{1, "999"}, {1, "1001"}, {1, "1002"}, {2, "1002-9"}, {2, "1002-10"},
                                         {3, "1002-10-01"}, {1, "1003"}, {2, "1003-01"}});
-        insert(QStringLiteral("Odd"), {{1, "1_03"}, {2, "1_03-01"}, {1, "1003"}, {2, "1003-01"}, {1, "9'9"}});
+        insert(QStringLiteral("Odd"), {{1, "1_03"}, {2, "1_03-01"}, {1, "1003"}, {2, "1003-01"}, {1, "9'9"},
+                                       {1, "1%03"}, {2, "1%03-01"}, {1, "10%3"}, {1, "1\\3"}, {2, "1\\3-01"},
+                                       {1, "电"}, {2, "电-1"}, {2, "电网-1"}});
         insert(QStringLiteral("Lone"), {{1, "1"}});
         insert(QStringLiteral("Pair"), {{1, "1"}, {2, "1-1"}});
     }
@@ -173,6 +175,9 @@ TEST_F(CTqDataDb, SelectsByKeyMode)
         {"Odd", "9'9", 0, true, 1, "9'9"},
         {"Odd", "1_03", 1, true, 2, "1_03"},
         {"Odd", "1_03", 2, false, 1, "1_03-01"},
+        {"Odd", "1%03", 1, true, 2, "1%03"},
+        {"Odd", "1\\3", 2, false, 1, "1\\3-01"},
+        {"Odd", "电", 1, true, 2, "电"},
     };
     for (const Case &c : cases) {
         CSubject subject(QString::fromLatin1(c.table), c.withLevel);
