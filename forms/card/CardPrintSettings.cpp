@@ -3,7 +3,6 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "util/DefaultLogFont.h"
 
 #include <QStringList>
@@ -135,11 +134,8 @@ bool CardPrintSettings::Save(CDatabase *db) const
     bool ok = transaction.LockRows(QStringLiteral("card %1").arg(cardNumber))
               && ExecSql(db, QStringLiteral("Delete From SysCsTab Where Cs=%1 And CsN=%2").arg(kGroup).arg(cardNumber));
     for (const auto &[key, value] : std::as_const(items)) {
-        ok = ok && ExecSql(db, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNA,CsVal) Values(%1,%2,'%3',%4)")
-                                   .arg(kGroup)
-                                   .arg(cardNumber)
-                                   .arg(key)
-                                   .arg(SqlQuote(value)));
+        ok = ok && ExecSql(db, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNA,CsVal) Values(?,?,?,?)"),
+                           {kGroup, cardNumber, QString::number(key), value});
     }
     return transaction.Finish(ok);
 }

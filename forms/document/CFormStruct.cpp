@@ -4,7 +4,7 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
+#include "db/BoundSql.h"
 #include "text/Gbk.h"
 
 #include <QStringList>
@@ -31,17 +31,9 @@ QString Limit(int width)
     return QString::number(width);
 }
 
-QString numbers(std::initializer_list<int> values)
+int flagValue(bool flag)
 {
-    QStringList texts;
-    for (int value : values)
-        texts << QString::number(value);
-    return texts.join(u',');
-}
-
-QString flagValue(bool flag)
-{
-    return flag ? QStringLiteral("1") : QStringLiteral("0");
+    return flag ? 1 : 0;
 }
 
 } // namespace
@@ -59,10 +51,6 @@ QString CFormStruct::KeyCondition() const
            + QString::number(nForm);
 }
 
-QString CFormStruct::KeyValues() const
-{
-    return QString::number(nFlag) + u',' + QString::number(nForm);
-}
 
 int CFormStruct::LoadListRow()
 {
@@ -132,14 +120,15 @@ QString CFormStruct::LockKey(int flag, int form)
     return QStringLiteral("form %1 %2").arg(QString::number(flag), QString::number(form));
 }
 
-bool CFormStruct::ReplaceRows(const QString &table, const QString &columns, const QStringList &values)
+bool CFormStruct::ReplaceRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     ScopedTransaction transaction(m_pDatabase);
     bool ok = transaction.LockRows(LockKey(nFlag, nForm)) && ExecSql(m_pDatabase, QStringLiteral("Delete From ") + table + KeyCondition());
-    const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral("(nFlag,nForm,") + columns
-                           + QStringLiteral(") Values(") + KeyValues() + u',';
-    for (qsizetype i = 0; ok && i < values.size(); ++i)
-        ok = ExecSql(m_pDatabase, insert + values[i] + u')');
+    const QStringList keyed = QStringList{QStringLiteral("nFlag"), QStringLiteral("nForm")} + columns;
+    for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+        const BoundSql insert = BoundSql::Insert(table, keyed, QVariantList{nFlag, nForm} + rows[i]);
+        ok = ExecSql(m_pDatabase, insert.text, insert.params);
+    }
     return transaction.Finish(ok);
 }
 
@@ -186,8 +175,9 @@ bool CFormStruct::StoreDefinition()
     if (!TitleFits() || !ColumnsFit() || !TopWordsFit() || !HeadNotesFit())
         return false;
     ScopedTransaction transaction(m_pDatabase);
-    const bool ok = ReplaceRows(QStringLiteral("TqFormList"), QStringLiteral("sFna,nOpen,nTopNum"),
-                                {SqlQuote(GetStoredTitle()) + u',' + numbers({nOpen, nTopNum})})
+    const bool ok = ReplaceRows(QStringLiteral("TqFormList"),
+                                {QStringLiteral("sFna"), QStringLiteral("nOpen"), QStringLiteral("nTopNum")},
+                                {{GetStoredTitle(), nOpen, nTopNum}})
         && SaveColumns() && SaveTopWords() && SaveHeadNotes();
     return transaction.Finish(ok);
 }
@@ -196,36 +186,44 @@ bool CFormStruct::SaveColumns()
 {
     if (!ColumnsFit())
         return false;
-    QStringList values;
+    QList<QVariantList> rows;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const CFormColumn &c = m_columns[i];
-        values << numbers({int(i), c.nType, c.nFact, c.nLess, c.nMore}) + u',' + SqlQuote(c.sFormula);
+        rows.append({int(i), c.nType, c.nFact, c.nLess, c.nMore, c.sFormula});
     }
-    return ReplaceRows(QStringLiteral("TqFormFormula"), QStringLiteral("nCol,nType,nFact,nLess,nMore,sFormula"),
-                       values);
+    return ReplaceRows(QStringLiteral("TqFormFormula"),
+                       {QStringLiteral("nCol"), QStringLiteral("nType"), QStringLiteral("nFact"), QStringLiteral("nLess"),
+                        QStringLiteral("nMore"), QStringLiteral("sFormula")},
+                       rows);
 }
 
 bool CFormStruct::SaveTopWords()
 {
     if (!TopWordsFit())
         return false;
-    QStringList values;
+    QList<QVariantList> rows;
     for (const CFormTopWord &w : std::as_const(m_topWords))
-        values << numbers({w.nCol1, w.nRow1, w.nCol2, w.nRow2}) + u',' + SqlQuote(w.sWords);
-    return ReplaceRows(QStringLiteral("TqFormTopWord"), QStringLiteral("nCol1,nRow1,nCol2,nRow2,sWords"), values);
+        rows.append({w.nCol1, w.nRow1, w.nCol2, w.nRow2, w.sWords});
+    return ReplaceRows(QStringLiteral("TqFormTopWord"),
+                       {QStringLiteral("nCol1"), QStringLiteral("nRow1"), QStringLiteral("nCol2"), QStringLiteral("nRow2"),
+                        QStringLiteral("sWords")},
+                       rows);
 }
 
 bool CFormStruct::SaveHeadNotes()
 {
     if (!HeadNotesFit())
         return false;
-    QStringList values;
+    QList<QVariantList> rows;
     for (const CFormHeadNote &n : std::as_const(m_headNotes)) {
-        values << flagValue(n.bIsTail) + u',' + numbers({n.nRow, n.nColPecent}) + u',' + flagValue(n.bIsUse) + u','
-                      + flagValue(n.bIsSystem) + u',' + SqlQuote(n.sNote) + u',' + SqlQuote(n.sWords);
+        rows.append({flagValue(n.bIsTail), n.nRow, n.nColPecent, flagValue(n.bIsUse), flagValue(n.bIsSystem), n.sNote,
+                     n.sWords});
     }
     return ReplaceRows(QStringLiteral("TqFormHeadNote"),
-                       QStringLiteral("bIsTail,nRow,nColPecent,bIsUse,bIsSystem,sNote,sWords"), values);
+                       {QStringLiteral("bIsTail"), QStringLiteral("nRow"), QStringLiteral("nColPecent"),
+                        QStringLiteral("bIsUse"), QStringLiteral("bIsSystem"), QStringLiteral("sNote"),
+                        QStringLiteral("sWords")},
+                       rows);
 }
 
 QString CFormStruct::GetStoredTitle() const

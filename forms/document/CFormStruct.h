@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class CDatabase;
 
@@ -90,9 +91,8 @@ private:
     bool ColumnsFit() const;
     bool TopWordsFit() const;
     bool HeadNotesFit() const;
-    QString KeyValues() const;
-    // Deletes the key's rows of the table and inserts one row per values
-    // text ("<key>,..." without parentheses), all or nothing.
-    bool ReplaceRows(const QString &table, const QString &columns, const QStringList &values);
+    // Deletes the key's rows of the table and inserts one row per list of
+    // values (of the columns after the key), all or nothing.
+    bool ReplaceRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     bool StoreAsFirstForm();
 };

@@ -48,10 +48,8 @@ bool CSaveAsTextPage1::StoreChoice(CTqDoc &doc, const QList<int> &ticked)
     CCsRecord row;
     row.Set(kChoiceGroup, doc.m_nFormKind, formNumber(doc), value);
     const bool ok = transaction.LockRows(QStringLiteral("text columns %1").arg(doc.m_nFormKind))
-                    && record.Execute(QStringLiteral("Delete From SysCsTab Where Cs=%1 And CsN=%2 And CsNa='%3'")
-                                          .arg(kChoiceGroup)
-                                          .arg(doc.m_nFormKind)
-                                          .arg(formNumber(doc)))
+                    && record.Execute({QStringLiteral("Delete From SysCsTab Where Cs=? And CsN=? And CsNa=?"),
+                                       {kChoiceGroup, doc.m_nFormKind, formNumber(doc)}})
                     && record.Insert(row);
     return transaction.Finish(ok);
 }

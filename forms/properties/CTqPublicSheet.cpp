@@ -186,12 +186,10 @@ bool CTqPublicSheet::CheckData()
 
 void CTqPublicSheet::MovePageSettings(int oldForm)
 {
-    const QString tail = QStringLiteral(" Set SFIELDMODE='%1' WHERE nFlag=%2 AND SFIELDMODE='%3'")
-                             .arg(m_form.nForm)
-                             .arg(m_form.nFlag)
-                             .arg(oldForm);
+    const QString tail = QStringLiteral(" Set SFIELDMODE=? WHERE nFlag=? AND SFIELDMODE=?");
+    const QVariantList values{QString::number(m_form.nForm), m_form.nFlag, QString::number(oldForm)};
     for (const char *table : {"TQPAGESET", "TQFONT", "FIELDWIDTH"})
-        ExecSql(m_form.m_pDatabase, QStringLiteral("Update ") + QLatin1String(table) + tail);
+        ExecSql(m_form.m_pDatabase, QStringLiteral("Update ") + QLatin1String(table) + tail, values);
 }
 
 // The writers of both numbers wait for each other, in one order so that
@@ -224,11 +222,8 @@ void CTqPublicSheet::MoveDocParams(int oldForm)
     CDaoDatabase *local = GetLocalDatabase();
     if (!local || !local->IsOpen())
         return;
-    ExecSql(local, QStringLiteral("Update SysCsTab Set CsNa='%1' Where Cs=%2 And CsN=%3 And CsNa='%4'")
-                       .arg(m_form.nForm)
-                       .arg(CTqDoc::kParamGroup)
-                       .arg(m_form.nFlag)
-                       .arg(oldForm));
+    ExecSql(local, QStringLiteral("Update SysCsTab Set CsNa=? Where Cs=? And CsN=? And CsNa=?"),
+            {QString::number(m_form.nForm), CTqDoc::kParamGroup, m_form.nFlag, QString::number(oldForm)});
 }
 
 void CTqPublicSheet::ReselectTemplate()

@@ -2,13 +2,12 @@
 
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "forms/document/CFormStruct.h"
 
 bool DeleteStoredForm(int nFlag, int nForm, CDatabase *db)
 {
-    const QString flag = QString::number(nFlag);
-    const QString key = QStringLiteral(" Where nFlag=") + flag + QStringLiteral(" And nForm=") + QString::number(nForm);
+    const QString key =
+        QStringLiteral(" Where nFlag=") + QString::number(nFlag) + QStringLiteral(" And nForm=") + QString::number(nForm);
     ScopedTransaction transaction(db);
     bool ok = transaction.LockRows(CFormStruct::LockKey(nFlag, nForm));
     for (const char *table : {"TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote"})
@@ -16,10 +15,10 @@ bool DeleteStoredForm(int nFlag, int nForm, CDatabase *db)
     if (!transaction.Finish(ok))
         return false;
 
-    const QString mode = SqlQuote(QString::number(nForm));
-    ExecSql(db, QStringLiteral("Delete From FIELDWIDTH Where NFLAG=") + flag + QStringLiteral(" And RTrim(SFIELDMODE)=")
-                    + mode);
-    ExecSql(db, QStringLiteral("Delete From TQPAGESET Where nFlag=") + flag + QStringLiteral(" And SFIELDMODE=") + mode);
-    ExecSql(db, QStringLiteral("Delete From TQFONT Where nFlag=") + flag + QStringLiteral(" And SFIELDMODE=") + mode);
+    // The form's print settings are kept under its number as the field mode.
+    const QVariantList mode{nFlag, QString::number(nForm)};
+    ExecSql(db, QStringLiteral("Delete From FIELDWIDTH Where NFLAG=? And RTrim(SFIELDMODE)=?"), mode);
+    ExecSql(db, QStringLiteral("Delete From TQPAGESET Where nFlag=? And SFIELDMODE=?"), mode);
+    ExecSql(db, QStringLiteral("Delete From TQFONT Where nFlag=? And SFIELDMODE=?"), mode);
     return true;
 }

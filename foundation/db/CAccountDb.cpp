@@ -3,7 +3,6 @@
 #include "CTqDbRd.h"
 #include "OperatorPassword.h"
 #include "SqlHelpers.h"
-#include "SqlLiteral.h"
 #include "core/MessageBox.h"
 #include "util/NumberText.h"
 
@@ -81,7 +80,7 @@ bool CAccountDb::LoadOperator(bool show)
     if (m_strOperatorCode.isEmpty())
         return false;
     CTqDbRd rd(0, 0, 2, &m_database);
-    if (!rd.Open(QStringLiteral("Select Rtrim(NA),Rtrim(PSD) From OPR Where OPNO=%1").arg(SqlQuote(m_strOperatorCode))))
+    if (!rd.Open(QStringLiteral("Select Rtrim(NA),Rtrim(PSD) From OPR Where OPNO=?"), {m_strOperatorCode}))
         return ReportOpenError(-6, show);
     if (rd.IsEOF())
         return ReportOpenError(-8, show);
@@ -119,8 +118,8 @@ bool CAccountDb::LoadRights()
     if (!m_database.IsOpen())
         return false;
     CTqDbRd rd(0, 0, 1, &m_database);
-    const QString sql = QStringLiteral("Select Rtrim(PWR) From PWR Where OPNO=%1").arg(SqlQuote(m_strOperatorCode));
-    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+    const QString sql = QStringLiteral("Select Rtrim(PWR) From PWR Where OPNO=?");
+    for (rd.Open(sql, {m_strOperatorCode}); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
         m_strRights += rd.m_strValues[0] + u' ';
     return !m_strRights.isEmpty();
 }
@@ -135,8 +134,8 @@ bool CAccountDb::UpgradePassword(const QString &typed)
     if (OperatorPassword::IsHash(m_strOperatorPassword))
         return true;
     const QString hash = OperatorPassword::Hash(typed);
-    if (!ExecSql(&m_database, QStringLiteral("Update OPR Set PSD=%1 Where OPNO=%2")
-                                  .arg(SqlQuote(hash), SqlQuote(m_strOperatorCode))))
+    if (!ExecSql(&m_database, QStringLiteral("Update OPR Set PSD=? Where OPNO=?"),
+                                  {hash, m_strOperatorCode}))
         return false;
     m_strOperatorPassword = hash;
     return true;
@@ -202,9 +201,8 @@ void CAccountDb::SetSystabTexts(const QString &unitName, const QString &supervis
 bool CAccountDb::SaveIdentity(const QString &unitName, const QString &identCode, const QString &supervisor,
                               const QString &legalPerson)
 {
-    if (!ExecSql(&m_database, QStringLiteral("Update Systab Set NA=%1,AN=%2,KJ=%3,T1=%4")
-                                  .arg(SqlQuote(unitName), SqlQuote(identCode), SqlQuote(supervisor),
-                                       SqlQuote(legalPerson))))
+    if (!ExecSql(&m_database, QStringLiteral("Update Systab Set NA=?,AN=?,KJ=?,T1=?"),
+                                  {unitName, identCode, supervisor, legalPerson}))
         return false;
     SetSystabTexts(unitName, supervisor, legalPerson, m_strT13);
     m_strIdentCode = identCode;

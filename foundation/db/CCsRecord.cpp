@@ -2,7 +2,6 @@
 
 #include "CTqDbRd.h"
 #include "SqlHelpers.h"
-#include "SqlLiteral.h"
 #include "TQ_Dbset.h"
 #include "util/NumberText.h"
 
@@ -10,17 +9,21 @@ namespace {
 
 const QString kSelectRow = QStringLiteral("Select Cs,CsN,Rtrim(CsNa),Rtrim(CsVal) From SysCsTab ");
 
-QString rowCondition(int cs, int csn)
+BoundSql rowCondition(int cs, int csn)
 {
-    return QStringLiteral("Where Cs=%1 And CsN=%2").arg(cs).arg(csn);
+    return {QStringLiteral("Where Cs=? And CsN=?"), {cs, csn}};
 }
 
-QString insertStatement(const CCsRecord &row)
+// A numbered list's rows: CsNa holds the list number as text.
+BoundSql listCondition(int cs, int csn, int list)
 {
-    return QStringLiteral("Insert Into SysCsTab (Cs,CsN,CsNa,CsVal) Values (%1,%2,%3,%4)")
-        .arg(row.m_nCs)
-        .arg(row.m_nCsN)
-        .arg(SqlQuote(row.m_strCsNa), SqlQuote(row.m_strCsVal));
+    return rowCondition(cs, csn) + BoundSql(QStringLiteral(" And CsNa=?"), {QString::number(list)});
+}
+
+BoundSql insertStatement(const CCsRecord &row)
+{
+    return {QStringLiteral("Insert Into SysCsTab (Cs,CsN,CsNa,CsVal) Values (?,?,?,?)"),
+            {row.m_nCs, row.m_nCsN, row.m_strCsNa, row.m_strCsVal}};
 }
 
 } // namespace
@@ -69,11 +72,11 @@ CDaoDatabase *CCsRecord::chosenLocalFile(CDaoDatabase *dao, CDatabase *db) const
 
 QString CCsRecord::GetValue(int cs, int csn) const
 {
-    const QString sql = QStringLiteral("Select Rtrim(CsVal) From SysCsTab ") + rowCondition(cs, csn);
+    const BoundSql sql = QStringLiteral("Select Rtrim(CsVal) From SysCsTab ") + rowCondition(cs, csn);
     if (m_pDatabase)
-        return SelectString(m_pDatabase, sql);
+        return SelectString(m_pDatabase, sql.text, sql.params);
     if (m_pDaoDatabase)
-        return DaoSelectString(m_pDaoDatabase, sql);
+        return DaoSelectString(m_pDaoDatabase, sql.text, sql.params);
     return QString();
 }
 
@@ -82,18 +85,19 @@ double CCsRecord::GetNumber(int cs, int csn) const
     return StrToDouble(GetValue(cs, csn));
 }
 
-bool CCsRecord::OpenQuery(const QString &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao, CDatabase *db)
+bool CCsRecord::OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao,
+                          CDatabase *db)
 {
-    const QString sql = kSelectRow + condition;
+    const QString sql = kSelectRow + condition.text;
     if (CDatabase *target = chosenDatabase(db)) {
         rd.SetColumns(2, 0, 2, target);
-        return rd.Open(sql) && !rd.IsEOF();
+        return rd.Open(sql, condition.params) && !rd.IsEOF();
     }
     if (CDaoDatabase *local = chosenLocalFile(dao, db)) {
         daoSet.SetColumns(2, 0, 2, local);
         daoSet.m_lNames = {QStringLiteral("Cs"), QStringLiteral("CsN")};
         daoSet.m_strNames = {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")};
-        return daoSet.Open(sql) && !daoSet.IsEOF();
+        return daoSet.Open(sql, condition.params) && !daoSet.IsEOF();
     }
     return false;
 }
@@ -122,7 +126,7 @@ QString CCsRecord::GetValueByName(int cs, int csn, const QString &name, CDaoData
 {
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
-    const QString condition = rowCondition(cs, csn) + QStringLiteral(" And CsNa=") + SqlQuote(name);
+    const BoundSql condition = rowCondition(cs, csn) + BoundSql(QStringLiteral(" And CsNa=?"), {name});
     if (!OpenQuery(condition, daoSet, rd, dao, db) || FetchRow(daoSet, rd) != 0)
         return QString();
     return m_strCsVal;
@@ -132,7 +136,7 @@ int CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao, CDat
 {
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
-    if (!OpenQuery(QStringLiteral("Where Cs=%1 Order By CsN").arg(cs), daoSet, rd, dao, db))
+    if (!OpenQuery({QStringLiteral("Where Cs=? Order By CsN"), {cs}}, daoSet, rd, dao, db))
         return 0;
     int count = 0;
     while (FetchRow(daoSet, rd) == 0) {
@@ -142,12 +146,12 @@ int CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao, CDat
     return count;
 }
 
-bool CCsRecord::Execute(const QString &sql, CDaoDatabase *dao, CDatabase *db)
+bool CCsRecord::Execute(const BoundSql &statement, CDaoDatabase *dao, CDatabase *db)
 {
     if (CDatabase *target = chosenDatabase(db))
-        return ExecSql(target, sql) != 0;
+        return ExecSql(target, statement.text, statement.params) != 0;
     if (CDaoDatabase *local = chosenLocalFile(dao, db))
-        return local->Execute(sql);
+        return local->Execute(statement.text, statement.params);
     return false;
 }
 
@@ -158,7 +162,7 @@ bool CCsRecord::Insert(const CCsRecord &row, CDaoDatabase *dao, CDatabase *db)
 
 bool CCsRecord::UpdateValue(int cs, int csn, const QString &value, CDaoDatabase *dao, CDatabase *db)
 {
-    return Execute(QStringLiteral("Update SysCsTab Set CsVal=%1 ").arg(SqlQuote(value)) + rowCondition(cs, csn), dao, db);
+    return Execute(BoundSql(QStringLiteral("Update SysCsTab Set CsVal=? "), {value}) + rowCondition(cs, csn), dao, db);
 }
 
 bool CCsRecord::Delete(int cs, int csn, CDaoDatabase *dao, CDatabase *db)
@@ -168,7 +172,7 @@ bool CCsRecord::Delete(int cs, int csn, CDaoDatabase *dao, CDatabase *db)
 
 bool CCsRecord::DeleteGroup(int cs, CDaoDatabase *dao, CDatabase *db)
 {
-    return Execute(QStringLiteral("Delete From SysCsTab Where Cs=%1").arg(cs), dao, db);
+    return Execute({QStringLiteral("Delete From SysCsTab Where Cs=?"), {cs}}, dao, db);
 }
 
 int CCsRecord::ReadNumberedList(int cs, int csn, int list, QStringList &values, CDaoDatabase *dao)
@@ -179,9 +183,9 @@ int CCsRecord::ReadNumberedList(int cs, int csn, int list, QStringList &values, 
         return -1;
     TQ_Dbset set(0, 0, 1, local);
     set.m_strNames = {QStringLiteral("Expr1000")};
-    const QString sql = QStringLiteral("Select Rtrim(CsVal) From SysCsTab ") + rowCondition(cs, csn)
-                        + QStringLiteral(" And CsNa='%1' Order By CsVal").arg(list);
-    for (set.Open(sql); set.IsOpen() && !set.IsEOF(); set.MoveNext())
+    const BoundSql sql = QStringLiteral("Select Rtrim(CsVal) From SysCsTab ") + listCondition(cs, csn, list)
+                         + QStringLiteral(" Order By CsVal");
+    for (set.Open(sql.text, sql.params); set.IsOpen() && !set.IsEOF(); set.MoveNext())
         values.append(set.m_strValues[0].mid(3));
     return int(values.size());
 }
@@ -196,7 +200,8 @@ bool CCsRecord::WriteNumberedList(int cs, int csn, int list, const QStringList &
     for (qsizetype i = 0; i < count; ++i) {
         CCsRecord row;
         row.Set(cs, csn, QString::number(list), QString::asprintf("%3d", int(i)) + values[i]);
-        if (!dao->Execute(insertStatement(row)))
+        const BoundSql insert = insertStatement(row);
+        if (!dao->Execute(insert.text, insert.params))
             return false;
     }
     return true;
@@ -207,6 +212,6 @@ bool CCsRecord::DeleteNumberedList(int cs, int csn, int list, CDaoDatabase *dao)
     CDaoDatabase *local = dao ? dao : m_pDaoDatabase;
     if (!local)
         return false;
-    return local->Execute(QStringLiteral("Delete From SysCsTab ") + rowCondition(cs, csn)
-                          + QStringLiteral(" And CsNa='%1'").arg(list));
+    const BoundSql sql = QStringLiteral("Delete From SysCsTab ") + listCondition(cs, csn, list);
+    return local->Execute(sql.text, sql.params);
 }

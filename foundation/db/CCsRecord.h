@@ -11,6 +11,7 @@
 // local file nothing is shown and the write returns false.
 #pragma once
 
+#include "BoundSql.h"
 #include "CDaoDatabase.h"
 #include "CDatabase.h"
 
@@ -59,8 +60,8 @@ public:
     bool WriteNumberedList(int cs, int csn, int list, const QStringList &values, CDaoDatabase *dao);
     bool DeleteNumberedList(int cs, int csn, int list, CDaoDatabase *dao = nullptr);
 
-    // Runs a statement on the chosen store.
-    bool Execute(const QString &sql, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
+    // Runs a statement, its values bound, on the chosen store.
+    bool Execute(const BoundSql &statement, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
 
     CDatabase *m_pDatabase = nullptr;
     CDaoDatabase *m_pDaoDatabase = nullptr;
@@ -72,6 +73,6 @@ public:
 private:
     CDatabase *chosenDatabase(CDatabase *db) const;
     CDaoDatabase *chosenLocalFile(CDaoDatabase *dao, CDatabase *db) const;
-    bool OpenQuery(const QString &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao, CDatabase *db);
+    bool OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao, CDatabase *db);
     int FetchRow(TQ_Dbset &daoSet, CTqDbRd &rd);
 };

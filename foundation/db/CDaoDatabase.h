@@ -12,5 +12,6 @@ class CDaoDatabase : public CDatabase
 public:
     // Opens the file, creating an empty one when it is missing.
     bool Open(const QString &path);
-    bool Execute(const QString &sql);
+    // Runs a statement, with `params` bound to its "?" marks in order.
+    bool Execute(const QString &sql, const QVariantList &params = {});
 };

@@ -3,7 +3,6 @@
 #include "CTqDbRd.h"
 #include "SqlHelpers.h"
 #include "SqlLiteral.h"
-#include "sql/SqlValueText.h"
 #include "util/TextUtil.h"
 
 #include <cmath>
@@ -85,8 +84,8 @@ QString CTqData::JoinFieldList(const QStringList &names)
     return names.join(u',');
 }
 
-QString CTqData::CodeCondition(const CFieldLayout &layout, const QString &separator, const QStringList &names,
-                               int keyMode) const
+BoundSql CTqData::CodeCondition(const CFieldLayout &layout, const QString &separator, const QStringList &names,
+                                int keyMode) const
 {
     const QString column = names.value(layout.nLongs + layout.nDoubles + layout.nCode);
     const QString code = m_strValues.value(layout.nCode);
@@ -97,42 +96,49 @@ QString CTqData::CodeCondition(const CFieldLayout &layout, const QString &separa
         // The top level: a level of 1, or no separator in the code.
         if (!level.isEmpty())
             return level + QStringLiteral("=1");
-        return QStringLiteral("Not (%1)").arg(SqlLike(column, u'%' + SqlLikeEscape(separator) + u'%'));
+        return {QStringLiteral("Not (%1)").arg(SqlLikeParameter(column)), {u'%' + SqlLikeEscape(separator) + u'%'}};
     }
     const QString below = SqlLikeEscape(code + separator) + u'%';
     if (keyMode == 1)
-        return QStringLiteral("(%1=%2 Or %3)").arg(column, SqlQuote(code), SqlLike(column, below));
+        return {QStringLiteral("(%1=? Or %2)").arg(column, SqlLikeParameter(column)), {code, below}};
     if (!level.isEmpty()) {
         const int depth = CountDelimitedFields(code, u'-', QChar()) + 1;
-        return SqlLike(column, below) + QStringLiteral(" And  %1=%2").arg(level, QString::number(depth));
+        return {SqlLikeParameter(column) + QStringLiteral(" And  %1=?").arg(level), {below, depth}};
     }
-    return SqlLike(column, below)
-        + QStringLiteral(" And Not (%1)").arg(SqlLike(column, below + SqlLikeEscape(separator) + u'%'));
+    return {SqlLikeParameter(column) + QStringLiteral(" And Not (%1)").arg(SqlLikeParameter(column)),
+            {below, below + SqlLikeEscape(separator) + u'%'}};
 }
 
-QString CTqData::BuildWhere(const CFieldLayout &layout, const QString &separator, const QStringList &names,
-                            const QList<int> &keys, int keyMode)
+BoundSql CTqData::BuildWhere(const CFieldLayout &layout, const QString &separator, const QStringList &names,
+                             const QList<int> &keys, int keyMode)
 {
     QStringList conditions;
+    QVariantList params;
     for (int i = 0; i < names.size(); ++i) {
         if (keys.value(i) == 0)
             continue;
         const QString &column = names[i];
         const int text = TextIndex(layout, i);
         if (i < layout.nLongs) {
-            conditions.append(QStringLiteral("%1=%2").arg(column, QString::number(m_lValues.value(i))));
+            conditions.append(column + QStringLiteral("=?"));
+            params.append(m_lValues.value(i));
         } else if (text < 0) {
-            // The full value, so that a key of more than six decimals is found.
-            conditions.append(column + u'=' + SqlValueText::fromReal(m_dValues.value(i - layout.nLongs)));
+            conditions.append(column + QStringLiteral("=?"));
+            params.append(m_dValues.value(i - layout.nLongs));
         } else if (text == layout.nCode && keyMode != 0) {
-            const QString condition = CodeCondition(layout, separator, names, keyMode);
-            if (!condition.isEmpty())
-                conditions.append(condition);
+            const BoundSql condition = CodeCondition(layout, separator, names, keyMode);
+            if (!condition.isEmpty()) {
+                conditions.append(condition.text);
+                params += condition.params;
+            }
         } else {
-            conditions.append(column + u'=' + SqlQuote(m_strValues.value(text)));
+            conditions.append(column + QStringLiteral("=?"));
+            params.append(m_strValues.value(text));
         }
     }
-    return conditions.isEmpty() ? QString() : QStringLiteral("Where ") + conditions.join(QStringLiteral(" And "));
+    if (conditions.isEmpty())
+        return {};
+    return {QStringLiteral("Where ") + conditions.join(QStringLiteral(" And ")), params};
 }
 
 QString CTqData::BuildOrderBy(int codePosition, const QString &separator, const QStringList &names, int keyMode)
@@ -158,25 +164,25 @@ CTqData::ParsedFields CTqData::ParseFields()
 int CTqData::Select(CDatabase *db, int keyMode, bool withOrder)
 {
     const auto [table, layout, separator, names, keys] = ParseFields();
-    const QString where = BuildWhere(layout, separator, names, keys, keyMode);
-    QString sql = QStringLiteral("Select %1 From %2 %3 ").arg(JoinFieldList(names), table, where);
+    const BoundSql where = BuildWhere(layout, separator, names, keys, keyMode);
+    QString sql = QStringLiteral("Select %1 From %2 %3 ").arg(JoinFieldList(names), table, where.text);
     if (withOrder)
         sql += BuildOrderBy(layout.nCode, separator, names, keyMode);
     CTqDbRd rd(layout.nLongs, layout.nDoubles, layout.nTexts, db);
-    if (!rd.Open(sql) || rd.IsEOF())
+    if (!rd.Open(sql, where.params) || rd.IsEOF())
         return 0;
     m_lValues = rd.m_lValues;
     m_dValues = rd.m_dValues;
     m_strValues = rd.m_strValues;
-    return SelectLong(db, QStringLiteral("Select Count(*) From %1 %2").arg(table, where));
+    return SelectLong(db, QStringLiteral("Select Count(*) From %1 %2").arg(table, where.text), where.params);
 }
 
 bool CTqData::IsReferenced(CDatabase *db)
 {
-    QStringList references;
+    QList<BoundSql> references;
     GetReferences(references);
-    for (const QString &reference : std::as_const(references)) {
-        if (SelectLong(db, QStringLiteral("Select Count(*) From ") + reference) >= 1)
+    for (const BoundSql &reference : std::as_const(references)) {
+        if (SelectLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params) >= 1)
             return true;
     }
     return false;

@@ -14,12 +14,13 @@
 // The base then selects by key in three modes (0 the row itself, 1 the row
 // with everything below it, 2 the rows directly below its code), compares
 // keys and judges whether a referenced row may be deleted. Values reach the
-// statements only as quoted literals and escaped LIKE patterns.
+// statements only bound to their marks (LIKE patterns escaped).
 //
 // Records are copied by value; CreateNew() makes a fresh one of the same
 // class. One thread.
 #pragma once
 
+#include "BoundSql.h"
 #include "CFieldLayout.h"
 #include "CFieldSpec.h"
 
@@ -47,8 +48,8 @@ public:
     // Called before the column list is read, for classes that build it.
     virtual void PrepareFieldSpecs() {}
     // Each a table and its condition, the rest of "Select Count(*) From "
-    // that counts the rows referring to this record.
-    virtual void GetReferences(QStringList &references) {}
+    // that counts the rows referring to this record, with its values.
+    virtual void GetReferences(QList<BoundSql> &references) {}
     // Carries a change of this record's code (from `oldCode`) over to the
     // rows that refer to it.
     virtual void RenameCode(CDatabase *db, const QString &oldCode) {}
@@ -63,8 +64,8 @@ public:
     // Every key column equal: integers exactly, reals within 1e-7, texts
     // exactly.
     virtual bool IsSameKey(CTqData &other);
-    virtual QString BuildWhere(const CFieldLayout &layout, const QString &separator, const QStringList &names,
-                               const QList<int> &keys, int keyMode);
+    virtual BoundSql BuildWhere(const CFieldLayout &layout, const QString &separator, const QStringList &names,
+                                const QList<int> &keys, int keyMode);
     virtual QString BuildOrderBy(int codePosition, const QString &separator, const QStringList &names,
                                  int keyMode);
 
@@ -95,6 +96,6 @@ public:
     QList<int> m_nClassValues;
 
 private:
-    QString CodeCondition(const CFieldLayout &layout, const QString &separator, const QStringList &names,
-                          int keyMode) const;
+    BoundSql CodeCondition(const CFieldLayout &layout, const QString &separator, const QStringList &names,
+                           int keyMode) const;
 };

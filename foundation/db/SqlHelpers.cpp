@@ -101,11 +101,11 @@ bool SelectCountValue(CDatabase *db, const QString &tail, QString &value, const 
     return true;
 }
 
-QString DaoSelectString(CDaoDatabase *db, const QString &sql)
+QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList &params)
 {
     TQ_Dbset set(0, 0, 1, db);
     set.m_strNames[0] = QStringLiteral("Expr1000");
-    return set.Open(sql) && !set.IsEOF() ? set.m_strValues[0] : QString();
+    return set.Open(sql, params) && !set.IsEOF() ? set.m_strValues[0] : QString();
 }
 
 int TableExists(CDatabase *db, const QString &table)

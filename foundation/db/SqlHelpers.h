@@ -43,8 +43,9 @@ QString SelectCountString(CDatabase *db, const QString &tail, const QVariantList
 bool SelectCountValue(CDatabase *db, const QString &tail, QString &value, const QVariantList &params = {});
 
 // First column of the first row of a select on the local parameter file;
-// empty when there is no row or the statement fails (no box).
-QString DaoSelectString(CDaoDatabase *db, const QString &sql);
+// empty when there is no row or the statement fails (no box). `params` are
+// bound to its "?" marks.
+QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList &params = {});
 
 // Catalogue tests: 1 when the table, column or database exists, else 0.
 // Names are matched without regard to case.

@@ -1,7 +1,8 @@
-// Putting values from outside into statement texts safely: every text
-// between single quotes has its quotes doubled, and every LIKE pattern that
-// carries data escapes its wildcards and names its escape character, so the
-// statement means the same on both engines.
+// LIKE patterns and quoted texts. Values from outside are bound to "?"
+// marks (BoundSql, the helpers' params); a LIKE on such a value is written
+// with SqlLikeParameter and its pattern made with SqlLikeEscape, so that the
+// statement means the same on both engines. SqlQuote and SqlLike put a text
+// into the statement itself: only for statements that take no marks (DDL).
 #pragma once
 
 #include <QString>
@@ -10,7 +11,7 @@
 QString SqlQuote(const QString &text);
 
 // The data text with LIKE's wildcards and the escape character escaped, to
-// be joined with the caller's own wildcards into a pattern for SqlLike.
+// be joined with the caller's own wildcards into a pattern.
 QString SqlLikeEscape(const QString &text);
 
 // "<expression> LIKE '<pattern>' ESCAPE '!'"; the pattern's quotes are

@@ -43,7 +43,7 @@ void TQ_Dbset::SizeNames()
     sized(m_strNames, m_nTexts);
 }
 
-bool TQ_Dbset::Open(const QString &sql)
+bool TQ_Dbset::Open(const QString &sql, const QVariantList &params)
 {
     SizeNames();
     const QStringList names = m_lNames + m_dNames + m_strNames;
@@ -56,5 +56,5 @@ bool TQ_Dbset::Open(const QString &sql)
             columns.append(index);
         }
         return columns;
-    });
+    }, params);
 }

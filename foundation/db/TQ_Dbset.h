@@ -16,7 +16,8 @@ public:
     TQ_Dbset(int nLongs, int nDoubles, int nTexts, CDaoDatabase *db);
 
     void SetColumns(int nLongs, int nDoubles, int nTexts, CDaoDatabase *db);
-    bool Open(const QString &sql);
+    // Runs the select, with `params` bound to its "?" marks in order.
+    bool Open(const QString &sql, const QVariantList &params = {});
 
     QStringList m_lNames;
     QStringList m_dNames;

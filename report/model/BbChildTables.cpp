@@ -24,10 +24,11 @@ bool Refuse(const QString &text)
 
 bool HasChildTables(int number, const QString &subNo, CDatabase *db)
 {
+    const QString count = QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And ");
+    if (subNo.isEmpty())
+        return SelectLong(db, count + QStringLiteral("sSubNo<>''"), {number}) > 0;
     const QString pattern = SqlLikeEscape(subNo) + QStringLiteral("\\%");
-    const QString below =
-        subNo.isEmpty() ? QStringLiteral("sSubNo<>''") : SqlLike(QStringLiteral("sSubNo"), pattern);
-    return SelectLong(db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 And ").arg(number) + below) > 0;
+    return SelectLong(db, count + SqlLikeParameter(QStringLiteral("sSubNo")), {number, pattern}) > 0;
 }
 
 // The units' numbers and names; false after a message when a code is no

@@ -6,10 +6,10 @@
 
 namespace {
 
-bool ExecEach(CDatabase *db, const QStringList &statements)
+bool ExecEach(CDatabase *db, const QList<BoundSql> &statements)
 {
-    for (const QString &sql : statements) {
-        if (!ExecSql(db, sql))
+    for (const BoundSql &statement : statements) {
+        if (!ExecSql(db, statement.text, statement.params))
             return false;
     }
     return true;
@@ -25,8 +25,8 @@ int BbGroupWrite::Count(CDatabase *db, const QString &sql)
     return rd.IsEOF() ? 0 : int(rd.m_lValues[0]);
 }
 
-BbGroupResult BbGroupWrite::Checked(CDatabase *db, const QStringList &writes, const QString &check,
-                                    BbGroupResult duplicate, const QStringList &followUps)
+BbGroupResult BbGroupWrite::Checked(CDatabase *db, const QList<BoundSql> &writes, const QString &check,
+                                    BbGroupResult duplicate, const QList<BoundSql> &followUps)
 {
     ScopedTransaction transaction(db);
     if (!ExecEach(db, writes)) {
@@ -42,7 +42,7 @@ BbGroupResult BbGroupWrite::Checked(CDatabase *db, const QStringList &writes, co
     return transaction.Finish(ok) ? BbGroupResult::Ok : BbGroupResult::Failed;
 }
 
-bool BbGroupWrite::All(CDatabase *db, const QStringList &statements)
+bool BbGroupWrite::All(CDatabase *db, const QList<BoundSql> &statements)
 {
     ScopedTransaction transaction(db);
     return transaction.Finish(ExecEach(db, statements));

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "BbGroupResult.h"
+#include "db/BoundSql.h"
 
-#include <QStringList>
+#include <QList>
 
 class CDatabase;
 
@@ -17,10 +18,10 @@ int Count(CDatabase *db, const QString &sql);
 // Runs `writes` in one transaction; then `check` (a count) must give
 // exactly 1, else everything is undone and the result is `duplicate`;
 // then `followUps` run. Ok only when all of it was committed.
-BbGroupResult Checked(CDatabase *db, const QStringList &writes, const QString &check, BbGroupResult duplicate,
-                      const QStringList &followUps = {});
+BbGroupResult Checked(CDatabase *db, const QList<BoundSql> &writes, const QString &check, BbGroupResult duplicate,
+                      const QList<BoundSql> &followUps = {});
 
 // Runs `statements` in one transaction: all take effect or none.
-bool All(CDatabase *db, const QStringList &statements);
+bool All(CDatabase *db, const QList<BoundSql> &statements);
 
 } // namespace BbGroupWrite

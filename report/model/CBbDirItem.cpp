@@ -18,26 +18,26 @@ namespace {
 constexpr int kReportModule = 3;
 const QString kCopyPrefix = QStringLiteral("复件_");
 
-QString KeyOf(int number, const QString &subNo)
+BoundSql KeyOf(int number, const QString &subNo)
 {
-    return QStringLiteral("nNo=%1 And sSubNo=%2").arg(QString::number(number), SqlQuote(subNo));
+    return {QStringLiteral("nNo=? And sSubNo=?"), {number, subNo}};
 }
 
 // The child tables below a sub-number: "5" reaches "5\1" but not "50".
-QString Below(const QString &subNo)
+BoundSql Below(const QString &subNo)
 {
-    return SqlLike(QStringLiteral("sSubNo"), SqlLikeEscape(subNo) + QStringLiteral("\\%"));
+    return {SqlLikeParameter(QStringLiteral("sSubNo")), {SqlLikeEscape(subNo) + QStringLiteral("\\%")}};
 }
 
 // A child table and every child table below it.
-QString SubTree(int number, const QString &subNo)
+BoundSql SubTree(int number, const QString &subNo)
 {
-    return QStringLiteral("nNo=%1 And (sSubNo=%2 Or %3)").arg(QString::number(number), SqlQuote(subNo), Below(subNo));
+    return BoundSql(QStringLiteral("nNo=? And (sSubNo=? Or "), {number, subNo}) + Below(subNo) + QStringLiteral(")");
 }
 
-int Count(CDatabase *db, const QString &fromWhere)
+int Count(CDatabase *db, const BoundSql &fromWhere)
 {
-    return SelectLong(db, QStringLiteral("Select Count(*) From ") + fromWhere);
+    return SelectLong(db, QStringLiteral("Select Count(*) From ") + fromWhere.text, fromWhere.params);
 }
 
 int Width(const QString &text)
@@ -47,19 +47,19 @@ int Width(const QString &text)
 
 QString Name(const QString &name)
 {
-    return SqlQuote(Gbk::cutToWidth(name, ReportTables::NameWidth));
+    return Gbk::cutToWidth(name, ReportTables::NameWidth);
 }
 
 QString ReportingNo(const QString &reportingNo)
 {
-    return SqlQuote(Gbk::cutToWidth(reportingNo, ReportTables::ReportNumberWidth));
+    return Gbk::cutToWidth(reportingNo, ReportTables::ReportNumberWidth);
 }
 
 // Runs the statements in order, stopping at the first that fails.
-bool ExecAll(CDatabase *db, const QStringList &statements)
+bool ExecAll(CDatabase *db, const QList<BoundSql> &statements)
 {
-    for (const QString &sql : statements) {
-        if (!ExecSql(db, sql))
+    for (const BoundSql &statement : statements) {
+        if (!ExecSql(db, statement.text, statement.params))
             return false;
     }
     return true;
@@ -109,10 +109,11 @@ int CBbDirItemArray::Add(const CBbDirItem &item)
     return int(size()) - 1;
 }
 
-int CBbDirItem::LoadList(const QString &clause, CBbDirItemArray &array, CDatabase *db)
+int CBbDirItem::LoadList(const BoundSql &clause, CBbDirItemArray &array, CDatabase *db)
 {
     CTqDbRd rd(1, 0, 3, db);
-    if (!rd.Open(QStringLiteral("Select nNo,rtrim(sSubNo),rtrim(sNa),rtrim(srptNo) From bbInfo7 ") + clause))
+    if (!rd.Open(QStringLiteral("Select nNo,rtrim(sSubNo),rtrim(sNa),rtrim(srptNo) From bbInfo7 ") + clause.text,
+                 clause.params))
         return int(array.size());
     for (; !rd.IsEOF(); rd.MoveNext())
         array.Add(CBbDirItem(rd.m_lValues[0], rd.m_strValues[0], rd.m_strValues[1], rd.m_strValues[2]));
@@ -122,7 +123,8 @@ int CBbDirItem::LoadList(const QString &clause, CBbDirItemArray &array, CDatabas
 bool CBbDirItem::ReadEntry(int number, const QString &subNo, CDatabase *db)
 {
     CTqDbRd rd(0, 0, 2, db);
-    if (!rd.Open(QStringLiteral("Select rtrim(sNa),rtrim(srptNo) From bbInfo7 Where ") + KeyOf(number, subNo))
+    const BoundSql key = KeyOf(number, subNo);
+    if (!rd.Open(QStringLiteral("Select rtrim(sNa),rtrim(srptNo) From bbInfo7 Where ") + key.text, key.params)
         || rd.IsEOF())
         return false;
     *this = CBbDirItem(number, subNo, rd.m_strValues[0], rd.m_strValues[1]);
@@ -183,26 +185,28 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
         return false;
     }
     const int oldWidth = Width(old.sSubNo);
+    const BoundSql subTree = SubTree(nNo, old.sSubNo);
     int longest =
-        SelectCountLong(db, QStringLiteral("max(length(sSubNo)) From bbInfo7 Where ") + SubTree(nNo, old.sSubNo));
+        SelectCountLong(db, QStringLiteral("max(length(sSubNo)) From bbInfo7 Where ") + subTree.text, subTree.params);
     if (longest < 1)
         longest = oldWidth;
     if (Width(sSubNo) + longest - oldWidth > ReportTables::SubNumberWidth) {
         ShowMessage(QStringLiteral("修改成目标表号后表号超长！"));
         return false;
     }
-    QStringList statements;
+    QList<BoundSql> statements;
     if (moved) {
-        const QString head =
-            QStringLiteral("%1||substr(sSubNo,%2)").arg(SqlQuote(sSubNo), QString::number(old.sSubNo.size() + 1));
-        statements << QStringLiteral("Update bbInfo6 Set sSubNo=%1 Where %2").arg(head, SubTree(nNo, old.sSubNo))
+        const BoundSql head(QStringLiteral("?||substr(sSubNo,%1)").arg(QString::number(old.sSubNo.size() + 1)),
+                            {sSubNo});
+        statements << QStringLiteral("Update bbInfo6 Set sSubNo=") + head + QStringLiteral(" Where ") + subTree
                    // The entry itself moves last, so that a new sub-number
                    // below the old one is not taken for a child table.
-                   << QStringLiteral("Update bbInfo7 Set sSubNo=%1 Where nNo=%2 And %3")
-                          .arg(head, QString::number(nNo), Below(old.sSubNo));
+                   << QStringLiteral("Update bbInfo7 Set sSubNo=") + head
+                          + BoundSql(QStringLiteral(" Where nNo=? And "), {nNo}) + Below(old.sSubNo);
     }
-    statements << QStringLiteral("Update bbInfo7 Set sSubNo=%1,sNa=%2,srptNo=%3 Where %4")
-                      .arg(SqlQuote(sSubNo), Name(sNa), ReportingNo(srptNo), KeyOf(nNo, old.sSubNo));
+    statements << BoundSql(QStringLiteral("Update bbInfo7 Set sSubNo=?,sNa=?,srptNo=? Where "),
+                           {sSubNo, Name(sNa), ReportingNo(srptNo)})
+                      + KeyOf(nNo, old.sSubNo);
     ScopedTransaction transaction(db);
     return transaction.Finish(ExecAll(db, statements));
 }
@@ -216,10 +220,9 @@ bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
         ShowMessage(QStringLiteral("该报表已存在！"));
         return false;
     }
-    QStringList statements{
-        QStringLiteral("Update bbInfo Set nNo=%1,sNa=%2 Where nNo=%3")
-            .arg(QString::number(nNo), Name(sNa), QString::number(old.nNo)),
-        QStringLiteral("Update bbInfo7 Set sNa=%1,srptNo=%2 Where ").arg(Name(sNa), ReportingNo(srptNo))
+    QList<BoundSql> statements{
+        BoundSql(QStringLiteral("Update bbInfo Set nNo=?,sNa=? Where nNo=?"), {nNo, Name(sNa), old.nNo}),
+        BoundSql(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where "), {Name(sNa), ReportingNo(srptNo)})
             + KeyOf(old.nNo, QString())};
     if (moved) {
         for (int table = 1; table <= 7; ++table)
@@ -235,7 +238,7 @@ bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
 
 bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db)
 {
-    QStringList statements;
+    QList<BoundSql> statements;
     if (!subNo.isEmpty()) {
         statements << QStringLiteral("Delete From bbInfo6 Where ") + SubTree(number, subNo)
                    << QStringLiteral("Delete From bbInfo7 Where ") + SubTree(number, subNo);
@@ -282,8 +285,8 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
                                CDatabase *target, CDatabase *source)
 {
     CBbDirItemArray entries;
-    const QString below = sourceSub.isEmpty() ? QStringLiteral("sSubNo<>''") : Below(sourceSub);
-    LoadList(QStringLiteral("Where nNo=%1 And %2").arg(QString::number(sourceNo), below), entries, source);
+    const BoundSql below = sourceSub.isEmpty() ? BoundSql(QStringLiteral("sSubNo<>''")) : Below(sourceSub);
+    LoadList(BoundSql(QStringLiteral("Where nNo=? And "), {sourceNo}) + below, entries, source);
     ScopedTransaction transaction(target);
     bool ok = true;
     for (qsizetype i = 0; ok && i < entries.size(); ++i) {
@@ -295,9 +298,8 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
         if (present.ReadEntry(targetNo, subNo, target))
             ok = copy.Modify(present, target);
         else
-            ok = ExecSql(target, QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(%1,%2,%3,%4)")
-                                     .arg(QString::number(targetNo), SqlQuote(subNo), Name(copy.sNa),
-                                          ReportingNo(copy.srptNo)));
+            ok = ExecSql(target, QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
+                         {targetNo, subNo, Name(copy.sNa), ReportingNo(copy.srptNo)});
     }
     return transaction.Finish(ok);
 }

@@ -13,6 +13,8 @@
 // shows the statement box.
 #pragma once
 
+#include "db/BoundSql.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,7 +36,7 @@ public:
     // Appends the rows that the clause ("Where ...", "Order by ...") picks,
     // in the order the server gives them; the array's size afterwards, 0
     // when the select failed.
-    static int LoadList(const QString &clause, CBbDirItemArray &array, CDatabase *db);
+    static int LoadList(const BoundSql &clause, CBbDirItemArray &array, CDatabase *db);
     // This entry becomes the row (number, sub-number); unchanged and false
     // when there is none.
     bool ReadEntry(int number, const QString &subNo, CDatabase *db);

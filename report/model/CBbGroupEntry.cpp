@@ -3,7 +3,6 @@
 #include "BbGroupWrite.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 
 namespace {
 
@@ -62,10 +61,8 @@ BbGroupResult CBbGroupEntry::Add(CDatabase *db) const
     const BbGroupResult check = Check();
     if (check != BbGroupResult::Ok)
         return check;
-    const QString insert = QStringLiteral("Insert Into SheetTab(N1,N2,Na,Pth) Values(%1,%2,%3,%4)")
-                               .arg(nNo)
-                               .arg(nFormat)
-                               .arg(SqlQuote(sNa.trimmed()), SqlQuote(sPth.trimmed()));
+    const BoundSql insert(QStringLiteral("Insert Into SheetTab(N1,N2,Na,Pth) Values(?,?,?,?)"),
+                          {nNo, nFormat, sNa.trimmed(), sPth.trimmed()});
     return BbGroupWrite::Checked(db, {insert}, CountOf(nNo), BbGroupResult::DuplicateEntry);
 }
 
@@ -74,9 +71,8 @@ BbGroupResult CBbGroupEntry::Modify(CDatabase *db, int oldNo) const
     const BbGroupResult check = Check();
     if (check != BbGroupResult::Ok)
         return check;
-    const QString update = QStringLiteral("Update SheetTab Set N1=%1,N2=%2,Na=%3,Pth=%4 Where N1=%5")
-                               .arg(QString::number(nNo), QString::number(nFormat), SqlQuote(sNa.trimmed()),
-                                    SqlQuote(sPth.trimmed()), QString::number(oldNo));
+    const BoundSql update(QStringLiteral("Update SheetTab Set N1=?,N2=?,Na=?,Pth=? Where N1=?"),
+                          {nNo, nFormat, sNa.trimmed(), sPth.trimmed(), oldNo});
     return BbGroupWrite::Checked(db, {update}, CountOf(nNo), BbGroupResult::DuplicateEntry);
 }
 

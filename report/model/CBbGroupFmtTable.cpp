@@ -2,7 +2,6 @@
 
 #include "BbGroupWrite.h"
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 
 #include <QStringList>
 
@@ -77,25 +76,23 @@ BbGroupResult CBbGroupFmtTable::Add(int number, const QString &name) const
     if (check != BbGroupResult::Ok)
         return check;
     QStringList columns;
-    QStringList values;
+    QVariantList values;
     if (m_level >= Keys) {
         columns << QStringLiteral("N1");
-        values << QString::number(m_format);
+        values << m_format;
     }
     if (m_level >= Values) {
         columns << QStringLiteral("N2");
-        values << QString::number(m_key);
+        values << m_key;
     }
     columns << Column() << QStringLiteral("Na");
-    values << QString::number(number) << SqlQuote(name.trimmed());
-    const QString insert = QStringLiteral("Insert Into %1(%2) Values(%3)")
-                               .arg(Table(), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
-    return BbGroupWrite::Checked(m_db, {insert}, QStringLiteral("Select Count(*) From ") + Table() + Where(number),
+    values << number << name.trimmed();
+    return BbGroupWrite::Checked(m_db, {BoundSql::Insert(Table(), columns, values)}, QStringLiteral("Select Count(*) From ") + Table() + Where(number),
                                  BbGroupResult::DuplicateItem);
 }
 
 // The rows that carry a format's or key's number in other tables.
-QStringList CBbGroupFmtTable::Renumbering(int oldNumber, int number) const
+QList<BoundSql> CBbGroupFmtTable::Renumbering(int oldNumber, int number) const
 {
     if (oldNumber == number)
         return {};
@@ -113,9 +110,8 @@ BbGroupResult CBbGroupFmtTable::Modify(int oldNumber, int number, const QString 
     const BbGroupResult check = CheckInput(number, name);
     if (check != BbGroupResult::Ok)
         return check;
-    const QString update = QStringLiteral("Update %1 Set %2=%3,Na=%4")
-                               .arg(Table(), Column(), QString::number(number), SqlQuote(name.trimmed()))
-        + Where(oldNumber);
+    const BoundSql update(QStringLiteral("Update %1 Set %2=?,Na=?").arg(Table(), Column()) + Where(oldNumber),
+                          {number, name.trimmed()});
     return BbGroupWrite::Checked(m_db, {update}, QStringLiteral("Select Count(*) From ") + Table() + Where(number),
                                  BbGroupResult::DuplicateItem, Renumbering(oldNumber, number));
 }
@@ -130,7 +126,7 @@ BbGroupResult CBbGroupFmtTable::Delete(int number) const
         if (users != 0)
             return users < 0 ? BbGroupResult::Failed : BbGroupResult::FormatInUse;
     }
-    QStringList statements;
+    QList<BoundSql> statements;
     for (int level = m_level; level <= Values; ++level) {
         const CBbGroupFmtTable below(m_db, Level(level), m_format, m_key);
         statements << QStringLiteral("Delete From ") + below.Table() + Where(number);

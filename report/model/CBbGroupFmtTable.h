@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BbGroupResult.h"
+#include "db/BoundSql.h"
 
 #include <QList>
 #include <QString>
@@ -44,7 +45,7 @@ private:
     QString Column() const;
     QString ParentClause() const;
     QString Where(int number) const;
-    QStringList Renumbering(int oldNumber, int number) const;
+    QList<BoundSql> Renumbering(int oldNumber, int number) const;
 
     CDatabase *m_db;
     Level m_level;

@@ -2,6 +2,7 @@
 
 #include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
+#include "db/BoundSql.h"
 #include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
@@ -20,17 +21,18 @@ namespace {
 
 const char *const kCaptions[] = {"保存母表", "新增母、子表", "新增子表", "修改母表", "修改子表"};
 
-// The directory rows of the direct children of `sub` under report `number`.
-QString DirectChildren(const QString &number, const QString &sub)
+// The directory rows of the direct children of `sub` under report `number`
+// (the digits typed; none stand for no report).
+BoundSql DirectChildren(const QString &number, const QString &sub)
 {
     const QString separator = SqlLikeEscape(QStringLiteral("\\"));
+    const QString like = SqlLikeParameter(QStringLiteral("sSubNo"));
     if (sub.isEmpty())
-        return QStringLiteral("From bbInfo7 Where nNo=%1 And sSubNo<>'' And Not %2")
-            .arg(number, SqlLike(QStringLiteral("sSubNo"), QStringLiteral("%") + separator + QStringLiteral("%")));
+        return {QStringLiteral("From bbInfo7 Where nNo=? And sSubNo<>'' And Not ") + like,
+                {number.toInt(), QStringLiteral("%") + separator + QStringLiteral("%")}};
     const QString below = SqlLikeEscape(sub) + separator;
-    return QStringLiteral("From bbInfo7 Where nNo=%1 And %2 And Not %3")
-        .arg(number, SqlLike(QStringLiteral("sSubNo"), below + QStringLiteral("%")),
-             SqlLike(QStringLiteral("sSubNo"), below + QStringLiteral("%") + separator + QStringLiteral("%")));
+    return {QStringLiteral("From bbInfo7 Where nNo=? And %1 And Not %1").arg(like),
+            {number.toInt(), below + QStringLiteral("%"), below + QStringLiteral("%") + separator + QStringLiteral("%")}};
 }
 
 CCheckEdit *Field(int id, const QString &kind, int length, QWidget *parent)
@@ -86,13 +88,15 @@ QString CBbSaveDlg::NextChildNumber(const QString &number, const QString &sub) c
     const QString value = sub.isEmpty()
         ? QStringLiteral("max(Cast(sSubNo As INT)) ")
         : QStringLiteral("max(Cast(substr(sSubNo,%1,15) As INT)) ").arg(sub.size() + 2);
-    const int next = SelectCountLong(m_db, value + DirectChildren(number, sub)) + 1;
+    const BoundSql children = DirectChildren(number, sub);
+    const int next = SelectCountLong(m_db, value + children.text, children.params) + 1;
     return sub.isEmpty() ? QString::number(next) : sub + QLatin1Char('\\') + QString::number(next);
 }
 
 QString CBbSaveDlg::GreatestChildName(const QString &number, const QString &sub) const
 {
-    return SelectCountString(m_db, QStringLiteral("max(sNa) ") + DirectChildren(number, sub));
+    const BoundSql children = DirectChildren(number, sub);
+    return SelectCountString(m_db, QStringLiteral("max(sNa) ") + children.text, children.params);
 }
 
 bool CBbSaveDlg::OnInitDialog()
@@ -173,9 +177,8 @@ bool CBbSaveDlg::CheckData()
             return Refuse(QStringLiteral("子表号不正确！"), m_subNo);
         const QString upper = LeftOfLast(sub, QLatin1Char('\\'));
         if (!upper.isEmpty()
-            && SelectLong(m_db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 And sSubNo=%2")
-                                    .arg(m_parent.nNo)
-                                    .arg(SqlQuote(upper)))
+            && SelectLong(m_db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=?"),
+                          {m_parent.nNo, upper})
                    == 0)
             return Refuse(QStringLiteral("该子表无父级！"), m_subNo);
     }

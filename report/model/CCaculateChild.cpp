@@ -254,14 +254,17 @@ bool CCaculateChild::CodeListPatterns(const QString &codes, QStringList &pattern
     return true;
 }
 
-bool CCaculateChild::CodeListToCondition(QString &codes, const QString &column)
+bool CCaculateChild::CodeListToCondition(const QString &codes, const QString &column, BoundSql &condition)
 {
     QStringList patterns;
     if (!CodeListPatterns(codes, patterns))
         return false;
-    QStringList conditions;
-    for (const QString &pattern : std::as_const(patterns))
-        conditions.append(SqlLike(column, pattern));
-    codes = u'(' + conditions.join(QLatin1String(" OR ")) + u')';
+    QStringList likes;
+    condition.params.clear();
+    for (const QString &pattern : std::as_const(patterns)) {
+        likes.append(SqlLikeParameter(column));
+        condition.params.append(pattern);
+    }
+    condition.text = u'(' + likes.join(QLatin1String(" OR ")) + u')';
     return true;
 }

@@ -23,6 +23,7 @@
 
 #include "CReportSource.h"
 #include "CReportVarSet.h"
+#include "db/BoundSql.h"
 #include "shell/frame/CAppCaculate.h"
 
 class CDatabase;
@@ -72,8 +73,9 @@ public:
     // One reference, or two joined by ":".
     bool ParseCellRange(const QString &text, int &startColumn, int &startRow, int &endColumn, int &endRow);
     // Turns a ";"-separated list of codes (items or the whole list may be
-    // expressions) into "(<column> LIKE '<code>%' ... OR ...)", in place.
-    bool CodeListToCondition(QString &codes, const QString &column);
+    // expressions) into "(<column> LIKE ? ... OR ...)" with the patterns
+    // "<code>%" bound; `condition` is left as it was on failure.
+    bool CodeListToCondition(const QString &codes, const QString &column, BoundSql &condition);
     // The LIKE patterns of such a list, one per code (the code and "%", its
     // own "%" and "_" kept as wildcards), for conditions whose patterns are
     // bound (SqlLikeParameter).

@@ -7,7 +7,6 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "text/Gbk.h"
 #include "util/ReportPath.h"
 
@@ -54,13 +53,13 @@ QString KeyOf(int nNo)
     return QStringLiteral("nNo=%1").arg(nNo);
 }
 
-QString KeyOf(int nNo, const QString &sSubNo)
-{
-    return QStringLiteral("nNo=%1 And sSubNo=%2").arg(QString::number(nNo), SqlQuote(sSubNo));
-}
-
 // The key of a child table's rows, its number and sub-number bound.
 const QString kChildKey = QStringLiteral("nNo=? And sSubNo=?");
+
+BoundSql KeyOf(int nNo, const QString &sSubNo)
+{
+    return {kChildKey, {nNo, sSubNo}};
+}
 
 QString SubNumber(const QString &sSubNo)
 {
@@ -403,12 +402,12 @@ bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
     return Table("bbInfo", &table) && transaction.LockRows(QStringLiteral("report %1").arg(nNo), m_database);
 }
 
-bool CTqbbDataStore::ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,
+bool CTqbbDataStore::ReplaceRows(int nNo, const QString &table, const BoundSql &where, const QStringList &columns,
                                  const QList<QVariantList> &rows) const
 {
     ScopedTransaction transaction(m_db);
     const bool ok = LockReport(transaction, nNo)
-        && ExecSql(m_db, QStringLiteral("Delete From %1 Where %2").arg(table, where))
+        && ExecSql(m_db, QStringLiteral("Delete From %1 Where %2").arg(table, where.text), where.params)
         && InsertRows(m_db, table, columns, rows);
     return transaction.Finish(ok);
 }
@@ -619,8 +618,9 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
     for (int part = 0; part < 3; ++part) {
         CTqDbRd rd(2, 0, 1, m_db);
         // A long text lies in several rows, longest first.
-        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3' Order By length(sValue) Desc")
-                         .arg(table, KeyOf(nNo), QString::number(part))))
+        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg=? Order By length(sValue) Desc")
+                         .arg(table, KeyOf(nNo)),
+                     {QString::number(part)}))
             return false;
         for (; !rd.IsEOF(); rd.MoveNext()) {
             const int nx = rd.m_lValues[0];
@@ -719,15 +719,13 @@ bool CTqbbDataStore::WriteParentEntryName(const CTqbbData &image, int nNo) const
     QString table;
     if (!Table("bbInfo7", &table))
         return false;
-    const QString name = SqlQuote(image.sNa);
     int changed = 0;
-    if (!ExecSqlRowCount(m_db,
-                         QStringLiteral("Update %1 Set sNa=%2 Where %3").arg(table, name, KeyOf(nNo, QString())),
-                         changed))
+    if (!ExecSqlRowCount(m_db, QStringLiteral("Update %1 Set sNa=? Where %2").arg(table, kChildKey), changed,
+                         {image.sNa, nNo, QString()}))
         return false;
     return changed > 0
-        || ExecSql(m_db, QStringLiteral("Insert Into %1(nNo,sSubNo,sNa,srptNo) Values(%2,'',%3,'')")
-                             .arg(table, QString::number(nNo), name));
+        || ExecSql(m_db, QStringLiteral("Insert Into %1(nNo,sSubNo,sNa,srptNo) Values(?,'',?,'')").arg(table),
+                   {nNo, image.sNa});
 }
 
 bool CTqbbDataStore::WriteHeaderGroup(const CTqbbData &image, int nNo, const QString &sSubNo) const

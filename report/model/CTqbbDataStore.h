@@ -16,6 +16,8 @@
 // connection must outlive it. GUI thread only.
 #pragma once
 
+#include "db/BoundSql.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -100,7 +102,7 @@ private:
     bool HasChild(int nNo, const QString &sSubNo) const;
     // Deletes the rows that `where` picks and inserts the new ones,
     // together, under the report's lock.
-    bool ReplaceRows(int nNo, const QString &table, const QString &where, const QStringList &columns,
+    bool ReplaceRows(int nNo, const QString &table, const BoundSql &where, const QStringList &columns,
                      const QList<QVariantList> &rows) const;
     // -1 failed select or unusable counts, 0 no row, 1 read.
     int ReadBbInfoRow(CTqbbData &image, int nNo) const;

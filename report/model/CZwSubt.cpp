@@ -18,19 +18,21 @@ const QList<CZwSubt::Column> kTemplateColumns{
     {QStringLiteral("AST"), QStringLiteral("ZO")},
 };
 
-// "<column>='<code>' Or <column> LIKE '<code>-%'": the code and every code
+// "<column>=<code> Or <column> LIKE '<code>-%'": the code and every code
 // below it.
-QString CodeAndBelow(const QString &column, const QString &code)
+BoundSql CodeAndBelow(const QString &column, const QString &code)
 {
-    return QStringLiteral("%1=%2 Or %3")
-        .arg(column, SqlQuote(code), SqlLike(column, SqlLikeEscape(code) + QStringLiteral("-%")));
+    return {QStringLiteral("%1=? Or %2").arg(column, SqlLikeParameter(column)),
+            {code, SqlLikeEscape(code) + QStringLiteral("-%")}};
 }
 
 // The old code replaced by the new one at the front of the column.
-QString RenameStatement(const QString &table, const QString &column, const QString &oldCode, const QString &newCode)
+BoundSql RenameStatement(const QString &table, const QString &column, const QString &oldCode, const QString &newCode)
 {
-    return QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,%4) Where %5")
-        .arg(table, column, QString::number(oldCode.size()), SqlQuote(newCode), CodeAndBelow(column, oldCode));
+    return BoundSql(QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,?) Where ")
+                        .arg(table, column, QString::number(oldCode.size())),
+                    {newCode})
+           + CodeAndBelow(column, oldCode);
 }
 
 } // namespace
@@ -86,19 +88,20 @@ QList<CZwSubt::Column> CZwSubt::ModuleColumns()
     return pairs;
 }
 
-void CZwSubt::GetReferences(QStringList &references)
+void CZwSubt::GetReferences(QList<BoundSql> &references)
 {
     const QString code = m_strValues.value(Code);
     const QString kno = QStringLiteral("KNO");
-    references.append(QStringLiteral("%1 Where %2").arg(EntryTable(), CodeAndBelow(kno, code)));
+    references.append(EntryTable() + QStringLiteral(" Where ") + CodeAndBelow(kno, code));
     references.append(QStringLiteral("Wbt Where ") + CodeAndBelow(QStringLiteral("HO"), code));
-    references.append(QStringLiteral("%1 Where OP<>'0' And (%2)").arg(OwnTable(), CodeAndBelow(kno, code)));
+    references.append(OwnTable() + QStringLiteral(" Where OP<>'0' And (") + CodeAndBelow(kno, code)
+                      + QStringLiteral(")"));
     if (m_nKind == Subjects) {
         for (const auto &[table, column] : kTemplateColumns)
-            references.append(QStringLiteral("%1 Where %2=%3").arg(table, column, SqlQuote(code)));
+            references.append(BoundSql(QStringLiteral("%1 Where %2=?").arg(table, column), {code}));
     }
     for (const auto &[table, column] : ModuleColumns())
-        references.append(QStringLiteral("%1 where %2").arg(table, CodeAndBelow(column, code)));
+        references.append(table + QStringLiteral(" where ") + CodeAndBelow(column, code));
 }
 
 void CZwSubt::RenameCode(CDatabase *db, const QString &oldCode)
@@ -110,10 +113,10 @@ void CZwSubt::RenameCode(CDatabase *db, const QString &oldCode)
     QList<Column> kept;
     if (m_nKind == Subjects)
         kept = kTemplateColumns;
-    QStringList statements;
+    QList<BoundSql> statements;
     QStringList tables;
     // A table the database lacks holds no code to change.
-    const auto add = [&](const QString &table, const QString &statement) {
+    const auto add = [&](const QString &table, const BoundSql &statement) {
         if (TableExists(db, table) != 1)
             return;
         statements.append(statement);
@@ -124,16 +127,17 @@ void CZwSubt::RenameCode(CDatabase *db, const QString &oldCode)
         add(table, RenameStatement(table, column, oldCode, newCode));
     // The voucher templates keep what followed the old code.
     for (const auto &[table, column] : std::as_const(kept)) {
-        add(table, QStringLiteral("Update %1 Set %2=%3||substr(%2,%4,30) Where %5")
-                       .arg(table, column, SqlQuote(newCode), QString::number(oldCode.size() + 1),
-                            CodeAndBelow(column, oldCode)));
+        add(table, BoundSql(QStringLiteral("Update %1 Set %2=?||substr(%2,%3,30) Where ")
+                                .arg(table, column, QString::number(oldCode.size() + 1)),
+                            {newCode})
+                       + CodeAndBelow(column, oldCode));
     }
     for (const auto &[table, column] : ModuleColumns())
         add(table, RenameStatement(table, column, oldCode, newCode));
     ScopedTransaction transaction(db);
     bool ok = transaction.LockTables(tables);
     for (qsizetype i = 0; ok && i < statements.size(); ++i)
-        ok = ExecSql(db, statements[i]);
+        ok = ExecSql(db, statements[i].text, statements[i].params);
     transaction.Finish(ok);
 }
 

@@ -28,7 +28,7 @@ public:
     std::unique_ptr<CTqData> CreateNew() const override;
     void GetTableFields(QString &table, QStringList &fields) override;
     void PrepareFieldSpecs() override;
-    void GetReferences(QStringList &references) override;
+    void GetReferences(QList<BoundSql> &references) override;
     // Replaces the old code by this record's at the front of every code
     // that is it or lies below it, in every table that uses codes (tables
     // the database does not have are left out), all or nothing. The

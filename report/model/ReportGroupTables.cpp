@@ -1,8 +1,8 @@
 #include "ReportGroupTables.h"
 
+#include "db/BoundSql.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 
 #include <QStringList>
 
@@ -21,29 +21,25 @@ const TableDefinition kTables[] = {
     {"SheetTab", "CREATE TABLE SheetTab (N1 int, N2 int, Na varchar(250), Pth varchar(250))"},
 };
 
-QString InsertFormat(int format, const QString &name)
+BoundSql InsertFormat(int format, const QString &name)
 {
-    return QStringLiteral("Insert Into FMT1(N1,Na) Values(%1,%2)").arg(format).arg(SqlQuote(name));
+    return {QStringLiteral("Insert Into FMT1(N1,Na) Values(?,?)"), {format, name}};
 }
 
-QString InsertKey(int format, int key, const QString &name)
+BoundSql InsertKey(int format, int key, const QString &name)
 {
-    return QStringLiteral("Insert Into FMT2(N1,N2,Na) Values(%1,%2,%3)").arg(format).arg(key).arg(SqlQuote(name));
+    return {QStringLiteral("Insert Into FMT2(N1,N2,Na) Values(?,?,?)"), {format, key, name}};
 }
 
-QString InsertValue(int format, int key, int value, const QString &text)
+BoundSql InsertValue(int format, int key, int value, const QString &text)
 {
-    return QStringLiteral("Insert Into FMT3(N1,N2,N3,Na) Values(%1,%2,%3,%4)")
-        .arg(format)
-        .arg(key)
-        .arg(value)
-        .arg(SqlQuote(text));
+    return {QStringLiteral("Insert Into FMT3(N1,N2,N3,Na) Values(?,?,?,?)"), {format, key, value, text}};
 }
 
-QStringList SeedStatements(int year)
+QList<BoundSql> SeedStatements(int year)
 {
     const QString yearKey = QStringLiteral("年度");
-    QStringList statements{InsertFormat(1, QStringLiteral("年报表")), InsertKey(1, 1, yearKey),
+    QList<BoundSql> statements{InsertFormat(1, QStringLiteral("年报表")), InsertKey(1, 1, yearKey),
                            InsertValue(1, 1, 1, QString::number(year)), InsertFormat(2, QStringLiteral("月报表")),
                            InsertKey(2, 1, yearKey), InsertValue(2, 1, 1, QString::number(year)),
                            InsertKey(2, 2, QStringLiteral("月份"))};
@@ -70,7 +66,7 @@ bool ReportGroupTables::Seed(CDatabase *db, int year)
         return true;
     ScopedTransaction transaction(db);
     bool ok = true;
-    for (const QString &sql : SeedStatements(year))
-        ok = ok && ExecSql(db, sql);
+    for (const BoundSql &statement : SeedStatements(year))
+        ok = ok && ExecSql(db, statement.text, statement.params);
     return transaction.Finish(ok);
 }

@@ -3,15 +3,12 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 
 bool COperatorRec::Find(const QString &code, COperatorRec &rec, CDatabase *db)
 {
     CTqDbRd rd(0, 0, 2, db);
-    const QString sql =
-        QStringLiteral("SELECT RTrim(Na),RTrim(Psd) FROM Opr Where RTrim(OPNO)=%1").arg(SqlQuote(code));
-    if (!rd.Open(sql) || rd.IsEOF())
+    if (!rd.Open(QStringLiteral("SELECT RTrim(Na),RTrim(Psd) FROM Opr Where RTrim(OPNO)=?"), {code}) || rd.IsEOF())
         return false;
     rec.strCode = code;
     rec.strName = rd.m_strValues[0];
@@ -42,8 +39,8 @@ int COperatorRec::LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool wi
 
 int COperatorRec::RightCount(const QString &code, const QString &right, CDatabase *db)
 {
-    return SelectLong(db, QStringLiteral("Select Count(*) From PWR Where RTrim(OPNO)=%1 And RTrim(PWR)=%2")
-                              .arg(SqlQuote(code), SqlQuote(right)));
+    return SelectLong(db, QStringLiteral("Select Count(*) From PWR Where RTrim(OPNO)=? And RTrim(PWR)=?"),
+                      {code, right});
 }
 
 int COperatorRec::IndexOf(const QString &code, const QList<COperatorRec> &operators)
@@ -57,48 +54,40 @@ int COperatorRec::IndexOf(const QString &code, const QList<COperatorRec> &operat
 
 bool COperatorRec::Insert(CDatabase *db) const
 {
-    return ExecSql(db, QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values (%1,%2,'')")
-                           .arg(SqlQuote(strCode), SqlQuote(strName)));
+    return ExecSql(db, QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values (?,?,'')"), {strCode, strName});
 }
 
 bool COperatorRec::Update(const QString &formerCode, CDatabase *db) const
 {
-    const QString code = SqlQuote(strCode);
-    const QString name = SqlQuote(strName);
+    const QString update = QStringLiteral("Update OPR Set OPNO=?,NA=? Where RTrim(OPNO)=?");
     if (strCode == formerCode)
-        return ExecSql(db, QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%1").arg(code, name));
-    const QString former = SqlQuote(formerCode);
+        return ExecSql(db, update, {strCode, strName, strCode});
     ScopedTransaction transaction(db);
-    bool saved = ExecSql(db, QStringLiteral("Update PWR Set OPNO=%1 Where RTrim(OPNO)=%2").arg(code, former));
+    bool saved = ExecSql(db, QStringLiteral("Update PWR Set OPNO=? Where RTrim(OPNO)=?"), {strCode, formerCode});
     if (saved) {
         if (CTqApp *app = GetTqApp())
             app->RenameCodeReferences(db, QStringLiteral("OPR"), formerCode, strCode, nullptr, nullptr);
-        saved = ExecSql(db,
-                        QStringLiteral("Update OPR Set OPNO=%1,NA=%2 Where RTrim(OPNO)=%3").arg(code, name, former));
+        saved = ExecSql(db, update, {strCode, strName, formerCode});
     }
     return transaction.Finish(saved);
 }
 
 bool COperatorRec::SetPassword(const QString &code, const QString &stored, CDatabase *db)
 {
-    const QString value = stored.isEmpty() ? QStringLiteral("NULL") : SqlQuote(stored);
-    return ExecSql(db, QStringLiteral("Update OPR Set PSD=%1 Where RTrim(OPNO)=%2").arg(value, SqlQuote(code)));
+    const QVariant value = stored.isEmpty() ? QVariant() : QVariant(stored);
+    return ExecSql(db, QStringLiteral("Update OPR Set PSD=? Where RTrim(OPNO)=?"), {value, code});
 }
 
 bool COperatorRec::SetRight(const QString &code, const QString &right, bool granted, CDatabase *db)
 {
-    const QString op = SqlQuote(code);
-    const QString value = SqlQuote(right);
-    const QString sql = granted
-        ? QStringLiteral("Insert Into PWR (OPNO,PWR) Values (%1,%2)").arg(op, value)
-        : QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1 And RTrim(PWR)=%2").arg(op, value);
-    return ExecSql(db, sql);
+    const QString sql = granted ? QStringLiteral("Insert Into PWR (OPNO,PWR) Values (?,?)")
+                                : QStringLiteral("Delete From PWR Where RTrim(OPNO)=? And RTrim(PWR)=?");
+    return ExecSql(db, sql, {code, right});
 }
 
 bool COperatorRec::Remove(const QString &code, CDatabase *db)
 {
-    const QString literal = SqlQuote(code);
     ScopedTransaction transaction(db);
-    return transaction.Finish(ExecSql(db, QStringLiteral("Delete From OPR Where RTrim(OPNO)=%1").arg(literal))
-                              && ExecSql(db, QStringLiteral("Delete From PWR Where RTrim(OPNO)=%1").arg(literal)));
+    return transaction.Finish(ExecSql(db, QStringLiteral("Delete From OPR Where RTrim(OPNO)=?"), {code})
+                              && ExecSql(db, QStringLiteral("Delete From PWR Where RTrim(OPNO)=?"), {code}));
 }

@@ -3,8 +3,8 @@
 // OPR and PWR: the dialogs and lists of the operators gather and check
 // what the operator typed, and these functions write it.
 //
-// Codes are compared trimmed; values reach the statements as quoted
-// literals. A statement that fails shows the statement error box; a query
+// Codes are compared trimmed; values are bound to the statements' marks.
+// A statement that fails shows the statement error box; a query
 // that fails finds nothing, a write returns false. GUI thread only.
 #pragma once
 

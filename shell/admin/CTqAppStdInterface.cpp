@@ -6,7 +6,6 @@
 #include "db/FreshDatabase.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 #include "text/Gbk.h"
@@ -109,7 +108,7 @@ void CTqApp::ImportStdInterface(const QString &folder)
     CAppDatabase *db = GetAppDatabase();
     const QString name = db->GetDatabaseName();
     const QString adminPassword =
-        SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO=%1").arg(SqlQuote(kAdministrator)));
+        SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO=?"), {kAdministrator});
     bool replaced = false;
     {
         // The open database stays as it is until the new one is complete.
@@ -132,18 +131,17 @@ bool CTqApp::FillImportedDatabase(CDatabase *db, const CStdInterfaceFile &file, 
     const int year = m_accountDb.GetYear();
     if (!CreateSystemTables(db) || !SeedSystemTables(db, year) || !KeepAdministratorPassword(db, adminPassword))
         return false;
-    const QString calendar = QStringLiteral("Update SysCsTab Set CsVal=%1 Where Cs=4 And CsN=%2");
+    const QString calendar = QStringLiteral("Update SysCsTab Set CsVal=? Where Cs=4 And CsN=?");
     for (const CStdInterfacePeriod &period : file.Periods()) {
-        if (!ExecSql(db, calendar.arg(SqlQuote(period.strStart), QString::number(period.nPeriod))))
+        if (!ExecSql(db, calendar, {period.strStart, period.nPeriod}))
             return false;
-        if (period.nPeriod == 12 && !ExecSql(db, calendar.arg(SqlQuote(period.strEnd), QStringLiteral("13"))))
+        if (period.nPeriod == 12 && !ExecSql(db, calendar, {period.strEnd, 13}))
             return false;
     }
     int rows = 0;
-    const QString systab = QStringLiteral("Update SYSTAB Set NA=%1,MM=%2")
-                               .arg(SqlQuote(Gbk::cutToWidth(file.UnitName(), kUnitNameBytes)),
-                                    QString::number(file.BusinessMonth()));
-    return ExecSqlRowCount(db, systab, rows) && rows == 1;
+    return ExecSqlRowCount(db, QStringLiteral("Update SYSTAB Set NA=?,MM=?"), rows,
+                           {Gbk::cutToWidth(file.UnitName(), kUnitNameBytes), file.BusinessMonth()})
+           && rows == 1;
 }
 
 // The seeding makes its operators with empty passwords. The administrator
@@ -152,10 +150,9 @@ bool CTqApp::FillImportedDatabase(CDatabase *db, const CStdInterfaceFile &file, 
 bool CTqApp::KeepAdministratorPassword(CDatabase *db, const QString &adminPassword)
 {
     const QString others = OperatorPassword::Verify(QString(), adminPassword) ? LockedPassword() : adminPassword;
-    const QString admin = adminPassword.isEmpty() ? QStringLiteral("NULL") : SqlQuote(adminPassword);
-    const QString update = QStringLiteral("Update OPR Set PSD=%1 Where OPNO%2%3");
-    return ExecSql(db, update.arg(admin, QStringLiteral("="), SqlQuote(kAdministrator)))
-           && ExecSql(db, update.arg(SqlQuote(others), QStringLiteral("<>"), SqlQuote(kAdministrator)));
+    const QVariant admin = adminPassword.isEmpty() ? QVariant() : QVariant(adminPassword);
+    return ExecSql(db, QStringLiteral("Update OPR Set PSD=? Where OPNO=?"), {admin, kAdministrator})
+           && ExecSql(db, QStringLiteral("Update OPR Set PSD=? Where OPNO<>?"), {others, kAdministrator});
 }
 
 void CTqApp::ImportModules(const QString &folder, const QString &formatText)

@@ -6,7 +6,6 @@
 #include "db/CTqDbRd.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "db/SystemTables.h"
 #include "res/CommandIds.h"
 #include "shell/login/CMonthArray.h"
@@ -23,11 +22,11 @@ CTqApp *theApp = nullptr;
 const char *const kCopiedTables[] = {"OPR",        "PWR",           "TQFONT",        "TQPAGESET",     "FIELDWIDTH",
                                      "TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote"};
 
-// A code value in a statement: the number when one is given, else the text
-// as a quoted literal.
-QString codeLiteral(const QString &text, const int *number)
+// A code value bound to a statement: the number when one is given, else the
+// text.
+QVariant codeValue(const QString &text, const int *number)
 {
-    return number ? QString::number(*number) : SqlQuote(text);
+    return number ? QVariant(*number) : QVariant(text);
 }
 
 } // namespace
@@ -98,11 +97,11 @@ bool CTqApp::SeedSystemTables(CDatabase *db, int year)
     QStringList codes;
     QStringList names;
     GetRightsList(codes, names);
-    for (qsizetype i = 1; i < codes.size(); ++i)
-        statements.append(QStringLiteral("Insert Into PWR (OPNO,PWR) Values ('102',%1)").arg(SqlQuote(codes[i])));
     bool ok = true;
     for (const QString &sql : std::as_const(statements))
         ok = ExecSql(db, sql) && ok;
+    for (qsizetype i = 1; i < codes.size(); ++i)
+        ok = ExecSql(db, QStringLiteral("Insert Into PWR (OPNO,PWR) Values ('102',?)"), {codes[i]}) && ok;
     ok = CMonthArray::ResetMonthCalendar(db, year) && ok;
     // Made by this program: its first login has nothing to upgrade.
     ok = WriteDataVersionRows(db) && ok;
@@ -124,10 +123,8 @@ void CTqApp::CopyYearTables(CDatabase *source, CDatabase *target)
     CTqDbRd rd(2, 0, 2, source);
     const QString sql = QStringLiteral("Select Cs,CsN,Rtrim(CsNa),Rtrim(CsVal) From SysCsTab");
     for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
-        ExecSql(target, QStringLiteral("Insert Into SysCsTab (Cs,CsN,CsNa,CsVal) Values (%1,%2,%3,%4)")
-                            .arg(rd.m_lValues[0])
-                            .arg(rd.m_lValues[1])
-                            .arg(SqlQuote(rd.m_strValues[0]), SqlQuote(rd.m_strValues[1])));
+        ExecSql(target, QStringLiteral("Insert Into SysCsTab (Cs,CsN,CsNa,CsVal) Values (?,?,?,?)"),
+                {rd.m_lValues[0], rd.m_lValues[1], rd.m_strValues[0], rd.m_strValues[1]});
     }
     CopyTable(source, from, to, QStringLiteral("TQVAR"));
     for (const auto &module : m_modules)
@@ -169,14 +166,14 @@ void CTqApp::GetRightsList(QStringList &codes, QStringList &names)
 
 bool CTqApp::IsCodeUnused(CDatabase *db, const QString &kind, const QString &value, const int *number)
 {
-    const QString literal = codeLiteral(value, number);
+    const QVariant code = codeValue(value, number);
     for (const auto &module : m_modules) {
         QStringList tables;
         QStringList columns;
         module->GetCodeReferences(kind, tables, columns);
         for (qsizetype i = 0; i < tables.size() && i < columns.size(); ++i) {
-            const QString sql = QStringLiteral("SELECT COUNT(*) from %1 where %2=%3").arg(tables[i], columns[i], literal);
-            if (SelectLong(db, sql) > 0)
+            const QString sql = QStringLiteral("SELECT COUNT(*) from %1 where %2=?").arg(tables[i], columns[i]);
+            if (SelectLong(db, sql, {code}) > 0)
                 return false;
         }
     }
@@ -187,15 +184,15 @@ void CTqApp::RenameCodeReferences(CDatabase *db, const QString &kind, const QStr
                                   const QString &newValue, const int *oldNumber, const int *newNumber)
 {
     // Both values are numbers when the old one is given as a number.
-    const QString oldLiteral = codeLiteral(oldValue, oldNumber);
-    const QString newLiteral = oldNumber && newNumber ? QString::number(*newNumber) : SqlQuote(newValue);
+    const QVariant oldCode = codeValue(oldValue, oldNumber);
+    const QVariant newCode = codeValue(newValue, oldNumber ? newNumber : nullptr);
     for (const auto &module : m_modules) {
         QStringList tables;
         QStringList columns;
         module->GetCodeReferences(kind, tables, columns);
         for (qsizetype i = 0; i < tables.size() && i < columns.size(); ++i) {
-            ExecSql(db, QStringLiteral("update %1 set %2=%3 where %2=%4")
-                            .arg(tables[i], columns[i], newLiteral, oldLiteral));
+            ExecSql(db, QStringLiteral("update %1 set %2=? where %2=?").arg(tables[i], columns[i]),
+                    {newCode, oldCode});
         }
     }
 }

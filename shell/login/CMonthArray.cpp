@@ -34,13 +34,12 @@ bool CMonthArray::ResetMonthCalendar(CDatabase *db, int year)
 {
     bool ok = ExecSql(db, QStringLiteral("Delete From SysCsTab Where CS=4"));
     for (int n = 1; n <= 12; ++n) {
-        ok = ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,%1,'%2月起始日','%3')")
-                             .arg(n)
-                             .arg(MonthNumeral(n), QString::asprintf("%d01", year * 100 + n)))
+        ok = ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,?,?,?)"),
+                     {n, MonthNumeral(n) + QStringLiteral("月起始日"), QString::asprintf("%d01", year * 100 + n)})
              && ok;
     }
-    return ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,13,'十二月结束日','%1')")
-                           .arg(QString::asprintf("%d1231", year)))
+    return ExecSql(db, QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,13,'十二月结束日',?)"),
+                   {QString::asprintf("%d1231", year)})
            && ok;
 }
 

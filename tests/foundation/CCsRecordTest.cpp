@@ -110,6 +110,29 @@ TEST_P(CCsRecordDb, UpdatesAndDeletes)
     EXPECT_EQ(record.GetValue(9006, 1), QStringLiteral("/media"));
 }
 
+// Names and values go in bound: whatever they hold is stored as typed and
+// found again by the name, and a name never matches another by pattern.
+TEST_P(CCsRecordDb, AwkwardTextsAreStoredAndFoundByName)
+{
+    const QString texts[] = {
+        QStringLiteral("it's"), QStringLiteral("a\\b\\"), QStringLiteral("%1 %2"), QStringLiteral("5%_"),
+        QStringLiteral("口令'\\%_中"), QStringLiteral("?"),
+    };
+    int csn = 0;
+    for (const QString &text : texts)
+        insert(9300, ++csn, text, text + text);
+    insert(9300, 99, QStringLiteral("5x_"), QStringLiteral("not found by 5%_"));
+    csn = 0;
+    for (const QString &text : texts) {
+        ++csn;
+        EXPECT_EQ(record.GetValueByName(9300, csn, text), text + text) << text.toStdString();
+        ASSERT_TRUE(record.UpdateValue(9300, csn, text));
+        EXPECT_EQ(record.GetValue(9300, csn), text) << text.toStdString();
+    }
+    EXPECT_EQ(record.GetValueByName(9300, 99, QStringLiteral("5%_")), QString());
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_P(CCsRecordDb, OverridesChooseTheStore)
 {
     CCsRecord bare;

@@ -5,7 +5,6 @@
 #include "TestDataSource.h"
 #include "db/CTqData.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +31,9 @@ public:
                   QStringLiteral("?NA")};
     }
 
-    void GetReferences(QStringList &references) override
+    void GetReferences(QList<BoundSql> &references) override
     {
-        references.append(QStringLiteral("Ref Where KNO=") + SqlQuote(Code()));
+        references.append(BoundSql(QStringLiteral("Ref Where KNO=?"), {Code()}));
     }
 
     QString Code() const { return m_strValues[0]; }
@@ -129,7 +128,9 @@ protected:
         // wildcards, which are never ordered as numbers.
         insert(QStringLiteral("Subt"), {{1, "999"}, {1, "1001"}, {1, "1002"}, {2, "1002-9"}, {2, "1002-10"},
                                         {3, "1002-10-01"}, {1, "1003"}, {2, "1003-01"}});
-        insert(QStringLiteral("Odd"), {{1, "1_03"}, {2, "1_03-01"}, {1, "1003"}, {2, "1003-01"}, {1, "9'9"}});
+        insert(QStringLiteral("Odd"), {{1, "1_03"}, {2, "1_03-01"}, {1, "1003"}, {2, "1003-01"}, {1, "9'9"},
+                                       {1, "1%03"}, {2, "1%03-01"}, {1, "10%3"}, {1, "1\\3"}, {2, "1\\3-01"},
+                                       {1, "电"}, {2, "电-1"}, {2, "电网-1"}});
         insert(QStringLiteral("Lone"), {{1, "1"}});
         insert(QStringLiteral("Pair"), {{1, "1"}, {2, "1-1"}});
     }
@@ -138,11 +139,13 @@ protected:
     {
         exec(QStringLiteral("CREATE TABLE %1 (CLAS int, KNO varchar(30), NA varchar(40))").arg(table));
         for (const auto &[level, code] : rows)
-            exec(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, '名')")
-                     .arg(table, QString::number(level), SqlQuote(QString::fromUtf8(code))));
+            exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, '名')").arg(table), {level, QString::fromUtf8(code)});
     }
 
-    void exec(const QString &sql) { ASSERT_EQ(ExecSql(&db, sql), 1) << sql.toStdString(); }
+    void exec(const QString &sql, const QVariantList &params = {})
+    {
+        ASSERT_EQ(ExecSql(&db, sql, params), 1) << sql.toStdString();
+    }
 
     MessageRecorder messages;
     TestDataSource source;
@@ -172,6 +175,9 @@ TEST_F(CTqDataDb, SelectsByKeyMode)
         {"Odd", "9'9", 0, true, 1, "9'9"},
         {"Odd", "1_03", 1, true, 2, "1_03"},
         {"Odd", "1_03", 2, false, 1, "1_03-01"},
+        {"Odd", "1%03", 1, true, 2, "1%03"},
+        {"Odd", "1\\3", 2, false, 1, "1\\3-01"},
+        {"Odd", "电", 1, true, 2, "电"},
     };
     for (const Case &c : cases) {
         CSubject subject(QString::fromLatin1(c.table), c.withLevel);
@@ -217,7 +223,7 @@ TEST_F(CTqDataDb, RealKeysMatchAtFullPrecision)
 TEST_F(CTqDataDb, DeleteCheckedJudgesReferencedRows)
 {
     for (const char *code : {"1002-9", "1002-10-01", "1005-01", "1"})
-        exec(QStringLiteral("INSERT INTO Ref VALUES (%1)").arg(SqlQuote(QLatin1String(code))));
+        exec(QStringLiteral("INSERT INTO Ref VALUES (?)"), {QString::fromLatin1(code)});
 
     struct Case
     {

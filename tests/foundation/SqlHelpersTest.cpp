@@ -68,7 +68,7 @@ TEST_F(SqlHelpersDb, RecordsetBindsByPositionWhateverTheNames)
 TEST_F(SqlHelpersDb, RecordsetCutsLongTextsAndClearsOnFailure)
 {
     const QString longText = QString(200, QChar(0x4E2D));
-    ASSERT_EQ(ExecSql(&db, QStringLiteral("UPDATE SysCsTab SET CsVal = %1 WHERE CsN = 7").arg(SqlQuote(longText))), 1);
+    ASSERT_EQ(ExecSql(&db, QStringLiteral("UPDATE SysCsTab SET CsVal = ? WHERE CsN = 7"), {longText}), 1);
     CTqDbRd rd(0, 0, 1, &db);
     ASSERT_TRUE(rd.Open(QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 7")));
     EXPECT_EQ(rd.m_strValues[0], QString(127, QChar(0x4E2D))) << "255 GBK bytes hold 127 Chinese characters";

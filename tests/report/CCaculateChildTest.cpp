@@ -253,24 +253,27 @@ TEST(CCaculateChild, CodeListsBecomeConditionsOnTheColumn)
     CCaculateChild evaluator;
     evaluator.m_variables.Add(CReportVar(QStringLiteral("#k"), QStringLiteral("\"01;#j\""), 5, QString()));
     evaluator.m_variables.Add(CReportVar(QStringLiteral("#j"), QStringLiteral("\"0'2!\""), 5, QString()));
+    const QString one = QStringLiteral("KNO LIKE ? ESCAPE '!'");
     const struct
     {
         QString codes;
         QString condition;
+        QVariantList patterns;
     } cases[] = {
-        {QStringLiteral("01;02"), QStringLiteral("(KNO LIKE '01%' ESCAPE '!' OR KNO LIKE '02%' ESCAPE '!')")},
-        {QStringLiteral("0_-1%"), QStringLiteral("(KNO LIKE '0_-1%%' ESCAPE '!')")},
-        {QStringLiteral("#k"), QStringLiteral("(KNO LIKE '01%' ESCAPE '!' OR KNO LIKE '0''2!!%' ESCAPE '!')")},
+        {QStringLiteral("01;02"), u'(' + one + QStringLiteral(" OR ") + one + u')', {QStringLiteral("01%"), QStringLiteral("02%")}},
+        {QStringLiteral("0_-1%"), u'(' + one + u')', {QStringLiteral("0_-1%%")}},
+        {QStringLiteral("#k"), u'(' + one + QStringLiteral(" OR ") + one + u')', {QStringLiteral("01%"), QStringLiteral("0'2!!%")}},
     };
     for (const auto &c : cases) {
-        QString codes = c.codes;
-        ASSERT_TRUE(evaluator.CodeListToCondition(codes, QStringLiteral("KNO"))) << c.codes.toStdString();
-        EXPECT_EQ(codes, c.condition);
+        BoundSql condition;
+        ASSERT_TRUE(evaluator.CodeListToCondition(c.codes, QStringLiteral("KNO"), condition)) << c.codes.toStdString();
+        EXPECT_EQ(condition.text, c.condition);
+        EXPECT_EQ(condition.params, c.patterns);
     }
-    QString codes = QStringLiteral("#missing");
-    EXPECT_FALSE(evaluator.CodeListToCondition(codes, QStringLiteral("KNO")));
+    BoundSql condition(QStringLiteral("kept"));
+    EXPECT_FALSE(evaluator.CodeListToCondition(QStringLiteral("#missing"), QStringLiteral("KNO"), condition));
     EXPECT_EQ(evaluator.m_nError, CCaculate::ErrVariable);
-    EXPECT_EQ(codes, QStringLiteral("#missing"));
+    EXPECT_EQ(condition.text, QStringLiteral("kept"));
 }
 
 class CCaculateChildFiles : public testing::Test
@@ -561,11 +564,11 @@ TEST_F(CCaculateChildDb, CodeConditionsSelectTheCodesOnBothEngines)
         {QStringLiteral("#b"), 2},
     };
     for (const auto &[codes, count] : cases) {
-        QString condition = codes;
-        ASSERT_TRUE(evaluator->CodeListToCondition(condition, QStringLiteral("KNO")));
-        const QString sql = QStringLiteral("Select Count(*) From K Where ") + condition;
-        EXPECT_EQ(SelectLong(app.m_accountDb.GetDatabase(), sql), count)
-            << condition.toStdString();
+        BoundSql condition;
+        ASSERT_TRUE(evaluator->CodeListToCondition(codes, QStringLiteral("KNO"), condition));
+        const QString sql = QStringLiteral("Select Count(*) From K Where ") + condition.text;
+        EXPECT_EQ(SelectLong(app.m_accountDb.GetDatabase(), sql, condition.params), count)
+            << codes.toStdString();
     }
     EXPECT_EQ(messages.count(), 0);
 }

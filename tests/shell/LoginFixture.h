@@ -134,10 +134,10 @@ protected:
     }
 
     // A statement on a database of the data source, outside the program.
-    void exec(const QString &database, const QString &sql)
+    void exec(const QString &database, const QString &sql, const QVariantList &params = {})
     {
         auto db = source.connect(database);
-        ASSERT_TRUE(db && db->exec(sql)) << sql.toStdString() << ": " << (db ? db->lastError().toStdString() : "");
+        ASSERT_TRUE(db && db->exec(sql, params)) << sql.toStdString() << ": " << (db ? db->lastError().toStdString() : "");
     }
 
     QString scalar(const QString &database, const QString &sql)

@@ -7,7 +7,6 @@
 #include "db/CTqDbRd.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "shell/admin/StdInterfaceFormat.h"
@@ -57,8 +56,8 @@ public:
         QFile file(GetFormatValue(::GetFormatSection(formatText, QStringLiteral("测试")), QStringLiteral("文件"), 0));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         for (const QString &line : Gbk::decode(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-            ExecSql(GetAppDatabase(), QStringLiteral("Insert Into TESTROWS (K,V) Values (%1,%2)")
-                                          .arg(SqlQuote(line.section(u'\t', 0, 0)), SqlQuote(line.section(u'\t', 1))));
+            ExecSql(GetAppDatabase(), QStringLiteral("Insert Into TESTROWS (K,V) Values (?,?)"),
+                    {line.section(u'\t', 0, 0), line.section(u'\t', 1)});
         }
     }
 
@@ -92,8 +91,8 @@ protected:
             app.CreateSystemTables(&db);
             app.SeedSystemTables(&db, 2024);
         }
-        exec(kYear, QStringLiteral("Update OPR Set PSD=%1 Where OPNO='101'")
-                        .arg(SqlQuote(OperatorPassword::Hash(kAdminPassword, 10))));
+        exec(kYear, QStringLiteral("Update OPR Set PSD=? Where OPNO='101'"),
+             {OperatorPassword::Hash(kAdminPassword, 10)});
         exec(kYear, QStringLiteral("Update SYSTAB Set NA='东城供电所',MM=5"));
         exec(kYear, QStringLiteral("Update SysCsTab Set CsVal='20240305' Where Cs=4 And CsN=3"));
         exec(kYear, QStringLiteral("Update SysCsTab Set CsVal='20241225' Where Cs=4 And CsN=13"));

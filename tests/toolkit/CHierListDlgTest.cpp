@@ -45,21 +45,23 @@ public:
     void FillList() override
     {
         List()->DeleteAllItems();
-        QString where = QStringLiteral("Not ") + SqlLike(QStringLiteral("KNO"), QStringLiteral("%-%"));
+        const QString like = SqlLikeParameter(QStringLiteral("KNO"));
+        QString where = QStringLiteral("Not ") + like;
+        QVariantList patterns{QStringLiteral("%-%")};
         if (!m_strParentKey.isEmpty()) {
             const QString parent = SqlLikeEscape(m_strParentKey);
-            where = SqlLike(QStringLiteral("KNO"), parent + QStringLiteral("-%")) + QStringLiteral(" And Not ")
-                    + SqlLike(QStringLiteral("KNO"), parent + QStringLiteral("-%-%"));
+            where = like + QStringLiteral(" And Not ") + like;
+            patterns = {parent + QStringLiteral("-%"), parent + QStringLiteral("-%-%")};
         }
         CTqDbRd rd(0, 0, 2, m_pDatabase);
-        rd.Open(QStringLiteral("Select KNO,NA From NET Where ") + where + QStringLiteral(" Order By KNO"));
+        rd.Open(QStringLiteral("Select KNO,NA From NET Where ") + where + QStringLiteral(" Order By KNO"), patterns);
         for (; !rd.IsEOF(); rd.MoveNext())
             List()->AddRow({rd.m_strValues[0], rd.m_strValues[1]}, -1);
     }
 
     bool IsValidKey(const QString &key) override
     {
-        return SelectLong(m_pDatabase, QStringLiteral("Select Count(*) From NET Where KNO=") + SqlQuote(key)) > 0;
+        return SelectLong(m_pDatabase, QStringLiteral("Select Count(*) From NET Where KNO=?"), {key}) > 0;
     }
     bool IsLowestLevel(const QString &key) override { return key.count(QLatin1Char('-')) == 2; }
     bool IsReferenced(const QString &) override { return false; }
@@ -73,11 +75,10 @@ public:
             if (adds.isEmpty())
                 return false;
             *key = adds.takeFirst();
-            ExecSql(m_pDatabase, QStringLiteral("Insert Into NET (KNO,NA) Values (%1,'新')").arg(SqlQuote(*key)));
+            ExecSql(m_pDatabase, QStringLiteral("Insert Into NET (KNO,NA) Values (?,'新')"), {*key});
             return true;
         }
-        ExecSql(m_pDatabase,
-                QStringLiteral("Update NET Set KNO=%1 Where KNO=%2").arg(SqlQuote(rename), SqlQuote(*key)));
+        ExecSql(m_pDatabase, QStringLiteral("Update NET Set KNO=? Where KNO=?"), {rename, *key});
         *key = rename;
         return true;
     }
@@ -85,8 +86,8 @@ public:
     bool CanDelete(const QString &key) override { return key != kept; }
     void DeleteItem(const QString &key) override
     {
-        ExecSql(m_pDatabase, QStringLiteral("Delete From NET Where KNO=%1 Or ").arg(SqlQuote(key))
-                                 + SqlLike(QStringLiteral("KNO"), SqlLikeEscape(key) + QStringLiteral("-%")));
+        ExecSql(m_pDatabase, QStringLiteral("Delete From NET Where KNO=? Or ") + SqlLikeParameter(QStringLiteral("KNO")),
+                {key, SqlLikeEscape(key) + QStringLiteral("-%")});
     }
 
     // Copies the item and everything below it; a cut removes the source.
@@ -94,8 +95,8 @@ public:
     {
         pastedFrom.append(source->GetDatabaseName());
         CTqDbRd rd(0, 0, 2, source);
-        rd.Open(QStringLiteral("Select KNO,NA From NET Where KNO=%1 Or ").arg(SqlQuote(key))
-                + SqlLike(QStringLiteral("KNO"), SqlLikeEscape(key) + QStringLiteral("-%")));
+        rd.Open(QStringLiteral("Select KNO,NA From NET Where KNO=? Or ") + SqlLikeParameter(QStringLiteral("KNO")),
+                {key, SqlLikeEscape(key) + QStringLiteral("-%")});
         QStringList rows;
         for (; !rd.IsEOF(); rd.MoveNext())
             rows << *newKey + rd.m_strValues[0].mid(key.size()) << rd.m_strValues[1];
@@ -103,8 +104,7 @@ public:
         if (cut)
             DeleteItem(key);
         for (qsizetype i = 0; i < rows.size(); i += 2)
-            ExecSql(m_pDatabase, QStringLiteral("Insert Into NET (KNO,NA) Values (%1,%2)")
-                                     .arg(SqlQuote(rows[i]), SqlQuote(rows[i + 1])));
+            ExecSql(m_pDatabase, QStringLiteral("Insert Into NET (KNO,NA) Values (?,?)"), {rows[i], rows[i + 1]});
         return true;
     }
 

@@ -2,7 +2,6 @@
 
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "text/Gbk.h"
 #include "toolkit/ToolkitHost.h"
 #include "util/DefaultLogFont.h"
@@ -43,16 +42,14 @@ COLORREF windowTextColor()
     return FromQColor(QGuiApplication::palette().color(QPalette::WindowText));
 }
 
-QString keyCondition(int nFlag, const QString &sFieldMode)
+BoundSql keyCondition(int nFlag, const QString &sFieldMode)
 {
-    return QStringLiteral(" Where nFlag=") + QString::number(nFlag) + QStringLiteral(" And sFieldMode=")
-           + SqlQuote(sFieldMode);
+    return {QStringLiteral(" Where nFlag=? And sFieldMode=?"), {nFlag, sFieldMode}};
 }
 
-QString fieldWidthCondition(int nFlag, const QString &sFieldMode)
+BoundSql fieldWidthCondition(int nFlag, const QString &sFieldMode)
 {
-    return QStringLiteral(" Where NFLAG=") + QString::number(nFlag) + QStringLiteral(" And SFIELDMODE=")
-           + SqlQuote(sFieldMode);
+    return {QStringLiteral(" Where NFLAG=? And SFIELDMODE=?"), {nFlag, sFieldMode}};
 }
 
 QList<qint32> fontNumbers(const LOGFONT &font)
@@ -79,12 +76,12 @@ void setFontNumbers(LOGFONT *font, const QList<qint32> &n)
     font->lfPitchAndFamily = quint8(n[12]);
 }
 
-QString numbersText(const QList<qint32> &numbers)
+QVariantList numberValues(const QList<qint32> &numbers)
 {
-    QStringList texts;
+    QVariantList values;
     for (qint32 n : numbers)
-        texts.append(QString::number(n));
-    return texts.join(u',');
+        values.append(n);
+    return values;
 }
 
 } // namespace
@@ -163,17 +160,18 @@ void CFormPageSet::Load(CDatabase *db, int nFlag, const QString &sFieldMode)
 {
     if (!TableExists(db, QStringLiteral("FIELDWIDTH")))
         CreateFieldWidthTable(db);
-    const QString where = keyCondition(nFlag, sFieldMode);
+    const BoundSql where = keyCondition(nFlag, sFieldMode);
     LoadPageValues(db, where, nFlag, sFieldMode);
     LoadFonts(db, where);
     m_strFieldMode = sFieldMode;
     LoadWidths(db, nFlag, sFieldMode);
 }
 
-void CFormPageSet::LoadPageValues(CDatabase *db, const QString &where, int nFlag, const QString &sFieldMode)
+void CFormPageSet::LoadPageValues(CDatabase *db, const BoundSql &where, int nFlag, const QString &sFieldMode)
 {
     CTqDbRd rd(kPageValueCount, 0, 0, db);
-    if (!rd.Open(QStringLiteral("Select ") + kPageColumns.join(u',') + QStringLiteral(" From TQPAGESET") + where)
+    if (!rd.Open(QStringLiteral("Select ") + kPageColumns.join(u',') + QStringLiteral(" From TQPAGESET") + where.text,
+                 where.params)
         || rd.IsEOF()) {
         ResetDefaults(nFlag, sFieldMode);
         return;
@@ -185,13 +183,13 @@ void CFormPageSet::LoadPageValues(CDatabase *db, const QString &where, int nFlag
         std::swap(PageWidth, PageLength);
 }
 
-void CFormPageSet::LoadFonts(CDatabase *db, const QString &where)
+void CFormPageSet::LoadFonts(CDatabase *db, const BoundSql &where)
 {
     CTqDbRd rd(int(kFontNumberColumns.size()), 0, 1, db);
     const QString select = QStringLiteral("Select ") + kFontNumberColumns.join(u',') + u',' + kFaceColumn
-                           + QStringLiteral(" From TQFONT") + where + QStringLiteral(" And nOrd=");
+                           + QStringLiteral(" From TQFONT") + where.text + QStringLiteral(" And nOrd=?");
     for (int i = 0; i < FontCount; ++i) {
-        if (!rd.Open(select + QString::number(i)) || rd.IsEOF())
+        if (!rd.Open(select, where.params + QVariantList{i}) || rd.IsEOF())
             continue;
         setFontNumbers(&m_fonts[i], rd.m_lValues);
         m_fonts[i].lfFaceName = Gbk::cutToWidth(rd.m_strValues[0], kFaceBytes);
@@ -202,38 +200,40 @@ void CFormPageSet::LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMod
 {
     m_widths.clear();
     CTqDbRd rd(1, 0, 0, db);
-    if (!rd.Open(QStringLiteral("Select NWIDTH From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode)
-                 + QStringLiteral(" Order By NFIELD")))
+    const BoundSql select = QStringLiteral("Select NWIDTH From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode)
+                            + QStringLiteral(" Order By NFIELD");
+    if (!rd.Open(select.text, select.params))
         return;
     for (; !rd.IsEOF(); rd.MoveNext())
         m_widths.append(uint(rd.m_lValues[0]));
 }
 
-// Statements are joined by concatenation, never by chained arg(): a field
-// mode or face holding "%1" must reach the table as typed.
 void CFormPageSet::Save(CDatabase *db, int nFlag, const QString &sFieldMode)
 {
-    const QString key = QString::number(nFlag) + u',' + SqlQuote(sFieldMode) + u',';
-    ExecSql(db, QStringLiteral("Delete From TQPAGESET") + keyCondition(nFlag, sFieldMode));
-    ExecSql(db, QStringLiteral("Delete From TQFONT") + keyCondition(nFlag, sFieldMode));
-    ExecSql(db, QStringLiteral("Delete From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode));
+    const auto run = [db](const BoundSql &statement) { ExecSql(db, statement.text, statement.params); };
+    run(QStringLiteral("Delete From TQPAGESET") + keyCondition(nFlag, sFieldMode));
+    run(QStringLiteral("Delete From TQFONT") + keyCondition(nFlag, sFieldMode));
+    run(QStringLiteral("Delete From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode));
 
+    const QVariantList key{nFlag, sFieldMode};
     std::array<int, kPageValueCount> values = PageValues();
     if (PageCopies == 0)
         std::swap(values[kWidthColumn], values[kLengthColumn]);
-    ExecSql(db, QStringLiteral("Insert Into TQPAGESET(nFlag,sFieldMode,") + kPageColumns.join(u',')
-                    + QStringLiteral(") Values(") + key + numbersText(QList<qint32>(values.cbegin(), values.cend()))
-                    + u')');
-    const QString fontInsert = QStringLiteral("Insert Into TQFONT(nFlag,sFieldMode,nOrd,")
-                               + kFontNumberColumns.join(u',') + u',' + kFaceColumn + QStringLiteral(") Values(");
+    run(BoundSql::Insert(QStringLiteral("TQPAGESET"), QStringList{QStringLiteral("nFlag"), QStringLiteral("sFieldMode")}
+                                                          + kPageColumns,
+                         key + numberValues(QList<qint32>(values.cbegin(), values.cend()))));
+    const QStringList fontColumns = QStringList{QStringLiteral("nFlag"), QStringLiteral("sFieldMode"),
+                                                QStringLiteral("nOrd")}
+                                    + kFontNumberColumns + QStringList{kFaceColumn};
     for (int i = 0; i < FontCount; ++i) {
-        ExecSql(db, fontInsert + key + QString::number(i) + u',' + numbersText(fontNumbers(m_fonts[i])) + u','
-                        + SqlQuote(m_fonts[i].lfFaceName) + u')');
+        run(BoundSql::Insert(QStringLiteral("TQFONT"), fontColumns,
+                             key + QVariantList{i} + numberValues(fontNumbers(m_fonts[i]))
+                                 + QVariantList{m_fonts[i].lfFaceName}));
     }
-    for (int i = 0; i < m_widths.size(); ++i) {
-        ExecSql(db, QStringLiteral("Insert Into FIELDWIDTH(NFLAG,SFIELDMODE,NFIELD,NWIDTH) Values(") + key
-                        + QString::number(i) + u',' + QString::number(m_widths[i]) + u')');
-    }
+    const QStringList widthColumns{QStringLiteral("NFLAG"), QStringLiteral("SFIELDMODE"), QStringLiteral("NFIELD"),
+                                   QStringLiteral("NWIDTH")};
+    for (int i = 0; i < m_widths.size(); ++i)
+        run(BoundSql::Insert(QStringLiteral("FIELDWIDTH"), widthColumns, key + QVariantList{i, qint64(m_widths[i])}));
 }
 
 bool CFormPageSet::CreateFontTable(CDatabase *db)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/LogFont.h"
+#include "db/BoundSql.h"
 #include "toolkit/desktop/ColorUtil.h"
 
 #include <QList>
@@ -81,8 +82,8 @@ private:
     std::array<int, kPageValueCount> PageValues() const;
     void SetPageValues(const std::array<int, kPageValueCount> &values);
 
-    void LoadPageValues(CDatabase *db, const QString &where, int nFlag, const QString &sFieldMode);
-    void LoadFonts(CDatabase *db, const QString &where);
+    void LoadPageValues(CDatabase *db, const BoundSql &where, int nFlag, const QString &sFieldMode);
+    void LoadFonts(CDatabase *db, const BoundSql &where);
     void LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMode);
     static bool CreateFieldWidthTable(CDatabase *db);
 };

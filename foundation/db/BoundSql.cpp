@@ -1,0 +1,29 @@
+#include "BoundSql.h"
+
+QString BoundSql::Marks(qsizetype count)
+{
+    QString marks;
+    marks.reserve(2 * count);
+    for (qsizetype i = 0; i < count; ++i)
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return marks;
+}
+
+BoundSql BoundSql::Insert(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    return {QStringLiteral("Insert Into %1(%2) Values(%3)").arg(table, columns.join(u','), Marks(values.size())),
+            values};
+}
+
+BoundSql &BoundSql::operator+=(const BoundSql &other)
+{
+    text += other.text;
+    params += other.params;
+    return *this;
+}
+
+BoundSql operator+(BoundSql left, const BoundSql &right)
+{
+    left += right;
+    return left;
+}
