@@ -1,5 +1,7 @@
 #include "CaculateDecimal.h"
 
+#include "DecimalDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -18,25 +20,18 @@ constexpr double kBias = 1e-10;
 constexpr double kWholeLimit = 1e15;
 // Decimals that integer arithmetic serves.
 constexpr int kMostScaled = 6;
-// The powers of ten that a quint64 holds.
-constexpr std::array<quint64, 20> kPowers = [] {
-    std::array<quint64, 20> powers{};
-    quint64 power = 1;
-    for (quint64 &entry : powers) {
-        entry = power;
-        power *= 10;
-    }
-    return powers;
-}();
+constexpr const std::array<quint64, 20> &kPowers = DecimalDigits::kPowers;
 
 double biased(double x)
 {
     return x >= 0 ? x + kBias : x - kBias;
 }
 
+// Converting to an integer truncates, in one instruction: std::trunc is a
+// call on processors without SSE4.1.
 bool isWhole(double x)
 {
-    return std::fabs(x) < kWholeLimit && x == std::trunc(x);
+    return std::fabs(x) < kWholeLimit && x == double(qint64(x));
 }
 
 // x * 10^decimals rounded to an integer, ties away from zero, from the
@@ -128,45 +123,6 @@ QString latin1(const char *buffer, int length)
     return QString::fromLatin1(buffer, length);
 }
 
-// The decimal digits of n below 100, in pairs.
-constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                          "8081828384858687888990919293949596979899";
-
-// The digits of n, written backwards from `end`.
-void writeBackwards(quint64 n, char *end)
-{
-    for (; n >= 100; n /= 100) {
-        end -= 2;
-        std::memcpy(end, kPairs + 2 * (n % 100), 2);
-    }
-    if (n < 10)
-        end[-1] = char('0' + n);
-    else
-        std::memcpy(end - 2, kPairs + 2 * n, 2);
-}
-
-// How many digits n has, without a loop whose length changes from number
-// to number: the bits of n give the count or one less (1233 / 4096 lies
-// just above log10(2)); n | 1 has as many digits as n, and zero one.
-int digitCount(quint64 n)
-{
-    const quint64 odd = n | 1;
-    const int guess = int(std::bit_width(odd) * 1233) >> 12;
-    return guess + (odd >= kPowers[size_t(guess)] ? 1 : 0);
-}
-
-// `count` digits of n, with leading zeros, in pairs, ending at `end`.
-void writeFraction(quint32 n, int count, char *end)
-{
-    for (; count >= 2; count -= 2, n /= 100) {
-        end -= 2;
-        std::memcpy(end, kPairs + 2 * (n % 100), 2);
-    }
-    if (count == 1)
-        end[-1] = char('0' + n % 10);
-}
-
 // A scaled magnitude with its decimals, of which trailing zeros are
 // dropped down to `kept`, and a bare point with them; the end. All the
 // decimals are written and the zeros then looked for among the
@@ -176,11 +132,11 @@ char *writeDigits(quint64 magnitude, int kept, char *at)
 {
     constexpr quint64 unit = kPowers[Decimals];
     const quint64 whole = magnitude / unit;
-    at += digitCount(whole);
-    writeBackwards(whole, at);
+    at += DecimalDigits::count(whole);
+    DecimalDigits::writeBackwards(whole, at);
     if (Decimals == 0)
         return at;
-    writeFraction(quint32(magnitude - whole * unit), Decimals, at + 1 + Decimals);
+    DecimalDigits::writeFraction(quint32(magnitude - whole * unit), Decimals, at + 1 + Decimals);
     int shown = Decimals;
     while (shown > kept && at[shown] == '0')
         --shown;
@@ -207,6 +163,33 @@ int writeScaled(qint64 scaled, int decimals, int kept, char *buffer)
     default: at = writeDigits<6>(magnitude, kept, at); break;
     }
     return int(at - buffer);
+}
+
+// A scaled magnitude with its decimals written as UTF-16 where `room`
+// gives room for it, its length measured first. As writeDigits, but
+// where writeDigits drops the trailing zeros it has written, these are
+// counted beforehand.
+template <int Decimals>
+void writeWide(quint64 magnitude, bool negative, int kept, CaculateDecimal::Room room, void *sink)
+{
+    constexpr quint64 unit = kPowers[Decimals];
+    const quint64 whole = magnitude / unit;
+    quint32 fraction = quint32(magnitude - whole * unit);
+    int shown = kept;
+    if (kept < Decimals && fraction != 0) {
+        shown = std::max(kept, Decimals - DecimalDigits::trailingZeros(fraction));
+        fraction = DecimalDigits::dropDigits(fraction, Decimals - shown);
+    }
+    const int digits = DecimalDigits::count(whole);
+    char16_t *at = room(sink, (negative ? 1 : 0) + digits + (shown > 0 ? shown + 1 : 0));
+    if (negative)
+        *at++ = u'-';
+    at += digits;
+    DecimalDigits::writeBackwards(whole, at);
+    if (shown == 0)
+        return;
+    *at = u'.';
+    DecimalDigits::writeFraction(fraction, shown, at + 1 + shown);
 }
 
 // Whether x lies exactly half way between two numbers of `decimals`
@@ -272,6 +255,31 @@ bool roundsToZero(double value)
 
 } // namespace
 
+// A rounded number that rounds to zero is the empty text; a fixed one
+// keeps its sign.
+bool CaculateDecimal::writeQuick(double x, int decimals, int kept, bool fixed, Room room, void *sink)
+{
+    qint64 scaled = 0;
+    if (decimals > kMostScaled || !quickScaled(fixed ? x : biased(x), decimals, scaled))
+        return false;
+    if (scaled == 0 && !fixed) {
+        room(sink, 0);
+        return true;
+    }
+    const bool negative = scaled < 0 || (scaled == 0 && x < 0);
+    const quint64 magnitude = scaled < 0 ? 0 - quint64(scaled) : quint64(scaled);
+    switch (decimals) {
+    case 0: writeWide<0>(magnitude, negative, kept, room, sink); break;
+    case 1: writeWide<1>(magnitude, negative, kept, room, sink); break;
+    case 2: writeWide<2>(magnitude, negative, kept, room, sink); break;
+    case 3: writeWide<3>(magnitude, negative, kept, room, sink); break;
+    case 4: writeWide<4>(magnitude, negative, kept, room, sink); break;
+    case 5: writeWide<5>(magnitude, negative, kept, room, sink); break;
+    default: writeWide<6>(magnitude, negative, kept, room, sink); break;
+    }
+    return true;
+}
+
 QString CaculateDecimal::numberText(double x)
 {
     char buffer[kLongest];
@@ -328,11 +336,11 @@ int CaculateDecimal::fixedDigits(double x, int decimals, char *buffer)
     const double magnitude = std::fabs(x);
     qint64 scaled = 0;
     if (scale(magnitude, decimals, scaled)) {
-        const int digits = digitCount(quint64(scaled));
+        const int digits = DecimalDigits::count(quint64(scaled));
         const int zeros = std::max(decimals + 1 - digits, 0);
         for (int i = 0; i < zeros; ++i)
             buffer[i] = '0';
-        writeBackwards(quint64(scaled), buffer + zeros + digits);
+        DecimalDigits::writeBackwards(quint64(scaled), buffer + zeros + digits);
         return zeros + digits;
     }
     char *end = buffer + writeFixed(magnitude, decimals, buffer, kLongest);

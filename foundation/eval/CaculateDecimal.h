@@ -46,4 +46,14 @@ public:
     static double roundedValue(double x, int minDecimals, int maxDecimals);
     // An integer written with "%lld".
     static int wholeChars(qint64 n, char *buffer);
+
+    // Where a text is written: room for `length` characters in `sink`.
+    using Room = char16_t *(*)(void *sink, qsizetype length);
+    // x with `decimals` decimals, trailing zeros dropped down to `kept`,
+    // written as roundedChars writes it (numberChars: 0 to 6) or, `fixed`,
+    // as fixedChars does (wholeChars: no decimals), straight into the
+    // characters that `room` gives, where integer arithmetic serves at
+    // once: magnitudes below 2^32, at most 6 decimals, no near tie. False,
+    // with nothing written, otherwise.
+    static bool writeQuick(double x, int decimals, int kept, bool fixed, Room room, void *sink);
 };

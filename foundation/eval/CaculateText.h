@@ -65,10 +65,12 @@ public:
         copyChars(text.utf16(), text.size(), reserve(size, size + text.size()) + size);
     }
     void append(char16_t c) { append(QStringView(&c, 1)); }
-    void appendLatin1(const char *chars, qsizetype length)
+    void appendLatin1(const char *chars, qsizetype length) { widen(chars, length, appendRoom(length)); }
+    // Adds `length` characters, returned to be written.
+    char16_t *appendRoom(qsizetype length)
     {
         const qsizetype size = this->size();
-        widen(chars, length, reserve(size, size + length) + size);
+        return reserve(size, size + length) + size;
     }
     // Cuts the text to the `length` characters from `from`.
     void keep(qsizetype from, qsizetype length)

@@ -109,33 +109,61 @@ int CaculateValue::numberChars(char *buffer) const
     }
 }
 
-QString CaculateValue::text() const
+namespace {
+
+// The sinks numbers are written into: the end of a CaculateText, and a
+// QString whose own buffer is used again when it has room.
+char16_t *appendTo(void *sink, qsizetype length)
 {
-    if (holdsText())
-        return m_text.toString();
-    char buffer[CaculateDecimal::kLongest];
-    return QString::fromLatin1(buffer, numberChars(buffer));
+    return static_cast<CaculateText *>(sink)->appendRoom(length);
 }
 
-// A number's digits, written a byte or two at a time, are widened one at
-// a time (see CaculateText) into a buffer of `out`'s own with room, in
-// place.
+char16_t *writeTo(void *sink, qsizetype length)
+{
+    QString &out = *static_cast<QString *>(sink);
+    if (char16_t *room = CaculateText::roomIn(out, length))
+        return room;
+    out = QString(length, Qt::Uninitialized);
+    return reinterpret_cast<char16_t *>(out.data());
+}
+
+} // namespace
+
+// Numbers the quick way does not serve are written as bytes first.
+void CaculateValue::writeNumber(bool plain, CaculateDecimal::Room room, void *sink) const
+{
+    if (writeQuick(plain, room, sink))
+        return;
+    char buffer[CaculateDecimal::kLongest];
+    const int length = plain ? plainChars(buffer) : numberChars(buffer);
+    std::copy_n(reinterpret_cast<const uchar *>(buffer), length, room(sink, length));
+}
+
+bool CaculateValue::writeQuick(bool plain, CaculateDecimal::Room room, void *sink) const
+{
+    if (plain)
+        return CaculateDecimal::writeQuick(number(), 6, 0, false, room, sink);
+    switch (m_kind) {
+    case Kind::Computed: return CaculateDecimal::writeQuick(m_raw, 6, 0, false, room, sink);
+    case Kind::Fixed: return CaculateDecimal::writeQuick(m_raw, 6, 6, true, room, sink);
+    case Kind::Rounded: return CaculateDecimal::writeQuick(m_raw, m_maxDecimals, m_minDecimals, false, room, sink);
+    default: return CaculateDecimal::writeQuick(m_raw, 0, 0, true, room, sink);
+    }
+}
+
+QString CaculateValue::text() const
+{
+    QString text;
+    writeText(text);
+    return text;
+}
+
 void CaculateValue::writeText(QString &out) const
 {
-    if (holdsText()) {
+    if (holdsText())
         m_text.writeTo(out);
-        return;
-    }
-    char buffer[CaculateDecimal::kLongest];
-    const int length = numberChars(buffer);
-    char16_t *data = CaculateText::roomIn(out, length);
-    if (!data) {
-        out = QString::fromLatin1(buffer, length);
-        return;
-    }
-    const volatile char *digits = buffer;
-    for (int i = 0; i < length; ++i)
-        data[i] = static_cast<uchar>(digits[i]);
+    else
+        writeNumber(false, ::writeTo, &out);
 }
 
 // A computed number's text is its digits with at most 6 decimals, whose
@@ -161,29 +189,25 @@ QStringView CaculateValue::plainView(CaculateText &scratch) const
 {
     if (!isNumber())
         return m_text.view();
-    char buffer[CaculateDecimal::kLongest];
-    scratch.assignLatin1(buffer, plainChars(buffer));
+    scratch.clear();
+    writeNumber(true, appendTo, &scratch);
     return scratch.view();
 }
 
 void CaculateValue::appendPlainText(CaculateText &out) const
 {
-    if (!isNumber()) {
+    if (isNumber())
+        writeNumber(true, appendTo, &out);
+    else
         out.append(m_text.view());
-        return;
-    }
-    char buffer[CaculateDecimal::kLongest];
-    out.appendLatin1(buffer, plainChars(buffer));
 }
 
+// A number text keeps its text, but for its plain text.
 void CaculateValue::becomeText(bool plain)
 {
-    if (m_kind == Kind::NumberText && plain) {
-        char buffer[CaculateDecimal::kLongest];
-        m_text.assignLatin1(buffer, plainChars(buffer));
-    } else if (!holdsText()) {
-        char buffer[CaculateDecimal::kLongest];
-        m_text.assignLatin1(buffer, plain ? plainChars(buffer) : numberChars(buffer));
+    if (!holdsText() || plain) {
+        m_text.clear();
+        writeNumber(plain, appendTo, &m_text);
     }
     m_kind = Kind::Text;
 }

@@ -124,6 +124,11 @@ private:
     // editText for a value that is no text yet.
     void becomeText(bool plain);
     double readNumber() const;
+    // A number's text (or, `plain`, its plain text) written into the
+    // characters that `room` gives in `sink`.
+    void writeNumber(bool plain, CaculateDecimal::Room room, void *sink) const;
+    // The same where CaculateDecimal::writeQuick serves; false otherwise.
+    bool writeQuick(bool plain, CaculateDecimal::Room room, void *sink) const;
     // A number's text into `buffer` (CaculateDecimal::kLongest bytes).
     int numberChars(char *buffer) const;
     // A number's plain text into `buffer`.

@@ -118,4 +118,55 @@ TEST(CaculateDecimal, RoundedTextsFollowFormatNumberToAHundredDecimals)
     }
 }
 
+// What CaculateDecimal::writeQuick writes, as a QString; null where it
+// does not serve.
+QString quick(double x, int decimals, int kept, bool fixed)
+{
+    QString text;
+    const auto room = [](void *sink, qsizetype length) {
+        QString &out = *static_cast<QString *>(sink);
+        out.resize(length);
+        return reinterpret_cast<char16_t *>(out.data());
+    };
+    return CaculateDecimal::writeQuick(x, decimals, kept, fixed, room, &text) ? text : QString();
+}
+
+QString chars(int length, const char *buffer)
+{
+    return QString::fromLatin1(buffer, length);
+}
+
+// Written straight into a text, every number writes what the byte
+// functions write, where the quick way serves: nearly always for numbers
+// below 2^32.
+TEST(CaculateDecimal, TextsWrittenStraightAreThoseOfTheByteFunctions)
+{
+    Numbers numbers;
+    char buffer[CaculateDecimal::kLongest];
+    int served = 0;
+    for (int i = 0; i < 60000; ++i) {
+        const int maximum = i % 7;
+        const int minimum = (i / 7) % 3 == 0 ? maximum : i % (maximum + 1);
+        const double x = i == 0 ? -0.0 : numbers.next(maximum);
+        const QString cases[][2] = {
+            {quick(x, 6, 0, false), chars(CaculateDecimal::numberChars(x, buffer), buffer)},
+            {quick(x, 6, 6, true), chars(CaculateDecimal::fixedChars(x, buffer), buffer)},
+            {quick(x, maximum, minimum, false),
+             chars(CaculateDecimal::roundedChars(x, minimum, maximum, buffer), buffer)},
+            {quick(std::trunc(x), 0, 0, true), chars(CaculateDecimal::wholeChars(qint64(x), buffer), buffer)},
+        };
+        for (const QString(&pair)[2] : cases) {
+            if (pair[0].isNull())
+                continue;
+            ++served;
+            ASSERT_EQ(pair[0], pair[1]) << exactly(x) << " " << minimum << " " << maximum;
+        }
+    }
+    EXPECT_GT(served, 100000);
+    EXPECT_EQ(quick(-1e-9, 6, 6, true), QStringLiteral("-0.000000"));
+    EXPECT_EQ(quick(0.0, 0, 0, true), QStringLiteral("0"));
+    EXPECT_EQ(quick(1e-9, 6, 0, false), QString(""));
+    EXPECT_TRUE(quick(5e9, 6, 0, false).isNull());
+}
+
 } // namespace
