@@ -423,3 +423,9 @@ double CaculateDecimal::roundedValue(double x, int minDecimals, int maxDecimals)
     roundedChars(x, minDecimals, maxDecimals, value, buffer);
     return value;
 }
+
+bool CaculateDecimal::roundedScaled(double x, int minDecimals, int maxDecimals, qint64 &scaled)
+{
+    const int decimals = qMax(qMax(minDecimals, 0), maxDecimals);
+    return scale(biased(x), decimals, scaled);
+}

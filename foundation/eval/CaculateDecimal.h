@@ -44,6 +44,10 @@ public:
     static int roundedChars(double x, int minDecimals, int maxDecimals, double &value, char *buffer);
     static int roundedChars(double x, int minDecimals, int maxDecimals, char *buffer);
     static double roundedValue(double x, int minDecimals, int maxDecimals);
+    // The integer that roundedValue is 10^maxDecimals times, where integer
+    // arithmetic serves (at most 6 decimals, scaled values below 9e15);
+    // false otherwise.
+    static bool roundedScaled(double x, int minDecimals, int maxDecimals, qint64 &scaled);
     // An integer written with "%lld".
     static int wholeChars(qint64 n, char *buffer);
 

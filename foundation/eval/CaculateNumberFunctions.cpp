@@ -73,10 +73,14 @@ bool num(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
     return true;
 }
 
+// A rounded amount (round's result) gives its fen without its number
+// being read back and scaled again.
 bool money(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 {
     char16_t chars[kChineseNumberLength];
-    const qsizetype length = ChineseMoneyChars(value.number(), chars);
+    qint64 cents = 0;
+    const qsizetype length = value.scaledNumber(2, cents) ? ChineseMoneyCentsChars(cents, chars)
+                                                          : ChineseMoneyChars(value.number(), chars);
     if (length < 0)
         return CF::fail(calc, CCaculate::ErrDomain);
     value.newText().assign(QStringView(chars, length));

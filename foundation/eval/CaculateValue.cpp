@@ -1,6 +1,7 @@
 #include "CaculateValue.h"
 
 #include "CaculateDecimal.h"
+#include "DecimalDigits.h"
 #include "LeadingNumber.h"
 #include "util/NumberText.h"
 
@@ -164,6 +165,19 @@ void CaculateValue::writeText(QString &out) const
         m_text.writeTo(out);
     else
         writeNumber(false, ::writeTo, &out);
+}
+
+bool CaculateValue::scaledNumber(int decimals, qint64 &scaled) const
+{
+    if (m_kind == Kind::Whole && std::fabs(m_raw) < 1e12) {
+        scaled = qint64(m_raw) * qint64(DecimalDigits::kPowers[size_t(decimals)]);
+        return true;
+    }
+    if (m_kind != Kind::Rounded || m_maxDecimals > decimals
+        || !CaculateDecimal::roundedScaled(m_raw, m_minDecimals, m_maxDecimals, scaled))
+        return false;
+    scaled *= qint64(DecimalDigits::kPowers[size_t(decimals - m_maxDecimals)]);
+    return true;
 }
 
 // A computed number's text is its digits with at most 6 decimals, whose

@@ -76,6 +76,10 @@ public:
     QString text() const;
     // The text into `out`, whose buffer is used again when it has room.
     void writeText(QString &out) const;
+    // The number times 10^decimals, where it is an integer that the value
+    // knows without reading its number back: a number rounded to no more
+    // decimals (round's result) or a whole one. False otherwise.
+    bool scaledNumber(int decimals, qint64 &scaled) const;
     // The integer that "%d" reads at the start of the text.
     int leadingInt() const;
     // StrToInt of the text: the integer part of a number that the

@@ -1,6 +1,7 @@
 #include "ChineseNumbers.h"
 
 #include "CaculateDecimal.h"
+#include "DecimalDigits.h"
 
 #include <algorithm>
 #include <charconv>
@@ -40,6 +41,20 @@ char16_t *writeMoneyDigits(const char *digits, int length, char16_t *at)
     return at;
 }
 
+// The writing of an amount from its digits with two decimals.
+qsizetype writeMoney(const char *digits, int length, bool negative, char16_t *chars)
+{
+    if (length > kMaxMoneyDigits)
+        return -1;
+    char16_t *at = chars;
+    if (negative)
+        *at++ = u'负';
+    at = writeMoneyDigits(digits, length, at);
+    if (digits[length - 1] == '0')
+        *at++ = u'整';
+    return at - chars;
+}
+
 } // namespace
 
 qsizetype ChineseNumeralChars(qint64 value, char16_t *chars)
@@ -70,14 +85,21 @@ qsizetype ChineseMoneyChars(double amount, char16_t *chars)
     if (!std::isfinite(magnitude))
         return -1;
     char digits[CaculateDecimal::kLongest];
-    const int length = CaculateDecimal::fixedDigits(magnitude, 2, digits);
-    if (length > kMaxMoneyDigits)
+    return writeMoney(digits, CaculateDecimal::fixedDigits(magnitude, 2, digits), negative, chars);
+}
+
+// The digits of the cents, with leading zeros to three, are those the
+// amount's text with two decimals has.
+qsizetype ChineseMoneyCentsChars(qint64 cents, char16_t *chars)
+{
+    if (cents == 0)
+        return 0;
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    if (magnitude >= DecimalDigits::kPowers[kMaxMoneyDigits])
         return -1;
-    char16_t *at = chars;
-    if (negative)
-        *at++ = u'负';
-    at = writeMoneyDigits(digits, length, at);
-    if (digits[length - 1] == '0')
-        *at++ = u'整';
-    return at - chars;
+    char digits[kMaxMoneyDigits];
+    const int length = std::max(DecimalDigits::count(magnitude), 3);
+    std::fill_n(digits, 3, '0');
+    DecimalDigits::writeBackwards(magnitude, digits + length);
+    return writeMoney(digits, length, cents < 0, chars);
 }

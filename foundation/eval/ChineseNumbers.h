@@ -19,3 +19,5 @@ qsizetype ChineseNumeralChars(qint64 value, char16_t *chars);
 QString ChineseMoney(double amount, bool *ok = nullptr);
 // The same into `chars`; its length, or -1 where there is no writing.
 qsizetype ChineseMoneyChars(double amount, char16_t *chars);
+// The same for an amount given in fen.
+qsizetype ChineseMoneyCentsChars(qint64 cents, char16_t *chars);
