@@ -26,20 +26,25 @@ void compileStrrepl(CaculateCallCompiler &call)
     call.apply(strrepl);
 }
 
-// Pads the first argument on the left to the width with the pad character
-// ("0" by default). A width below the text's length, or a pad that is not
-// one byte, fails without a code of its own.
-bool formatcode(CCaculate &calc, CaculateValue &value, const CaculateValue *rest, int count)
+// Pads the value's text on the left to the width with the pad character.
+// A width below the text's length, or a pad that is not one byte, fails
+// without a code of its own.
+bool padded(CCaculate &calc, CaculateValue &value, int w, QStringView pad)
 {
-    static const QString zero = QStringLiteral("0");
-    const QString pad = count == 3 ? rest[1].text() : zero;
     CaculateText &text = value.editText(false);
-    const int w = rest[0].textInt();
     const int length = GbkText::width(text.view());
     if (GbkText::width(pad) != 1 || w < length || w > CaculateTextFunctions::kMaxCodeWidth)
         return CF::fail(calc, 0);
     text.padLeft(pad, w - length);
     return true;
+}
+
+// formatcode(text, width, pad): the pad is "0" by default.
+bool formatcode(CCaculate &calc, CaculateValue &value, const CaculateValue *rest, int count)
+{
+    if (count == 3)
+        return padded(calc, value, rest[0].textInt(), rest[1].text());
+    return padded(calc, value, rest[0].textInt(), u"0");
 }
 
 void compileFormatcode(CaculateCallCompiler &call)
