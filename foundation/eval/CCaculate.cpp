@@ -18,6 +18,14 @@ quint64 newVariablesKey()
     return ++last;
 }
 
+// A failure gives the empty number; apart, so that a success does not
+// set up its value.
+[[gnu::cold, gnu::noinline]] void writeEmptyNumber(QString &value, int &type)
+{
+    CaculateValue().writeText(value);
+    type = CaculateValue::kNumber;
+}
+
 } // namespace
 
 CCaculate::CCaculate()
@@ -31,8 +39,7 @@ bool CCaculate::Evaluate(QString &value, int &type, const QString &expression)
     const CaculateProgram *program = start(expression, ok);
     if (program && CaculateMachine::run(*this, *program, value, type))
         return true;
-    CaculateValue().writeText(value);
-    type = kNumber;
+    writeEmptyNumber(value, type);
     return !program && ok;
 }
 
@@ -44,7 +51,7 @@ bool CCaculate::Evaluate(CaculateValue &value, const QString &expression)
     return program ? CaculateMachine::run(*this, *program, value) : ok;
 }
 
-const CaculateProgram *CCaculate::start(const QString &expression, bool &ok)
+inline const CaculateProgram *CCaculate::start(const QString &expression, bool &ok)
 {
     m_strComment.clear();
     m_nFoundPrefix = 0;
@@ -69,7 +76,7 @@ const CaculateProgram *CCaculate::start(const QString &expression, bool &ok)
 // the text we hold shares its data, which therefore cannot have changed.
 // Texts on data they do not own (literals, raw data: no capacity) are
 // looked up every time.
-const CaculateProgram *CCaculate::compiled(const QString &expression)
+inline const CaculateProgram *CCaculate::compiled(const QString &expression)
 {
     const bool same = expression.constData() == m_strLastExpression.constData()
                       && expression.size() == m_strLastExpression.size() && expression.capacity() != 0

@@ -148,7 +148,7 @@ bool CaculateMachine::execute(const Instruction *step, const Instruction *end)
 
 // The slot of a name is found once per evaluator and kept in the program;
 // the value starts as the empty number.
-bool CaculateMachine::variable(const Instruction &step, CaculateValue &value)
+inline bool CaculateMachine::variable(const Instruction &step, CaculateValue &value)
 {
     const CaculateProgram::Variable &name = m_program.variables[size_t(step.operand)];
     if (!m_keyKnown) {
@@ -178,7 +178,7 @@ bool CaculateMachine::call(const Instruction &step, CaculateValue &value)
     return ok;
 }
 
-bool CaculateMachine::apply(const Instruction &step, CaculateValue *&top)
+inline bool CaculateMachine::apply(const Instruction &step, CaculateValue *&top)
 {
     const CaculateProgram::Application &application = m_program.applications[size_t(step.operand)];
     const bool inPlace = application.constants >= 0;
