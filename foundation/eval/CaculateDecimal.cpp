@@ -165,33 +165,6 @@ int writeScaled(qint64 scaled, int decimals, int kept, char *buffer)
     return int(at - buffer);
 }
 
-// A scaled magnitude with its decimals written as UTF-16 where `room`
-// gives room for it, its length measured first. As writeDigits, but
-// where writeDigits drops the trailing zeros it has written, these are
-// counted beforehand.
-template <int Decimals>
-void writeWide(quint64 magnitude, bool negative, int kept, CaculateDecimal::Room room, void *sink)
-{
-    constexpr quint64 unit = kPowers[Decimals];
-    const quint64 whole = magnitude / unit;
-    quint32 fraction = quint32(magnitude - whole * unit);
-    int shown = kept;
-    if (kept < Decimals && fraction != 0) {
-        shown = std::max(kept, Decimals - DecimalDigits::trailingZeros(fraction));
-        fraction = DecimalDigits::dropDigits(fraction, Decimals - shown);
-    }
-    const int digits = DecimalDigits::count(whole);
-    char16_t *at = room(sink, (negative ? 1 : 0) + digits + (shown > 0 ? shown + 1 : 0));
-    if (negative)
-        *at++ = u'-';
-    at += digits;
-    DecimalDigits::writeBackwards(whole, at);
-    if (shown == 0)
-        return;
-    *at = u'.';
-    DecimalDigits::writeFraction(fraction, shown, at + 1 + shown);
-}
-
 // Whether x lies exactly half way between two numbers of `decimals`
 // decimals: x * 10^decimals is an odd multiple of 1/2 exactly when the
 // lowest bit set in x is worth 2^-(decimals + 1).
@@ -255,29 +228,9 @@ bool roundsToZero(double value)
 
 } // namespace
 
-// A rounded number that rounds to zero is the empty text; a fixed one
-// keeps its sign.
-bool CaculateDecimal::writeQuick(double x, int decimals, int kept, bool fixed, Room room, void *sink)
+bool CaculateDecimal::quickScaled(double x, int decimals, bool fixed, qint64 &scaled)
 {
-    qint64 scaled = 0;
-    if (decimals > kMostScaled || !quickScaled(fixed ? x : biased(x), decimals, scaled))
-        return false;
-    if (scaled == 0 && !fixed) {
-        room(sink, 0);
-        return true;
-    }
-    const bool negative = scaled < 0 || (scaled == 0 && x < 0);
-    const quint64 magnitude = scaled < 0 ? 0 - quint64(scaled) : quint64(scaled);
-    switch (decimals) {
-    case 0: writeWide<0>(magnitude, negative, kept, room, sink); break;
-    case 1: writeWide<1>(magnitude, negative, kept, room, sink); break;
-    case 2: writeWide<2>(magnitude, negative, kept, room, sink); break;
-    case 3: writeWide<3>(magnitude, negative, kept, room, sink); break;
-    case 4: writeWide<4>(magnitude, negative, kept, room, sink); break;
-    case 5: writeWide<5>(magnitude, negative, kept, room, sink); break;
-    default: writeWide<6>(magnitude, negative, kept, room, sink); break;
-    }
-    return true;
+    return decimals <= kMostScaled && ::quickScaled(fixed ? x : biased(x), decimals, scaled);
 }
 
 QString CaculateDecimal::numberText(double x)

@@ -15,6 +15,8 @@
 // thread-safe.
 #pragma once
 
+#include "DecimalDigits.h"
+
 #include <QString>
 
 class CaculateDecimal
@@ -51,13 +53,30 @@ public:
     // An integer written with "%lld".
     static int wholeChars(qint64 n, char *buffer);
 
-    // Where a text is written: room for `length` characters in `sink`.
-    using Room = char16_t *(*)(void *sink, qsizetype length);
     // x with `decimals` decimals, trailing zeros dropped down to `kept`,
     // written as roundedChars writes it (numberChars: 0 to 6) or, `fixed`,
     // as fixedChars does (wholeChars: no decimals), straight into the
-    // characters that `room` gives, where integer arithmetic serves at
-    // once: magnitudes below 2^32, at most 6 decimals, no near tie. False,
-    // with nothing written, otherwise.
-    static bool writeQuick(double x, int decimals, int kept, bool fixed, Room room, void *sink);
+    // characters that room(length) gives, where one multiplication scales
+    // it (see quickScaled). False, with nothing written, otherwise. A
+    // rounded number that rounds to zero is the empty text; a fixed one
+    // keeps its sign.
+    template <class Room>
+    static bool writeQuick(double x, int decimals, int kept, bool fixed, Room &&room)
+    {
+        qint64 scaled = 0;
+        if (!quickScaled(x, decimals, fixed, scaled))
+            return false;
+        if (scaled == 0 && !fixed) {
+            room(0);
+            return true;
+        }
+        const bool negative = scaled < 0 || (scaled == 0 && x < 0);
+        const quint64 magnitude = scaled < 0 ? 0 - quint64(scaled) : quint64(scaled);
+        DecimalDigits::writeScaled(magnitude, negative, decimals, kept, room);
+        return true;
+    }
+    // x (or, not `fixed`, x nudged as FormatNumber rounds) times
+    // 10^decimals rounded to an integer, where one multiplication serves:
+    // magnitudes below 2^32, at most 6 decimals, no near tie.
+    static bool quickScaled(double x, int decimals, bool fixed, qint64 &scaled);
 };

@@ -55,8 +55,8 @@ public:
 
     // Takes the text: a short one is copied, a long one shared.
     void assign(const QString &text);
-    void assign(QStringView text) { copyChars(text.utf16(), text.size(), reserve(0, text.size())); }
-    void assignLatin1(const char *chars, qsizetype length) { widen(chars, length, reserve(0, length)); }
+    void assign(QStringView text) { copyChars(text.utf16(), text.size(), room(text.size())); }
+    void assignLatin1(const char *chars, qsizetype length) { widen(chars, length, room(length)); }
     void clear() { forget(); }
 
     void append(QStringView text)
@@ -66,6 +66,8 @@ public:
     }
     void append(char16_t c) { append(QStringView(&c, 1)); }
     void appendLatin1(const char *chars, qsizetype length) { widen(chars, length, appendRoom(length)); }
+    // Becomes a text of `length` characters, returned to be written.
+    char16_t *room(qsizetype length) { return reserve(0, length); }
     // Adds `length` characters, returned to be written.
     char16_t *appendRoom(qsizetype length)
     {

@@ -110,45 +110,27 @@ int CaculateValue::numberChars(char *buffer) const
     }
 }
 
-namespace {
-
-// The sinks numbers are written into: the end of a CaculateText, and a
-// QString whose own buffer is used again when it has room.
-char16_t *appendTo(void *sink, qsizetype length)
-{
-    return static_cast<CaculateText *>(sink)->appendRoom(length);
-}
-
-char16_t *writeTo(void *sink, qsizetype length)
-{
-    QString &out = *static_cast<QString *>(sink);
-    if (char16_t *room = CaculateText::roomIn(out, length))
-        return room;
-    out = QString(length, Qt::Uninitialized);
-    return reinterpret_cast<char16_t *>(out.data());
-}
-
-} // namespace
-
 // Numbers the quick way does not serve are written as bytes first.
-void CaculateValue::writeNumber(bool plain, CaculateDecimal::Room room, void *sink) const
+template <class Room>
+void CaculateValue::writeNumber(bool plain, Room room) const
 {
-    if (writeQuick(plain, room, sink))
+    if (writeQuick(plain, room))
         return;
     char buffer[CaculateDecimal::kLongest];
     const int length = plain ? plainChars(buffer) : numberChars(buffer);
-    std::copy_n(reinterpret_cast<const uchar *>(buffer), length, room(sink, length));
+    std::copy_n(reinterpret_cast<const uchar *>(buffer), length, room(length));
 }
 
-bool CaculateValue::writeQuick(bool plain, CaculateDecimal::Room room, void *sink) const
+template <class Room>
+bool CaculateValue::writeQuick(bool plain, Room &room) const
 {
     if (plain)
-        return CaculateDecimal::writeQuick(number(), 6, 0, false, room, sink);
+        return CaculateDecimal::writeQuick(number(), 6, 0, false, room);
     switch (m_kind) {
-    case Kind::Computed: return CaculateDecimal::writeQuick(m_raw, 6, 0, false, room, sink);
-    case Kind::Fixed: return CaculateDecimal::writeQuick(m_raw, 6, 6, true, room, sink);
-    case Kind::Rounded: return CaculateDecimal::writeQuick(m_raw, m_maxDecimals, m_minDecimals, false, room, sink);
-    default: return CaculateDecimal::writeQuick(m_raw, 0, 0, true, room, sink);
+    case Kind::Computed: return CaculateDecimal::writeQuick(m_raw, 6, 0, false, room);
+    case Kind::Fixed: return CaculateDecimal::writeQuick(m_raw, 6, 6, true, room);
+    case Kind::Rounded: return CaculateDecimal::writeQuick(m_raw, m_maxDecimals, m_minDecimals, false, room);
+    default: return CaculateDecimal::writeQuick(m_raw, 0, 0, true, room);
     }
 }
 
@@ -164,7 +146,12 @@ void CaculateValue::writeText(QString &out) const
     if (holdsText())
         m_text.writeTo(out);
     else
-        writeNumber(false, ::writeTo, &out);
+        writeNumber(false, [&out](qsizetype length) {
+            if (char16_t *room = CaculateText::roomIn(out, length))
+                return room;
+            out = QString(length, Qt::Uninitialized);
+            return reinterpret_cast<char16_t *>(out.data());
+        });
 }
 
 bool CaculateValue::scaledNumber(int decimals, qint64 &scaled) const
@@ -203,15 +190,14 @@ QStringView CaculateValue::plainView(CaculateText &scratch) const
 {
     if (!isNumber())
         return m_text.view();
-    scratch.clear();
-    writeNumber(true, appendTo, &scratch);
+    writeNumber(true, [&scratch](qsizetype length) { return scratch.room(length); });
     return scratch.view();
 }
 
 void CaculateValue::appendPlainText(CaculateText &out) const
 {
     if (isNumber())
-        writeNumber(true, appendTo, &out);
+        writeNumber(true, [&out](qsizetype length) { return out.appendRoom(length); });
     else
         out.append(m_text.view());
 }
@@ -219,10 +205,8 @@ void CaculateValue::appendPlainText(CaculateText &out) const
 // A number text keeps its text, but for its plain text.
 void CaculateValue::becomeText(bool plain)
 {
-    if (!holdsText() || plain) {
-        m_text.clear();
-        writeNumber(plain, appendTo, &m_text);
-    }
+    if (!holdsText() || plain)
+        writeNumber(plain, [this](qsizetype length) { return m_text.room(length); });
     m_kind = Kind::Text;
 }
 

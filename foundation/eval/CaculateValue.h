@@ -129,10 +129,12 @@ private:
     void becomeText(bool plain);
     double readNumber() const;
     // A number's text (or, `plain`, its plain text) written into the
-    // characters that `room` gives in `sink`.
-    void writeNumber(bool plain, CaculateDecimal::Room room, void *sink) const;
+    // characters that room(length) gives.
+    template <class Room>
+    void writeNumber(bool plain, Room room) const;
     // The same where CaculateDecimal::writeQuick serves; false otherwise.
-    bool writeQuick(bool plain, CaculateDecimal::Room room, void *sink) const;
+    template <class Room>
+    bool writeQuick(bool plain, Room &room) const;
     // A number's text into `buffer` (CaculateDecimal::kLongest bytes).
     int numberChars(char *buffer) const;
     // A number's plain text into `buffer`.

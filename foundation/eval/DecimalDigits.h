@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -77,7 +78,49 @@ public:
         return quint32((quint64(n) * kDropMultipliers[size_t(count)]) >> 40);
     }
 
+    // A scaled magnitude with `decimals` decimals (at most 6), trailing
+    // zeros dropped down to `kept` and a bare point with them, written as
+    // UTF-16 where room(length) gives room for it: its length is measured
+    // first, the trailing zeros counted rather than written and dropped.
+    // `negative` puts a minus sign in front, of zero too.
+    template <class Room>
+    static void writeScaled(quint64 magnitude, bool negative, int decimals, int kept, Room &&room)
+    {
+        switch (decimals) {
+        case 0: writeScaled<0>(magnitude, negative, kept, room); break;
+        case 1: writeScaled<1>(magnitude, negative, kept, room); break;
+        case 2: writeScaled<2>(magnitude, negative, kept, room); break;
+        case 3: writeScaled<3>(magnitude, negative, kept, room); break;
+        case 4: writeScaled<4>(magnitude, negative, kept, room); break;
+        case 5: writeScaled<5>(magnitude, negative, kept, room); break;
+        default: writeScaled<6>(magnitude, negative, kept, room); break;
+        }
+    }
+
 private:
+    template <int Decimals, class Room>
+    static void writeScaled(quint64 magnitude, bool negative, int kept, Room &room)
+    {
+        constexpr quint64 unit = kPowers[Decimals];
+        const quint64 whole = magnitude / unit;
+        quint32 fraction = quint32(magnitude - whole * unit);
+        int shown = kept;
+        if (kept < Decimals && fraction != 0) {
+            shown = std::max(kept, Decimals - trailingZeros(fraction));
+            fraction = dropDigits(fraction, Decimals - shown);
+        }
+        const int digits = count(whole);
+        char16_t *at = room((negative ? 1 : 0) + digits + (shown > 0 ? shown + 1 : 0));
+        if (negative)
+            *at++ = u'-';
+        at += digits;
+        writeBackwards(whole, at);
+        if (shown == 0)
+            return;
+        *at = u'.';
+        writeFraction(fraction, shown, at + 1 + shown);
+    }
+
     static constexpr char kPairs[] = "0001020304050607080910111213141516171819"
                                      "2021222324252627282930313233343536373839"
                                      "4041424344454647484950515253545556575859"

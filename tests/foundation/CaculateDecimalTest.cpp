@@ -123,12 +123,11 @@ TEST(CaculateDecimal, RoundedTextsFollowFormatNumberToAHundredDecimals)
 QString quick(double x, int decimals, int kept, bool fixed)
 {
     QString text;
-    const auto room = [](void *sink, qsizetype length) {
-        QString &out = *static_cast<QString *>(sink);
-        out.resize(length);
-        return reinterpret_cast<char16_t *>(out.data());
+    const auto room = [&text](qsizetype length) {
+        text.resize(length);
+        return reinterpret_cast<char16_t *>(text.data());
     };
-    return CaculateDecimal::writeQuick(x, decimals, kept, fixed, room, &text) ? text : QString();
+    return CaculateDecimal::writeQuick(x, decimals, kept, fixed, room) ? text : QString();
 }
 
 QString chars(int length, const char *buffer)
