@@ -56,7 +56,6 @@ public:
     // Takes the text: a short one is copied, a long one shared.
     void assign(const QString &text);
     void assign(QStringView text) { copyChars(text.utf16(), text.size(), room(text.size())); }
-    void assignLatin1(const char *chars, qsizetype length) { widen(chars, length, room(length)); }
     void clear() { forget(); }
 
     void append(QStringView text)
@@ -65,7 +64,6 @@ public:
         copyChars(text.utf16(), text.size(), reserve(size, size + text.size()) + size);
     }
     void append(char16_t c) { append(QStringView(&c, 1)); }
-    void appendLatin1(const char *chars, qsizetype length) { widen(chars, length, appendRoom(length)); }
     // Becomes a text of `length` characters, returned to be written.
     char16_t *room(qsizetype length) { return reserve(0, length); }
     // Adds `length` characters, returned to be written.
@@ -143,12 +141,6 @@ private:
         const volatile char16_t *source = from;
         for (qsizetype i = 0; i < length; ++i)
             to[i] = source[i];
-    }
-    static void widen(const char *chars, qsizetype length, char16_t *to)
-    {
-        const volatile char *source = chars;
-        for (qsizetype i = 0; i < length; ++i)
-            to[i] = static_cast<uchar>(source[i]);
     }
 
     // The characters of a short text, or the QString of a long one (when

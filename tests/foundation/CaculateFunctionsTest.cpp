@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 
@@ -164,6 +166,31 @@ TEST(CaculateFunctions, MoneyText)
     bool ok = true;
     EXPECT_EQ(ChineseMoney(1e12, &ok), QString());
     EXPECT_FALSE(ok) << "no unit above 仟亿";
+}
+
+// money of a rounded amount takes its fen from the rounding itself, of a
+// whole one from the integer: the writing is the one its number gives
+// (val makes it a plain number, which money reads).
+TEST(CaculateFunctions, MoneyOfRoundedAndWholeAmountsIsThatOfTheirNumbers)
+{
+    CCaculate calc;
+    quint64 state = 20241215;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double magnitude = std::ldexp(double(state >> 11) / double(quint64(1) << 53), int(state % 44) - 4);
+        const QString x = QString::number(i % 2 ? -magnitude : magnitude, 'f', 6);
+        const QString rounded = i % 4 == 3 ? QStringLiteral("round(%1, %2, 2)").arg(x).arg(i % 3)
+                                           : QStringLiteral("round(%1, %2)").arg(x).arg(i % 3);
+        for (const QString &amount : {rounded, QStringLiteral("len(\"%1\")").arg(x)}) {
+            QString direct;
+            QString viaNumber;
+            int type = 0;
+            SCOPED_TRACE(amount.toStdString());
+            const bool ok = calc.Evaluate(direct, type, QStringLiteral("money(%1)").arg(amount));
+            ASSERT_EQ(calc.Evaluate(viaNumber, type, QStringLiteral("money(val(%1))").arg(amount)), ok);
+            EXPECT_EQ(direct, viaNumber);
+        }
+    }
 }
 
 // date() reads the clock in Coordinated Universal Time; a run across

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -29,11 +31,10 @@ struct Edit
 const Edit kEdits[] = {
     {"assign", [](CaculateText &t, QString &m, int n) { m = sample(n % 40, n); t.assign(m); }},
     {"assign view", [](CaculateText &t, QString &m, int n) { m = sample(n % 40, n); t.assign(QStringView(m)); }},
-    {"assign latin1",
+    {"room",
      [](CaculateText &t, QString &m, int n) {
-         const QByteArray digits = QByteArray::number(qint64(n) * 7919 * (n % 3 ? 1 : 1000003));
-         m = QString::fromLatin1(digits);
-         t.assignLatin1(digits.constData(), digits.size());
+         m = QString::number(qint64(n) * 7919 * (n % 3 ? 1 : 1000003));
+         std::copy_n(m.utf16(), m.size(), t.room(m.size()));
      }},
     {"append",
      [](CaculateText &t, QString &m, int n) {
@@ -41,11 +42,11 @@ const Edit kEdits[] = {
          m += more;
          t.append(more);
      }},
-    {"append latin1",
+    {"append room",
      [](CaculateText &t, QString &m, int n) {
-         const QByteArray more = QByteArray(n % 9, 'x');
-         m += QString::fromLatin1(more);
-         t.appendLatin1(more.constData(), more.size());
+         const QString more(n % 9, u'x');
+         m += more;
+         std::copy_n(more.utf16(), more.size(), t.appendRoom(more.size()));
      }},
     {"keep",
      [](CaculateText &t, QString &m, int n) {
