@@ -1,5 +1,7 @@
 #include "IconTheme.h"
 
+#include "IconThemeCache.h"
+
 #include <QStandardPaths>
 
 namespace {
@@ -28,7 +30,10 @@ void IconTheme::install()
 
 QIcon IconTheme::windowIcon(const QString &name, const QString &fallback)
 {
-    const QIcon themed = QIcon::fromTheme(name, QIcon::fromTheme(fallback));
+    // A name that no theme has (the program's own before its icon is
+    // installed) is not looked up through every theme.
+    const QIcon fallbackIcon = QIcon::fromTheme(fallback);
+    const QIcon themed = IconThemeCache::surelyLacks(name) ? fallbackIcon : QIcon::fromTheme(name, fallbackIcon);
     QIcon icon;
     for (const QSize &size : themed.availableSizes()) {
         if (size.width() <= kLargestWindowIcon && size.height() <= kLargestWindowIcon)
