@@ -200,6 +200,22 @@ TEST_F(CTqDlgTest, ADialogCannotBeResizedFitsItsTitleAndGrowsWithItsTexts)
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
 }
 
+// A title is measured in bold only where it may not fit: whatever is said to
+// fit surely does, in titles of wide and narrow letters and of Chinese.
+TEST_F(CTqDlgTest, ATitleSaidToFitWithoutTheBoldFaceFitsInBold)
+{
+    const QString titles[] = {
+        QStringLiteral("打开Vorlan数据文件"), QStringLiteral("iiiiiiiilllllllljjjjjjjj"),
+        QStringLiteral("WWWWMMMMWWWWMMMM"), QStringLiteral("一个标题很长的对话框，长过它的所有控件"),
+        QStringLiteral("1234567890.,;:!|"),
+    };
+    for (const QString &title : titles) {
+        const int needed = CTqDlg::TitleBarWidth(title);
+        EXPECT_FALSE(CTqDlg::TitleSurelyFits(title, needed - 1)) << title.toStdString() << ": too narrow for bold";
+        EXPECT_TRUE(CTqDlg::TitleSurelyFits(title, 2 * needed)) << title.toStdString() << ": room enough";
+    }
+}
+
 TEST_F(CTqDlgTest, RightButtonMenuOffersHelpCalculatorAndPictureInsideTheDialogOnly)
 {
     FieldsDlg dlg;

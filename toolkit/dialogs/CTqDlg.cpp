@@ -77,6 +77,15 @@ int CTqDlg::TitleBarWidth(const QString &title)
     return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
 }
 
+// The bold face costs a millisecond or more to load the first time (with its
+// fallback for Chinese), and most titles are far narrower than their dialogs:
+// a bold face runs at most a quarter wider than its regular one, so a title
+// that fits half as wide again in the regular face surely fits in bold.
+bool CTqDlg::TitleSurelyFits(const QString &title, int width)
+{
+    return QFontMetrics(QApplication::font()).horizontalAdvance(title) * 3 / 2 + kTitleBarExtras <= width;
+}
+
 // A resizable window would get the window manager's sizing handle, an empty
 // band under the buttons; the dialog's controls keep their places anyway.
 void CTqDlg::FitToContents()
@@ -86,7 +95,9 @@ void CTqDlg::FitToContents()
         return;
     main->setSizeConstraint(QLayout::SetNoConstraint);
     QSize size = main->totalSizeHint().expandedTo(main->totalMinimumSize());
-    size.setWidth(qMax(size.width(), TitleBarWidth(windowTitle())));
+    const QString title = windowTitle();
+    if (!TitleSurelyFits(title, size.width()))
+        size.setWidth(qMax(size.width(), TitleBarWidth(title)));
     if (minimumSize() != size || maximumSize() != size)
         setFixedSize(size);
 }
