@@ -17,10 +17,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSet>
 #include <QTreeView>
 
@@ -603,6 +605,28 @@ TEST_F(ListCtrlTest, ViewCommandsSwitchTheViewAndKeepTheRows)
         EXPECT_EQ(list.GetSelectedItem(), 1) << "views share the selection";
         EXPECT_EQ(list.GetItemText(1, 1), QStringLiteral("李四"));
     }
+}
+
+// The details are filled while the icons show: their header and scroll bar
+// are placed once they show.
+TEST_F(ListCtrlTest, DetailsFilledBehindAnotherViewAreLaidOutWhenShown)
+{
+    TestListCtrl list;
+    list.Initialize();
+    list.resize(320, 140);
+    list.show();
+    list.InsertColumns({QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("备注")}, {100, 100, 100});
+    for (int i = 0; i < 40; ++i)
+        list.AddRow({QString::number(i), QStringLiteral("张三"), QString()}, -1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list.GetViewType(), CTqListCtrl::LVS_ICON);
+    list.executeCommand(Cmd::ViewDetails);
+    QCoreApplication::processEvents();
+    auto *details = qobject_cast<QTreeView *>(list.CurrentView());
+    ASSERT_NE(details, nullptr);
+    EXPECT_GT(details->header()->height(), 0) << "the header shows";
+    EXPECT_GE(details->viewport()->y(), details->header()->height()) << "the rows start below the header";
+    EXPECT_GT(details->verticalScrollBar()->maximum(), 0) << "the rows beyond the view scroll";
 }
 
 TEST_F(ListCtrlTest, RowsKeepTheirTextsWithinTheColumns)

@@ -24,6 +24,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -112,9 +113,29 @@ protected:
         event->accept();
     }
 
+    // The pane of the other view stays hidden: placing its header and scroll
+    // bars waits until it shows, since the details' header measures its
+    // columns in a bold face that nothing else may need (loading it costs a
+    // millisecond or more at start-up).
+    void updateGeometries() override
+    {
+        if (this->isVisible())
+            Base::updateGeometries();
+        else
+            m_geometriesDue = true;
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        if (std::exchange(m_geometriesDue, false))
+            Base::updateGeometries();
+        Base::showEvent(event);
+    }
+
 private:
     PaneHooks m_hooks;
     bool m_ctrlClick = false;
+    bool m_geometriesDue = false;
 };
 
 bool isAsciiLetter(QChar c)
