@@ -180,9 +180,9 @@ QTreeWidgetItem *CBookDirTree::AddItem(QTreeWidgetItem *parent, const QString &t
     return item;
 }
 
-void CBookDirTree::Fill()
+void CBookDirTree::Fill(CWaitBox::Cursor cursor)
 {
-    CWaitBox wait;
+    CWaitBox wait(CWaitBox::kDelay, cursor);
     QStringList expanded;
     if (QTreeWidgetItem *root = topLevelItem(0)) {
         for (int i = 0; i < root->childCount(); ++i) {

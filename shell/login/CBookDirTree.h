@@ -9,6 +9,7 @@
 // owner every command is greyed. GUI thread only.
 #pragma once
 
+#include "toolkit/dialogs/CWaitBox.h"
 #include "toolkit/lists/CTqTreeCtrl.h"
 
 class CDatabase;
@@ -39,7 +40,7 @@ public:
 
     // Rebuilds every item (with the wait box shown), keeping the expanded
     // sets and selecting the remembered set and year, or the nearest.
-    void Fill();
+    void Fill(CWaitBox::Cursor cursor = CWaitBox::Cursor::AtOnce);
     // Command 43112: remembers the selection and rebuilds.
     void OnRefresh();
     // -1: nothing valid selected; 0: the root; 1: a set (`selection` holds

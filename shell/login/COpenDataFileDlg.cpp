@@ -112,7 +112,9 @@ bool COpenDataFileDlg::OnInitDialog()
     m_tree->SetServer(&m_server);
     m_tree->SetOwner(this);
     m_tree->Initialize();
-    m_tree->Fill();
+    // Before the dialog shows, at start-up: the wait cursor comes only if
+    // the listing lasts.
+    m_tree->Fill(CWaitBox::Cursor::WithTheBox);
     m_strOperatorCode = app->m_accountDb.GetOperatorCode();
     m_strOperatorName = app->m_accountDb.GetOperatorName();
     if (!app->m_dsnInfo.m_strDatabase.isEmpty()) {

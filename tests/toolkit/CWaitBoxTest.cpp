@@ -94,6 +94,36 @@ TEST(CWaitBox, AnEventLoopAfterTheDelayShowsTheBoxUnlessHidden)
     EXPECT_TRUE(quick.Window()->isVisible());
 }
 
+// Work done before a window shows: the cursor waits only once the box is
+// due, hidden for a message or not, and comes back at the end.
+TEST(CWaitBox, TheCursorCanWaitOnlyWithTheBox)
+{
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        CWaitBox quick(kDelay, CWaitBox::Cursor::WithTheBox);
+        for (int i = 0; i < 1000; ++i)
+            WorkPulse::pulse();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "short work";
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        CWaitBox box(kDelay, CWaitBox::Cursor::WithTheBox);
+        pulseAfter(2 * kDelay);
+        EXPECT_TRUE(box.Window()->isVisible());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr) << "long work";
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        CWaitBox hidden(kDelay, CWaitBox::Cursor::WithTheBox);
+        hidden.Hide();
+        runEventLoopFor(3 * kDelay);
+        EXPECT_FALSE(hidden.Window()->isVisible());
+        EXPECT_NE(QApplication::overrideCursor(), nullptr) << "a message shows during long work";
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(CWaitBox, ShowsTheJobsTextAndHowManyOfItsStepsAreDone)
 {
     CWaitBox box;

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // The box of 187 x 46 dialog units.
@@ -63,10 +65,11 @@ protected:
     }
 };
 
-CWaitBox::CWaitBox(std::chrono::milliseconds delay)
+CWaitBox::CWaitBox(std::chrono::milliseconds delay, Cursor cursor)
     : m_window(new Picture), m_previous(WorkPulse::listen(this)), m_delay(delay)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (cursor == Cursor::AtOnce)
+        CursorOn();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_window->move(screen->geometry().center() - m_window->rect().center());
     m_clock.start();
@@ -77,7 +80,14 @@ CWaitBox::~CWaitBox()
 {
     WorkPulse::listen(m_previous);
     delete m_window;
-    QApplication::restoreOverrideCursor();
+    if (m_cursorOn)
+        QApplication::restoreOverrideCursor();
+}
+
+void CWaitBox::CursorOn()
+{
+    if (!std::exchange(m_cursorOn, true))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 QWidget *CWaitBox::Window() const
@@ -105,6 +115,7 @@ void CWaitBox::Due()
     if (m_due)
         return;
     m_due = true;
+    CursorOn();
     if (!m_hidden)
         Present();
 }

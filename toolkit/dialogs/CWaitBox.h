@@ -10,7 +10,10 @@
 // The cursor waits at once; the box itself appears only once the operation
 // has lasted the delay (work that ends sooner shows nothing): when the job
 // reports progress or the data layer pulses (WorkPulse) after the delay, or
-// when an event loop runs then. GUI thread only.
+// when an event loop runs then. Work done before a window shows may have the
+// cursor wait only with the box (Cursor::WithTheBox): the wait cursor is an
+// animation that the windowing system loads the first time it shows (sixty
+// frames out of a file of 4 MB, milliseconds at start-up). GUI thread only.
 #pragma once
 
 #include "core/JobProgress.h"
@@ -26,7 +29,10 @@ class CWaitBox : public JobProgress, public WorkPulse::Listener
 public:
     static constexpr std::chrono::milliseconds kDelay{400};
 
-    explicit CWaitBox(std::chrono::milliseconds delay = kDelay);
+    // When the wait cursor comes on.
+    enum class Cursor { AtOnce, WithTheBox };
+
+    explicit CWaitBox(std::chrono::milliseconds delay = kDelay, Cursor cursor = Cursor::AtOnce);
     ~CWaitBox() override;
     CWaitBox(const CWaitBox &) = delete;
     CWaitBox &operator=(const CWaitBox &) = delete;
@@ -53,6 +59,7 @@ private:
     // The delay has passed: the box shows unless it is hidden.
     void Due();
     void Present();
+    void CursorOn();
 
     Picture *m_window;
     WorkPulse::Listener *m_previous;
@@ -61,4 +68,5 @@ private:
     int m_pulses = 0;
     bool m_due = false;
     bool m_hidden = false;
+    bool m_cursorOn = false;
 };
