@@ -7,6 +7,7 @@
 #include "SqliteReplaceMarker.h"
 #include "SqliteRows.h"
 #include "SqliteStatement.h"
+#include "store/FolderEntries.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ QString SqliteEngine::filePath(const QString &database) const
     // whatever its case, as the server engine does.
     const QDir dir(dataSource().location);
     const QString wanted = database + QStringLiteral(".db");
-    const QStringList files = dir.entryList({QStringLiteral("*.db")}, QDir::Files);
+    const QStringList files = FolderEntries::endingWith(dir.path(), QStringLiteral(".db"), QDir::Files);
     for (const QString &f : files) {
         if (f.compare(wanted, Qt::CaseInsensitive) == 0)
             return dir.filePath(f);
@@ -345,7 +346,7 @@ QStringList SqliteEngine::databases()
     if (!isFolder())
         return {fileDatabaseName()};
     QStringList names{QStringLiteral("master")};
-    const QStringList files = QDir(dataSource().location).entryList({QStringLiteral("*.db")}, QDir::Files);
+    const QStringList files = FolderEntries::endingWith(dataSource().location, QStringLiteral(".db"), QDir::Files);
     for (const QString &f : files) {
         const QString name = QFileInfo(f).completeBaseName();
         if (isPlainName(name) && name.compare(QLatin1String("master"), Qt::CaseInsensitive) != 0)

@@ -1,5 +1,7 @@
 #include "SqliteReplaceMarker.h"
 
+#include "store/FolderEntries.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -77,7 +79,7 @@ void SqliteReplaceMarker::recover()
 void SqliteReplaceMarker::recoverAll(const QString &folder)
 {
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({QLatin1Char('*') + kMarkerSuffix}, QDir::Files | QDir::Hidden)) {
+    for (const QString &name : FolderEntries::endingWith(folder, kMarkerSuffix, QDir::Files | QDir::Hidden)) {
         SqliteReplaceMarker marker(dir.filePath(name.chopped(kMarkerSuffix.size())));
         if (marker.lockLeftOver())
             marker.recover();
