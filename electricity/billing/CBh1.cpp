@@ -1,15 +1,13 @@
 #include "CBh1.h"
 
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 
 int CBh1::LoadAll(const QString &period, int table, QList<CBh1> &rows)
 {
     CTqDbRd rd(3, 2, 0, GetAppDatabase());
-    if (!rd.Open(QStringLiteral("Select RL,FEDL0,FEDL1,CUDL0,CUDL1 From Bh1 Where T=%1 And RN=%2 Order By RL")
-                     .arg(SqlQuote(period))
-                     .arg(table)))
+    const QString sql = QStringLiteral("Select RL,FEDL0,FEDL1,CUDL0,CUDL1 From Bh1 Where T=? And RN=%1 Order By RL");
+    if (!rd.Open(sql.arg(table), {period}))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {

@@ -1,13 +1,12 @@
 #include "CBh2.h"
 
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 
 int CBh2::LoadAll(const QString &period, QList<CBh2> &rows)
 {
     CTqDbRd rd(1, 2, 0, GetAppDatabase());
-    if (!rd.Open(QStringLiteral("Select RL,CUDL0,CUDL1 From Bh2 Where T=%1 Order By RL").arg(SqlQuote(period))))
+    if (!rd.Open(QStringLiteral("Select RL,CUDL0,CUDL1 From Bh2 Where T=? Order By RL"), {period}))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {

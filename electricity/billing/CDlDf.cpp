@@ -5,7 +5,6 @@
 #include "DlRecordFields.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/codes/CElPriceCl.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/network/CDirSheet.h"
@@ -74,28 +73,26 @@ void CDlDf::Load(const CTqDbRd &rd)
     FeeFields(*this).Read(rd);
 }
 
-QString CDlDf::Insert() const
+DlBoundSql CDlDf::Insert() const
 {
     QStringList ints;
     QStringList reals;
     QStringList texts;
     GetColumns(ints, reals, texts);
     const DlRecordFields fields = FeeFields(const_cast<CDlDf &>(*this));
-    QStringList values = fields.TextAndIntValues();
+    QVariantList values = fields.TextAndIntValues();
     // LL, then the money columns, then the readings.
     constexpr qsizetype kMoneyEnd = 14;
-    for (qsizetype i = 0; i < fields.reals.size(); ++i) {
-        const char *format = i == 0 ? "%lf" : i < kMoneyEnd ? "%.2lf" : "%.3lf";
-        values << QString::asprintf(format, *fields.reals[i]);
-    }
-    return QStringLiteral("Insert Into DLDF(%1) Values(%2)").arg((texts + ints + reals).join(u','), values.join(u','));
+    for (qsizetype i = 0; i < fields.reals.size(); ++i)
+        values << RoundTo(*fields.reals[i], i == 0 ? 6 : i < kMoneyEnd ? 2 : 3);
+    return DlBoundSql::Insert(QStringLiteral("DLDF"), texts + ints + reals, values);
 }
 
 bool CDlDf::LoadMonth(CDatabase *db)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
-    const QString sql = Select(rd, db) + QStringLiteral("Where HO=%1 And MT=%2").arg(SqlQuote(HO), SqlQuote(MT));
-    if (!rd.Open(sql) || rd.IsEOF())
+    const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And MT=?");
+    if (!rd.Open(sql, {HO, MT}) || rd.IsEOF())
         return false;
     Load(rd);
     return true;
@@ -106,8 +103,8 @@ bool CDlDf::ReadStoredPerRows(QList<CDlDfPer> &rows) const
     rows.clear();
     CTqDbRd rd(3, 12, 1, GetAppDatabase());
     if (!rd.Open(QStringLiteral("Select DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,BhDF,ZN,SZN,YE,BC1,BC2,DJCL "
-                                "From DLDFPer Where HO=%1 And MT=%2 Order By DJCL")
-                     .arg(SqlQuote(HO), SqlQuote(MT))))
+                                "From DLDFPer Where HO=? And MT=? Order By DJCL"),
+                 {HO, MT}))
         return false;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CDlDfPer row;
@@ -172,9 +169,10 @@ bool CDlDf::FillNewPerColumns(CDatabase *db)
 {
     if (!LoadMonth(db))
         return true;
-    const QString where = QStringLiteral(" Where HO=%1 And MT=%2").arg(SqlQuote(HO), SqlQuote(MT));
+    const QString where = QStringLiteral(" Where HO=? And MT=?");
+    const QVariantList key{HO, MT};
     CTqDbRd rd(1, 1, 1, db);
-    if (!rd.Open(QStringLiteral("Select DL,DF,DJCL From DLDFPer") + where + QStringLiteral(" Order By DJCL")))
+    if (!rd.Open(QStringLiteral("Select DL,DF,DJCL From DLDFPer") + where + QStringLiteral(" Order By DJCL"), key))
         return false;
     QList<CDlDfPer> rows;
     QList<double> ratios;
@@ -201,17 +199,13 @@ bool CDlDf::FillNewPerColumns(CDatabase *db)
         BhDF += row.BhDF;
     }
     for (const CDlDfPer &row : std::as_const(rows)) {
-        QStringList amounts;
+        QVariantList values{QString::number(CCI), T2, row.BhDL};
         for (double amount : {row.JBDF, row.LLDF, row.DYDL, row.QTDF, row.BhDF, row.ZN, row.SZN, row.YE, row.BC1, row.BC2})
-            amounts << QString::asprintf("%lf", amount);
-        const QString sql = QStringLiteral("Update DLDFPer Set CCI=%1,T2=%2,BhDL=%3,JBDF=%4,LLDF=%5,DYDL=%6,QTDF=%7,"
-                                           "BhDF=%8,ZN=%9,SZN=%10,YE=%11,BC1=%12,BC2=%13")
-                                .arg(SqlQuote(QString::number(CCI)), SqlQuote(T2), QString::number(row.BhDL))
-                                .arg(amounts[0], amounts[1], amounts[2], amounts[3], amounts[4], amounts[5],
-                                     amounts[6], amounts[7], amounts[8])
-                                .arg(amounts[9]);
-        if (!ExecSql(db, sql + where + QStringLiteral(" And DJCL=") + SqlQuote(row.DJCL)))
+            values << RoundTo(amount, 6);
+        const QString set = QStringLiteral("Update DLDFPer Set CCI=?,T2=?,BhDL=?,JBDF=?,LLDF=?,DYDL=?,QTDF=?,BhDF=?,"
+                                           "ZN=?,SZN=?,YE=?,BC1=?,BC2=?");
+        if (!ExecSql(db, set + where + QStringLiteral(" And DJCL=?"), values + key + QVariantList{row.DJCL}))
             return false;
     }
-    return ExecSql(db, QStringLiteral("Update DLDF Set BhDF=%1").arg(QString::asprintf("%lf", BhDF)) + where);
+    return ExecSql(db, QStringLiteral("Update DLDF Set BhDF=?") + where, QVariantList{RoundTo(BhDF, 6)} + key);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "CDlDfPer.h"
+#include "electricity/master/module/DlBoundSql.h"
 
 #include <QList>
 #include <QStringList>
@@ -33,9 +34,9 @@ public:
     static QString Select(CTqDbRd &rd, CDatabase *db = nullptr);
     // Fills the record from the recordset's current row.
     void Load(const CTqDbRd &rd);
-    // The statement that inserts the record: money with two decimals,
-    // readings with three, LL with six.
-    QString Insert() const;
+    // The statement that inserts the record, values bound: money with two
+    // decimals, readings with three, LL with six.
+    DlBoundSql Insert() const;
     // Loads the row of the record's HO and MT; false (the record
     // unchanged) when there is none.
     bool LoadMonth(CDatabase *db = nullptr);

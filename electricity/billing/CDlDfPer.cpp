@@ -1,7 +1,6 @@
 #include "CDlDfPer.h"
 
 #include "CDlDf.h"
-#include "db/SqlLiteral.h"
 #include "util/NumberText.h"
 
 #include <cmath>
@@ -23,18 +22,19 @@ const SharedPart kSharedParts[] = {
 
 } // namespace
 
-QString CDlDfPer::Insert(const CDlDf &record) const
+DlBoundSql CDlDfPer::Insert(const CDlDf &record) const
 {
-    QStringList values;
+    QVariantList values;
     for (const QString *text : {&record.HO, &record.KO, &record.JO, &record.WO, &record.UO, &record.MT, &DJCL})
-        values << SqlQuote(*text);
-    values << SqlQuote(QString::number(record.CCI)) << SqlQuote(record.T2);
-    values << QString::number(DL) << QString::number(DJDL) << QString::number(BhDL);
+        values << *text;
+    values << QString::number(record.CCI) << record.T2 << DL << DJDL << BhDL;
     for (double amount : {JBDF, DF, LLDF, DJDF, DYDL, QTDF, BhDF, ZN, SZN, YE, BC1, BC2})
-        values << QString::asprintf("%lf", amount);
-    return QStringLiteral("Insert Into DLDFPer(HO,KO,JO,WO,UO,MT,DJCL,CCI,T2,DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,"
-                          "BhDF,ZN,SZN,YE,BC1,BC2) Values(%1)")
-        .arg(values.join(u','));
+        values << RoundTo(amount, 6);
+    return DlBoundSql::Insert(QStringLiteral("DLDFPer"),
+                              QStringLiteral("HO,KO,JO,WO,UO,MT,DJCL,CCI,T2,DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,"
+                                             "BhDF,ZN,SZN,YE,BC1,BC2")
+                                  .split(u','),
+                              values);
 }
 
 void CDlDfPer::ShareRecordAmounts(const CDlDf &record, QList<CDlDfPer> &rows, const QList<double> &ratios,

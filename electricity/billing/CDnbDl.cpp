@@ -1,13 +1,12 @@
 #include "CDnbDl.h"
 
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 
 int CDnbDl::LoadAll(const QString &period, QList<CDnbDl> &rows)
 {
     CTqDbRd rd(1, 0, 1, GetAppDatabase());
-    if (!rd.Open(QStringLiteral("Select DL,KNO From DnbDl Where T=%1 Order By KNO").arg(SqlQuote(period))))
+    if (!rd.Open(QStringLiteral("Select DL,KNO From DnbDl Where T=? Order By KNO"), {period}))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {

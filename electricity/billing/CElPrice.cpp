@@ -2,7 +2,6 @@
 
 #include "CUserInfo.h"
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
@@ -62,7 +61,7 @@ private:
 int CElPrice::LoadAll(const QString &period, QList<CElPrice> &rows)
 {
     CTqDbRd rd(0, 0, 3, GetAppDatabase());
-    if (!rd.Open(QStringLiteral("Select KNO,CL,PRI From ElPrice Where T=%1 Order By KNO").arg(SqlQuote(period))))
+    if (!rd.Open(QStringLiteral("Select KNO,CL,PRI From ElPrice Where T=? Order By KNO"), {period}))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {

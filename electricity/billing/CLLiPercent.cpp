@@ -1,7 +1,6 @@
 #include "CLLiPercent.h"
 
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 
 #include <cmath>
@@ -9,7 +8,7 @@
 int CLLiPercent::LoadAll(const QString &period, QList<CLLiPercent> &rows)
 {
     CTqDbRd rd(0, 3, 0, GetAppDatabase());
-    if (!rd.Open(QStringLiteral("Select DCI,LLI,PERC From LLiPercent Where T=%1 Order By DCI,LLI").arg(SqlQuote(period))))
+    if (!rd.Open(QStringLiteral("Select DCI,LLI,PERC From LLiPercent Where T=? Order By DCI,LLI"), {period}))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {

@@ -4,7 +4,6 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatementRunners.h"
 #include "shell/frame/CTqApp.h"
@@ -99,25 +98,24 @@ void CUserInfo::Load(const CTqDbRd &rd)
     UserInfoFields(*this).Read(rd);
 }
 
-QString CUserInfo::Insert() const
+DlBoundSql CUserInfo::Insert() const
 {
     QStringList ints;
     QStringList reals;
     QStringList texts;
     GetColumns(ints, reals, texts);
     const DlRecordFields fields = UserInfoFields(const_cast<CUserInfo &>(*this));
-    QStringList values = fields.TextAndIntValues();
+    QVariantList values = fields.TextAndIntValues();
     for (const double *value : std::as_const(fields.reals))
-        values << QString::asprintf("%lf", *value);
-    return QStringLiteral("Insert Into UserInfo(%1) Values(%2)").arg((texts + ints + reals).join(u','), values.join(u','));
+        values << RoundTo(*value, 6);
+    return DlBoundSql::Insert(QStringLiteral("UserInfo"), texts + ints + reals, values);
 }
 
 bool CUserInfo::LoadValidAt(const QString &month, const QString &ho)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
-    const QString sql = Select(rd) + QStringLiteral("Where HO=%1 And T0<=%2 And (T1>=%2 Or T1='') And BState<>'0'")
-                                         .arg(SqlQuote(ho), SqlQuote(month));
-    if (!rd.Open(sql) || rd.IsEOF())
+    const QString sql = Select(rd) + QStringLiteral("Where HO=? And T0<=? And (T1>=? Or T1='') And BState<>'0'");
+    if (!rd.Open(sql, {ho, month, month}) || rd.IsEOF())
         return false;
     Load(rd);
     return true;
@@ -223,20 +221,19 @@ bool CUserInfo::SplitVersionsAtPeriod(const QString &month)
     // whatever the number of price parts.
     QStringList columns;
     GetColumnNames(db, QStringLiteral("UserInfo"), columns);
-    const QString closedEnd = SqlQuote(MonthBefore(month));
+    const QString closedEnd = MonthBefore(month);
     bool ok = true;
     for (const Split &split : splits) {
-        const QString customer = SqlQuote(split.ho);
         if (ok && split.hasLater)
-            ok = ExecSql(db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=%1 And BCl>%2")
-                                 .arg(customer, QString::number(split.version)));
+            ok = ExecSql(db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=? And BCl>%1").arg(split.version),
+                         {split.ho});
         QStringList copied;
         for (const QString &column : std::as_const(columns)) {
             const QString name = column.toUpper();
             if (name == QLatin1String("BCL"))
                 copied << QString::number(split.version + 1);
             else if (name == QLatin1String("T0"))
-                copied << SqlQuote(month);
+                copied << QStringLiteral("?");
             else if (name == QLatin1String("T1"))
                 copied << QStringLiteral("''");
             else if (name == QLatin1String("BSTATE"))
@@ -245,11 +242,13 @@ bool CUserInfo::SplitVersionsAtPeriod(const QString &month)
                 copied << column;
         }
         ok = ok
-             && ExecSql(db, QStringLiteral("Insert Into UserInfo(%1) Select %2 From UserInfo Where HO=%3 And BCl=%4")
-                                .arg(columns.join(u','), copied.join(u','), customer,
-                                     QString::number(split.version)))
-             && ExecSql(db, QStringLiteral("Update UserInfo Set BState='6',T1=%1 Where HO=%2 And BCl=%3")
-                                .arg(closedEnd, customer, QString::number(split.version)));
+             && ExecSql(db,
+                        QStringLiteral("Insert Into UserInfo(%1) Select %2 From UserInfo Where HO=? And BCl=%3")
+                            .arg(columns.join(u','), copied.join(u','), QString::number(split.version)),
+                        {month, split.ho})
+             && ExecSql(db,
+                        QStringLiteral("Update UserInfo Set BState='6',T1=? Where HO=? And BCl=%1").arg(split.version),
+                        {closedEnd, split.ho});
         if (!ok)
             break;
     }

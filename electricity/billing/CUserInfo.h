@@ -10,6 +10,8 @@
 // run on the open year database unless one is given. GUI thread only.
 #pragma once
 
+#include "electricity/master/module/DlBoundSql.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -36,8 +38,8 @@ public:
     static QString Select(CTqDbRd &rd, CDatabase *db = nullptr);
     // Fills the record from the recordset's current row.
     void Load(const CTqDbRd &rd);
-    // The statement that inserts the record, its values quoted.
-    QString Insert() const;
+    // The statement that inserts the record, its values bound.
+    DlBoundSql Insert() const;
 
     // The version valid in the month (not one of state 0); false when the
     // customer has none.

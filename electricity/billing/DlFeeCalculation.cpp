@@ -63,7 +63,7 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
         ok = Save(m_rows, !repair);
     else if (!repair)
         // Nothing to bill: the record goes back for its readings.
-        ok = ExecSql(GetAppDatabase(), m_record.Insert());
+        ok = m_record.Insert().Exec(GetAppDatabase());
     if (!transaction.Finish(ok))
         return false;
     if (m_mismatch) {
@@ -231,21 +231,24 @@ void DlFeeCalculation::DeductSubMeters()
         return;
     const QString prefix = m_record.KO.left(DlIntParam(DlSystemParams::OfficeLength)
                                             + DlIntParam(DlSystemParams::AccountBookLength));
-    const QString month = SqlQuote(m_record.MT);
     CTqDbRd rd(0, 0, 2, GetAppDatabase());
     QHash<QString, int> signs;
-    rd.Open(QStringLiteral("Select HO,MBO From UserInfo Where %1 And (CCI='1' Or CCI='3') And %2 And T0<=%3 "
-                           "And (T1>=%3 Or T1='') And BState<>'0'")
-                .arg(SqlLike(QStringLiteral("KO"), SqlLikeEscape(prefix) + u'%'),
-                     SqlLike(QStringLiteral("MBO"), u'%' + SqlLikeEscape(m_record.HO) + u'%'), month));
+    rd.Open(QStringLiteral("Select HO,MBO From UserInfo Where %1 And (CCI='1' Or CCI='3') And %2 And T0<=? "
+                           "And (T1>=? Or T1='') And BState<>'0'")
+                .arg(SqlLikeParameter(QStringLiteral("KO")), SqlLikeParameter(QStringLiteral("MBO"))),
+            {SqlLikeEscape(prefix) + u'%', u'%' + SqlLikeEscape(m_record.HO) + u'%', m_record.MT, m_record.MT});
     for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
         signs.insert(rd.m_strValues[0], rd.m_strValues[1].contains(u'-' + m_record.HO) ? -1 : 1);
     if (!signs.isEmpty()) {
-        QStringList quoted;
-        for (auto it = signs.cbegin(); it != signs.cend(); ++it)
-            quoted << SqlQuote(it.key());
+        QStringList marks;
+        QVariantList params{m_record.MT};
+        for (auto it = signs.cbegin(); it != signs.cend(); ++it) {
+            marks << QStringLiteral("?");
+            params << it.key();
+        }
         CTqDbRd fees(2, 0, 1, GetAppDatabase());
-        fees.Open(QStringLiteral("Select BJDL0,BJDL1,HO From DLDF Where MT=%1 And HO In (%2)").arg(month, quoted.join(u',')));
+        fees.Open(QStringLiteral("Select BJDL0,BJDL1,HO From DLDF Where MT=? And HO In (%1)").arg(marks.join(u',')),
+                  params);
         for (; fees.IsOpen() && !fees.IsEOF(); fees.MoveNext()) {
             const int sign = signs.value(fees.m_strValues[0]);
             m_record.ZBDL[0] += sign * fees.m_lValues[0];

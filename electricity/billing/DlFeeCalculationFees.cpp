@@ -7,7 +7,6 @@
 #include "DlRateTables.h"
 #include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
@@ -45,9 +44,9 @@ QString MasterNumber(const QString &mbo)
     return text.mid(start, end < 0 ? -1 : end - start);
 }
 
-QString MonthCondition(const CDlDf &record)
+DlBoundSql MonthCondition(const CDlDf &record)
 {
-    return QStringLiteral(" Where HO=%1 And MT=%2").arg(SqlQuote(record.HO), SqlQuote(record.MT));
+    return {QStringLiteral(" Where HO=? And MT=?"), {record.HO, record.MT}};
 }
 
 // Adjustment, iron loss, copper loss, minus the sub-meters, metered.
@@ -257,7 +256,7 @@ void DlFeeCalculation::ClearClosedFees()
 bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
 {
     CDatabase *db = GetAppDatabase();
-    const QString where = MonthCondition(m_record);
+    const DlBoundSql where = MonthCondition(m_record);
     if (!repair) {
         CDlDf stored;
         stored.HO = m_record.HO;
@@ -270,16 +269,16 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
             refusal = QStringLiteral("户号为“%1”的用户 %2 月份的电费已结算！").arg(m_record.HO, m_record.MT);
             return false;
         }
-        if (!ExecSql(db, QStringLiteral("Delete From DLDF") + where))
+        if (!(QStringLiteral("Delete From DLDF") + where).Exec(db))
             return false;
     }
-    return ExecSql(db, QStringLiteral("Delete From DLDFPer") + where);
+    return (QStringLiteral("Delete From DLDFPer") + where).Exec(db);
 }
 
 bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
 {
     CDatabase *db = GetAppDatabase();
-    if (withDlDf && !ExecSql(db, m_record.Insert()))
+    if (withDlDf && !m_record.Insert().Exec(db))
         return false;
     QList<double> ratios;
     for (const CDlDfPer &row : std::as_const(rows)) {
@@ -292,7 +291,7 @@ bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
     }
     CDlDfPer::ShareRecordAmounts(m_record, rows, ratios, false);
     for (const CDlDfPer &row : std::as_const(rows)) {
-        if (!ExecSql(db, row.Insert(m_record)))
+        if (!row.Insert(m_record).Exec(db))
             return false;
     }
     return !withDlDf || VerifySaved();
@@ -319,10 +318,10 @@ bool DlFeeCalculation::VerifySaved()
         return true;
     m_mismatch = true;
     CDatabase *db = GetAppDatabase();
-    const QString where = MonthCondition(m_record);
-    return ExecSql(db, QStringLiteral("Update DLDF Set OPNO1='',T1='',FeDL0=0,CuDL0=0,ZBDL0=0,BJDL0=0,FeDL1=0,CuDL1=0,"
-                                      "ZBDL1=0,BJDL1=0,XSDL=0,JFDL=0,DJDL=0,DLDF=0,LL=0,LLDF=0,JBDF=0,DJDF=0,DYDL=0,"
-                                      "YE=0")
-                               + where)
-           && ExecSql(db, QStringLiteral("Delete From DLDFPer") + where);
+    const DlBoundSql where = MonthCondition(m_record);
+    return (QStringLiteral("Update DLDF Set OPNO1='',T1='',FeDL0=0,CuDL0=0,ZBDL0=0,BJDL0=0,FeDL1=0,CuDL1=0,ZBDL1=0,"
+                           "BJDL1=0,XSDL=0,JFDL=0,DJDL=0,DLDF=0,LL=0,LLDF=0,JBDF=0,DJDF=0,DYDL=0,YE=0")
+            + where)
+               .Exec(db)
+           && (QStringLiteral("Delete From DLDFPer") + where).Exec(db);
 }

@@ -2,7 +2,6 @@
 
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 
 namespace {
 
@@ -50,10 +49,11 @@ public:
             .arg(alias, Source(QStringLiteral("UserInfo")), OpenRecords(alias));
     }
 
-    bool Copy(const char *table, const QString &condition, const QStringList &keys) const
+    bool Copy(const char *table, const QString &condition, const QStringList &keys,
+              const QVariantList &params = {}) const
     {
         return CopyMissingRows(m_db, m_source, m_db->GetDatabaseName(), QString::fromLatin1(table),
-                               QStringLiteral("Where ") + condition, keys);
+                               QStringLiteral("Where ") + condition, keys, params);
     }
 
     bool Run() const
@@ -63,8 +63,7 @@ public:
             return true;
         const QStringList byMonth = {QStringLiteral("HO"), QStringLiteral("MT")};
         const QStringList byVersion = {QStringLiteral("BCl"), QStringLiteral("HO")};
-        const QString year = SqlQuote(m_source.right(4));
-        return Copy("BJDL", QStringLiteral("substr(T1.MT,1,4)>%1 And %2").arg(year, customers), byMonth)
+        return Copy("BJDL", QStringLiteral("substr(T1.MT,1,4)>? And ") + customers, byMonth, {m_source.right(4)})
                && Copy("DLDF", QStringLiteral("T1.OPNO2='' And T1.CCI<'4' And ") + customers, byMonth)
                && Copy("DLDFPer",
                        QStringLiteral("Exists(%1 And D.MT=T1.MT) And %2").arg(OpenRecords(QStringLiteral("T1")), customers),

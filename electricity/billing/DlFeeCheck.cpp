@@ -54,8 +54,7 @@ bool RepairRecord(const DlFeeCheck::Record &key, const DlRateTables &rates)
         rows.append(CDlDfPer());
         rows.first().DJCL = LastSharedCategory(customer);
     }
-    return ExecSql(GetAppDatabase(), QStringLiteral("Delete From DLDFPer Where HO=%1 And MT=%2")
-                                         .arg(SqlQuote(record.HO), SqlQuote(record.MT)))
+    return ExecSql(GetAppDatabase(), QStringLiteral("Delete From DLDFPer Where HO=? And MT=?"), {record.HO, record.MT})
            && calculation.Save(rows, false);
 }
 
@@ -73,8 +72,8 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches()
                            "abs(JBDF+DLDF+LLDF+DJDF+DYDL+QTDF+BC1+BC2-(Select case when count(*)>0 then "
                            "sum(JBDF+DF+LLDF+DJDF+DYDL+QTDF+BC1+BC2) else 0 end From DLDFPer "
                            "Where HO=DLDF.HO And MT=DLDF.MT And T2=DLDF.T2))>0.001 Order By HO,MT")
-                .arg(SqlLike(QStringLiteral("KO"), SqlLikeEscape(book) + u'%'));
-        for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+                .arg(SqlLikeParameter(QStringLiteral("KO")));
+        for (rd.Open(sql, {SqlLikeEscape(book) + u'%'}); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
             records.append({rd.m_strValues[0], rd.m_strValues[1]});
     }
     return records;

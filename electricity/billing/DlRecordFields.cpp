@@ -1,7 +1,6 @@
 #include "DlRecordFields.h"
 
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
@@ -26,16 +25,16 @@ void DlRecordFields::Read(const CTqDbRd &rd) const
     }
 }
 
-QStringList DlRecordFields::TextAndIntValues() const
+QVariantList DlRecordFields::TextAndIntValues() const
 {
-    QStringList values;
+    QVariantList values;
     for (const TextField &field : texts) {
         if (QString *const *text = std::get_if<QString *>(&field))
-            values << SqlQuote(**text);
+            values << **text;
         else
-            values << SqlQuote(QString::number(*std::get<int *>(field)));
+            values << QString::number(*std::get<int *>(field));
     }
     for (const int *value : ints)
-        values << QString::number(*value);
+        values << *value;
     return values;
 }

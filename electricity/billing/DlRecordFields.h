@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
 
 #include <variant>
 
@@ -26,8 +27,9 @@ public:
     // Fills the fields from the recordset's current row; a text read into
     // an int field gives the number it holds, 0 for none.
     void Read(const CTqDbRd &rd) const;
-    // The texts quoted (digit fields as their digit), then the integers.
-    QStringList TextAndIntValues() const;
+    // The texts (digit fields as their digit's text), then the integers,
+    // to be bound in that order.
+    QVariantList TextAndIntValues() const;
 
     QList<int *> ints;
     QList<double *> reals;

@@ -13,6 +13,7 @@
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/CDlReportApp.h"
+#include "electricity/master/module/DlBoundSql.h"
 #include "shell/frame/CTqApp.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ protected:
     CDatabase *db() const { return GetAppDatabase(); }
     CDlDataType *module() const { return GetDlDataType(); }
     void exec(const QString &sql) { ASSERT_TRUE(ExecSql(db(), sql)) << sql.toStdString(); }
+    void exec(const DlBoundSql &statement) { ASSERT_TRUE(statement.Exec(db())) << statement.text.toStdString(); }
     void execAll(const QStringList &statements)
     {
         for (const QString &sql : statements)

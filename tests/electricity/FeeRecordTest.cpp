@@ -49,17 +49,18 @@ CDlDf FilledFeeRecord()
     return record;
 }
 
-TEST(FeeRecord, TheInsertWritesMoneyInCentsReadingsInThousandthsAndTheFactorInMillionths)
+TEST(FeeRecord, TheInsertBindsMoneyInCentsReadingsInThousandthsAndTheFactorInMillionths)
 {
-    const QString sql = FilledFeeRecord().Insert();
-    EXPECT_TRUE(sql.startsWith(QStringLiteral("Insert Into DLDF(HO,KO,JO,WO,UO,MT,FPO,ZNO,CCI,OPNO0,")))
-        << sql.toStdString();
-    EXPECT_TRUE(sql.contains(QStringLiteral("'3','','101','','','1''2','','31','20240405','',1,2,3,4,5,6,7,8,9,10,11,"
-                                            "12,13,0.123457,1.01,11.12,")))
-        << sql.toStdString();
-    EXPECT_TRUE(sql.endsWith(QStringLiteral(",1000.123,2000.568,1010.123,2010.568,1020.123,2020.568,1100.123,"
-                                            "2100.568,1110.123,2110.568,1120.123,2120.568)")))
-        << sql.toStdString();
+    const DlBoundSql insert = FilledFeeRecord().Insert();
+    EXPECT_TRUE(insert.text.startsWith(QStringLiteral("Insert Into DLDF(HO,KO,JO,WO,UO,MT,FPO,ZNO,CCI,OPNO0,")))
+        << insert.text.toStdString();
+    EXPECT_EQ(insert.text.count(u'?'), insert.params.size());
+    const QVariantList expected{QStringLiteral("3"), QString(), QStringLiteral("101"), QString(), QString(),
+                                QStringLiteral("1'2"), QString(), QStringLiteral("31"), QStringLiteral("20240405"),
+                                QString(), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0.123457, 1.01, 11.12};
+    EXPECT_EQ(insert.params.mid(8, expected.size()), expected);
+    EXPECT_EQ(insert.params.last(), 2120.568);
+    EXPECT_EQ(insert.params.value(insert.params.size() - 12), 1000.123);
 }
 
 class FeeRecordDb : public ElectricityFixture
