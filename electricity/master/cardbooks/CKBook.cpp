@@ -2,7 +2,6 @@
 
 #include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 
@@ -36,8 +35,8 @@ bool CKBook::IsReferenced(CDatabase *db, const QString &code) const
         const char *message;
     } references[] = {{"UserInfo", "KO", "已有此卡本的用户信息！"}, {"CBBook", "BKO", "已有此卡本的抄表单！"}};
     for (const auto &reference : references) {
-        const QString where = CodeCondition(QLatin1String(reference.column), code);
-        if (AnyRowIn(db, {QLatin1String(reference.selection) + QStringLiteral(" Where ") + where})) {
+        const DlBoundSql where = CodeCondition(QLatin1String(reference.column), code);
+        if (AnyRowIn(db, {DlBoundSql(QLatin1String(reference.selection) + QStringLiteral(" Where ")) + where})) {
             ShowMessage(QString::fromUtf8(reference.message), MsgButtons::Ok, MsgIcon::Stop);
             return true;
         }
@@ -47,7 +46,7 @@ bool CKBook::IsReferenced(CDatabase *db, const QString &code) const
 
 bool CKBook::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
 {
-    QStringList statements;
+    QList<DlBoundSql> statements;
     const struct
     {
         const char *table;
@@ -55,9 +54,10 @@ bool CKBook::RewriteReferences(CDatabase *db, const QString &oldCode, const QStr
     } references[] = {{"UserInfo", "KO"}, {"DLDF", "KO"}, {"DLDFPer", "KO"}, {"CBBook", "BKO"}};
     for (const auto &reference : references) {
         const QString column = QLatin1String(reference.column);
-        statements << QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,%4) Where %5")
-                          .arg(QLatin1String(reference.table), column, QString::number(oldCode.size()),
-                               SqlQuote(newCode), CodeCondition(column, oldCode));
+        statements << DlBoundSql(QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,?) Where ")
+                                     .arg(QLatin1String(reference.table), column, QString::number(oldCode.size())),
+                                 {newCode})
+                          + CodeCondition(column, oldCode);
     }
     return ExecAll(db, statements);
 }

@@ -1,17 +1,16 @@
 #include "CDepart.h"
 
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 
 QString CDepart::NextCode() const
 {
-    return NextCodeOf(QString(), GetDlDataType()->IntParam(DlSystemParams::OfficeLength));
+    return NextCodeOf({}, GetDlDataType()->IntParam(DlSystemParams::OfficeLength));
 }
 
-QStringList CDepart::OfficeRewrites(const QString &oldCode, const QString &newCode)
+QList<DlBoundSql> CDepart::OfficeRewrites(const QString &oldCode, const QString &newCode)
 {
     const QString KO = QStringLiteral("KO");
-    QStringList statements = {
+    QList<DlBoundSql> statements = {
         PrefixRewrite(QStringLiteral("KBook"), QStringLiteral("KNO"), oldCode, newCode),
         PrefixRewrite(QStringLiteral("UserInfo"), KO, oldCode, newCode),
         PrefixRewrite(QStringLiteral("DLDF"), KO, oldCode, newCode),
@@ -27,12 +26,13 @@ QStringList CDepart::OfficeRewrites(const QString &oldCode, const QString &newCo
 bool CDepart::AcceptsCode(CDatabase *db, bool) const
 {
     const QString branch = KNO.left(GetDlDataType()->IntParam(DlSystemParams::BranchLength));
-    return Count(db, QStringLiteral("Select Count(*) From Dlco Where KNO=") + SqlQuote(branch)) == 1;
+    return Count(db, QStringLiteral("Select Count(*) From Dlco Where ") + CodeEquals(QStringLiteral("KNO"), branch))
+           == 1;
 }
 
 bool CDepart::IsReferenced(CDatabase *db, const QString &code) const
 {
-    QStringList counts = {QStringLiteral("KBook Where ") + CodeCondition(QStringLiteral("KNO"), code)};
+    QList<DlBoundSql> counts = {QStringLiteral("KBook Where ") + CodeCondition(QStringLiteral("KNO"), code)};
     for (int i = 0; i < 4; ++i)
         counts << QStringLiteral("Dlrpt%1 Where ").arg(i) + CodeCondition(QStringLiteral("KO"), code);
     counts << QStringLiteral("UserInfo Where ") + CodeCondition(QStringLiteral("KO"), code);

@@ -24,9 +24,12 @@ QStringList CDlCodeRecord::Columns() const
     return QStringList{QStringLiteral("KNO"), QStringLiteral("NA")} + ExtraColumns();
 }
 
-QStringList CDlCodeRecord::Values() const
+QVariantList CDlCodeRecord::Values() const
 {
-    return QStringList{KNO, NA} + ExtraValues();
+    QVariantList values{KNO, NA};
+    for (const QString &value : ExtraValues())
+        values << value;
+    return values;
 }
 
 void CDlCodeRecord::SetRow(const QStringList &row)
@@ -36,22 +39,22 @@ void CDlCodeRecord::SetRow(const QStringList &row)
     SetExtraValues(row.mid(2));
 }
 
-QList<QStringList> CDlCodeRecord::SelectRows(const QString &condition) const
+QList<QStringList> CDlCodeRecord::SelectRows(const DlBoundSql &condition) const
 {
     const QStringList columns = Columns();
-    QString sql = QStringLiteral("Select %1 From %2").arg(columns.join(u','), Table());
-    if (!condition.isEmpty())
+    DlBoundSql sql(QStringLiteral("Select %1 From %2").arg(columns.join(u','), Table()));
+    if (!condition.IsEmpty())
         sql += QStringLiteral(" Where ") + condition;
     CTqDbRd rd(0, 0, int(columns.size()), GetAppDatabase());
     QList<QStringList> rows;
-    for (rd.Open(sql + QStringLiteral(" Order By KNO")); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+    for (rd.Open(sql.text + QStringLiteral(" Order By KNO"), sql.params); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
         rows.append(rd.m_strValues);
     return rows;
 }
 
 bool CDlCodeRecord::Load(const QString &code)
 {
-    const QList<QStringList> rows = SelectRows(QStringLiteral("KNO=") + SqlQuote(code));
+    const QList<QStringList> rows = SelectRows(CodeEquals(QStringLiteral("KNO"), code));
     if (rows.isEmpty())
         return false;
     SetRow(rows.first());
@@ -65,75 +68,80 @@ int CDlCodeRecord::FillCombo(QComboBox *combo, const QStringList &items)
     return int(items.size());
 }
 
-QString CDlCodeRecord::NextCodeOf(const QString &condition, int width) const
+QString CDlCodeRecord::NextCodeOf(const DlBoundSql &condition, int width) const
 {
-    QString sql = QStringLiteral("Select Max(KNO) From ") + Table();
-    if (!condition.isEmpty())
+    DlBoundSql sql(QStringLiteral("Select Max(KNO) From ") + Table());
+    if (!condition.IsEmpty())
         sql += QStringLiteral(" Where ") + condition;
     // Only the right-most digits of the greatest code survive the cut, so
     // they alone are read: a long code never overflows the number.
-    const QString greatest = SelectString(GetAppDatabase(), sql);
+    const QString greatest = SelectString(GetAppDatabase(), sql.text, sql.params);
     const int last = width > 0 ? ReadLeadingInt(greatest.right(width)) : 0;
     QString code;
     IntToZeroPad(last + 1, code, width, false);
     return code;
 }
 
-int CDlCodeRecord::Count(CDatabase *db, const QString &sql)
+int CDlCodeRecord::CountOfCode(CDatabase *db, const QString &code) const
+{
+    return Count(db, {QStringLiteral("Select Count(*) From %1 Where KNO=?").arg(Table()), {code}});
+}
+
+int CDlCodeRecord::Count(CDatabase *db, const DlBoundSql &sql)
 {
     CTqDbRd rd(1, 0, 0, db);
-    if (!rd.Open(sql))
+    if (!rd.Open(sql.text, sql.params))
         return -1;
     return rd.IsEOF() ? 0 : int(rd.m_lValues[0]);
 }
 
-bool CDlCodeRecord::AnyRowIn(CDatabase *db, const QStringList &selections)
+bool CDlCodeRecord::AnyRowIn(CDatabase *db, const QList<DlBoundSql> &selections)
 {
-    for (const QString &selection : selections) {
+    for (const DlBoundSql &selection : selections) {
         if (Count(db, QStringLiteral("Select Count(*) From ") + selection) != 0)
             return true;
     }
     return false;
 }
 
-bool CDlCodeRecord::ExecAll(CDatabase *db, const QStringList &statements)
+bool CDlCodeRecord::ExecAll(CDatabase *db, const QList<DlBoundSql> &statements)
 {
-    for (const QString &sql : statements) {
-        if (!ExecSql(db, sql))
+    for (const DlBoundSql &sql : statements) {
+        if (!sql.Exec(db))
             return false;
     }
     return true;
 }
 
-QString CDlCodeRecord::CodeCondition(const QString &column, const QString &code)
+DlBoundSql CDlCodeRecord::CodeCondition(const QString &column, const QString &code)
 {
-    return SqlLike(column, SqlLikeEscape(code) + u'%');
+    return {SqlLikeParameter(column), {SqlLikeEscape(code) + u'%'}};
 }
 
-QString CDlCodeRecord::PrefixRewrite(const QString &table, const QString &column, const QString &oldCode,
-                                     const QString &newCode)
+DlBoundSql CDlCodeRecord::CodeEquals(const QString &column, const QString &code)
 {
-    return QStringLiteral("Update %1 Set %2=%3||substr(%2,%4,50) Where %5")
-        .arg(table, column, SqlQuote(newCode), QString::number(oldCode.size() + 1), CodeCondition(column, oldCode));
+    return {column + QStringLiteral("=?"), {code}};
+}
+
+DlBoundSql CDlCodeRecord::PrefixRewrite(const QString &table, const QString &column, const QString &oldCode,
+                                        const QString &newCode)
+{
+    const QString head = QStringLiteral("Update %1 Set %2=?||substr(%2,%3,50) Where ").arg(table, column);
+    return DlBoundSql(head.arg(oldCode.size() + 1), {newCode}) + CodeCondition(column, oldCode);
 }
 
 bool CDlCodeRecord::Insert()
 {
     CDatabase *db = GetAppDatabase();
-    QStringList values;
-    for (const QString &value : Values())
-        values << SqlQuote(value);
     ScopedTransaction transaction(db);
     if (!transaction.LockTables({Table()}))
         return false;
-    if (!ExecSql(db, QStringLiteral("Insert Into %1(%2) Values(%3)")
-                         .arg(Table(), Columns().join(u','), values.join(u',')))) {
+    if (!DlBoundSql::Insert(Table(), Columns(), Values()).Exec(db)) {
         transaction.Finish(false);
         RefuseFailedWrite();
         return false;
     }
-    const int count = Count(db, QStringLiteral("Select Count(*) From %1 Where KNO=%2").arg(Table(), SqlQuote(KNO)));
-    return transaction.Finish(count == 1 && AcceptsCode(db, true));
+    return transaction.Finish(CountOfCode(db, KNO) == 1 && AcceptsCode(db, true));
 }
 
 bool CDlCodeRecord::Delete(const QString &code)
@@ -142,7 +150,7 @@ bool CDlCodeRecord::Delete(const QString &code)
     ScopedTransaction transaction(db);
     if (!transaction.LockTables({Table()}))
         return false;
-    if (!ExecSql(db, QStringLiteral("Delete From %1 Where KNO=%2").arg(Table(), SqlQuote(code)))) {
+    if (!ExecSql(db, QStringLiteral("Delete From %1 Where KNO=?").arg(Table()), {code})) {
         transaction.Finish(false);
         RefuseFailedWrite();
         return false;
@@ -154,22 +162,19 @@ bool CDlCodeRecord::Update(const QString &oldCode)
 {
     CDatabase *db = GetAppDatabase();
     QStringList assignments;
-    const QStringList columns = Columns();
-    const QStringList values = Values();
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        assignments << columns[i] + u'=' + SqlQuote(values[i]);
+    for (const QString &column : Columns())
+        assignments << column + QStringLiteral("=?");
     {
         ScopedTransaction transaction(db);
         if (!transaction.LockTables({Table()}))
             return false;
-        if (!ExecSql(db, QStringLiteral("Update %1 Set %2 Where KNO=%3")
-                             .arg(Table(), assignments.join(u','), SqlQuote(oldCode)))) {
+        if (!ExecSql(db, QStringLiteral("Update %1 Set %2 Where KNO=?").arg(Table(), assignments.join(u',')),
+                     Values() << oldCode)) {
             transaction.Finish(false);
             RefuseFailedWrite();
             return false;
         }
-        const int count =
-            Count(db, QStringLiteral("Select Count(*) From %1 Where KNO=%2").arg(Table(), SqlQuote(KNO)));
+        const int count = CountOfCode(db, KNO);
         if (count == 1) {
             if (!AcceptsCode(db, false))
                 return transaction.Finish(false);
@@ -192,6 +197,6 @@ bool CDlCodeRecord::Update(const QString &oldCode)
     ScopedTransaction transaction(db);
     if (!transaction.LockTables({Table()}))
         return false;
-    return transaction.Finish(ExecSql(db, QStringLiteral("Delete From %1 Where KNO=%2").arg(Table(), SqlQuote(oldCode)))
+    return transaction.Finish(ExecSql(db, QStringLiteral("Delete From %1 Where KNO=?").arg(Table()), {oldCode})
                               && RewriteReferences(db, oldCode, KNO));
 }

@@ -5,7 +5,7 @@
 
 QString CDlco::NextCode() const
 {
-    return NextCodeOf(QString(), GetDlDataType()->IntParam(DlSystemParams::BranchLength));
+    return NextCodeOf({}, GetDlDataType()->IntParam(DlSystemParams::BranchLength));
 }
 
 bool CDlco::AcceptsCode(CDatabase *db, bool inserted) const
@@ -23,6 +23,6 @@ bool CDlco::IsReferenced(CDatabase *db, const QString &code) const
 
 bool CDlco::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
 {
-    return ExecAll(db, QStringList{PrefixRewrite(QStringLiteral("Depart"), QStringLiteral("KNO"), oldCode, newCode)}
-                           + CDepart::OfficeRewrites(oldCode, newCode));
+    const DlBoundSql offices = PrefixRewrite(QStringLiteral("Depart"), QStringLiteral("KNO"), oldCode, newCode);
+    return ExecAll(db, QList<DlBoundSql>{offices} + CDepart::OfficeRewrites(oldCode, newCode));
 }

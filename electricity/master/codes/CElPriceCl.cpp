@@ -1,6 +1,5 @@
 #include "CElPriceCl.h"
 
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 
 namespace {
@@ -14,10 +13,10 @@ int PriceParts()
 
 bool CElPriceCl::IsReferenced(CDatabase *db, const QString &code) const
 {
-    QStringList selections = {QStringLiteral("ElPrice Where KNO=") + SqlQuote(code),
-                              QStringLiteral("Dlrpt3 Where KNO=") + SqlQuote(code)};
+    QList<DlBoundSql> selections = {QStringLiteral("ElPrice Where ") + CodeEquals(QStringLiteral("KNO"), code),
+                                    QStringLiteral("Dlrpt3 Where ") + CodeEquals(QStringLiteral("KNO"), code)};
     for (int i = 0; i < PriceParts(); ++i)
-        selections << QStringLiteral("UserInfo Where DJCL%1=").arg(i) + SqlQuote(code);
+        selections << QStringLiteral("UserInfo Where ") + CodeEquals(QStringLiteral("DJCL%1").arg(i), code);
     return AnyRowIn(db, selections);
 }
 
@@ -28,14 +27,13 @@ QString CElPriceCl::MergeQuestion(const QString &oldCode, const QString &newCode
 
 bool CElPriceCl::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
 {
-    const QString to = SqlQuote(newCode);
-    const QString from = SqlQuote(oldCode);
-    QStringList statements = {
-        QStringLiteral("Update ElPrice Set KNO=%1 Where KNO=%2").arg(to, from),
-        QStringLiteral("Update DLDFPer Set DJCL=%1 Where DJCL=%2").arg(to, from),
-        QStringLiteral("Update Dlrpt3 Set KNO=%1 Where KNO=%2").arg(to, from),
+    const QVariantList codes{newCode, oldCode};
+    QList<DlBoundSql> statements = {
+        {QStringLiteral("Update ElPrice Set KNO=? Where KNO=?"), codes},
+        {QStringLiteral("Update DLDFPer Set DJCL=? Where DJCL=?"), codes},
+        {QStringLiteral("Update Dlrpt3 Set KNO=? Where KNO=?"), codes},
     };
     for (int i = 0; i < PriceParts(); ++i)
-        statements << QStringLiteral("Update UserInfo Set DJCL%1=%2 Where DJCL%1=%3").arg(i).arg(to, from);
+        statements << DlBoundSql(QStringLiteral("Update UserInfo Set DJCL%1=? Where DJCL%1=?").arg(i), codes);
     return ExecAll(db, statements);
 }

@@ -10,7 +10,7 @@ class CElPriceCl : public CDlCodeRecord
 {
 public:
     static int LoadAll(QList<CElPriceCl> &list) { return LoadAllInto(list); }
-    QString NextCode() const { return NextCodeOf(QString(), 2); }
+    QString NextCode() const { return NextCodeOf({}, 2); }
 
 protected:
     QString Table() const override { return QStringLiteral("ElPriceCl"); }

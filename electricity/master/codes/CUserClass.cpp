@@ -1,17 +1,16 @@
 #include "CUserClass.h"
 
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 
 QString CUserClass::NextCode() const
 {
-    return NextCodeOf(QString(), GetDlDataType()->IntParam(DlSystemParams::IndustryLength));
+    return NextCodeOf({}, GetDlDataType()->IntParam(DlSystemParams::IndustryLength));
 }
 
 bool CUserClass::IsReferenced(CDatabase *db, const QString &code) const
 {
-    return AnyRowIn(db, {QStringLiteral("UserInfo Where UO=") + SqlQuote(code),
-                         QStringLiteral("Dlrpt1 Where KNO=") + SqlQuote(code)});
+    return AnyRowIn(db, {QStringLiteral("UserInfo Where ") + CodeEquals(QStringLiteral("UO"), code),
+                         QStringLiteral("Dlrpt1 Where ") + CodeEquals(QStringLiteral("KNO"), code)});
 }
 
 QString CUserClass::MergeQuestion(const QString &oldCode, const QString &newCode) const
@@ -21,10 +20,10 @@ QString CUserClass::MergeQuestion(const QString &oldCode, const QString &newCode
 
 bool CUserClass::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
 {
-    QStringList statements;
+    QList<DlBoundSql> statements;
     for (const char *table : {"UserInfo", "DLDF", "DLDFPer"})
-        statements << QStringLiteral("Update %1 Set UO=%2 Where UO=%3")
-                          .arg(QLatin1String(table), SqlQuote(newCode), SqlQuote(oldCode));
-    statements << QStringLiteral("Update Dlrpt1 Set KNO=%1 Where KNO=%2").arg(SqlQuote(newCode), SqlQuote(oldCode));
+        statements << DlBoundSql(QStringLiteral("Update %1 Set UO=? Where UO=?").arg(QLatin1String(table)),
+                                 {newCode, oldCode});
+    statements << DlBoundSql(QStringLiteral("Update Dlrpt1 Set KNO=? Where KNO=?"), {newCode, oldCode});
     return ExecAll(db, statements);
 }

@@ -3,7 +3,6 @@
 #include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/settings/SysParamChange.h"
 #include "shell/frame/CTqApp.h"
@@ -215,12 +214,8 @@ bool CodesFit(CDatabase *db, const CodeKind &kind, int oldLength, int newLength)
         QString changed;
         if (!SelectCountValue(db,
                               QStringLiteral("Min(%1)").arg(column) + rewritten
-                                  + QStringLiteral(" And substr(%1,%2,%3)<>'%4'")
-                                        .arg(column)
-                                        .arg(pos)
-                                        .arg(removed)
-                                        .arg(Zeros(removed)),
-                              changed))
+                                  + QStringLiteral(" And substr(%1,%2,%3)<>?").arg(column).arg(pos).arg(removed),
+                              changed, {Zeros(removed)}))
             return false;
         if (!changed.isEmpty())
             return Refuse(QStringLiteral("“%1”表%2列的代码“%3”缩短后将改变，码长未修改！").arg(table, column, changed));
@@ -234,11 +229,12 @@ bool RewriteCodes(CDatabase *db, const CodeKind &kind, int oldLength, int newLen
     const int removed = newLength > oldLength ? 0 : oldLength - newLength;
     for (const CodeColumn &c : kind.columns) {
         const QString column = QString::fromLatin1(c.column);
-        if (!ExecSql(db, QStringLiteral("Update %1 Set %2=stuff(%2,%3,%4,%5) Where len(%2)>=%3")
-                             .arg(QLatin1String(c.table), column)
-                             .arg(kind.position)
-                             .arg(removed)
-                             .arg(SqlQuote(inserted))))
+        if (!ExecSql(db,
+                     QStringLiteral("Update %1 Set %2=stuff(%2,%3,%4,?) Where len(%2)>=%3")
+                         .arg(QLatin1String(c.table), column)
+                         .arg(kind.position)
+                         .arg(removed),
+                     {inserted}))
             return false;
     }
     return true;
