@@ -2,7 +2,6 @@
 // subtotals of the upper code levels, and the names of the codes.
 #include "CDlDfSumDoc.h"
 
-#include "db/SqlLiteral.h"
 #include "electricity/master/cardbooks/CKBook.h"
 #include "electricity/master/codes/CDepart.h"
 #include "electricity/master/codes/CDlco.h"
@@ -187,7 +186,7 @@ void CDlDfSumDoc::GetNetNodeNames()
     if (m_strFullMonth.size() != 6 || !period.LoadForMonth(0, m_strFullMonth))
         return;
     QList<CElnet> nodes;
-    CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, QStringLiteral("Where T=") + SqlQuote(period.T));
+    CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, DlBoundSql(QStringLiteral("Where T=?"), {period.T}));
     WriteNames(NamesOf(nodes));
 }
 

@@ -109,10 +109,13 @@ TEST(Network, CodesFollowFromCodes)
     CElnet node;
     node.T = QStringLiteral("202401");
     node.KNO = QStringLiteral("01'");
-    EXPECT_EQ(node.BuildWhere(CElnet::ThisNode), QStringLiteral("Where T='202401' And KNO='01'''"));
+    const DlBoundSql where = node.BuildWhere(CElnet::ThisNode);
+    EXPECT_EQ(where.text, QStringLiteral("Where T=? And KNO=?"));
+    EXPECT_EQ(where.params, QVariantList({QStringLiteral("202401"), QStringLiteral("01'")}));
     node.RONL = 315;
     node.NA = QStringLiteral("北'站");
-    EXPECT_EQ(node.GetValueList(), QStringLiteral("315,'202401','01''','北''站','','','',''"));
+    EXPECT_EQ(node.GetValues(), QVariantList({315, QStringLiteral("202401"), QStringLiteral("01'"),
+                                              QStringLiteral("北'站"), QString(), QString(), QString(), QString()}));
 }
 
 TEST(Network, TheCodeAndTheNameAreChecked)

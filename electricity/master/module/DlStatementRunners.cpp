@@ -12,15 +12,16 @@
 
 namespace {
 
-QString Slice(const QString &column, const QString &code)
+// The slice's condition: its code bound as a LIKE prefix.
+DlBoundSql Slice(const QString &column, const QString &code)
 {
-    return SqlLike(column, SqlLikeEscape(code) + u'%');
+    return {SqlLikeParameter(column), {SqlLikeEscape(code) + u'%'}};
 }
 
-bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<QString(const QString &)> &statement)
+bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<DlBoundSql(const QString &)> &statement)
 {
     for (const QString &code : codes) {
-        if (!ExecSql(db, statement(code)))
+        if (!statement(code).Exec(db))
             return false;
     }
     return true;
@@ -28,7 +29,7 @@ bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<QStr
 
 } // namespace
 
-bool ExecPerCardBook(const QString &sql, CDatabase *db, const QStringList *codes)
+bool ExecPerCardBook(const DlBoundSql &sql, CDatabase *db, const QStringList *codes)
 {
     CWaitBox wait;
     QStringList books;
@@ -36,7 +37,8 @@ bool ExecPerCardBook(const QString &sql, CDatabase *db, const QStringList *codes
         books = *codes;
     else
         CKBook::LoadCodes(books, db);
-    const QString connector = sql.contains(QLatin1String("Where")) ? QStringLiteral(" And ") : QStringLiteral(" Where ");
+    const QString connector =
+        sql.text.contains(QLatin1String("Where")) ? QStringLiteral(" And ") : QStringLiteral(" Where ");
     return RunSlices(db, books, [&](const QString &code) { return sql + connector + Slice(QStringLiteral("KO"), code); });
 }
 
@@ -45,7 +47,9 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
     QStringList books;
     CKBook::LoadCodes(books, GetAppDatabase());
     return RunSlices(GetAppDatabase(), books,
-                     [&](const QString &code) { return head + u' ' + Slice(QStringLiteral("KO"), code) + tail; });
+                     [&](const QString &code) {
+                         return DlBoundSql(head + u' ') + Slice(QStringLiteral("KO"), code) + tail;
+                     });
 }
 
 bool ExecPerAccountPrefix(const QString &sql)
@@ -53,7 +57,9 @@ bool ExecPerAccountPrefix(const QString &sql)
     QStringList prefixes;
     LoadAccountPrefixes(prefixes);
     return RunSlices(GetAppDatabase(), prefixes,
-                     [&](const QString &prefix) { return sql + u' ' + Slice(QStringLiteral("HO"), prefix); });
+                     [&](const QString &prefix) {
+                         return DlBoundSql(sql + u' ') + Slice(QStringLiteral("HO"), prefix);
+                     });
 }
 
 int LoadAccountPrefixes(QStringList &prefixes)

@@ -1,10 +1,12 @@
 // Runners that execute one statement many times, each run restricted to
 // one slice of the customers: once per card book (KO LIKE '<code>%') or
-// once per customer-number prefix (HO LIKE '<prefix>%'). Each stops at the
-// first run that fails (whose statement error box has shown) and returns
-// false; true when every run succeeded. Customers whose card-book field
+// once per customer-number prefix (HO LIKE '<prefix>%'), the code bound.
+// Each stops at the first run that fails (whose statement error box has
+// shown) and returns false; true when every run succeeded. Customers whose card-book field
 // begins with no listed card book belong to no slice.
 #pragma once
+
+#include "DlBoundSql.h"
 
 #include <QStringList>
 
@@ -12,8 +14,9 @@ class CDatabase;
 
 // The statement followed by " Where " (when it holds no "Where") or
 // " And ", and the card-book condition; once per given code, or per card
-// book of the database without codes. Shows the wait box.
-bool ExecPerCardBook(const QString &sql, CDatabase *db, const QStringList *codes = nullptr);
+// book of the database without codes. The statement's values are bound
+// first, then the card book's pattern. Shows the wait box.
+bool ExecPerCardBook(const DlBoundSql &sql, CDatabase *db, const QStringList *codes = nullptr);
 // head + " KO LIKE '<code>%'" + tail per card book of the open year
 // database; the caller shows the wait box.
 bool ExecPerCardBookNoWait(const QString &head, const QString &tail);

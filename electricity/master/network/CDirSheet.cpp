@@ -4,7 +4,6 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/DlCustomerVersions.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"
@@ -71,31 +70,35 @@ bool Agreed(const char *text)
     return ShowMessage(QString::fromUtf8(text), MsgButtons::YesNo, MsgIcon::Information) == IDYES;
 }
 
-int Count(const QString &sql)
+int Count(const QString &sql, const QVariantList &params)
 {
-    return SelectLong(Db(), sql);
+    return SelectLong(Db(), sql, params);
 }
 
+// The kind is the program's own number; the column holds it as a digit.
 QString KindCondition(int kind)
 {
-    return QStringLiteral("Cl=%1").arg(SqlQuote(QString::number(kind)));
+    return QStringLiteral("Cl='%1'").arg(kind);
 }
 
 // Other periods of the kind that start in the month or later.
 int PeriodsFrom(int kind, const QString &month, const QString &except = QString())
 {
-    QString sql = QStringLiteral("Select Count(*) From DirSheet Where %1 And T>=%2").arg(KindCondition(kind), SqlQuote(month));
-    if (!except.isEmpty())
-        sql += QStringLiteral(" And T<>") + SqlQuote(except);
-    return Count(sql);
+    QString sql = QStringLiteral("Select Count(*) From DirSheet Where %1 And T>=?").arg(KindCondition(kind));
+    QVariantList params{month};
+    if (!except.isEmpty()) {
+        sql += QStringLiteral(" And T<>?");
+        params << except;
+    }
+    return Count(sql, params);
 }
 
-QString CopyStatement(int kind, const QString &newMonth, const QString &latestMonth)
+bool CopyPeriodRows(int kind, const QString &newMonth, const QString &latestMonth)
 {
     const QString table = QString::fromLatin1(kKindTables[kind].table);
     const QString columns = QString::fromLatin1(kKindTables[kind].columns);
-    return QStringLiteral("Insert Into %1(T,%2) Select %3,%2 From %1 Where T=%4")
-        .arg(table, columns, SqlQuote(newMonth), SqlQuote(latestMonth));
+    return ExecSql(Db(), QStringLiteral("Insert Into %1(T,%2) Select ?,%2 From %1 Where T=?").arg(table, columns),
+                   {newMonth, latestMonth});
 }
 
 void RefuseFailedWrite()
@@ -108,7 +111,7 @@ void RefuseFailedWrite()
 bool CDirSheet::Load(int kind, const QString &month)
 {
     CTqDbRd rd(0, 0, 2, Db());
-    if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 And T=%2").arg(KindCondition(kind), SqlQuote(month)))
+    if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 And T=?").arg(KindCondition(kind)), {month})
         || rd.IsEOF())
         return false;
     T = rd.m_strValues[0];
@@ -186,11 +189,10 @@ bool CDirSheet::Add(int kind, bool withRows)
         Stop("此对象作用期内已有该对象，不能增加此对象！");
         return false;
     }
-    const QString from = SqlQuote(T);
-    if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=") + from) > 0
+    if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=?"), {T}) > 0
         && !Agreed("源、目标月份间已有新增用户,还要增加吗?！"))
         return false;
-    if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=") + from) > 0
+    if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=?"), {T}) > 0
         && !Agreed("源、目标月份间已有电量电费记录,还要增加吗?！"))
         return false;
     CDirSheet latest;
@@ -206,8 +208,7 @@ bool CDirSheet::Add(int kind, bool withRows)
         Stop("此对象作用期内已有该对象，不能增加此对象！");
         return false;
     }
-    if (!ExecSql(Db(), QStringLiteral("Insert Into DirSheet(Cl,T,OPNO) Values(%1,%2,%3)")
-                           .arg(SqlQuote(QString::number(kind)), from, SqlQuote(OPNO)))) {
+    if (!ExecSql(Db(), QStringLiteral("Insert Into DirSheet(Cl,T,OPNO) Values('%1',?,?)").arg(kind), {T, OPNO})) {
         transaction.Finish(false);
         RefuseFailedWrite();
         return false;
@@ -216,7 +217,7 @@ bool CDirSheet::Add(int kind, bool withRows)
     if (withRows && kind == 0)
         ok = DlCustomerVersions::current()->SplitAtPeriod(T);
     if (ok && copy)
-        ok = ExecSql(Db(), CopyStatement(kind, T, latest.T));
+        ok = CopyPeriodRows(kind, T, latest.T);
     return transaction.Finish(ok);
 }
 
@@ -238,8 +239,9 @@ bool CDirSheet::Update(int kind, const QString &oldMonth)
         return false;
     const QString kindCondition = KindCondition(kind);
     if (T != oldMonth) {
-        const int foreign = Count(QStringLiteral("Select Count(*) From DirSheet Where %1 And T=%2 And OPNO<>%3")
-                                      .arg(kindCondition, SqlQuote(T), SqlQuote(Operator())));
+        const int foreign =
+            Count(QStringLiteral("Select Count(*) From DirSheet Where %1 And T=? And OPNO<>?").arg(kindCondition),
+                  {T, Operator()});
         if (foreign > 0) {
             Stop("不能修改别人处理的对象！");
             return false;
@@ -248,12 +250,11 @@ bool CDirSheet::Update(int kind, const QString &oldMonth)
             Stop("目标月份后已该对象，不能从中插入此对象！");
             return false;
         }
-        const QString lo = SqlQuote(qMin(T, oldMonth));
-        const QString hi = SqlQuote(qMax(T, oldMonth));
-        if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=%1 And MT<=%2").arg(lo, hi)) > 0
+        const QVariantList between{qMin(T, oldMonth), qMax(T, oldMonth)};
+        if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=? And MT<=?"), between) > 0
             && !Agreed("源、目标月份间已有电量电费记录,还要修改吗?！"))
             return false;
-        if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=%1 And T0<=%2").arg(lo, hi)) > 0
+        if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=? And T0<=?"), between) > 0
             && !Agreed("源、目标月份间已有新增用户,还要修改吗?！"))
             return false;
     }
@@ -265,11 +266,11 @@ bool CDirSheet::Update(int kind, const QString &oldMonth)
         Stop("目标月份后已该对象，不能从中插入此对象！");
         return false;
     }
-    const bool ok = ExecSql(Db(), QStringLiteral("Update DirSheet Set T=%1,OPNO=%2 Where %3 And T=%4")
-                                      .arg(SqlQuote(T), SqlQuote(OPNO), kindCondition, SqlQuote(oldMonth)))
+    const bool ok = ExecSql(Db(), QStringLiteral("Update DirSheet Set T=?,OPNO=? Where %1 And T=?").arg(kindCondition),
+                            {T, OPNO, oldMonth})
                     && (T == oldMonth
-                        || ExecSql(Db(), QStringLiteral("Update %1 Set T=%2 Where T=%3")
-                                             .arg(KindTable(kind), SqlQuote(T), SqlQuote(oldMonth))));
+                        || ExecSql(Db(), QStringLiteral("Update %1 Set T=? Where T=?").arg(KindTable(kind)),
+                                   {T, oldMonth}));
     if (!transaction.Finish(ok)) {
         RefuseFailedWrite();
         return false;
@@ -286,8 +287,8 @@ bool CDirSheet::Delete(int kind, const QString &month)
         return false;
     }
     const QString kindCondition = KindCondition(kind);
-    const QString at = SqlQuote(month);
-    if (SelectString(Db(), QStringLiteral("Select OPNO From DirSheet Where %1 And T=%2").arg(kindCondition, at))
+    const QVariantList at{month};
+    if (SelectString(Db(), QStringLiteral("Select OPNO From DirSheet Where %1 And T=?").arg(kindCondition), at)
         != Operator()) {
         Stop("不能删除别人处理的对象！");
         return false;
@@ -295,19 +296,19 @@ bool CDirSheet::Delete(int kind, const QString &month)
     ScopedTransaction transaction(Db());
     if (!transaction.LockTables({QStringLiteral("DirSheet"), KindTable(kind)}))
         return false;
-    if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=") + at) > 0) {
+    if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=?"), at) > 0) {
         transaction.Finish(false);
         Stop("此对象作用期内已有用户信息表审核归档，不能删除此对象！");
         return false;
     }
-    if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=") + at) > 0) {
+    if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=?"), at) > 0) {
         transaction.Finish(false);
         Stop("此对象作用期内已有电量电费记录，不能删除此对象！");
         return false;
     }
     const bool ok =
-        ExecSql(Db(), QStringLiteral("Delete From DirSheet Where %1 And T=%2").arg(kindCondition, at))
-        && ExecSql(Db(), QStringLiteral("Delete From %1 Where T=%2").arg(KindTable(kind), at));
+        ExecSql(Db(), QStringLiteral("Delete From DirSheet Where %1 And T=?").arg(kindCondition), at)
+        && ExecSql(Db(), QStringLiteral("Delete From %1 Where T=?").arg(KindTable(kind)), at);
     if (!transaction.Finish(ok)) {
         RefuseFailedWrite();
         return false;

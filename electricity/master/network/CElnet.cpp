@@ -55,16 +55,16 @@ int ChildSegmentWidth(int length)
     return 0;
 }
 
-QString CodesFrom(const QString &column, const QString &code)
+DlBoundSql CodesFrom(const QString &column, const QString &code)
 {
-    return SqlLike(column, SqlLikeEscape(code) + u'%');
+    return {SqlLikeParameter(column), {SqlLikeEscape(code) + u'%'}};
 }
 
-// "<column>='<new>'||substr(<column>,<old length + 1>,30)": the old prefix
-// of a code replaced by the new one.
-QString NewPrefix(const QString &column, const QString &oldCode, const QString &newCode)
+// "<column>=?||substr(<column>,<old length + 1>,30)": the old prefix of a
+// code replaced by the new one.
+DlBoundSql NewPrefix(const QString &column, const QString &oldCode, const QString &newCode)
 {
-    return QStringLiteral("%1=%2||substr(%1,%3,30)").arg(column, SqlQuote(newCode)).arg(oldCode.size() + 1);
+    return {QStringLiteral("%1=?||substr(%1,%2,30)").arg(column).arg(oldCode.size() + 1), {newCode}};
 }
 
 void Tell(bool show, const QString &text)
@@ -102,7 +102,7 @@ void CElnet::CopyFields(const CElnet &source, bool key)
     SCC = source.SCC;
 }
 
-void CElnet::GetReferences(QStringList &references) const
+void CElnet::GetReferences(QList<DlBoundSql> &references) const
 {
     references << QStringLiteral("UserInfo Where ") + CodesFrom(QStringLiteral("WO"), KNO)
                << QStringLiteral("Dlrpt2 Where ") + CodesFrom(QStringLiteral("KNO"), KNO);
@@ -123,33 +123,33 @@ QString CElnet::GetColumnList()
     return QStringLiteral("RONL,T,KNO,NA,ADR,SPE,SCC,T0");
 }
 
-QString CElnet::GetValueList() const
+QVariantList CElnet::GetValues() const
 {
-    QStringList values{QString::number(RONL)};
+    QVariantList values{RONL};
     for (const QString *text : {&T, &KNO, &NA, &ADR, &SPE, &SCC, &T0})
-        values << SqlQuote(*text);
-    return values.join(u',');
+        values << *text;
+    return values;
 }
 
-QString CElnet::BuildWhere(int kind) const
+DlBoundSql CElnet::BuildWhere(int kind) const
 {
-    const QString period = QStringLiteral("T=") + SqlQuote(T);
+    const DlBoundSql period(QStringLiteral("T=?"), {T});
     switch (kind) {
     case ThisNode:
-        return QStringLiteral("Where %1 And KNO=%2").arg(period, SqlQuote(KNO));
+        return QStringLiteral("Where ") + period + DlBoundSql(QStringLiteral(" And KNO=?"), {KNO});
     case Subtree:
-        return QStringLiteral("Where (%1 And %2)").arg(period, CodesFrom(QStringLiteral("KNO"), KNO));
+        return QStringLiteral("Where (") + period + QStringLiteral(" And ") + CodesFrom(QStringLiteral("KNO"), KNO)
+               + QStringLiteral(")");
     default:
-        return QStringLiteral("Where %1 And %2 And len(KNO)=%3")
-            .arg(period, CodesFrom(QStringLiteral("KNO"), KNO))
-            .arg(ChildLength(int(KNO.size())));
+        return QStringLiteral("Where ") + period + QStringLiteral(" And ") + CodesFrom(QStringLiteral("KNO"), KNO)
+               + QStringLiteral(" And len(KNO)=%1").arg(ChildLength(int(KNO.size())));
     }
 }
 
-int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const QString &where,
+int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const DlBoundSql &where,
                       const QString &order) const
 {
-    return ReadRows(db, nodes, where.isEmpty() ? BuildWhere(kind) : where, order.isEmpty() ? BuildOrderBy() : order,
+    return ReadRows(db, nodes, where.IsEmpty() ? BuildWhere(kind) : where, order.isEmpty() ? BuildOrderBy() : order,
                     QStringLiteral("错误2：\n"));
 }
 
@@ -162,12 +162,12 @@ int CElnet::Load(CDatabase *db, int kind)
     return count;
 }
 
-int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const QString &where, const QString &order,
+int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const DlBoundSql &where, const QString &order,
                      const QString &errorHeading) const
 {
     CTqDbRd rd(1, 0, 7, db);
     rd.SetErrorHeading(errorHeading);
-    if (!rd.Open(QStringLiteral("Select %1 From Elnet %2 %3").arg(GetColumnList(), where, order)))
+    if (!rd.Open(QStringLiteral("Select %1 From Elnet %2 %3").arg(GetColumnList(), where.text, order), where.params))
         return 0;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
@@ -183,10 +183,10 @@ int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const QString &where, 
 
 bool CElnet::IsReferenced(CDatabase *db) const
 {
-    QStringList references;
+    QList<DlBoundSql> references;
     GetReferences(references);
-    for (const QString &reference : std::as_const(references)) {
-        if (SelectLong(db, QStringLiteral("Select Count(*) From ") + reference) > 0)
+    for (const DlBoundSql &reference : std::as_const(references)) {
+        if (SelectLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params) > 0)
             return true;
     }
     return false;
@@ -240,12 +240,12 @@ bool CElnet::Delete(CDatabase *db, bool showMessage)
 
 bool CElnet::DeleteRows(CDatabase *db, int kind) const
 {
-    return ExecSql(db, QStringLiteral("Delete From Elnet ") + BuildWhere(kind));
+    return (QStringLiteral("Delete From Elnet ") + BuildWhere(kind)).Exec(db);
 }
 
 int CElnet::InsertRow(CDatabase *db)
 {
-    if (!ExecSql(db, QStringLiteral("Insert Into Elnet(%1) Values (%2)").arg(GetColumnList(), GetValueList())))
+    if (!DlBoundSql::Insert(QStringLiteral("Elnet"), GetColumnList().split(u','), GetValues()).Exec(db))
         return 0;
     return Load(db, ThisNode);
 }
@@ -327,8 +327,8 @@ bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
 
 bool CElnet::RenameSubtree(CDatabase *db, const CElnet &oldNode) const
 {
-    return ExecSql(db, QStringLiteral("Update Elnet Set %1 %2")
-                           .arg(NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO), oldNode.BuildWhere(Subtree)));
+    const DlBoundSql set = NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO);
+    return (QStringLiteral("Update Elnet Set ") + set + QStringLiteral(" ") + oldNode.BuildWhere(Subtree)).Exec(db);
 }
 
 // Customer versions that began before this period and fee records of
@@ -336,20 +336,24 @@ bool CElnet::RenameSubtree(CDatabase *db, const CElnet &oldNode) const
 bool CElnet::RenameCode(CDatabase *db, const CElnet &oldNode) const
 {
     CWaitBox wait;
-    const QString from = SqlQuote(T);
-    if (!ExecSql(db, QStringLiteral("Update Dlrpt2 Set %1 Where %2")
-                         .arg(NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO),
-                              CodesFrom(QStringLiteral("KNO"), oldNode.KNO))))
+    if (!(QStringLiteral("Update Dlrpt2 Set ") + NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO)
+          + QStringLiteral(" Where ") + CodesFrom(QStringLiteral("KNO"), oldNode.KNO))
+             .Exec(db))
         return false;
     QStringList books;
     CKBook::LoadCodes(books, db);
-    const QString wo = CodesFrom(QStringLiteral("WO"), oldNode.KNO);
-    const QString set = NewPrefix(QStringLiteral("WO"), oldNode.KNO, KNO);
-    return ExecPerCardBook(QStringLiteral("Update UserInfo Set %1 Where %2 And (T0>=%3 Or T0='')").arg(set, wo, from),
+    const DlBoundSql wo = CodesFrom(QStringLiteral("WO"), oldNode.KNO);
+    const DlBoundSql set = NewPrefix(QStringLiteral("WO"), oldNode.KNO, KNO);
+    const DlBoundSql from(QStringLiteral("?"), {T});
+    return ExecPerCardBook(QStringLiteral("Update UserInfo Set ") + set + QStringLiteral(" Where ") + wo
+                               + QStringLiteral(" And (T0>=") + from + QStringLiteral(" Or T0='')"),
                            db, &books)
-           && ExecPerCardBook(QStringLiteral("Update DLDF Set %1 Where MT>=%2 And %3").arg(set, from, wo), db, &books)
-           && ExecPerCardBook(QStringLiteral("Update DLDFPer Set %1 Where MT>=%2 And %3").arg(set, from, wo), db,
-                              &books);
+           && ExecPerCardBook(QStringLiteral("Update DLDF Set ") + set + QStringLiteral(" Where MT>=") + from
+                                  + QStringLiteral(" And ") + wo,
+                              db, &books)
+           && ExecPerCardBook(QStringLiteral("Update DLDFPer Set ") + set + QStringLiteral(" Where MT>=") + from
+                                  + QStringLiteral(" And ") + wo,
+                              db, &books);
 }
 
 bool CElnet::Validate(bool showMessage) const
@@ -375,15 +379,17 @@ bool CElnet::Validate(bool showMessage) const
 
 int CElnet::MaxCodeLength(CDatabase *db) const
 {
-    return SelectLong(db, QStringLiteral("Select Max(len(KNO)) From Elnet ") + BuildWhere(Subtree));
+    const DlBoundSql where = BuildWhere(Subtree);
+    return SelectLong(db, QStringLiteral("Select Max(len(KNO)) From Elnet ") + where.text, where.params);
 }
 
 QString CElnet::NextCode(CDatabase *db) const
 {
     CTqDbRd rd(2, 0, 0, db);
-    rd.Open(QStringLiteral("Select Count(*),Max(cast(substr(rtrim(KNO),%1,20) As INT)) From Elnet ")
-                .arg(KNO.size() + 1)
-            + BuildWhere(Children));
+    const DlBoundSql where = BuildWhere(Children);
+    rd.Open(QStringLiteral("Select Count(*),Max(cast(substr(rtrim(KNO),%1,20) As INT)) From Elnet ").arg(KNO.size() + 1)
+                + where.text,
+            where.params);
     const int greatest = rd.IsEOF() || rd.m_lValues[0] == 0 ? 0 : rd.m_lValues[1];
     QString segment;
     IntToZeroPad(greatest + 1, segment, ChildSegmentWidth(int(KNO.size())), false);

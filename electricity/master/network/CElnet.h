@@ -13,11 +13,12 @@
 // A change that touches the node rows and the rows that refer to them
 // (customers, fee records, node summaries) is one transaction whose first
 // step locks those tables: it takes effect whole or not at all. Values
-// reach the statements only as quoted literals and escaped LIKE patterns.
+// reach the statements only bound, codes as escaped LIKE patterns.
 // Records are copied by value; one thread.
 #pragma once
 
 #include "db/CFieldSpec.h"
+#include "electricity/master/module/DlBoundSql.h"
 
 #include <QList>
 #include <QStringList>
@@ -39,15 +40,16 @@ public:
     void CopyFields(const CElnet &source, bool key);
     bool IsSameKey(const CElnet &other) const { return T == other.T && KNO == other.KNO; }
 
-    // "<table> Where <condition>" texts whose rows refer to this node or a
+    // "<table> Where <condition>" pieces whose rows refer to this node or a
     // node of its subtree.
-    void GetReferences(QStringList &references) const;
+    void GetReferences(QList<DlBoundSql> &references) const;
     // The two edit fields: the code and the name.
     void SetFieldSpecs(QList<CFieldSpec> &specs) const;
 
     static QString GetColumnList();
-    QString GetValueList() const;
-    QString BuildWhere(int kind) const;
+    // The values of GetColumnList's columns, in its order.
+    QVariantList GetValues() const;
+    DlBoundSql BuildWhere(int kind) const;
     static QString BuildOrderBy() { return QStringLiteral("Order By KNO"); }
 
     // Copies the first row of the kind into this record (unchanged when
@@ -56,7 +58,7 @@ public:
     int Load(CDatabase *db, int kind);
     // Appends the rows of the given where and order texts (or of the
     // kind's where and the code order for empty texts); how many.
-    int LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const QString &where = QString(),
+    int LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const DlBoundSql &where = {},
                   const QString &order = QString()) const;
     // Customers or node summaries name the node or a node below it.
     bool IsReferenced(CDatabase *db) const;
@@ -100,7 +102,7 @@ public:
 private:
     // Appends the rows of the where and order texts; a failing select
     // shows the heading above the statement.
-    int ReadRows(CDatabase *db, QList<CElnet> &nodes, const QString &where, const QString &order,
+    int ReadRows(CDatabase *db, QList<CElnet> &nodes, const DlBoundSql &where, const QString &order,
                  const QString &errorHeading) const;
     // Inside the caller's transaction; false when a statement failed.
     bool DeleteRows(CDatabase *db, int kind) const;
