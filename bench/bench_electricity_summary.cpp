@@ -17,6 +17,7 @@
 #include "db/SqlLiteral.h"
 #include "db/SystemTables.h"
 #include "electricity/billing/CDlSumExchange.h"
+#include "electricity/billing/DlPeriodConditions.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/CDlReportApp.h"
@@ -177,20 +178,9 @@ QString Statement(const Cell &cell, QVariantList &params)
     const bool perPart = cell.list == 3;
     CDlDataType::GetStatItems(false, perPart, names, numbers, expressions);
     const QString m = QString::number(202400 + cell.month);
-    const QString y = QStringLiteral("2024");
     QStringList where{QStringLiteral("CCI<'4'")};
-    if (cell.period[0] == u'M')
-        where << QStringLiteral("MT='%1'").arg(m);
-    else if (cell.period[0] == u'Y')
-        where << QStringLiteral("MT<='%1' And Left(MT,4)='%2'").arg(m, y);
-    if (cell.period[1] == u'M')
-        where << QStringLiteral("Left(T2,6)='%1'").arg(m);
-    else if (cell.period[1] == u'm')
-        where << QStringLiteral("Left(T2,6)<>'%1'").arg(m);
-    else if (cell.period[1] == u'Y')
-        where << QStringLiteral("Left(T2,6)<='%1' And Left(T2,4)='%2'").arg(m, y);
-    else if (cell.period[1] == u'y')
-        where << QStringLiteral("(Left(T2,6)>'%1' Or T2='')").arg(m);
+    DlPeriodConditions::FeeMonth(cell.period[0], m).AppendTo(where, params);
+    DlPeriodConditions::Settlement(cell.period[1], m, false).AppendTo(where, params);
     if (cell.list >= 0) {
         where << u'(' + SqlLikeParameter(QLatin1String(kListColumns[cell.list])) + u')';
         params << cell.code + u'%';

@@ -288,18 +288,19 @@ void CDlDfSumDoc::QueryCounts()
     if (m_nGroupIndex == ByTariff)
         return;
     QString terms;
+    QVariantList params;
     QList<int> columns;
     for (const StatColumn &column : std::as_const(m_statColumns)) {
         if (column.item >= 20)
             continue;
-        terms += QStringLiteral("Sum(Case When %1 Then 1 Else 0 End),")
-                     .arg(DlPeriodConditions::UserCount(column.item, column.first == u'M', m_strFullMonth));
+        const DlBoundSql counted = DlPeriodConditions::UserCount(column.item, column.first == u'M', m_strFullMonth);
+        terms += QStringLiteral("Sum(Case When %1 Then 1 Else 0 End),").arg(counted.text);
+        params << counted.params;
         columns << column.shown;
     }
     if (columns.isEmpty())
         return;
     QStringList where{QStringLiteral("CCI<'4'")};
-    QVariantList params;
     if (!m_strFilter.isEmpty()) {
         where << m_strFilter;
         params << m_filterParams;
@@ -344,11 +345,13 @@ void CDlDfSumDoc::QuerySums(QChar first, QChar second)
     if (terms.isEmpty())
         return;
     const QString table = perPart ? QStringLiteral("DlDfPer") : QStringLiteral("DlDf");
-    QStringList where{QStringLiteral("CCI<'4'"), DlPeriodConditions::FeeMonth(first, m_strFullMonth),
-                      DlPeriodConditions::Settlement(second, m_strFullMonth, false), m_strFilter,
-                      CustomerCondition(table)};
+    QStringList where{QStringLiteral("CCI<'4'")};
+    QVariantList params;
+    DlPeriodConditions::FeeMonth(first, m_strFullMonth).AppendTo(where, params);
+    DlPeriodConditions::Settlement(second, m_strFullMonth, false).AppendTo(where, params);
+    where << m_strFilter << CustomerCondition(table);
     where.removeAll(QString());
-    QVariantList params = m_filterParams;
+    params << m_filterParams;
     if (!m_strCollection.isEmpty())
         params << m_collectionParams;
     RunAndMerge(QStringLiteral("Select %1%2 From %3 Where %4 Group By %2 Order By %2")

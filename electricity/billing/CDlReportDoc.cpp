@@ -37,19 +37,20 @@ void CDlReportDoc::OfficeCondition(QStringList &where, QVariantList &params) con
 void CDlReportDoc::QueryCounts()
 {
     QString terms;
+    QVariantList params;
     QList<int> columns;
     for (const StatColumn &column : std::as_const(m_statColumns)) {
         if (column.item >= 20)
             continue;
-        terms += QStringLiteral("Sum(case when MT%1='%2' then v%3 else 0 end),")
-                     .arg(column.first == u'Y' ? QStringLiteral("<") : QString(), m_strFullMonth)
+        terms += QStringLiteral("Sum(case when MT%1=? then v%2 else 0 end),")
+                     .arg(column.first == u'Y' ? QStringLiteral("<") : QString())
                      .arg(column.item);
+        params << m_strFullMonth;
         columns << column.shown;
     }
     if (columns.isEmpty())
         return;
     QStringList where;
-    QVariantList params;
     OfficeCondition(where, params);
     const QString condition = where.isEmpty() ? QString() : QStringLiteral("Where ") + where.join(QLatin1String(" And "));
     RunAndMerge(QStringLiteral("Select %1%2 From %3 %4 Group By %2 Order By %2").arg(terms, m_strGroupBy, Table(), condition),
@@ -68,9 +69,8 @@ void CDlReportDoc::QuerySums(QChar first, QChar second)
     QStringList where;
     QVariantList params;
     OfficeCondition(where, params);
-    where << DlPeriodConditions::FeeMonth(first, m_strFullMonth)
-          << DlPeriodConditions::Settlement(second, m_strFullMonth, true);
-    where.removeAll(QString());
+    DlPeriodConditions::FeeMonth(first, m_strFullMonth).AppendTo(where, params);
+    DlPeriodConditions::Settlement(second, m_strFullMonth, true).AppendTo(where, params);
     const QString condition = where.isEmpty() ? QString() : QStringLiteral("Where ") + where.join(QLatin1String(" And "));
     RunAndMerge(QStringLiteral("Select %1%2 From %3 %4 Group By %2 Order By %2").arg(terms, m_strGroupBy, Table(), condition),
                 params, intColumns, moneyColumns);

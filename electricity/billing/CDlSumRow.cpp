@@ -1,5 +1,6 @@
 #include "CDlSumRow.h"
 
+#include "DlPeriodConditions.h"
 #include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
@@ -74,7 +75,8 @@ QList<int> CDlSumRow::Items(int table, QStringList *expressions)
 
 bool CDlSumRow::CountUsers(CDatabase *source, int table, const QString &group, int year, List &list)
 {
-    const QString last = SelectCountString(source, QStringLiteral("Max(MT) From DLDF Where Left(MT,4)='%1'").arg(year));
+    const QString last =
+        SelectCountString(source, QStringLiteral("Max(MT) From DLDF Where Left(MT,4)=?"), {QString::number(year)});
     if (last.isEmpty())
         return true;
     const int lastMonth = last.mid(4, 2).toInt();
@@ -89,18 +91,16 @@ bool CDlSumRow::CountUsersByMonth(CDatabase *source, int table, const QString &g
                                   List &list)
 {
     const QList<int> items = Items(table);
-    const QString terms[] = {
-        QStringLiteral("T0<='%1' And (T1>='%1' Or T1='')").arg(month),
-        QStringLiteral("T0='%1' And BCl=0").arg(month),
-        QStringLiteral("T0='%1' And BCl>0").arg(month),
-        QStringLiteral("T1='%1' And BState='7'").arg(month),
-    };
     QString sql = QStringLiteral("Select ");
-    for (const QString &term : terms)
-        sql += QStringLiteral("Sum(Case When %1 Then 1 Else 0 End),").arg(term);
+    QVariantList params;
+    for (int item : kUserCountItems) {
+        const DlBoundSql term = DlPeriodConditions::UserCount(item, true, month);
+        sql += QStringLiteral("Sum(Case When %1 Then 1 Else 0 End),").arg(term.text);
+        params << term.params;
+    }
     sql += QStringLiteral("%1 From UserInfo Where CCI<'4' Group By %1").arg(group);
     CTqDbRd rd(4, 0, 2, source);
-    if (!rd.Open(sql))
+    if (!rd.Open(sql, params))
         return false;
     CDlSumRow row;
     for (; !rd.IsEOF(); rd.MoveNext()) {

@@ -2,24 +2,24 @@
 // the fee statistics share: a month "YYYYMM" (its year is its first four
 // characters) and a letter select fee records by their fee month MT and by
 // their settlement T2, or customer versions counted in the month or in the
-// year up to it. The month is the program's own text, never an operator's.
+// year up to it. The month and its year are bound to the conditions' marks.
 #pragma once
 
-#include <QString>
+#include "electricity/master/module/DlBoundSql.h"
 
 class DlPeriodConditions
 {
 public:
     // By the first letter of a period code: M the month, Y the year up to
     // it, L earlier years; empty (no restriction) for any other letter.
-    static QString FeeMonth(QChar letter, const QString &month);
+    static DlBoundSql FeeMonth(QChar letter, const QString &month);
     // By the second letter: M settled in the month, m not in it, Y in the
     // year up to it, y not by its end; empty for any other letter. Fee
     // records keep the settlement date (`summary` false), summary rows its
     // month.
-    static QString Settlement(QChar letter, const QString &month, bool summary);
+    static DlBoundSql Settlement(QChar letter, const QString &month, bool summary);
     // The customer versions a count item takes (1 in use, 10 new, 11
     // changed, 12 closed), in the month or (`monthForm` false) in the year
     // up to it; empty for any other item.
-    static QString UserCount(int item, bool monthForm, const QString &month);
+    static DlBoundSql UserCount(int item, bool monthForm, const QString &month);
 };

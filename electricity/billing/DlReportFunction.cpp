@@ -163,12 +163,11 @@ bool DlCall::BusinessTail(QString &tail)
     QString expression;
     QStringList conditions{QStringLiteral("CCI<'4'")};
     if (userCounts) {
-        conditions << DlPeriodConditions::UserCount(m_item, m_period.startsWith(u'M'), m_month);
+        DlPeriodConditions::UserCount(m_item, m_period.startsWith(u'M'), m_month).AppendTo(conditions, m_params);
         tail = QStringLiteral("Count(*) From ") + Table(QStringLiteral("UserInfo"));
     } else if (m_item >= 20 && m_period.size() == 2 && FindStatItem(m_item, false, perPart, expression)) {
-        conditions << DlPeriodConditions::FeeMonth(m_period[0], m_month)
-                   << DlPeriodConditions::Settlement(m_period[1], m_month, false);
-        conditions.removeAll(QString());
+        DlPeriodConditions::FeeMonth(m_period[0], m_month).AppendTo(conditions, m_params);
+        DlPeriodConditions::Settlement(m_period[1], m_month, false).AppendTo(conditions, m_params);
         tail = QStringLiteral("sum(%1) From %2")
                    .arg(expression, Table(perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF")));
     } else {
@@ -203,12 +202,12 @@ bool DlCall::SummaryTail(QString &tail)
     QString expression;
     QStringList conditions;
     if (m_item >= 1 && m_item < 20 && m_period.size() == 1 && FindStatItem(m_item, true, table == 3, expression)) {
-        conditions << QStringLiteral("MT%1='%2'").arg(m_period[0] == u'Y' ? QStringLiteral("<") : QString(), m_month);
+        conditions << QStringLiteral("MT%1=?").arg(m_period[0] == u'Y' ? QStringLiteral("<") : QString());
+        m_params << m_month;
     } else if (m_item >= 20 && m_period.size() == 2
                && FindStatItem(m_item, true, !m_lists[kTariffList].isEmpty(), expression)) {
-        conditions << DlPeriodConditions::FeeMonth(m_period[0], m_month)
-                   << DlPeriodConditions::Settlement(m_period[1], m_month, true);
-        conditions.removeAll(QString());
+        DlPeriodConditions::FeeMonth(m_period[0], m_month).AppendTo(conditions, m_params);
+        DlPeriodConditions::Settlement(m_period[1], m_month, true).AppendTo(conditions, m_params);
     } else {
         return false;
     }
