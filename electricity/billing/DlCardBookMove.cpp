@@ -5,6 +5,7 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/module/DlBoundSql.h"
 #include "shell/frame/CTqApp.h"
 
 #include <iterator>
@@ -65,26 +66,28 @@ private:
     QString Source(const QString &table) const { return m_db->engine()->tableName(m_source, table); }
     QString Source(const char *table) const { return Source(QString::fromLatin1(table)); }
 
-    QString OfCardBook(const QString &column, const QString &code) const
+    static DlBoundSql OfCardBook(const QString &column, const QString &code)
     {
-        return SqlLike(column, SqlLikeEscape(code) + u'%');
+        return {SqlLikeParameter(column), {SqlLikeEscape(code) + u'%'}};
     }
 
     // The customers of the card book in the source.
-    QString Customers() const
+    DlBoundSql Customers() const
     {
-        return QStringLiteral("(Select HO From %1 Where %2)").arg(Source("UserInfo"), OfCardBook(QStringLiteral("KO"), m_old));
+        return DlBoundSql(QStringLiteral("(Select HO From %1 Where ").arg(Source("UserInfo")))
+               + OfCardBook(QStringLiteral("KO"), m_old) + QStringLiteral(")");
     }
 
     // The rows of a table taken by customer: a settlement number's opening
     // prepayments carry no customer number.
-    QString OfCustomers(const MovedTable &t) const
+    DlBoundSql OfCustomers(const MovedTable &t) const
     {
         const QString table = QString::fromLatin1(t.table);
         if (table == QLatin1String("UserRest"))
             return QStringLiteral("JO In ") + Customers();
         if (table == QLatin1String("YSBook"))
-            return QStringLiteral("(HO In %1 Or (HO='' And JO In %1))").arg(Customers());
+            return QStringLiteral("(HO In ") + Customers() + QStringLiteral(" Or (HO='' And JO In ") + Customers()
+                   + QStringLiteral("))");
         return QStringLiteral("HO In ") + Customers();
     }
 
@@ -93,10 +96,10 @@ private:
     bool SettlesInside() const
     {
         QString outside;
-        if (!SelectCountValue(m_db,
-                              QStringLiteral("Max(KO) From %1 Where %2 And JO Not In %3")
-                                  .arg(Source("UserInfo"), OfCardBook(QStringLiteral("KO"), m_old), Customers()),
-                              outside))
+        const DlBoundSql tail = DlBoundSql(QStringLiteral("Max(KO) From %1 Where ").arg(Source("UserInfo")))
+                                + OfCardBook(QStringLiteral("KO"), m_old) + QStringLiteral(" And JO Not In ")
+                                + Customers();
+        if (!SelectCountValue(m_db, tail.text, outside, tail.params))
             return false;
         return outside.isEmpty() || Refuse(QStringLiteral("被移动的用户(卡本号%1)的结算号不在此卡本内！").arg(outside));
     }
@@ -112,16 +115,19 @@ private:
     }
 
     // The source table's columns, the code column given the new code.
-    QString SelectList(const QString &table, const QString &codeColumn) const
+    DlBoundSql SelectList(const QString &table, const QString &codeColumn) const
     {
         QStringList columns;
+        QVariantList params;
         for (const SqlColumn &column : m_db->engine()->columns(table, m_source)) {
-            if (column.name.compare(codeColumn, Qt::CaseInsensitive) == 0)
-                columns << QStringLiteral("%1||substr(%2,%3)").arg(SqlQuote(m_new), column.name).arg(m_old.size() + 1);
-            else
+            if (column.name.compare(codeColumn, Qt::CaseInsensitive) == 0) {
+                columns << QStringLiteral("?||substr(%1,%2)").arg(column.name).arg(m_old.size() + 1);
+                params << m_new;
+            } else {
                 columns << column.name;
+            }
         }
-        return columns.join(u',');
+        return {columns.join(u','), params};
     }
 
     QString ColumnList(const QString &table) const
@@ -132,19 +138,20 @@ private:
         return names.join(u',');
     }
 
-    bool CopyRows(const QString &table, const QString &codeColumn, const QString &condition) const
+    bool CopyRows(const QString &table, const QString &codeColumn, const DlBoundSql &condition) const
     {
         const QString columns = ColumnList(table);
         return !columns.isEmpty()
-               && ExecSql(m_db, QStringLiteral("Insert Into %1(%2) Select %3 From %4 Where %5")
-                                    .arg(table, columns, SelectList(table, codeColumn), Source(table), condition));
+               && (DlBoundSql(QStringLiteral("Insert Into %1(%2) Select ").arg(table, columns))
+                   + SelectList(table, codeColumn) + QStringLiteral(" From %1 Where ").arg(Source(table)) + condition)
+                      .Exec(m_db);
     }
 
     bool CopyCardBook() const
     {
-        if (!CopyRows(QStringLiteral("KBook"), QStringLiteral("KNO"), QStringLiteral("KNO=") + SqlQuote(m_old)))
+        if (!CopyRows(QStringLiteral("KBook"), QStringLiteral("KNO"), DlBoundSql(QStringLiteral("KNO=?"), {m_old})))
             return Refuse(QStringLiteral("插入卡本失败！"));
-        const int count = SelectLong(m_db, QStringLiteral("Select Count(*) From KBook Where KNO=") + SqlQuote(m_new));
+        const int count = SelectLong(m_db, QStringLiteral("Select Count(*) From KBook Where KNO=?"), {m_new});
         if (count == 1)
             return true;
         return Refuse(count == 0 ? QStringLiteral("插入卡本失败！") : QStringLiteral("卡本号重复，插入卡本失败！"));
@@ -191,13 +198,13 @@ private:
                        "力率档次"});
         checks.append({QStringLiteral("TSBank"), QStringLiteral("DFJS>'1' And TSBank Not In (Select KNO From glBank)"),
                        "托收电费银行"});
-        const QString moved = OfCardBook(QStringLiteral("KO"), m_new);
+        const DlBoundSql moved = OfCardBook(QStringLiteral("KO"), m_new);
         for (const Check &check : std::as_const(checks)) {
             QString code;
             if (!SelectCountValue(m_db,
                                   QStringLiteral("Min(%1) From UserInfo Where %2 And %3")
-                                      .arg(check.value, moved, check.condition),
-                                  code))
+                                      .arg(check.value, moved.text, check.condition),
+                                  code, moved.params))
                 return false;
             if (!code.isEmpty())
                 return Refuse(QStringLiteral("被移动的用户的%1<%2>在此间没有登记！")
@@ -210,14 +217,15 @@ private:
     // found.
     bool DeleteFromSource() const
     {
-        QStringList statements = {QStringLiteral("Delete From %1 Where KNO=%2").arg(Source("KBook"), SqlQuote(m_old))};
+        QList<DlBoundSql> statements = {
+            DlBoundSql(QStringLiteral("Delete From %1 Where KNO=?").arg(Source("KBook")), {m_old})};
         for (const MovedTable &t : kByCustomer)
-            statements << QStringLiteral("Delete From %1 Where %2").arg(Source(t.table), OfCustomers(t));
+            statements << DlBoundSql(QStringLiteral("Delete From %1 Where ").arg(Source(t.table))) + OfCustomers(t);
         for (const MovedTable &t : kByCode)
-            statements << QStringLiteral("Delete From %1 Where %2")
-                              .arg(Source(t.table), OfCardBook(QString::fromLatin1(t.codeColumn), m_old));
-        for (const QString &sql : std::as_const(statements)) {
-            if (!ExecSql(m_db, sql))
+            statements << DlBoundSql(QStringLiteral("Delete From %1 Where ").arg(Source(t.table)))
+                              + OfCardBook(QString::fromLatin1(t.codeColumn), m_old);
+        for (const DlBoundSql &sql : std::as_const(statements)) {
+            if (!sql.Exec(m_db))
                 return Refuse(QStringLiteral("从源账套删除卡本“%1”的数据失败！").arg(m_old));
         }
         return true;

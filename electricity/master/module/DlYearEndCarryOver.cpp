@@ -5,7 +5,6 @@
 #include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
 #include "shell/frame/CTqApp.h"
 
 #include <iterator>
@@ -102,9 +101,9 @@ private:
 
     bool Step() { return m_progress.step(); }
 
-    bool Copy(const char *table, const QString &condition, const QStringList &keys)
+    bool Copy(const char *table, const QString &condition, const QStringList &keys, const QVariantList &params = {})
     {
-        return CopyMissingRows(m_db, m_source, m_target, QString::fromLatin1(table), condition, keys);
+        return CopyMissingRows(m_db, m_source, m_target, QString::fromLatin1(table), condition, keys, params);
     }
 
     bool CopyCodeTables()
@@ -132,13 +131,15 @@ private:
     bool WriteOpeningPrepayments()
     {
         m_progress.setText(QStringLiteral("正在结转预收款…"));
-        const QString op = SqlQuote(GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorCode() : QString());
+        const QString op = GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorCode() : QString();
         const QString sum = QStringLiteral("round(sum(F*MY),2)");
-        return ExecSql(m_db, QStringLiteral("Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
-                                            "Select JO,'0101','','','',1,"
-                                            "CASE WHEN %1>0 THEN 1 WHEN %1<0 THEN -1 ELSE 0 END,abs(%1),%2,%2 "
-                                            "From %3 Group By JO")
-                                 .arg(sum, op, Source("YSBook")))
+        return ExecSql(m_db,
+                       QStringLiteral("Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+                                      "Select JO,'0101','','','',1,"
+                                      "CASE WHEN %1>0 THEN 1 WHEN %1<0 THEN -1 ELSE 0 END,abs(%1),?,? "
+                                      "From %2 Group By JO")
+                           .arg(sum, Source("YSBook")),
+                       {op, op})
                && Step();
     }
 
@@ -148,15 +149,18 @@ private:
     {
         m_progress.setText(QStringLiteral("正在结转各期间的表…"));
         const QString first = SelectString(m_db, QStringLiteral("Select Min(MT) From DLDF"));
-        const QString until = first.isEmpty() ? QString() : QStringLiteral(" And T<=") + SqlQuote(first);
+        const QString until = first.isEmpty() ? QString() : QStringLiteral(" And T<=?");
         for (int kind = 0; kind < int(std::size(kPeriodTables)); ++kind) {
-            const QString cl = SqlQuote(QString::number(kind));
-            const QString start = SqlQuote(SelectString(
-                m_db, QStringLiteral("Select Max(T) From %1 Where Cl=%2%3").arg(Source("DirSheet"), cl, until)));
+            // The kind is the program's own number, kept as a digit.
+            const QString cl = QStringLiteral("'%1'").arg(kind);
+            const QString latest =
+                QStringLiteral("Select Max(T) From %1 Where Cl=%2%3").arg(Source("DirSheet"), cl, until);
+            const QString start = SelectString(m_db, latest, first.isEmpty() ? QVariantList() : QVariantList{first});
             const KeyedTable &t = kPeriodTables[kind];
-            if (!Copy(t.table, QStringLiteral("Where T1.T>=") + start, {QStringLiteral("T"), QString::fromLatin1(t.key)})
-                || !Copy("DirSheet", QStringLiteral("Where T1.Cl=%1 And T1.T>=%2").arg(cl, start),
-                         {QStringLiteral("Cl"), QStringLiteral("T")})
+            if (!Copy(t.table, QStringLiteral("Where T1.T>=?"), {QStringLiteral("T"), QString::fromLatin1(t.key)},
+                      {start})
+                || !Copy("DirSheet", QStringLiteral("Where T1.Cl=%1 And T1.T>=?").arg(cl),
+                         {QStringLiteral("Cl"), QStringLiteral("T")}, {start})
                 || !Step())
                 return false;
         }
