@@ -248,6 +248,50 @@ TEST_F(CodeTablesDb, RowsLoadInCodeOrder)
     EXPECT_EQ(model.NA, QStringLiteral("三相")) << "a missing code leaves the record";
 }
 
+// Codes and names go to the statements as they were typed: quotes,
+// backslashes, LIKE's wildcards and its escape character are data.
+TEST_F(CodeTablesDb, AwkwardTextsAreStoredFoundAndCarriedOverAsTyped)
+{
+    const struct
+    {
+        const char *code; // an industry code, at most 4 characters
+        const char *name;
+    } cases[] = {{"0'2", "O'Neil's"}, {"0\\2", "a\\b\\"}, {"0%", "50%"}, {"0_2", "a_b"}, {"0!2", "!'!"},
+                 {"零二", "电价'类别"}};
+    const QString original = industries();
+    for (const auto &c : cases) {
+        const QString code = QString::fromUtf8(c.code);
+        const QString name = QString::fromUtf8(c.name);
+        // Industry 0002 and its references take the code, then give it back.
+        ASSERT_TRUE(Make<CUserClass>(code, name).Update(QStringLiteral("0002"))) << c.code;
+        CUserClass loaded;
+        ASSERT_TRUE(loaded.Load(code)) << c.code;
+        EXPECT_EQ(loaded.NA, name) << c.code;
+        for (const char *table : {"UserInfo", "DLDF", "DLDFPer"})
+            EXPECT_GE(SelectLong(db(), QStringLiteral("Select Count(*) From %1 Where UO=?").arg(QLatin1String(table)),
+                                 {code}),
+                      1)
+                << table << ' ' << c.code;
+        ASSERT_TRUE(Make<CUserClass>(QStringLiteral("0002"), QStringLiteral("工业")).Update(code)) << c.code;
+        EXPECT_EQ(industries(), original) << c.code;
+
+        ASSERT_TRUE(Make<CUserClass>(code, name).Insert()) << c.code;
+        ASSERT_TRUE(loaded.Load(code)) << c.code;
+        EXPECT_EQ(loaded.NA, name) << c.code;
+        EXPECT_TRUE(loaded.Delete(code)) << c.code;
+        EXPECT_FALSE(loaded.Load(code)) << c.code;
+    }
+
+    // A card-book prefix holding a wildcard finds its own codes only.
+    execAll({"Insert Into KBook Values('01_1','甲')", "Insert Into KBook Values('01%1','乙')",
+             "Insert Into KBook Values('01!1','丙')"});
+    for (const char *prefix : {"01_", "01%", "01!"}) {
+        QList<CKBook> books;
+        EXPECT_EQ(CKBook::LoadByPrefix(QLatin1String(prefix), books), 1) << prefix;
+        EXPECT_EQ(books.value(0).KNO, QLatin1String(prefix) + u'1');
+    }
+}
+
 TEST_F(CodeTablesDb, RunnersSliceByCardBookOrCustomerPrefix)
 {
     EXPECT_TRUE(ExecPerCardBook(QStringLiteral("Update UserInfo Set HA='x'"), db()));

@@ -62,7 +62,7 @@ TEST_F(CustomerDb, ARecordIsWrittenAndReadBackWhole)
 
     customer.HO = QStringLiteral("000001");
     customer.KO = QStringLiteral("010100101");
-    customer.ADR = QStringLiteral("北街'1号");
+    customer.ADR = QStringLiteral("北街'1号\\2%_");
     customer.CCI = 3;
     customer.BState = 1;
     customer.T0 = QStringLiteral("202401");
