@@ -179,8 +179,7 @@ QString Statement(const Cell &cell, QVariantList &params)
     CDlDataType::GetStatItems(false, perPart, names, numbers, expressions);
     const QString m = QString::number(202400 + cell.month);
     QStringList where{QStringLiteral("CCI<'4'")};
-    DlPeriodConditions::FeeMonth(cell.period[0], m).AppendTo(where, params);
-    DlPeriodConditions::Settlement(cell.period[1], m, false).AppendTo(where, params);
+    DlPeriodConditions::AppendPeriod(where, params, cell.period[0], cell.period[1], m, false);
     if (cell.list >= 0) {
         where << u'(' + SqlLikeParameter(QLatin1String(kListColumns[cell.list])) + u')';
         params << cell.code + u'%';

@@ -73,7 +73,7 @@ void CDlDf::Load(const CTqDbRd &rd)
     FeeFields(*this).Read(rd);
 }
 
-DlBoundSql CDlDf::Insert() const
+BoundSql CDlDf::Insert() const
 {
     QStringList ints;
     QStringList reals;
@@ -85,7 +85,7 @@ DlBoundSql CDlDf::Insert() const
     constexpr qsizetype kMoneyEnd = 14;
     for (qsizetype i = 0; i < fields.reals.size(); ++i)
         values << RoundTo(*fields.reals[i], i == 0 ? 6 : i < kMoneyEnd ? 2 : 3);
-    return DlBoundSql::Insert(QStringLiteral("DLDF"), texts + ints + reals, values);
+    return BoundSql::Insert(QStringLiteral("DLDF"), texts + ints + reals, values);
 }
 
 bool CDlDf::LoadMonth(CDatabase *db)

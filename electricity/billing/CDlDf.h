@@ -10,7 +10,7 @@
 #pragma once
 
 #include "CDlDfPer.h"
-#include "electricity/master/module/DlBoundSql.h"
+#include "db/BoundSql.h"
 
 #include <QList>
 #include <QStringList>
@@ -36,7 +36,7 @@ public:
     void Load(const CTqDbRd &rd);
     // The statement that inserts the record, values bound: money with two
     // decimals, readings with three, LL with six.
-    DlBoundSql Insert() const;
+    BoundSql Insert() const;
     // Loads the row of the record's HO and MT; false (the record
     // unchanged) when there is none.
     bool LoadMonth(CDatabase *db = nullptr);

@@ -22,7 +22,7 @@ const SharedPart kSharedParts[] = {
 
 } // namespace
 
-DlBoundSql CDlDfPer::Insert(const CDlDf &record) const
+BoundSql CDlDfPer::Insert(const CDlDf &record) const
 {
     QVariantList values;
     for (const QString *text : {&record.HO, &record.KO, &record.JO, &record.WO, &record.UO, &record.MT, &DJCL})
@@ -30,7 +30,7 @@ DlBoundSql CDlDfPer::Insert(const CDlDf &record) const
     values << QString::number(record.CCI) << record.T2 << DL << DJDL << BhDL;
     for (double amount : {JBDF, DF, LLDF, DJDF, DYDL, QTDF, BhDF, ZN, SZN, YE, BC1, BC2})
         values << RoundTo(amount, 6);
-    return DlBoundSql::Insert(QStringLiteral("DLDFPer"),
+    return BoundSql::Insert(QStringLiteral("DLDFPer"),
                               QStringLiteral("HO,KO,JO,WO,UO,MT,DJCL,CCI,T2,DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,"
                                              "BhDF,ZN,SZN,YE,BC1,BC2")
                                   .split(u','),

@@ -6,7 +6,7 @@
 // here. Plain value type.
 #pragma once
 
-#include "electricity/master/module/DlBoundSql.h"
+#include "db/BoundSql.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ public:
     void Reset() { *this = CDlDfPer(); }
     // The statement that inserts the row as one of the fee record's, values
     // bound.
-    DlBoundSql Insert(const CDlDf &record) const;
+    BoundSql Insert(const CDlDf &record) const;
     // Shares the record's basic, power-factor and other fees, late fees
     // received and due and payments (with `lowVoltage` its low-voltage fee
     // too) over the rows, each by its ratio and rounded to cents; the first

@@ -293,7 +293,7 @@ void CDlDfSumDoc::QueryCounts()
     for (const StatColumn &column : std::as_const(m_statColumns)) {
         if (column.item >= 20)
             continue;
-        const DlBoundSql counted = DlPeriodConditions::UserCount(column.item, column.first == u'M', m_strFullMonth);
+        const BoundSql counted = DlPeriodConditions::UserCount(column.item, column.first == u'M', m_strFullMonth);
         terms += QStringLiteral("Sum(Case When %1 Then 1 Else 0 End),").arg(counted.text);
         params << counted.params;
         columns << column.shown;
@@ -347,8 +347,7 @@ void CDlDfSumDoc::QuerySums(QChar first, QChar second)
     const QString table = perPart ? QStringLiteral("DlDfPer") : QStringLiteral("DlDf");
     QStringList where{QStringLiteral("CCI<'4'")};
     QVariantList params;
-    DlPeriodConditions::FeeMonth(first, m_strFullMonth).AppendTo(where, params);
-    DlPeriodConditions::Settlement(second, m_strFullMonth, false).AppendTo(where, params);
+    DlPeriodConditions::AppendPeriod(where, params, first, second, m_strFullMonth, false);
     where << m_strFilter << CustomerCondition(table);
     where.removeAll(QString());
     params << m_filterParams;

@@ -186,7 +186,7 @@ void CDlDfSumDoc::GetNetNodeNames()
     if (m_strFullMonth.size() != 6 || !period.LoadForMonth(0, m_strFullMonth))
         return;
     QList<CElnet> nodes;
-    CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, DlBoundSql(QStringLiteral("Where T=?"), {period.T}));
+    CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, BoundSql(QStringLiteral("Where T=?"), {period.T}));
     WriteNames(NamesOf(nodes));
 }
 

@@ -69,8 +69,7 @@ void CDlReportDoc::QuerySums(QChar first, QChar second)
     QStringList where;
     QVariantList params;
     OfficeCondition(where, params);
-    DlPeriodConditions::FeeMonth(first, m_strFullMonth).AppendTo(where, params);
-    DlPeriodConditions::Settlement(second, m_strFullMonth, true).AppendTo(where, params);
+    DlPeriodConditions::AppendPeriod(where, params, first, second, m_strFullMonth, true);
     const QString condition = where.isEmpty() ? QString() : QStringLiteral("Where ") + where.join(QLatin1String(" And "));
     RunAndMerge(QStringLiteral("Select %1%2 From %3 %4 Group By %2 Order By %2").arg(terms, m_strGroupBy, Table(), condition),
                 params, intColumns, moneyColumns);

@@ -94,7 +94,7 @@ bool CDlSumRow::CountUsersByMonth(CDatabase *source, int table, const QString &g
     QString sql = QStringLiteral("Select ");
     QVariantList params;
     for (int item : kUserCountItems) {
-        const DlBoundSql term = DlPeriodConditions::UserCount(item, true, month);
+        const BoundSql term = DlPeriodConditions::UserCount(item, true, month);
         sql += QStringLiteral("Sum(Case When %1 Then 1 Else 0 End),").arg(term.text);
         params << term.params;
     }

@@ -98,7 +98,7 @@ void CUserInfo::Load(const CTqDbRd &rd)
     UserInfoFields(*this).Read(rd);
 }
 
-DlBoundSql CUserInfo::Insert() const
+BoundSql CUserInfo::Insert() const
 {
     QStringList ints;
     QStringList reals;
@@ -108,7 +108,7 @@ DlBoundSql CUserInfo::Insert() const
     QVariantList values = fields.TextAndIntValues();
     for (const double *value : std::as_const(fields.reals))
         values << RoundTo(*value, 6);
-    return DlBoundSql::Insert(QStringLiteral("UserInfo"), texts + ints + reals, values);
+    return BoundSql::Insert(QStringLiteral("UserInfo"), texts + ints + reals, values);
 }
 
 bool CUserInfo::LoadValidAt(const QString &month, const QString &ho)

@@ -10,7 +10,7 @@
 // run on the open year database unless one is given. GUI thread only.
 #pragma once
 
-#include "electricity/master/module/DlBoundSql.h"
+#include "db/BoundSql.h"
 
 #include <QList>
 #include <QStringList>
@@ -39,7 +39,7 @@ public:
     // Fills the record from the recordset's current row.
     void Load(const CTqDbRd &rd);
     // The statement that inserts the record, its values bound.
-    DlBoundSql Insert() const;
+    BoundSql Insert() const;
 
     // The version valid in the month (not one of state 0); false when the
     // customer has none.

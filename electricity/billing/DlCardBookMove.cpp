@@ -5,7 +5,7 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
-#include "electricity/master/module/DlBoundSql.h"
+#include "electricity/master/module/DlStatementRunners.h"
 #include "shell/frame/CTqApp.h"
 
 #include <iterator>
@@ -66,21 +66,21 @@ private:
     QString Source(const QString &table) const { return m_db->engine()->tableName(m_source, table); }
     QString Source(const char *table) const { return Source(QString::fromLatin1(table)); }
 
-    static DlBoundSql OfCardBook(const QString &column, const QString &code)
+    static BoundSql OfCardBook(const QString &column, const QString &code)
     {
         return {SqlLikeParameter(column), {SqlLikeEscape(code) + u'%'}};
     }
 
     // The customers of the card book in the source.
-    DlBoundSql Customers() const
+    BoundSql Customers() const
     {
-        return DlBoundSql(QStringLiteral("(Select HO From %1 Where ").arg(Source("UserInfo")))
+        return BoundSql(QStringLiteral("(Select HO From %1 Where ").arg(Source("UserInfo")))
                + OfCardBook(QStringLiteral("KO"), m_old) + QStringLiteral(")");
     }
 
     // The rows of a table taken by customer: a settlement number's opening
     // prepayments carry no customer number.
-    DlBoundSql OfCustomers(const MovedTable &t) const
+    BoundSql OfCustomers(const MovedTable &t) const
     {
         const QString table = QString::fromLatin1(t.table);
         if (table == QLatin1String("UserRest"))
@@ -96,7 +96,7 @@ private:
     bool SettlesInside() const
     {
         QString outside;
-        const DlBoundSql tail = DlBoundSql(QStringLiteral("Max(KO) From %1 Where ").arg(Source("UserInfo")))
+        const BoundSql tail = BoundSql(QStringLiteral("Max(KO) From %1 Where ").arg(Source("UserInfo")))
                                 + OfCardBook(QStringLiteral("KO"), m_old) + QStringLiteral(" And JO Not In ")
                                 + Customers();
         if (!SelectCountValue(m_db, tail.text, outside, tail.params))
@@ -115,7 +115,7 @@ private:
     }
 
     // The source table's columns, the code column given the new code.
-    DlBoundSql SelectList(const QString &table, const QString &codeColumn) const
+    BoundSql SelectList(const QString &table, const QString &codeColumn) const
     {
         QStringList columns;
         QVariantList params;
@@ -138,18 +138,18 @@ private:
         return names.join(u',');
     }
 
-    bool CopyRows(const QString &table, const QString &codeColumn, const DlBoundSql &condition) const
+    bool CopyRows(const QString &table, const QString &codeColumn, const BoundSql &condition) const
     {
         const QString columns = ColumnList(table);
         return !columns.isEmpty()
-               && (DlBoundSql(QStringLiteral("Insert Into %1(%2) Select ").arg(table, columns))
-                   + SelectList(table, codeColumn) + QStringLiteral(" From %1 Where ").arg(Source(table)) + condition)
-                      .Exec(m_db);
+               && ExecBound(m_db, BoundSql(QStringLiteral("Insert Into %1(%2) Select ").arg(table, columns))
+                                      + SelectList(table, codeColumn)
+                                      + QStringLiteral(" From %1 Where ").arg(Source(table)) + condition);
     }
 
     bool CopyCardBook() const
     {
-        if (!CopyRows(QStringLiteral("KBook"), QStringLiteral("KNO"), DlBoundSql(QStringLiteral("KNO=?"), {m_old})))
+        if (!CopyRows(QStringLiteral("KBook"), QStringLiteral("KNO"), BoundSql(QStringLiteral("KNO=?"), {m_old})))
             return Refuse(QStringLiteral("插入卡本失败！"));
         const int count = SelectLong(m_db, QStringLiteral("Select Count(*) From KBook Where KNO=?"), {m_new});
         if (count == 1)
@@ -198,7 +198,7 @@ private:
                        "力率档次"});
         checks.append({QStringLiteral("TSBank"), QStringLiteral("DFJS>'1' And TSBank Not In (Select KNO From glBank)"),
                        "托收电费银行"});
-        const DlBoundSql moved = OfCardBook(QStringLiteral("KO"), m_new);
+        const BoundSql moved = OfCardBook(QStringLiteral("KO"), m_new);
         for (const Check &check : std::as_const(checks)) {
             QString code;
             if (!SelectCountValue(m_db,
@@ -217,15 +217,15 @@ private:
     // found.
     bool DeleteFromSource() const
     {
-        QList<DlBoundSql> statements = {
-            DlBoundSql(QStringLiteral("Delete From %1 Where KNO=?").arg(Source("KBook")), {m_old})};
+        QList<BoundSql> statements = {
+            BoundSql(QStringLiteral("Delete From %1 Where KNO=?").arg(Source("KBook")), {m_old})};
         for (const MovedTable &t : kByCustomer)
-            statements << DlBoundSql(QStringLiteral("Delete From %1 Where ").arg(Source(t.table))) + OfCustomers(t);
+            statements << BoundSql(QStringLiteral("Delete From %1 Where ").arg(Source(t.table))) + OfCustomers(t);
         for (const MovedTable &t : kByCode)
-            statements << DlBoundSql(QStringLiteral("Delete From %1 Where ").arg(Source(t.table)))
+            statements << BoundSql(QStringLiteral("Delete From %1 Where ").arg(Source(t.table)))
                               + OfCardBook(QString::fromLatin1(t.codeColumn), m_old);
-        for (const DlBoundSql &sql : std::as_const(statements)) {
-            if (!sql.Exec(m_db))
+        for (const BoundSql &sql : std::as_const(statements)) {
+            if (!ExecBound(m_db, sql))
                 return Refuse(QStringLiteral("从源账套删除卡本“%1”的数据失败！").arg(m_old));
         }
         return true;

@@ -10,6 +10,7 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/module/DlStatementRunners.h"
 #include "shell/frame/CTqApp.h"
 #include "util/DateText.h"
 #include "util/NumberText.h"
@@ -63,7 +64,7 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
         ok = Save(m_rows, !repair);
     else if (!repair)
         // Nothing to bill: the record goes back for its readings.
-        ok = m_record.Insert().Exec(GetAppDatabase());
+        ok = ExecBound(GetAppDatabase(), m_record.Insert());
     if (!transaction.Finish(ok))
         return false;
     if (m_mismatch) {
@@ -240,14 +241,12 @@ void DlFeeCalculation::DeductSubMeters()
     for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
         signs.insert(rd.m_strValues[0], rd.m_strValues[1].contains(u'-' + m_record.HO) ? -1 : 1);
     if (!signs.isEmpty()) {
-        QStringList marks;
         QVariantList params{m_record.MT};
-        for (auto it = signs.cbegin(); it != signs.cend(); ++it) {
-            marks << QStringLiteral("?");
+        for (auto it = signs.cbegin(); it != signs.cend(); ++it)
             params << it.key();
-        }
         CTqDbRd fees(2, 0, 1, GetAppDatabase());
-        fees.Open(QStringLiteral("Select BJDL0,BJDL1,HO From DLDF Where MT=? And HO In (%1)").arg(marks.join(u',')),
+        fees.Open(QStringLiteral("Select BJDL0,BJDL1,HO From DLDF Where MT=? And HO In (%1)")
+                      .arg(BoundSql::Marks(signs.size())),
                   params);
         for (; fees.IsOpen() && !fees.IsEOF(); fees.MoveNext()) {
             const int sign = signs.value(fees.m_strValues[0]);

@@ -8,6 +8,7 @@
 #include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
+#include "electricity/master/module/DlStatementRunners.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
@@ -44,7 +45,7 @@ QString MasterNumber(const QString &mbo)
     return text.mid(start, end < 0 ? -1 : end - start);
 }
 
-DlBoundSql MonthCondition(const CDlDf &record)
+BoundSql MonthCondition(const CDlDf &record)
 {
     return {QStringLiteral(" Where HO=? And MT=?"), {record.HO, record.MT}};
 }
@@ -256,7 +257,7 @@ void DlFeeCalculation::ClearClosedFees()
 bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
 {
     CDatabase *db = GetAppDatabase();
-    const DlBoundSql where = MonthCondition(m_record);
+    const BoundSql where = MonthCondition(m_record);
     if (!repair) {
         CDlDf stored;
         stored.HO = m_record.HO;
@@ -269,16 +270,16 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
             refusal = QStringLiteral("户号为“%1”的用户 %2 月份的电费已结算！").arg(m_record.HO, m_record.MT);
             return false;
         }
-        if (!(QStringLiteral("Delete From DLDF") + where).Exec(db))
+        if (!ExecBound(db, QStringLiteral("Delete From DLDF") + where))
             return false;
     }
-    return (QStringLiteral("Delete From DLDFPer") + where).Exec(db);
+    return ExecBound(db, QStringLiteral("Delete From DLDFPer") + where);
 }
 
 bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
 {
     CDatabase *db = GetAppDatabase();
-    if (withDlDf && !m_record.Insert().Exec(db))
+    if (withDlDf && !ExecBound(db, m_record.Insert()))
         return false;
     QList<double> ratios;
     for (const CDlDfPer &row : std::as_const(rows)) {
@@ -291,7 +292,7 @@ bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
     }
     CDlDfPer::ShareRecordAmounts(m_record, rows, ratios, false);
     for (const CDlDfPer &row : std::as_const(rows)) {
-        if (!row.Insert(m_record).Exec(db))
+        if (!ExecBound(db, row.Insert(m_record)))
             return false;
     }
     return !withDlDf || VerifySaved();
@@ -318,10 +319,10 @@ bool DlFeeCalculation::VerifySaved()
         return true;
     m_mismatch = true;
     CDatabase *db = GetAppDatabase();
-    const DlBoundSql where = MonthCondition(m_record);
-    return (QStringLiteral("Update DLDF Set OPNO1='',T1='',FeDL0=0,CuDL0=0,ZBDL0=0,BJDL0=0,FeDL1=0,CuDL1=0,ZBDL1=0,"
-                           "BJDL1=0,XSDL=0,JFDL=0,DJDL=0,DLDF=0,LL=0,LLDF=0,JBDF=0,DJDF=0,DYDL=0,YE=0")
-            + where)
-               .Exec(db)
-           && (QStringLiteral("Delete From DLDFPer") + where).Exec(db);
+    const BoundSql where = MonthCondition(m_record);
+    return ExecBound(db, QStringLiteral("Update DLDF Set OPNO1='',T1='',FeDL0=0,CuDL0=0,ZBDL0=0,BJDL0=0,FeDL1=0,"
+                                        "CuDL1=0,ZBDL1=0,BJDL1=0,XSDL=0,JFDL=0,DJDL=0,DLDF=0,LL=0,LLDF=0,JBDF=0,"
+                                        "DJDF=0,DYDL=0,YE=0")
+                             + where)
+           && ExecBound(db, QStringLiteral("Delete From DLDFPer") + where);
 }

@@ -1,6 +1,6 @@
 #include "DlPeriodConditions.h"
 
-DlBoundSql DlPeriodConditions::FeeMonth(QChar letter, const QString &month)
+BoundSql DlPeriodConditions::FeeMonth(QChar letter, const QString &month)
 {
     const QString year = month.left(4);
     switch (letter.unicode()) {
@@ -15,7 +15,7 @@ DlBoundSql DlPeriodConditions::FeeMonth(QChar letter, const QString &month)
     }
 }
 
-DlBoundSql DlPeriodConditions::Settlement(QChar letter, const QString &month, bool summary)
+BoundSql DlPeriodConditions::Settlement(QChar letter, const QString &month, bool summary)
 {
     const QString t2 = summary ? QStringLiteral("T2") : QStringLiteral("Left(T2,6)");
     switch (letter.unicode()) {
@@ -32,23 +32,38 @@ DlBoundSql DlPeriodConditions::Settlement(QChar letter, const QString &month, bo
     }
 }
 
-DlBoundSql DlPeriodConditions::UserCount(int item, bool monthForm, const QString &month)
+BoundSql DlPeriodConditions::UserCount(int item, bool monthForm, const QString &month)
 {
     const QString year = month.left(4);
     switch (item) {
     case 1:
-        return monthForm ? DlBoundSql(QStringLiteral("T0<=? And (T1>=? Or T1='')"), {month, month})
-                         : DlBoundSql(QStringLiteral("Left(T0,4)<=? And (Left(T1,4)>=? Or T1='')"), {year, year});
+        return monthForm ? BoundSql(QStringLiteral("T0<=? And (T1>=? Or T1='')"), {month, month})
+                         : BoundSql(QStringLiteral("Left(T0,4)<=? And (Left(T1,4)>=? Or T1='')"), {year, year});
     case 10:
     case 11: {
         const QString version = item == 10 ? QStringLiteral("BCl=0") : QStringLiteral("BCl>0");
-        return monthForm ? DlBoundSql(QStringLiteral("T0=? And ") + version, {month})
-                         : DlBoundSql(QStringLiteral("T0<=? And Left(T0,4)=? And ") + version, {month, year});
+        return monthForm ? BoundSql(QStringLiteral("T0=? And ") + version, {month})
+                         : BoundSql(QStringLiteral("T0<=? And Left(T0,4)=? And ") + version, {month, year});
     }
     case 12:
-        return monthForm ? DlBoundSql(QStringLiteral("T1=? And BState='7'"), {month})
-                         : DlBoundSql(QStringLiteral("T1<=? And Left(T1,4)=? And BState='7'"), {month, year});
+        return monthForm ? BoundSql(QStringLiteral("T1=? And BState='7'"), {month})
+                         : BoundSql(QStringLiteral("T1<=? And Left(T1,4)=? And BState='7'"), {month, year});
     default:
         return {};
     }
+}
+
+void DlPeriodConditions::Append(QStringList &where, QVariantList &params, const BoundSql &condition)
+{
+    if (condition.isEmpty())
+        return;
+    where << condition.text;
+    params << condition.params;
+}
+
+void DlPeriodConditions::AppendPeriod(QStringList &where, QVariantList &params, QChar fee, QChar settlement,
+                                      const QString &month, bool summary)
+{
+    Append(where, params, FeeMonth(fee, month));
+    Append(where, params, Settlement(settlement, month, summary));
 }

@@ -163,11 +163,11 @@ bool DlCall::BusinessTail(QString &tail)
     QString expression;
     QStringList conditions{QStringLiteral("CCI<'4'")};
     if (userCounts) {
-        DlPeriodConditions::UserCount(m_item, m_period.startsWith(u'M'), m_month).AppendTo(conditions, m_params);
+        DlPeriodConditions::Append(conditions, m_params,
+                                   DlPeriodConditions::UserCount(m_item, m_period.startsWith(u'M'), m_month));
         tail = QStringLiteral("Count(*) From ") + Table(QStringLiteral("UserInfo"));
     } else if (m_item >= 20 && m_period.size() == 2 && FindStatItem(m_item, false, perPart, expression)) {
-        DlPeriodConditions::FeeMonth(m_period[0], m_month).AppendTo(conditions, m_params);
-        DlPeriodConditions::Settlement(m_period[1], m_month, false).AppendTo(conditions, m_params);
+        DlPeriodConditions::AppendPeriod(conditions, m_params, m_period[0], m_period[1], m_month, false);
         tail = QStringLiteral("sum(%1) From %2")
                    .arg(expression, Table(perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF")));
     } else {
@@ -206,8 +206,7 @@ bool DlCall::SummaryTail(QString &tail)
         m_params << m_month;
     } else if (m_item >= 20 && m_period.size() == 2
                && FindStatItem(m_item, true, !m_lists[kTariffList].isEmpty(), expression)) {
-        DlPeriodConditions::FeeMonth(m_period[0], m_month).AppendTo(conditions, m_params);
-        DlPeriodConditions::Settlement(m_period[1], m_month, true).AppendTo(conditions, m_params);
+        DlPeriodConditions::AppendPeriod(conditions, m_params, m_period[0], m_period[1], m_month, true);
     } else {
         return false;
     }

@@ -8,12 +8,12 @@
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
+#include "db/BoundSql.h"
 #include "db/SqlHelpers.h"
 #include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/CDlReportApp.h"
-#include "electricity/master/module/DlBoundSql.h"
 #include "shell/frame/CTqApp.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,10 @@ protected:
     CDatabase *db() const { return GetAppDatabase(); }
     CDlDataType *module() const { return GetDlDataType(); }
     void exec(const QString &sql) { ASSERT_TRUE(ExecSql(db(), sql)) << sql.toStdString(); }
-    void exec(const DlBoundSql &statement) { ASSERT_TRUE(statement.Exec(db())) << statement.text.toStdString(); }
+    void exec(const BoundSql &statement)
+    {
+        ASSERT_TRUE(ExecSql(db(), statement.text, statement.params)) << statement.text.toStdString();
+    }
     void execAll(const QStringList &statements)
     {
         for (const QString &sql : statements)

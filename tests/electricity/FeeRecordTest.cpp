@@ -51,7 +51,7 @@ CDlDf FilledFeeRecord()
 
 TEST(FeeRecord, TheInsertBindsMoneyInCentsReadingsInThousandthsAndTheFactorInMillionths)
 {
-    const DlBoundSql insert = FilledFeeRecord().Insert();
+    const BoundSql insert = FilledFeeRecord().Insert();
     EXPECT_TRUE(insert.text.startsWith(QStringLiteral("Insert Into DLDF(HO,KO,JO,WO,UO,MT,FPO,ZNO,CCI,OPNO0,")))
         << insert.text.toStdString();
     EXPECT_EQ(insert.text.count(u'?'), insert.params.size());

@@ -109,7 +109,7 @@ TEST(Network, CodesFollowFromCodes)
     CElnet node;
     node.T = QStringLiteral("202401");
     node.KNO = QStringLiteral("01'");
-    const DlBoundSql where = node.BuildWhere(CElnet::ThisNode);
+    const BoundSql where = node.BuildWhere(CElnet::ThisNode);
     EXPECT_EQ(where.text, QStringLiteral("Where T=? And KNO=?"));
     EXPECT_EQ(where.params, QVariantList({QStringLiteral("202401"), QStringLiteral("01'")}));
     node.RONL = 315;

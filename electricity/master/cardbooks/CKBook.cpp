@@ -35,8 +35,8 @@ bool CKBook::IsReferenced(CDatabase *db, const QString &code) const
         const char *message;
     } references[] = {{"UserInfo", "KO", "已有此卡本的用户信息！"}, {"CBBook", "BKO", "已有此卡本的抄表单！"}};
     for (const auto &reference : references) {
-        const DlBoundSql where = CodeCondition(QLatin1String(reference.column), code);
-        if (AnyRowIn(db, {DlBoundSql(QLatin1String(reference.selection) + QStringLiteral(" Where ")) + where})) {
+        const BoundSql where = CodeCondition(QLatin1String(reference.column), code);
+        if (AnyRowIn(db, {BoundSql(QLatin1String(reference.selection) + QStringLiteral(" Where ")) + where})) {
             ShowMessage(QString::fromUtf8(reference.message), MsgButtons::Ok, MsgIcon::Stop);
             return true;
         }
@@ -46,7 +46,7 @@ bool CKBook::IsReferenced(CDatabase *db, const QString &code) const
 
 bool CKBook::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
 {
-    QList<DlBoundSql> statements;
+    QList<BoundSql> statements;
     const struct
     {
         const char *table;
@@ -54,7 +54,7 @@ bool CKBook::RewriteReferences(CDatabase *db, const QString &oldCode, const QStr
     } references[] = {{"UserInfo", "KO"}, {"DLDF", "KO"}, {"DLDFPer", "KO"}, {"CBBook", "BKO"}};
     for (const auto &reference : references) {
         const QString column = QLatin1String(reference.column);
-        statements << DlBoundSql(QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,?) Where ")
+        statements << BoundSql(QStringLiteral("Update %1 Set %2=stuff(%2,1,%3,?) Where ")
                                      .arg(QLatin1String(reference.table), column, QString::number(oldCode.size())),
                                  {newCode})
                           + CodeCondition(column, oldCode);

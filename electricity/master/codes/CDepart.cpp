@@ -7,10 +7,10 @@ QString CDepart::NextCode() const
     return NextCodeOf({}, GetDlDataType()->IntParam(DlSystemParams::OfficeLength));
 }
 
-QList<DlBoundSql> CDepart::OfficeRewrites(const QString &oldCode, const QString &newCode)
+QList<BoundSql> CDepart::OfficeRewrites(const QString &oldCode, const QString &newCode)
 {
     const QString KO = QStringLiteral("KO");
-    QList<DlBoundSql> statements = {
+    QList<BoundSql> statements = {
         PrefixRewrite(QStringLiteral("KBook"), QStringLiteral("KNO"), oldCode, newCode),
         PrefixRewrite(QStringLiteral("UserInfo"), KO, oldCode, newCode),
         PrefixRewrite(QStringLiteral("DLDF"), KO, oldCode, newCode),
@@ -32,7 +32,7 @@ bool CDepart::AcceptsCode(CDatabase *db, bool) const
 
 bool CDepart::IsReferenced(CDatabase *db, const QString &code) const
 {
-    QList<DlBoundSql> counts = {QStringLiteral("KBook Where ") + CodeCondition(QStringLiteral("KNO"), code)};
+    QList<BoundSql> counts = {QStringLiteral("KBook Where ") + CodeCondition(QStringLiteral("KNO"), code)};
     for (int i = 0; i < 4; ++i)
         counts << QStringLiteral("Dlrpt%1 Where ").arg(i) + CodeCondition(QStringLiteral("KO"), code);
     counts << QStringLiteral("UserInfo Where ") + CodeCondition(QStringLiteral("KO"), code);

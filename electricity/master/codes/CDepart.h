@@ -15,7 +15,7 @@ public:
 
     // The statements that give every code below an office (or a branch
     // company) the new prefix, in the tables below the offices.
-    static QList<DlBoundSql> OfficeRewrites(const QString &oldCode, const QString &newCode);
+    static QList<BoundSql> OfficeRewrites(const QString &oldCode, const QString &newCode);
 
     QString ADR;
 

@@ -5,6 +5,7 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
+#include "electricity/master/module/DlStatementRunners.h"
 #include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
@@ -39,11 +40,11 @@ void CDlCodeRecord::SetRow(const QStringList &row)
     SetExtraValues(row.mid(2));
 }
 
-QList<QStringList> CDlCodeRecord::SelectRows(const DlBoundSql &condition) const
+QList<QStringList> CDlCodeRecord::SelectRows(const BoundSql &condition) const
 {
     const QStringList columns = Columns();
-    DlBoundSql sql(QStringLiteral("Select %1 From %2").arg(columns.join(u','), Table()));
-    if (!condition.IsEmpty())
+    BoundSql sql(QStringLiteral("Select %1 From %2").arg(columns.join(u','), Table()));
+    if (!condition.isEmpty())
         sql += QStringLiteral(" Where ") + condition;
     CTqDbRd rd(0, 0, int(columns.size()), GetAppDatabase());
     QList<QStringList> rows;
@@ -68,10 +69,10 @@ int CDlCodeRecord::FillCombo(QComboBox *combo, const QStringList &items)
     return int(items.size());
 }
 
-QString CDlCodeRecord::NextCodeOf(const DlBoundSql &condition, int width) const
+QString CDlCodeRecord::NextCodeOf(const BoundSql &condition, int width) const
 {
-    DlBoundSql sql(QStringLiteral("Select Max(KNO) From ") + Table());
-    if (!condition.IsEmpty())
+    BoundSql sql(QStringLiteral("Select Max(KNO) From ") + Table());
+    if (!condition.isEmpty())
         sql += QStringLiteral(" Where ") + condition;
     // Only the right-most digits of the greatest code survive the cut, so
     // they alone are read: a long code never overflows the number.
@@ -87,7 +88,7 @@ int CDlCodeRecord::CountOfCode(CDatabase *db, const QString &code) const
     return Count(db, {QStringLiteral("Select Count(*) From %1 Where KNO=?").arg(Table()), {code}});
 }
 
-int CDlCodeRecord::Count(CDatabase *db, const DlBoundSql &sql)
+int CDlCodeRecord::Count(CDatabase *db, const BoundSql &sql)
 {
     CTqDbRd rd(1, 0, 0, db);
     if (!rd.Open(sql.text, sql.params))
@@ -95,39 +96,39 @@ int CDlCodeRecord::Count(CDatabase *db, const DlBoundSql &sql)
     return rd.IsEOF() ? 0 : int(rd.m_lValues[0]);
 }
 
-bool CDlCodeRecord::AnyRowIn(CDatabase *db, const QList<DlBoundSql> &selections)
+bool CDlCodeRecord::AnyRowIn(CDatabase *db, const QList<BoundSql> &selections)
 {
-    for (const DlBoundSql &selection : selections) {
+    for (const BoundSql &selection : selections) {
         if (Count(db, QStringLiteral("Select Count(*) From ") + selection) != 0)
             return true;
     }
     return false;
 }
 
-bool CDlCodeRecord::ExecAll(CDatabase *db, const QList<DlBoundSql> &statements)
+bool CDlCodeRecord::ExecAll(CDatabase *db, const QList<BoundSql> &statements)
 {
-    for (const DlBoundSql &sql : statements) {
-        if (!sql.Exec(db))
+    for (const BoundSql &sql : statements) {
+        if (!ExecBound(db, sql))
             return false;
     }
     return true;
 }
 
-DlBoundSql CDlCodeRecord::CodeCondition(const QString &column, const QString &code)
+BoundSql CDlCodeRecord::CodeCondition(const QString &column, const QString &code)
 {
     return {SqlLikeParameter(column), {SqlLikeEscape(code) + u'%'}};
 }
 
-DlBoundSql CDlCodeRecord::CodeEquals(const QString &column, const QString &code)
+BoundSql CDlCodeRecord::CodeEquals(const QString &column, const QString &code)
 {
     return {column + QStringLiteral("=?"), {code}};
 }
 
-DlBoundSql CDlCodeRecord::PrefixRewrite(const QString &table, const QString &column, const QString &oldCode,
+BoundSql CDlCodeRecord::PrefixRewrite(const QString &table, const QString &column, const QString &oldCode,
                                         const QString &newCode)
 {
     const QString head = QStringLiteral("Update %1 Set %2=?||substr(%2,%3,50) Where ").arg(table, column);
-    return DlBoundSql(head.arg(oldCode.size() + 1), {newCode}) + CodeCondition(column, oldCode);
+    return BoundSql(head.arg(oldCode.size() + 1), {newCode}) + CodeCondition(column, oldCode);
 }
 
 bool CDlCodeRecord::Insert()
@@ -136,7 +137,7 @@ bool CDlCodeRecord::Insert()
     ScopedTransaction transaction(db);
     if (!transaction.LockTables({Table()}))
         return false;
-    if (!DlBoundSql::Insert(Table(), Columns(), Values()).Exec(db)) {
+    if (!ExecBound(db, BoundSql::Insert(Table(), Columns(), Values()))) {
         transaction.Finish(false);
         RefuseFailedWrite();
         return false;

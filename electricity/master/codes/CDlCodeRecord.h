@@ -10,7 +10,7 @@
 // Records are copied by value; GUI thread only.
 #pragma once
 
-#include "electricity/master/module/DlBoundSql.h"
+#include "db/BoundSql.h"
 
 #include <QList>
 #include <QStringList>
@@ -66,11 +66,11 @@ protected:
     // The proposed code for a new row: the greatest code of the rows the
     // condition selects plus 1, cut to its right-most `width` digits and
     // padded with zeros to them.
-    QString NextCodeOf(const DlBoundSql &condition, int width) const;
+    QString NextCodeOf(const BoundSql &condition, int width) const;
 
     // Every row in code order through a record of the class.
     template<class Record>
-    static int LoadAllInto(QList<Record> &list, const DlBoundSql &condition = {})
+    static int LoadAllInto(QList<Record> &list, const BoundSql &condition = {})
     {
         Record record;
         for (const QStringList &row : record.SelectRows(condition)) {
@@ -92,22 +92,22 @@ protected:
     }
 
     // Counts rows with a statement; -1 when it fails.
-    static int Count(CDatabase *db, const DlBoundSql &sql);
+    static int Count(CDatabase *db, const BoundSql &sql);
     // Whether any of the "<table> Where <condition>" pieces selects a row
     // (or a count fails), tried in order.
-    static bool AnyRowIn(CDatabase *db, const QList<DlBoundSql> &selections);
+    static bool AnyRowIn(CDatabase *db, const QList<BoundSql> &selections);
     // Runs the statements in order; false at the first that fails.
-    static bool ExecAll(CDatabase *db, const QList<DlBoundSql> &statements);
+    static bool ExecAll(CDatabase *db, const QList<BoundSql> &statements);
     // "Update <table> Set <column>=?||substr(<column>,<old length + 1>,50)
     // Where <column> LIKE ?": the prefix of every code below the old one
     // replaced, the codes bound.
-    static DlBoundSql PrefixRewrite(const QString &table, const QString &column, const QString &oldCode,
+    static BoundSql PrefixRewrite(const QString &table, const QString &column, const QString &oldCode,
                                     const QString &newCode);
     // "<column> LIKE ? ESCAPE '!'" with the pattern of the codes that begin
     // with `code`.
-    static DlBoundSql CodeCondition(const QString &column, const QString &code);
+    static BoundSql CodeCondition(const QString &column, const QString &code);
     // "<column>=?" with the code.
-    static DlBoundSql CodeEquals(const QString &column, const QString &code);
+    static BoundSql CodeEquals(const QString &column, const QString &code);
 
 private:
     QStringList Columns() const;
@@ -115,7 +115,7 @@ private:
     // The rows of the table with that code; -1 when the count fails.
     int CountOfCode(CDatabase *db, const QString &code) const;
     // The texts of every column of the selected rows, in code order.
-    QList<QStringList> SelectRows(const DlBoundSql &condition) const;
+    QList<QStringList> SelectRows(const BoundSql &condition) const;
     void SetRow(const QStringList &row);
     static int FillCombo(QComboBox *combo, const QStringList &items);
 };

@@ -23,6 +23,6 @@ bool CDlco::IsReferenced(CDatabase *db, const QString &code) const
 
 bool CDlco::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
 {
-    const DlBoundSql offices = PrefixRewrite(QStringLiteral("Depart"), QStringLiteral("KNO"), oldCode, newCode);
-    return ExecAll(db, QList<DlBoundSql>{offices} + CDepart::OfficeRewrites(oldCode, newCode));
+    const BoundSql offices = PrefixRewrite(QStringLiteral("Depart"), QStringLiteral("KNO"), oldCode, newCode);
+    return ExecAll(db, QList<BoundSql>{offices} + CDepart::OfficeRewrites(oldCode, newCode));
 }

@@ -13,7 +13,7 @@ int PriceParts()
 
 bool CElPriceCl::IsReferenced(CDatabase *db, const QString &code) const
 {
-    QList<DlBoundSql> selections = {QStringLiteral("ElPrice Where ") + CodeEquals(QStringLiteral("KNO"), code),
+    QList<BoundSql> selections = {QStringLiteral("ElPrice Where ") + CodeEquals(QStringLiteral("KNO"), code),
                                     QStringLiteral("Dlrpt3 Where ") + CodeEquals(QStringLiteral("KNO"), code)};
     for (int i = 0; i < PriceParts(); ++i)
         selections << QStringLiteral("UserInfo Where ") + CodeEquals(QStringLiteral("DJCL%1").arg(i), code);
@@ -28,12 +28,12 @@ QString CElPriceCl::MergeQuestion(const QString &oldCode, const QString &newCode
 bool CElPriceCl::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
 {
     const QVariantList codes{newCode, oldCode};
-    QList<DlBoundSql> statements = {
+    QList<BoundSql> statements = {
         {QStringLiteral("Update ElPrice Set KNO=? Where KNO=?"), codes},
         {QStringLiteral("Update DLDFPer Set DJCL=? Where DJCL=?"), codes},
         {QStringLiteral("Update Dlrpt3 Set KNO=? Where KNO=?"), codes},
     };
     for (int i = 0; i < PriceParts(); ++i)
-        statements << DlBoundSql(QStringLiteral("Update UserInfo Set DJCL%1=? Where DJCL%1=?").arg(i), codes);
+        statements << BoundSql(QStringLiteral("Update UserInfo Set DJCL%1=? Where DJCL%1=?").arg(i), codes);
     return ExecAll(db, statements);
 }

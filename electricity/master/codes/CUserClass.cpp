@@ -20,10 +20,10 @@ QString CUserClass::MergeQuestion(const QString &oldCode, const QString &newCode
 
 bool CUserClass::RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const
 {
-    QList<DlBoundSql> statements;
+    QList<BoundSql> statements;
     for (const char *table : {"UserInfo", "DLDF", "DLDFPer"})
-        statements << DlBoundSql(QStringLiteral("Update %1 Set UO=? Where UO=?").arg(QLatin1String(table)),
+        statements << BoundSql(QStringLiteral("Update %1 Set UO=? Where UO=?").arg(QLatin1String(table)),
                                  {newCode, oldCode});
-    statements << DlBoundSql(QStringLiteral("Update Dlrpt1 Set KNO=? Where KNO=?"), {newCode, oldCode});
+    statements << BoundSql(QStringLiteral("Update Dlrpt1 Set KNO=? Where KNO=?"), {newCode, oldCode});
     return ExecAll(db, statements);
 }

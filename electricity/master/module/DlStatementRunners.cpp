@@ -13,15 +13,15 @@
 namespace {
 
 // The slice's condition: its code bound as a LIKE prefix.
-DlBoundSql Slice(const QString &column, const QString &code)
+BoundSql Slice(const QString &column, const QString &code)
 {
     return {SqlLikeParameter(column), {SqlLikeEscape(code) + u'%'}};
 }
 
-bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<DlBoundSql(const QString &)> &statement)
+bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<BoundSql(const QString &)> &statement)
 {
     for (const QString &code : codes) {
-        if (!statement(code).Exec(db))
+        if (!ExecBound(db, statement(code)))
             return false;
     }
     return true;
@@ -29,7 +29,12 @@ bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<DlBo
 
 } // namespace
 
-bool ExecPerCardBook(const DlBoundSql &sql, CDatabase *db, const QStringList *codes)
+bool ExecBound(CDatabase *db, const BoundSql &statement)
+{
+    return ExecSql(db, statement.text, statement.params) != 0;
+}
+
+bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *codes)
 {
     CWaitBox wait;
     QStringList books;
@@ -48,7 +53,7 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
     CKBook::LoadCodes(books, GetAppDatabase());
     return RunSlices(GetAppDatabase(), books,
                      [&](const QString &code) {
-                         return DlBoundSql(head + u' ') + Slice(QStringLiteral("KO"), code) + tail;
+                         return BoundSql(head + u' ') + Slice(QStringLiteral("KO"), code) + tail;
                      });
 }
 
@@ -58,7 +63,7 @@ bool ExecPerAccountPrefix(const QString &sql)
     LoadAccountPrefixes(prefixes);
     return RunSlices(GetAppDatabase(), prefixes,
                      [&](const QString &prefix) {
-                         return DlBoundSql(sql + u' ') + Slice(QStringLiteral("HO"), prefix);
+                         return BoundSql(sql + u' ') + Slice(QStringLiteral("HO"), prefix);
                      });
 }
 

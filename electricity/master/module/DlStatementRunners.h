@@ -6,17 +6,21 @@
 // begins with no listed card book belong to no slice.
 #pragma once
 
-#include "DlBoundSql.h"
+#include "db/BoundSql.h"
 
 #include <QStringList>
 
 class CDatabase;
 
+// Runs one statement with its values bound; false when it failed (its
+// statement error box has shown).
+bool ExecBound(CDatabase *db, const BoundSql &statement);
+
 // The statement followed by " Where " (when it holds no "Where") or
 // " And ", and the card-book condition; once per given code, or per card
 // book of the database without codes. The statement's values are bound
 // first, then the card book's pattern. Shows the wait box.
-bool ExecPerCardBook(const DlBoundSql &sql, CDatabase *db, const QStringList *codes = nullptr);
+bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *codes = nullptr);
 // head + " KO LIKE '<code>%'" + tail per card book of the open year
 // database; the caller shows the wait box.
 bool ExecPerCardBookNoWait(const QString &head, const QString &tail);

@@ -55,14 +55,14 @@ int ChildSegmentWidth(int length)
     return 0;
 }
 
-DlBoundSql CodesFrom(const QString &column, const QString &code)
+BoundSql CodesFrom(const QString &column, const QString &code)
 {
     return {SqlLikeParameter(column), {SqlLikeEscape(code) + u'%'}};
 }
 
 // "<column>=?||substr(<column>,<old length + 1>,30)": the old prefix of a
 // code replaced by the new one.
-DlBoundSql NewPrefix(const QString &column, const QString &oldCode, const QString &newCode)
+BoundSql NewPrefix(const QString &column, const QString &oldCode, const QString &newCode)
 {
     return {QStringLiteral("%1=?||substr(%1,%2,30)").arg(column).arg(oldCode.size() + 1), {newCode}};
 }
@@ -102,7 +102,7 @@ void CElnet::CopyFields(const CElnet &source, bool key)
     SCC = source.SCC;
 }
 
-void CElnet::GetReferences(QList<DlBoundSql> &references) const
+void CElnet::GetReferences(QList<BoundSql> &references) const
 {
     references << QStringLiteral("UserInfo Where ") + CodesFrom(QStringLiteral("WO"), KNO)
                << QStringLiteral("Dlrpt2 Where ") + CodesFrom(QStringLiteral("KNO"), KNO);
@@ -131,12 +131,12 @@ QVariantList CElnet::GetValues() const
     return values;
 }
 
-DlBoundSql CElnet::BuildWhere(int kind) const
+BoundSql CElnet::BuildWhere(int kind) const
 {
-    const DlBoundSql period(QStringLiteral("T=?"), {T});
+    const BoundSql period(QStringLiteral("T=?"), {T});
     switch (kind) {
     case ThisNode:
-        return QStringLiteral("Where ") + period + DlBoundSql(QStringLiteral(" And KNO=?"), {KNO});
+        return QStringLiteral("Where ") + period + BoundSql(QStringLiteral(" And KNO=?"), {KNO});
     case Subtree:
         return QStringLiteral("Where (") + period + QStringLiteral(" And ") + CodesFrom(QStringLiteral("KNO"), KNO)
                + QStringLiteral(")");
@@ -146,10 +146,10 @@ DlBoundSql CElnet::BuildWhere(int kind) const
     }
 }
 
-int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const DlBoundSql &where,
+int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const BoundSql &where,
                       const QString &order) const
 {
-    return ReadRows(db, nodes, where.IsEmpty() ? BuildWhere(kind) : where, order.isEmpty() ? BuildOrderBy() : order,
+    return ReadRows(db, nodes, where.isEmpty() ? BuildWhere(kind) : where, order.isEmpty() ? BuildOrderBy() : order,
                     QStringLiteral("错误2：\n"));
 }
 
@@ -162,7 +162,7 @@ int CElnet::Load(CDatabase *db, int kind)
     return count;
 }
 
-int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const DlBoundSql &where, const QString &order,
+int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where, const QString &order,
                      const QString &errorHeading) const
 {
     CTqDbRd rd(1, 0, 7, db);
@@ -183,9 +183,9 @@ int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const DlBoundSql &wher
 
 bool CElnet::IsReferenced(CDatabase *db) const
 {
-    QList<DlBoundSql> references;
+    QList<BoundSql> references;
     GetReferences(references);
-    for (const DlBoundSql &reference : std::as_const(references)) {
+    for (const BoundSql &reference : std::as_const(references)) {
         if (SelectLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params) > 0)
             return true;
     }
@@ -240,12 +240,12 @@ bool CElnet::Delete(CDatabase *db, bool showMessage)
 
 bool CElnet::DeleteRows(CDatabase *db, int kind) const
 {
-    return (QStringLiteral("Delete From Elnet ") + BuildWhere(kind)).Exec(db);
+    return ExecBound(db, QStringLiteral("Delete From Elnet ") + BuildWhere(kind));
 }
 
 int CElnet::InsertRow(CDatabase *db)
 {
-    if (!DlBoundSql::Insert(QStringLiteral("Elnet"), GetColumnList().split(u','), GetValues()).Exec(db))
+    if (!ExecBound(db, BoundSql::Insert(QStringLiteral("Elnet"), GetColumnList().split(u','), GetValues())))
         return 0;
     return Load(db, ThisNode);
 }
@@ -327,8 +327,8 @@ bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
 
 bool CElnet::RenameSubtree(CDatabase *db, const CElnet &oldNode) const
 {
-    const DlBoundSql set = NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO);
-    return (QStringLiteral("Update Elnet Set ") + set + QStringLiteral(" ") + oldNode.BuildWhere(Subtree)).Exec(db);
+    const BoundSql set = NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO);
+    return ExecBound(db, QStringLiteral("Update Elnet Set ") + set + QStringLiteral(" ") + oldNode.BuildWhere(Subtree));
 }
 
 // Customer versions that began before this period and fee records of
@@ -336,15 +336,14 @@ bool CElnet::RenameSubtree(CDatabase *db, const CElnet &oldNode) const
 bool CElnet::RenameCode(CDatabase *db, const CElnet &oldNode) const
 {
     CWaitBox wait;
-    if (!(QStringLiteral("Update Dlrpt2 Set ") + NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO)
-          + QStringLiteral(" Where ") + CodesFrom(QStringLiteral("KNO"), oldNode.KNO))
-             .Exec(db))
+    if (!ExecBound(db, QStringLiteral("Update Dlrpt2 Set ") + NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO)
+                           + QStringLiteral(" Where ") + CodesFrom(QStringLiteral("KNO"), oldNode.KNO)))
         return false;
     QStringList books;
     CKBook::LoadCodes(books, db);
-    const DlBoundSql wo = CodesFrom(QStringLiteral("WO"), oldNode.KNO);
-    const DlBoundSql set = NewPrefix(QStringLiteral("WO"), oldNode.KNO, KNO);
-    const DlBoundSql from(QStringLiteral("?"), {T});
+    const BoundSql wo = CodesFrom(QStringLiteral("WO"), oldNode.KNO);
+    const BoundSql set = NewPrefix(QStringLiteral("WO"), oldNode.KNO, KNO);
+    const BoundSql from(QStringLiteral("?"), {T});
     return ExecPerCardBook(QStringLiteral("Update UserInfo Set ") + set + QStringLiteral(" Where ") + wo
                                + QStringLiteral(" And (T0>=") + from + QStringLiteral(" Or T0='')"),
                            db, &books)
@@ -379,14 +378,14 @@ bool CElnet::Validate(bool showMessage) const
 
 int CElnet::MaxCodeLength(CDatabase *db) const
 {
-    const DlBoundSql where = BuildWhere(Subtree);
+    const BoundSql where = BuildWhere(Subtree);
     return SelectLong(db, QStringLiteral("Select Max(len(KNO)) From Elnet ") + where.text, where.params);
 }
 
 QString CElnet::NextCode(CDatabase *db) const
 {
     CTqDbRd rd(2, 0, 0, db);
-    const DlBoundSql where = BuildWhere(Children);
+    const BoundSql where = BuildWhere(Children);
     rd.Open(QStringLiteral("Select Count(*),Max(cast(substr(rtrim(KNO),%1,20) As INT)) From Elnet ").arg(KNO.size() + 1)
                 + where.text,
             where.params);

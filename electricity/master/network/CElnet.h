@@ -17,8 +17,8 @@
 // Records are copied by value; one thread.
 #pragma once
 
+#include "db/BoundSql.h"
 #include "db/CFieldSpec.h"
-#include "electricity/master/module/DlBoundSql.h"
 
 #include <QList>
 #include <QStringList>
@@ -42,14 +42,14 @@ public:
 
     // "<table> Where <condition>" pieces whose rows refer to this node or a
     // node of its subtree.
-    void GetReferences(QList<DlBoundSql> &references) const;
+    void GetReferences(QList<BoundSql> &references) const;
     // The two edit fields: the code and the name.
     void SetFieldSpecs(QList<CFieldSpec> &specs) const;
 
     static QString GetColumnList();
     // The values of GetColumnList's columns, in its order.
     QVariantList GetValues() const;
-    DlBoundSql BuildWhere(int kind) const;
+    BoundSql BuildWhere(int kind) const;
     static QString BuildOrderBy() { return QStringLiteral("Order By KNO"); }
 
     // Copies the first row of the kind into this record (unchanged when
@@ -58,7 +58,7 @@ public:
     int Load(CDatabase *db, int kind);
     // Appends the rows of the given where and order texts (or of the
     // kind's where and the code order for empty texts); how many.
-    int LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const DlBoundSql &where = {},
+    int LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const BoundSql &where = {},
                   const QString &order = QString()) const;
     // Customers or node summaries name the node or a node below it.
     bool IsReferenced(CDatabase *db) const;
@@ -102,7 +102,7 @@ public:
 private:
     // Appends the rows of the where and order texts; a failing select
     // shows the heading above the statement.
-    int ReadRows(CDatabase *db, QList<CElnet> &nodes, const DlBoundSql &where, const QString &order,
+    int ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where, const QString &order,
                  const QString &errorHeading) const;
     // Inside the caller's transaction; false when a statement failed.
     bool DeleteRows(CDatabase *db, int kind) const;
