@@ -208,6 +208,29 @@ QList<Split> FindSplits(CDatabase *db, const QString &month)
     return splits;
 }
 
+// The statement that copies a customer's version (HO, BCl bound) as the
+// next version, opened in the month bound first; the columns are the
+// table's.
+QString NextVersionCopy(const QStringList &columns)
+{
+    QStringList copied;
+    for (const QString &column : columns) {
+        const QString name = column.toUpper();
+        if (name == QLatin1String("BCL"))
+            copied << QStringLiteral("BCl+1");
+        else if (name == QLatin1String("T0"))
+            copied << QStringLiteral("?");
+        else if (name == QLatin1String("T1"))
+            copied << QStringLiteral("''");
+        else if (name == QLatin1String("BSTATE"))
+            copied << QStringLiteral("'1'");
+        else
+            copied << column;
+    }
+    return QStringLiteral("Insert Into UserInfo(%1) Select %2 From UserInfo Where HO=? And BCl=?")
+        .arg(columns.join(u','), copied.join(u','));
+}
+
 } // namespace
 
 bool CUserInfo::SplitVersionsAtPeriod(const QString &month)
@@ -221,34 +244,16 @@ bool CUserInfo::SplitVersionsAtPeriod(const QString &month)
     // whatever the number of price parts.
     QStringList columns;
     GetColumnNames(db, QStringLiteral("UserInfo"), columns);
+    const QString copy = NextVersionCopy(columns);
     const QString closedEnd = MonthBefore(month);
     bool ok = true;
     for (const Split &split : splits) {
         if (ok && split.hasLater)
-            ok = ExecSql(db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=? And BCl>%1").arg(split.version),
-                         {split.ho});
-        QStringList copied;
-        for (const QString &column : std::as_const(columns)) {
-            const QString name = column.toUpper();
-            if (name == QLatin1String("BCL"))
-                copied << QString::number(split.version + 1);
-            else if (name == QLatin1String("T0"))
-                copied << QStringLiteral("?");
-            else if (name == QLatin1String("T1"))
-                copied << QStringLiteral("''");
-            else if (name == QLatin1String("BSTATE"))
-                copied << QStringLiteral("'1'");
-            else
-                copied << column;
-        }
-        ok = ok
-             && ExecSql(db,
-                        QStringLiteral("Insert Into UserInfo(%1) Select %2 From UserInfo Where HO=? And BCl=%3")
-                            .arg(columns.join(u','), copied.join(u','), QString::number(split.version)),
-                        {month, split.ho})
-             && ExecSql(db,
-                        QStringLiteral("Update UserInfo Set BState='6',T1=? Where HO=? And BCl=%1").arg(split.version),
-                        {closedEnd, split.ho});
+            ok = ExecSql(db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=? And BCl>?"),
+                         {split.ho, split.version});
+        ok = ok && ExecSql(db, copy, {month, split.ho, split.version})
+             && ExecSql(db, QStringLiteral("Update UserInfo Set BState='6',T1=? Where HO=? And BCl=?"),
+                        {closedEnd, split.ho, split.version});
         if (!ok)
             break;
     }
