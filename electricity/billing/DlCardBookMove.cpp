@@ -142,7 +142,7 @@ private:
     {
         const QString columns = ColumnList(table);
         return !columns.isEmpty()
-               && ExecBound(m_db, BoundSql(QStringLiteral("Insert Into %1(%2) Select ").arg(table, columns))
+               && ExecSql(m_db, BoundSql(QStringLiteral("Insert Into %1(%2) Select ").arg(table, columns))
                                       + SelectList(table, codeColumn)
                                       + QStringLiteral(" From %1 Where ").arg(Source(table)) + condition);
     }
@@ -225,7 +225,7 @@ private:
             statements << BoundSql(QStringLiteral("Delete From %1 Where ").arg(Source(t.table)))
                               + OfCardBook(QString::fromLatin1(t.codeColumn), m_old);
         for (const BoundSql &sql : std::as_const(statements)) {
-            if (!ExecBound(m_db, sql))
+            if (!ExecSql(m_db, sql))
                 return Refuse(QStringLiteral("从源账套删除卡本“%1”的数据失败！").arg(m_old));
         }
         return true;

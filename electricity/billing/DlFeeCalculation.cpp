@@ -64,7 +64,7 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
         ok = Save(m_rows, !repair);
     else if (!repair)
         // Nothing to bill: the record goes back for its readings.
-        ok = ExecBound(GetAppDatabase(), m_record.Insert());
+        ok = ExecSql(GetAppDatabase(), m_record.Insert());
     if (!transaction.Finish(ok))
         return false;
     if (m_mismatch) {

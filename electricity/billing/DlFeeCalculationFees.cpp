@@ -270,16 +270,16 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
             refusal = QStringLiteral("户号为“%1”的用户 %2 月份的电费已结算！").arg(m_record.HO, m_record.MT);
             return false;
         }
-        if (!ExecBound(db, QStringLiteral("Delete From DLDF") + where))
+        if (!ExecSql(db, QStringLiteral("Delete From DLDF") + where))
             return false;
     }
-    return ExecBound(db, QStringLiteral("Delete From DLDFPer") + where);
+    return ExecSql(db, QStringLiteral("Delete From DLDFPer") + where);
 }
 
 bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
 {
     CDatabase *db = GetAppDatabase();
-    if (withDlDf && !ExecBound(db, m_record.Insert()))
+    if (withDlDf && !ExecSql(db, m_record.Insert()))
         return false;
     QList<double> ratios;
     for (const CDlDfPer &row : std::as_const(rows)) {
@@ -292,7 +292,7 @@ bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
     }
     CDlDfPer::ShareRecordAmounts(m_record, rows, ratios, false);
     for (const CDlDfPer &row : std::as_const(rows)) {
-        if (!ExecBound(db, row.Insert(m_record)))
+        if (!ExecSql(db, row.Insert(m_record)))
             return false;
     }
     return !withDlDf || VerifySaved();
@@ -320,9 +320,9 @@ bool DlFeeCalculation::VerifySaved()
     m_mismatch = true;
     CDatabase *db = GetAppDatabase();
     const BoundSql where = MonthCondition(m_record);
-    return ExecBound(db, QStringLiteral("Update DLDF Set OPNO1='',T1='',FeDL0=0,CuDL0=0,ZBDL0=0,BJDL0=0,FeDL1=0,"
+    return ExecSql(db, QStringLiteral("Update DLDF Set OPNO1='',T1='',FeDL0=0,CuDL0=0,ZBDL0=0,BJDL0=0,FeDL1=0,"
                                         "CuDL1=0,ZBDL1=0,BJDL1=0,XSDL=0,JFDL=0,DJDL=0,DLDF=0,LL=0,LLDF=0,JBDF=0,"
                                         "DJDF=0,DYDL=0,YE=0")
                              + where)
-           && ExecBound(db, QStringLiteral("Delete From DLDFPer") + where);
+           && ExecSql(db, QStringLiteral("Delete From DLDFPer") + where);
 }

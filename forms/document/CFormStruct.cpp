@@ -127,7 +127,7 @@ bool CFormStruct::ReplaceRows(const QString &table, const QStringList &columns, 
     const QStringList keyed = QStringList{QStringLiteral("nFlag"), QStringLiteral("nForm")} + columns;
     for (qsizetype i = 0; ok && i < rows.size(); ++i) {
         const BoundSql insert = BoundSql::Insert(table, keyed, QVariantList{nFlag, nForm} + rows[i]);
-        ok = ExecSql(m_pDatabase, insert.text, insert.params);
+        ok = ExecSql(m_pDatabase, insert);
     }
     return transaction.Finish(ok);
 }

@@ -149,7 +149,7 @@ int CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao, CDat
 bool CCsRecord::Execute(const BoundSql &statement, CDaoDatabase *dao, CDatabase *db)
 {
     if (CDatabase *target = chosenDatabase(db))
-        return ExecSql(target, statement.text, statement.params) != 0;
+        return ExecSql(target, statement) != 0;
     if (CDaoDatabase *local = chosenLocalFile(dao, db))
         return local->Execute(statement.text, statement.params);
     return false;

@@ -41,6 +41,11 @@ int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params)
     return 1;
 }
 
+int ExecSql(CDatabase *db, const BoundSql &statement)
+{
+    return ExecSql(db, statement.text, statement.params);
+}
+
 int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params)
 {
     count = 0;

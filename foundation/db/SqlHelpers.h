@@ -10,6 +10,7 @@
 // database is named through the engine (SqlEngine::tableName).
 #pragma once
 
+#include "BoundSql.h"
 #include "CDaoDatabase.h"
 #include "CDatabase.h"
 
@@ -22,6 +23,7 @@ void ShowSqlError(const QString &sql);
 int ExecSql(CDatabase *db, const QString &sql);
 // The same with values from outside bound to the "?" marks, in order.
 int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params);
+int ExecSql(CDatabase *db, const BoundSql &statement);
 // As ExecSql; on success `count` is the number of rows the statement
 // changed (0 otherwise).
 int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params = {});

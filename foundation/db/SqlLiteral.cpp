@@ -1,12 +1,5 @@
 #include "SqlLiteral.h"
 
-QString SqlQuote(const QString &text)
-{
-    QString quoted = text;
-    quoted.replace(u'\'', QLatin1String("''"));
-    return u'\'' + quoted + u'\'';
-}
-
 QString SqlLikeEscape(const QString &text)
 {
     QString escaped;
@@ -19,18 +12,7 @@ QString SqlLikeEscape(const QString &text)
     return escaped;
 }
 
-namespace {
-
-const QString kEscapeClause = QStringLiteral(" ESCAPE '!'");
-
-} // namespace
-
-QString SqlLike(const QString &expression, const QString &pattern)
-{
-    return expression + QStringLiteral(" LIKE ") + SqlQuote(pattern) + kEscapeClause;
-}
-
 QString SqlLikeParameter(const QString &expression)
 {
-    return expression + QStringLiteral(" LIKE ?") + kEscapeClause;
+    return expression + QStringLiteral(" LIKE ? ESCAPE '!'");
 }

@@ -9,7 +9,7 @@ namespace {
 bool ExecEach(CDatabase *db, const QList<BoundSql> &statements)
 {
     for (const BoundSql &statement : statements) {
-        if (!ExecSql(db, statement.text, statement.params))
+        if (!ExecSql(db, statement))
             return false;
     }
     return true;

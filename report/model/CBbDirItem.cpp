@@ -59,7 +59,7 @@ QString ReportingNo(const QString &reportingNo)
 bool ExecAll(CDatabase *db, const QList<BoundSql> &statements)
 {
     for (const BoundSql &statement : statements) {
-        if (!ExecSql(db, statement.text, statement.params))
+        if (!ExecSql(db, statement))
             return false;
     }
     return true;

@@ -67,6 +67,6 @@ bool ReportGroupTables::Seed(CDatabase *db, int year)
     ScopedTransaction transaction(db);
     bool ok = true;
     for (const BoundSql &statement : SeedStatements(year))
-        ok = ok && ExecSql(db, statement.text, statement.params);
+        ok = ok && ExecSql(db, statement);
     return transaction.Finish(ok);
 }

@@ -6,8 +6,8 @@
 #include "TestText.h"
 #include "db/ArchiveReader.h"
 #include "db/ArchiveSection.h"
-#include "electricity/billing/CDlSumFileBox.h"
 #include "db/CCsRecord.h"
+#include "electricity/billing/CDlSumFileBox.h"
 #include "res/CommandIds.h"
 #include "text/Gbk.h"
 #include "ui/QtTranslations.h"
@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <cstdlib>
 
 namespace {
 
@@ -221,7 +223,9 @@ TEST_F(UploadFileDb, EachRunHasAWorkDatabaseOfItsOwn)
     const QString second = generate(QStringLiteral("second.wxprpt"));
     EXPECT_EQ(databases(), before);
     EXPECT_TRUE(db()->engine()->tableExists(QStringLiteral("Other"), QStringLiteral("TqReportMDB")));
-    EXPECT_EQ(FileBytes(first).size(), FileBytes(second).size());
+    // The header's time writes its minutes without padding: files made on
+    // either side of a minute's turn (5时9分, 5时10分) differ by a digit.
+    EXPECT_LE(std::abs(FileBytes(first).size() - FileBytes(second).size()), 1);
     EXPECT_EQ(messages.count(), 2);
 }
 

@@ -282,13 +282,10 @@ TEST(SqlHelpers, LocalFileRecordsetBindsByNameAndShowsNothing)
     EXPECT_EQ(messages.count(), 0) << "errors of the local file reach the caller, not the user";
 }
 
-TEST(SqlLiteral, QuotesAndLikePatterns)
+TEST(SqlLiteral, LikePatterns)
 {
-    EXPECT_EQ(SqlQuote(QStringLiteral("it's")), QStringLiteral("'it''s'"));
-    EXPECT_EQ(SqlQuote(QString()), QStringLiteral("''"));
     EXPECT_EQ(SqlLikeEscape(QStringLiteral("a\\1_%!")), QStringLiteral("a\\1!_!%!!"));
-    EXPECT_EQ(SqlLike(QStringLiteral("KNO"), SqlLikeEscape(QStringLiteral("0'1")) + u'%'),
-              QStringLiteral("KNO LIKE '0''1%' ESCAPE '!'"));
+    EXPECT_EQ(SqlLikeParameter(QStringLiteral("KNO")), QStringLiteral("KNO LIKE ? ESCAPE '!'"));
 }
 
 } // namespace

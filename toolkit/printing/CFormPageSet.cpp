@@ -210,7 +210,7 @@ void CFormPageSet::LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMod
 
 void CFormPageSet::Save(CDatabase *db, int nFlag, const QString &sFieldMode)
 {
-    const auto run = [db](const BoundSql &statement) { ExecSql(db, statement.text, statement.params); };
+    const auto run = [db](const BoundSql &statement) { ExecSql(db, statement); };
     run(QStringLiteral("Delete From TQPAGESET") + keyCondition(nFlag, sFieldMode));
     run(QStringLiteral("Delete From TQFONT") + keyCondition(nFlag, sFieldMode));
     run(QStringLiteral("Delete From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode));

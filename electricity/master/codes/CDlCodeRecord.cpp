@@ -108,7 +108,7 @@ bool CDlCodeRecord::AnyRowIn(CDatabase *db, const QList<BoundSql> &selections)
 bool CDlCodeRecord::ExecAll(CDatabase *db, const QList<BoundSql> &statements)
 {
     for (const BoundSql &sql : statements) {
-        if (!ExecBound(db, sql))
+        if (!ExecSql(db, sql))
             return false;
     }
     return true;
@@ -137,7 +137,7 @@ bool CDlCodeRecord::Insert()
     ScopedTransaction transaction(db);
     if (!transaction.LockTables({Table()}))
         return false;
-    if (!ExecBound(db, BoundSql::Insert(Table(), Columns(), Values()))) {
+    if (!ExecSql(db, BoundSql::Insert(Table(), Columns(), Values()))) {
         transaction.Finish(false);
         RefuseFailedWrite();
         return false;

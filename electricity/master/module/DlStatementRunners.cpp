@@ -21,18 +21,13 @@ BoundSql Slice(const QString &column, const QString &code)
 bool RunSlices(CDatabase *db, const QStringList &codes, const std::function<BoundSql(const QString &)> &statement)
 {
     for (const QString &code : codes) {
-        if (!ExecBound(db, statement(code)))
+        if (!ExecSql(db, statement(code)))
             return false;
     }
     return true;
 }
 
 } // namespace
-
-bool ExecBound(CDatabase *db, const BoundSql &statement)
-{
-    return ExecSql(db, statement.text, statement.params) != 0;
-}
 
 bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *codes)
 {

@@ -12,10 +12,6 @@
 
 class CDatabase;
 
-// Runs one statement with its values bound; false when it failed (its
-// statement error box has shown).
-bool ExecBound(CDatabase *db, const BoundSql &statement);
-
 // The statement followed by " Where " (when it holds no "Where") or
 // " And ", and the card-book condition; once per given code, or per card
 // book of the database without codes. The statement's values are bound

@@ -240,12 +240,12 @@ bool CElnet::Delete(CDatabase *db, bool showMessage)
 
 bool CElnet::DeleteRows(CDatabase *db, int kind) const
 {
-    return ExecBound(db, QStringLiteral("Delete From Elnet ") + BuildWhere(kind));
+    return ExecSql(db, QStringLiteral("Delete From Elnet ") + BuildWhere(kind));
 }
 
 int CElnet::InsertRow(CDatabase *db)
 {
-    if (!ExecBound(db, BoundSql::Insert(QStringLiteral("Elnet"), GetColumnList().split(u','), GetValues())))
+    if (!ExecSql(db, BoundSql::Insert(QStringLiteral("Elnet"), GetColumnList().split(u','), GetValues())))
         return 0;
     return Load(db, ThisNode);
 }
@@ -328,7 +328,7 @@ bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
 bool CElnet::RenameSubtree(CDatabase *db, const CElnet &oldNode) const
 {
     const BoundSql set = NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO);
-    return ExecBound(db, QStringLiteral("Update Elnet Set ") + set + QStringLiteral(" ") + oldNode.BuildWhere(Subtree));
+    return ExecSql(db, QStringLiteral("Update Elnet Set ") + set + QStringLiteral(" ") + oldNode.BuildWhere(Subtree));
 }
 
 // Customer versions that began before this period and fee records of
@@ -336,7 +336,7 @@ bool CElnet::RenameSubtree(CDatabase *db, const CElnet &oldNode) const
 bool CElnet::RenameCode(CDatabase *db, const CElnet &oldNode) const
 {
     CWaitBox wait;
-    if (!ExecBound(db, QStringLiteral("Update Dlrpt2 Set ") + NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO)
+    if (!ExecSql(db, QStringLiteral("Update Dlrpt2 Set ") + NewPrefix(QStringLiteral("KNO"), oldNode.KNO, KNO)
                            + QStringLiteral(" Where ") + CodesFrom(QStringLiteral("KNO"), oldNode.KNO)))
         return false;
     QStringList books;
