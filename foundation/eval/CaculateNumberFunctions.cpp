@@ -74,13 +74,20 @@ bool num(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 }
 
 // A rounded amount (round's result) gives its fen without its number
-// being read back and scaled again.
+// being read back and scaled again. Amounts below a million yuan, nearly
+// all, are written straight into the value's own characters.
 bool money(CCaculate &calc, CaculateValue &value, const CaculateValue *, int)
 {
-    char16_t chars[kChineseNumberLength];
+    static_assert(kShortMoneyLength <= CaculateText::kShort);
     qint64 cents = 0;
-    const qsizetype length = value.scaledNumber(2, cents) ? ChineseMoneyCentsChars(cents, chars)
-                                                          : ChineseMoneyChars(value.number(), chars);
+    const bool scaled = value.scaledNumber(2, cents);
+    if (scaled && cents > -kShortMoneyCents && cents < kShortMoneyCents) {
+        CaculateText &text = value.newText();
+        text.keep(0, ChineseMoneyCentsChars(cents, text.room(kShortMoneyLength)));
+        return true;
+    }
+    char16_t chars[kChineseNumberLength];
+    const qsizetype length = scaled ? ChineseMoneyCentsChars(cents, chars) : ChineseMoneyChars(value.number(), chars);
     if (length < 0)
         return CF::fail(calc, CCaculate::ErrDomain);
     value.newText().assign(QStringView(chars, length));

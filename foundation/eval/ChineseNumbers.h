@@ -21,3 +21,8 @@ QString ChineseMoney(double amount, bool *ok = nullptr);
 qsizetype ChineseMoneyChars(double amount, char16_t *chars);
 // The same for an amount given in fen.
 qsizetype ChineseMoneyCentsChars(qint64 cents, char16_t *chars);
+// Amounts below this many fen take at most kShortMoneyLength characters:
+// a digit writes two at most (a "零" before it stands for the zeros before
+// it, which then write at most a unit), a sign and "整" one each.
+constexpr qint64 kShortMoneyCents = 100000000;
+constexpr qsizetype kShortMoneyLength = 2 * 8 + 2;

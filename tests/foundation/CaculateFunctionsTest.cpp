@@ -138,6 +138,11 @@ TEST(CaculateFunctions, RoundingAndChineseNumbers)
         {"money(-0.005)", "壹分", T},
         {"money(1234.56)", "壹仟贰佰叁拾肆元伍角陆分", T},
         {"money(1000000000000)", "", CCaculate::ErrDomain},
+        // The longest writings held in the value itself, and the first
+        // amount beyond them.
+        {"money(round(-999999.99, 2))", "负玖拾玖万玖仟玖佰玖拾玖元玖角玖分", T},
+        {"money(round(-909090.9, 2))", "负玖拾万零玖仟零玖拾元零玖角整", T},
+        {"money(round(1000000, 2))", "壹佰万元整", T},
     });
 }
 
