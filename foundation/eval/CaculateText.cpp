@@ -40,12 +40,16 @@ CaculateText &CaculateText::operator=(CaculateText &&other) noexcept
     return *this;
 }
 
+// The result's text goes out in one copy of its exact size: its length
+// changes from row to row, where a loop over the characters (copyChars)
+// would mispredict its end, and the wait for the last writes to land
+// costs less.
 void CaculateText::writeTo(QString &out) const
 {
     const QStringView text = view();
     char16_t *room = roomIn(out, text.size());
     if (room)
-        copyChars(text.utf16(), text.size(), room);
+        std::memcpy(room, text.utf16(), size_t(text.size()) * sizeof(char16_t));
     else
         out = isLong() ? longText() : text.toString();
 }
