@@ -109,10 +109,8 @@ QString CDlDfSumDoc::GroupingExpression() const
 
 void CDlDfSumDoc::BuildFilters()
 {
-    m_strFilter.clear();
-    m_filterParams.clear();
-    m_strCollection.clear();
-    m_collectionParams.clear();
+    m_filter = {};
+    m_collection = {};
     if (m_bReport)
         return;
     const QStringList columns = {QStringLiteral("KO"), QStringLiteral("UO"), QStringLiteral("WO"),
@@ -123,25 +121,23 @@ void CDlDfSumDoc::BuildFilters()
         if (codes[i].isEmpty())
             continue;
         filter << SqlLikeParameter(columns[i]);
-        m_filterParams << SqlLikeEscape(codes[i]) + u'%';
+        m_filter.params << SqlLikeEscape(codes[i]) + u'%';
     }
-    m_strFilter = filter.join(QLatin1String(" And "));
+    m_filter.text = filter.join(QLatin1String(" And "));
     if (m_strMethod.isEmpty())
         return;
-    m_strCollection = QStringLiteral("DFJS=?");
-    m_collectionParams << m_strMethod;
-    if (m_strMethod == QLatin1String("2") && !m_strBank.isEmpty()) {
-        m_strCollection += QStringLiteral(" And TSBank=?");
-        m_collectionParams << m_strBank;
-    }
+    m_collection = BoundSql(QStringLiteral("DFJS=?"), {m_strMethod});
+    if (m_strMethod == QLatin1String("2") && !m_strBank.isEmpty())
+        m_collection += BoundSql(QStringLiteral(" And TSBank=?"), {m_strBank});
 }
 
-QString CDlDfSumDoc::CustomerCondition(const QString &table) const
+BoundSql CDlDfSumDoc::CustomerCondition(const QString &table) const
 {
-    if (m_strCollection.isEmpty())
+    if (m_collection.isEmpty())
         return {};
-    return QStringLiteral("HO In (Select HO From UserInfo Where T0<=%1.MT And (T1>=%1.MT Or T1='') And %2)")
-        .arg(table, m_strCollection);
+    return {QStringLiteral("HO In (Select HO From UserInfo Where T0<=%1.MT And (T1>=%1.MT Or T1='') And %2)")
+                .arg(table, m_collection.text),
+            m_collection.params};
 }
 
 QString CDlDfSumDoc::DefaultTitle() const
@@ -293,22 +289,16 @@ void CDlDfSumDoc::QueryCounts()
     for (const StatColumn &column : std::as_const(m_statColumns)) {
         if (column.item >= 20)
             continue;
-        const BoundSql counted = DlPeriodConditions::UserCount(column.item, column.first == u'M', m_strFullMonth);
-        terms += QStringLiteral("Sum(Case When %1 Then 1 Else 0 End),").arg(counted.text);
+        const BoundSql counted = DlPeriodConditions::UserCountSum(column.item, column.first == u'M', m_strFullMonth);
+        terms += counted.text + u',';
         params << counted.params;
         columns << column.shown;
     }
     if (columns.isEmpty())
         return;
     QStringList where{QStringLiteral("CCI<'4'")};
-    if (!m_strFilter.isEmpty()) {
-        where << m_strFilter;
-        params << m_filterParams;
-    }
-    if (!m_strCollection.isEmpty()) {
-        where << m_strCollection;
-        params << m_collectionParams;
-    }
+    DlPeriodConditions::Append(where, params, m_filter);
+    DlPeriodConditions::Append(where, params, m_collection);
     RunAndMerge(QStringLiteral("Select %1%2 From UserInfo Where %3 Group By %2 Order By %2")
                     .arg(terms, m_strGroupBy, where.join(QLatin1String(" And "))),
                 params, columns, {});
@@ -348,11 +338,8 @@ void CDlDfSumDoc::QuerySums(QChar first, QChar second)
     QStringList where{QStringLiteral("CCI<'4'")};
     QVariantList params;
     DlPeriodConditions::AppendPeriod(where, params, first, second, m_strFullMonth, false);
-    where << m_strFilter << CustomerCondition(table);
-    where.removeAll(QString());
-    params << m_filterParams;
-    if (!m_strCollection.isEmpty())
-        params << m_collectionParams;
+    DlPeriodConditions::Append(where, params, m_filter);
+    DlPeriodConditions::Append(where, params, CustomerCondition(table));
     RunAndMerge(QStringLiteral("Select %1%2 From %3 Where %4 Group By %2 Order By %2")
                     .arg(terms, m_strGroupBy, table, where.join(QLatin1String(" And "))),
                 params, intColumns, moneyColumns);

@@ -21,6 +21,7 @@
 // method, bank. GUI thread only.
 #pragma once
 
+#include "db/BoundSql.h"
 #include "forms/document/CTqDoc.h"
 
 #include <QHash>
@@ -131,10 +132,9 @@ protected:
     // one of them.
     void WriteNames(const QHash<QString, QString> &names);
 
-    QString m_strFilter;
-    QVariantList m_filterParams;
-    QString m_strCollection;
-    QVariantList m_collectionParams;
+    // The conditions of the chosen codes and of the collection method.
+    BoundSql m_filter;
+    BoundSql m_collection;
     int m_nGroupIndex = 0;
     bool m_bReport = false;
     QList<StatColumn> m_statColumns;
@@ -149,5 +149,5 @@ private:
     void BuildFilters();
     // The customers of the fee records whose version valid in the record's
     // month has the chosen collection method (and bank); empty without one.
-    QString CustomerCondition(const QString &table) const;
+    BoundSql CustomerCondition(const QString &table) const;
 };

@@ -94,8 +94,8 @@ bool CDlSumRow::CountUsersByMonth(CDatabase *source, int table, const QString &g
     QString sql = QStringLiteral("Select ");
     QVariantList params;
     for (int item : kUserCountItems) {
-        const BoundSql term = DlPeriodConditions::UserCount(item, true, month);
-        sql += QStringLiteral("Sum(Case When %1 Then 1 Else 0 End),").arg(term.text);
+        const BoundSql term = DlPeriodConditions::UserCountSum(item, true, month);
+        sql += term.text + u',';
         params << term.params;
     }
     sql += QStringLiteral("%1 From UserInfo Where CCI<'4' Group By %1").arg(group);

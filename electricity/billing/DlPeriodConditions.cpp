@@ -53,6 +53,12 @@ BoundSql DlPeriodConditions::UserCount(int item, bool monthForm, const QString &
     }
 }
 
+BoundSql DlPeriodConditions::UserCountSum(int item, bool monthForm, const QString &month)
+{
+    const BoundSql counted = UserCount(item, monthForm, month);
+    return {QStringLiteral("Sum(Case When %1 Then 1 Else 0 End)").arg(counted.text), counted.params};
+}
+
 void DlPeriodConditions::Append(QStringList &where, QVariantList &params, const BoundSql &condition)
 {
     if (condition.isEmpty())

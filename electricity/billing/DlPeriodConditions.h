@@ -22,6 +22,9 @@ public:
     // changed, 12 closed), in the month or (`monthForm` false) in the year
     // up to it; empty for any other item.
     static BoundSql UserCount(int item, bool monthForm, const QString &month);
+    // "Sum(Case When <UserCount> Then 1 Else 0 End)": the versions counted
+    // as a term of a select over UserInfo.
+    static BoundSql UserCountSum(int item, bool monthForm, const QString &month);
 
     // Unless the condition is empty, its text goes to `where` and its values
     // to `params`, for callers that join their conditions with "And".
