@@ -7,6 +7,7 @@
 #include "CTqDbRd.h"
 #include "FreshDatabase.h"
 #include "SqlHelpers.h"
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "util/DbcsText.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -99,7 +99,7 @@ bool CTqMDBBak::SaveBackup(const QString &path)
         ReportInvalidName();
         return false;
     }
-    QSaveFile file(path);
+    AtomicFile file(path);
     // An archive holds the whole year database: its owner alone reads it.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         ReportSaveFailed();

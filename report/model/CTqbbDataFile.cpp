@@ -2,6 +2,7 @@
 // size and cell texts).
 #include "CTqbbData.h"
 
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "db/ArchiveReader.h"
@@ -10,7 +11,6 @@
 #include "util/CFilePathTool.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -162,7 +162,7 @@ bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
 // The file is replaced only once every byte is written.
 bool CTqbbData::SaveFile(const QString &path) const
 {
-    QSaveFile file(path);
+    AtomicFile file(path);
     if (!WriteFile(&file))
         return false;
     if (!file.commit()) {
@@ -172,7 +172,7 @@ bool CTqbbData::SaveFile(const QString &path) const
     return true;
 }
 
-bool CTqbbData::WriteFile(QSaveFile *file) const
+bool CTqbbData::WriteFile(AtomicFile *file) const
 {
     const QString extension = CFilePathTool::GetExtension(file->fileName());
     if (extension != kFull && extension != kData)

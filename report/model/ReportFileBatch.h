@@ -11,7 +11,7 @@
 #include <vector>
 
 class CTqbbData;
-class QSaveFile;
+class AtomicFile;
 
 class ReportFileBatch
 {
@@ -29,5 +29,5 @@ public:
     bool Commit();
 
 private:
-    std::vector<std::unique_ptr<QSaveFile>> m_files;
+    std::vector<std::unique_ptr<AtomicFile>> m_files;
 };
