@@ -39,18 +39,6 @@ int CreateBeside(const QString &target, mode_t mode, QString *made)
     return -1;
 }
 
-// The rename is on the disk only once the folder is: a crash after it
-// must not bring the old file back.
-void SyncFolderOf(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 AtomicFile::AtomicFile(const QString &path) : m_path(path) {}
@@ -150,9 +138,20 @@ bool AtomicFile::commit()
     if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_target).constData()) != 0)
         return failWithErrno(m_path);
     m_temporaryPath.clear();
-    SyncFolderOf(m_target);
+    // The rename is on the disk only once the folder is: a crash after it
+    // must not bring the old file back.
+    syncFolder(QFileInfo(m_target).absolutePath());
     QIODevice::close();
     return true;
+}
+
+void AtomicFile::syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void AtomicFile::cancel()

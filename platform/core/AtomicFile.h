@@ -46,6 +46,8 @@ public:
     // Replaces the file at `path` by `bytes`; false, with `error` set when
     // given, on any failure (the old file then stays).
     static bool replace(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    // Puts the renames done in a folder on the disk (best effort).
+    static void syncFolder(const QString &folder);
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

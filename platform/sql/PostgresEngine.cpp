@@ -3,9 +3,9 @@
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
 #include "PostgresStatement.h"
-#include "SqlFaultHook.h"
 #include "SqlDeclaredNames.h"
 #include "SqlTokenizer.h"
+#include "core/FaultHook.h"
 
 #include <libpq-fe.h>
 
@@ -538,7 +538,7 @@ bool PostgresEngine::replaceDatabase(const QString &name, const QString &replace
         aside = schema + QStringLiteral("_old") + QString::number(n);
     return runInTransaction([&] {
         return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(aside)))
-            && (SqlFaultHook::step("replace: old schema aside") == SqlFaultHook::TakeStep
+            && (FaultHook::step("replace: old schema aside") == FaultHook::TakeStep
                 || fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name)))
             && exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(fresh), quoted(schema)))
             && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(aside)));

@@ -1,12 +1,12 @@
 #include "SqliteEngine.h"
 
-#include "SqlFaultHook.h"
 #include "SqlTokenizer.h"
 #include "SqliteFileLock.h"
 #include "SqliteFunctions.h"
 #include "SqliteReplaceMarker.h"
 #include "SqliteRows.h"
 #include "SqliteStatement.h"
+#include "core/FaultHook.h"
 #include "store/FolderEntries.h"
 
 #include <QDir>
@@ -456,7 +456,7 @@ bool SqliteEngine::replaceDatabase(const QString &name, const QString &replaceme
         return fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name));
     // The new data is in place. A run that ends here leaves the old data
     // under the replacement's name, for the caller's next run to remove.
-    SqlFaultHook::step("replace: old data under the replacement's name");
+    FaultHook::step("replace: old data under the replacement's name");
     QFile::remove(source);
     succeed();
     return true;
@@ -464,7 +464,7 @@ bool SqliteEngine::replaceDatabase(const QString &name, const QString &replaceme
 
 bool SqliteEngine::exchangeFiles(const QString &first, const QString &second)
 {
-    if (SqlFaultHook::step("replace: exchange") == SqlFaultHook::FailStep)
+    if (FaultHook::step("replace: exchange") == FaultHook::FailStep)
         return false;
     const QByteArray a = QFile::encodeName(first);
     const QByteArray b = QFile::encodeName(second);
@@ -481,7 +481,7 @@ bool SqliteEngine::renameIntoPlace(const QString &target, const QString &source)
         return false;
     const QString aside = marker.asidePath();
     bool placed = QFile::rename(target, aside);
-    if (placed && (SqlFaultHook::step("replace: old file aside") == SqlFaultHook::FailStep
+    if (placed && (FaultHook::step("replace: old file aside") == FaultHook::FailStep
                    || !QFile::rename(source, target))) {
         placed = false;
         // Should the old file not go back, the marker stays for the next

@@ -2,6 +2,8 @@
 // size and cell texts).
 #include "CTqbbData.h"
 
+#include "ReportFileBatch.h"
+
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
@@ -134,6 +136,9 @@ void ClampToGrid(CTqbbData::Rect &rect, int rows, int columns)
 
 bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
 {
+    // A save of the report's files that a kill cut short is finished or
+    // undone before any of them is read.
+    ReportFileBatch::Recover(CFilePathTool::GetExtension(path) == kFull ? path : CFilePathTool::FindReportFile(path));
     QFile file;
     const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
     if (status == BoundedFile::Unreadable) {

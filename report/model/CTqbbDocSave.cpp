@@ -245,7 +245,7 @@ bool CTqbbDoc::SaveTable()
 
 bool CTqbbDoc::SaveToFiles(bool withParent)
 {
-    ReportFileBatch files;
+    ReportFileBatch files(m_strParentPath);
     return SaveFilesWith(files, withParent);
 }
 
