@@ -100,8 +100,8 @@ public:
     // Rows or columns inserted or deleted since the last save, oldest first.
     const QList<RowColChange> &RowColChanges() const { return m_rowColChanges; }
 
-    // Edit state 0, a parent report, the report's default variables and no
-    // format-bar state.
+    // Edit state 0, a parent report, no fixed print rows and columns, the
+    // report's default variables and no format-bar state.
     void ResetForNew();
     // The format-bar state back to 0.
     void ClearChangeState();
