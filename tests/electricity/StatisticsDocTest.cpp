@@ -583,18 +583,6 @@ TEST_F(StatisticsDb, AStoredMonthThatIsNoMonthStartsFromJanuary)
     EXPECT_EQ(messages.count(), 0);
 }
 
-// A cancelled dialog opens nothing; no month chosen keeps the dialog open.
-TEST_F(StatisticsDb, OpenDialogNeedsAMonth)
-{
-    runner.Answer<CDlReportOpenDlg>([](CDlReportOpenDlg &dialog) {
-        FindControlAs<QComboBox>(&dialog, CDlReportOpenDlg::IdMonth)->setCurrentIndex(-1);
-        dialog.OnOK();
-        return dialog.result();
-    });
-    EXPECT_EQ(open(241), nullptr);
-    EXPECT_EQ(messages.texts(), QStringList{u8("未选择有效月份！")});
-}
-
 // The conditions dialog as the fee statistics open it.
 void AnswerConditions(ScopedModalRunner &runner, const std::function<void(CDfSumCondDlg &)> &fill)
 {
@@ -609,6 +597,30 @@ template<class Control>
 Control *Find(const CDfSumCondDlg &dialog, int id)
 {
     return FindControlAs<Control>(&dialog, id);
+}
+
+// A cancelled dialog opens nothing; no month chosen keeps the dialog open,
+// that of a management report and that of the fee statistics.
+TEST_F(StatisticsDb, OpenDialogNeedsAMonth)
+{
+    runner.Answer<CDlReportOpenDlg>([](CDlReportOpenDlg &dialog) {
+        FindControlAs<QComboBox>(&dialog, CDlReportOpenDlg::IdMonth)->setCurrentIndex(-1);
+        dialog.OnOK();
+        return dialog.result();
+    });
+    AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
+        Find<QComboBox>(dialog, CDfSumCondDlg::IdMonth)->setCurrentIndex(-1);
+    });
+    const struct
+    {
+        int kind;
+        const char *message;
+    } cases[] = {{241, "未选择有效月份！"}, {184, "没有选择月份！"}};
+    for (const auto &c : cases) {
+        messages.clear();
+        EXPECT_EQ(open(c.kind), nullptr) << c.kind;
+        EXPECT_EQ(messages.texts(), QStringList{u8(c.message)}) << c.kind;
+    }
 }
 
 // Card books under their offices, counted from the customer versions of
