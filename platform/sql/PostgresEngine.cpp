@@ -488,6 +488,8 @@ bool PostgresEngine::createDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' already exists.").arg(name));
     if (isReserved(name))
         return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    if (SqlFaultHook::step("create database") == SqlFaultHook::FailStep)
+        return fail(QStringLiteral("Database '%1' cannot be created.").arg(name));
     return exec(QStringLiteral("CREATE SCHEMA %1").arg(quoted(name)));
 }
 
@@ -500,6 +502,8 @@ bool PostgresEngine::dropDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    if (SqlFaultHook::step("drop database") == SqlFaultHook::FailStep)
+        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     return runInTransaction(
         [&] { return lockAsUnused(schema) && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema))); });
 }

@@ -1,5 +1,6 @@
 // A seam for tests of operations that must survive a failure at any point
-// (replacing a database): the engines report each step of such an operation
+// (replacing a database) and of the callers of those that may fail
+// (making or dropping one): the engines report each step of such an operation
 // here before they take it, and an installed hook may end the process there,
 // as a kill would, or have the step fail, as a file system that cannot do it
 // would. The program installs none, and then every step is taken.

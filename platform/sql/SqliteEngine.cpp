@@ -374,7 +374,8 @@ bool SqliteEngine::createDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' already exists.").arg(name));
     // An empty file is an empty SQLite database.
     QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (SqlFaultHook::step("create database") == SqlFaultHook::FailStep
+        || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return fail(QStringLiteral("Database '%1' cannot be created: %2").arg(name, file.errorString()));
     succeed();
     return true;
@@ -408,7 +409,7 @@ bool SqliteEngine::dropDatabase(const QString &name)
     // Under the lock no connection has a write in progress: the journal is
     // nobody's any more, and must not outlive the file.
     removeJournals(path);
-    if (!QFile::remove(path))
+    if (SqlFaultHook::step("drop database") == SqlFaultHook::FailStep || !QFile::remove(path))
         return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     succeed();
     return true;
