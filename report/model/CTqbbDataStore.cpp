@@ -797,13 +797,7 @@ bool CTqbbDataStore::LoadByPath(CTqbbData &image, const QString &path, CDatabase
     QString database;
     QString sub;
     int nNo = 0;
-    if (MakeRelativePath(path, &database, &nNo, &sub) != 1 || !IsOwnDatabase(database, db))
-        return false;
-    const CTqbbDataStore store(db, database);
-    if (store.ReadBbInfoRow(image, nNo) < 0)
-        return false;
-    SetStoredLayout(image);
-    return store.ReadBbInfo6(image, nNo, sub, true);
+    return MakeRelativePath(path, &database, &nNo, &sub) == 1 && LoadChildValues(image, database, nNo, sub, db);
 }
 
 bool CTqbbDataStore::LoadChildValues(CTqbbData &image, const QString &database, int nNo, const QString &sSubNo,
