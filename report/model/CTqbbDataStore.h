@@ -89,6 +89,9 @@ public:
     // the parent's own directory row) in `database` (empty: db's own).
     static bool LoadChildValues(CTqbbData &image, const QString &database, int nNo, const QString &sSubNo,
                                 CDatabase *db);
+    // The name and reporting number of a directory row fit their columns;
+    // false after the message that names the first that does not.
+    static bool EntryTextsFit(const QString &name, const QString &reportingNo, bool child);
     // The lock that serialises the writers of one report, first in each
     // transaction that writes it (also a caller's that writes more).
     bool LockReport(ScopedTransaction &transaction, int nNo) const;
