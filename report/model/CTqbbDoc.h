@@ -189,6 +189,10 @@ public:
     // No undo step; the report is modified from then on (undo does not
     // take a setting back). Ignored for a read-only report.
     void ChangeSettings(const CTqbbData &edited);
+    // The page settings of `edited` alone (paper, margins, fixed area,
+    // order, print scale and page breaks), which a read-only report takes
+    // too, without becoming modified: they decide how it prints.
+    void ChangePageSettings(const CTqbbData &edited);
     // The zoom (percent), a setting like those above, which a read-only
     // report takes too (without becoming modified): it only changes the
     // look on the screen. False when it is the zoom in force.
@@ -270,6 +274,8 @@ private:
     // Makes the edit state, current cell and caret those of a step.
     ReportChange ReturnTo(int editState, int column, int row, int caret);
     void AnnounceChange(const ReportChange &change);
+    // Copies the page settings of `edited` into the image.
+    void TakePageSettings(const CTqbbData &edited);
     void AddCommands();
     // The report directory's commands on the table shown (CTqbbDocDirectory).
     void AddDirectoryCommands();
