@@ -27,6 +27,7 @@ DlFeeCalculation::DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlR
 
 bool DlFeeCalculation::Run(bool ask, bool repair)
 {
+    m_loaded = m_record;
     CalcMeterEnergy();
     m_rows.clear();
     m_mismatch = false;
