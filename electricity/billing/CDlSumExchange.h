@@ -17,11 +17,12 @@
 // (WorkDatabase) and drops only that one. Accepting reads and checks a file
 // (archive, program, year, code lengths) before it changes anything, asks
 // the operator before it adds the codes the file brings, and then, in one
-// transaction that locks the tables first, adds the missing industries,
+// transaction that locks the tables first, adds those of the industries,
 // tariff categories, network periods and nodes, branch companies and
-// offices, deletes every summary row of the file's offices and copies the
-// file's rows: a file takes effect whole or not at all. Codes and names
-// from a file reach the statements bound.
+// offices that are still missing under the lock (another workstation may
+// have accepted the same file meanwhile), deletes every summary row of the
+// file's offices and copies the file's rows: a file takes effect whole or
+// not at all. Codes and names from a file reach the statements bound.
 //
 // The application installs one object (DlSummaryUpload). GUI thread only.
 #pragma once
@@ -116,6 +117,12 @@ private:
     static bool MissingCodes(CDatabase *upload, CDatabase *open, int table, int length, const QString &codeTable,
                              QStringList &missing);
     static bool MissingPeriods(CDatabase *upload, CDatabase *open, QStringList &missing);
+    // Removes from `codes` those that the first column of `known` holds in
+    // the open set; false when the select failed.
+    static bool KeepMissing(CDatabase *open, const QString &known, QStringList &codes);
+    // The codes asked about that the open set still lacks, read under the
+    // transaction's lock.
+    static bool KeepStillMissing(CDatabase *open, UploadCodes &codes);
     static bool MergeCodes(CDatabase *upload, CDatabase *open, const UploadCodes &codes);
     static bool MergeUserClasses(CDatabase *upload, CDatabase *open, const QStringList &codes);
     static bool MergePriceClasses(CDatabase *upload, CDatabase *open, const QStringList &codes);

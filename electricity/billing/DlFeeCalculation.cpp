@@ -27,6 +27,7 @@ DlFeeCalculation::DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlR
 
 void DlFeeCalculation::Calculate()
 {
+    m_loaded = m_record;
     CalcMeterEnergy();
     m_rows.clear();
     if (m_customer.CCI <= 3) {

@@ -631,7 +631,8 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
         return {};
     // Of tables whose names differ only in case, the one named exactly wins;
     // constraint indexes are left out.
-    auto rows = query(QStringLiteral("SELECT i.relname, a.attname, col_description(a.attrelid, a.attnum) "
+    auto rows = query(QStringLiteral("SELECT i.relname, a.attname, col_description(a.attrelid, a.attnum), "
+                                     "x.indisunique "
                                      "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
                                      "JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) ON true "
                                      "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
@@ -646,7 +647,7 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
     QList<SqlIndex> result;
     while (rows && rows->next()) {
         if (result.isEmpty() || result.last().name != rows->text(0))
-            result.append({rows->text(0), {}});
+            result.append({rows->text(0), {}, rows->integer(3) != 0});
         result.last().columns.append(declared(rows->text(1), rows->text(2)));
     }
     return result;

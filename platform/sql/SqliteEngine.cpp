@@ -614,14 +614,14 @@ QList<SqlIndex> SqliteEngine::indexes(const QString &table, const QString &datab
     if (!schemaOf(database, &schema))
         return {};
     // Origin 'c': made by CREATE INDEX, not by a constraint.
-    auto rows = query(QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list(?, ?) il "
+    auto rows = query(QStringLiteral("SELECT il.name, ii.name, il.\"unique\" FROM pragma_index_list(?, ?) il "
                                      "JOIN pragma_index_info(il.name, ?) ii WHERE il.origin = 'c' "
                                      "ORDER BY il.name, ii.seqno"),
                       {table, schema, schema});
     QList<SqlIndex> result;
     while (rows && rows->next()) {
         if (result.isEmpty() || result.last().name != rows->text(0))
-            result.append({rows->text(0), {}});
+            result.append({rows->text(0), {}, rows->integer(2) != 0});
         result.last().columns.append(rows->text(1));
     }
     return result;

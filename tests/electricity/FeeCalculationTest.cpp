@@ -332,6 +332,44 @@ TEST_F(FeeCalculationDb, ASettledOrMissingMonthIsNotRecalculated)
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From DLDF Where HO='000031'")), 0);
 }
 
+// Another workstation writes the month between the load and the
+// calculation: its payment, balance and invoice number stay and are shared
+// over the rows; changed readings refuse the calculation, which would be
+// worked out from the old ones.
+TEST_F(FeeCalculationDb, WhatAnotherWorkstationWroteMeanwhileIsNotLost)
+{
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), kYear));
+    const QString ho = QStringLiteral("000001");
+    auto loaded = [&](CDlDf &record, CUserInfo &customer) {
+        record.HO = ho;
+        record.MT = QStringLiteral("202403");
+        ASSERT_TRUE(record.LoadMonth());
+        customer.Reset();
+        ASSERT_TRUE(customer.LoadValidAt(record.MT, ho));
+    };
+    CDlDf record;
+    CUserInfo customer;
+    loaded(record, customer);
+    ASSERT_TRUE(ExecSql(&workstation, QStringLiteral("Update DLDF Set BC1=20,YE=7.5,FPO='F1' Where HO=?"), {ho}));
+    EXPECT_TRUE(DlFeeCalculation(record, customer, rates).Run(false, false));
+    EXPECT_EQ(stored(ho), QLatin1String(kFeeCases[0].expected));
+    EXPECT_EQ(column(QStringLiteral("Select CAST(round(BC1*100) AS INT)||':'||CAST(round(YE*100) AS INT)||':'||FPO "
+                                    "From DLDF Where HO='000001'")),
+              QStringLiteral("2000:750:F1"));
+    EXPECT_EQ(rowMoney(ho), QStringLiteral("01:9500:750"));
+    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+
+    CDlDf again;
+    loaded(again, customer);
+    ASSERT_TRUE(ExecSql(&workstation, QStringLiteral("Update DLDF Set DL001=300 Where HO=?"), {ho}));
+    EXPECT_FALSE(DlFeeCalculation(again, customer, rates).Run(false, false));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("户号为“000001”的用户 202403 月份的抄表数据已被修改，请重新计算！")});
+    EXPECT_EQ(column(QStringLiteral("Select CAST(DL001 AS INT)||':'||JFDL From DLDF Where HO='000001'")),
+              QStringLiteral("300:150"));
+}
+
 TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)
 {
     for (const FeeCase &c : kFeeCases)
