@@ -3,9 +3,9 @@
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
 #include "PostgresStatement.h"
-#include "SqlFaultHook.h"
 #include "SqlDeclaredNames.h"
 #include "SqlTokenizer.h"
+#include "core/FaultHook.h"
 
 #include <libpq-fe.h>
 
@@ -488,7 +488,7 @@ bool PostgresEngine::createDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' already exists.").arg(name));
     if (isReserved(name))
         return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
-    if (SqlFaultHook::step("create database") == SqlFaultHook::FailStep)
+    if (FaultHook::step("create database") == FaultHook::FailStep)
         return fail(QStringLiteral("Database '%1' cannot be created.").arg(name));
     return exec(QStringLiteral("CREATE SCHEMA %1").arg(quoted(name)));
 }
@@ -502,7 +502,7 @@ bool PostgresEngine::dropDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(name));
-    if (SqlFaultHook::step("drop database") == SqlFaultHook::FailStep)
+    if (FaultHook::step("drop database") == FaultHook::FailStep)
         return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     return runInTransaction(
         [&] { return lockAsUnused(schema) && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema))); });
@@ -542,7 +542,7 @@ bool PostgresEngine::replaceDatabase(const QString &name, const QString &replace
         aside = schema + QStringLiteral("_old") + QString::number(n);
     return runInTransaction([&] {
         return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(aside)))
-            && (SqlFaultHook::step("replace: old schema aside") == SqlFaultHook::TakeStep
+            && (FaultHook::step("replace: old schema aside") == FaultHook::TakeStep
                 || fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name)))
             && exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(fresh), quoted(schema)))
             && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(aside)));

@@ -4,6 +4,7 @@
 
 #include "CTqbbDataStore.h"
 #include "ReportFileBatch.h"
+#include "core/AtomicFile.h"
 #include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -243,7 +243,7 @@ bool CTqbbDoc::SaveTable()
 
 bool CTqbbDoc::SaveToFiles(bool withParent)
 {
-    ReportFileBatch files;
+    ReportFileBatch files(m_strParentPath);
     return SaveFilesWith(files, withParent);
 }
 
@@ -291,7 +291,10 @@ void CTqbbDoc::OnSaveAsText()
     if (path.isEmpty())
         return;
     CWaitBox wait;
-    WriteText(path);
+    if (!WriteText(path)) {
+        wait.Hide();
+        ShowMessage(QStringLiteral("保存文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
+    }
 }
 
 // There is no floppy drive to propose: the file goes into the home folder,
@@ -311,7 +314,7 @@ QString CTqbbDoc::DefaultTextFileName() const
 
 bool CTqbbDoc::WriteText(const QString &path) const
 {
-    QSaveFile file(path);
+    AtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     for (int row = 0; row < m_current.nRowNum; ++row) {

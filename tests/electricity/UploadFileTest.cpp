@@ -9,7 +9,7 @@
 #include "db/CCsRecord.h"
 #include "electricity/billing/CDlSumFileBox.h"
 #include "res/CommandIds.h"
-#include "sql/SqlFaultHook.h"
+#include "core/FaultHook.h"
 #include "text/Gbk.h"
 #include "ui/QtTranslations.h"
 
@@ -234,7 +234,7 @@ TEST_F(UploadFileDb, EachRunHasAWorkDatabaseOfItsOwn)
 // that cannot be dropped after the file was written: both told.
 TEST_F(UploadFileDb, WorkDatabaseFailuresAreTold)
 {
-    class FailingStep : public SqlFaultHook
+    class FailingStep : public FaultHook
     {
     public:
         explicit FailingStep(const char *step) : m_step(step) {}
@@ -255,11 +255,11 @@ TEST_F(UploadFileDb, WorkDatabaseFailuresAreTold)
     for (const auto &c : cases) {
         const QString path = folder.filePath(QString::fromLatin1(c.step).replace(u' ', u'_') + QStringLiteral(".wxprpt"));
         FailingStep hook(c.step);
-        SqlFaultHook::install(&hook);
+        FaultHook::install(&hook);
         messages.clear();
         bool checked = false;
         EXPECT_EQ(exchange.GenerateUploadFile(path, checked), c.written) << c.step;
-        SqlFaultHook::install(nullptr);
+        FaultHook::install(nullptr);
         EXPECT_EQ(QFile::exists(path), c.written) << c.step;
         QStringList expected{u8(c.message)};
         if (c.written)
