@@ -10,7 +10,6 @@
 #include "res/MenuResource.h"
 #include "ui/CommandRouter.h"
 #include "ui/ControlIds.h"
-#include "ui/DocumentMenu.h"
 #include "ui/MdiMainFrame.h"
 #include "ui/MenuBuilder.h"
 #include "ui/ToolBarBuilder.h"
@@ -18,7 +17,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -31,22 +29,7 @@ constexpr int kBarUpdateMs = 500;
 
 } // namespace
 
-CTqbbChildFrm::CTqbbChildFrm(QWidget *parent) : CTqChildFrm(parent)
-{
-    connect(this, &QMdiSubWindow::aboutToActivate, this, &CTqbbChildFrm::MergeReportMenu);
-}
-
-CTqbbChildFrm::~CTqbbChildFrm()
-{
-    auto *main = qobject_cast<MdiMainFrame *>(m_main.data());
-    if (!main || DocumentMenu::Owner(main) != kMenuId)
-        return;
-    for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
-        if (window != this && qobject_cast<CTqbbChildFrm *>(window))
-            return;
-    }
-    DocumentMenu::Restore(main);
-}
+CTqbbChildFrm::CTqbbChildFrm(QWidget *parent) : CTqChildFrm(parent) {}
 
 void CTqbbChildFrm::setView(View *view)
 {
@@ -71,7 +54,6 @@ void CTqbbChildFrm::setView(View *view)
     setClient(client, first);
     AddBarCommands();
     ConnectFormatBoxes();
-    InstallAccelerators();
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CTqbbChildFrm::UpdateBars);
     timer->start(kBarUpdateMs);
@@ -87,7 +69,6 @@ View *CTqbbChildFrm::view() const
 void CTqbbChildFrm::activateFrame()
 {
     CTqChildFrm::activateFrame();
-    MergeReportMenu();
     if (View *active = view())
         active->setFocus();
 }
@@ -144,14 +125,6 @@ void CTqbbChildFrm::AddBarCommands()
         },
         [this](CommandState &state) { state.check(m_splitter->Rows() > 1 || m_splitter->Columns() > 1); });
     onCommand(Cmd::FileClose, [this] { close(); });
-    onCommand(Cmd::WindowCascade, [this] {
-        if (mdiArea())
-            mdiArea()->cascadeSubWindows();
-    });
-    onCommand(Cmd::WindowTileHorz, [this] {
-        if (mdiArea())
-            mdiArea()->tileSubWindows();
-    });
 }
 
 // A choice in a box of the format bar goes to the active pane.
@@ -172,14 +145,15 @@ void CTqbbChildFrm::ConnectFormatBoxes()
     });
 }
 
-void CTqbbChildFrm::InstallAccelerators()
+QList<Accelerator> CTqbbChildFrm::accelerators() const
 {
-    for (const Accelerator &accelerator : ReportAccelerators()) {
-        auto *shortcut = new QShortcut(accelerator.keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        const int command = accelerator.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { RunCommand(command); });
-    }
+    return ReportAccelerators();
+}
+
+QList<MenuItemResource> CTqbbChildFrm::menuPopups() const
+{
+    const MenuResource *menu = FindMenuResource(kMenuId);
+    return menu ? menu->popups : QList<MenuItemResource>();
 }
 
 MdiMainFrame *CTqbbChildFrm::MainFrame() const
@@ -235,14 +209,4 @@ void CTqbbChildFrm::UpdateBars()
             }
         }
     }
-}
-
-void CTqbbChildFrm::MergeReportMenu()
-{
-    MdiMainFrame *main = MainFrame();
-    const MenuResource *menu = FindMenuResource(kMenuId);
-    if (!main || !menu)
-        return;
-    m_main = main;
-    DocumentMenu::Merge(main, menu->popups, kMenuId);
 }
