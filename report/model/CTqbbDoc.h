@@ -148,6 +148,9 @@ public:
     // Stores `text` as part `part` of `cellText`: a cell with a visible
     // parent text (commas aside) holds no child text.
     static bool PutCellPart(QString &cellText, const QString &text, int part);
+    // Whether typing in the current edit state can change the cell: in the
+    // child-text state a cell whose parent text shows holds no child text.
+    bool TakesTyping(int column, int row) const;
     static QString GetVisibleText(const QString &text);
     // The leading codes of `source` followed by `text`.
     static QString PrefixLeadingCodes(const QString &source, const QString &text);
