@@ -185,11 +185,24 @@ bool ElectricityDataGenerator::Generate(int customers)
     }
     const bool ok = WriteCodeTables() && WriteNetwork() && WriteCustomers(customers) && WriteFees(customers);
     if (ok && m_db->CommitTrans())
-        return true;
+        return Analyse();
     if (m_lastError.isEmpty())
         m_lastError = m_db->GetLastError();
     m_db->Rollback();
     return false;
+}
+
+// The planners choose between the indexes of the fee tables by their
+// statistics; without them SQLite takes any index over a whole-table walk.
+bool ElectricityDataGenerator::Analyse()
+{
+    for (const char *table : {"UserInfo", "DLDF", "DLDFPer"}) {
+        if (!ExecSql(m_db, QStringLiteral("ANALYZE %1").arg(QLatin1String(table)))) {
+            m_lastError = m_db->GetLastError();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ElectricityDataGenerator::WriteCodeTables()

@@ -9,7 +9,8 @@
 //
 // The same arguments always give the same rows. The database gets the
 // electricity tables first when it has none; everything is written in one
-// transaction through bound batch inserts. One thread.
+// transaction through bound batch inserts, and the fee tables are analysed
+// for the planner afterwards. One thread.
 #pragma once
 
 #include <QString>
@@ -39,6 +40,7 @@ private:
     bool WriteNetwork();
     bool WriteCustomers(int customers);
     bool WriteFees(int customers);
+    bool Analyse();
 
     CDatabase *m_db;
     int m_nYear;
