@@ -1,5 +1,6 @@
 // A seam for tests of operations that must survive a failure at any point
-// (replacing a database, replacing report files together): they report
+// (replacing a database, replacing report files together) and of the
+// callers of steps that may fail (making or dropping a database): they report
 // each step here before they take it, and an installed hook may end the
 // process there, as a kill would, or have the step fail, as a file system
 // that cannot do it would. The program installs none, and then every step

@@ -515,6 +515,8 @@ bool PostgresEngine::createDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' already exists.").arg(name));
     if (isReserved(name))
         return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    if (FaultHook::step("create database") == FaultHook::FailStep)
+        return fail(QStringLiteral("Database '%1' cannot be created.").arg(name));
     return exec(QStringLiteral("CREATE SCHEMA %1").arg(quoted(name)));
 }
 
@@ -527,6 +529,8 @@ bool PostgresEngine::dropDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    if (FaultHook::step("drop database") == FaultHook::FailStep)
+        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     return runInTransaction(
         [&] { return lockAsUnused(schema) && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema))); });
 }
@@ -654,7 +658,8 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
         return {};
     // Of tables whose names differ only in case, the one named exactly wins;
     // constraint indexes are left out.
-    auto rows = query(QStringLiteral("SELECT i.relname, a.attname, col_description(a.attrelid, a.attnum) "
+    auto rows = query(QStringLiteral("SELECT i.relname, a.attname, col_description(a.attrelid, a.attnum), "
+                                     "x.indisunique "
                                      "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
                                      "JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) ON true "
                                      "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
@@ -669,7 +674,7 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
     QList<SqlIndex> result;
     while (rows && rows->next()) {
         if (result.isEmpty() || result.last().name != rows->text(0))
-            result.append({rows->text(0), {}});
+            result.append({rows->text(0), {}, rows->integer(3) != 0});
         result.last().columns.append(declared(rows->text(1), rows->text(2)));
     }
     return result;

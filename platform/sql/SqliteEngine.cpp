@@ -403,7 +403,8 @@ bool SqliteEngine::createDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' already exists.").arg(name));
     // An empty file is an empty SQLite database.
     QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (FaultHook::step("create database") == FaultHook::FailStep
+        || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return fail(QStringLiteral("Database '%1' cannot be created: %2").arg(name, file.errorString()));
     succeed();
     return true;
@@ -437,7 +438,7 @@ bool SqliteEngine::dropDatabase(const QString &name)
     // Under the lock no connection has a write in progress: the journal is
     // nobody's any more, and must not outlive the file.
     removeJournals(path);
-    if (!QFile::remove(path))
+    if (FaultHook::step("drop database") == FaultHook::FailStep || !QFile::remove(path))
         return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     succeed();
     return true;
@@ -642,14 +643,14 @@ QList<SqlIndex> SqliteEngine::indexes(const QString &table, const QString &datab
     if (!schemaOf(database, &schema))
         return {};
     // Origin 'c': made by CREATE INDEX, not by a constraint.
-    auto rows = query(QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list(?, ?) il "
+    auto rows = query(QStringLiteral("SELECT il.name, ii.name, il.\"unique\" FROM pragma_index_list(?, ?) il "
                                      "JOIN pragma_index_info(il.name, ?) ii WHERE il.origin = 'c' "
                                      "ORDER BY il.name, ii.seqno"),
                       {table, schema, schema});
     QList<SqlIndex> result;
     while (rows && rows->next()) {
         if (result.isEmpty() || result.last().name != rows->text(0))
-            result.append({rows->text(0), {}});
+            result.append({rows->text(0), {}, rows->integer(2) != 0});
         result.last().columns.append(rows->text(1));
     }
     return result;

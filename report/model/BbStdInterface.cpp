@@ -172,7 +172,8 @@ private:
         const int month = ReadLeadingInt(TrimChars(FieldOf(fields, Period), kTrimmed).left(2));
         const int row = ReadLeadingInt(FieldOf(fields, Row));
         const int column = ReadLeadingInt(FieldOf(fields, Column));
-        const QString value = Gbk::cutToWidth(FieldOf(fields, Value), ReportTables::CellValueWidth);
+        // The store keeps a long value whole, over several rows.
+        const QString value = FieldOf(fields, Value);
         if (month < 1 || month > kMonths || row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn
             || value.isEmpty())
             return;

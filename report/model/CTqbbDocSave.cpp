@@ -158,10 +158,8 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
         const int stamp = TakeSaveStamp();
         if (inPlace && stamp != accepted + 1) {
             transaction.Finish(false);
-            wait.Hide();
             const int answer = ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？"),
                                            MsgButtons::YesNo, MsgIcon::Question);
-            wait.Show();
             if (answer != IDYES)
                 return false;
             accepted = stamp - 1;
