@@ -4,6 +4,12 @@
 // as a kill would, or have the step fail, as a file system that cannot do it
 // would. The program installs none, and then every step is taken.
 //
+// Besides the steps of a replacement, the engines report "statement" before
+// each statement they run through exec(), and "commit" and "committed"
+// around the commit of a transaction: points at which a killed run must
+// leave its writes whole or not at all. Only the steps of a replacement
+// may fail.
+//
 // Install before connections use it and remove afterwards; the hook is not
 // owned.
 #pragma once
