@@ -231,6 +231,7 @@ bool SqliteEngine::step(sqlite3_stmt *stmt)
 
 bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
 {
+    FaultHook::step("statement");
     m_changes = 0;
     if (sqlite3_stmt *stmt = cachedStatement(sql)) {
         if (!bindParams(stmt, params))
@@ -310,7 +311,11 @@ bool SqliteEngine::begin()
 
 bool SqliteEngine::commit()
 {
-    return exec(QStringLiteral("COMMIT"));
+    FaultHook::step("commit");
+    const bool committed = exec(QStringLiteral("COMMIT"));
+    if (committed)
+        FaultHook::step("committed");
+    return committed;
 }
 
 bool SqliteEngine::rollback()
