@@ -7,6 +7,7 @@
 #include "SqliteRows.h"
 #include "SqliteStatement.h"
 #include "core/FaultHook.h"
+#include "core/RunMarker.h"
 #include "store/FolderEntries.h"
 
 #include <QDir>
@@ -73,6 +74,8 @@ SqliteEngine::SqliteEngine(const SqlDataSource &source) : SqlEngine(source) {}
 SqliteEngine::~SqliteEngine()
 {
     closeHandle();
+    for (auto &[name, marker] : m_held)
+        marker->remove();
 }
 
 bool SqliteEngine::start()
@@ -336,6 +339,32 @@ bool SqliteEngine::beginReadOnly()
 void SqliteEngine::endReadOnly()
 {
     exec(QStringLiteral("PRAGMA query_only = 0"));
+}
+
+// The marker of a held database lies beside its file, named after it in
+// lower case: names match without regard to case.
+bool SqliteEngine::holdDatabase(const QString &name)
+{
+    if (!isFolder() || !isPlainName(name))
+        return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    const QString key = name.toLower();
+    if (!m_held.contains(key)) {
+        auto marker = std::make_unique<RunMarker>(QDir(dataSource().location).filePath(key + QStringLiteral(".db-held")));
+        if (!marker->create() && !marker->takeLeftOver())
+            return fail(QStringLiteral("Database '%1' is held by another connection.").arg(name));
+        m_held.emplace(key, std::move(marker));
+    }
+    succeed();
+    return true;
+}
+
+void SqliteEngine::releaseDatabase(const QString &name)
+{
+    const auto held = m_held.find(name.toLower());
+    if (held == m_held.end())
+        return;
+    held->second->remove();
+    m_held.erase(held);
 }
 
 bool SqliteEngine::lockForWriting(const QString &, const QString &)
