@@ -336,6 +336,8 @@ TEST_F(WindowMenusDb, FormWindowsAndTheirCardShowTheFormMenu)
 
     MdiChildFrame *network = OpenEntry(QStringLiteral("供电网络表"));
     ASSERT_NE(network, nullptr) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("(%1) - [供电网络表]").arg(kYear)))
+        << "the maximised window's title once: " << frame->windowTitle().toStdString();
     ExpectMenuOfKind(QStringLiteral("network-table"), kFormMenu, formRules, QStringLiteral("文件(&F)"), viewKeys);
 
     runner.Answer<CDlReportOpenDlg>([this](CDlReportOpenDlg &dialog) {
@@ -490,6 +492,7 @@ TEST_F(WindowMenusDb, ReportWindowsShowTheReportMenuAndTheWindowMenuFindsEveryWi
         EXPECT_GE(window->width(), area.width() / 2) << name;
     }
     EXPECT_EQ(frame->activeChild(), report);
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" - (1)月报"))) << frame->windowTitle().toStdString();
     SaveWithMenuOpen(QStringLiteral("窗口(&W)"), QStringLiteral("WindowMenu-cascaded"));
 
     // All closed: the main frame's own menu and keys.
