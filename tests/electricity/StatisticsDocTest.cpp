@@ -507,6 +507,64 @@ TEST_F(MainJobDb, FeesCalculatedFromReadingsReachTheReportOfTheSummarySite)
         RunMainJob(embedded, source);
 }
 
+// A summary site that keeps fee records of some offices (a moved card
+// book) and summary rows of others.
+class SentSummaryDb : public StatisticsFixture
+{
+protected:
+    // The reports by office and by tariff, month 03, all offices.
+    QStringList reports()
+    {
+        const QStringList tariffItems = {QStringLiteral("MM20"), QStringLiteral("MM51"), QStringLiteral("MM72")};
+        QStringList lines;
+        for (const int kind : {240, 245}) {
+            answerReport(3, QString());
+            const CDlDfSumDoc *doc = open(kind);
+            EXPECT_NE(doc, nullptr) << kind;
+            if (doc)
+                lines << table(doc, kind == 240 ? kReportItems : tariffItems);
+        }
+        return lines;
+    }
+};
+
+// The file carries the offices' summary from the fee records and the
+// set's other summary rows as they stand: the receiver's reports read
+// office by office as the sender's.
+TEST_F(SentSummaryDb, TheReceiversReportsReadAsTheSenders)
+{
+    const QString sender = QStringLiteral("wxp00022024");
+    OpenYearDatabase(sender);
+    OpenAccountSet(source, sender);
+    CFormPageSet::CreatePageSetTable(db());
+    CFormPageSet::CreateFontTable(db());
+    grantReports();
+    // Offices 01 and 02 from the fee records, their summary once computed
+    // here; office 03 as accepted from its file.
+    FillBusinessYear(db());
+    for (int table = 0; table < 4; ++table)
+        ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, db(), db())) << table;
+    execAll({u8("Insert Into Depart(KNO,NA,ADR) Values('03','西乡所','')"),
+             "Insert Into Dlrpt0(KO,KNO,MT,T2,v1,v10,v11,v12,v20,v51,v72,v90) "
+             "Values('03','03','202403','',4,1,0,0,0,0,0,0)",
+             "Insert Into Dlrpt0(KO,KNO,MT,T2,v1,v10,v11,v12,v20,v51,v72,v90) "
+             "Values('03','03','202403','202403',0,0,0,0,3,700,385.5,300)",
+             "Insert Into Dlrpt3(KO,KNO,MT,T2,v20,v51,v72) Values('03','02','202403','202403',3,700,385.5)"});
+    const QStringList sent = reports();
+    ASSERT_EQ(sent.size(), 6) << sent.join(u'\n').toStdString();
+    EXPECT_EQ(sent[3], u8(" 3|西乡所|4|1||3|700|385.5|300"));
+    EXPECT_EQ(sent[5], u8("02|商业|3|700|385.5"));
+
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("site.wxprpt"));
+    bool checked = false;
+    ASSERT_TRUE(exchange.GenerateUploadFile(path, checked)) << messages.texts().join(u'\n').toStdString();
+    OpenAccountSet(source, kYear);
+    grantReports();
+    ASSERT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+    EXPECT_EQ(reports().join(u'\n').toStdString(), sent.join(u'\n').toStdString());
+}
+
 // The conditions kept in the local parameter file reach the statements
 // only as a month of the year.
 TEST_F(StatisticsDb, AStoredMonthThatIsNoMonthStartsFromJanuary)
