@@ -210,6 +210,7 @@ PGresult *PostgresEngine::runText(const QByteArray &text)
 
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
 {
+    FaultHook::step("statement");
     m_changes = 0;
     // The declared names are recorded in the same text, so that they come
     // and go with the statement.
@@ -272,6 +273,7 @@ void PostgresEngine::forgetStatement(const QByteArray &name)
 
 bool PostgresEngine::execStatement(const PostgresStatement &statement)
 {
+    FaultHook::step("statement");
     m_changes = 0;
     PGresult *result = runGuarded([&] { return statement.send(m_conn); });
     if (!result)
@@ -312,9 +314,13 @@ bool PostgresEngine::commit()
     // The server ends a failed transaction with a rollback and still
     // reports the COMMIT as done.
     const bool failed = PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+    FaultHook::step("commit");
     if (!command("COMMIT"))
         return false;
-    return !failed || fail(QStringLiteral("The transaction failed and was rolled back."));
+    if (failed)
+        return fail(QStringLiteral("The transaction failed and was rolled back."));
+    FaultHook::step("committed");
+    return true;
 }
 
 bool PostgresEngine::rollback()

@@ -14,14 +14,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <unistd.h>
 
 namespace {
 
 const int kCacheSize = 32;
 const int kBusyTimeoutMs = 10000;
+// The page cache's default share of the machine's memory, and its bounds.
+constexpr qint64 kCacheShareOfMemory = 8;
+constexpr qint64 kLeastCacheBytes = qint64(64) << 20;
+constexpr qint64 kMostCacheBytes = qint64(2) << 30;
 // How long dropping or replacing a file waits for other connections'
 // transactions.
 const int kFileLockTimeoutMs = 2000;
@@ -125,6 +132,7 @@ bool SqliteEngine::openMain(const QString &path)
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    sizeCache(QStringLiteral("main"));
     if (!SqliteFunctions::registerAll(m_db)) {
         closeHandle();
         return fail(QStringLiteral("The compatibility functions could not be registered."));
@@ -234,6 +242,7 @@ bool SqliteEngine::step(sqlite3_stmt *stmt)
 
 bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
 {
+    FaultHook::step("statement");
     m_changes = 0;
     if (sqlite3_stmt *stmt = cachedStatement(sql)) {
         if (!bindParams(stmt, params))
@@ -313,7 +322,11 @@ bool SqliteEngine::begin()
 
 bool SqliteEngine::commit()
 {
-    return exec(QStringLiteral("COMMIT"));
+    FaultHook::step("commit");
+    const bool committed = exec(QStringLiteral("COMMIT"));
+    if (committed)
+        FaultHook::step("committed");
+    return committed;
 }
 
 bool SqliteEngine::rollback()
@@ -542,9 +555,26 @@ bool SqliteEngine::attach(const QString &database)
     const QString schema = QFileInfo(path).completeBaseName();
     if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoted(schema)), {path}))
         return false;
+    sizeCache(schema);
     m_attached.insert(database.toLower(), schema);
     m_attachOrder.append(database.toLower());
     return true;
+}
+
+qint64 SqliteEngine::cacheKiB() const
+{
+    if (dataSource().cacheMiB > 0)
+        return qint64(dataSource().cacheMiB) * 1024;
+    const qint64 memory = qint64(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    return std::clamp(memory / kCacheShareOfMemory, kLeastCacheBytes, kMostCacheBytes) / 1024;
+}
+
+// The cache fills only as pages are read; sorts of grouped statements take
+// as much memory before they spill to files.
+void SqliteEngine::sizeCache(const QString &schema)
+{
+    const QByteArray sql = QStringLiteral("PRAGMA %1.cache_size = -%2").arg(quoted(schema)).arg(cacheKiB()).toUtf8();
+    sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
 bool SqliteEngine::detach(const QString &key)

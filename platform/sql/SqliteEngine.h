@@ -10,7 +10,9 @@
 // The compatibility functions are registered on every open. SQLite's parser
 // takes left, right and isnull for keywords, so calls of them are renamed to
 // registered functions before a statement is prepared. LIKE compares case
-// exactly, as on the server engine.
+// exactly, as on the server engine. Each database of a connection has a
+// page cache of the data source's size (by default an eighth of the
+// machine's memory, 64 MiB to 2 GiB): reports read whole tables.
 #pragma once
 
 #include "SqlEngine.h"
@@ -89,6 +91,8 @@ private:
     // current one, else its attachment (made when missing).
     bool schemaOf(const QString &database, QString *schema);
     bool attach(const QString &database);
+    qint64 cacheKiB() const;
+    void sizeCache(const QString &schema);
     bool detach(const QString &key);
     sqlite3_stmt *compile(const QString &sql, const QVariantList &params);
     sqlite3_stmt *cachedStatement(const QString &sql);

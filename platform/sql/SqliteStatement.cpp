@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "SqliteEngine.h"
+#include "core/FaultHook.h"
 
 #include <sqlite3.h>
 
@@ -56,6 +57,7 @@ void SqliteStatement::bindBytes(int index, QByteArrayView bytes)
 
 bool SqliteStatement::exec()
 {
+    FaultHook::step("statement");
     if (!m_stmt)
         return fail(QStringLiteral("The statement's connection was closed."));
     if (m_bindFailed) {

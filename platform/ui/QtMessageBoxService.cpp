@@ -1,7 +1,11 @@
 #include "QtMessageBoxService.h"
 
+#include "TitleBar.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -77,6 +81,19 @@ int answerOf(int qtAnswer)
     }
 }
 
+// A box is made as wide as its title needs: the box of a short message is
+// narrower than the program's name, which the window manager would cut.
+void makeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBar::Width(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 int QtMessageBoxService::show(const MessageRequest &request)
@@ -85,5 +102,6 @@ int QtMessageBoxService::show(const MessageRequest &request)
                     QApplication::activeWindow());
     if (request.defaultAnswer)
         box.setDefaultButton(qtButton(request.defaultAnswer));
+    makeRoomForTitle(box);
     return answerOf(box.exec());
 }

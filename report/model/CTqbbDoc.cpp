@@ -112,6 +112,7 @@ void CTqbbDoc::TakeSavedImage()
     m_saved.Variables() = m_current.Variables();
     m_savedDbKey = m_bInDatabase ? DatabaseKey() : QString();
     m_rowColChanges.clear();
+    m_bSavedInOtherWindow = false;
     setModified(false);
 }
 

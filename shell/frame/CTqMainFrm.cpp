@@ -14,6 +14,7 @@
 #include "toolkit/pictures/BackgroundPictureFile.h"
 #include "ui/ControlIds.h"
 #include "ui/Document.h"
+#include "ui/MdiChildFrame.h"
 #include "ui/MenuBuilder.h"
 
 #include <QCloseEvent>
@@ -84,7 +85,13 @@ CTqMainFrm::CTqMainFrm() : m_mdiClient(std::make_unique<CMdiClient>(mdiArea()))
     onCommand(Cmd::HelpFinder, [] {});
     onCommand(Cmd::ContextHelp, [] {});
     onCommand(Cmd::DefaultHelp, [] {});
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (window) {
+            connect(window, &QMdiSubWindow::windowStateChanged, this, &CTqMainFrm::OnUpdateFrameTitle,
+                    Qt::UniqueConnection);
+        }
+        OnUpdateFrameTitle();
+    });
 }
 
 CTqMainFrm::~CTqMainFrm() = default;
@@ -195,7 +202,9 @@ void CTqMainFrm::OnUpdateFrameTitle()
     QString title = QStringLiteral("%1(%2)：%3(%4)")
                         .arg(app->m_strProductName, app->m_strVersion, app->m_accountDb.GetUnitName(),
                              app->m_accountDb.GetDatabase()->GetDatabaseName());
-    if (Document *document = activeDocument())
+    // A maximised document window adds " - [<its title>]" itself.
+    Document *document = activeDocument();
+    if (document && !activeChild()->isMaximized())
         title += QStringLiteral(" - ") + document->title();
     setWindowTitle(title);
     m_operatorPane->setText(QStringLiteral("操作：%1,%2").arg(app->m_accountDb.GetOperatorCode(),

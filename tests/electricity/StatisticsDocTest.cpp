@@ -273,7 +273,7 @@ TEST_F(StatisticsDb, ReportByOfficeWithBranchSubtotals)
     CDlDfSumDoc *doc = open(240);
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->IsReport());
-    EXPECT_EQ(doc->m_form.sFna, u8("电量电费统计报表(按营业机构)"));
+    EXPECT_EQ(doc->m_form.sFna, u8("用电营业管理报表(按营业机构)")) << "headed as its entry";
     EXPECT_EQ(doc->m_strFullMonth, QStringLiteral("202403"));
     EXPECT_EQ(table(doc, kReportItems), QStringList({u8("0|总公司|3|1|1|1|200|100.1|100.1"),
                                                      u8(" 1|城关所|2|1||1|200|100.1|100.1"),
@@ -342,7 +342,7 @@ TEST_F(StatisticsDb, ReportByLineShowsAndPrintsItsTotals)
     frame->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ManagementReport.png"));
 
     expectPrintedWhole(doc, QStringLiteral("ManagementReport"),
-                       {"电量电费统计报表(按线路)", "2024年03月", "第1页", "城关变", "一线", "东线", "100.10"});
+                       {"用电营业管理报表(按线路)", "2024年03月", "第1页", "城关变", "一线", "东线", "100.10"});
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
@@ -582,7 +582,7 @@ protected:
                                                                  u8(" 1|城关所|2|1|0|2|332|190.1"),
                                                                  u8(" 2|东乡所|1|0|0|1|2245|1234.75")}));
         expectPrintedWhole(doc, QStringLiteral("MainJobReport"),
-                           {"电量电费统计报表(按营业机构)", "2024年03月", "总公司", "城关所", "东乡所", "2,577",
+                           {"用电营业管理报表(按营业机构)", "2024年03月", "总公司", "城关所", "东乡所", "2,577",
                             "1,424.85", "190.10", "1,234.75"});
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     }

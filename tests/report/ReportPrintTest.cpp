@@ -186,11 +186,14 @@ TEST_F(ReportPrintWindowTest, ANewReportBuiltWithInsertedRowsAndColumnsPrints)
         }
     }
     QAction *print = nullptr;
+    QAction *preview = nullptr;
     for (QAction *action : frame->ReportBar()->actions()) {
         if (action->data().toInt() == Cmd::FilePrint)
             print = action;
+        if (action->data().toInt() == Cmd::FilePrintPreview)
+            preview = action;
     }
-    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print && preview);
     frame->UpdateBars();
     ASSERT_TRUE(print->isEnabled());
     print->trigger();
@@ -198,5 +201,8 @@ TEST_F(ReportPrintWindowTest, ANewReportBuiltWithInsertedRowsAndColumnsPrints)
     const QString text = PdfText(pdf.file());
     for (const QString &cell : std::as_const(texts))
         EXPECT_TRUE(text.contains(cell)) << cell.toStdString();
+    ASSERT_TRUE(preview->isEnabled());
+    preview->trigger();
+    EXPECT_EQ(pdf.previews, 1);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
