@@ -7,10 +7,9 @@
 //
 // A key is a path "section/name" or "section/group/.../name", as QSettings
 // names it; a key without "/" lies in the file's part [General]. Values
-// are texts and lists of texts, escaped and read as QSettings does (keys
-// with %XX and %UXXXX, values in UTF-8 with backslash escapes, double
-// quotes and commas between the texts of a list), so that each reads what
-// the other wrote, files written by hand included. value() gives a
+// are texts and lists of texts, escaped and read as QSettings does
+// (IniFormat), so that each reads what the other wrote, files written by
+// hand included. value() gives a
 // QString, a QStringList, or an invalid QVariant for an empty list. Keys
 // compare exactly; comments and the layout of a file read are not kept.
 #pragma once
@@ -58,11 +57,10 @@ public:
     // order of the file.
     QStringList sections() const;
 
-    // The bytes of the file as save() writes them.
+private:
+    // The file's bytes, as save() writes them and load() reads them.
     QByteArray toBytes() const;
     void fromBytes(const QByteArray &bytes);
-
-private:
     qsizetype indexOf(const QString &key) const;
 
     QString m_path;
