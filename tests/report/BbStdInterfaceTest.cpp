@@ -281,7 +281,8 @@ TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)
         return QStringLiteral("文件“%1”中有%2行数据的格式、年度或位置不对，未导入！").arg(in.filePath(file)).arg(lines);
     };
     EXPECT_TRUE(BbStdInterface::Import(&db, 2024, section, in.path()));
-    EXPECT_EQ(messages.texts(), QStringList({skipped(QStringLiteral("报表7.txt"), 6), skipped(QStringLiteral("空.txt"), 1)}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({skipped(QStringLiteral("报表7.txt"), 6), skipped(QStringLiteral("空.txt"), 1)}));
     EXPECT_EQ(Imported(&db), QStringLiteral("2|12|5|乙表\n3|10|4|丙表\n"
                                             "2||乙表|\n2|3|月|\n3||丙表|\n"
                                             "2|5|2000|0\n2|12|840|1\n3|4|1600|0\n3|10|700|1\n"
