@@ -88,7 +88,7 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
         ok = ok && insert.Add({number, head + table, name, QString()});
     ok = ok && insert.Finish();
     if (!ok)
-        ShowSqlError(insert.Statement());
+        insert.ShowFailure();
     return transaction.Finish(ok);
 }
 
