@@ -7,8 +7,9 @@
 // electricity parameters (SysCsTab group 9130), the table periods
 // (DirSheet), the supply network of every period (Elnet), the branch
 // companies, offices, industries and tariff categories, and the summary
-// tables Dlrpt0 to Dlrpt3 (computed from the fee records when the set keeps
-// fee records of its own, CDlSumRow; copied otherwise). The archive names
+// tables Dlrpt0 to Dlrpt3: the rows of the offices whose fee records the
+// set keeps computed from those records (CDlSumRow), the set's other
+// summary rows copied as they stand. The archive names
 // the database "TqReportMDB" and carries program number 16 and the set's
 // year.
 //
@@ -52,9 +53,11 @@ public:
     QStringList AcceptUploadFiles(const QStringList &paths);
 
     // Computes the rows of Dlrpt<table> from the source's customer versions
-    // and fee records and inserts them into the target's; false when a
-    // statement failed (the statement box was shown).
-    static bool BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target);
+    // and fee records and inserts them into the target's, those of the
+    // offices given only (all when none is given); false when a statement
+    // failed (the statement box was shown).
+    static bool BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target,
+                                   const QStringList &offices = {});
     // Fills the work database (target) from the open year database.
     static bool CopyTablesToReportDb(CDatabase *source, CDatabase *target);
 
@@ -101,7 +104,7 @@ private:
     // The fee records agree with their per-category rows, or the operator
     // has them repaired.
     static bool CheckFeeRecords();
-    static bool KeepsFeeRecords(CDatabase *db);
+    static QStringList FeeRecordOffices(CDatabase *db);
 
     bool AcceptFile(const QString &path);
     // The file's code lengths are the open set's; else a message.

@@ -34,6 +34,13 @@ class DlFeeCalculation
 public:
     DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlRateTables &rates);
 
+    // The calculation in memory: the record gets the energies and fees,
+    // Rows() the per-category rows; nothing is written.
+    void Calculate();
+    // Whether the calculated month has anything to store: metered energy
+    // or fees.
+    bool HasAmounts() const;
+
     // Calculates and, unless the operator declines when asked, replaces
     // the month's rows. False when nothing was written because of a
     // refusal or a failed statement, or when the stored rows did not agree

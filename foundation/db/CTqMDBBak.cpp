@@ -8,6 +8,7 @@
 #include "FreshDatabase.h"
 #include "SqlHelpers.h"
 #include "UniqueKey.h"
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "util/DbcsText.h"
@@ -15,7 +16,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -100,7 +100,7 @@ bool CTqMDBBak::SaveBackup(const QString &path)
         ReportInvalidName();
         return false;
     }
-    QSaveFile file(path);
+    AtomicFile file(path);
     // An archive holds the whole year database: its owner alone reads it.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         ReportSaveFailed();

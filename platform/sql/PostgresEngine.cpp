@@ -3,9 +3,9 @@
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
 #include "PostgresStatement.h"
-#include "SqlFaultHook.h"
 #include "SqlDeclaredNames.h"
 #include "SqlTokenizer.h"
+#include "core/FaultHook.h"
 
 #include <libpq-fe.h>
 
@@ -276,7 +276,7 @@ void PostgresEngine::forgetStatement(const QByteArray &name)
 
 bool PostgresEngine::execStatement(const PostgresStatement &statement)
 {
-    SqlFaultHook::step("statement");
+    FaultHook::step("statement");
     m_changes = 0;
     PGresult *result = runGuarded([&] { return statement.send(m_conn); });
     if (!result)
@@ -317,12 +317,12 @@ bool PostgresEngine::commit()
     // The server ends a failed transaction with a rollback and still
     // reports the COMMIT as done.
     const bool failed = PQtransactionStatus(m_conn) == PQTRANS_INERROR;
-    SqlFaultHook::step("commit");
+    FaultHook::step("commit");
     if (!command("COMMIT"))
         return false;
     if (failed)
         return fail(QStringLiteral("The transaction failed and was rolled back."));
-    SqlFaultHook::step("committed");
+    FaultHook::step("committed");
     return true;
 }
 
@@ -497,6 +497,8 @@ bool PostgresEngine::createDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' already exists.").arg(name));
     if (isReserved(name))
         return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    if (FaultHook::step("create database") == FaultHook::FailStep)
+        return fail(QStringLiteral("Database '%1' cannot be created.").arg(name));
     return exec(QStringLiteral("CREATE SCHEMA %1").arg(quoted(name)));
 }
 
@@ -509,6 +511,8 @@ bool PostgresEngine::dropDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    if (FaultHook::step("drop database") == FaultHook::FailStep)
+        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     return runInTransaction(
         [&] { return lockAsUnused(schema) && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema))); });
 }
@@ -547,7 +551,7 @@ bool PostgresEngine::replaceDatabase(const QString &name, const QString &replace
         aside = schema + QStringLiteral("_old") + QString::number(n);
     return runInTransaction([&] {
         return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(aside)))
-            && (SqlFaultHook::step("replace: old schema aside") == SqlFaultHook::TakeStep
+            && (FaultHook::step("replace: old schema aside") == FaultHook::TakeStep
                 || fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name)))
             && exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(fresh), quoted(schema)))
             && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(aside)));

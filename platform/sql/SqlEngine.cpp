@@ -1,6 +1,6 @@
 #include "SqlEngine.h"
 
-#include "SqlFaultHook.h"
+#include "core/FaultHook.h"
 
 #include <QSysInfo>
 
@@ -63,7 +63,7 @@ QHash<QString, int> SqlEngine::textWidths(const QString &table)
 
 bool SqlEngine::starting(const QString &sql, const QVariantList &params)
 {
-    SqlFaultHook::step("statement");
+    FaultHook::step("statement");
     const QStringView head = QStringView(sql).trimmed().left(6);
     for (const char *verb : {"create", "alter", "drop"}) {
         if (head.startsWith(QLatin1String(verb), Qt::CaseInsensitive))

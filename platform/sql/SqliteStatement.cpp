@@ -1,7 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "SqliteEngine.h"
-#include "SqlFaultHook.h"
+#include "core/FaultHook.h"
 
 #include <sqlite3.h>
 
@@ -58,7 +58,7 @@ void SqliteStatement::bindBytes(int index, QByteArrayView bytes)
 
 bool SqliteStatement::exec()
 {
-    SqlFaultHook::step("statement");
+    FaultHook::step("statement");
     if (!m_stmt)
         return fail(QStringLiteral("The statement's connection was closed."));
     if (m_bindFailed) {

@@ -19,7 +19,7 @@
 #include "forms/templates/StoredForm.h"
 #include "res/CommandIds.h"
 #include "shell/admin/AppBackupContext.h"
-#include "sql/SqlFaultHook.h"
+#include "core/FaultHook.h"
 #include "toolkit/lists/ControlClipboardText.h"
 
 #include <QAbstractItemView>
@@ -262,6 +262,20 @@ TEST_F(TemplateListDb, AVariantCopiesTheTemplatesLastFormUnderAFreeNumber)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
+// A title that leaves no room for the prefix: the copy's title is cut at
+// its end, on a character, to what the stored title holds beside the
+// page-sum mark.
+TEST_F(TemplateListDb, ACopyOfALongTitleFitsItsColumn)
+{
+    const QString title = QString(98, u'长');
+    StoreSample(db(), kVariantKind, 3, 1, u'\t' + title, 40);
+    select({0});
+    ASSERT_TRUE(list->executeCommand(Cmd::AddFormVariant));
+    EXPECT_TRUE(Stored().contains(QStringLiteral("241/5/1/\\t复件_") + QString(97, u'长')))
+        << Stored().join(u'\n').toStdString();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
 TEST_F(TemplateListDb, DeletingTakesOnlyStoredVariantsAndKeepsTheRestSelected)
 {
     select({0, 1, 2});
@@ -488,7 +502,7 @@ TEST_F(TemplateListDb, AnImportKilledAtAnyPointLeavesTheOldFormsOrAllTheNew)
 
     // Killed at the nth step of the engines; a run that ends before it
     // says so with its exit code.
-    class KillAt : public SqlFaultHook
+    class KillAt : public FaultHook
     {
     public:
         explicit KillAt(int step) : m_left(step) {}
@@ -509,12 +523,12 @@ TEST_F(TemplateListDb, AnImportKilledAtAnyPointLeavesTheOldFormsOrAllTheNew)
         EXPECT_EXIT(
             {
                 KillAt hook(step);
-                SqlFaultHook::install(&hook);
+                FaultHook::install(&hook);
                 CDatabase target;
                 CDatabase file;
                 const bool opened = target.Open(source.source(), kYear) && file.Open(source.source(), work.Name());
                 const bool imported = opened && templates->ImportStructures(&file, &target);
-                SqlFaultHook::install(nullptr);
+                FaultHook::install(nullptr);
                 _exit(imported ? kFinished : 1);
             },
             [&status](int exitStatus) {

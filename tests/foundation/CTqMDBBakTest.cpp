@@ -1,5 +1,6 @@
 // Writing a whole database into a backup archive and replacing it by one,
 // on the engine under test.
+#include "DiskFaults.h"
 #include "MessageRecorder.h"
 #include "OddFiles.h"
 #include "TestDataSource.h"
@@ -209,6 +210,19 @@ TEST_F(CTqMDBBakDb, ColumnOfAnotherKindStopsTheBackupAndKeepsTheOldFile)
     EXPECT_FALSE(bak.SaveBackup(path));
     ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Dated表中有无效的栏(D-0)，备份失败！")});
     EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(fileBytes(path), QByteArray("old backup"));
+}
+
+// A full disk fails the archive however small it is, and the old one stays.
+TEST_F(CTqMDBBakDb, AFullDiskKeepsTheOldFile)
+{
+    const QString path = dir.filePath(QStringLiteral("kept.bak"));
+    writeFile(path, "old backup");
+    {
+        FileSizeLimit full(10);
+        EXPECT_FALSE(CTqMDBBak(&db, context()).SaveBackup(path));
+    }
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("保存文档失败。")});
     EXPECT_EQ(fileBytes(path), QByteArray("old backup"));
 }
 
