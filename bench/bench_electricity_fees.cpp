@@ -47,8 +47,7 @@ public:
         if (!m_ok)
             return;
         ElectricityDataGenerator generator(GetAppDatabase(), 2024);
-        m_ok = generator.Generate(customers)
-               && ExecSql(GetAppDatabase(), QStringLiteral("Update DLDF Set T1='15'"));
+        m_ok = generator.Generate(customers);
     }
     bool ok() const { return m_ok; }
 

@@ -12,7 +12,7 @@
 // accepts them into a summary set; the time per office should stay the
 // same from 1 to 30 offices.
 #include "core/MessageBox.h"
-#include "data/ElectricityDataGenerator.h"
+#include "data/BenchDataSource.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "db/SystemTables.h"
@@ -35,8 +35,11 @@
 namespace {
 
 const QString kSummarySet = QStringLiteral("wxp00012024");
-const QString kBusinessSet = QStringLiteral("wxb00012024");
-constexpr int kBusinessCustomers = 100000;
+// TQ_BENCH_CUSTOMERS sets the business set's size; each size has a set of
+// its own, numbered by its thousands.
+const int kBusinessCustomers = BenchDataSource::EnvNumber("TQ_BENCH_CUSTOMERS", 100000);
+const QString kBusinessSet =
+    QStringLiteral("wxb%1").arg(kBusinessCustomers / 1000, 4, 10, QLatin1Char('0')) + QStringLiteral("2024");
 constexpr int kOfficeCustomers = 1000;
 constexpr int kMostOffices = 30;
 constexpr int kCells = 1000;
@@ -58,30 +61,28 @@ QString OfficeSet(int office)
     return QStringLiteral("wxp%1").arg(office + 2, 4, 10, QLatin1Char('0')) + QStringLiteral("2024");
 }
 
-// A program folder and data source of its own: the summary set, logged in
-// as operator 101, the business set and the offices' sets, generated once.
+// The generated years in the benchmarks' data source: the summary set,
+// logged in as operator 101, the business set and the offices' sets.
 class SummaryData
 {
 public:
     SummaryData()
     {
-        qputenv("TQ_PROGRAM_FOLDER", m_folder.path().toUtf8());
-        m_source = {SqlEngineKind::SqliteFolder, m_folder.filePath(QStringLiteral("data")), {}, {}};
-        QDir().mkpath(m_source.location);
         m_app.SetProductIdentity();
         m_app.CreateModules();
-        m_ok = DataSourceList::save(QStringLiteral("MQIS"), m_source) && MakeSet(kSummarySet, 0)
-               && MakeSet(kBusinessSet, kBusinessCustomers);
+        m_ok = m_data.ok() && m_data.ProvideYear(kSummarySet, 0) && m_data.ProvideYear(kBusinessSet, kBusinessCustomers);
         for (int office = 0; m_ok && office < kMostOffices; ++office)
-            m_ok = MakeSet(OfficeSet(office), kOfficeCustomers);
+            m_ok = m_data.ProvideYear(OfficeSet(office), kOfficeCustomers);
         m_ok = m_ok && OpenSet(kSummarySet);
+        if (!m_ok)
+            qWarning("%s", qPrintable(m_data.lastError()));
         DlFormulaFunction::install(&m_function);
     }
     ~SummaryData() { DlFormulaFunction::install(nullptr); }
 
     bool ok() const { return m_ok; }
     CDlSumExchange &exchange() { return m_exchange; }
-    QString folder() const { return m_folder.path(); }
+    QString folder() const { return m_data.folder(); }
 
     bool OpenSet(const QString &name)
     {
@@ -93,26 +94,8 @@ public:
     }
 
 private:
-    bool MakeSet(const QString &name, int customers)
-    {
-        CDatabase db;
-        bool ok = db.Open(m_source, QStringLiteral("master")) && db.engine()->createDatabase(name)
-                  && db.engine()->useDatabase(name) && SystemTables::Create(&db)
-                  && ExecSql(&db, QStringLiteral("Insert Into SYSTAB Values('单位','主管','AN001',2024,3,'031','法人',"
-                                                 "'T13')"))
-                  && ExecSql(&db, QStringLiteral("Insert Into OPR Values('101','管理员',NULL)"));
-        if (ok)
-            GetTqApp()->CreateSystemTables(&db);
-        if (ok && customers > 0) {
-            ElectricityDataGenerator generator(&db, 2024);
-            ok = generator.Generate(customers);
-        }
-        return ok;
-    }
-
-    QTemporaryDir m_folder;
-    SqlDataSource m_source;
     CDlReportApp m_app;
+    BenchDataSource m_data;
     DlReportFunction m_function;
     CDlSumExchange m_exchange;
     bool m_ok = false;

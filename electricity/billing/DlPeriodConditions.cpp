@@ -1,5 +1,47 @@
 #include "DlPeriodConditions.h"
 
+namespace {
+
+using Column = DlPeriodConditions::Column;
+
+// The first characters of a column, null when it is.
+Column Left(const Column &column, qsizetype count)
+{
+    return column ? Column(column->left(count)) : Column();
+}
+
+bool Equal(const Column &column, const QString &value)
+{
+    return column && *column == value;
+}
+
+bool Unequal(const Column &column, const QString &value)
+{
+    return column && *column != value;
+}
+
+bool Below(const Column &column, const QString &value)
+{
+    return column && *column < value;
+}
+
+bool AtMost(const Column &column, const QString &value)
+{
+    return column && *column <= value;
+}
+
+bool Above(const Column &column, const QString &value)
+{
+    return column && *column > value;
+}
+
+bool AtLeast(const Column &column, const QString &value)
+{
+    return column && *column >= value;
+}
+
+} // namespace
+
 BoundSql DlPeriodConditions::FeeMonth(QChar letter, const QString &month)
 {
     const QString year = month.left(4);
@@ -57,6 +99,69 @@ BoundSql DlPeriodConditions::UserCountSum(int item, bool monthForm, const QStrin
 {
     const BoundSql counted = UserCount(item, monthForm, month);
     return {QStringLiteral("Sum(Case When %1 Then 1 Else 0 End)").arg(counted.text), counted.params};
+}
+
+BoundSql DlPeriodConditions::SummaryCountMonth(QChar letter, const QString &month)
+{
+    return {letter == u'Y' ? QStringLiteral("MT<=?") : QStringLiteral("MT=?"), {month}};
+}
+
+bool DlPeriodConditions::FeeMonthHolds(QChar letter, const QString &month, const Column &MT)
+{
+    const QString year = month.left(4);
+    switch (letter.unicode()) {
+    case u'M':
+        return Equal(MT, month);
+    case u'Y':
+        return AtMost(MT, month) && Equal(Left(MT, 4), year);
+    case u'L':
+        return Below(Left(MT, 4), year);
+    default:
+        return true;
+    }
+}
+
+bool DlPeriodConditions::SettlementHolds(QChar letter, const QString &month, bool summary, const Column &T2)
+{
+    const Column t2 = summary ? T2 : Left(T2, 6);
+    switch (letter.unicode()) {
+    case u'M':
+        return Equal(t2, month);
+    case u'm':
+        return Unequal(t2, month);
+    case u'Y':
+        return AtMost(t2, month) && Equal(Left(T2, 4), month.left(4));
+    case u'y':
+        return Above(t2, month) || Equal(T2, QString());
+    default:
+        return true;
+    }
+}
+
+bool DlPeriodConditions::UserCountHolds(int item, bool monthForm, const QString &month, const Versions &versions)
+{
+    const QString year = month.left(4);
+    const Column &T0 = versions.T0;
+    const Column &T1 = versions.T1;
+    switch (item) {
+    case 1:
+        return monthForm ? AtMost(T0, month) && (AtLeast(T1, month) || Equal(T1, QString()))
+                         : AtMost(Left(T0, 4), year) && (AtLeast(Left(T1, 4), year) || Equal(T1, QString()));
+    case 10:
+    case 11: {
+        const bool kind = versions.kind == (item == 10 ? 0 : 1);
+        return kind && (monthForm ? Equal(T0, month) : AtMost(T0, month) && Equal(Left(T0, 4), year));
+    }
+    case 12:
+        return versions.closed && (monthForm ? Equal(T1, month) : AtMost(T1, month) && Equal(Left(T1, 4), year));
+    default:
+        return false;
+    }
+}
+
+bool DlPeriodConditions::SummaryCountMonthHolds(QChar letter, const QString &month, const Column &MT)
+{
+    return letter == u'Y' ? AtMost(MT, month) : Equal(MT, month);
 }
 
 void DlPeriodConditions::Append(QStringList &where, QVariantList &params, const BoundSql &condition)

@@ -1,6 +1,7 @@
 #include "DlReportFunction.h"
 
 #include "DlPeriodConditions.h"
+#include "DlSharedAggregates.h"
 
 #include "db/CTqDbRd.h"
 #include "db/SqlLiteral.h"
@@ -29,19 +30,62 @@ bool IsUserCountItem(int item)
     return item == 1 || item == 10 || item == 11;
 }
 
+// The item list's expressions, from item `first` on.
+QStringList StatExpressions(bool summary, bool perPart, int first, QList<int> *numbers = nullptr)
+{
+    QStringList names;
+    QList<int> items;
+    QStringList expressions;
+    CDlDataType::GetStatItems(summary, perPart, names, items, expressions);
+    QStringList taken;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i] < first)
+            continue;
+        taken << expressions[i];
+        if (numbers)
+            *numbers << items[i];
+    }
+    return taken;
+}
+
 // The item's column expression in the list; false when the list lacks it.
 bool FindStatItem(int item, bool summary, bool perPart, QString &expression)
 {
-    QStringList names;
     QList<int> numbers;
-    QStringList expressions;
-    CDlDataType::GetStatItems(summary, perPart, names, numbers, expressions);
+    const QStringList expressions = StatExpressions(summary, perPart, 0, &numbers);
     const qsizetype at = numbers.indexOf(item);
     if (at < 0)
         return false;
     expression = expressions[at];
     return true;
 }
+
+// The conditions that are not empty, joined with "And".
+BoundSql AllOf(std::initializer_list<const BoundSql *> conditions)
+{
+    BoundSql all;
+    for (const BoundSql *condition : conditions) {
+        if (condition->isEmpty())
+            continue;
+        if (!all.isEmpty())
+            all.text += QStringLiteral(" And ");
+        all += *condition;
+    }
+    return all;
+}
+
+// What one call reads: its source (the table, the billed classes and the
+// code lists' conditions), the conditions of its period, and what it takes
+// of the rows: the sum of an expression, or (none) their count.
+struct DlPlan
+{
+    DlSharedAggregates::Source source;
+    BoundSql classes;
+    BoundSql period;
+    BoundSql lists;
+    QString sum;
+    DlSharedAggregates::Holds holds;
+};
 
 // One evaluation of dl().
 class DlCall
@@ -57,15 +101,23 @@ private:
     // The named database, if the data source has it; the month of the
     // call in its year.
     bool TakeDatabase(const QString &monthNumber);
-    bool BusinessTail(QString &tail);
-    bool SummaryTail(QString &tail);
+    bool PlanBusiness(DlPlan &plan);
+    bool PlanSummary(DlPlan &plan);
+    // The code lists' conditions of a business set.
+    bool BusinessLists(bool userCounts, BoundSql &lists);
     // "(<column> LIKE ? ESCAPE '!' OR ...)" over every code of the list
-    // and every column; the patterns are bound in order.
-    bool ListCondition(const QString &list, const QStringList &columns, QString &condition);
+    // and every column, the patterns bound in order.
+    bool ListCondition(const QString &list, const QStringList &columns, BoundSql &condition);
     // A customer version names its tariff categories in one column per
     // price part.
     QStringList TariffColumnsOfUserInfo() const;
     QString Table(const QString &table) const { return m_eval.m_pDatabase->engine()->tableName(m_database, table); }
+    // The count of the plan's rows and its sum: from the calculation's
+    // shared aggregates while it keeps them, else by a statement of its
+    // own. A statement the server refuses has been told; its count is 0.
+    void Read(const DlPlan &plan, qint64 &count, double &value);
+    void ReadAlone(const DlPlan &plan, qint64 &count, double &value);
+    DlSharedAggregates *SharedAggregates();
     bool Fail(int code)
     {
         m_eval.m_nError = code;
@@ -80,7 +132,6 @@ private:
     bool m_summary = false;
     // The month of the call, "YYYYMM".
     QString m_month;
-    QVariantList m_params;
 };
 
 bool DlCall::EvaluateText(const QString &text, QString &value)
@@ -129,19 +180,20 @@ bool DlCall::TakeDatabase(const QString &monthNumber)
     return true;
 }
 
-bool DlCall::ListCondition(const QString &list, const QStringList &columns, QString &condition)
+bool DlCall::ListCondition(const QString &list, const QStringList &columns, BoundSql &condition)
 {
     QStringList patterns;
     if (!m_eval.CodeListPatterns(list, patterns))
         return false;
     QStringList likes;
+    condition = {};
     for (const QString &column : columns) {
         for (const QString &pattern : std::as_const(patterns)) {
             likes << SqlLikeParameter(column);
-            m_params << pattern;
+            condition.params << pattern;
         }
     }
-    condition = u'(' + likes.join(QLatin1String(" OR ")) + u')';
+    condition.text = u'(' + likes.join(QLatin1String(" OR ")) + u')';
     return true;
 }
 
@@ -156,40 +208,55 @@ QStringList DlCall::TariffColumnsOfUserInfo() const
     return columns;
 }
 
-bool DlCall::BusinessTail(QString &tail)
+bool DlCall::BusinessLists(bool userCounts, BoundSql &lists)
 {
-    const bool perPart = !m_lists[kTariffList].isEmpty();
-    const bool userCounts = IsUserCountItem(m_item);
-    QString expression;
-    QStringList conditions{QStringLiteral("CCI<'4'")};
-    if (userCounts) {
-        DlPeriodConditions::Append(conditions, m_params,
-                                   DlPeriodConditions::UserCount(m_item, m_period.startsWith(u'M'), m_month));
-        tail = QStringLiteral("Count(*) From ") + Table(QStringLiteral("UserInfo"));
-    } else if (m_item >= 20 && m_period.size() == 2 && FindStatItem(m_item, false, perPart, expression)) {
-        DlPeriodConditions::AppendPeriod(conditions, m_params, m_period[0], m_period[1], m_month, false);
-        tail = QStringLiteral("sum(%1) From %2")
-                   .arg(expression, Table(perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF")));
-    } else {
-        return false;
-    }
+    lists = {};
     for (int i = 0; i < kListCount; ++i) {
         if (m_lists[i].isEmpty())
             continue;
         const QStringList columns = userCounts && i == kTariffList ? TariffColumnsOfUserInfo()
                                                                     : QStringList{QLatin1String(kListColumns[i])};
-        QString condition;
+        BoundSql condition;
         if (columns.isEmpty() || !ListCondition(m_lists[i], columns, condition))
             return false;
-        conditions << condition;
+        lists = AllOf({&lists, &condition});
     }
-    tail += QStringLiteral(" Where ") + conditions.join(QLatin1String(" And "));
     return true;
+}
+
+bool DlCall::PlanBusiness(DlPlan &plan)
+{
+    using Grouping = DlSharedAggregates::Grouping;
+    const bool perPart = !m_lists[kTariffList].isEmpty();
+    const bool userCounts = IsUserCountItem(m_item);
+    plan.classes = BoundSql(QStringLiteral("CCI<'4'"));
+    if (userCounts) {
+        const bool monthForm = m_period.startsWith(u'M');
+        plan.period = DlPeriodConditions::UserCount(m_item, monthForm, m_month);
+        plan.source.table = Table(QStringLiteral("UserInfo"));
+        plan.source.grouping = Grouping::Versions;
+        plan.holds = [item = m_item, monthForm, month = m_month](const DlSharedAggregates::Group &group) {
+            return DlPeriodConditions::UserCountHolds(item, monthForm, month, group.versions);
+        };
+    } else if (m_item >= 20 && m_period.size() == 2 && FindStatItem(m_item, false, perPart, plan.sum)) {
+        QStringList texts;
+        DlPeriodConditions::AppendPeriod(texts, plan.period.params, m_period[0], m_period[1], m_month, false);
+        plan.period.text = texts.join(QLatin1String(" And "));
+        plan.source.table = Table(perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF"));
+        plan.source.sums = StatExpressions(false, perPart, 20);
+        plan.holds = [fee = m_period[0], settlement = m_period[1], month = m_month](const DlSharedAggregates::Group &g) {
+            return DlPeriodConditions::FeeMonthHolds(fee, month, g.MT)
+                && DlPeriodConditions::SettlementHolds(settlement, month, false, g.T2);
+        };
+    } else {
+        return false;
+    }
+    return BusinessLists(userCounts, plan.lists);
 }
 
 // Only the first list given counts: it names the summary table, whose
 // grouping code KNO it restricts.
-bool DlCall::SummaryTail(QString &tail)
+bool DlCall::PlanSummary(DlPlan &plan)
 {
     int table = 0;
     QString list;
@@ -200,39 +267,80 @@ bool DlCall::SummaryTail(QString &tail)
         }
     }
     QString expression;
-    QStringList conditions;
     if (m_item >= 1 && m_item < 20 && m_period.size() == 1 && FindStatItem(m_item, true, table == 3, expression)) {
-        conditions << QStringLiteral("MT%1=?").arg(m_period[0] == u'Y' ? QStringLiteral("<") : QString());
-        m_params << m_month;
+        plan.period = DlPeriodConditions::SummaryCountMonth(m_period[0], m_month);
+        plan.holds = [letter = m_period[0], month = m_month](const DlSharedAggregates::Group &group) {
+            return DlPeriodConditions::SummaryCountMonthHolds(letter, month, group.MT);
+        };
     } else if (m_item >= 20 && m_period.size() == 2
                && FindStatItem(m_item, true, !m_lists[kTariffList].isEmpty(), expression)) {
-        DlPeriodConditions::AppendPeriod(conditions, m_params, m_period[0], m_period[1], m_month, true);
+        QStringList texts;
+        DlPeriodConditions::AppendPeriod(texts, plan.period.params, m_period[0], m_period[1], m_month, true);
+        plan.period.text = texts.join(QLatin1String(" And "));
+        plan.holds = [fee = m_period[0], settlement = m_period[1], month = m_month](const DlSharedAggregates::Group &g) {
+            return DlPeriodConditions::FeeMonthHolds(fee, month, g.MT)
+                && DlPeriodConditions::SettlementHolds(settlement, month, true, g.T2);
+        };
     } else {
         return false;
     }
-    QString condition;
-    if (!list.isEmpty()) {
-        if (!ListCondition(list, {QStringLiteral("KNO")}, condition))
-            return false;
-        conditions << condition;
-    }
-    tail = QStringLiteral("Sum(v%1) From %2").arg(m_item).arg(Table(QStringLiteral("Dlrpt%1").arg(table)));
-    if (!conditions.isEmpty())
-        tail += QStringLiteral(" Where ") + conditions.join(QLatin1String(" And "));
+    if (!list.isEmpty() && !ListCondition(list, {QStringLiteral("KNO")}, plan.lists))
+        return false;
+    plan.sum = QStringLiteral("v%1").arg(m_item);
+    plan.source.table = Table(QStringLiteral("Dlrpt%1").arg(table));
+    plan.source.grouping = DlSharedAggregates::Grouping::SummaryMonths;
+    QList<int> numbers;
+    StatExpressions(true, table == 3, 0, &numbers);
+    for (int number : std::as_const(numbers))
+        plan.source.sums << QStringLiteral("v%1").arg(number);
     return true;
+}
+
+DlSharedAggregates *DlCall::SharedAggregates()
+{
+    if (!m_eval.m_bShareWork)
+        return nullptr;
+    auto *aggregates = dynamic_cast<DlSharedAggregates *>(m_eval.m_pSharedWork.get());
+    if (!aggregates && !m_eval.m_pSharedWork) {
+        auto made = std::make_shared<DlSharedAggregates>();
+        aggregates = made.get();
+        m_eval.m_pSharedWork = std::move(made);
+    }
+    return aggregates;
+}
+
+void DlCall::Read(const DlPlan &plan, qint64 &count, double &value)
+{
+    DlSharedAggregates *shared = SharedAggregates();
+    if (!shared || !shared->Answer(m_eval.m_pDatabase, plan.source, plan.sum, plan.holds, count, value))
+        ReadAlone(plan, count, value);
+}
+
+void DlCall::ReadAlone(const DlPlan &plan, qint64 &count, double &value)
+{
+    const BoundSql where = AllOf({&plan.classes, &plan.period, &plan.lists});
+    QString sql = QStringLiteral("Select Count(*),%1 From %2")
+                      .arg(plan.sum.isEmpty() ? QStringLiteral("Count(*)") : QStringLiteral("Sum(%1)").arg(plan.sum),
+                           plan.source.table);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" Where ") + where.text;
+    CTqDbRd rd(1, 1, 0, m_eval.m_pDatabase);
+    const bool read = rd.Open(sql, where.params) && !rd.IsEOF();
+    count = read ? rd.m_lValues[0] : 0;
+    value = read ? rd.m_dValues[0] : 0.0;
 }
 
 bool DlCall::Run(const QString &args, QString &value, int &type)
 {
-    QString tail;
-    if (!TakeArguments(args) || !(m_summary ? SummaryTail(tail) : BusinessTail(tail)))
+    DlPlan plan;
+    if (!TakeArguments(args) || !(m_summary ? PlanSummary(plan) : PlanBusiness(plan)))
         return false;
+    plan.source.where = AllOf({&plan.classes, &plan.lists});
     type = CCaculate::kNumber;
-    // A statement the server refuses has been told; its value is none.
-    CTqDbRd rd(1, 1, 0, m_eval.m_pDatabase);
-    const bool counted = rd.Open(QStringLiteral("Select Count(*),") + tail, m_params) && !rd.IsEOF()
-        && rd.m_lValues[0] >= 1;
-    value = CCaculate::NumberText(counted ? rd.m_dValues[0] : 0.0);
+    qint64 count = 0;
+    double sum = 0.0;
+    Read(plan, count, sum);
+    value = CCaculate::NumberText(count >= 1 ? sum : 0.0);
     return true;
 }
 

@@ -17,8 +17,10 @@
 // source's, and the month's year is the named database's own.
 //
 // Arguments run as parts of the calling report evaluator (CCaculateChild);
-// the statement runs on its connection. Nothing is written. GUI thread
-// only.
+// the statement runs on its connection. While the evaluator shares work (a
+// report calculation), the cells that read the same rows are answered from
+// one grouped reading of them (DlSharedAggregates); otherwise each call
+// runs its own statement. Nothing is written. GUI thread only.
 #pragma once
 
 #include "electricity/master/module/DlFormulaFunction.h"

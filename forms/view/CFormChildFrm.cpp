@@ -4,13 +4,13 @@
 
 #include "res/Accelerators.h"
 #include "res/CommandIds.h"
-#include "res/ToolBarResource.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "ui/CommandRouter.h"
 #include "ui/ControlIds.h"
 #include "ui/Document.h"
 #include "ui/MenuBuilder.h"
+#include "ui/ToolBarBuilder.h"
 #include "ui/View.h"
 
 #include <QBoxLayout>
@@ -65,14 +65,7 @@ void CFormChildFrm::FillToolBar()
     const QList<ToolButtonResource> *buttons = FindToolBarResource(m_nResourceId);
     if (!buttons)
         buttons = FindToolBarResource(kFormToolBarId);
-    for (const ToolButtonResource &button : *buttons) {
-        if (button.command == 0) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        const int command = button.command;
-        m_toolBar->addAction(button.text, this, [this, command] { RunCommand(command); })->setData(command);
-    }
+    ToolBarBuilder::fill(m_toolBar, *buttons, [this](int command) { RunCommand(command); });
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CFormChildFrm::UpdateToolBar);
     timer->start(kToolBarUpdateMs);

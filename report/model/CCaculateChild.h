@@ -26,6 +26,8 @@
 #include "db/BoundSql.h"
 #include "shell/frame/CAppCaculate.h"
 
+#include <memory>
+
 class CDatabase;
 
 class CCaculateChild : public CAppCaculate
@@ -48,6 +50,14 @@ public:
         ErrNotDatabaseReport = -213,
         ErrCellOutside = -214,
         ErrVariableLoop = -215,
+    };
+
+    // What a formula function keeps for the rest of one calculation, such
+    // as counts and sums read once and answered for many cells.
+    class SharedWork
+    {
+    public:
+        virtual ~SharedWork() = default;
     };
 
     CCaculateChild();
@@ -89,6 +99,11 @@ public:
     int m_nRow = 0;
     int m_nCol = 0;
     CDatabase *m_pDatabase = nullptr;
+    // A calculation turns sharing on for its run, during which nothing
+    // writes to the database; while it is off, every call reads afresh.
+    // The application's functions keep their work in m_pSharedWork.
+    bool m_bShareWork = false;
+    std::shared_ptr<SharedWork> m_pSharedWork;
 
 protected:
     quint64 VariablesKey() override;

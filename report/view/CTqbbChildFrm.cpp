@@ -12,6 +12,7 @@
 #include "ui/ControlIds.h"
 #include "ui/MdiMainFrame.h"
 #include "ui/MenuBuilder.h"
+#include "ui/ToolBarBuilder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,28 +26,6 @@ namespace {
 
 // How often the bars' buttons follow their update rules.
 constexpr int kBarUpdateMs = 500;
-
-struct ToolButton
-{
-    int command; // 0: a separator
-    const char *text;
-};
-
-const ToolButton kReportButtons[] = {
-    {Cmd::FileNew, "新建"},          {Cmd::FileOpen, "打开"},          {Cmd::FileSave, "保存"},
-    {0, nullptr},                    {Cmd::EditParentText, "母表"},    {Cmd::EditChildText, "子表"},
-    {Cmd::EditFetchFormula, "取数"}, {Cmd::EditAuditFormula, "审核式"}, {0, nullptr},
-    {Cmd::PrintByRows, "逐行"},      {Cmd::PrintByColumns, "逐栏"},    {0, nullptr},
-    {Cmd::FilePrintPreview, "预览"}, {Cmd::FilePrint, "打印"},         {0, nullptr},
-    {Cmd::ReportCalc, "计算"},       {Cmd::ReportAudit, "审核"},       {Cmd::ReportSummary, "汇总"},
-    {Cmd::Calculator, "计算器"},     {0, nullptr},                     {Cmd::EditCut, "剪切"},
-    {Cmd::EditCopy, "复制"},         {Cmd::EditPaste, "粘贴"},         {0, nullptr},
-    {Cmd::EditUndo, "撤消"},         {Cmd::EditRedo, "恢复"},          {0, nullptr},
-    {Cmd::AppAbout, "关于"},         {Cmd::ContextHelp, "帮助"},       {0, nullptr},
-    {Cmd::LinesFrameThick, "框粗"},  {Cmd::LinesFrameThin, "框细"},    {0, nullptr},
-    {Cmd::LinesGridThick, "网粗"},   {Cmd::LinesGridThin, "网细"},     {Cmd::LinesNoGrid, "去网格"},
-    {Cmd::LinesNoFrame, "去边框"},
-};
 
 } // namespace
 
@@ -98,15 +77,7 @@ void CTqbbChildFrm::CreateReportBar()
 {
     m_reportBar = new QToolBar(QStringLiteral("报表"));
     SetControlId(m_reportBar, Cmd::ViewToolBar);
-    for (const ToolButton &button : kReportButtons) {
-        if (button.command == 0) {
-            m_reportBar->addSeparator();
-            continue;
-        }
-        const int command = button.command;
-        QAction *action = m_reportBar->addAction(QString::fromUtf8(button.text), this, [this, command] { RunCommand(command); });
-        action->setData(command);
-    }
+    ToolBarBuilder::fill(m_reportBar, *FindToolBarResource(kMenuId), [this](int command) { RunCommand(command); });
 }
 
 void CTqbbChildFrm::CreateStatusBar()

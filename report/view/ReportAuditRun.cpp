@@ -29,6 +29,7 @@ ReportAuditRun::ReportAuditRun(const CTqbbDoc &doc)
     m_evaluator.m_bPreprocess = true;
     m_evaluator.m_bMatchPrefix = false;
     m_evaluator.m_nWantedPrefix = 0;
+    m_evaluator.m_bShareWork = true;
     m_evaluator.Prepare();
 }
 

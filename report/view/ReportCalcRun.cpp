@@ -85,6 +85,9 @@ ReportCalcRun::ReportCalcRun(const CTqbbDoc &doc)
     m_evaluator.m_bPreprocess = true;
     m_evaluator.m_bMatchPrefix = true;
     m_evaluator.m_nWantedPrefix = 0;
+    // Nothing writes to the database while the run lasts: cells that read
+    // the same rows share one reading of them.
+    m_evaluator.m_bShareWork = true;
     m_evaluator.Prepare();
 }
 

@@ -149,17 +149,25 @@ protected:
     CCaculateChild evaluator;
 };
 
+// Each call on its own, and the calls sharing their readings as the cells
+// of a calculation do.
 TEST_F(DlFunctionDb, BusinessTablesOfTheNamedDatabase)
 {
-    for (const DlCase &c : kBusinessCases)
-        check(c);
+    for (const bool shared : {false, true}) {
+        evaluator.m_bShareWork = shared;
+        for (const DlCase &c : kBusinessCases)
+            check(c);
+    }
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 TEST_F(DlFunctionDb, SummaryTablesOfTheOpenSet)
 {
-    for (const DlCase &c : kSummaryCases)
-        check(c);
+    for (const bool shared : {false, true}) {
+        evaluator.m_bShareWork = shared;
+        for (const DlCase &c : kSummaryCases)
+            check(c);
+    }
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 

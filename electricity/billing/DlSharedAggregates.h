@@ -1,0 +1,76 @@
+// The counts and sums that the dl() cells of one calculation share. A cell
+// reads a source (a table and the rows that the billed classes and its code
+// lists take) over a period. The first cell of a source reads it once,
+// grouped by the columns that periods test (fee month and settlement of
+// fee records and summary rows; first and last month, kind and state of
+// customer versions), with the count and the sums of all the table's
+// statistic items; every cell of that source is then answered from the
+// groups that its period takes, as its own statement would be: the count
+// of the rows, and the sum of the item over them.
+//
+// Kept by the calculation's evaluator (CCaculateChild::m_pSharedWork) for
+// its run, during which nothing writes. GUI thread only.
+#pragma once
+
+#include "DlPeriodConditions.h"
+
+#include "db/BoundSql.h"
+#include "report/model/CCaculateChild.h"
+
+#include <QHash>
+#include <QList>
+
+#include <functional>
+
+class CDatabase;
+
+class DlSharedAggregates final : public CCaculateChild::SharedWork
+{
+public:
+    // The columns a source's rows are grouped by.
+    enum class Grouping { FeeMonths, SummaryMonths, Versions };
+
+    struct Source
+    {
+        // As the statement names it.
+        QString table;
+        // Every condition but the period's; may be empty.
+        BoundSql where;
+        Grouping grouping = Grouping::FeeMonths;
+        // The expressions summed; none for customer versions, which are
+        // counted.
+        QStringList sums;
+    };
+
+    // A group of rows: its period columns (MT and T2 of fee records and
+    // summary rows, of fee records only T2's first six characters count),
+    // the versions' columns, and the count and sums of its rows.
+    struct Group
+    {
+        DlPeriodConditions::Column MT;
+        DlPeriodConditions::Column T2;
+        DlPeriodConditions::Versions versions;
+        qint64 count = 0;
+        QList<double> sums;
+    };
+    using Holds = std::function<bool(const Group &)>;
+
+    // The rows of the source in the groups that `holds` takes: their count,
+    // and the sum of `sum` (one of the source's sums; empty: the count).
+    // False when the source cannot be read or has no such sum: the caller
+    // then runs its own statement, which tells what is wrong.
+    bool Answer(CDatabase *db, const Source &source, const QString &sum, const Holds &holds, qint64 &count,
+                double &value);
+
+private:
+    struct Groups
+    {
+        bool read = false;
+        QList<Group> groups;
+    };
+
+    static QString Key(const Source &source);
+    static Groups Read(CDatabase *db, const Source &source);
+
+    QHash<QString, Groups> m_sources;
+};
