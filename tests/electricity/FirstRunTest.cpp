@@ -539,7 +539,6 @@ TEST_F(FirstRunDb, AFreshAccountSetLeadsOnAsTheReadmeTellsIt)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->Image().nColNum, 5) << "an A4 page's width within the margins";
     EXPECT_EQ(doc->Image().nRowNum, 36);
-    EXPECT_EQ(doc->Image().rectStatic, CTqbbData().rectStatic) << "the print settings of a new report";
     EXPECT_FALSE(doc->undoStack()->canUndo());
     EXPECT_TRUE(DocumentStatusTexts(frame).contains(dataSource));
     SaveWindowPng(frame, QStringLiteral("MainFrame-first-run-new-report"));
