@@ -227,11 +227,8 @@ bool ReportRowsColumns::MakeBlankSheet(CTqbbData &image)
         return false;
     const int width = image.sizePaper.width() - image.rectBound.left - image.rectBound.right;
     const int height = image.sizePaper.height() - image.rectBound.top - image.rectBound.bottom;
-    const CTqbbData::Rect fixed = image.rectStatic;
-    const bool made = InsertRows(image, 0, qMax(1, height / kNewRowHeight))
-                      && InsertColumns(image, 0, qMax(1, width / kNewColumnWidth));
-    image.rectStatic = fixed;
-    return made;
+    return InsertRows(image, 0, qMax(1, height / kNewRowHeight))
+           && InsertColumns(image, 0, qMax(1, width / kNewColumnWidth));
 }
 
 bool ReportRowsColumns::InsertRows(CTqbbData &image, int start, int count)
