@@ -1,18 +1,13 @@
 #include "RawClient.h"
 
+#include "support/OurSqliteCache.h"
+
 #include <QDir>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdio>
-
-namespace {
-
-// Our engine's page cache of a database of a machine like this one.
-const char *const kCachePragma = "PRAGMA cache_size = -2097152";
-
-} // namespace
 
 RawClient::RawClient(const SqlDataSource &source, const QString &database)
 {
@@ -23,7 +18,7 @@ RawClient::RawClient(const SqlDataSource &source, const QString &database)
             m_sqlite = nullptr;
             return;
         }
-        sqlite3_exec(m_sqlite, kCachePragma, nullptr, nullptr, nullptr);
+        sqlite3_exec(m_sqlite, OurSqliteCachePragma().constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(m_sqlite, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
         return;
     }
