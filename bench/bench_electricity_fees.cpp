@@ -48,6 +48,7 @@ public:
         m_app.SetProductIdentity();
         m_app.CreateModules();
         m_app.m_dsnInfo.m_strDatabase = m_name;
+        m_app.m_dsnInfo.m_strUser = m_data.user();
         m_ok = m_data.ok() && m_data.ProvideYear(m_name, customers)
                && m_app.m_accountDb.Open(&m_app.m_dsnInfo, m_name, QStringLiteral("101"), false)
                && ExecSql(GetAppDatabase(), QStringLiteral("Update DLDF Set T1='15' Where T1 Is Null Or T1<>'15'"));

@@ -106,6 +106,7 @@ public:
     bool OpenSet(const QString &name)
     {
         m_app.m_dsnInfo.m_strDatabase = name;
+        m_app.m_dsnInfo.m_strUser = m_data.user();
         if (!m_app.m_accountDb.Open(&m_app.m_dsnInfo, name, QStringLiteral("101"), false))
             return false;
         GetDlDataType()->LoadParams(GetAppDatabase());

@@ -7,6 +7,7 @@
 #include "store/DataSourceList.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 BenchDataSource::BenchDataSource()
 {
@@ -27,6 +28,15 @@ BenchDataSource::BenchDataSource()
     m_ok = DataSourceList::save(DataSourceList::defaultName(), m_source);
     if (!m_ok)
         m_lastError = QStringLiteral("the data source was not entered");
+}
+
+QString BenchDataSource::user() const
+{
+    if (!usesPostgres())
+        return QStringLiteral("sa");
+    static const QRegularExpression given(QStringLiteral("(^|\\s)user=(\\S+)"));
+    const QRegularExpressionMatch match = given.match(m_source.location);
+    return match.hasMatch() ? match.captured(2) : QStringLiteral("postgres");
 }
 
 int BenchDataSource::EnvNumber(const char *name, int fallback)
