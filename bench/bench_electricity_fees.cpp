@@ -9,12 +9,12 @@
 // fetching them in the same order (ours should cost at most 1.5 times as
 // much). BM_FeeRepair repairs them; the check and the repair should grow
 // linearly with the customers. The last lines give ours over the peer.
-#include "data/BenchDataSource.h"
-#include "data/RawClient.h"
 #include "db/SqlHelpers.h"
 #include "electricity/billing/DlFeeCheck.h"
 #include "electricity/master/module/CDlReportApp.h"
+#include "support/BenchDataSource.h"
 #include "support/PeerRatio.h"
+#include "support/RawClient.h"
 
 #include <QApplication>
 
@@ -50,8 +50,7 @@ public:
         m_app.m_dsnInfo.m_strDatabase = m_name;
         m_app.m_dsnInfo.m_strUser = m_data.user();
         m_ok = m_data.ok() && m_data.ProvideYear(m_name, customers)
-               && m_app.m_accountDb.Open(&m_app.m_dsnInfo, m_name, QStringLiteral("101"), false)
-               && ExecSql(GetAppDatabase(), QStringLiteral("Update DLDF Set T1='15' Where T1 Is Null Or T1<>'15'"));
+               && m_app.m_accountDb.Open(&m_app.m_dsnInfo, m_name, QStringLiteral("101"), false);
     }
     bool ok() const { return m_ok; }
     const SqlDataSource &source() const { return m_data.source(); }

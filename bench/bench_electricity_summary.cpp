@@ -28,8 +28,8 @@
 // The last lines give the ratios of ours to the peers, the peer of the
 // shared cells last.
 #include "core/MessageBox.h"
-#include "data/BenchDataSource.h"
-#include "data/RawClient.h"
+#include "support/BenchDataSource.h"
+#include "support/RawClient.h"
 #include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CDlSumRow.h"
 #include "electricity/billing/DlReportFunction.h"

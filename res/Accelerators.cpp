@@ -11,6 +11,8 @@ const QList<Accelerator> &GlobalAccelerators()
         {QKeySequence(Qt::ALT | Qt::Key_3), Cmd::InfoBox},
         {QKeySequence(Qt::CTRL | Qt::Key_N), Cmd::FileNew},
         {QKeySequence(Qt::CTRL | Qt::Key_O), Cmd::FileOpen},
+        {QKeySequence(Qt::ALT | Qt::Key_F4), Cmd::AppExit},
+        {QKeySequence(Qt::Key_F1), Cmd::Help},
     };
     return table;
 }

@@ -10,8 +10,9 @@ struct Accelerator
     int command;
 };
 
-// The accelerators that work everywhere in the program (F12 opens the
-// calculator).
+// The accelerators of the main frame, which work in every window of it
+// unless the active document window gives the key a command of its own
+// (F12 opens the calculator, Alt+F4 ends the program, F1 asks for help).
 const QList<Accelerator> &GlobalAccelerators();
 
 // The accelerators of a form window: the grid's clipboard, undo, select

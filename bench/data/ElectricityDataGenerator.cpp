@@ -3,7 +3,12 @@
 #include "db/BatchInsert.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
+#include "electricity/billing/CDlDf.h"
+#include "electricity/billing/CDlDfPer.h"
+#include "electricity/billing/CElPrice.h"
 #include "electricity/master/module/CDlReportDataType.h"
+#include "electricity/master/settings/DlSystemParams.h"
+#include "util/NumberText.h"
 
 #include <QVariantList>
 
@@ -67,6 +72,75 @@ QString CategoryOf(int customer, int part)
 int PartsOf(int customer)
 {
     return customer % 5 == 4 ? 2 : 1;
+}
+
+// The percentage of the energy that falls into a price part.
+int ShareOf(int customer, int part)
+{
+    return PartsOf(customer) == 1 ? 100 : (part == 0 ? 70 : 30);
+}
+
+// The transformer capacity in kVA: some above the capacity from which the
+// basic fee is charged, most below.
+int CapacityOf(int customer)
+{
+    return 50 * (1 + Lcg{quint32(customer) + 104729u}.Next(10));
+}
+
+// One tariff period's plain prices, category by category.
+QList<CElPrice> Tariffs(const QString &period)
+{
+    QList<CElPrice> tariffs;
+    for (int category = 1; category <= kCategories; ++category) {
+        CElPrice tariff;
+        tariff.T = period;
+        tariff.KNO = Digits(category, 2);
+        tariff.PRI = QString::number(0.4 + category * 0.1);
+        tariffs.append(tariff);
+    }
+    return tariffs;
+}
+
+// A generated customer's month as the fee calculation bills it with the
+// default system parameters: the metered energy is the billing energy (no
+// instrument transformers, no loss or meter-loss tables), split over the
+// customer's price parts and all of it bearing the levy, each part priced
+// by its tariff, the basic fee by the capacity; the bill paid in cash,
+// and the record's other amounts shared over the rows by their energy
+// fees.
+struct BilledMonth
+{
+    CDlDf record;
+    QList<CDlDfPer> rows;
+};
+
+BilledMonth Bill(int customer, int energy, const QList<CElPrice> &tariffs, const DlSystemParams &params)
+{
+    BilledMonth month;
+    CDlDf &record = month.record;
+    record.BJDL[0] = record.JFDL = energy;
+    int rest = energy;
+    for (int part = 0; part < PartsOf(customer); ++part) {
+        CDlDfPer row;
+        row.DJCL = CategoryOf(customer, part);
+        row.DL = part + 1 < PartsOf(customer) ? ShareOf(customer, part) * energy / 100 : rest;
+        rest -= row.DL;
+        row.DJDL = row.DL;
+        row.DJDF = RoundTo(row.DJDL * params.reals[DlSystemParams::LevyRate], 2);
+        row.DF = RoundTo(row.DL * GetUnitPrice(row.DJCL, row.DL, tariffs), 2);
+        record.DJDL += row.DJDL;
+        record.DLDF = RoundTo(record.DLDF + row.DF, 2);
+        record.DJDF = RoundTo(record.DJDF + row.DJDF, 2);
+        month.rows.append(row);
+    }
+    if (CapacityOf(customer) >= params.ints[DlSystemParams::BasicFeeCapacity])
+        record.JBDF = RoundTo(CapacityOf(customer) * params.reals[DlSystemParams::BasicFeeRate], 2);
+    record.BC1 = RoundTo(record.SumFeeParts(), 2);
+    QList<double> ratios;
+    for (const CDlDfPer &row : std::as_const(month.rows))
+        ratios << row.DF / record.DLDF;
+    CDlDfPer::ShareRecordAmounts(record, month.rows, ratios, false);
+    return month;
 }
 
 class Table
@@ -146,9 +220,11 @@ bool ElectricityDataGenerator::WriteCodeTables()
                           QStringLiteral("营业路%1号").arg(office)});
     for (int industry = 1; ok && industry <= kIndustries; ++industry)
         ok = industries.Add({Digits(industry, 2), QStringLiteral("行业%1").arg(industry)});
-    for (int category = 1; ok && category <= kCategories; ++category) {
-        ok = categories.Add({Digits(category, 2), QStringLiteral("电价%1").arg(category)})
-             && prices.Add({start, Digits(category, 2), QStringLiteral("0"), QString::number(0.4 + category * 0.1)});
+    for (int category = 1; ok && category <= kCategories; ++category)
+        ok = categories.Add({Digits(category, 2), QStringLiteral("电价%1").arg(category)});
+    for (const CElPrice &tariff : Tariffs(start)) {
+        if (ok)
+            ok = prices.Add({tariff.T, tariff.KNO, tariff.CL, tariff.PRI});
     }
     ok = ok && periods.Add({QStringLiteral("0"), start, QStringLiteral("101")})
          && periods.Add({QStringLiteral("2"), start, QStringLiteral("101")});
@@ -196,10 +272,10 @@ bool ElectricityDataGenerator::WriteCustomers(int customers)
              && versions.Add({0, number, CardBookOf(customer) + Digits(customer % kCustomersPerBook, 2), number,
                               QStringLiteral("户%1").arg(number), QStringLiteral("幸福路%1号").arg(customer + 1),
                               NodeOf(customer), IndustryOf(customer), QStringLiteral("0"), QStringLiteral("0"),
-                              QString::number(random.Next(4)), 100, 5, 10000, 100, 1, 0, QStringLiteral("01"),
-                              QStringLiteral("M%1").arg(number), CategoryOf(customer, 0), twoParts ? 70 : 100, 100,
-                              twoParts ? CategoryOf(customer, 1) : QString(), twoParts ? 30 : 0, twoParts ? 100 : 0,
-                              QStringLiteral("0"), 0.9, 0.22, 0.0, 50 * (1 + random.Next(10)), 0.0,
+                              QStringLiteral("0"), 100, 5, 10000, 100, 1, 0, QStringLiteral("01"),
+                              QStringLiteral("M%1").arg(number), CategoryOf(customer, 0), ShareOf(customer, 0), 100,
+                              twoParts ? CategoryOf(customer, 1) : QString(), twoParts ? ShareOf(customer, 1) : 0,
+                              twoParts ? 100 : 0, QStringLiteral("0"), 0.9, 0.22, 0.0, CapacityOf(customer), 0.0,
                               QString::number(random.Next(4)), QStringLiteral("1"), start, QString()});
     }
     return ok && books.Finish(&m_lastError) && versions.Finish(&m_lastError);
@@ -207,9 +283,11 @@ bool ElectricityDataGenerator::WriteCustomers(int customers)
 
 bool ElectricityDataGenerator::WriteFees(int customers)
 {
+    const QList<CElPrice> tariffs = Tariffs(QString::number(m_nYear) + QStringLiteral("01"));
+    const DlSystemParams params;
     Table fees(m_db, QStringLiteral("DLDF"),
-               QStringLiteral("HO,KO,JO,WO,UO,MT,OPNO0,OPNO1,T2,DL000,DL001,BJDL0,FeDL0,CuDL0,JFDL,DJDL,DLDF,LLDF,"
-                              "JBDF,DJDF,DYDL,QTDF,YE,BC1,BC2,SZN,ZN,CCI,BhDF"),
+               QStringLiteral("HO,KO,JO,WO,UO,MT,OPNO0,OPNO1,T1,T2,DL000,DL001,BJDL0,FeDL0,CuDL0,JFDL,DJDL,DLDF,"
+                              "LLDF,JBDF,DJDF,DYDL,QTDF,YE,BC1,BC2,SZN,ZN,CCI,BhDF"),
                &m_count);
     Table parts(m_db, QStringLiteral("DLDFPer"),
                 QStringLiteral("HO,KO,JO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BhDL,BhDF,SZN,ZN,YE,"
@@ -227,23 +305,18 @@ bool ElectricityDataGenerator::WriteFees(int customers)
             const QString feeMonth = QString::number(m_nYear * 100 + month);
             const QString settled = feeMonth + QStringLiteral("15");
             const int energy = 50 + random.Next(2000);
-            const int iron = energy / 50;
-            const int copper = energy / 40;
-            const int billed = energy + iron + copper;
-            const double charge = billed * 0.55;
-            const double levy = billed * 0.02;
-            const double total = charge + levy;
+            const BilledMonth billed = Bill(customer, energy, tariffs, params);
+            const CDlDf &r = billed.record;
             ok = fees.Add({number, book, number, node, industry, feeMonth, QStringLiteral("101"), QStringLiteral("101"),
-                           settled, reading, reading + energy, energy, iron, copper, billed, billed, charge, 0.0, 0.0,
-                           levy, 0.0, 0.0, 0.0, total, 0.0, 0.0, 0.0, QStringLiteral("0"), (iron + copper) * 0.55});
+                           QStringLiteral("15"), settled, reading, reading + energy, r.BJDL[0], r.FeDL[0], r.CuDL[0],
+                           r.JFDL, r.DJDL, r.DLDF, r.LLDF, r.JBDF, r.DJDF, r.DYDL, r.QTDF, r.YE, r.BC1, r.BC2, r.SZN,
+                           r.ZN, QStringLiteral("0"), r.BhDF});
             reading += energy;
-            const int count = PartsOf(customer);
-            for (int part = 0; ok && part < count; ++part) {
-                const double share = count == 1 ? 1.0 : (part == 0 ? 0.7 : 0.3);
-                ok = parts.Add({number, book, number, node, industry, feeMonth, CategoryOf(customer, part),
-                                int(billed * share), charge * share, int(billed * share), levy * share,
-                                QStringLiteral("0"), settled, 0.0, 0.0, 0.0, 0.0, int((iron + copper) * share),
-                                (iron + copper) * 0.55 * share, 0.0, 0.0, 0.0, total * share, 0.0});
+            for (qsizetype part = 0; ok && part < billed.rows.size(); ++part) {
+                const CDlDfPer &p = billed.rows[part];
+                ok = parts.Add({number, book, number, node, industry, feeMonth, p.DJCL, p.DL, p.DF, p.DJDL, p.DJDF,
+                                QStringLiteral("0"), settled, p.LLDF, p.JBDF, p.DYDL, p.QTDF, p.BhDL, p.BhDF, p.SZN,
+                                p.ZN, p.YE, p.BC1, p.BC2});
             }
         }
     }

@@ -2,8 +2,10 @@
 // benchmarks: a branch company, five business offices, a supply network of
 // substations, lines and transformers in one period, industries, tariff
 // categories with their prices, one card book per hundred customers, the
-// customers (every fifth with two price parts) and twelve months of billed
-// fee records with their per-category rows.
+// customers (every fifth with two price parts) and twelve months of fee
+// records with their per-category rows, calculated as the fee calculation
+// calculates them with the default system parameters (so that the fee
+// check finds them in order and its repair gives them back unchanged).
 //
 // The same arguments always give the same rows. The database gets the
 // electricity tables first when it has none; everything is written in one

@@ -6,7 +6,9 @@
 #include "CDlSumRow.h"
 #include "DlFeeCheck.h"
 #include "core/MessageBox.h"
+#include "db/BoundSql.h"
 #include "db/CCsRecord.h"
+#include "db/CTqDbRd.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
@@ -133,11 +135,16 @@ void CDlSumExchange::DropReportDb(ReportDb &db)
         ShowMessage(QStringLiteral("删除临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
 }
 
-// An office's own summary comes from its fee records; a set that keeps
-// none passes on the summary rows it accepted from its offices.
-bool CDlSumExchange::KeepsFeeRecords(CDatabase *db)
+// The offices whose fee records the set keeps, as the summary rows name
+// them: the first characters of the card-book code.
+QStringList CDlSumExchange::FeeRecordOffices(CDatabase *db)
 {
-    return SelectCountLong(db, QStringLiteral("Count(*) From DLDF")) > 0;
+    CTqDbRd rd(0, 0, 1, db);
+    QStringList offices;
+    rd.Open(QStringLiteral("Select Distinct Left(KO,%1) From DLDF").arg(DlIntParam(DlSystemParams::OfficeLength)));
+    for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+        offices << rd.m_strValues[0];
+    return offices;
 }
 
 bool CDlSumExchange::CopyTablesToReportDb(CDatabase *source, CDatabase *target)
@@ -148,19 +155,31 @@ bool CDlSumExchange::CopyTablesToReportDb(CDatabase *source, CDatabase *target)
         if (!CopyRows(source, from, to, QLatin1String(copied.table), QLatin1String(copied.condition)))
             return false;
     }
-    const bool fromFees = KeepsFeeRecords(source);
+    // An office's summary comes from its fee records where the set keeps
+    // them; the set's other summary rows (accepted from its offices, or its
+    // own with no fee records behind them) go as they stand.
+    const QStringList offices = FeeRecordOffices(source);
+    const QString others =
+        offices.isEmpty() ? QString() : QStringLiteral("Where T1.KO Not In (%1)").arg(BoundSql::Marks(offices.size()));
+    QVariantList params;
+    for (const QString &office : offices)
+        params << office;
     for (int table = 0; table < 4; ++table) {
-        const bool copied = fromFees ? BuildDlrptFromFees(table, source, target)
-                                     : CopyRows(source, from, to, QStringLiteral("Dlrpt%1").arg(table));
-        if (!copied)
+        if (!offices.isEmpty() && !BuildDlrptFromFees(table, source, target, offices))
+            return false;
+        if (!CopyRows(source, from, to, QStringLiteral("Dlrpt%1").arg(table), others, params))
             return false;
     }
     return true;
 }
 
-bool CDlSumExchange::BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target)
+bool CDlSumExchange::BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target, const QStringList &offices)
 {
     const int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
     CDlSumRow::List rows;
-    return CDlSumRow::ComputeRows(source, table, year, rows) && CDlSumRow::InsertIntoDlrpt(table, rows.rows, target);
+    if (!CDlSumRow::ComputeRows(source, table, year, rows))
+        return false;
+    if (!offices.isEmpty())
+        rows.rows.removeIf([&](const CDlSumRow &row) { return !offices.contains(row.KO); });
+    return CDlSumRow::InsertIntoDlrpt(table, rows.rows, target);
 }

@@ -7,8 +7,9 @@
 // electricity parameters (SysCsTab group 9130), the table periods
 // (DirSheet), the supply network of every period (Elnet), the branch
 // companies, offices, industries and tariff categories, and the summary
-// tables Dlrpt0 to Dlrpt3 (computed from the fee records when the set keeps
-// fee records of its own, CDlSumRow; copied otherwise). The archive names
+// tables Dlrpt0 to Dlrpt3: the rows of the offices whose fee records the
+// set keeps computed from those records (CDlSumRow), the set's other
+// summary rows copied as they stand. The archive names
 // the database "TqReportMDB" and carries program number 16 and the set's
 // year.
 //
@@ -16,11 +17,12 @@
 // (WorkDatabase) and drops only that one. Accepting reads and checks a file
 // (archive, program, year, code lengths) before it changes anything, asks
 // the operator before it adds the codes the file brings, and then, in one
-// transaction that locks the tables first, adds the missing industries,
+// transaction that locks the tables first, adds those of the industries,
 // tariff categories, network periods and nodes, branch companies and
-// offices, deletes every summary row of the file's offices and copies the
-// file's rows: a file takes effect whole or not at all. Codes and names
-// from a file reach the statements bound.
+// offices that are still missing under the lock (another workstation may
+// have accepted the same file meanwhile), deletes every summary row of the
+// file's offices and copies the file's rows: a file takes effect whole or
+// not at all. Codes and names from a file reach the statements bound.
 //
 // The application installs one object (DlSummaryUpload). GUI thread only.
 #pragma once
@@ -51,9 +53,11 @@ public:
     QStringList AcceptUploadFiles(const QStringList &paths);
 
     // Computes the rows of Dlrpt<table> from the source's customer versions
-    // and fee records and inserts them into the target's; false when a
-    // statement failed (the statement box was shown).
-    static bool BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target);
+    // and fee records and inserts them into the target's, those of the
+    // offices given only (all when none is given); false when a statement
+    // failed (the statement box was shown).
+    static bool BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target,
+                                   const QStringList &offices = {});
     // Fills the work database (target) from the open year database.
     static bool CopyTablesToReportDb(CDatabase *source, CDatabase *target);
 
@@ -100,7 +104,7 @@ private:
     // The fee records agree with their per-category rows, or the operator
     // has them repaired.
     static bool CheckFeeRecords();
-    static bool KeepsFeeRecords(CDatabase *db);
+    static QStringList FeeRecordOffices(CDatabase *db);
 
     bool AcceptFile(const QString &path);
     // The file's code lengths are the open set's; else a message.
@@ -113,6 +117,12 @@ private:
     static bool MissingCodes(CDatabase *upload, CDatabase *open, int table, int length, const QString &codeTable,
                              QStringList &missing);
     static bool MissingPeriods(CDatabase *upload, CDatabase *open, QStringList &missing);
+    // Removes from `codes` those that the first column of `known` holds in
+    // the open set; false when the select failed.
+    static bool KeepMissing(CDatabase *open, const QString &known, QStringList &codes);
+    // The codes asked about that the open set still lacks, read under the
+    // transaction's lock.
+    static bool KeepStillMissing(CDatabase *open, UploadCodes &codes);
     static bool MergeCodes(CDatabase *upload, CDatabase *open, const UploadCodes &codes);
     static bool MergeUserClasses(CDatabase *upload, CDatabase *open, const QStringList &codes);
     static bool MergePriceClasses(CDatabase *upload, CDatabase *open, const QStringList &codes);

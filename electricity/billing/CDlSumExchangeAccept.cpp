@@ -29,6 +29,8 @@ const QStringList kWrittenTables = {
     QStringLiteral("Dlrpt2"),    QStringLiteral("Dlrpt3"),
 };
 
+const QString kNetworkPeriods = QStringLiteral("Select T From DirSheet Where Cl='0' Order By T");
+
 // The texts of the first column of a select, in its order.
 bool SelectTexts(CDatabase *db, const QString &sql, QStringList &texts)
 {
@@ -104,7 +106,29 @@ bool CDlSumExchange::CheckAndMergeCodes(CDatabase *upload, CDatabase *open)
     ScopedTransaction transaction(open);
     if (!transaction.LockTables(kWrittenTables))
         return false;
-    return transaction.Finish(MergeCodes(upload, open, codes) && CopyDlrptRows(upload, open, codes.officeRows));
+    return transaction.Finish(KeepStillMissing(open, codes) && MergeCodes(upload, open, codes)
+                              && CopyDlrptRows(upload, open, codes.officeRows));
+}
+
+// Another workstation may have added some of the codes since the operator
+// was asked; under the lock the tables are read again.
+bool CDlSumExchange::KeepStillMissing(CDatabase *open, UploadCodes &codes)
+{
+    return KeepMissing(open, QStringLiteral("Select KNO From UserClass"), codes.userClasses)
+        && KeepMissing(open, QStringLiteral("Select KNO From ElPriceCl"), codes.priceClasses)
+        && KeepMissing(open, kNetworkPeriods, codes.periods)
+        && KeepMissing(open, QStringLiteral("Select KNO From Dlco"), codes.branches)
+        && KeepMissing(open, QStringLiteral("Select KNO From Depart"), codes.offices);
+}
+
+bool CDlSumExchange::KeepMissing(CDatabase *open, const QString &known, QStringList &codes)
+{
+    QStringList own;
+    if (!SelectTexts(open, known, own))
+        return false;
+    const QSet<QString> found(own.cbegin(), own.cend());
+    codes.removeIf([&](const QString &code) { return found.contains(code); });
+    return true;
 }
 
 bool CDlSumExchange::CheckCodeLengths(CDatabase *upload, CDatabase *open)
@@ -147,31 +171,14 @@ int CDlSumExchange::ListUploadCodes(int table, QStringList &codes, CDatabase *up
 bool CDlSumExchange::MissingCodes(CDatabase *upload, CDatabase *open, int table, int length,
                                   const QString &codeTable, QStringList &missing)
 {
-    QStringList sent;
-    QStringList own;
-    ListUploadCodes(table, sent, upload, length);
-    if (!SelectTexts(open, QStringLiteral("Select KNO From ") + codeTable, own))
-        return false;
-    const QSet<QString> known(own.cbegin(), own.cend());
-    for (const QString &code : std::as_const(sent)) {
-        if (!code.isEmpty() && !known.contains(code))
-            missing << code;
-    }
-    return true;
+    ListUploadCodes(table, missing, upload, length);
+    missing.removeAll(QString());
+    return KeepMissing(open, QStringLiteral("Select KNO From ") + codeTable, missing);
 }
 
 bool CDlSumExchange::MissingPeriods(CDatabase *upload, CDatabase *open, QStringList &missing)
 {
-    QStringList sent;
-    QStringList own;
-    const QString sql = QStringLiteral("Select T From DirSheet Where Cl='0' Order By T");
-    if (!SelectTexts(upload, sql, sent) || !SelectTexts(open, sql, own))
-        return false;
-    for (const QString &period : std::as_const(sent)) {
-        if (!own.contains(period))
-            missing << period;
-    }
-    return true;
+    return SelectTexts(upload, kNetworkPeriods, missing) && KeepMissing(open, kNetworkPeriods, missing);
 }
 
 bool CDlSumExchange::AskForCodes(CDatabase *upload, CDatabase *open, UploadCodes &codes)
@@ -278,7 +285,7 @@ bool CDlSumExchange::MergeNetwork(CDatabase *upload, CDatabase *open, const QStr
 {
     QStringList own;
     QStringList columns;
-    if (!SelectTexts(open, QStringLiteral("Select T From DirSheet Where Cl='0' Order By T"), own)
+    if (!SelectTexts(open, kNetworkPeriods, own)
         || GetColumnNames(open, QStringLiteral("Elnet"), columns) == 0)
         return false;
     QStringList copied = columns;

@@ -147,14 +147,17 @@ private:
                                       + QStringLiteral(" From %1 Where ").arg(Source(table)) + condition);
     }
 
+    // The code's unique key would refuse a card book that exists with a
+    // statement error: it is looked for first.
     bool CopyCardBook() const
     {
-        if (!CopyRows(QStringLiteral("KBook"), QStringLiteral("KNO"), BoundSql(QStringLiteral("KNO=?"), {m_old})))
+        const QString count = QStringLiteral("Select Count(*) From KBook Where KNO=?");
+        if (SelectLong(m_db, count, {m_new}) != 0)
+            return Refuse(QStringLiteral("卡本号重复，插入卡本失败！"));
+        if (!CopyRows(QStringLiteral("KBook"), QStringLiteral("KNO"), BoundSql(QStringLiteral("KNO=?"), {m_old}))
+            || SelectLong(m_db, count, {m_new}) != 1)
             return Refuse(QStringLiteral("插入卡本失败！"));
-        const int count = SelectLong(m_db, QStringLiteral("Select Count(*) From KBook Where KNO=?"), {m_new});
-        if (count == 1)
-            return true;
-        return Refuse(count == 0 ? QStringLiteral("插入卡本失败！") : QStringLiteral("卡本号重复，插入卡本失败！"));
+        return true;
     }
 
     bool CopyByCode(const MovedTable &t) const

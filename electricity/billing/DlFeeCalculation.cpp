@@ -25,11 +25,11 @@ DlFeeCalculation::DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlR
 {
 }
 
-bool DlFeeCalculation::Run(bool ask, bool repair)
+void DlFeeCalculation::Calculate()
 {
+    m_loaded = m_record;
     CalcMeterEnergy();
     m_rows.clear();
-    m_mismatch = false;
     if (m_customer.CCI <= 3) {
         CalcTransformerLoss();
         DeductSubMeters();
@@ -41,6 +41,17 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
         CalcPowerFactorFee();
         ClearClosedFees();
     }
+}
+
+bool DlFeeCalculation::HasAmounts() const
+{
+    return m_record.BJDL[0] != 0 || m_record.BJDL[1] != 0 || std::fabs(m_record.SumFeeParts()) >= 0.001;
+}
+
+bool DlFeeCalculation::Run(bool ask, bool repair)
+{
+    Calculate();
+    m_mismatch = false;
     if (ask
         && ShowMessage(QStringLiteral("“%1”用户 %2 月份的电费计算完毕，要保存吗？").arg(m_record.HO, m_record.MT),
                        MsgButtons::YesNo, MsgIcon::Question)
@@ -60,7 +71,7 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
     if (!repair && m_record.T1.isEmpty())
         StampCalculation();
     bool ok = true;
-    if (m_record.BJDL[0] != 0 || m_record.BJDL[1] != 0 || std::fabs(m_record.SumFeeParts()) >= 0.001)
+    if (HasAmounts())
         ok = Save(m_rows, !repair);
     else if (!repair)
         // Nothing to bill: the record goes back for its readings.

@@ -11,6 +11,10 @@
 // In normal mode the fee record and its per-category rows are replaced;
 // in repair mode only the per-category rows. The replacement is one
 // transaction that locks the fee tables first (or part of the caller's).
+// Under the lock the stored record is read again: the calculation is
+// refused when its readings, adjustments or other fee changed since the
+// record was loaded, and the fields it does not work out (payments,
+// balance, late fees, the stamps of other stages) are kept as stored.
 //
 // Works on the caller's record and customer version, which it changes;
 // GUI thread only.
@@ -30,6 +34,13 @@ class DlFeeCalculation
 public:
     DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlRateTables &rates);
 
+    // The calculation in memory: the record gets the energies and fees,
+    // Rows() the per-category rows; nothing is written.
+    void Calculate();
+    // Whether the calculated month has anything to store: metered energy
+    // or fees.
+    bool HasAmounts() const;
+
     // Calculates and, unless the operator declines when asked, replaces
     // the month's rows. False when nothing was written because of a
     // refusal or a failed statement, or when the stored rows did not agree
@@ -38,8 +49,9 @@ public:
 
     // The steps the repair of the fee check writes with; inside the
     // caller's transaction. ClearMonth removes the month's rows (in
-    // normal mode the fee record too, unless it is missing or settled: a
-    // refusal goes into `refusal`); Save writes the per-category rows
+    // normal mode the fee record too, unless it is missing, settled or
+    // its readings changed since Run began: a refusal goes into
+    // `refusal`); Save writes the per-category rows
     // with the record's amounts shared over them (and the record first
     // when asked, then checks the stored rows). False when a statement
     // failed.
@@ -79,6 +91,8 @@ private:
     QList<CDlDf> LinkedRecords() const;
 
     CDlDf &m_record;
+    // The record as Run found it, before the calculation changed it.
+    CDlDf m_loaded;
     CUserInfo &m_customer;
     const DlRateTables &m_rates;
     QList<CDlDfPer> m_rows;

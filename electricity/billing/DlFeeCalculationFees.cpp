@@ -50,6 +50,50 @@ BoundSql MonthCondition(const CDlDf &record)
     return {QStringLiteral(" Where HO=? And MT=?"), {record.HO, record.MT}};
 }
 
+// Whether two records agree in what the calculation reads from them: the
+// readings in thousandths, the adjustment energies and the other fee in
+// cents.
+bool SameInputs(const CDlDf &a, const CDlDf &b)
+{
+    for (int g = 0; g < 2; ++g) {
+        if (a.TZDL[g] != b.TZDL[g])
+            return false;
+        for (int m = 0; m < 3; ++m) {
+            for (int k = 0; k < 2; ++k) {
+                if (RoundTo(a.DL[g][m][k], 3) != RoundTo(b.DL[g][m][k], 3))
+                    return false;
+            }
+        }
+    }
+    return RoundTo(a.QTDF, 2) == RoundTo(b.QTDF, 2);
+}
+
+// What the record carries without working it out: where the customer
+// stands, the stamps of the other stages, payments, balance and late fees.
+// Another workstation may have written them since the record was loaded.
+void CarryStoredFields(CDlDf &record, const CDlDf &stored)
+{
+    record.KO = stored.KO;
+    record.JO = stored.JO;
+    record.WO = stored.WO;
+    record.UO = stored.UO;
+    record.CCI = stored.CCI;
+    record.T0 = stored.T0;
+    record.T2 = stored.T2;
+    record.T3 = stored.T3;
+    for (int stage : {0, 2, 3, 4})
+        record.OPNO[stage] = stored.OPNO[stage];
+    record.XSDL = stored.XSDL;
+    record.FPO = stored.FPO;
+    record.ZNO = stored.ZNO;
+    record.YE = stored.YE;
+    record.BC1 = stored.BC1;
+    record.BC2 = stored.BC2;
+    record.FL = stored.FL;
+    record.ZN = stored.ZN;
+    record.SZN = stored.SZN;
+}
+
 // Adjustment, iron loss, copper loss, minus the sub-meters, metered.
 int FlaggedGroupEnergy(const CDlDf &record, int group, const QString &flags)
 {
@@ -270,6 +314,15 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
             refusal = QStringLiteral("户号为“%1”的用户 %2 月份的电费已结算！").arg(m_record.HO, m_record.MT);
             return false;
         }
+        // Under the lock the stored record is the one that counts: what
+        // the calculation works out from changed readings would be wrong,
+        // and what it does not work out is taken as stored now.
+        if (!SameInputs(stored, m_loaded)) {
+            refusal = QStringLiteral("户号为“%1”的用户 %2 月份的抄表数据已被修改，请重新计算！")
+                          .arg(m_record.HO, m_record.MT);
+            return false;
+        }
+        CarryStoredFields(m_record, stored);
         if (!ExecSql(db, QStringLiteral("Delete From DLDF") + where))
             return false;
     }

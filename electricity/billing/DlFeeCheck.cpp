@@ -7,14 +7,15 @@
 #include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
-#include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "electricity/master/cardbooks/CKBook.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"
+#include "util/NumberText.h"
 
 #include <QHash>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -33,29 +34,70 @@ QString LastSharedCategory(const CUserInfo &customer)
     return category;
 }
 
-// Recalculates one record's rows inside the caller's transaction.
-bool RepairRecord(const DlFeeCheck::Record &key, const DlRateTables &rates)
+// Whether the recalculation gives the record's stored energies and fees:
+// only then do rows shared from it add up to the record.
+bool SameAmounts(const CDlDf &stored, const CDlDf &recalculated)
+{
+    const double fees[][2] = {{stored.JBDF, recalculated.JBDF}, {stored.DLDF, recalculated.DLDF},
+                              {stored.LLDF, recalculated.LLDF}, {stored.DJDF, recalculated.DJDF},
+                              {stored.DYDL, recalculated.DYDL}, {stored.QTDF, recalculated.QTDF}};
+    for (const auto &fee : fees) {
+        if (std::fabs(RoundTo(fee[0], 2) - RoundTo(fee[1], 2)) > 0.001)
+            return false;
+    }
+    return stored.JFDL == recalculated.JFDL && stored.DJDL == recalculated.DJDL;
+}
+
+// Why a recalculation that differs from the stored record differs, as far
+// as the rate tables tell.
+QString DifferenceReason(const CDlDf &record, const QList<CDlDfPer> &rows, const DlRateTables &rates)
+{
+    if (rates.prices.isEmpty())
+        return QStringLiteral("%1月没有电价表").arg(record.MT);
+    for (const CDlDfPer &row : rows) {
+        if (!CElPrice::Find(row.DJCL, rates.prices))
+            return QStringLiteral("电价类别“%1”在%2月的电价表中没有电价").arg(row.DJCL, record.MT);
+    }
+    return QStringLiteral("重新计算的电量电费与记录不符");
+}
+
+// Recalculates one record's rows inside the caller's transaction; a record
+// whose recalculation differs keeps its rows and gets a reason.
+bool RepairRecord(const DlFeeCheck::Record &key, const DlRateTables &rates, QString &reason)
 {
     CDlDf record;
     record.HO = key.HO;
     record.MT = key.MT;
     if (!record.LoadMonth())
         return true;
+    const CDlDf stored = record;
     CUserInfo customer;
     customer.Reset();
     customer.LoadValidAt(key.MT, key.HO);
     DlFeeCalculation calculation(record, customer, rates);
-    if (!calculation.Run(false, true))
-        return false;
+    calculation.Calculate();
     QList<CDlDfPer> rows;
-    if (!record.ReadStoredPerRows(rows))
-        return false;
+    if (calculation.HasAmounts())
+        rows = calculation.Rows();
+    if (!SameAmounts(stored, record)) {
+        reason = DifferenceReason(record, rows, rates);
+        return true;
+    }
     if (rows.isEmpty()) {
         rows.append(CDlDfPer());
         rows.first().DJCL = LastSharedCategory(customer);
     }
-    return ExecSql(GetAppDatabase(), QStringLiteral("Delete From DLDFPer Where HO=? And MT=?"), {record.HO, record.MT})
-           && calculation.Save(rows, false);
+    QString refusal;
+    return calculation.ClearMonth(true, refusal) && calculation.Save(rows, false);
+}
+
+// The first lines of a list, and a line of dots for the rest.
+QString FirstLines(const QStringList &lines)
+{
+    QString text = lines.mid(0, kListedOffenders).join(QString());
+    if (lines.size() > kListedOffenders)
+        text += QStringLiteral("... ... ... ...\n");
+    return text;
 }
 
 } // namespace
@@ -79,7 +121,7 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches()
     return records;
 }
 
-bool DlFeeCheck::Repair(const QList<Record> &records)
+bool DlFeeCheck::Repair(const QList<Record> &records, QList<Unrepaired> *unrepaired)
 {
     ScopedTransaction transaction(GetAppDatabase());
     if (!transaction.LockTables({QStringLiteral("DLDF"), QStringLiteral("DLDFPer")}))
@@ -93,7 +135,10 @@ bool DlFeeCheck::Repair(const QList<Record> &records)
             found = rates.insert(month, DlRateTables());
             found->Load(month);
         }
-        ok = RepairRecord(records[i], *found);
+        QString reason;
+        ok = RepairRecord(records[i], *found, reason);
+        if (!reason.isEmpty() && unrepaired)
+            unrepaired->append({records[i], reason});
     }
     return transaction.Finish(ok);
 }
@@ -108,14 +153,25 @@ int DlFeeCheck::CheckConsistency(bool reportOk)
             ShowMessage(QStringLiteral("电量电费记录和电量电费分类记录无误差！"), MsgButtons::Ok, MsgIcon::Information);
         return 1;
     }
-    QString question = QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n");
-    for (qsizetype i = 0; i < records.size() && i < kListedOffenders; ++i)
-        question += records[i].HO + u'-' + records[i].MT + u'\n';
-    if (records.size() > kListedOffenders)
-        question += QStringLiteral("... ... ... ...\n");
-    question += QStringLiteral("要修正吗？");
-    if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
+    QStringList offenders;
+    for (const Record &record : records)
+        offenders << record.HO + u'-' + record.MT + u'\n';
+    if (ShowMessage(QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n") + FirstLines(offenders)
+                        + QStringLiteral("要修正吗？"),
+                    MsgButtons::YesNo, MsgIcon::Question)
+        != IDYES)
         return 0;
-    CWaitBox repairing;
-    return Repair(records) ? 1 : 0;
+    auto repairing = std::make_unique<CWaitBox>();
+    QList<Unrepaired> unrepaired;
+    if (!Repair(records, &unrepaired))
+        return 0;
+    repairing.reset();
+    if (!unrepaired.isEmpty()) {
+        QStringList lines;
+        for (const Unrepaired &left : std::as_const(unrepaired))
+            lines << left.record.HO + u'-' + left.record.MT + QStringLiteral("：") + left.reason + u'\n';
+        ShowMessage(QStringLiteral("下列用户的电量电费记录未能修正：\n") + FirstLines(lines), MsgButtons::Ok,
+                    MsgIcon::Warning);
+    }
+    return 1;
 }

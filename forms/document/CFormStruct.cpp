@@ -132,10 +132,15 @@ bool CFormStruct::ReplaceRows(const QString &table, const QStringList &columns, 
     return transaction.Finish(ok);
 }
 
-bool CFormStruct::TitleFits() const
+int CFormStruct::TitleWidth() const
 {
     // The page-sum marker takes a byte of the column.
-    const int width = kTitleWidth - int(GetStoredTitle().size() - sFna.size());
+    return kTitleWidth - int(GetStoredTitle().size() - sFna.size());
+}
+
+bool CFormStruct::TitleFits() const
+{
+    const int width = TitleWidth();
     return !Wider(sFna, width) || Refuse(QStringLiteral("表格标题“%1”超过%2个字符！").arg(sFna, Limit(width)));
 }
 

@@ -55,6 +55,8 @@ public:
     // The title as stored: a leading TAB marks page totals summed per page.
     QString GetStoredTitle() const;
     void SetStoredTitle(const QString &stored);
+    // The GBK bytes the title (sFna) may take beside the marker.
+    int TitleWidth() const;
 
     // The largest note row + 1 among the notes of one side that overlay
     // printing prints (every note of the side when `all`); 0 for none.

@@ -1,7 +1,6 @@
 // The form document's title, commands, saving and closing.
 #include "CTqDoc.h"
 
-#include "forms/view/FormFrameMenu.h"
 
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
@@ -192,6 +191,5 @@ void CTqDoc::RestoreMainFrame()
     CTqMainFrm *frame = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
     if (!frame)
         return;
-    FormFrameMenu::Restore(frame);
     frame->RestoreAfterLastDocument();
 }

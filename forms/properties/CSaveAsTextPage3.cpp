@@ -1,5 +1,6 @@
 #include "CSaveAsTextPage3.h"
 
+#include "core/AtomicFile.h"
 #include "core/MessageBox.h"
 #include "text/Gbk.h"
 #include "toolkit/dialogs/CCheckEdit.h"
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 
 namespace {
 
@@ -78,8 +78,7 @@ bool CSaveAsTextPage3::WriteFile(const QString &text)
                        MsgIcon::Question)
                == IDYES)
         m_encoding->setCurrentIndex(Utf8);
-    QSaveFile file(FileName());
-    if (!file.open(QIODevice::WriteOnly) || file.write(Encode(text, ChosenEncoding())) < 0 || !file.commit()) {
+    if (!AtomicFile::replace(FileName(), Encode(text, ChosenEncoding()))) {
         ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(FileName()), MsgButtons::Ok, MsgIcon::Stop);
         m_fileName->setFocus();
         return false;

@@ -2,12 +2,7 @@
 
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-
-namespace {
-
-const QString kCopyPrefix = QStringLiteral("复件_");
-
-} // namespace
+#include "util/CopyName.h"
 
 bool StoredForm::Load(CDatabase *db, int kind, int number)
 {
@@ -35,8 +30,7 @@ bool StoredForm::StoreAs(CDatabase *db, int kind, int number, int open)
 
 void StoredForm::MarkAsCopy()
 {
-    if (!form.sFna.startsWith(kCopyPrefix))
-        form.sFna.prepend(kCopyPrefix);
+    form.sFna = CopyName(form.sFna, form.TitleWidth());
 }
 
 int StoredForm::NextFreeNumber(CDatabase *db, int kind, int atLeast)

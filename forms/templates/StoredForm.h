@@ -21,7 +21,8 @@ public:
     // was stored (after a message).
     bool StoreAs(CDatabase *db, int kind, int number, int open);
 
-    // The title prefixed "复件_" unless it already begins so.
+    // The title prefixed "复件_" unless it already begins so, its end cut
+    // where the whole would not fit the stored title.
     void MarkAsCopy();
 
     // A form number of the kind above `atLeast` and above every stored

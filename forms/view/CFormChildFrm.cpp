@@ -4,18 +4,17 @@
 
 #include "res/Accelerators.h"
 #include "res/CommandIds.h"
-#include "res/ToolBarResource.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "ui/CommandRouter.h"
 #include "ui/ControlIds.h"
 #include "ui/Document.h"
 #include "ui/MenuBuilder.h"
+#include "ui/ToolBarBuilder.h"
 #include "ui/View.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -23,6 +22,7 @@
 namespace {
 
 constexpr int kFormToolBarId = 307;
+constexpr int kFormMenuId = 307;
 // How often the tool bar's buttons follow their update rules.
 constexpr int kToolBarUpdateMs = 500;
 
@@ -57,7 +57,6 @@ bool CFormChildFrm::LoadFrame(const std::function<View *()> &makeView)
     AddBarCommand(Cmd::ViewToolBar, m_toolBar);
     AddBarCommand(Cmd::ViewStatusBar, m_statusBar);
     FillToolBar();
-    InstallAccelerators();
     return true;
 }
 
@@ -66,30 +65,28 @@ void CFormChildFrm::FillToolBar()
     const QList<ToolButtonResource> *buttons = FindToolBarResource(m_nResourceId);
     if (!buttons)
         buttons = FindToolBarResource(kFormToolBarId);
-    for (const ToolButtonResource &button : *buttons) {
-        if (button.command == 0) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        const int command = button.command;
-        m_toolBar->addAction(button.text, this, [this, command] { RunCommand(command); })->setData(command);
-    }
+    ToolBarBuilder::fill(m_toolBar, *buttons, [this](int command) { RunCommand(command); });
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CFormChildFrm::UpdateToolBar);
     timer->start(kToolBarUpdateMs);
 }
 
-void CFormChildFrm::InstallAccelerators()
+QList<Accelerator> CFormChildFrm::accelerators() const
 {
     QList<Accelerator> accelerators = FormAccelerators();
     if (const QList<Accelerator> *module = FindModuleAccelerators(m_nResourceId))
         accelerators += *module;
-    for (const Accelerator &accelerator : std::as_const(accelerators)) {
-        auto *shortcut = new QShortcut(accelerator.keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        const int command = accelerator.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { RunCommand(command); });
-    }
+    return accelerators;
+}
+
+int CFormChildFrm::menuId() const
+{
+    return m_nResourceId != 0 ? m_nResourceId : kFormMenuId;
+}
+
+QList<MenuItemResource> CFormChildFrm::menuPopups() const
+{
+    return FormFrameMenu::Popups(m_nResourceId);
 }
 
 QList<CommandTarget *> CFormChildFrm::Chain()
@@ -155,5 +152,6 @@ void CFormChildFrm::AddBarCommand(int id, QWidget *bar)
 void CFormChildFrm::MergeFormMenu()
 {
     CTqApp *app = GetTqApp();
-    FormFrameMenu::Merge(app ? app->MainFrame() : nullptr, m_nResourceId);
+    if (app && app->MainFrame())
+        app->MainFrame()->showMenuOf(this);
 }

@@ -3,9 +3,10 @@
 // Caps Lock and Num Lock), toggled from the completed form menu while the
 // frame is active. Its template gives it the resource id of its menu, tool
 // bar and accelerators; without a tool bar of that number the frame takes
-// the form window's (307). The bar's buttons and the accelerators run
-// their commands along the frame's chain (view, document, frame) and then
-// the main frame's.
+// the form window's (307). The bar's buttons run their commands along the
+// frame's chain (view, document, frame) and then the main frame's; the
+// main frame shows the completed menu and answers the keys of every form
+// window and those of the template while the frame is active.
 //
 // GUI thread only.
 #pragma once
@@ -28,8 +29,13 @@ public:
     // Creates the bars, then the view that `makeView` makes; false, with
     // no view made or none given, when a step fails.
     bool LoadFrame(const std::function<View *()> &makeView);
-    // Completes the main frame's menu for form windows.
+    // Shows the completed form menu in the main frame.
     virtual void MergeFormMenu();
+
+    // The template's menu; a frame of no template shows the form menu.
+    int menuId() const override;
+    QList<MenuItemResource> menuPopups() const override;
+    QList<Accelerator> accelerators() const override;
 
     QToolBar *ToolBar() const { return m_toolBar; }
     QStatusBar *StatusBar() const { return m_statusBar; }
@@ -45,7 +51,6 @@ public:
 private:
     void CreateStatusBar();
     void FillToolBar();
-    void InstallAccelerators();
     QList<CommandTarget *> Chain();
     bool ChainHandles(int id);
     void AddBarCommand(int id, QWidget *bar);

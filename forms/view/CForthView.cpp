@@ -227,11 +227,15 @@ bool CForthView::IsNumberColumn(int nCol, const QString &area) const
            && doc->m_columnFacts[doc->m_shownColumns[nCol]].valueType.startsWith(QLatin1String("NUMBER"));
 }
 
+// The totals are written over their cells, whose edges the lines of the
+// totals row (wider than a dot on paper) share: the lines come after.
 void CForthView::DrawPageExtras(PrintPainter *pDC)
 {
     if (HasTotalsRow())
         CalcPageTotals(pDC);
     CThirdView::DrawPageExtras(pDC);
+    if (HasTotalsRow())
+        DrawFootLines(pDC);
 }
 
 void CForthView::DrawTitleAndHeads(PrintPainter *pDC)

@@ -4,8 +4,8 @@
 // column. With a totals row (a subclass sets one form-foot row before it
 // builds the form) it sums the summing columns of the rows up to the page
 // shown or printed, computes the computed columns on those totals and
-// writes them with the caption "合计" (the page's own sum) or "累计" (a
-// running total on paper). It previews plainly or as overlay print with
+// writes them with the caption "合计" (the page's own sum, or every row's)
+// or "累计" (a running total on a page before the last). It previews plainly or as overlay print with
 // the bars of the frames hidden until the preview ends, and opens its form
 // again, empty or with data.
 //

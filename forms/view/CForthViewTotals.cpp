@@ -137,10 +137,15 @@ void CForthView::DrawPageTotals(PrintPainter *pDC)
     }
     if (caption < 0)
         return;
-    const bool ownPage = doc->m_entry.bPageSum || !pDC->IsPrinting();
-    const QString first = ownPage ? QStringLiteral("合") : QStringLiteral("累");
+    // A running total that reaches the last row is the total the screen
+    // shows; only the pages before read "累计".
+    int first = 0;
+    int end = 0;
+    TotalsRange(pDC, first, end);
+    const bool whole = doc->m_entry.bPageSum || end >= doc->Rows().size();
+    const QString head = whole ? QStringLiteral("合") : QStringLiteral("累");
     const QString gap = widest > kNarrowCaption ? QString((widest - 4) / 3, QLatin1Char(' ')) : QString();
-    DrawBodyText(0, caption, pDC, first + gap + QStringLiteral("计"), QStringLiteral("MID"), FormFoot, 0);
+    DrawBodyText(0, caption, pDC, head + gap + QStringLiteral("计"), QStringLiteral("MID"), FormFoot, 0);
 }
 
 void CForthView::DrawFootLines(PrintPainter *pDC)

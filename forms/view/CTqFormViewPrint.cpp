@@ -49,10 +49,8 @@ bool CTqFormView::OnPreparePrinting(CPrintInfo *pInfo)
     const bool portrait = m_pageSet.PageCopies != 0;
     const int width = portrait ? m_pageSet.PageWidth : m_pageSet.PageLength;
     const int length = portrait ? m_pageSet.PageLength : m_pageSet.PageWidth;
-    wait.Hide();
     if (!CPrintPage::CheckPaperSize(width, length))
         return false;
-    wait.Show();
     CAppPrinter &printer = CAppPrinter::Instance();
     int dpiX = 0;
     int dpiY = 0;
@@ -61,9 +59,7 @@ bool CTqFormView::OnPreparePrinting(CPrintInfo *pInfo)
         ShowMessage(QStringLiteral("未安装打印机！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    wait.Hide();
     WarnSmallMargins();
-    wait.Show();
     if (dpiX <= 0 || dpiY <= 0)
         dpiX = dpiY = printer.Printer()->resolution();
     m_dPixelsX = dpiX * kDotsPerTenthMm;

@@ -3,7 +3,6 @@
 #include "res/CommandIds.h"
 #include "res/MenuResource.h"
 #include "ui/DocumentMenu.h"
-#include "ui/MdiMainFrame.h"
 
 namespace {
 
@@ -47,10 +46,8 @@ bool FormFrameMenu::IsMerged(const MdiMainFrame *main)
     return DocumentMenu::IsMerged(main);
 }
 
-void FormFrameMenu::Merge(MdiMainFrame *main, int templateMenuId)
+QList<MenuItemResource> FormFrameMenu::Popups(int templateMenuId)
 {
-    if (!main || IsMerged(main))
-        return;
     QList<MenuItemResource> popups;
     Append(popups, PopupOf(kFormMenuId, 0), QStringLiteral("文件(&F)"));
     Append(popups, PopupOf(kFormMenuId, 1), QStringLiteral("编辑(&E)"));
@@ -64,10 +61,5 @@ void FormFrameMenu::Merge(MdiMainFrame *main, int templateMenuId)
     }
     Append(popups, PopupOf(kFormMenuId, 2), QStringLiteral("窗口(&W)"));
     Append(popups, PopupOf(kMainMenuId, 3), QStringLiteral("帮助(&H)"));
-    DocumentMenu::Merge(main, popups, kFormMenuId);
-}
-
-void FormFrameMenu::Restore(MdiMainFrame *main)
-{
-    DocumentMenu::Restore(main);
+    return popups;
 }

@@ -1,20 +1,21 @@
-// The main frame's menu while form windows are open: the template's own
-// popups completed with the form's file and edit popups (menu 307), the
-// main frame's view popup, whose tool bar and status bar items then address
-// the active form window's own bars, the window popup and the help popup.
-// The main frame's own popups stay in the menu bar, hidden, and come back
-// when the last form window has closed.
+// The menu of form windows: the template's own popups completed with the
+// form's file and edit popups (menu 307), the main frame's view popup,
+// whose tool bar and status bar items then address the active form
+// window's own bars, the window popup and the help popup. The main frame
+// shows it while a form window is active.
 //
-// The completed menu carries a mark, so completing it again (a second form
-// window) changes nothing. GUI thread only.
+// GUI thread only.
 #pragma once
+
+#include "res/MenuResource.h"
 
 class MdiMainFrame;
 
 class FormFrameMenu
 {
 public:
-    static void Merge(MdiMainFrame *main, int templateMenuId);
-    static void Restore(MdiMainFrame *main);
+    // The completed popups for the template's menu resource.
+    static QList<MenuItemResource> Popups(int templateMenuId);
+    // Whether the main frame shows a document window's menu.
     static bool IsMerged(const MdiMainFrame *main);
 };

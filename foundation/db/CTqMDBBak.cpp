@@ -7,6 +7,8 @@
 #include "CTqDbRd.h"
 #include "FreshDatabase.h"
 #include "SqlHelpers.h"
+#include "UniqueKey.h"
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "util/DbcsText.h"
@@ -14,7 +16,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -99,7 +100,7 @@ bool CTqMDBBak::SaveBackup(const QString &path)
         ReportInvalidName();
         return false;
     }
-    QSaveFile file(path);
+    AtomicFile file(path);
     // An archive holds the whole year database: its owner alone reads it.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         ReportSaveFailed();
@@ -390,6 +391,17 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
         ShowSqlError(m_pDatabase->GetLastError());
         return false;
     }
+    // Files written before the tables had their unique keys may repeat a
+    // key: the rows go in without the keys, which come back where the rows
+    // allow (the schema upgrade tells of the others).
+    QList<UniqueKey> keys;
+    for (const ArchiveSection &target : std::as_const(targets)) {
+        if (!UniqueKey::Drop(m_pDatabase, target.table, keys)) {
+            ShowSqlError(m_pDatabase->engine()->lastError());
+            m_pDatabase->Rollback();
+            return false;
+        }
+    }
     m_pProgress->start(int(targets.size()));
     for (const ArchiveSection &target : std::as_const(targets)) {
         m_pProgress->setText(target.table);
@@ -398,6 +410,8 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
             return false;
         }
     }
+    for (const UniqueKey &key : std::as_const(keys))
+        key.Make(m_pDatabase);
     if (!m_pDatabase->CommitTrans()) {
         ShowSqlError(m_pDatabase->GetLastError());
         return false;

@@ -129,8 +129,9 @@ public:
     // Removes "//" and the rest of the text unless it lies in a quoted
     // text; false (ErrQuote) for an unclosed quote.
     bool StripLineComments(QString &text);
-    // Pass 0 removes "/*" to "*/", pass 1 "{" to "}" and keeps the last
-    // such comment in m_strComment. False (ErrQuote) for an unclosed quote.
+    // Pass 0 removes "/*" to "*/", pass 1 "{" to "}"; each keeps the last
+    // comment it removed in m_strComment. False (ErrQuote) for an unclosed
+    // quote.
     bool StripBlockComments(QString &text, int pass);
     // Left-trims the text and takes a prefix of one or two digits and ":"
     // off it; 0 when there is none.

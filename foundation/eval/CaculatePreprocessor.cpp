@@ -61,8 +61,7 @@ int CaculatePreprocessor::stripBlockComments(QString &text, int pass, QString &c
         const qsizetype end = rest.indexOf(close, mark + open.size());
         const QStringView found = end < 0 ? rest.mid(mark + open.size())
                                           : rest.mid(mark + open.size(), end - mark - open.size());
-        if (pass != 0)
-            comment = found.toString();
+        comment = found.toString();
         rest = end < 0 ? QStringView() : rest.mid(end + close.size());
     }
     kept += rest;

@@ -1,7 +1,8 @@
 // The preprocessing of formulas that carry comments and a pass prefix:
-// "//" to the end, "/*" to "*/" and "{" to "}" (the last of which is kept
-// as the formula's comment), each unless it lies in a quoted text, and a
-// prefix of one or two digits and ":". Each step returns 0 or
+// "//" to the end, "/*" to "*/" and "{" to "}", each unless it lies in a
+// quoted text, and a prefix of one or two digits and ":". The text of the
+// last block comment is kept as the formula's comment, a "{...}" one before
+// a "/*...*/" one (the audit list shows it). Each step returns 0 or
 // CCaculate::ErrQuote for an unclosed quote. Stateless.
 #pragma once
 
@@ -11,8 +12,8 @@ class CaculatePreprocessor
 {
 public:
     static int stripLineComments(QString &text);
-    // Pass 0 removes "/*" to "*/", pass 1 "{" to "}" and sets `comment` to
-    // the text of each such comment in turn.
+    // Pass 0 removes "/*" to "*/", pass 1 "{" to "}"; each sets `comment`
+    // to the text of every comment it removes, in turn.
     static int stripBlockComments(QString &text, int pass, QString &comment);
     // Left-trims the text and takes a prefix of one or two digits and ":"
     // off it; 0 when there is none.

@@ -3,9 +3,9 @@
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
 #include "PostgresStatement.h"
-#include "SqlFaultHook.h"
 #include "SqlDeclaredNames.h"
 #include "SqlTokenizer.h"
+#include "core/FaultHook.h"
 
 #include <libpq-fe.h>
 
@@ -488,6 +488,8 @@ bool PostgresEngine::createDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' already exists.").arg(name));
     if (isReserved(name))
         return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    if (FaultHook::step("create database") == FaultHook::FailStep)
+        return fail(QStringLiteral("Database '%1' cannot be created.").arg(name));
     return exec(QStringLiteral("CREATE SCHEMA %1").arg(quoted(name)));
 }
 
@@ -500,6 +502,8 @@ bool PostgresEngine::dropDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(name));
+    if (FaultHook::step("drop database") == FaultHook::FailStep)
+        return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     return runInTransaction(
         [&] { return lockAsUnused(schema) && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema))); });
 }
@@ -538,7 +542,7 @@ bool PostgresEngine::replaceDatabase(const QString &name, const QString &replace
         aside = schema + QStringLiteral("_old") + QString::number(n);
     return runInTransaction([&] {
         return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(aside)))
-            && (SqlFaultHook::step("replace: old schema aside") == SqlFaultHook::TakeStep
+            && (FaultHook::step("replace: old schema aside") == FaultHook::TakeStep
                 || fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name)))
             && exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(fresh), quoted(schema)))
             && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(aside)));
@@ -627,7 +631,8 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
         return {};
     // Of tables whose names differ only in case, the one named exactly wins;
     // constraint indexes are left out.
-    auto rows = query(QStringLiteral("SELECT i.relname, a.attname, col_description(a.attrelid, a.attnum) "
+    auto rows = query(QStringLiteral("SELECT i.relname, a.attname, col_description(a.attrelid, a.attnum), "
+                                     "x.indisunique "
                                      "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
                                      "JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) ON true "
                                      "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
@@ -642,7 +647,7 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
     QList<SqlIndex> result;
     while (rows && rows->next()) {
         if (result.isEmpty() || result.last().name != rows->text(0))
-            result.append({rows->text(0), {}});
+            result.append({rows->text(0), {}, rows->integer(3) != 0});
         result.last().columns.append(declared(rows->text(1), rows->text(2)));
     }
     return result;

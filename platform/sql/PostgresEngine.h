@@ -80,6 +80,9 @@ public:
     QList<SqlIndex> indexes(const QString &table, const QString &database = {}) override;
     bool lockTables(const QStringList &tables, const QString &database = {}) override;
     QString tableName(const QString &database, const QString &table) override;
+
+protected:
+    QString rowLocator() const override { return QStringLiteral("ctid"); }
     // The host the data source names; this machine's name for a server
     // reached through a local socket or the loopback.
     QString serverMachineName() const override;

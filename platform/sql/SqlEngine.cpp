@@ -29,3 +29,17 @@ bool SqlEngine::canLock(const QStringList &tables)
     succeed();
     return true;
 }
+
+bool SqlEngine::deleteRepeatedRows(const QString &table)
+{
+    if (!isPlainName(table))
+        return fail(QStringLiteral("'%1' is not a table name.").arg(table));
+    QStringList names;
+    for (const SqlColumn &column : columns(table))
+        names.append(column.name);
+    if (names.isEmpty())
+        return fail(QStringLiteral("Table '%1' does not exist.").arg(table));
+    return exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT r FROM (SELECT %2 AS r, row_number() OVER "
+                               "(PARTITION BY %3) AS n FROM %1) d WHERE n > 1)")
+                    .arg(table, rowLocator(), names.join(u',')));
+}

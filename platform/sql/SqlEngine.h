@@ -39,6 +39,7 @@ struct SqlIndex
 {
     QString name;        // as the server keeps it (PostgreSQL: lower case)
     QStringList columns; // in key order, in the case the table declares them
+    bool unique = false; // no two rows have the same key
 };
 
 class SqlEngine
@@ -123,6 +124,11 @@ public:
     // Indexes that statements created on a table, ordered by name; empty
     // when the table does not exist.
     virtual QList<SqlIndex> indexes(const QString &table, const QString &database = {}) = 0;
+    // Deletes the rows of a table of the current database that repeat an
+    // earlier row in every column, so that one of each is left (nulls
+    // count as equal). False when the table does not exist or the
+    // statement fails.
+    bool deleteRepeatedRows(const QString &table);
     // Inside a transaction: keeps other connections from writing these
     // tables of a database (the current one when empty) until it ends
     // (reading stays open), so that writers of the same rows take turns.
@@ -154,6 +160,8 @@ protected:
     // lockTables' precondition: plain names inside a transaction; false,
     // with the error, otherwise.
     bool canLock(const QStringList &tables);
+    // The column that tells rows of a table apart, whatever they hold.
+    virtual QString rowLocator() const = 0;
 
 private:
     SqlDataSource m_source;

@@ -1,12 +1,12 @@
 #include "SqliteEngine.h"
 
-#include "SqlFaultHook.h"
 #include "SqlTokenizer.h"
 #include "SqliteFileLock.h"
 #include "SqliteFunctions.h"
 #include "SqliteReplaceMarker.h"
 #include "SqliteRows.h"
 #include "SqliteStatement.h"
+#include "core/FaultHook.h"
 #include "store/FolderEntries.h"
 
 #include <QDir>
@@ -382,7 +382,8 @@ bool SqliteEngine::createDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' already exists.").arg(name));
     // An empty file is an empty SQLite database.
     QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (FaultHook::step("create database") == FaultHook::FailStep
+        || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return fail(QStringLiteral("Database '%1' cannot be created: %2").arg(name, file.errorString()));
     succeed();
     return true;
@@ -416,7 +417,7 @@ bool SqliteEngine::dropDatabase(const QString &name)
     // Under the lock no connection has a write in progress: the journal is
     // nobody's any more, and must not outlive the file.
     removeJournals(path);
-    if (!QFile::remove(path))
+    if (FaultHook::step("drop database") == FaultHook::FailStep || !QFile::remove(path))
         return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     succeed();
     return true;
@@ -464,7 +465,7 @@ bool SqliteEngine::replaceDatabase(const QString &name, const QString &replaceme
         return fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name));
     // The new data is in place. A run that ends here leaves the old data
     // under the replacement's name, for the caller's next run to remove.
-    SqlFaultHook::step("replace: old data under the replacement's name");
+    FaultHook::step("replace: old data under the replacement's name");
     QFile::remove(source);
     succeed();
     return true;
@@ -472,7 +473,7 @@ bool SqliteEngine::replaceDatabase(const QString &name, const QString &replaceme
 
 bool SqliteEngine::exchangeFiles(const QString &first, const QString &second)
 {
-    if (SqlFaultHook::step("replace: exchange") == SqlFaultHook::FailStep)
+    if (FaultHook::step("replace: exchange") == FaultHook::FailStep)
         return false;
     const QByteArray a = QFile::encodeName(first);
     const QByteArray b = QFile::encodeName(second);
@@ -489,7 +490,7 @@ bool SqliteEngine::renameIntoPlace(const QString &target, const QString &source)
         return false;
     const QString aside = marker.asidePath();
     bool placed = QFile::rename(target, aside);
-    if (placed && (SqlFaultHook::step("replace: old file aside") == SqlFaultHook::FailStep
+    if (placed && (FaultHook::step("replace: old file aside") == FaultHook::FailStep
                    || !QFile::rename(source, target))) {
         placed = false;
         // Should the old file not go back, the marker stays for the next
@@ -638,14 +639,14 @@ QList<SqlIndex> SqliteEngine::indexes(const QString &table, const QString &datab
     if (!schemaOf(database, &schema))
         return {};
     // Origin 'c': made by CREATE INDEX, not by a constraint.
-    auto rows = query(QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list(?, ?) il "
+    auto rows = query(QStringLiteral("SELECT il.name, ii.name, il.\"unique\" FROM pragma_index_list(?, ?) il "
                                      "JOIN pragma_index_info(il.name, ?) ii WHERE il.origin = 'c' "
                                      "ORDER BY il.name, ii.seqno"),
                       {table, schema, schema});
     QList<SqlIndex> result;
     while (rows && rows->next()) {
         if (result.isEmpty() || result.last().name != rows->text(0))
-            result.append({rows->text(0), {}});
+            result.append({rows->text(0), {}, rows->integer(2) != 0});
         result.last().columns.append(rows->text(1));
     }
     return result;

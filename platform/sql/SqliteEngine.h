@@ -68,6 +68,9 @@ public:
     bool lockTables(const QStringList &tables, const QString &database = {}) override;
     QString tableName(const QString &database, const QString &table) override;
 
+protected:
+    QString rowLocator() const override { return QStringLiteral("rowid"); }
+
 private:
     friend class SqliteStatement;
     void forget(SqliteStatement *statement) { m_statements.remove(statement); }

@@ -2,15 +2,9 @@
 
 #include "store/FolderEntries.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,53 +12,16 @@ const QString kMarkerSuffix = QStringLiteral("-replace");
 
 } // namespace
 
-SqliteReplaceMarker::SqliteReplaceMarker(const QString &file) : m_file(file) {}
-
-SqliteReplaceMarker::~SqliteReplaceMarker()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+SqliteReplaceMarker::SqliteReplaceMarker(const QString &file) : m_file(file), m_marker(file + kMarkerSuffix) {}
 
 bool SqliteReplaceMarker::create()
 {
-    // Made and locked under a name of this process, then linked to its own
-    // name: whoever sees the marker finds it locked.
-    const QByteArray marker = QFile::encodeName(markerPath());
-    const QByteArray made = marker + '.' + QByteArray::number(QCoreApplication::applicationPid());
-    m_fd = ::open(made.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (m_fd < 0)
-        return false;
-    const bool linked = ::flock(m_fd, LOCK_EX) == 0 && ::link(made.constData(), marker.constData()) == 0;
-    ::unlink(made.constData());
-    if (!linked) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    return linked;
+    return m_marker.create();
 }
 
 void SqliteReplaceMarker::remove()
 {
-    QFile::remove(markerPath());
-    ::close(m_fd);
-    m_fd = -1;
-}
-
-bool SqliteReplaceMarker::lockLeftOver()
-{
-    const QByteArray marker = QFile::encodeName(markerPath());
-    m_fd = ::open(marker.constData(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        return false;
-    struct stat held = {};
-    struct stat named = {};
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(m_fd, &held) == 0 && ::stat(marker.constData(), &named) == 0
-        && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
-        return true;
-    ::close(m_fd);
-    m_fd = -1;
-    return false;
+    m_marker.remove();
 }
 
 void SqliteReplaceMarker::recover()
@@ -81,7 +38,7 @@ void SqliteReplaceMarker::recoverAll(const QString &folder)
     const QDir dir(folder);
     for (const QString &name : FolderEntries::endingWith(folder, kMarkerSuffix, QDir::Files | QDir::Hidden)) {
         SqliteReplaceMarker marker(dir.filePath(name.chopped(kMarkerSuffix.size())));
-        if (marker.lockLeftOver())
+        if (marker.m_marker.takeLeftOver())
             marker.recover();
     }
 }

@@ -10,6 +10,8 @@
 // One object per replacement, in one thread; the lock ends with the object.
 #pragma once
 
+#include "core/RunMarker.h"
+
 #include <QString>
 
 class SqliteReplaceMarker
@@ -17,7 +19,6 @@ class SqliteReplaceMarker
 public:
     // `file` is the path of the database file being replaced.
     explicit SqliteReplaceMarker(const QString &file);
-    ~SqliteReplaceMarker();
     SqliteReplaceMarker(const SqliteReplaceMarker &) = delete;
     SqliteReplaceMarker &operator=(const SqliteReplaceMarker &) = delete;
 
@@ -32,12 +33,8 @@ public:
     static void recoverAll(const QString &folder);
 
 private:
-    QString markerPath() const { return m_file + QStringLiteral("-replace"); }
-    // Locks an existing marker when no run holds it and it is still the one
-    // under its name.
-    bool lockLeftOver();
     void recover();
 
     QString m_file;
-    int m_fd = -1;
+    RunMarker m_marker;
 };

@@ -1,6 +1,7 @@
 #include "CredentialStore.h"
 
 #include "ProgramFolder.h"
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -69,15 +69,14 @@ bool save(const QString &path, const QJsonObject &entries)
 {
     if (QFileInfo(path).isSymLink())
         return false;
-    QSaveFile file(path);
+    AtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // The temporary file gets the owner-only mode before any secret is in it.
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    if (file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact)) < 0)
-        return false;
-    return file.commit();
+    const QByteArray bytes = QJsonDocument(entries).toJson(QJsonDocument::Compact);
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // kept between runs under a text key.
 //
 // One file, "credentials" in the program folder, readable and writable by
-// its owner alone: every write replaces it atomically (QSaveFile) with mode
+// its owner alone: every write replaces it atomically (AtomicFile) with mode
 // 0600, which also mends a file whose mode was widened meanwhile. A secret
 // is never written anywhere else: not through a symbolic link put in the
 // file's place, not into the current folder when the program folder cannot

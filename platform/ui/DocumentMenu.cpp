@@ -1,10 +1,15 @@
 #include "DocumentMenu.h"
 
 #include "MdiMainFrame.h"
+#include "MdiWindowList.h"
 #include "MenuBuilder.h"
+#include "res/CommandIds.h"
 
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,8 +21,15 @@ void RemoveMerged(QMenuBar *bar)
         if (!action->property(kMergedMark).toBool())
             continue;
         bar->removeAction(action);
-        delete action->menu();
+        // Later: the menu may be the one whose item is running now.
+        action->menu()->deleteLater();
     }
+}
+
+bool HoldsCommand(const MenuItemResource &popup, int command)
+{
+    return std::any_of(popup.popup.begin(), popup.popup.end(),
+                       [command](const MenuItemResource &item) { return item.command == command; });
 }
 
 } // namespace
@@ -43,6 +55,8 @@ void DocumentMenu::Merge(MdiMainFrame *main, const QList<MenuItemResource> &popu
     for (const MenuItemResource &popup : popups) {
         QMenu *menu = MenuBuilder::buildPopup(
             popup, bar, [main](int id) { return main->queryCommand(id); }, [main](int id) { main->runCommand(id); });
+        if (HoldsCommand(popup, Cmd::WindowCascade))
+            MdiWindowList::attach(menu, main->mdiArea());
         bar->addMenu(menu)->setProperty(kMergedMark, true);
     }
     bar->setProperty(kMergedMark, owner);

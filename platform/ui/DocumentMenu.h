@@ -2,7 +2,8 @@
 // kind of document window take the place of the frame's own, which stay in
 // the menu bar, hidden, and come back with Restore. The menu knows which
 // kind it shows (an owner id): merging the same kind again changes
-// nothing, another kind replaces it.
+// nothing, another kind replaces it. The popup with the cascade command
+// lists the open windows at its foot.
 //
 // GUI thread only.
 #pragma once

@@ -1,6 +1,7 @@
 #include "MdiChildFrame.h"
 
 #include "Document.h"
+#include "MdiMainFrame.h"
 #include "View.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,8 @@ View *MdiChildFrame::view() const
 void MdiChildFrame::activateFrame()
 {
     show();
+    if (auto *main = qobject_cast<MdiMainFrame *>(window()))
+        main->showMenuOf(this);
 }
 
 void MdiChildFrame::closeEvent(QCloseEvent *event)

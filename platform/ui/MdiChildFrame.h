@@ -1,10 +1,13 @@
 // A document window inside the main frame's MDI area: it holds a view (or
 // several panes of views of one document) and sits in the command chain
-// after the active view and its document. Closing the last frame of a
-// modified document asks the document first.
+// after the active view and its document. Its kind brings a menu and keys
+// of its own, which the main frame shows and answers while it is active.
+// Closing the last frame of a modified document asks the document first.
 #pragma once
 
 #include "CommandTarget.h"
+#include "res/Accelerators.h"
+#include "res/MenuResource.h"
 
 #include <QMdiSubWindow>
 
@@ -23,8 +26,16 @@ public:
     virtual View *view() const;
 
     // Called when the frame becomes active or is first shown; the default
-    // shows it normally.
+    // shows it normally and gives the main frame its menu.
     virtual void activateFrame();
+
+    // The resource id of this kind of window's menu (windows of one kind
+    // share it), 0 for a window that leaves the main frame its own menu;
+    // the popups of that menu; and the keys of the kind, which go before
+    // the main frame's own while the window is active.
+    virtual int menuId() const { return 0; }
+    virtual QList<MenuItemResource> menuPopups() const { return {}; }
+    virtual QList<Accelerator> accelerators() const { return {}; }
 
 protected:
     // Shows `client` (the view itself, or the widget that holds the panes)

@@ -1,24 +1,33 @@
 #include "MdiMainFrame.h"
 
 #include "Document.h"
+#include "DocumentMenu.h"
+#include "MdiArrangement.h"
 #include "MdiChildFrame.h"
 #include "MenuBuilder.h"
 #include "View.h"
-#include "res/Accelerators.h"
 #include "res/CommandIds.h"
 
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QShortcut>
 
+#include <algorithm>
+
 MdiMainFrame::MdiMainFrame(QWidget *parent) : QMainWindow(parent), m_mdiArea(new QMdiArea(this))
 {
     setCentralWidget(m_mdiArea);
     m_router.setChain([this] { return chain(); });
-    onCommand(Cmd::WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
-    // The MDI area tiles in one arrangement, across and down alike.
-    onCommand(Cmd::WindowTileHorz, [this] { m_mdiArea->tileSubWindows(); });
-    onCommand(Cmd::WindowTileVert, [this] { m_mdiArea->tileSubWindows(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MdiMainFrame::onSubWindowActivated);
+    onCommand(Cmd::WindowCascade, [this] { MdiArrangement::cascade(m_mdiArea); });
+    onCommand(Cmd::WindowTileHorz, [this] { MdiArrangement::tile(m_mdiArea, Qt::Horizontal); });
+    onCommand(Cmd::WindowTileVert, [this] { MdiArrangement::tile(m_mdiArea, Qt::Vertical); });
+}
+
+// The area outlives the frame's own part and tells of its windows going.
+MdiMainFrame::~MdiMainFrame()
+{
+    m_mdiArea->disconnect(this);
 }
 
 MdiChildFrame *MdiMainFrame::activeChild() const
@@ -78,9 +87,59 @@ bool MdiMainFrame::loadMenu(int menuId)
 
 void MdiMainFrame::installAccelerators()
 {
-    for (const Accelerator &accelerator : GlobalAccelerators()) {
+    m_ownAccelerators = GlobalAccelerators();
+    setActiveAccelerators(activeChild() ? activeChild()->accelerators() : QList<Accelerator>());
+}
+
+void MdiMainFrame::showMenuOf(MdiChildFrame *child)
+{
+    if (!child || child->menuId() == 0)
+        return;
+    DocumentMenu::Merge(this, child->menuPopups(), child->menuId());
+    setActiveAccelerators(child->accelerators());
+}
+
+void MdiMainFrame::showOwnMenu()
+{
+    DocumentMenu::Restore(this);
+    setActiveAccelerators({});
+}
+
+// A window closing leaves none active for a moment before the next one is
+// activated; the frame's own menu comes back only when none is left.
+void MdiMainFrame::onSubWindowActivated(QMdiSubWindow *window)
+{
+    if (auto *child = qobject_cast<MdiChildFrame *>(window))
+        showMenuOf(child);
+    else if (!window && m_mdiArea->subWindowList().isEmpty())
+        showOwnMenu();
+}
+
+// One shortcut per key, so that no key is claimed twice (a key claimed
+// twice does nothing at all). The shortcuts replaced go later, as one of
+// them may be the one whose command runs now; meanwhile they are off.
+void MdiMainFrame::setActiveAccelerators(const QList<Accelerator> &first)
+{
+    QList<Accelerator> active = first;
+    for (const Accelerator &own : std::as_const(m_ownAccelerators)) {
+        const bool taken = std::any_of(first.begin(), first.end(),
+                                       [&own](const Accelerator &accelerator) { return accelerator.keys == own.keys; });
+        if (!taken)
+            active.append(own);
+    }
+    const auto same = [](const Accelerator &a, const Accelerator &b) { return a.keys == b.keys && a.command == b.command; };
+    if (std::equal(active.begin(), active.end(), m_activeAccelerators.begin(), m_activeAccelerators.end(), same))
+        return;
+    for (QShortcut *shortcut : std::as_const(m_shortcuts)) {
+        shortcut->setEnabled(false);
+        shortcut->deleteLater();
+    }
+    m_shortcuts.clear();
+    m_activeAccelerators = active;
+    for (const Accelerator &accelerator : std::as_const(m_activeAccelerators)) {
         auto *shortcut = new QShortcut(accelerator.keys, this);
         const int command = accelerator.command;
         connect(shortcut, &QShortcut::activated, this, [this, command] { runCommand(command); });
+        m_shortcuts.append(shortcut);
     }
 }

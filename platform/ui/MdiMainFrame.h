@@ -1,18 +1,24 @@
 // The main window: an MDI area of document windows, the command router
 // whose chain is the active view, its document, the active child frame,
 // this frame and the application, menus built from resources, and the
-// accelerators that work everywhere.
+// keys. While a document window is active the menu bar shows the menu of
+// its kind and its keys go before the frame's own; the frame's menu comes
+// back when the last document window has gone. The window commands
+// cascade and tile the document windows.
 #pragma once
 
 #include "CommandRouter.h"
 #include "CommandTarget.h"
+#include "res/Accelerators.h"
 
 #include <QMainWindow>
 
 class Document;
 class MdiChildFrame;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenuBar;
+class QShortcut;
 class View;
 
 class MdiMainFrame : public QMainWindow, public CommandTarget
@@ -21,6 +27,7 @@ class MdiMainFrame : public QMainWindow, public CommandTarget
 
 public:
     explicit MdiMainFrame(QWidget *parent = nullptr);
+    ~MdiMainFrame() override;
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
     MdiChildFrame *activeChild() const;
@@ -37,13 +44,27 @@ public:
 
     // Replaces the menu bar by the popups of a menu resource.
     bool loadMenu(int menuId);
-    // Adds the global accelerators (F12 and the others).
+    // Takes the frame's own keys (F12 and the others), which work in every
+    // window of the frame.
     void installAccelerators();
+    // The keys that work now: the active document window's, then those of
+    // the frame's own that it leaves free.
+    const QList<Accelerator> &activeAccelerators() const { return m_activeAccelerators; }
+
+    // Shows the menu and takes the keys of the child's kind.
+    void showMenuOf(MdiChildFrame *child);
+    // Shows the frame's own menu and keys again.
+    void showOwnMenu();
 
 private:
     QList<CommandTarget *> chain() const;
+    void onSubWindowActivated(QMdiSubWindow *window);
+    void setActiveAccelerators(const QList<Accelerator> &first);
 
     QMdiArea *m_mdiArea;
     CommandRouter m_router;
     CommandTarget *m_application = nullptr;
+    QList<Accelerator> m_ownAccelerators;
+    QList<Accelerator> m_activeAccelerators;
+    QList<QShortcut *> m_shortcuts;
 };

@@ -32,8 +32,9 @@ bool HasChildTables(int number, const QString &subNo, CDatabase *db)
 }
 
 // The units' numbers and names; false after a message when a code is no
-// number. Units of the same number after the first are left out.
-bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units)
+// number. Units of the same number after the first are left out; a name
+// too wide for the directory is cut, and the cut noted.
+bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units, QStringList &notes)
 {
     CTqDbRd rd(0, 0, 2, db);
     if (!rd.Open(QStringLiteral("Select KNO,NA From CKDW Order by KNO")))
@@ -46,10 +47,15 @@ bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units)
             number.remove(0, 1);
         if (number.isEmpty() || !IsAllDigits(number))
             return Refuse(QStringLiteral("单位代码“%1”不是整数，不能作为子表号！").arg(code));
-        if (!numbers.contains(number)) {
-            numbers.insert(number);
-            units.append({number, Gbk::cutToWidth(rd.m_strValues[1], ReportTables::NameWidth)});
-        }
+        if (numbers.contains(number))
+            continue;
+        numbers.insert(number);
+        const QString name = rd.m_strValues[1];
+        const QString cut = Gbk::cutToWidth(name, ReportTables::NameWidth);
+        if (cut != name)
+            notes.append(QStringLiteral("单位“%1”的名称超过%2个字符，子表%3的名称截为“%4”！")
+                             .arg(code, QString::number(ReportTables::NameWidth), number, cut));
+        units.append({number, cut});
     }
     return true;
 }
@@ -65,8 +71,9 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
     if (HasChildTables(number, subNo, db))
         return Refuse(QStringLiteral("该表已有子表！"));
     QList<std::pair<QString, QString>> tables;
+    QStringList notes;
     if (kind == Units) {
-        if (!ReadUnits(db, tables))
+        if (!ReadUnits(db, tables, notes))
             return false;
     } else {
         const int count = kind == Months ? 12 : 4;
@@ -89,7 +96,10 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
     ok = ok && insert.Finish();
     if (!ok)
         ShowSqlError(insert.Statement());
-    return transaction.Finish(ok);
+    ok = transaction.Finish(ok);
+    if (ok && !notes.isEmpty())
+        ShowMessage(notes.join(u'\n'), MsgButtons::Ok, MsgIcon::Information);
+    return ok;
 }
 
 bool BbChildTables::KindOfCommand(int command, Kind &kind)

@@ -3,7 +3,8 @@
 // per unit of the unit table CKDW (numbered by the unit code's value,
 // named after the unit). Only directory rows are written, all of them or
 // none, under the report's writer lock; the new child tables hold no
-// values until they are opened and saved. Refusals are told in messages.
+// values until they are opened and saved. Refusals are told in messages,
+// and so is a unit name cut to fit the directory.
 // GUI thread only.
 #pragma once
 

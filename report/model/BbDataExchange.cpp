@@ -292,7 +292,6 @@ bool BbDataExchange::Load(const BbLoadPlan &plan)
     }
     CWaitBox wait;
     LoadState state;
-    state.wait = &wait;
     bool ok = true;
     // Reports first: a child table takes the grid of its report as loaded.
     for (bool reports : {true, false}) {
@@ -314,9 +313,7 @@ bool BbDataExchange::MayReplace(const QString &question, LoadState &state)
 {
     if (state.answer != Answer::Ask)
         return state.answer == Answer::All;
-    state.wait->Hide();
     const int reply = ShowMessage(question, MsgButtons::YesAllNoAll, MsgIcon::Question);
-    state.wait->Show();
     if (reply == IDYESALL)
         state.answer = Answer::All;
     else if (reply == IDNOALL)

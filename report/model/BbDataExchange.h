@@ -28,7 +28,6 @@
 #include <QList>
 #include <QString>
 
-class CWaitBox;
 
 // One table to exchange: its reporting number, its key in the database it
 // comes from ("N" or "N\S") and its name (a child table's parent report's).
@@ -102,12 +101,10 @@ public:
 
 private:
     enum class Answer { Ask, All, None };
-    // A load's answer to the question before a replacement so far, and its
-    // wait box, hidden while a question shows.
+    // A load's answer to the question before a replacement so far.
     struct LoadState
     {
         Answer answer = Answer::Ask;
-        CWaitBox *wait = nullptr;
     };
 
     bool CreateWorkDatabase();

@@ -5,7 +5,9 @@
 #include "CTqbbDataStore.h"
 #include "CTqbbDoc.h"
 #include "ReportTables.h"
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
+#include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "shell/admin/StdInterfaceFormat.h"
@@ -170,7 +172,8 @@ private:
         const int month = ReadLeadingInt(TrimChars(FieldOf(fields, Period), kTrimmed).left(2));
         const int row = ReadLeadingInt(FieldOf(fields, Row));
         const int column = ReadLeadingInt(FieldOf(fields, Column));
-        const QString value = Gbk::cutToWidth(FieldOf(fields, Value), ReportTables::CellValueWidth);
+        // The store keeps a long value whole, over several rows.
+        const QString value = FieldOf(fields, Value);
         if (month < 1 || month > kMonths || row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn
             || value.isEmpty())
             return;
@@ -207,6 +210,11 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
     return transaction.Finish(ok);
 }
 
+void ReportNotWritten(const QString &path)
+{
+    ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
+}
+
 } // namespace
 
 QString BbStdInterface::FormatSection(CDatabase *db)
@@ -225,9 +233,12 @@ void BbStdInterface::Export(CDatabase *db, int year, const QString &folder)
 {
     const CTqbbDataStore store(db);
     for (const CBbDirItem &parent : ParentReports(db)) {
-        QFile file(QDir(folder).filePath(DataFileName(parent.nNo)));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            continue;
+        const QString path = QDir(folder).filePath(DataFileName(parent.nNo));
+        AtomicFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            ReportNotWritten(path);
+            return;
+        }
         CBbDirItemArray children;
         CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(parent.nNo), children,
                              db);
@@ -236,6 +247,12 @@ void BbStdInterface::Export(CDatabase *db, int year, const QString &folder)
             if (child.sSubNo.contains(u'\\') || !store.LoadFromDb(image, parent.nNo, child.sSubNo, false))
                 continue;
             file.write(ChildTableLines(image, year, child.sSubNo));
+        }
+        // A file that cannot be written stops the export: the files after
+        // it would fail the same way (a full disk, a folder not writable).
+        if (!file.commit()) {
+            ReportNotWritten(path);
+            return;
         }
     }
 }

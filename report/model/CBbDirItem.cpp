@@ -9,6 +9,7 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "text/Gbk.h"
+#include "util/CopyName.h"
 #include "util/NumberText.h"
 
 #include <QStringList>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kReportModule = 3;
-const QString kCopyPrefix = QStringLiteral("复件_");
 
 BoundSql KeyOf(int number, const QString &subNo)
 {
@@ -45,14 +45,13 @@ int Width(const QString &text)
     return Gbk::byteWidth(text);
 }
 
-QString Name(const QString &name)
+// The text cut to its column; a cut is noted for the operator.
+QString CutToColumn(const QString &text, int width, const QString &note, QStringList &notes)
 {
-    return Gbk::cutToWidth(name, ReportTables::NameWidth);
-}
-
-QString ReportingNo(const QString &reportingNo)
-{
-    return Gbk::cutToWidth(reportingNo, ReportTables::ReportNumberWidth);
+    const QString cut = Gbk::cutToWidth(text, width);
+    if (cut != text)
+        notes.append(note.arg(text, QString::number(width), cut));
+    return cut;
 }
 
 // Runs the statements in order, stopping at the first that fails.
@@ -177,6 +176,8 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
 {
     if (nNo != old.nNo || old.sSubNo.isEmpty())
         return false;
+    if (!CTqbbDataStore::EntryTextsFit(sNa, srptNo, true))
+        return false;
     const bool moved = sSubNo != old.sSubNo;
     const int holders = Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, old.sSubNo))
         + (moved ? Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, sSubNo)) : 0);
@@ -204,8 +205,7 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
                    << QStringLiteral("Update bbInfo7 Set sSubNo=") + head
                           + BoundSql(QStringLiteral(" Where nNo=? And "), {nNo}) + Below(old.sSubNo);
     }
-    statements << BoundSql(QStringLiteral("Update bbInfo7 Set sSubNo=?,sNa=?,srptNo=? Where "),
-                           {sSubNo, Name(sNa), ReportingNo(srptNo)})
+    statements << BoundSql(QStringLiteral("Update bbInfo7 Set sSubNo=?,sNa=?,srptNo=? Where "), {sSubNo, sNa, srptNo})
                       + KeyOf(nNo, old.sSubNo);
     ScopedTransaction transaction(db);
     return transaction.Finish(ExecAll(db, statements));
@@ -213,6 +213,8 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
 
 bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
 {
+    if (!CTqbbDataStore::EntryTextsFit(sNa, srptNo, false))
+        return false;
     const bool moved = nNo != old.nNo;
     const int holders = Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(old.nNo))
         + (moved ? Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(nNo)) : 0);
@@ -221,8 +223,8 @@ bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
         return false;
     }
     QList<BoundSql> statements{
-        BoundSql(QStringLiteral("Update bbInfo Set nNo=?,sNa=? Where nNo=?"), {nNo, Name(sNa), old.nNo}),
-        BoundSql(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where "), {Name(sNa), ReportingNo(srptNo)})
+        BoundSql(QStringLiteral("Update bbInfo Set nNo=?,sNa=? Where nNo=?"), {nNo, sNa, old.nNo}),
+        BoundSql(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where "), {sNa, srptNo})
             + KeyOf(old.nNo, QString())};
     if (moved) {
         for (int table = 1; table <= 7; ++table)
@@ -268,8 +270,7 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
     CBbDirItem taken;
     if (taken.ReadEntry(sourceNo, QString(), target)) {
         newNo = SelectCountLong(target, QStringLiteral("max(nNo) From bbInfo")) + 1;
-        if (!image.sNa.startsWith(kCopyPrefix))
-            image.sNa.prepend(kCopyPrefix);
+        image.sNa = CopyName(image.sNa, ReportTables::NameWidth);
     }
     // A copy that stops half-way would leave a report without its child
     // tables under a number the next copy skips.
@@ -289,17 +290,32 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
     LoadList(BoundSql(QStringLiteral("Where nNo=? And "), {sourceNo}) + below, entries, source);
     ScopedTransaction transaction(target);
     bool ok = true;
+    QStringList notes;
     for (qsizetype i = 0; ok && i < entries.size(); ++i) {
-        const QString subNo = MovedSubNo(entries[i].sSubNo, sourceSub, targetSub);
-        if (subNo.isEmpty() || Width(subNo) > ReportTables::SubNumberWidth)
+        const CBbDirItem &entry = entries[i];
+        const QString subNo = MovedSubNo(entry.sSubNo, sourceSub, targetSub);
+        if (subNo.isEmpty())
             continue;
-        const CBbDirItem copy(targetNo, subNo, entries[i].sNa, entries[i].srptNo);
+        if (Width(subNo) > ReportTables::SubNumberWidth) {
+            notes.append(QStringLiteral("子表“%1”粘贴后的表号“%2”超过%3个字符，未粘贴！")
+                             .arg(entry.sSubNo, subNo, QString::number(ReportTables::SubNumberWidth)));
+            continue;
+        }
+        // Rows of a directory written elsewhere may hold longer texts.
+        const CBbDirItem copy(
+            targetNo, subNo,
+            CutToColumn(entry.sNa, ReportTables::NameWidth, QStringLiteral("子表名称“%1”超过%2个字符，截为“%3”！"), notes),
+            CutToColumn(entry.srptNo, ReportTables::ReportNumberWidth,
+                        QStringLiteral("上报表号“%1”超过%2个字符，截为“%3”！"), notes));
         CBbDirItem present;
         if (present.ReadEntry(targetNo, subNo, target))
             ok = copy.Modify(present, target);
         else
             ok = ExecSql(target, QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
-                         {targetNo, subNo, Name(copy.sNa), ReportingNo(copy.srptNo)});
+                         {targetNo, subNo, copy.sNa, copy.srptNo});
     }
-    return transaction.Finish(ok);
+    ok = transaction.Finish(ok);
+    if (ok && !notes.isEmpty())
+        ShowMessage(notes.join(u'\n'), MsgButtons::Ok, MsgIcon::Information);
+    return ok;
 }

@@ -50,20 +50,23 @@ public:
     // Renames or renumbers the entry `old` to this entry's values: a child
     // table within its report (its deeper child tables and all their values
     // follow), or a parent report with every stored row and variable. A
-    // duplicate key or an overlong sub-number is refused with a message; a
-    // change between child and parent is refused silently.
+    // duplicate key, an overlong sub-number, name or reporting number is
+    // refused with a message; a change between child and parent is refused
+    // silently.
     bool Modify(const CBbDirItem &old, CDatabase *db) const;
     // A child table with every child table below it, or a parent report with
     // all its rows, child tables and variables.
     static bool Delete(int number, const QString &subNo, CDatabase *db);
     // Copies the whole report with its child tables into `target`, under the
     // same number when that is free there, else under the next number and
-    // with "复件_" before the name.
+    // with "复件_" before the name (its end cut where the whole would not
+    // fit).
     static bool CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source);
     // Copies the directory rows of the child tables below (sourceNo,
     // sourceSub) to below (targetNo, targetSub); a row already there takes
-    // the name and reporting number, one that would exceed 15 characters is
-    // left out.
+    // the name and reporting number. A row whose sub-number would exceed 15
+    // characters is left out and a name or reporting number too wide for
+    // its column cut; one message tells each after the copy.
     static bool CopyStructure(int sourceNo, const QString &sourceSub, int targetNo, const QString &targetSub,
                               CDatabase *target, CDatabase *source);
 

@@ -28,9 +28,9 @@ public:
     void Reset();
     // Loads the report the name gives (its extension decides, without
     // regard to case). False, with the source unchanged, for a report file
-    // that does not exist or cannot be read, a database report that cannot
-    // be read and any other extension. A database report path that names
-    // no report loads as 0 rows and 0 columns.
+    // that does not exist or cannot be read, a database report path that
+    // names no report or child table in the directory or cannot be read,
+    // and any other extension.
     bool Load(const QString &name);
     void SetData(const QString &name, int rows, int columns, const QStringList &cells);
 

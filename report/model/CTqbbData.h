@@ -39,7 +39,7 @@
 
 class ArchiveReader;
 class ArchiveWriter;
-class QSaveFile;
+class AtomicFile;
 
 class CTqbbData
 {
@@ -97,7 +97,7 @@ public:
     // As SaveFile, leaving the written file to the caller's commit (the
     // file named `file->fileName()` is replaced only then); false, with
     // the message, when it could not be written.
-    bool WriteFile(QSaveFile *file) const;
+    bool WriteFile(AtomicFile *file) const;
 
     bool ReadHeader(ArchiveReader &ar);
     bool ReadData(ArchiveReader &ar);

@@ -2,6 +2,9 @@
 // size and cell texts).
 #include "CTqbbData.h"
 
+#include "ReportFileBatch.h"
+
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "db/ArchiveReader.h"
@@ -10,7 +13,6 @@
 #include "util/CFilePathTool.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -134,6 +136,9 @@ void ClampToGrid(CTqbbData::Rect &rect, int rows, int columns)
 
 bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
 {
+    // A save of the report's files that a kill cut short is finished or
+    // undone before any of them is read.
+    ReportFileBatch::Recover(CFilePathTool::GetExtension(path) == kFull ? path : CFilePathTool::FindReportFile(path));
     QFile file;
     const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
     if (status == BoundedFile::Unreadable) {
@@ -162,7 +167,7 @@ bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
 // The file is replaced only once every byte is written.
 bool CTqbbData::SaveFile(const QString &path) const
 {
-    QSaveFile file(path);
+    AtomicFile file(path);
     if (!WriteFile(&file))
         return false;
     if (!file.commit()) {
@@ -172,7 +177,7 @@ bool CTqbbData::SaveFile(const QString &path) const
     return true;
 }
 
-bool CTqbbData::WriteFile(QSaveFile *file) const
+bool CTqbbData::WriteFile(AtomicFile *file) const
 {
     const QString extension = CFilePathTool::GetExtension(file->fileName());
     if (extension != kFull && extension != kData)

@@ -100,11 +100,8 @@ bool HeaderFits(const CTqbbData &image)
 // The texts of the directory row of the report or of its child table.
 bool EntryFits(const CTqbbData &image, const QString &sub)
 {
-    using namespace ReportTables;
     return SubNumberFits(sub)
-        && (sub.isEmpty() ? Fits(image.sNa, NameWidth, "报表名称“%1”超过%2个字符！")
-                          : Fits(image.m_strTitle, NameWidth, "子表名称“%1”超过%2个字符！"))
-        && Fits(image.srptNo, ReportNumberWidth, "上报表号“%1”超过%2个字符！");
+        && CTqbbDataStore::EntryTextsFit(sub.isEmpty() ? image.sNa : image.m_strTitle, image.srptNo, !sub.isEmpty());
 }
 
 // A cell's text in rows of at most CellValueWidth GBK bytes, for bbInfo5 and
@@ -792,18 +789,19 @@ bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo
     return ok && (dataOnly || image.Variables().Load(m_database, m_db));
 }
 
+bool CTqbbDataStore::EntryTextsFit(const QString &name, const QString &reportingNo, bool child)
+{
+    using namespace ReportTables;
+    return Fits(name, NameWidth, child ? "子表名称“%1”超过%2个字符！" : "报表名称“%1”超过%2个字符！")
+        && Fits(reportingNo, ReportNumberWidth, "上报表号“%1”超过%2个字符！");
+}
+
 bool CTqbbDataStore::LoadByPath(CTqbbData &image, const QString &path, CDatabase *db)
 {
     QString database;
     QString sub;
     int nNo = 0;
-    if (MakeRelativePath(path, &database, &nNo, &sub) != 1 || !IsOwnDatabase(database, db))
-        return false;
-    const CTqbbDataStore store(db, database);
-    if (store.ReadBbInfoRow(image, nNo) < 0)
-        return false;
-    SetStoredLayout(image);
-    return store.ReadBbInfo6(image, nNo, sub, true);
+    return MakeRelativePath(path, &database, &nNo, &sub) == 1 && LoadChildValues(image, database, nNo, sub, db);
 }
 
 bool CTqbbDataStore::LoadChildValues(CTqbbData &image, const QString &database, int nNo, const QString &sSubNo,

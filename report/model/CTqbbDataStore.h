@@ -80,15 +80,18 @@ public:
     bool SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
                          const QString &sSubNo) const;
     // The grid size and child values of a report path ("[DB\]5\1"), which
-    // names its database itself; a report that is not there gives a 0 x 0
-    // image. False for a file path, a database that is not one of the data
-    // source's own (checked before any statement) or a failed select.
+    // names its database itself. False for a file path, a database that is
+    // not one of the data source's own (checked before any statement), a
+    // report or child table that is not there (a formula fetching from it
+    // fails rather than reading empty cells) or a failed select.
     static bool LoadByPath(CTqbbData &image, const QString &path, CDatabase *db);
-    // The same for report nNo's child table sSubNo (any text) in
-    // `database` (empty: db's own); false too when the report or the
-    // child table is not there.
+    // The same for report nNo's child table sSubNo (any text; empty for
+    // the parent's own directory row) in `database` (empty: db's own).
     static bool LoadChildValues(CTqbbData &image, const QString &database, int nNo, const QString &sSubNo,
                                 CDatabase *db);
+    // The name and reporting number of a directory row fit their columns;
+    // false after the message that names the first that does not.
+    static bool EntryTextsFit(const QString &name, const QString &reportingNo, bool child);
     // The lock that serialises the writers of one report, first in each
     // transaction that writes it (also a caller's that writes more).
     bool LockReport(ScopedTransaction &transaction, int nNo) const;

@@ -83,6 +83,10 @@ void CTqbbDoc::onCloseDocument()
 
 void CTqbbDoc::ResetForNew()
 {
+    // A new table has no rows yet: the fixed print rows and columns of a
+    // finished report would take the first ones added and leave no body
+    // to print.
+    m_current.rectStatic = {};
     m_nEditState = EditParentText;
     m_bIsChild = false;
     CReportVarSet &variables = m_current.Variables();

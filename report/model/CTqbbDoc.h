@@ -100,8 +100,8 @@ public:
     // Rows or columns inserted or deleted since the last save, oldest first.
     const QList<RowColChange> &RowColChanges() const { return m_rowColChanges; }
 
-    // Edit state 0, a parent report, the report's default variables and no
-    // format-bar state.
+    // Edit state 0, a parent report, no fixed print rows and columns, the
+    // report's default variables and no format-bar state.
     void ResetForNew();
     // The format-bar state back to 0.
     void ClearChangeState();
@@ -148,6 +148,9 @@ public:
     // Stores `text` as part `part` of `cellText`: a cell with a visible
     // parent text (commas aside) holds no child text.
     static bool PutCellPart(QString &cellText, const QString &text, int part);
+    // Whether typing in the current edit state can change the cell: in the
+    // child-text state a cell whose parent text shows holds no child text.
+    bool TakesTyping(int column, int row) const;
     static QString GetVisibleText(const QString &text);
     // The leading codes of `source` followed by `text`.
     static QString PrefixLeadingCodes(const QString &source, const QString &text);
@@ -189,6 +192,10 @@ public:
     // No undo step; the report is modified from then on (undo does not
     // take a setting back). Ignored for a read-only report.
     void ChangeSettings(const CTqbbData &edited);
+    // The page settings of `edited` alone (paper, margins, fixed area,
+    // order, print scale and page breaks), which a read-only report takes
+    // too, without becoming modified: they decide how it prints.
+    void ChangePageSettings(const CTqbbData &edited);
     // The zoom (percent), a setting like those above, which a read-only
     // report takes too (without becoming modified): it only changes the
     // look on the screen. False when it is the zoom in force.
@@ -270,6 +277,8 @@ private:
     // Makes the edit state, current cell and caret those of a step.
     ReportChange ReturnTo(int editState, int column, int row, int caret);
     void AnnounceChange(const ReportChange &change);
+    // Copies the page settings of `edited` into the image.
+    void TakePageSettings(const CTqbbData &edited);
     void AddCommands();
     // The report directory's commands on the table shown (CTqbbDocDirectory).
     void AddDirectoryCommands();

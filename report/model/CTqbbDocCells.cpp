@@ -137,6 +137,13 @@ bool CTqbbDoc::PutCellPart(QString &cellText, const QString &text, int part)
     return true;
 }
 
+bool CTqbbDoc::TakesTyping(int column, int row) const
+{
+    const int index = CellIndexOf(m_current, column, row);
+    return index >= 0
+        && (m_nEditState != EditChildText || !HasVisibleParentText(m_current.m_cellTexts.value(index)));
+}
+
 QString CTqbbDoc::GetCellPart(int column, int row, int part) const
 {
     const int index = CellIndexOf(m_current, column, row);

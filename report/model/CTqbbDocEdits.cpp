@@ -133,18 +133,32 @@ void CTqbbDoc::ChangeSettings(const CTqbbData &edited)
     if (edited.nScrFact != image.nScrFact)
         change.what |= ReportChange::Sizes;
     image.nScrFact = edited.nScrFact;
-    image.nLpFact = edited.nLpFact;
     image.sWritePsd = edited.sWritePsd;
     image.sReadPsd = edited.sReadPsd;
+    image.m_strScript = edited.m_strScript;
+    TakePageSettings(edited);
+    setModified(true);
+    AnnounceChange(change);
+}
+
+void CTqbbDoc::ChangePageSettings(const CTqbbData &edited)
+{
+    TakePageSettings(edited);
+    if (!m_bReadOnly)
+        setModified(true);
+    AnnounceChange({ReportChange::WholeGrid(m_current), ReportChange::Settings});
+}
+
+void CTqbbDoc::TakePageSettings(const CTqbbData &edited)
+{
+    CTqbbData &image = m_current;
+    image.nLpFact = edited.nLpFact;
     image.rectBound = edited.rectBound;
     image.rectStatic = edited.rectStatic;
     image.sizePaper = edited.sizePaper;
     image.bIsRowFirst = edited.bIsRowFirst;
     image.m_colBreaks = edited.m_colBreaks;
     image.m_rowBreaks = edited.m_rowBreaks;
-    image.m_strScript = edited.m_strScript;
-    setModified(true);
-    AnnounceChange(change);
 }
 
 bool CTqbbDoc::SetZoom(int percent)

@@ -4,6 +4,7 @@
 
 #include "CReportPasswordDlg.h"
 #include "CTqbbDataStore.h"
+#include "ReportFileBatch.h"
 
 #include "core/MessageBox.h"
 #include "shell/frame/CTqApp.h"
@@ -49,6 +50,8 @@ bool CTqbbDoc::LoadFromFiles(const QString &path)
         m_strParentPath = path;
         m_bIsChild = false;
         m_nEditState = EditParentText;
+        // The first save of a report cut short by a kill is finished first.
+        ReportFileBatch::Recover(path);
         if (!QFileInfo::exists(path)) {
             ResetForNew();
             return true;

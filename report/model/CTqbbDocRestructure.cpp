@@ -128,7 +128,7 @@ int CTqbbDoc::RestructureDatabaseChildren(const CTqbbDataStore &store, QString &
 
 bool CTqbbDoc::RestructureFiles()
 {
-    ReportFileBatch files;
+    ReportFileBatch files(m_strParentPath);
     if (CFilePathTool::FindDataFiles(m_strParentPath)) {
         if (CheckOtherOpenDocuments())
             return false;

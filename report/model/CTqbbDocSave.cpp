@@ -4,6 +4,7 @@
 
 #include "CTqbbDataStore.h"
 #include "ReportFileBatch.h"
+#include "core/AtomicFile.h"
 #include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -158,10 +158,8 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
         const int stamp = TakeSaveStamp();
         if (inPlace && stamp != accepted + 1) {
             transaction.Finish(false);
-            wait.Hide();
             const int answer = ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？"),
                                            MsgButtons::YesNo, MsgIcon::Question);
-            wait.Show();
             if (answer != IDYES)
                 return false;
             accepted = stamp - 1;
@@ -245,7 +243,7 @@ bool CTqbbDoc::SaveTable()
 
 bool CTqbbDoc::SaveToFiles(bool withParent)
 {
-    ReportFileBatch files;
+    ReportFileBatch files(m_strParentPath);
     return SaveFilesWith(files, withParent);
 }
 
@@ -293,7 +291,10 @@ void CTqbbDoc::OnSaveAsText()
     if (path.isEmpty())
         return;
     CWaitBox wait;
-    WriteText(path);
+    if (!WriteText(path)) {
+        wait.Hide();
+        ShowMessage(QStringLiteral("保存文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
+    }
 }
 
 // There is no floppy drive to propose: the file goes into the home folder,
@@ -313,7 +314,7 @@ QString CTqbbDoc::DefaultTextFileName() const
 
 bool CTqbbDoc::WriteText(const QString &path) const
 {
-    QSaveFile file(path);
+    AtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     for (int row = 0; row < m_current.nRowNum; ++row) {

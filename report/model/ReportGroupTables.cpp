@@ -18,7 +18,7 @@ const TableDefinition kTables[] = {
     {"FMT1", "CREATE TABLE FMT1 (N1 int, Na varchar(100))"},
     {"FMT2", "CREATE TABLE FMT2 (N1 int, N2 int, Na varchar(100))"},
     {"FMT3", "CREATE TABLE FMT3 (N1 int, N2 int, N3 int, Na varchar(100))"},
-    {"SheetTab", "CREATE TABLE SheetTab (N1 int, N2 int, Na varchar(250), Pth varchar(250))"},
+    {"SheetTab", "CREATE TABLE SheetTab (N1 int, N2 int, Na varchar(250), pth varchar(250))"},
 };
 
 BoundSql InsertFormat(int format, const QString &name)

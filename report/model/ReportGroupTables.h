@@ -10,7 +10,7 @@ class CDatabase;
 namespace ReportGroupTables {
 
 constexpr int FormatNameWidth = 100; // FMT1.Na, FMT2.Na, FMT3.Na
-constexpr int EntryTextWidth = 250;  // SheetTab.Na, SheetTab.Pth
+constexpr int EntryTextWidth = 250;  // SheetTab.Na, SheetTab.pth
 
 // Creates those of the four tables that the connection's database lacks.
 // False when a statement failed (the statement box was shown).

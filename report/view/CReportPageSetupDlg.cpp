@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -71,12 +72,72 @@ private:
     CReportPageSetupDlg *m_dialog;
 };
 
+// The order in which the pages of a report run: four sheets numbered in
+// their order, down first ("先行后栏") or across first ("先栏后行"), with
+// the path from one to the next.
+class OrderPicture : public QWidget
+{
+public:
+    explicit OrderPicture(QWidget *parent) : QWidget(parent) { setFixedSize(88, 76); }
+
+    void SetColumnsFirst(bool across)
+    {
+        m_across = across;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QSize sheet(22, 26);
+        const int gap = 20;
+        const QPoint origin((width() - 2 * sheet.width() - gap) / 2, (height() - 2 * sheet.height() - gap) / 2);
+        QList<QPointF> centres;
+        for (int page = 0; page < 4; ++page) {
+            const int column = m_across ? page % 2 : page / 2;
+            const int row = m_across ? page / 2 : page % 2;
+            const QRect rect(origin + QPoint(column * (sheet.width() + gap), row * (sheet.height() + gap)), sheet);
+            painter.fillRect(rect.translated(2, 2), Qt::darkGray);
+            painter.fillRect(rect, Qt::white);
+            painter.setPen(Qt::black);
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            painter.drawText(rect, Qt::AlignCenter, QString::number(page + 1));
+            centres.append(QRectF(rect).center());
+        }
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        for (int i = 0; i + 1 < centres.size(); ++i)
+            DrawArrow(painter, Towards(centres[i], centres[i + 1]), Towards(centres[i + 1], centres[i]));
+    }
+
+private:
+    // A point of the way from `from` to `to`, outside the sheet at `from`.
+    static QPointF Towards(QPointF from, QPointF to) { return from + (to - from) * 0.3; }
+
+    static void DrawArrow(QPainter &painter, QPointF from, QPointF to)
+    {
+        painter.drawLine(from, to);
+        const QLineF back(to, from);
+        for (const double turn : {-28.0, 28.0}) {
+            QLineF wing = back;
+            wing.setLength(5);
+            wing.setAngle(back.angle() + turn);
+            painter.drawLine(wing);
+        }
+    }
+
+    bool m_across = false;
+};
+
 // A length whose arrows step only as far as the sheet leaves room; a
-// refused step beeps. Typed values are checked on OK.
+// refused step beeps. Leaving the field asks whether it still fits. Typed
+// values are checked on OK.
 class LengthSpinBox : public QDoubleSpinBox
 {
 public:
-    LengthSpinBox(QWidget *parent, std::function<bool(int)> allows) : QDoubleSpinBox(parent), m_allows(std::move(allows))
+    LengthSpinBox(QWidget *parent, std::function<bool(int)> allows, std::function<void()> left)
+        : QDoubleSpinBox(parent), m_allows(std::move(allows)), m_left(std::move(left))
     {
     }
 
@@ -88,8 +149,45 @@ public:
             QApplication::beep();
     }
 
+    // The dialog goes: the focus leaving on the way asks nothing.
+    void Forget() { m_left = nullptr; }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QDoubleSpinBox::focusOutEvent(event);
+        if (m_left)
+            m_left();
+    }
+
 private:
     std::function<bool(int)> m_allows;
+    std::function<void()> m_left;
+};
+
+// While Ctrl is held an arrow key inverts the selection of the item at the
+// caret of a break list before it moves the caret, so that marks can be set
+// and cleared from the keyboard.
+class BreakListKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left
+            || key->key() == Qt::Key_Right;
+        auto *list = qobject_cast<QListWidget *>(watched);
+        if (list && arrow && (key->modifiers() & Qt::ControlModifier)) {
+            if (QListWidgetItem *item = list->currentItem())
+                item->setSelected(!item->isSelected());
+        }
+        return false;
+    }
 };
 
 QRadioButton *Radio(const char *text, int id, QWidget *parent)
@@ -107,7 +205,8 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
       m_millimetres(Radio("毫米", IdMillimetres, this)), m_centimetres(Radio("厘米", IdCentimetres, this)),
       m_portrait(Radio("纵向(正常)", IdPortrait, this)), m_landscape(Radio("横向", IdLandscape, this)),
       m_rowsFirst(Radio("先行后栏", IdRowsFirst, this)), m_columnsFirst(Radio("先栏后行", IdColumnsFirst, this)),
-      m_widthTotal(new QLabel(this)), m_lengthTotal(new QLabel(this)), m_preview(new PagePreview(this))
+      m_widthTotal(new QLabel(this)), m_lengthTotal(new QLabel(this)), m_preview(new PagePreview(this)),
+      m_orderPicture(new OrderPicture(this))
 {
     setWindowTitle(kCaption + QStringLiteral("--页面设置"));
     CreateFields();
@@ -136,13 +235,22 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
     connect(m_millimetres, &QRadioButton::clicked, this, [this] { SetUnit(false); });
     connect(m_centimetres, &QRadioButton::clicked, this, [this] { SetUnit(true); });
     connect(m_scale, &QComboBox::currentIndexChanged, this, [this] { UpdateTotals(); });
+    connect(m_columnsFirst, &QRadioButton::toggled, this,
+            [this](bool across) { static_cast<OrderPicture *>(m_orderPicture)->SetColumnsFirst(across); });
+}
+
+CReportPageSetupDlg::~CReportPageSetupDlg()
+{
+    for (QDoubleSpinBox *field : m_lengths)
+        static_cast<LengthSpinBox *>(field)->Forget();
 }
 
 void CReportPageSetupDlg::CreateFields()
 {
     const int lengthIds[LengthCount] = {IdWidth, IdLength, IdTop, IdBottom, IdLeft, IdRight};
     for (int i = 0; i < LengthCount; ++i) {
-        m_lengths[i] = new LengthSpinBox(this, [this, i](int steps) { return AllowsStep(i, steps); });
+        m_lengths[i] = new LengthSpinBox(
+            this, [this, i](int steps) { return AllowsStep(i, steps); }, [this, i] { OnLeaveLength(i); });
         m_lengths[i]->setDecimals(2);
         m_lengths[i]->setRange(0, 9999);
         m_lengths[i]->setSingleStep(0.1);
@@ -165,10 +273,14 @@ void CReportPageSetupDlg::CreateFields()
     SetControlId(m_widthTotal, IdWidthTotal);
     SetControlId(m_lengthTotal, IdLengthTotal);
     SetControlId(m_preview, IdPreview);
+    SetControlId(m_orderPicture, IdOrderPicture);
     m_rowBreaks->setSelectionMode(QAbstractItemView::MultiSelection);
     m_columnBreaks->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (QListWidget *list : {m_rowBreaks, m_columnBreaks})
+    auto *keys = new BreakListKeys(this);
+    for (QListWidget *list : {m_rowBreaks, m_columnBreaks}) {
         list->setMaximumWidth(90);
+        list->installEventFilter(keys);
+    }
 }
 
 QVBoxLayout *CReportPageSetupDlg::LayOutSettings()
@@ -217,9 +329,12 @@ QVBoxLayout *CReportPageSetupDlg::LayOutPrintView()
     orientationLayout->addWidget(m_portrait);
     orientationLayout->addWidget(m_landscape);
     auto *order = new QGroupBox(QStringLiteral("打印顺序"), this);
-    auto *orderLayout = new QVBoxLayout(order);
-    orderLayout->addWidget(m_rowsFirst);
-    orderLayout->addWidget(m_columnsFirst);
+    auto *orderLayout = new QHBoxLayout(order);
+    auto *orderRadios = new QVBoxLayout;
+    orderRadios->addWidget(m_rowsFirst);
+    orderRadios->addWidget(m_columnsFirst);
+    orderLayout->addLayout(orderRadios);
+    orderLayout->addWidget(m_orderPicture);
     auto *preview = new QGroupBox(QStringLiteral("预览"), this);
     auto *previewLayout = new QVBoxLayout(preview);
     previewLayout->addWidget(m_preview);
@@ -271,13 +386,27 @@ bool CReportPageSetupDlg::OnInitDialog()
     return true;
 }
 
+bool CReportPageSetupDlg::Fits(int length, bool strict) const
+{
+    const bool across = length == Width || length == Left || length == Right;
+    const int sheet = LengthValue(across ? Width : LengthSide);
+    const int margins = across ? LengthValue(Left) + LengthValue(Right) : LengthValue(Top) + LengthValue(Bottom);
+    return strict ? sheet > margins : sheet >= margins;
+}
+
+bool CReportPageSetupDlg::OnLeaveLength(int length)
+{
+    if (Fits(length, false))
+        return true;
+    QApplication::beep();
+    return false;
+}
+
 bool CReportPageSetupDlg::AllowsStep(int length, int steps) const
 {
     const double value = m_lengths[length]->value();
-    const bool across = length == Width || length == Left || length == Right;
     // The sheet still leaves room between its margins.
-    const bool fits = across ? LengthValue(Width) > LengthValue(Left) + LengthValue(Right)
-                             : LengthValue(LengthSide) > LengthValue(Top) + LengthValue(Bottom);
+    const bool fits = Fits(length, true);
     const bool sheet = length == Width || length == LengthSide;
     if (steps > 0)
         return value < m_lengths[length]->maximum() && (sheet || fits);

@@ -1,8 +1,11 @@
 // The page setup dialog of a report: sheet size and margins (in millimetres
 // or centimetres), the fixed reference rows and columns, the rows and
 // columns that end a page, the print scale, the orientation and the page
-// order, with a miniature of the sheet and the table's size with its
-// margins. OK checks the values (the first fault named in a message, the
+// order (drawn beside its two choices), with a miniature of the sheet and
+// the table's size with its margins. The arrows of a length stop, with a
+// beep, where the sheet leaves no room, and leaving a length that no longer
+// fits beeps; Ctrl with an arrow in a break list inverts the mark at its
+// caret. OK checks the values (the first fault named in a message, the
 // focus on its field); the caller takes them with StoreIn.
 #pragma once
 
@@ -45,11 +48,13 @@ public:
         IdWidthTotal = 1048,
         IdLengthTotal = 1049,
         IdPreview = 1043,
+        IdOrderPicture = 1044,
     };
     // The lengths in their order in the dialog's arrays.
     enum Length { Width, LengthSide, Top, Bottom, Left, Right, LengthCount };
 
     CReportPageSetupDlg(const CTqbbData &image, QWidget *parent = nullptr);
+    ~CReportPageSetupDlg() override;
 
     // The settings as read from the controls into the image's page fields.
     void StoreIn(CTqbbData &image) const;
@@ -60,6 +65,9 @@ public:
     // sheet leaves room between the margins of its direction, a sheet side
     // falls only while it does; nothing below 0 or above 9999.
     bool AllowsStep(int length, int steps) const;
+    // The focus leaves a length field: false, with a beep, when the sheet
+    // of its direction no longer holds that direction's margins.
+    bool OnLeaveLength(int length);
 
 protected:
     bool OnInitDialog() override;
@@ -73,6 +81,9 @@ private:
     // Orientation, print order and the page preview.
     QVBoxLayout *LayOutPrintView();
     bool Refuse(const QString &message, QWidget *focus);
+    // Whether the sheet holds the margins of the length's direction: with
+    // room to spare (strict) or at least just.
+    bool Fits(int length, bool strict) const;
     void UpdateTotals();
     void LimitFixedCounts();
 
@@ -94,4 +105,5 @@ private:
     QLabel *m_widthTotal;
     QLabel *m_lengthTotal;
     QWidget *m_preview;
+    QWidget *m_orderPicture;
 };

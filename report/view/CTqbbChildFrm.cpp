@@ -10,14 +10,13 @@
 #include "res/MenuResource.h"
 #include "ui/CommandRouter.h"
 #include "ui/ControlIds.h"
-#include "ui/DocumentMenu.h"
 #include "ui/MdiMainFrame.h"
 #include "ui/MenuBuilder.h"
+#include "ui/ToolBarBuilder.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -28,46 +27,9 @@ namespace {
 // How often the bars' buttons follow their update rules.
 constexpr int kBarUpdateMs = 500;
 
-struct ToolButton
-{
-    int command; // 0: a separator
-    const char *text;
-};
-
-const ToolButton kReportButtons[] = {
-    {Cmd::FileNew, "新建"},          {Cmd::FileOpen, "打开"},          {Cmd::FileSave, "保存"},
-    {0, nullptr},                    {Cmd::EditParentText, "母表"},    {Cmd::EditChildText, "子表"},
-    {Cmd::EditFetchFormula, "取数"}, {Cmd::EditAuditFormula, "审核式"}, {0, nullptr},
-    {Cmd::PrintByRows, "逐行"},      {Cmd::PrintByColumns, "逐栏"},    {0, nullptr},
-    {Cmd::FilePrintPreview, "预览"}, {Cmd::FilePrint, "打印"},         {0, nullptr},
-    {Cmd::ReportCalc, "计算"},       {Cmd::ReportAudit, "审核"},       {Cmd::ReportSummary, "汇总"},
-    {Cmd::Calculator, "计算器"},     {0, nullptr},                     {Cmd::EditCut, "剪切"},
-    {Cmd::EditCopy, "复制"},         {Cmd::EditPaste, "粘贴"},         {0, nullptr},
-    {Cmd::EditUndo, "撤消"},         {Cmd::EditRedo, "恢复"},          {0, nullptr},
-    {Cmd::AppAbout, "关于"},         {Cmd::ContextHelp, "帮助"},       {0, nullptr},
-    {Cmd::LinesFrameThick, "框粗"},  {Cmd::LinesFrameThin, "框细"},    {0, nullptr},
-    {Cmd::LinesGridThick, "网粗"},   {Cmd::LinesGridThin, "网细"},     {Cmd::LinesNoGrid, "去网格"},
-    {Cmd::LinesNoFrame, "去边框"},
-};
-
 } // namespace
 
-CTqbbChildFrm::CTqbbChildFrm(QWidget *parent) : CTqChildFrm(parent)
-{
-    connect(this, &QMdiSubWindow::aboutToActivate, this, &CTqbbChildFrm::MergeReportMenu);
-}
-
-CTqbbChildFrm::~CTqbbChildFrm()
-{
-    auto *main = qobject_cast<MdiMainFrame *>(m_main.data());
-    if (!main || DocumentMenu::Owner(main) != kMenuId)
-        return;
-    for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
-        if (window != this && qobject_cast<CTqbbChildFrm *>(window))
-            return;
-    }
-    DocumentMenu::Restore(main);
-}
+CTqbbChildFrm::CTqbbChildFrm(QWidget *parent) : CTqChildFrm(parent) {}
 
 void CTqbbChildFrm::setView(View *view)
 {
@@ -92,7 +54,6 @@ void CTqbbChildFrm::setView(View *view)
     setClient(client, first);
     AddBarCommands();
     ConnectFormatBoxes();
-    InstallAccelerators();
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CTqbbChildFrm::UpdateBars);
     timer->start(kBarUpdateMs);
@@ -108,7 +69,6 @@ View *CTqbbChildFrm::view() const
 void CTqbbChildFrm::activateFrame()
 {
     CTqChildFrm::activateFrame();
-    MergeReportMenu();
     if (View *active = view())
         active->setFocus();
 }
@@ -117,15 +77,7 @@ void CTqbbChildFrm::CreateReportBar()
 {
     m_reportBar = new QToolBar(QStringLiteral("报表"));
     SetControlId(m_reportBar, Cmd::ViewToolBar);
-    for (const ToolButton &button : kReportButtons) {
-        if (button.command == 0) {
-            m_reportBar->addSeparator();
-            continue;
-        }
-        const int command = button.command;
-        QAction *action = m_reportBar->addAction(QString::fromUtf8(button.text), this, [this, command] { RunCommand(command); });
-        action->setData(command);
-    }
+    ToolBarBuilder::fill(m_reportBar, *FindToolBarResource(kMenuId), [this](int command) { RunCommand(command); });
 }
 
 void CTqbbChildFrm::CreateStatusBar()
@@ -173,14 +125,6 @@ void CTqbbChildFrm::AddBarCommands()
         },
         [this](CommandState &state) { state.check(m_splitter->Rows() > 1 || m_splitter->Columns() > 1); });
     onCommand(Cmd::FileClose, [this] { close(); });
-    onCommand(Cmd::WindowCascade, [this] {
-        if (mdiArea())
-            mdiArea()->cascadeSubWindows();
-    });
-    onCommand(Cmd::WindowTileHorz, [this] {
-        if (mdiArea())
-            mdiArea()->tileSubWindows();
-    });
 }
 
 // A choice in a box of the format bar goes to the active pane.
@@ -201,14 +145,15 @@ void CTqbbChildFrm::ConnectFormatBoxes()
     });
 }
 
-void CTqbbChildFrm::InstallAccelerators()
+QList<Accelerator> CTqbbChildFrm::accelerators() const
 {
-    for (const Accelerator &accelerator : ReportAccelerators()) {
-        auto *shortcut = new QShortcut(accelerator.keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        const int command = accelerator.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { RunCommand(command); });
-    }
+    return ReportAccelerators();
+}
+
+QList<MenuItemResource> CTqbbChildFrm::menuPopups() const
+{
+    const MenuResource *menu = FindMenuResource(kMenuId);
+    return menu ? menu->popups : QList<MenuItemResource>();
 }
 
 MdiMainFrame *CTqbbChildFrm::MainFrame() const
@@ -264,14 +209,4 @@ void CTqbbChildFrm::UpdateBars()
             }
         }
     }
-}
-
-void CTqbbChildFrm::MergeReportMenu()
-{
-    MdiMainFrame *main = MainFrame();
-    const MenuResource *menu = FindMenuResource(kMenuId);
-    if (!main || !menu)
-        return;
-    m_main = main;
-    DocumentMenu::Merge(main, menu->popups, kMenuId);
 }

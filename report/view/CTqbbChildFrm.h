@@ -2,18 +2,17 @@
 // and status bar (a message pane, a pane for dragged sizes, the current
 // cell, Caps Lock and Num Lock) around a splitter of at most 2 x 2 panes,
 // each a view of the same document (ReportSplitter). While it is active
-// the main frame shows the report menu (304); its keys are table 304.
+// the main frame shows the report menu (304) and answers its keys (table
+// 304).
 //
-// Commands of its bars and keys travel the chain of the active pane, its
-// document, this window and the main frame. It handles the bars' own
-// commands, the split of the panes, closing and arranging windows.
+// Commands of its bars travel the chain of the active pane, its document,
+// this window and the main frame. It handles the bars' own commands, the
+// split of the panes and closing.
 // GUI thread only.
 #pragma once
 
 #include "toolkit/bars/CTqChildFrm.h"
 #include "ui/CommandState.h"
-
-#include <QPointer>
 
 class CTqbbFormatBar;
 class CTqbbView;
@@ -32,13 +31,15 @@ public:
     static constexpr int kStatusPanes = 3;
 
     explicit CTqbbChildFrm(QWidget *parent = nullptr);
-    ~CTqbbChildFrm() override;
 
     // Builds the bars and the splitter with `view` (a CTqbbView) as its
     // first pane; further panes are views of the same document.
     void setView(View *view) override;
     View *view() const override;
     void activateFrame() override;
+    int menuId() const override { return kMenuId; }
+    QList<MenuItemResource> menuPopups() const override;
+    QList<Accelerator> accelerators() const override;
 
     ReportSplitter *Splitter() const { return m_splitter; }
     QToolBar *ReportBar() const { return m_reportBar; }
@@ -51,15 +52,12 @@ public:
     CommandState QueryCommand(int id) const;
     // Enables and checks the bars' buttons by their commands' rules.
     void UpdateBars();
-    // Shows the report menu in the main frame.
-    void MergeReportMenu();
 
 private:
     void CreateStatusBar();
     void CreateReportBar();
     void AddBarCommands();
     void ConnectFormatBoxes();
-    void InstallAccelerators();
     QList<CommandTarget *> Chain() const;
     MdiMainFrame *MainFrame() const;
 
@@ -68,7 +66,4 @@ private:
     CTqbbFormatBar *m_formatBar = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QList<QLabel *> m_panes;
-    // The main frame whose menu this window merged (a plain pointer type:
-    // the frame may be half destroyed when this window goes).
-    QPointer<QWidget> m_main;
 };

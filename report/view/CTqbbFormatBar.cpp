@@ -43,6 +43,7 @@ CTqbbFormatBar::CTqbbFormatBar(const std::function<void(int)> &run, QWidget *par
         for (const Button &button : buttons) {
             QAction *action = addAction(QString::fromUtf8(button.text));
             action->setToolTip(QString::fromUtf8(button.prompt));
+            action->setStatusTip(action->toolTip());
             action->setData(button.command);
             action->setCheckable(checkable);
             const int command = button.command;

@@ -78,6 +78,8 @@ public:
     enum CurrentMode { RedrawFormer = 0, KeepFormer = 1, FormerOnly = 2 };
     // The key of a preparation that no key asked for (after undo or redo).
     static constexpr int kNoKey = 0;
+    // How long the status bar says why typing was refused.
+    static constexpr int kRefusalShownMs = 5000;
     // The caret of a pane that has not measured any text yet.
     static constexpr int kCaretWidth = 2;
     static constexpr int kCaretHeight = 15;
@@ -261,6 +263,9 @@ private:
     bool IsShiftDown() const { return m_modifiers & Qt::ShiftModifier; }
     bool IsCtrlDown() const { return m_modifiers & Qt::ControlModifier; }
     QString EditedPart() const;
+    // Typing that the cell refuses: a beep and the reason in the status
+    // bar, false; else the reason of an earlier refusal goes, true.
+    bool ShowTypingRefusal(bool refused);
     void OnVertKey(int key);
     void OnHorzKey(int key);
     void OnPageKey(int key);

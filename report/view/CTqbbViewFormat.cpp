@@ -13,7 +13,6 @@
 #include "toolkit/dialogs/CFontSetDlg.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 
 namespace {
 
@@ -34,12 +33,13 @@ bool IsMixed(const QString &mixed, char16_t on, char16_t off)
     return mixed.contains(Code(on)) || mixed.contains(Code(off));
 }
 
-// Selects the item with the text, or none.
-void ShowText(QComboBox *box, const QString &text)
+// Selects the item with the text, or none; a box that takes typing shows
+// a text that is not in its list (a face this machine lacks) as it is.
+void ShowText(QComboBox *box, const QString &text, bool unlisted = false)
 {
     box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
     if (box->isEditable() && box->currentIndex() < 0)
-        box->setEditText(QString());
+        box->setEditText(unlisted ? text : QString());
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void CTqbbView::FillFontCombos()
     QComboBox *zoom = bar->ZoomBox();
     // Another pane of the window filled the lists already.
     if (bar->FontNameBox()->count() == 0) {
-        bar->FontNameBox()->addItems(QFontDatabase::families());
+        bar->FontNameBox()->addItems(CFontSetDlg::Faces());
         ShowText(bar->FontNameBox(), kDefaultFace);
         bar->FontSizeBox()->addItems(CFontSetDlg::Sizes());
         ShowText(bar->FontSizeBox(), kDefaultSize);
@@ -126,7 +126,7 @@ void CTqbbView::UpdateFormatBar()
     doc->m_nHorzAlign = format.uniformHorizontal ? format.align.first : -1;
     doc->m_nVertAlign = format.uniformVertical ? format.align.second : -1;
     if (CTqbbFormatBar *bar = FormatBar()) {
-        ShowText(bar->FontNameBox(), mixed.contains(Code(u'O')) ? QString() : state.font.lfFaceName);
+        ShowText(bar->FontNameBox(), mixed.contains(Code(u'O')) ? QString() : state.font.lfFaceName, true);
         ShowText(bar->FontSizeBox(), mixed.contains(Code(u'P')) ? QString() : QString::number(qAbs(state.font.lfHeight)));
         bar->ZoomBox()->setCurrentIndex((doc->Image().nScrFact - kZoomStep) / kZoomStep);
     }

@@ -54,7 +54,7 @@ void CTqbbView::OnFilePageSetup()
         return;
     CTqbbData edited = doc->Image();
     dialog.StoreIn(edited);
-    doc->ChangeSettings(edited);
+    doc->ChangePageSettings(edited);
 }
 
 void CTqbbView::OnFilePrint()

@@ -2,6 +2,7 @@
 // typed text and clicks do to them.
 #include "CTqbbView.h"
 
+#include "CTqbbChildFrm.h"
 #include "CodedText.h"
 #include "CodedTextPainter.h"
 #include "ReportDevice.h"
@@ -11,10 +12,12 @@
 #include "ui/PrintPainter.h"
 #include "util/TextUtil.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStatusBar>
 
 namespace {
 
@@ -471,11 +474,29 @@ void CTqbbView::TypeText(const QString &typed, Qt::KeyboardModifiers modifiers)
     if (ranges)
         return;
     ReportCursor cursor = doc->Cursor();
+    if (!ShowTypingRefusal(!doc->TakesTyping(cursor.column, cursor.row)))
+        return;
     QString part = EditedPart();
     CodedText::Insert(part, text, cursor.caret);
     doc->TypeCellText(cursor.column, cursor.row, part);
     doc->SetCursor(cursor);
     SetCurrentCell(cursor.column, cursor.row, false, KeepFormer);
+}
+
+// A child table keeps the parent's texts: typing into such a cell would be
+// thrown away, so it beeps and says why instead.
+bool CTqbbView::ShowTypingRefusal(bool refused)
+{
+    QStatusBar *bar = Frame() ? Frame()->StatusBar() : nullptr;
+    if (!refused) {
+        if (bar)
+            bar->clearMessage();
+        return true;
+    }
+    QApplication::beep();
+    if (bar)
+        bar->showMessage(QStringLiteral("该单元格有母表正文，不能填写子表数据！"), kRefusalShownMs);
+    return false;
 }
 
 void CTqbbView::DeleteChars(bool forward)

@@ -44,14 +44,25 @@ bool ReportPrintJob::OnPreparePrinting(CPrintInfo *pInfo)
     const CTqbbData::Rect &margins = image.rectBound;
     WarnSmallMargins({margins.left, margins.top, margins.right, margins.bottom});
     m_pages = m_pagination.CountPages(image.nLpFact);
-    if (m_pages.width() * m_pages.height() == 0)
+    if (m_pages.width() * m_pages.height() == 0) {
+        ShowMessage(NoPageReason(), MsgButtons::Ok, MsgIcon::Stop);
         return false;
+    }
     pInfo->SetMinPage(1);
     pInfo->SetMaxPage(m_pages.width() * m_pages.height());
     printer.SetPrintOrientation(image.IsLandscape());
     return DoPreparePrinting(pInfo);
 }
 
+QString ReportPrintJob::NoPageReason() const
+{
+    ReportPagination::Range body;
+    if (!m_pagination.BodyRange(body))
+        return QStringLiteral("报表的固定行、栏占满了整张表，没有可以打印的单元格！\n"
+                              "请在“打印页面设置”中减少上、下边固定行数或左、右边固定栏数。");
+    return QStringLiteral("纸张去掉页边距和固定行、栏以后放不下表格！\n"
+                          "请在“打印页面设置”中改小页边距或固定行、栏，或改大纸张。");
+}
 
 void ReportPrintJob::OnBeginPrinting(PrintPainter *pDC, CPrintInfo *pInfo)
 {

@@ -8,7 +8,8 @@
 // by the report's print flags. The printer is the application's
 // (CAppPrinter), with the report's paper and orientation; margins below the
 // printer's own are warned about and the table moves by the difference. A
-// report without a page (no room, no body cells) prints nothing.
+// report without a page (no room, no body cells) prints nothing and says
+// why.
 //
 // A job lives on the stack for one print command; the document must
 // outlive it. GUI thread only.
@@ -48,6 +49,9 @@ private:
         bool last = false;
     };
 
+    // Why the report has no page to print: its fixed rows and columns
+    // leave no body cells, or the page no room for them.
+    QString NoPageReason() const;
     // The printable part of the page in device units; empty when the
     // margins leave none.
     QRect PrintableRect() const;

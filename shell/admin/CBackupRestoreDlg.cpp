@@ -2,6 +2,7 @@
 
 #include "AppBackupContext.h"
 #include "CBackupMedia.h"
+#include "core/AtomicFile.h"
 #include "core/MessageBox.h"
 #include "db/CTqMDBBak.h"
 #include "res/CommandIds.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -51,7 +51,7 @@ QString KiloBytes(const QString &path)
 bool CopyFile(const QString &from, const QString &to)
 {
     QFile source(from);
-    QSaveFile target(to);
+    AtomicFile target(to);
     if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
         return false;
     while (!source.atEnd()) {

@@ -3,6 +3,7 @@
 #include "CSqlBatch.h"
 #include "CSqlFileBox.h"
 #include "core/BoundedFile.h"
+#include "core/AtomicFile.h"
 #include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
@@ -13,7 +14,6 @@
 #include "ui/ControlIds.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -82,10 +82,10 @@ void CSqlMaintDlg::OnSave()
     if (text.isEmpty())
         return;
     const QString path = CSqlFileBox(CSqlFileBox::Save, ProposedFileName(), this).Choose();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (path.isEmpty())
         return;
-    file.write(Gbk::encode(text.replace(u'\n', QStringLiteral("\r\n"))));
+    if (!AtomicFile::replace(path, Gbk::encode(text.replace(u'\n', QStringLiteral("\r\n")))))
+        ShowMessage(QStringLiteral("保存文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
     m_edit->setFocus();
 }
 

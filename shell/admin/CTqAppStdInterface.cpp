@@ -2,6 +2,7 @@
 // or read from, a format file and the modules' data files in one folder.
 #include "shell/login/CMonthArray.h"
 #include "CStdInterfaceFile.h"
+#include "core/AtomicFile.h"
 #include "core/MessageBox.h"
 #include "db/FreshDatabase.h"
 #include "db/OperatorPassword.h"
@@ -75,14 +76,17 @@ void CTqApp::OnExportStdInterface()
     QDir::setCurrent(folder);
     // The file is text as the other software reads it: GBK, lines ended by
     // a carriage return and a line feed.
-    QFile file(QDir(folder).filePath(GetFormatFileName()));
+    const QString path = QDir(folder).filePath(GetFormatFileName());
+    AtomicFile file(path);
     const QString text = WriteFormatFile().replace(u'\n', QStringLiteral("\r\n"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && WriteFileText(&file, text, QString())) {
-        file.close();
+    if (file.open(QIODevice::WriteOnly) && WriteFileText(&file, text, QString()) && file.commit()) {
         for (const auto &module : m_modules) {
             QDir::setCurrent(folder);
             module->ExportStdInterface();
         }
+    } else {
+        wait.Hide();
+        ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
     }
     QDir::setCurrent(previous);
 }

@@ -285,6 +285,7 @@ void CTqMainFrm::contextMenuEvent(QContextMenuEvent *event)
 
 void CTqMainFrm::RestoreAfterLastDocument()
 {
+    showOwnMenu();
     m_templateBox->show();
     statusBar()->show();
     if (m_toolBar)

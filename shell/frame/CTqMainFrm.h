@@ -40,8 +40,8 @@ public:
     CMdiClient *MdiClient() const { return m_mdiClient.get(); }
 
     // The frame as the operator left it once the last document window has
-    // closed: template box, tool bar and status bar shown, the selected
-    // module's tab taken again and its window given the focus.
+    // closed: its own menu, template box, tool bar and status bar shown,
+    // the selected module's tab taken again and its window given the focus.
     void RestoreAfterLastDocument();
 
     // The title "<product>(<version>)：<unit>(<database>)", the data-source

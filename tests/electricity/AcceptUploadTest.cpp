@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,67 @@ TEST_F(AcceptUploadDb, AnOfficesFileIsTakenWhole)
     EXPECT_EQ(exchange.AcceptUploadFiles({path, path}), (QStringList{path, path}));
     EXPECT_EQ(messages.texts(), QStringList{u8("已成功地从下列上报数据文件中载入数据！\n") + path + u'\n' + path});
     EXPECT_EQ(snapshot(), before);
+}
+
+// Answers as the recorder does, but the first time the box asks `text`,
+// runs `meanwhile` before the answer: another workstation's work between
+// the question and what follows it.
+class InterruptedAt : public MessageBoxService
+{
+public:
+    InterruptedAt(MessageRecorder &recorder, QString text, std::function<void()> meanwhile)
+        : m_recorder(recorder), m_text(std::move(text)), m_meanwhile(std::move(meanwhile))
+    {
+        MessageBoxService::install(this);
+    }
+    ~InterruptedAt() override { MessageBoxService::install(&m_recorder); }
+    int show(const MessageRequest &request) override
+    {
+        if (m_meanwhile && request.text == m_text)
+            std::exchange(m_meanwhile, nullptr)();
+        return m_recorder.show(request);
+    }
+
+private:
+    MessageRecorder &m_recorder;
+    QString m_text;
+    std::function<void()> m_meanwhile;
+};
+
+// Two workstations accept one file at once: the second accepts it whole
+// while the first still asks its questions. The first then adds none of
+// the codes again and replaces the rows the second copied.
+TEST_F(AcceptUploadDb, TwoWorkstationsAcceptingOneFileAtOnceAddEachCodeOnce)
+{
+    const QString path = officeFile(source, QStringLiteral("wxp00022024"), QStringLiteral("office.wxprpt"));
+    prepareReceiver();
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), kYear));
+    const auto upload = OpenYearDatabase(QStringLiteral("wxp00092024"));
+    ASSERT_TRUE(CTqMDBBak(upload.get(), AppBackupContext()).LoadBackup(path, 3));
+    CDlSumExchange other;
+    bool otherAccepted = false;
+    {
+        InterruptedAt atLastQuestion(messages, u8("上报表数据的营业机构还没登记，此时要加入吗？"),
+                                     [&] { otherAccepted = other.CheckAndMergeCodes(upload.get(), &workstation); });
+        EXPECT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+    }
+    EXPECT_TRUE(otherAccepted);
+    const struct
+    {
+        const char *table;
+        const char *key;
+    } keys[] = {{"UserClass", "KNO"}, {"ElPriceCl", "KNO"}, {"Dlco", "KNO"},
+                {"Depart", "KNO"},    {"DirSheet", "Cl,T"}, {"Elnet", "T,KNO"}};
+    for (const auto &k : keys) {
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From (Select %2 From %1 Group By %2 Having Count(*)>1) d")
+                            .arg(QLatin1String(k.table), QLatin1String(k.key))),
+                  0)
+            << k.table;
+    }
+    EXPECT_EQ(Rows(db(), QStringLiteral("Select KNO,NA,ADR From Depart Order By KNO")),
+              "01|城关所|城关路1号\n02|东乡所|");
+    expectOfficeRows();
 }
 
 // A file that is refused leaves the receiver and the data source as they

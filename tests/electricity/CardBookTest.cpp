@@ -319,15 +319,26 @@ TEST_F(CardBookDb, APasteMovesCardBooksCutInAnotherAccountSetOnceTheyFit)
         QStringList here;
         int bookLength;
         const char *message;
+        // Done in the other account set for the case, and undone after.
+        QStringList there = {};
+        QStringList thereAfter = {};
     } refused[] = {
         {"the same account set", {"12001"}, kYear, {}, 3, "不能在同账套下执行此操作！"},
         {"overlapping customer numbers", {"12001"}, kOtherSet,
          {"Insert Into UserInfo(BCl,HO,KO,JO) Values(0,'000500','1100901','000500')"}, 3, "移入后户号所在片段重叠！"},
+        {"no customers there", {"12001"}, kOtherSet, {}, 3, "无用户可移动！",
+         {"Create Table KeptUsers As Select * From UserInfo", "Delete From UserInfo"},
+         {"Insert Into UserInfo Select * From KeptUsers", "Drop Table KeptUsers"}},
         {"another parameter", {"12001"}, kOtherSet, {"Delete From UserInfo Where HO='000500'"}, 4,
          "源账套和目标账套的“卡本号的账本号码长(位)”不一致！"},
     };
+    const auto execThere = [this](const QStringList &statements) {
+        for (const QString &sql : statements)
+            ASSERT_TRUE(ExecSql(&other, sql)) << sql.toStdString();
+    };
     for (const auto &c : refused) {
         execAll(c.here);
+        execThere(c.there);
         setParam(DlSystemParams::AccountBookLength, c.bookLength);
         cut(c.codes, c.identity);
         const QString before = bothSets();
@@ -338,6 +349,7 @@ TEST_F(CardBookDb, APasteMovesCardBooksCutInAnotherAccountSetOnceTheyFit)
         messages.clear();
         dialog.PasteCardBooks();
         EXPECT_EQ(messages.count(), 0) << c.what << ": the cut is pasted once";
+        execThere(c.thereAfter);
     }
     setParam(DlSystemParams::AccountBookLength, 3);
     // A source the data source does not list is never opened.

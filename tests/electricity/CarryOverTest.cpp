@@ -134,6 +134,25 @@ TEST_F(CarryOverDb, OpenFeesTheirCustomersBalancesAndPeriodsAreCarriedOnce)
     EXPECT_EQ(carried(), expected.join(u'|')) << "a second run doubles nothing";
 }
 
+TEST_F(CarryOverDb, BalancesACardBookMoveBroughtDoNotStopTheFirstRun)
+{
+    // A moved card book's balance and opening entry, and the note of the
+    // carry-over into the year this one was copied from.
+    execAll({"Insert Into UserRest(JO,DfRest) Values('000099',7)",
+             "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+             "Values('000099','0101','','','',1,1,4,'101','101')",
+             "Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9131,1,'用户信息结转自','wxp00012022')"});
+    carryOver();
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(column(QStringLiteral("Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By 1")),
+              QStringLiteral("000001/2500 000099/700"));
+    EXPECT_EQ(column(QStringLiteral("Select HO||'/'||BCl From UserInfo Order By 1")),
+              QStringLiteral("000001/1 000002/0 000002/1"));
+
+    carryOver();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")});
+}
+
 TEST_F(CarryOverDb, TheYearEndDialogCarriesTheCustomerData)
 {
     CYearEndTransferDlg dialog(&app.m_accountDb);

@@ -5,6 +5,7 @@
 // view: its notes on screen and paper (a PNG beside the test binary and a
 // PDF read back), its menu and the refresh.
 #include "DialogDriver.h"
+#include "KeyPress.h"
 #include "LastLogin.h"
 #include "MessageRecorder.h"
 #include "PrintTestSupport.h"
@@ -32,7 +33,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QShortcut>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -309,13 +309,7 @@ TEST_F(ElnetTableDb, RefreshKeepsTheCurrentRowWhileItExists)
     // One transformer goes; F5 keeps the current row.
     shown->SetCurrentCell(1, 0, 0, FormArea::Text, 0, 0, true);
     exec(QStringLiteral("Delete From Elnet Where KNO='010103'"));
-    QShortcut *f5 = nullptr;
-    for (QShortcut *shortcut : frame->mdiArea()->subWindowList().value(0)->findChildren<QShortcut *>()) {
-        if (shortcut->key() == QKeySequence(Qt::Key_F5))
-            f5 = shortcut;
-    }
-    ASSERT_NE(f5, nullptr);
-    emit f5->activated();
+    ASSERT_TRUE(PressKeyInWindow(frame, Qt::Key_F5));
     EXPECT_EQ(shown->RowCount(), 3);
     EXPECT_EQ(shown->CurrentCell().row, 1);
 

@@ -27,6 +27,8 @@ struct FeeCase
     // "BJDL0 BJDL1 FeDL0 CuDL0 ZBDL0 JFDL DJDL | JBDF DLDF LLDF DJDF DYDL
     // QTDF LL |" and per row " category:DL:DF:DJDF:DYDL:JBDF".
     const char *expected;
+    // What the calculation tells the operator.
+    const char *message = "";
 };
 
 void Readings(CDlDf &record, int group, double start, double end)
@@ -139,6 +141,32 @@ const FeeCase kFeeCases[] = {
          Readings(r, 0, 0, 40);
      },
      "40 0 0 0 0 0 0 | 0.00 0.00 0.00 0.00 0.00 0.00 0.00 |"},
+    // Active energy without reactive: no power-factor fee.
+    {"000014",
+     [](CUserInfo &c, CDlDf &r) {
+         c.LLQH = 1;
+         c.BNUM1 = 1;
+         Readings(r, 0, 0, 100);
+     },
+     "100 0 0 0 0 100 100 | 0.00 50.00 0.00 2.00 0.00 0.00 0.00 | 01:100:50.00:2.00:0.00:0.00",
+     "    户号为：000014、卡本号为：0100100的用户的无功表\n起数与止数异常，不能计算力率电费！"},
+    // The master whose percentage counts has no record this month.
+    {"000015",
+     [](CUserInfo &c, CDlDf &r) {
+         c.LLQH = 3;
+         c.MBO = QStringLiteral("000098+000099");
+         Readings(r, 0, 0, 200);
+     },
+     "200 0 0 0 0 200 200 | 0.00 100.00 0.00 4.00 0.00 0.00 0.00 | 01:200:100.00:4.00:0.00:0.00",
+     "总表“000015”的总表“000098”不存在，无法为其计算力率电费！"},
+    // A sub-meter (300 kWh) above its master's energy: nothing billed.
+    {"000016",
+     [](CUserInfo &c, CDlDf &r) {
+         c.CCI = 2;
+         Readings(r, 0, 0, 100);
+     },
+     "100 0 0 0 300 0 0 | 0.00 0.00 0.00 0.00 0.00 0.00 0.00 | 01:0:0.00:0.00:0.00:0.00",
+     "    户号为：000016、卡本号为：0100100的用户的分表电量过大！"},
 };
 
 class FeeCalculationDb : public ElectricityFixture
@@ -171,6 +199,7 @@ protected:
         addSubMeter("000011", "000010", "1", 300, 100);
         addSubMeter("000012", "-000010", "1", 50, 10);
         addSubMeter("000013", "000010", "0", 1000, 1000);
+        addSubMeter("000017", "000016", "1", 300, 0);
         for (const FeeCase &c : kFeeCases)
             store(c.ho, c.setup);
         rates.Load(QStringLiteral("202403"));
@@ -262,10 +291,11 @@ TEST_F(FeeCalculationDb, EachKindOfCustomerIsCalculatedAsWorkedOutByHand)
 {
     for (const FeeCase &c : kFeeCases) {
         const QString ho = QLatin1String(c.ho);
+        messages.clear();
         EXPECT_TRUE(calculate(ho)) << c.ho;
         EXPECT_EQ(stored(ho), QLatin1String(c.expected)) << c.ho;
+        EXPECT_EQ(messages.texts().join(u'\n').toStdString(), c.message) << c.ho;
     }
-    EXPECT_EQ(messages.texts().join(u'\n'), QString());
     // Stamped as calculated on the month's last day (not this month) by
     // the operator.
     EXPECT_EQ(column(QStringLiteral("Select T1||OPNO1 From DLDF Where HO='000001'")), QStringLiteral("31101"));
@@ -302,6 +332,44 @@ TEST_F(FeeCalculationDb, ASettledOrMissingMonthIsNotRecalculated)
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From DLDF Where HO='000031'")), 0);
 }
 
+// Another workstation writes the month between the load and the
+// calculation: its payment, balance and invoice number stay and are shared
+// over the rows; changed readings refuse the calculation, which would be
+// worked out from the old ones.
+TEST_F(FeeCalculationDb, WhatAnotherWorkstationWroteMeanwhileIsNotLost)
+{
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), kYear));
+    const QString ho = QStringLiteral("000001");
+    auto loaded = [&](CDlDf &record, CUserInfo &customer) {
+        record.HO = ho;
+        record.MT = QStringLiteral("202403");
+        ASSERT_TRUE(record.LoadMonth());
+        customer.Reset();
+        ASSERT_TRUE(customer.LoadValidAt(record.MT, ho));
+    };
+    CDlDf record;
+    CUserInfo customer;
+    loaded(record, customer);
+    ASSERT_TRUE(ExecSql(&workstation, QStringLiteral("Update DLDF Set BC1=20,YE=7.5,FPO='F1' Where HO=?"), {ho}));
+    EXPECT_TRUE(DlFeeCalculation(record, customer, rates).Run(false, false));
+    EXPECT_EQ(stored(ho), QLatin1String(kFeeCases[0].expected));
+    EXPECT_EQ(column(QStringLiteral("Select CAST(round(BC1*100) AS INT)||':'||CAST(round(YE*100) AS INT)||':'||FPO "
+                                    "From DLDF Where HO='000001'")),
+              QStringLiteral("2000:750:F1"));
+    EXPECT_EQ(rowMoney(ho), QStringLiteral("01:9500:750"));
+    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+
+    CDlDf again;
+    loaded(again, customer);
+    ASSERT_TRUE(ExecSql(&workstation, QStringLiteral("Update DLDF Set DL001=300 Where HO=?"), {ho}));
+    EXPECT_FALSE(DlFeeCalculation(again, customer, rates).Run(false, false));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("户号为“000001”的用户 202403 月份的抄表数据已被修改，请重新计算！")});
+    EXPECT_EQ(column(QStringLiteral("Select CAST(DL001 AS INT)||':'||JFDL From DLDF Where HO='000001'")),
+              QStringLiteral("300:150"));
+}
+
 TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)
 {
     for (const FeeCase &c : kFeeCases)
@@ -319,6 +387,7 @@ TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)
     found.sort();
     EXPECT_EQ(found, QStringList({"000001-202403", "000004-202403", "000010-202403"}));
 
+    messages.clear();
     messages.queueAnswer(IDYES);
     EXPECT_EQ(DlFeeCheck::CheckConsistency(true), 1);
     EXPECT_EQ(messages.texts().join(u'|').toStdString(), "下列用户的电量电费记录和电量电费分类记录有误差：\n"

@@ -2,10 +2,12 @@
 // (the report tree's "用文件对话框打开") shows the chosen file in a report
 // window with the report menu; opening it again brings the same window to
 // the front; F5 waits for a child table; closing the window gives the main
-// frame its own menu back.
+// frame its own menu back. A read-only report takes a page setup for its
+// printing without becoming modified.
 #include "MessageRecorder.h"
 #include "DialogDriver.h"
 #include "LastLogin.h"
+#include "PrintTestSupport.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 
@@ -13,6 +15,7 @@
 #include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDoc.h"
 #include "report/model/CTqbbFileDialog.h"
+#include "report/view/CReportPageSetupDlg.h"
 #include "report/view/CTqbbChildFrm.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqMainFrm.h"
@@ -21,8 +24,11 @@
 #include "ui/View.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -78,6 +84,27 @@ protected:
         });
         CBbDataType::Current()->OpenReportFilesDialog();
         EXPECT_EQ(asked, 1);
+    }
+    // Chooses the item of `command` in the menu bar as the operator does:
+    // its menu is opened first.
+    bool ChooseMenuItem(int command)
+    {
+        for (QAction *title : frame->menuBar()->actions()) {
+            QMenu *menu = title->menu();
+            if (!menu || !title->isVisible())
+                continue;
+            for (QAction *item : menu->actions()) {
+                if (item->data().toInt() != command)
+                    continue;
+                menu->popup(QPoint(0, 0));
+                const bool enabled = item->isEnabled();
+                if (enabled)
+                    item->trigger();
+                menu->hide();
+                return enabled;
+            }
+        }
+        return false;
     }
     QStringList MenuTitles() const
     {
@@ -143,6 +170,43 @@ TEST_F(ReportWindowStartup, FileOpenShowsTheReportInItsWindow)
     EXPECT_TRUE(area->subWindowList().isEmpty());
     EXPECT_EQ(MenuTitles().first(), QStringLiteral("文件(&F)"));
     EXPECT_EQ(frame->menuBar()->actions().size(), 4) << "the main frame's own popups";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ReportWindowStartup, AReadOnlyReportPrintsWithItsNewPageSetup)
+{
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext and pdftoppm are needed";
+    const QString path = dir.filePath(QStringLiteral("只读.KRZ"));
+    CTqbbData image = SmallReport();
+    image.rectStatic = {0, 0, 0, 0};
+    ASSERT_TRUE(image.SaveFile(path));
+    CTqbbDoc *doc = CBbDataType::OpenReportDocument(path, false, -1, QString(), true);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->m_bReadOnly);
+    ASSERT_EQ(doc->Image().sizePaper, QSize(2100, 2970));
+
+    int asked = 0;
+    runner.Answer<CReportPageSetupDlg>([&asked](CReportPageSetupDlg &dialog) {
+        ++asked;
+        FindControlAs<QRadioButton>(&dialog, CReportPageSetupDlg::IdLandscape)->click();
+        FindControlAs<QDoubleSpinBox>(&dialog, CReportPageSetupDlg::IdLeft)->setValue(35.0);
+        dialog.OnOK();
+        return dialog.result();
+    });
+    ASSERT_TRUE(ChooseMenuItem(Cmd::FilePageSetup));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc->Image().sizePaper, QSize(2970, 2100)) << "landscape: the page as it lies";
+    EXPECT_EQ(doc->Image().rectBound.left, 350);
+    EXPECT_FALSE(doc->IsModified()) << "a read-only report is not saved";
+
+    ScopedPdfOutput pdf;
+    ASSERT_TRUE(ChooseMenuItem(Cmd::FilePrint));
+    ASSERT_TRUE(pdf.exists());
+    const QImage page(SavePagePng(pdf.file(), QStringLiteral("ReadOnlyLandscape"), 1));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height()) << "printed on a landscape sheet";
+    EXPECT_TRUE(PdfText(pdf.file()).contains(QStringLiteral("报表")));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 

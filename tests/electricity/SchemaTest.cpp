@@ -9,22 +9,23 @@
 
 namespace {
 
-// Table: columns with their kinds (Integer, Numeric, Character) | indexes.
+// Table: columns with their kinds (Integer, Numeric, Character) | indexes,
+// a unique one marked "!".
 const char kLayout[] = R"(
-Elnet: T C, KNO C, NA C, ADR C, SPE C, RONL I, SCC C, T0 C | Elnet_TKNO(T,KNO)
-Depart: KNO C, NA C, ADR C |
-UserClass: KNO C, NA C |
-KBook: KNO C, NA C |
-glBank: KNO C, NA C, ADR C, TELNO C |
-DirSheet: Cl C, T C, OPNO C | DirSheet_ClT(Cl,T)
-ElPriceCl: KNO C, NA C |
+Elnet: T C, KNO C, NA C, ADR C, SPE C, RONL I, SCC C, T0 C | Elnet_TKNO!(T,KNO)
+Depart: KNO C, NA C, ADR C | Depart_KNO!(KNO)
+UserClass: KNO C, NA C | UserClass_KNO!(KNO)
+KBook: KNO C, NA C | KBook_KNO!(KNO)
+glBank: KNO C, NA C, ADR C, TELNO C | glBank_KNO!(KNO)
+DirSheet: Cl C, T C, OPNO C | DirSheet_ClT!(Cl,T)
+ElPriceCl: KNO C, NA C | ElPriceCl_KNO!(KNO)
 ElPrice: T C, KNO C, CL C, PRI C |
 LLiDir: Dci N |
 LLiPercent: T C, Dci N, LLi N, Perc N |
-Byq: KNO C, NA C |
+Byq: KNO C, NA C | Byq_KNO!(KNO)
 Bh1: T C, RN I, RL I, FeDl0 I, FeDl1 I, CuDl0 N, CuDl1 N |
 Bh2: T C, RL I, CuDl0 N, CuDl1 N |
-Dnb: KNO C, NA C, ZL I, XL I, L0 I, L1 I |
+Dnb: KNO C, NA C, ZL I, XL I, L0 I, L1 I | Dnb_KNO!(KNO)
 DnbDl: T C, KNO C, Dl I |
 UserInfo: BCl I, HO C, KO C, JO C, HA C, ADR C, MMAN C, TELNO C, WO C, UO C, DNFS C, CCI C, MBO C, HGBZ C, DLY00 I, DLY01 I, DLY10 I, DLY11 I, BNUM0 I, BNUM1 I, BH000 C, BH001 C, BH010 C, BH011 C, BH020 C, BH021 C, BH100 C, BH101 C, BH110 C, BH111 C, BH120 C, BH121 C, DJCL0 C, DLPer0 I, DJJPer0 I, DJCL1 C, DLPer1 I, DJJPer1 I, DJCL2 C, DLPer2 I, DJJPer2 I, DJCL3 C, DLPer3 I, DJJPer3 I, DJCL4 C, DLPer4 I, DJJPer4 I, LLQH C, LLLevel N, DYA N, DLRon N, ZB I, GDF N, GDFNote C, DFJS C, TSBank C, TSBankZH C, BState C, T0 C, T1 C | UserInfo1(HO) UserInfo2(KO) UserInfo3(JO) UserInfo4(WO) UserInfo5(UO) UserInfo_Counts(CCI,T0,T1,BCl,BState,KO,UO,WO)
 TXInfo: BCl I, HO C, T C, CL C, OPNO C | TXInfo_HO(HO)
@@ -39,7 +40,7 @@ Dlrpt0: KO C, KNO C, MT C, T2 C, v1 I, v10 I, v11 I, v12 I, v20 I, v50 I, v51 I,
 Dlrpt1: KO C, KNO C, MT C, T2 C, v1 I, v10 I, v11 I, v12 I, v20 I, v50 I, v51 I, v52 I, v70 N, v71 N, v72 N, v73 N, v74 N, v75 N, v76 N, v77 N, v90 N, v91 N, v92 N, v93 N, v94 N | Dlrpt1_KNO(KNO,MT,T2)
 Dlrpt2: KO C, KNO C, MT C, T2 C, v1 I, v10 I, v11 I, v12 I, v20 I, v50 I, v51 I, v52 I, v70 N, v71 N, v72 N, v73 N, v74 N, v75 N, v76 N, v77 N, v90 N, v91 N, v92 N, v93 N, v94 N | Dlrpt2_KNO(KNO,MT,T2)
 Dlrpt3: KO C, KNO C, MT C, T2 C, v20 I, v50 I, v51 I, v52 I, v70 N, v71 N, v72 N, v73 N, v74 N, v75 N, v76 N, v77 N, v90 N, v91 N, v92 N, v93 N, v94 N | Dlrpt3_KNO(KNO,MT,T2)
-Dlco: KNO C, NA C |
+Dlco: KNO C, NA C | Dlco_KNO!(KNO)
 )";
 
 struct TableLayout
@@ -89,7 +90,9 @@ QMap<QString, TableLayout> ActualLayout(CDatabase *db, const QStringList &system
         for (const SqlColumn &column : engine->columns(table))
             t.columns << column.name + u' ' + QLatin1Char(KindLetter(column.kind));
         for (const SqlIndex &index : engine->indexes(table))
-            t.indexes << (index.name + u'(' + index.columns.join(u',') + u')').toLower();
+            t.indexes << (index.name + (index.unique ? QStringLiteral("!(") : QStringLiteral("("))
+                          + index.columns.join(u',') + u')')
+                             .toLower();
         t.indexes.sort();
         layout.insert(table.toLower(), t);
     }
@@ -189,6 +192,10 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
                                      "Create Index Dlrpt2_KNO On Dlrpt2(KNO,MT,T2)"};
     const QStringList noXl = {"Drop Table Dnb", "Create Table Dnb(KNO varchar(4),NA varchar(10),ZL INT,L0 INT,L1 INT)",
                               "Insert Into Dnb(KNO,NA,ZL) Values('01','单相',5)"};
+    const QStringList noKeys = {"Drop Index DirSheet_ClT", "Create Index DirSheet_ClT On DirSheet(Cl,T)",
+                                "Drop Index UserClass_KNO", "Insert Into UserClass(KNO,NA) Values('01','居民')",
+                                "Insert Into UserClass(KNO,NA) Values('01','居民')",
+                                "Insert Into UserClass(KNO,NA) Values('02','商业')"};
     struct Case
     {
         const char *layout;
@@ -205,6 +212,7 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
         {"no summary tables, readings kept", noSummaries, 1, nullptr},
         {"codes cut short", narrowNodes + narrowBooks, 0, nullptr},
         {"meter models without decimals", noXl, 0, "请使用数据备份法升级数据！"},
+        {"code tables without their keys, a row repeated", noKeys, 0, nullptr},
         {"all of them", noRn + noBjdl + oldFees + noAccounts + oldReports + noSummaries.mid(0, 5) + narrowBooks + noXl,
          0, "请使用数据备份法升级数据！"},
     };
@@ -230,10 +238,41 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
         if (c.statements.contains(noRn.last())) {
             EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From BH1 Where RN=0")), 1) << c.layout;
         }
+        if (c.statements.contains(noKeys.last())) {
+            EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From UserClass")), 2) << c.layout;
+        }
         if (c.statements.contains(noXl.last())) {
             EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From Dnb Where XL=0")), 1) << c.layout;
         }
     }
+}
+
+// A code table whose codes repeat with different names keeps every row and
+// goes without its key until the rows are mended, and the operator is told
+// at each preparation; the keys refuse a repeated code on both engines.
+TEST_F(SchemaDb, RepeatedCodesAreToldAndKeptUntilMended)
+{
+    for (const char *sql : {"Drop Index Depart_KNO", "Drop Index Elnet_TKNO",
+                            "Insert Into Depart(KNO,NA) Values('01','城关所')",
+                            "Insert Into Depart(KNO,NA) Values('01','城关营业所')",
+                            "Insert Into Elnet(T,KNO,NA) Values('202401','01','一号')",
+                            "Insert Into Elnet(T,KNO,NA) Values('202401','01','一号变')"})
+        exec(QString::fromUtf8(sql));
+    messages.clear();
+    module()->PrepareTables(db());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("下列代码表中有重复的代码，请修正：\nDepart：01\n"
+                                                           "Elnet：202401/01")});
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From Depart")), 2);
+    EXPECT_FALSE(ExpectedLayout().value(QStringLiteral("depart")).indexes == layoutOf(db()).value("depart").indexes);
+
+    exec(QStringLiteral("Delete From Depart Where NA='城关营业所'"));
+    exec(QStringLiteral("Update Elnet Set KNO='02' Where NA='一号变'"));
+    messages.clear();
+    module()->PrepareTables(db());
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    ExpectSameLayout(layoutOf(db()), ExpectedLayout(), "mended");
+    EXPECT_FALSE(db()->engine()->exec(QStringLiteral("Insert Into Depart(KNO,NA) Values('01','又一个')")));
+    EXPECT_FALSE(db()->engine()->exec(QStringLiteral("Insert Into Elnet(T,KNO,NA) Values('202401','02','重码')")));
 }
 
 TEST(StatItems, TheListsLeaveOutWhatTheirTablesDoNotCount)

@@ -178,6 +178,50 @@ protected:
         for (const char *text : texts)
             EXPECT_TRUE(page.contains(u8(text))) << text << "\n" << page.toStdString();
         EXPECT_FALSE(page.contains(u'*')) << page.toStdString();
+        EXPECT_FALSE(page.contains(u8("累计"))) << "one page holds every row: its totals read as the screen's";
+        expectTotalsRowRuled(PdfPageImage(pdf.file(), 1, 150).convertToFormat(QImage::Format_Grayscale8));
+    }
+
+    // The rules across a page: runs of pixel rows dark over half its width,
+    // each as its first and last row.
+    static QList<QPair<int, int>> rulesAcross(const QImage &grey)
+    {
+        QList<QPair<int, int>> rules;
+        for (int y = 0; y < grey.height(); ++y) {
+            int dark = 0;
+            for (int x = 0; x < grey.width(); ++x)
+                dark += grey.constScanLine(y)[x] < 160 ? 1 : 0;
+            if (dark < grey.width() / 2)
+                continue;
+            if (!rules.isEmpty() && rules.last().second == y - 1)
+                rules.last().second = y;
+            else
+                rules.append({y, y});
+        }
+        return rules;
+    }
+    // The lines that cross pixel row y: runs of dark pixels along it.
+    static int linesCrossing(const QImage &grey, int y)
+    {
+        int lines = 0;
+        bool inLine = false;
+        for (int x = 0; x < grey.width(); ++x) {
+            const bool dark = grey.constScanLine(y)[x] < 160;
+            lines += dark && !inLine ? 1 : 0;
+            inLine = dark;
+        }
+        return lines;
+    }
+    // Every column line of the body crosses the totals row too (just below
+    // its top, above the figures), but the one between code and name,
+    // whose row holds the caption across both.
+    static void expectTotalsRowRuled(const QImage &grey)
+    {
+        const QList<QPair<int, int>> rules = rulesAcross(grey);
+        ASSERT_GE(rules.size(), 3);
+        const int lastRow = rules[rules.size() - 3].second + 3;
+        const int totalsRow = rules[rules.size() - 2].second + 3;
+        EXPECT_EQ(linesCrossing(grey, totalsRow), linesCrossing(grey, lastRow) - 1);
     }
 
     DlStatisticsDocuments documents;
@@ -185,6 +229,22 @@ protected:
     QStringList asked;
     QList<CTqDoc *> opened;
 };
+
+// The conditions dialog as the fee statistics open it.
+void AnswerConditions(ScopedModalRunner &runner, const std::function<void(CDfSumCondDlg &)> &fill)
+{
+    runner.Answer<CDfSumCondDlg>([fill](CDfSumCondDlg &dialog) {
+        fill(dialog);
+        dialog.OnOK();
+        return dialog.result();
+    });
+}
+
+template<class Control>
+Control *Find(const CDfSumCondDlg &dialog, int id)
+{
+    return FindControlAs<Control>(&dialog, id);
+}
 
 // The business office's year in the open year database, and its summary
 // rows computed there.
@@ -330,6 +390,59 @@ TEST_F(StatisticsDb, SumsOfTwoPeriodsShareTheRowOfTheirCode)
     EXPECT_EQ(table(doc, {QStringLiteral("MM72"), QStringLiteral("YM72")}),
               QStringList({u8("0|总公司|100.10|190.10"), u8(" 1|城关所|100.10|190.10")}))
         << "the fees of February and March settled in March";
+}
+
+// An office's figures in millions: ten offices (or card books) under two
+// branch companies (offices), each with 1,234,567.89 in every money item
+// of March settled in March, so that every total is 12,345,678.90.
+class MillionsDb : public StatisticsFixture
+{
+protected:
+    static inline const QString kMillion = QStringLiteral("1234567.89");
+
+    void SetUp() override
+    {
+        StatisticsFixture::SetUp();
+        execAll({u8("Insert Into Dlco(KNO,NA) Values('0','总公司')"), u8("Insert Into Dlco(KNO,NA) Values('1','分公司')"),
+                 u8("Insert Into Depart(KNO,NA) Values('01','城关所')"),
+                 u8("Insert Into Depart(KNO,NA) Values('02','东乡所')")});
+        const QString money = QStringLiteral("v70,v71,v72,v73,v74,v75,v76,v77,v90,v91,v92,v93,v94");
+        for (int i = 0; i < 10; ++i) {
+            const QString office = QStringLiteral("%1%2").arg(i / 5).arg(i % 5 + 1);
+            exec(QStringLiteral("Insert Into Dlrpt0(KO,KNO,MT,T2,v1,v20,v51,%1) Values('%2','%2','202403','',1234,0,0,%3)")
+                     .arg(money, office, QStringList(13, QStringLiteral("0")).join(u',')));
+            exec(QStringLiteral("Insert Into Dlrpt0(KO,KNO,MT,T2,v1,v20,v51,%1) Values('%2','%2','202403','202403',"
+                                "0,1234,1234567,%3)")
+                     .arg(money, office, QStringList(13, kMillion).join(u',')));
+            const QString book = QStringLiteral("0%1%2").arg(i / 5 + 1).arg(i % 5 + 1, 3, 10, QLatin1Char('0'));
+            exec(QStringLiteral("Insert Into KBook(KNO,NA) Values('%1','%2')").arg(book, u8("卡本")));
+            exec(QStringLiteral("Insert Into DLDF(HO,KO,MT,T2,CCI,BJDL0,JFDL,DJDL,BhDF,JBDF,DLDF,LLDF,DJDF,DYDL,"
+                                "QTDF,BC1,BC2,ZN,SZN) Values('%1','%2','202403','20240320','0',1234567,1234567,"
+                                "1234567,%3)")
+                     .arg(QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')), book + QStringLiteral("01"),
+                          QStringList(11, kMillion).join(u',')));
+        }
+    }
+};
+
+// Every money figure and total prints whole across landscape A4, and the
+// totals row reads and is ruled as on the screen.
+TEST_F(MillionsDb, FiguresOfAnOfficePrintWhole)
+{
+    answerReport(3, QString());
+    CDlDfSumDoc *doc = open(240);
+    ASSERT_NE(doc, nullptr);
+    expectPrintedWhole(doc, QStringLiteral("ManagementReportMillions"),
+                       {"1,234,567.89", "6,172,839.45", "12,345,678.90", "合计"});
+
+    AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
+        Find<QComboBox>(dialog, CDfSumCondDlg::IdMonth)->setCurrentIndex(2);
+    });
+    doc = open(184);
+    ASSERT_NE(doc, nullptr);
+    expectPrintedWhole(doc, QStringLiteral("FeeStatisticsMillions"),
+                       {"1,234,567.89", "6,172,839.45", "12,345,678.90", "24,691,357.80", "74,074,073.40", "合计"});
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 // A business office's month from its meter readings: the company, two
@@ -507,6 +620,64 @@ TEST_F(MainJobDb, FeesCalculatedFromReadingsReachTheReportOfTheSummarySite)
         RunMainJob(embedded, source);
 }
 
+// A summary site that keeps fee records of some offices (a moved card
+// book) and summary rows of others.
+class SentSummaryDb : public StatisticsFixture
+{
+protected:
+    // The reports by office and by tariff, month 03, all offices.
+    QStringList reports()
+    {
+        const QStringList tariffItems = {QStringLiteral("MM20"), QStringLiteral("MM51"), QStringLiteral("MM72")};
+        QStringList lines;
+        for (const int kind : {240, 245}) {
+            answerReport(3, QString());
+            const CDlDfSumDoc *doc = open(kind);
+            EXPECT_NE(doc, nullptr) << kind;
+            if (doc)
+                lines << table(doc, kind == 240 ? kReportItems : tariffItems);
+        }
+        return lines;
+    }
+};
+
+// The file carries the offices' summary from the fee records and the
+// set's other summary rows as they stand: the receiver's reports read
+// office by office as the sender's.
+TEST_F(SentSummaryDb, TheReceiversReportsReadAsTheSenders)
+{
+    const QString sender = QStringLiteral("wxp00022024");
+    OpenYearDatabase(sender);
+    OpenAccountSet(source, sender);
+    CFormPageSet::CreatePageSetTable(db());
+    CFormPageSet::CreateFontTable(db());
+    grantReports();
+    // Offices 01 and 02 from the fee records, their summary once computed
+    // here; office 03 as accepted from its file.
+    FillBusinessYear(db());
+    for (int table = 0; table < 4; ++table)
+        ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, db(), db())) << table;
+    execAll({u8("Insert Into Depart(KNO,NA,ADR) Values('03','西乡所','')"),
+             "Insert Into Dlrpt0(KO,KNO,MT,T2,v1,v10,v11,v12,v20,v51,v72,v90) "
+             "Values('03','03','202403','',4,1,0,0,0,0,0,0)",
+             "Insert Into Dlrpt0(KO,KNO,MT,T2,v1,v10,v11,v12,v20,v51,v72,v90) "
+             "Values('03','03','202403','202403',0,0,0,0,3,700,385.5,300)",
+             "Insert Into Dlrpt3(KO,KNO,MT,T2,v20,v51,v72) Values('03','02','202403','202403',3,700,385.5)"});
+    const QStringList sent = reports();
+    ASSERT_EQ(sent.size(), 6) << sent.join(u'\n').toStdString();
+    EXPECT_EQ(sent[3], u8(" 3|西乡所|4|1||3|700|385.5|300"));
+    EXPECT_EQ(sent[5], u8("02|商业|3|700|385.5"));
+
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("site.wxprpt"));
+    bool checked = false;
+    ASSERT_TRUE(exchange.GenerateUploadFile(path, checked)) << messages.texts().join(u'\n').toStdString();
+    OpenAccountSet(source, kYear);
+    grantReports();
+    ASSERT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+    EXPECT_EQ(reports().join(u'\n').toStdString(), sent.join(u'\n').toStdString());
+}
+
 // The conditions kept in the local parameter file reach the statements
 // only as a month of the year.
 TEST_F(StatisticsDb, AStoredMonthThatIsNoMonthStartsFromJanuary)
@@ -525,7 +696,8 @@ TEST_F(StatisticsDb, AStoredMonthThatIsNoMonthStartsFromJanuary)
     EXPECT_EQ(messages.count(), 0);
 }
 
-// A cancelled dialog opens nothing; no month chosen keeps the dialog open.
+// A cancelled dialog opens nothing; no month chosen keeps the dialog open,
+// that of a management report and that of the fee statistics.
 TEST_F(StatisticsDb, OpenDialogNeedsAMonth)
 {
     runner.Answer<CDlReportOpenDlg>([](CDlReportOpenDlg &dialog) {
@@ -533,24 +705,19 @@ TEST_F(StatisticsDb, OpenDialogNeedsAMonth)
         dialog.OnOK();
         return dialog.result();
     });
-    EXPECT_EQ(open(241), nullptr);
-    EXPECT_EQ(messages.texts(), QStringList{u8("未选择有效月份！")});
-}
-
-// The conditions dialog as the fee statistics open it.
-void AnswerConditions(ScopedModalRunner &runner, const std::function<void(CDfSumCondDlg &)> &fill)
-{
-    runner.Answer<CDfSumCondDlg>([fill](CDfSumCondDlg &dialog) {
-        fill(dialog);
-        dialog.OnOK();
-        return dialog.result();
+    AnswerConditions(runner, [](CDfSumCondDlg &dialog) {
+        Find<QComboBox>(dialog, CDfSumCondDlg::IdMonth)->setCurrentIndex(-1);
     });
-}
-
-template<class Control>
-Control *Find(const CDfSumCondDlg &dialog, int id)
-{
-    return FindControlAs<Control>(&dialog, id);
+    const struct
+    {
+        int kind;
+        const char *message;
+    } cases[] = {{241, "未选择有效月份！"}, {184, "没有选择月份！"}};
+    for (const auto &c : cases) {
+        messages.clear();
+        EXPECT_EQ(open(c.kind), nullptr) << c.kind;
+        EXPECT_EQ(messages.texts(), QStringList{u8(c.message)}) << c.kind;
+    }
 }
 
 // Card books under their offices, counted from the customer versions of
@@ -567,6 +734,25 @@ TEST_F(StatisticsDb, FeeStatisticsByCardBook)
     CDlDfSumDoc *doc = open(184);
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(doc->IsReport());
+    // The meter energies wait in the column choice; the operator takes the
+    // metered one and the default heads again.
+    int offered = 0;
+    for (int i = 0; i < doc->m_form.m_columns.size(); ++i) {
+        const QString &formula = doc->m_columnFacts[i].formula;
+        if (!formula.startsWith(QLatin1String("MM3")))
+            continue;
+        ++offered;
+        EXPECT_LT(doc->m_form.m_columns[i].nType, CFormColumn::kChosen) << formula.toStdString();
+        if (formula == QLatin1String("MM30"))
+            doc->m_form.m_columns[i].nType += CFormColumn::kChosen;
+    }
+    EXPECT_EQ(offered, 10);
+    ASSERT_TRUE(doc->m_form.StoreDefinition());
+    doc->ReloadForm(doc->m_entry.nForm);
+    doc->BuildDefaultColumnHeads(doc->m_form);
+    ASSERT_TRUE(doc->m_form.StoreDefinition());
+    doc->ReloadForm(doc->m_entry.nForm);
+    doc->views().first()->onUpdate(nullptr, CTqDoc::HintFormChanged);
     const QStringList items = {QStringLiteral("M1"),   QStringLiteral("M10"),  QStringLiteral("M11"),
                                QStringLiteral("MM30"), QStringLiteral("MM51"), QStringLiteral("MM72")};
     EXPECT_EQ(table(doc, items), QStringList({u8("01|城关所|2|1||210|200|100.1"), u8("  010|城关一本|2|1||210|200|100.1"),

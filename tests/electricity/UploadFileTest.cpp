@@ -9,6 +9,7 @@
 #include "db/CCsRecord.h"
 #include "electricity/billing/CDlSumFileBox.h"
 #include "res/CommandIds.h"
+#include "core/FaultHook.h"
 #include "text/Gbk.h"
 #include "ui/QtTranslations.h"
 
@@ -227,6 +228,44 @@ TEST_F(UploadFileDb, EachRunHasAWorkDatabaseOfItsOwn)
     // either side of a minute's turn (5时9分, 5时10分) differ by a digit.
     EXPECT_LE(std::abs(FileBytes(first).size() - FileBytes(second).size()), 1);
     EXPECT_EQ(messages.count(), 2);
+}
+
+// The work database that cannot be made: no file and the reason; the one
+// that cannot be dropped after the file was written: both told.
+TEST_F(UploadFileDb, WorkDatabaseFailuresAreTold)
+{
+    class FailingStep : public FaultHook
+    {
+    public:
+        explicit FailingStep(const char *step) : m_step(step) {}
+        Answer reached(const char *step) override { return qstrcmp(step, m_step) == 0 ? FailStep : TakeStep; }
+
+    private:
+        const char *m_step;
+    };
+    const struct
+    {
+        const char *step;
+        bool written;
+        const char *message;
+    } cases[] = {
+        {"create database", false, "建立临时数据库失败！"},
+        {"drop database", true, "删除临时数据库失败！"},
+    };
+    for (const auto &c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.step).replace(u' ', u'_') + QStringLiteral(".wxprpt"));
+        FailingStep hook(c.step);
+        FaultHook::install(&hook);
+        messages.clear();
+        bool checked = false;
+        EXPECT_EQ(exchange.GenerateUploadFile(path, checked), c.written) << c.step;
+        FaultHook::install(nullptr);
+        EXPECT_EQ(QFile::exists(path), c.written) << c.step;
+        QStringList expected{u8(c.message)};
+        if (c.written)
+            expected << u8("已成功地生成上报数据文件：") + path + u8("！");
+        EXPECT_EQ(messages.texts(), expected) << c.step;
+    }
 }
 
 // Fee records that disagree with their per-category rows are offered for

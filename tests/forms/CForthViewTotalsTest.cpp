@@ -115,7 +115,8 @@ TEST_F(ForthViewTotals, APrintedPageTotalsUpToItsEndOrItsOwnRows)
         const char *sum;
         const char *caption;
     } cases[] = {{false, 10, "210", "累  计"}, {true, 10, "155", "合  计"},
-                 {false, 20, "325", "累  计"}, {true, 20, "115", "合  计"}};
+                 // The last page's running total is every row's, as on screen.
+                 {false, 20, "325", "合  计"}, {true, 20, "115", "合  计"}};
     for (const auto &c : cases) {
         doc->m_entry.bPageSum = c.pageSum;
         const QStringList row = TotalsRow(true, c.first);

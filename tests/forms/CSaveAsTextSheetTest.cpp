@@ -3,9 +3,11 @@
 // every row, an empty number as 0, GBK unless UTF-8 is chosen) and read
 // back cell for cell, the choice remembered per form, and the names and
 // folders refused with a message.
+#include "DiskFaults.h"
 #include "FormModuleFixture.h"
 #include "PropertiesDoc.h"
 #include "WindowTextFit.h"
+#include "core/AtomicFile.h"
 
 #include "db/CCsRecord.h"
 #include "forms/properties/CSaveAsTextPage1.h"
@@ -22,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -143,15 +147,22 @@ TEST_F(SaveAsTextDb, ANameOrFolderThatCannotBeWrittenKeepsTheWizardOpen)
         const char *what;
         QString file;
         const char *message;
+        bool fullDisk;
     } cases[] = {
-        {"a hidden name", QStringLiteral(".list.txt"), nullptr},
-        {"a folder that is not there", dir.filePath(QStringLiteral("none/list.txt")), "无法写入"},
+        {"a hidden name", QStringLiteral(".list.txt"), nullptr, false},
+        {"a folder that is not there", dir.filePath(QStringLiteral("none/list.txt")), "无法写入", false},
+        {"a full disk", dir.filePath(QStringLiteral("kept.txt")), "无法写入", true},
     };
+    const QString kept = dir.filePath(QStringLiteral("kept.txt"));
+    ASSERT_TRUE(AtomicFile::replace(kept, "kept"));
     for (const auto &c : cases) {
         messages.clear();
         bool open = false;
         RunWizard([&](CSaveAsTextSheet &wizard) {
             wizard.Page1()->Grid()->SetCheck(0, true);
+            std::optional<FileSizeLimit> full;
+            if (c.fullDisk)
+                full.emplace(2);
             Finish(wizard, c.file, CSaveAsTextPage3::Gbk);
             open = wizard.result() != QDialog::Accepted;
         });
@@ -163,6 +174,9 @@ TEST_F(SaveAsTextDb, ANameOrFolderThatCannotBeWrittenKeepsTheWizardOpen)
         }
         EXPECT_TRUE(Remembered().isEmpty()) << c.what;
     }
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kept");
 }
 
 TEST_F(SaveAsTextDb, TheStepsShowTheirTextsWhole)

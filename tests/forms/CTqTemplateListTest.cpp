@@ -214,6 +214,20 @@ TEST_F(TemplateListDb, AVariantCopiesTheTemplatesLastFormUnderAFreeNumber)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
+// A title that leaves no room for the prefix: the copy's title is cut at
+// its end, on a character, to what the stored title holds beside the
+// page-sum mark.
+TEST_F(TemplateListDb, ACopyOfALongTitleFitsItsColumn)
+{
+    const QString title = QString(98, u'长');
+    StoreSample(db(), kVariantKind, 3, 1, u'\t' + title, 40);
+    select({0});
+    ASSERT_TRUE(list->executeCommand(Cmd::AddFormVariant));
+    EXPECT_TRUE(Stored().contains(QStringLiteral("241/5/1/\\t复件_") + QString(97, u'长')))
+        << Stored().join(u'\n').toStdString();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
 TEST_F(TemplateListDb, DeletingTakesOnlyStoredVariantsAndKeepsTheRestSelected)
 {
     select({0, 1, 2});

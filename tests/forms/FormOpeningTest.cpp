@@ -23,6 +23,7 @@
 #include "ui/View.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -345,9 +346,22 @@ TEST_F(FormOpeningDb, AReportFormShowsInTheGridViewAndPrintsEveryRow)
     EXPECT_EQ(view->FormHeadRowCount(), 3);
     EXPECT_FALSE(view->IsEditMode()) << "a read-only form";
     QStringList buttons;
-    for (QAction *action : child->ToolBar()->actions())
+    QAction *pageSetup = nullptr;
+    for (QAction *action : child->ToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
         buttons << action->text();
+        EXPECT_FALSE(action->toolTip().isEmpty()) << action->text().toStdString();
+        EXPECT_EQ(action->statusTip(), action->toolTip()) << action->text().toStdString();
+        if (action->toolTip() == QStringLiteral("打印页面设置"))
+            pageSetup = action;
+    }
     EXPECT_TRUE(buttons.contains(QStringLiteral("打印")) && buttons.contains(QStringLiteral("复制")));
+    // The pointer on a button names it in the frame's own status bar.
+    ASSERT_NE(pageSetup, nullptr);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(child->ToolBar()->widgetForAction(pageSetup), &enter);
+    EXPECT_EQ(child->StatusBar()->currentMessage(), QStringLiteral("打印页面设置"));
 
     frame()->resize(1100, 760);
     frame()->show();

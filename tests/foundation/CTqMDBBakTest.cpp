@@ -1,5 +1,6 @@
 // Writing a whole database into a backup archive and replacing it by one,
 // on the engine under test.
+#include "DiskFaults.h"
 #include "MessageRecorder.h"
 #include "OddFiles.h"
 #include "TestDataSource.h"
@@ -209,6 +210,19 @@ TEST_F(CTqMDBBakDb, ColumnOfAnotherKindStopsTheBackupAndKeepsTheOldFile)
     EXPECT_FALSE(bak.SaveBackup(path));
     ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Dated表中有无效的栏(D-0)，备份失败！")});
     EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(fileBytes(path), QByteArray("old backup"));
+}
+
+// A full disk fails the archive however small it is, and the old one stays.
+TEST_F(CTqMDBBakDb, AFullDiskKeepsTheOldFile)
+{
+    const QString path = dir.filePath(QStringLiteral("kept.bak"));
+    writeFile(path, "old backup");
+    {
+        FileSizeLimit full(10);
+        EXPECT_FALSE(CTqMDBBak(&db, context()).SaveBackup(path));
+    }
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("保存文档失败。")});
     EXPECT_EQ(fileBytes(path), QByteArray("old backup"));
 }
 
@@ -488,21 +502,51 @@ TEST_F(CTqMDBBakDb, SectionsTheProgramDoesNotMakeAreRefused)
 
 TEST_F(CTqMDBBakDb, FailedInsertLeavesTheOldDatabase)
 {
-    exec(QStringLiteral("INSERT INTO OPR VALUES ('101', '重复', NULL)"));
-    const QString path = save(QStringLiteral("dup.bak"));
+    const QString path = save(QStringLiteral("refused.bak"));
     exec(QStringLiteral("DELETE FROM UserFee WHERE HoNo = 1"));
     const std::string before = snapshot();
-    CBackupContext unique = context();
-    unique.createTables = [](CDatabase *target) {
+    CBackupContext checked = context();
+    checked.createTables = [](CDatabase *target) {
+        createTables(target, QString(kFeeTable).replace(QStringLiteral("Mt int"),
+                                                        QStringLiteral("Mt int CHECK (Mt < 2147483647)")));
+    };
+    EXPECT_FALSE(load(path, 2, checked));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].endsWith(kInsertFailed));
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Insert Into UserFee(")));
+    EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Files written before a table had its unique key may repeat a key: a row
+// repeated whole goes in once and the key comes back; rows whose key
+// repeats with other values all go in, and the table goes without the key.
+TEST_F(CTqMDBBakDb, FilesThatRepeatAKeyAreRestored)
+{
+    exec(QStringLiteral("INSERT INTO OPR SELECT * FROM OPR WHERE OPNO='101'"));
+    const QString whole = save(QStringLiteral("whole.bak"));
+    exec(QStringLiteral("INSERT INTO OPR VALUES ('101', '重名', NULL)"));
+    const QString differing = save(QStringLiteral("differing.bak"));
+    CBackupContext keyed = context();
+    keyed.createTables = [](CDatabase *target) {
         createTables(target);
         ExecSql(target, QStringLiteral("CREATE UNIQUE INDEX OPR_OPNO ON OPR (OPNO)"));
     };
-    EXPECT_FALSE(load(path, 2, unique));
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.texts()[0].endsWith(kInsertFailed));
-    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Insert Into OPR(")));
-    EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
-    EXPECT_EQ(snapshot(), before);
+    const auto keys = [this] {
+        QStringList names;
+        for (const SqlIndex &index : db.engine()->indexes(QStringLiteral("OPR")))
+            names << index.name.toLower() + (index.unique ? QStringLiteral("!") : QString());
+        return names;
+    };
+    const QString operators = QStringLiteral("Select Count(*) From OPR Where OPNO='101'");
+
+    ASSERT_TRUE(load(whole, 2, keyed));
+    EXPECT_EQ(SelectLong(&db, operators), 1);
+    EXPECT_EQ(keys(), QStringList{QStringLiteral("opr_opno!")});
+    ASSERT_TRUE(load(differing, 2, keyed));
+    EXPECT_EQ(SelectLong(&db, operators), 2);
+    EXPECT_EQ(keys(), QStringList());
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 // Mutated archives through the whole reader. Each one that reads through

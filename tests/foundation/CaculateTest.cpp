@@ -149,8 +149,10 @@ TEST(Caculate, PreprocessingCommentsAndPrefix)
         {"1+1 {open", "2", 0, "open"},
         {R"("a//b"+1)", "a//b1", 0, ""},
         {R"("/*"+"{x}")", "/*{x}", 0, ""},
-        {"1 /* x */ + 2", "3", 0, ""},
-        {"1 /* x", "1", 0, ""},
+        {"1 /* x */ + 2", "3", 0, " x "},
+        {"1 /* x", "1", 0, " x"},
+        {"/*a*/1/*b*/", "1", 0, "b"},
+        {"{braces}1 /* slashes */", "1", 0, "braces"},
         {"2: // nothing", "", 2, ""},
     };
     CCaculate calc;
@@ -201,7 +203,7 @@ TEST(Caculate, PreprocessingStepsOnTheirOwn)
     text = QStringLiteral("a/*b*/c/*d*/e");
     ASSERT_TRUE(calc.StripBlockComments(text, 0));
     EXPECT_EQ(text, QStringLiteral("ace"));
-    EXPECT_EQ(calc.m_strComment, QString()) << "only braces keep their text";
+    EXPECT_EQ(calc.m_strComment, QStringLiteral("d")) << "the last block comment";
     text = QStringLiteral(" 07:x");
     EXPECT_EQ(CCaculate::TakeNumberPrefix(text), 7);
     EXPECT_EQ(text, QStringLiteral("x"));

@@ -1,3 +1,4 @@
+#include "DiskFaults.h"
 #include "MessageRecorder.h"
 #include "OddFiles.h"
 #include "ScopedProgramFolder.h"
@@ -59,6 +60,17 @@ TEST_F(CredentialStoreTest, WriteMendsAWidenedMode)
     ASSERT_TRUE(CredentialStore::write(QStringLiteral("b"), QStringLiteral("2")));
     EXPECT_EQ(modeOf(CredentialStore::filePath()), 0600);
     EXPECT_EQ(CredentialStore::read(QStringLiteral("a")), QStringLiteral("1"));
+}
+
+TEST_F(CredentialStoreTest, AFullDiskKeepsTheSecretsThereWere)
+{
+    ASSERT_TRUE(CredentialStore::write(QStringLiteral("a"), QStringLiteral("1")));
+    {
+        FileSizeLimit full(5);
+        EXPECT_FALSE(CredentialStore::write(QStringLiteral("b"), QStringLiteral("2")));
+    }
+    EXPECT_EQ(CredentialStore::read(QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_FALSE(CredentialStore::read(QStringLiteral("b")));
 }
 
 TEST_F(CredentialStoreTest, DamagedFileIsKeptAsideAndReported)

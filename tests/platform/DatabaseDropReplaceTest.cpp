@@ -2,7 +2,7 @@
 // are about, on the engine under test.
 #include "TestDataSource.h"
 #include "sql/SqlEngineFactory.h"
-#include "sql/SqlFaultHook.h"
+#include "core/FaultHook.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@ const QString kReplacement = QStringLiteral("wxp00012030_new7");
 
 // Ends the process at one step, as a kill would, and fails others, as a
 // file system that cannot take them would.
-class KillingHook : public SqlFaultHook
+class KillingHook : public FaultHook
 {
 public:
     explicit KillingHook(const char *killAt, QList<QByteArray> failing = {}) : m_killAt(killAt), m_failing(failing)
@@ -115,7 +115,7 @@ TEST_F(DatabaseDropReplaceDb, AKillAtAnyStepLeavesTheDatabaseWhole)
         EXPECT_EXIT(
             {
                 KillingHook hook(c.killAt, {c.failAt});
-                SqlFaultHook::install(&hook);
+                FaultHook::install(&hook);
                 QString error;
                 auto run = SqlEngineFactory::connect(source.source(), &error);
                 run->replaceDatabase(kReplaced, kReplacement);
@@ -140,16 +140,16 @@ TEST_F(DatabaseDropReplaceDb, WithoutAnExchangeTheFilesAreRenamedUnderAMarker)
     if (TestDataSource::usesPostgres())
         GTEST_SKIP() << "files are SQLite's";
     KillingHook noExchange("", {"replace: exchange"});
-    SqlFaultHook::install(&noExchange);
+    FaultHook::install(&noExchange);
     EXPECT_TRUE(db->replaceDatabase(kReplaced, kReplacement)) << db->lastError().toStdString();
     EXPECT_EQ(valueIn(kReplaced), 2);
     EXPECT_EQ(filesBeside(kReplaced), QStringList{kReplaced + ".db"});
 
     makeDatabase(kReplacement, 3);
     KillingHook failing("", {"replace: exchange", "replace: old file aside"});
-    SqlFaultHook::install(&failing);
+    FaultHook::install(&failing);
     EXPECT_FALSE(db->replaceDatabase(kReplaced, kReplacement));
-    SqlFaultHook::install(nullptr);
+    FaultHook::install(nullptr);
     EXPECT_EQ(valueIn(kReplaced), 2) << "a failed rename puts the old file back";
     EXPECT_EQ(valueIn(kReplacement), 3);
 }

@@ -387,7 +387,31 @@ TEST_F(SqlEngineDb, IndexesAreListedWithTheirColumns)
     EXPECT_EQ(indexes[0].columns, QStringList{QStringLiteral("T")});
     EXPECT_EQ(indexes[1].name.toLower(), QStringLiteral("dirsheet_clt"));
     EXPECT_EQ(indexes[1].columns, (QStringList{QStringLiteral("Cl"), QStringLiteral("T")}));
+    EXPECT_FALSE(indexes[1].unique);
     EXPECT_TRUE(db->indexes(QStringLiteral("NOPE")).isEmpty());
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE UNIQUE INDEX DirSheet3 ON DirSheet (Cl, T, OPNO)")));
+    EXPECT_TRUE(db->indexes(QStringLiteral("DirSheet")).value(1).unique) << "DirSheet3";
+}
+
+// Rows that repeat another in every column, nulls included, go down to
+// one; rows that differ in any column stay.
+TEST_F(SqlEngineDb, RepeatedRowsAreDeletedDownToOne)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE UserClass (KNO varchar(4), NA varchar(30), N int)")));
+    const char *rows[] = {"('01','居民',1)", "('01','居民',1)", "('01','居民',1)", "('01','居民',2)",
+                          "('01','民',1)",   "('02',NULL,NULL)", "('02',NULL,NULL)", "('02','',NULL)"};
+    for (const char *row : rows)
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO UserClass VALUES ") + QString::fromUtf8(row)));
+    ASSERT_TRUE(db->deleteRepeatedRows(QStringLiteral("UserClass"))) << db->lastError().toStdString();
+    EXPECT_EQ(db->changes(), 3);
+    QStringList left;
+    auto result = db->query(QStringLiteral("SELECT KNO, coalesce(NA,'-'), coalesce(N,0) FROM UserClass"));
+    while (result && result->next())
+        left << result->text(0) + u'|' + result->text(1) + u'|' + result->text(2);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"01|居民|1", "01|居民|2", "01|民|1", "02|-|0", "02||0"}));
+    EXPECT_FALSE(db->deleteRepeatedRows(QStringLiteral("NOPE")));
+    EXPECT_FALSE(db->deleteRepeatedRows(QStringLiteral("UserClass; DROP TABLE UserClass")));
 }
 
 TEST_F(SqlEngineDb, TablesAreLockedOnlyInsideATransaction)

@@ -87,11 +87,17 @@ TEST_F(BbChildTablesDb, GenerationStopsWhereTheNewSubNumbersWouldNotFit)
 
 TEST_F(BbChildTablesDb, UnitTablesAreNumberedByTheUnitCodesValue)
 {
+    const QString wide = QString(31, u'所');
     MakeUnits({QStringLiteral("'001','甲所'"), QStringLiteral("'120','乙所'"), QStringLiteral("'0120','重号所'"),
-               QStringLiteral("'7','丙''所'")});
+               QStringLiteral("'7','丙''所'"), QStringLiteral("'9','%1'").arg(wide)});
     ASSERT_TRUE(BbChildTables::Make(BbChildTables::Units, 5, QStringLiteral("2"), &db));
-    EXPECT_EQ(ChildEntries(&db, 5), QStringLiteral("2\\1 甲所, 2\\120 重号所, 2\\7 丙'所"))
+    const QString cut = QString(30, u'所');
+    EXPECT_EQ(ChildEntries(&db, 5), QStringLiteral("2\\1 甲所, 2\\120 重号所, 2\\7 丙'所, 2\\9 ") + cut)
         << "of units of the same value, the first by code makes the table";
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("单位“9”的名称超过60个字符，子表9的名称截为“%1”！").arg(cut)})
+        << "a name cut to fit the directory is told";
+    messages.clear();
 
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into CKDW Values('A1','字母所')")));
     EXPECT_FALSE(BbChildTables::Make(BbChildTables::Units, 6, QString(), &db));

@@ -182,6 +182,26 @@ TEST_F(BbStdInterfaceDb, ARoundTripBetweenTheEnginesGivesTheMonthTablesBack)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
+// A child value longer than a row of the store (400 GBK bytes here) goes
+// out in one line and comes back whole.
+TEST_F(BbStdInterfaceDb, ALongChildValueComesBackWhole)
+{
+    const QString value = QStringLiteral("电费说明") + QString(392, u'x');
+    ASSERT_EQ(Gbk::byteWidth(value), 400);
+    CTqbbData image = MakeImage(1, 2);
+    image.sNa = QStringLiteral("说明表");
+    image.m_cellTexts = {QString(3, kStdPart) + value, QString(3, kStdPart) + QStringLiteral("7")};
+    ASSERT_TRUE(CTqbbDataStore(&db).SaveToDb(image, 1, QStringLiteral("1"), false));
+    BbStdInterface::Export(&db, 2024, folder.path());
+    CDatabase other;
+    ASSERT_TRUE(OpenWithTables(other, kOtherYear));
+    BbStdInterface::Import(&other, 2024, BbStdInterface::FormatSection(&db), folder.path());
+    CTqbbData month;
+    ASSERT_TRUE(CTqbbDataStore(&other).LoadFromDb(month, 1, QStringLiteral("1"), true));
+    EXPECT_EQ(month.m_cellTexts, QStringList({value, QStringLiteral("7")}));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
 // The lines and entries the import leaves out, and what a report gets
 // from a file of no usable lines.
 TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)

@@ -8,13 +8,9 @@
 #include "db/SqlHelpers.h"
 #include "report/model/CBbDirItem.h"
 #include "report/model/CTqbbDataStore.h"
+#include "text/Gbk.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-
-} // namespace
 
 TEST(CBbDirItem, ParseKeySplitsNumberAndSubNumber)
 {
@@ -213,6 +209,26 @@ TEST_F(CBbDirItemDb, RefusedChangesLeaveTheDirectoryAsItWas)
     }
     EXPECT_EQ(Count(QStringLiteral("bbInfo Where nNo=9")), 1);
 
+    // Texts too wide for their columns are refused, not cut.
+    const QString wide = QString(31, u'名');
+    const struct
+    {
+        CBbDirItem changed;
+        CBbDirItem old;
+        QString message;
+    } wider[] = {
+        {CBbDirItem(5, QStringLiteral("1"), wide, QString()), one, QStringLiteral("子表名称“%1”超过60个字符！").arg(wide)},
+        {CBbDirItem(5, QString(), wide, QString()), parent, QStringLiteral("报表名称“%1”超过60个字符！").arg(wide)},
+        {CBbDirItem(5, QStringLiteral("1"), QStringLiteral("子1"), QString(21, u'9')), one,
+         QStringLiteral("上报表号“%1”超过20个字符！").arg(QString(21, u'9'))},
+    };
+    for (const auto &c : wider) {
+        messages.clear();
+        EXPECT_FALSE(c.changed.Modify(c.old, &db)) << c.message.toStdString();
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(Entries(5), entries);
+    }
+
     messages.clear();
     EXPECT_TRUE(one.Modify(one, &db)) << "no change is no write";
     EXPECT_TRUE(CBbDirItem(5, QStringLiteral("1"), QStringLiteral("甲"), QString()).Modify(one, &db));
@@ -306,6 +322,16 @@ TEST_F(CBbDirItemDb, CopiedReportTakesAFreeNumberAndPrefixesItsNameOnce)
     EXPECT_EQ(Values(5, &other), Values(5));
 
     EXPECT_FALSE(CBbDirItem::CopyReport(4, newNo, &other, &db)) << "no such report";
+
+    // A name of 58 bytes: the prefix cuts its end, on a character.
+    CTqbbData longName = MakeImage(1, 1);
+    longName.sNa = QString(29, u'长');
+    ASSERT_TRUE(CTqbbDataStore(&db).SaveToDb(longName, 6, QString(), false));
+    ASSERT_TRUE(CBbDirItem::CopyReport(6, newNo, &other, &db));
+    EXPECT_EQ(newNo, 6) << "its own number is free there: no prefix";
+    ASSERT_TRUE(CBbDirItem::CopyReport(6, newNo, &db, &db));
+    ASSERT_TRUE(entry.ReadEntry(newNo, QString(), &db));
+    EXPECT_EQ(entry.sNa, QStringLiteral("复件_") + QString(27, u'长'));
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -327,6 +353,7 @@ TEST_F(CBbDirItemDb, CopiedStructureLandsBelowTheTargetEntry)
         {"1", "1234567890123\\4", {}},
     };
     for (const auto &c : cases) {
+        messages.clear();
         ASSERT_TRUE(CBbDirItem::Delete(8, QString(), &db));
         ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(8,'','报表8','')")));
         ASSERT_TRUE(CBbDirItem::CopyStructure(3, QString::fromUtf8(c.sourceSub), 8, QString::fromUtf8(c.targetSub),
@@ -334,7 +361,12 @@ TEST_F(CBbDirItemDb, CopiedStructureLandsBelowTheTargetEntry)
         QStringList entries = Entries(8);
         entries.removeFirst();
         EXPECT_EQ(entries, c.entries) << c.sourceSub << " -> " << c.targetSub;
+        // A row left out is told.
+        EXPECT_EQ(messages.texts(), c.entries.isEmpty() ? QStringList{QStringLiteral(
+                                                              "子表“1\\2”粘贴后的表号“1234567890123\\4\\2”超过15个字符，未粘贴！")}
+                                                        : QStringList());
     }
+    messages.clear();
     EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=8")), 0) << "directory rows only";
 
     // Into another database, where one of the rows is there already.
@@ -347,4 +379,13 @@ TEST_F(CBbDirItemDb, CopiedStructureLandsBelowTheTargetEntry)
     ASSERT_TRUE(entry.ReadEntry(8, QStringLiteral("4\\2"), &other));
     EXPECT_EQ(entry.srptNo, QStringLiteral("R1\\2"));
     EXPECT_EQ(messages.count(), 0);
+
+    // A name written elsewhere too wide for the column is cut, and told.
+    const QString wide = QString(31, u'名');
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo7 Set sNa=? Where nNo=3 And sSubNo='1\\2'"), {wide}));
+    ASSERT_TRUE(CBbDirItem::CopyStructure(3, QStringLiteral("1"), 8, QStringLiteral("4"), &other, &db));
+    ASSERT_TRUE(entry.ReadEntry(8, QStringLiteral("4\\2"), &other));
+    EXPECT_EQ(entry.sNa, QString(30, u'名'));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("子表名称“%1”超过60个字符，截为“%2”！").arg(wide, QString(30, u'名'))});
 }

@@ -297,6 +297,12 @@ TEST_F(CBbFunctionsDb, DatabaseReportsGiveTheirDirectoryNamesAndCells)
         Fails(QStringLiteral("get(A1,\"nosuch\\5\\1\")"), CCaculateChild::ErrNoReport),
         Fails(QStringLiteral("sum(A1,\"master\\5\\1\")"), CCaculateChild::ErrNoReport),
         Fails(QStringLiteral("get(A1,\"x-y\\5\\1\")"), CCaculateChild::ErrNoReport),
+        // A child table or a report that is not there is no report of empty
+        // cells.
+        Gives(QStringLiteral("get(A1,dir(1)+\"\\1\")"), QStringLiteral("1")),
+        Fails(QStringLiteral("get(\"A1\",dir(1)+\"\\9\")"), CCaculateChild::ErrNoReport),
+        Fails(QStringLiteral("sum(A1:B2,\"5\\2\")"), CCaculateChild::ErrNoReport),
+        Fails(QStringLiteral("count(A1,\"7\")"), CCaculateChild::ErrNoReport),
     });
     EXPECT_EQ(messages.count(), 0);
 }

@@ -418,6 +418,7 @@ protected:
         CTqbbData three = MakeImage(3, 1);
         CTqbbData four = MakeImage(4, 1);
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(three, 5, QStringLiteral("1"), false));
+        ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(three, 5, QStringLiteral("2"), false));
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(four, 6, QStringLiteral("1"), false));
         ASSERT_EQ(messages.count(), 0);
         evaluator = std::make_unique<CCaculateChild>();
@@ -541,10 +542,17 @@ TEST_F(CCaculateChildDb, DatabaseReportPathsAreTakenRelativeToTheDefaultReport)
         {QStringLiteral("krz()"), QStringLiteral("5")},
         {QStringLiteral("krd()"), QStringLiteral("1")},
         {QStringLiteral("rownum(\"wxp00012024/6/1\")"), QStringLiteral("4")},
-        {QStringLiteral("rownum(\"9\\1\")"), QStringLiteral("0")},
     };
     for (const auto &[formula, value] : cases)
         EXPECT_EQ(Eval(formula).value, value) << formula.toStdString();
+    // A report or a child table that is not there is no report of empty
+    // cells.
+    for (const QString &formula : {QStringLiteral("rownum(\"9\\1\")"), QStringLiteral("rownum(\"5\\9\")"),
+                                   QStringLiteral("bb(\"5\\3\")"), QStringLiteral("colnum(\"9\")")}) {
+        const Outcome outcome = Eval(formula);
+        EXPECT_FALSE(outcome.ok) << formula.toStdString();
+        EXPECT_EQ(outcome.error, CCaculateChild::ErrNoReport) << formula.toStdString();
+    }
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -187,10 +187,14 @@ TEST_F(CReportSourceDb, LoadsTheValuesOfADatabaseReportPath)
     EXPECT_EQ(report.m_nRows, 2);
     EXPECT_EQ(report.m_cellTexts, QStringList(4, QStringLiteral("值")));
 
-    CReportSource missing;
-    ASSERT_TRUE(missing.Load(kYear + QStringLiteral("\\9\\1")));
-    EXPECT_TRUE(missing.m_bLoaded);
-    EXPECT_EQ(missing.m_nRows + missing.m_nCols, 0);
+    // A report, or a child table of a report, that is not in the directory
+    // is not loaded: formulas would take it for empty cells.
+    for (const QString &path : {kYear + QStringLiteral("\\9\\1"), QStringLiteral("5\\2"), QStringLiteral("9")}) {
+        CReportSource missing = Source(QStringLiteral("kept"), 1, 1, {QStringLiteral("1")});
+        const CReportSource before = missing;
+        EXPECT_FALSE(missing.Load(path)) << path.toStdString();
+        ExpectUnchanged(missing, before);
+    }
     EXPECT_EQ(messages.count(), 0);
 }
 

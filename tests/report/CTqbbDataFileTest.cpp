@@ -1,5 +1,6 @@
 // Report files: the bytes of "*.KRZ" and "*.KRD", reading them back, and the
 // refusal of files that are empty, foreign, cut short or damaged.
+#include "DiskFaults.h"
 #include "MessageRecorder.h"
 #include "OddFiles.h"
 #include "PeakHeap.h"
@@ -298,6 +299,19 @@ TEST_F(CTqbbDataFile, AFailedSaveKeepsThePreviousFile)
     messages.clear();
     EXPECT_FALSE(image.SaveFile(path("no/such/folder/r.krz")));
     EXPECT_EQ(messages.texts(), QStringList{"无效的文件名。"});
+
+    // A full disk: a small file fails only at the last flush.
+    for (const QString &name : {QStringLiteral("keep.krz"), QStringLiteral("keep.krd")}) {
+        ASSERT_TRUE(image.SaveFile(path(name)));
+        const QByteArray kept = ReadBytes(path(name));
+        messages.clear();
+        {
+            FileSizeLimit full(10);
+            EXPECT_FALSE(image.SaveFile(path(name))) << name.toStdString();
+        }
+        EXPECT_EQ(ReadBytes(path(name)), kept);
+        EXPECT_EQ(messages.texts(), QStringList{"保存文档失败。"});
+    }
 }
 
 TEST_F(CTqbbDataFile, ViewStateOutsideTheGridIsBroughtInside)

@@ -518,9 +518,10 @@ TEST_F(CTqbbDataStoreDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)
     }
 
     CTqbbData none;
-    EXPECT_TRUE(CTqbbDataStore::LoadByPath(none, QStringLiteral("99\\1"), &db));
+    EXPECT_FALSE(CTqbbDataStore::LoadByPath(none, QStringLiteral("99\\1"), &db)) << "no such report";
     EXPECT_EQ(none.nRowNum, 0);
-    EXPECT_TRUE(none.HasSoundLayout());
+    CTqbbData absent;
+    EXPECT_FALSE(CTqbbDataStore::LoadByPath(absent, QStringLiteral("5\\2"), &db)) << "no such child table";
     EXPECT_FALSE(CTqbbDataStore::LoadByPath(none, QStringLiteral("月报.krz"), &db));
     EXPECT_FALSE(CTqbbDataStore::LoadByPath(none, QStringLiteral("5\\1.txt"), &db));
     EXPECT_EQ(messages.count(), 0);

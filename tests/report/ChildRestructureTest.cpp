@@ -10,10 +10,17 @@
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
 
+#include "core/FaultHook.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,18 +94,36 @@ protected:
     {
         parent = dir.filePath(QStringLiteral("月报.KRZ"));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("月报/1")));
-        CTqbbData image = MakeImage(2, 3);
-        image.sNa = QStringLiteral("月报");
-        ASSERT_TRUE(image.SaveFile(parent));
         children = {dir.filePath(QStringLiteral("月报.KRD")), dir.filePath(QStringLiteral("月报/1.KRD")),
                     dir.filePath(QStringLiteral("月报/1/3.KRD"))};
-        for (const QString &child : children)
-            ASSERT_TRUE(ChildValues(2, 3).SaveFile(child));
+        WriteFiles();
         doc.m_bInDatabase = false;
         ASSERT_TRUE(doc.LoadReport(parent));
         doc.SetPathName(parent, true);
         doc.TakeSavedImage();
         ASSERT_TRUE(InsertRowsIntoReport(doc));
+    }
+
+    // The report of 2 rows and its child tables, as they are before the save.
+    void WriteFiles() const
+    {
+        CTqbbData image = MakeImage(2, 3);
+        image.sNa = QStringLiteral("月报");
+        ASSERT_TRUE(image.SaveFile(parent));
+        for (const QString &child : children)
+            ASSERT_TRUE(ChildValues(2, 3).SaveFile(child));
+    }
+
+    // Every entry of the report's folder, hidden ones included.
+    QStringList Entries() const
+    {
+        QStringList entries;
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries.append(QDir(dir.path()).relativeFilePath(it.next()));
+        entries.sort();
+        return entries;
     }
 
     static CTqbbData Read(const QString &path)
@@ -140,6 +165,85 @@ TEST_F(ChildRestructureFiles, AChildThatDoesNotFitLeavesEveryFileAsItWas)
     EXPECT_EQ(Read(children[2]).m_cellTexts, ChildValues(2, 3).m_cellTexts);
     EXPECT_EQ(Read(parent).nRowNum, 2);
     EXPECT_EQ(doc.RowColChanges().size(), 1) << "the change waits for the next save";
+}
+
+// Counts the steps of a save and ends the process at one of them, as a
+// kill would; a save that gets past the last one ends with code 1.
+class KillAtStep : public FaultHook
+{
+public:
+    explicit KillAtStep(int step) : m_killAt(step) {}
+    Answer reached(const char *) override
+    {
+        if (++m_steps == m_killAt)
+            _exit(0);
+        return TakeStep;
+    }
+
+private:
+    int m_killAt;
+    int m_steps = 0;
+};
+
+// Whatever step a kill ends the save at, the next open finds the report
+// and every child table on the old grid or all on the new one, and nothing
+// else in the folder.
+TEST_F(ChildRestructureFiles, AKillAtAnyStepLeavesTheOldFilesOrTheNew)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QStringList entries = Entries();
+    int oldKept = 0;
+    int newKept = 0;
+    int exitCode = 0;
+    int step = 1;
+    for (; exitCode == 0; ++step) {
+        SCOPED_TRACE(step);
+        WriteFiles();
+        EXPECT_EXIT(
+            {
+                KillAtStep hook(step);
+                FaultHook::install(&hook);
+                doc.DoFileSave();
+                _exit(1);
+            },
+            [&exitCode](int status) {
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return exitCode == 0 || exitCode == 1;
+            },
+            "");
+        const int rows = Read(parent).nRowNum;
+        ASSERT_TRUE(rows == 2 || rows == 4) << rows;
+        (rows == 2 ? oldKept : newKept)++;
+        for (const QString &child : children)
+            EXPECT_EQ(Read(child).m_cellTexts, rows == 4 ? kShifted : ChildValues(2, 3).m_cellTexts)
+                << child.toStdString();
+        EXPECT_EQ(Entries(), entries);
+    }
+    // A step for each file written, the journal, and each file put in place.
+    EXPECT_EQ(step - 2, 9) << "kill points tried";
+    EXPECT_GT(oldKept, 0);
+    EXPECT_GT(newKept, 1);
+}
+
+// A batch of many data files keeps none of them open: it stays within a
+// limit on open files that it would need several times over otherwise.
+TEST_F(ChildRestructureFiles, ManyDataFilesStayWithinTheOpenFileLimit)
+{
+    constexpr int kMany = 120;
+    for (int i = 0; i < kMany; ++i) {
+        children.append(dir.filePath(QStringLiteral("月报/%1.KRD").arg(100 + i)));
+        ASSERT_TRUE(ChildValues(2, 3).SaveFile(children.last()));
+    }
+    struct rlimit old = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit limit = old;
+    limit.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).count() + kMany / 3);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    const bool saved = doc.DoFileSave();
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(saved) << messages.texts().join(u'\n').toStdString();
+    for (const QString &child : std::as_const(children))
+        EXPECT_EQ(Read(child).m_cellTexts, kShifted) << child.toStdString();
 }
 
 class ChildRestructureDb : public testing::Test

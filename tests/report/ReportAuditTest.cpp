@@ -57,7 +57,7 @@ QStringList Listed(const ReportAuditRun &run)
 const QStringList kValues = {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("0"),
                              QString(), QString(), QString()};
 const QStringList kFormulas = {
-    QStringLiteral("get(A1)+get(B1)=get(C1)"), QStringLiteral("0.5"),          QStringLiteral("{总数不符} -1 /* 注 */"),
+    QStringLiteral("get(A1)+get(B1)=get(C1)"), QStringLiteral("0.5 /*本月小计*/"),          QStringLiteral("{总数不符} -1 /* 注 */"),
     QStringLiteral("1:0"),      QStringLiteral("   "),          QStringLiteral("1+("),
     QStringLiteral("get(C1)-get(A1)*3"),
 };
@@ -89,7 +89,7 @@ TEST_F(ReportAuditRunTest, VerdictsCommentsAndOtherPasses)
     // false.
     const QStringList expected = {
         QStringLiteral("A2||正确!|") + kFormulas[0],
-        QStringLiteral("B2||错误!|") + kFormulas[1],
+        QStringLiteral("B2|本月小计|错误!|") + kFormulas[1],
         QStringLiteral("C2|总数不符|正确!|") + kFormulas[2],
         QStringLiteral("F2||公式错误：括号出错！|") + kFormulas[5],
         QStringLiteral("G2||错误!|") + kFormulas[6],
@@ -155,7 +155,9 @@ TEST_F(ReportAuditWindowTest, F7ListsTheResultsAndChangesNoValue)
         dialog.OnOK();
         captions.append(start->text());
         for (int i = 0; i < list->topLevelItemCount(); ++i)
-            listed.append(list->topLevelItem(i)->text(0) + u' ' + list->topLevelItem(i)->text(2));
+            listed.append(QStringList({list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1),
+                                       list->topLevelItem(i)->text(2)})
+                              .join(u'|'));
         dialog.resize(720, 380);
         SaveShot(&dialog, QStringLiteral("report-audit-dialog.png"));
         dialog.OnOK();
@@ -164,8 +166,10 @@ TEST_F(ReportAuditWindowTest, F7ListsTheResultsAndChangesNoValue)
     ASSERT_TRUE(frame->RunCommand(Cmd::ReportAudit));
     EXPECT_EQ(captions, QStringList({QStringLiteral("报表审核：/tmp/audit/1.KRD"), QStringLiteral("&B.开始"),
                                      QStringLiteral("&S.确认")}));
-    EXPECT_EQ(listed, QStringList({QStringLiteral("A2 正确!"), QStringLiteral("B2 错误!"), QStringLiteral("C2 正确!"),
-                                   QStringLiteral("F2 公式错误：括号出错！"), QStringLiteral("G2 错误!")}));
+    // The comments in the second column, between "/*" and "*/" or in braces.
+    EXPECT_EQ(listed, QStringList({QStringLiteral("A2||正确!"), QStringLiteral("B2|本月小计|错误!"),
+                                   QStringLiteral("C2|总数不符|正确!"), QStringLiteral("F2||公式错误：括号出错！"),
+                                   QStringLiteral("G2||错误!")}));
     EXPECT_EQ(doc->m_nEditState, CTqbbDoc::EditChildText) << "the values are shown";
     EXPECT_EQ(doc->Image().m_cellTexts, before.m_cellTexts);
     EXPECT_EQ(doc->undoStack()->count(), 0);

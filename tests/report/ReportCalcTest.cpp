@@ -8,12 +8,16 @@
 #include "ScopedModalRunner.h"
 
 #include "db/SqlHelpers.h"
+#include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/view/CReportCalcDlg.h"
+#include "report/view/ReportAuditRun.h"
 #include "report/view/ReportCalcRun.h"
 #include "res/CommandIds.h"
 #include "ui/ControlIds.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <QUndoStack>
@@ -34,6 +38,17 @@ CTqbbData FormulaReport(int rows, int columns, const QStringList &formulas)
             image.m_numFormats[i] = {2, 2};
     }
     return image;
+}
+
+// Child table `sub` of report `number` as the tree opens it.
+CTqbbDoc *StoredChild(int number, const QString &sub)
+{
+    auto *read = new CTqbbDoc;
+    read->m_bInDatabase = true;
+    read->nNo = number;
+    read->sSubNo = sub;
+    EXPECT_TRUE(read->onOpenDocument(QString()));
+    return read;
 }
 
 // A child table in the files, as the calculation needs one.
@@ -256,6 +271,44 @@ TEST_F(ReportCalcDb, CancelLeavesTheReportAsItWas)
     View()->OnReportCalc();
     EXPECT_EQ(doc->undoStack()->count(), 0);
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A fetch from a child table that is not there (yet) fails with "无此报表！"
+// in calculation and in audit, and a run asked to stop at errors stops
+// there; once the child table is stored the same formula fetches from it.
+TEST_F(ReportCalcDb, AFetchFromAChildTableThatIsNotThereStopsTheRun)
+{
+    (new CBbDataType)->Register();
+    const QString fetch = QStringLiteral("get(\"A1\",dir(1)+\"\\2\")");
+    CTqbbData image = FormulaReport(1, 2, {fetch, QStringLiteral("1+1")});
+    image.m_cellTexts[1] += QString(kCalcPart) + QStringLiteral("get(\"A1\",dir(1)+\"\\9\")>0");
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 7, QStringLiteral("1"), false));
+    Show(StoredChild(7, QStringLiteral("1")));
+
+    QStringList shown;
+    runner.Answer<CTqDlg>([&shown](CTqDlg &dialog) {
+        FindControlAs<QCheckBox>(&dialog, CReportCalcDlg::IdStopOnError)->click();
+        dialog.OnOK();
+        shown << FindControlAs<QLabel>(&dialog, CReportCalcDlg::IdCell)->text()
+              << FindControlAs<QLabel>(&dialog, CReportCalcDlg::IdHint)->text()
+              << FindControlAs<QPushButton>(&dialog, CReportCalcDlg::IdStart)->text();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(frame->RunCommand(Cmd::ReportCalc));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("A1"), QStringLiteral("无此报表！"), QStringLiteral("&C.继续")}));
+
+    ReportAuditRun audit(*doc);
+    EXPECT_FALSE(audit.RunToEnd(true));
+    ASSERT_EQ(audit.Results().size(), 1);
+    EXPECT_EQ(audit.Results()[0].verdict, QStringLiteral("公式错误：无此报表！"));
+
+    CTqbbData second = image;
+    second.m_cellTexts = {QStringLiteral("12.5"), QString()};
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).WriteBbInfo6(second, 7, QStringLiteral("2"), true));
+    ReportCalcRun run(*doc);
+    EXPECT_TRUE(run.RunToEnd(true));
+    EXPECT_EQ(run.Values(), QStringList({QStringLiteral("12.50"), QStringLiteral("2")}));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 } // namespace

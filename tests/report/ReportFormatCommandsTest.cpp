@@ -13,6 +13,7 @@
 #include "report/view/ReportTableLines.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CColorPopupDlg.h"
+#include "toolkit/dialogs/CFontSetDlg.h"
 #include "ui/ControlIds.h"
 
 #include <QAbstractButton>
@@ -241,6 +242,54 @@ TEST_F(ReportFormatCommandsTest, FormatBarBoxesApplyAChoiceAndShowTheCaret)
     doc->SetCellText(3, 2, kSampleEsc + QStringLiteral("P15") + kSampleFs + QStringLiteral("x"));
     View()->SetCurrentCell(3, 2, false, CTqbbView::RedrawFormer);
     EXPECT_EQ(bar->FontSizeBox()->currentIndex(), -1);
+}
+
+// The face boxes of the format bar and the font dialog show the face at the
+// caret, also one this machine lacks, from a list with each family once.
+TEST_F(ReportFormatCommandsTest, TheFaceBoxesShowTheCellsFace)
+{
+    Open(PlainReport());
+    QComboBox *faces = frame->FormatBar()->FontNameBox();
+    QStringList listed;
+    for (int i = 0; i < faces->count(); ++i)
+        listed.append(faces->itemText(i));
+    EXPECT_EQ(listed.size(), QSet<QString>(listed.begin(), listed.end()).size()) << "each family once";
+    for (const QString &face : std::as_const(listed))
+        EXPECT_FALSE(face.endsWith(u']')) << face.toStdString() << ": a foundry's name";
+    ASSERT_TRUE(listed.contains(QStringLiteral("宋体"))) << "the default face of cell text";
+    View()->SetCurrentCell(1, 3, false, CTqbbView::RedrawFormer);
+    EXPECT_EQ(faces->currentText(), QStringLiteral("宋体"));
+
+    // A face chosen for two cells shows for each of them.
+    const QString chosen = listed.value(listed.indexOf(QStringLiteral("宋体")) == 0 ? 1 : 0);
+    Select({1, 2, 2, 2});
+    Q_EMIT faces->textActivated(chosen);
+    View()->CollapseSelection();
+    View()->SetCurrentCell(2, 2, false, CTqbbView::RedrawFormer);
+    EXPECT_EQ(faces->currentText(), chosen);
+    // A face this machine lacks, from a report written elsewhere.
+    const QString elsewhere = QStringLiteral("楷体_GB2312");
+    doc->SetCellText(3, 2, kSampleEsc + QStringLiteral("O") + elsewhere + kSampleFs + QStringLiteral("x"));
+    View()->SetCurrentCell(3, 2, false, CTqbbView::RedrawFormer);
+    EXPECT_EQ(faces->currentText(), elsewhere);
+    // Two faces in a selection: none shown.
+    Select({2, 2, 3, 2});
+    View()->UpdateFormatBar();
+    EXPECT_TRUE(faces->currentText().isEmpty());
+    View()->CollapseSelection();
+
+    ScopedModalRunner runner;
+    QString shown;
+    runner.Answer<CFontSetDlg>([&shown](CFontSetDlg &dialog) {
+        shown = FindControlAs<QComboBox>(&dialog, CFontSetDlg::IdFaces)->currentText();
+        return int(QDialog::Rejected);
+    });
+    for (const auto &[column, face] : {std::pair{2, chosen}, std::pair{3, elsewhere}, std::pair{1, QStringLiteral("宋体")}}) {
+        View()->SetCurrentCell(column, column == 1 ? 3 : 2, false, CTqbbView::RedrawFormer);
+        shown.clear();
+        ASSERT_TRUE(frame->RunCommand(Cmd::FontDialog));
+        EXPECT_EQ(shown, face);
+    }
 }
 
 TEST_F(ReportFormatCommandsTest, AFormattedReportAsDrawn)

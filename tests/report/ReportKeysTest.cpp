@@ -1,7 +1,8 @@
 // Caret, selection and typing in the report view, driven as tables of a
 // starting state, the keys and text that arrive, and the state they leave:
 // the current cell, the caret and the selection in the document, the text
-// of the cell, and the undo steps recorded.
+// of the cell, and the undo steps recorded. In a child table a cell that
+// holds a parent text takes no typing, and says so.
 #include "ReportWindowFixture.h"
 #include "SampleReport.h"
 
@@ -9,6 +10,7 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QUndoStack>
 
 namespace {
@@ -183,6 +185,27 @@ TEST_F(ReportKeysTest, ReadOnlyReportTakesNoTyping)
     EXPECT_EQ(doc->GetCellPart(0, 0, 0), QStringLiteral("abcdef"));
     EXPECT_EQ(doc->undoStack()->count(), 0);
     EXPECT_TRUE(View()->CaretRect().isEmpty());
+}
+
+TEST_F(ReportKeysTest, AChildTableRefusesTypingOverAParentTextAndSaysSo)
+{
+    Open(KeysReport());
+    doc->m_bIsChild = true;
+    doc->SetEditState(CTqbbDoc::EditChildText);
+    const auto typeInto = [&](int column, int row) {
+        View()->SetCurrentCell(column, row, false, CTqbbView::RedrawFormer);
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QCoreApplication::sendEvent(View(), &digit);
+    };
+    typeInto(0, 0);
+    EXPECT_EQ(doc->GetCellPart(0, 0, CTqbbDoc::EditChildText), QString());
+    EXPECT_EQ(doc->undoStack()->count(), 0);
+    EXPECT_EQ(frame->StatusBar()->currentMessage(), QStringLiteral("该单元格有母表正文，不能填写子表数据！"));
+    // An empty cell of the parent takes the child's value.
+    typeInto(1, 1);
+    EXPECT_EQ(doc->GetCellPart(1, 1, CTqbbDoc::EditChildText), QStringLiteral("7"));
+    EXPECT_EQ(doc->undoStack()->count(), 1);
+    EXPECT_TRUE(frame->StatusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(ReportKeysTest, KeyboardAndInputMethodEventsReachTheCell)

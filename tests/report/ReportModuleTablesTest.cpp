@@ -7,13 +7,18 @@
 #include "YearDatabaseFixture.h"
 
 #include "core/JobProgress.h"
+#include "db/CBackupContext.h"
 #include "db/CDatabase.h"
+#include "db/CTqMDBBak.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CBbDataType.h"
+#include "report/model/CBbGroupEntry.h"
+#include "report/model/ReportGroupTables.h"
 #include "report/model/ReportTables.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +122,52 @@ TEST_F(ReportModuleTablesDb, CarryOverAddsOnlyMissingRowsAndLeavesChildDataBehin
     EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
     EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo7"), 1), QStringList{"年报"});
     EXPECT_EQ(Rows(QStringLiteral("Select Na From FMT1"), 1), QStringList{"季报表"});
+}
+
+// The group entries' path column is made as "pth"; a database made when it
+// was "Pth" keeps working, as names are matched without regard to case:
+// its entries carry over into a new year, and an archive of it (the files
+// that carry the table as created) restores into the new layout.
+TEST_F(ReportModuleTablesDb, GroupEntriesOfTheOlderLayoutCarryOverAndRestore)
+{
+    module.PrepareTables(&db);
+    QStringList columns;
+    for (const SqlColumn &column : db.engine()->columns(QStringLiteral("SheetTab")))
+        columns.append(column.name);
+    EXPECT_EQ(columns, QStringList({"N1", "N2", "Na", "pth"}));
+
+    const QString earlier = QStringLiteral("wxp00012023");
+    ASSERT_TRUE(YearDatabaseFixture::create(source, earlier, 2023));
+    CDatabase old;
+    ASSERT_TRUE(old.Open(source.source(), earlier));
+    Exec(QStringLiteral("CREATE TABLE SheetTab (N1 int, N2 int, Na varchar(250), Pth varchar(250))"), &old);
+    ReportGroupTables::Create(&old);
+    Exec(QStringLiteral("Insert Into SheetTab(N1,N2,Na,Pth) Values(3,2,'各月月报','/报表/<1>/<2>.KRZ')"), &old);
+    module.TransferItem(0, 1, &old, &db, JobProgress::none());
+    const QList<CBbGroupEntry> carried = CBbGroupEntry::ReadAll(&db);
+    ASSERT_EQ(carried.size(), 1);
+    EXPECT_EQ(carried[0].sPth, QStringLiteral("/报表/<1>/<2>.KRZ"));
+
+    CBackupContext context;
+    context.nProduct = 7;
+    context.nYear = 2023;
+    context.createTables = [](CDatabase *fresh) { ReportGroupTables::Create(fresh); };
+    QTemporaryDir folder;
+    const QString archive = folder.filePath(QStringLiteral("groups.bak"));
+    source.connect(QStringLiteral("wxpgroups"));
+    source.connect(QStringLiteral("wxprestored"));
+    CDatabase groups;
+    ASSERT_TRUE(groups.Open(source.source(), QStringLiteral("wxpgroups")));
+    Exec(QStringLiteral("CREATE TABLE SheetTab (N1 int, N2 int, Na varchar(250), Pth varchar(250))"), &groups);
+    Exec(QStringLiteral("Insert Into SheetTab(N1,N2,Na,Pth) Values(4,1,'年报','/报表/<1>.KRZ')"), &groups);
+    ASSERT_TRUE(CTqMDBBak(&groups, context).SaveBackup(archive));
+    CDatabase restored;
+    ASSERT_TRUE(restored.Open(source.source(), QStringLiteral("wxprestored")));
+    ASSERT_TRUE(CTqMDBBak(&restored, context).LoadBackup(archive, 3));
+    const QList<CBbGroupEntry> read = CBbGroupEntry::ReadAll(&restored);
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].sPth, QStringLiteral("/报表/<1>.KRZ"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
 
 } // namespace

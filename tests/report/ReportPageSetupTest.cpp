@@ -1,6 +1,9 @@
 // The page setup dialog of a report: a landscape sheet shown and stored in
 // its own order, lengths read in millimetres or centimetres, the checks of
-// OK with their messages and focus, and the settings reaching the report.
+// OK with their messages and focus, and the settings reaching the report;
+// the page order drawn beside its choices, marks inverted by Ctrl and an
+// arrow, and a length left that no longer fits.
+#include "DialogDriver.h"
 #include "GridImage.h"
 #include "ReportWindowFixture.h"
 #include "ScopedModalRunner.h"
@@ -163,4 +166,52 @@ TEST_F(ReportPageSetupTest, ArrowsStopWhereTheSheetLeavesNoRoom)
         return int(QDialog::Rejected);
     });
     ASSERT_TRUE(frame->RunCommand(Cmd::FilePageSetup));
+}
+
+TEST_F(ReportPageSetupTest, OrderPictureMarkKeysAndALengthLeftThatNoLongerFits)
+{
+    using D = CReportPageSetupDlg;
+    Open(GridImage(6, 4));
+    bool asked = false;
+    runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+        asked = true;
+        auto &setup = static_cast<D &>(dialog);
+        // The picture beside the order shows the one chosen.
+        auto *picture = PageControl<QWidget>(dialog, D::IdOrderPicture);
+        const QImage rowsFirst = picture->grab().toImage();
+        PageControl<QRadioButton>(dialog, D::IdColumnsFirst)->click();
+        const QImage columnsFirst = picture->grab().toImage();
+        EXPECT_NE(rowsFirst, columnsFirst);
+        SaveShot(&dialog, QStringLiteral("report-page-setup-order.png"));
+        PageControl<QRadioButton>(dialog, D::IdRowsFirst)->click();
+        EXPECT_EQ(picture->grab().toImage(), rowsFirst);
+
+        // Ctrl with an arrow inverts the mark at the caret, then moves it;
+        // a plain arrow only moves.
+        auto *rows = PageControl<QListWidget>(dialog, D::IdRowBreaks);
+        rows->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+        PressKey(rows, Qt::Key_Down, {}, Qt::ControlModifier);
+        EXPECT_TRUE(rows->item(2)->isSelected());
+        EXPECT_EQ(rows->currentRow(), 3);
+        PressKey(rows, Qt::Key_Down);
+        EXPECT_FALSE(rows->item(3)->isSelected());
+        PressKey(rows, Qt::Key_Up, {}, Qt::ControlModifier);
+        EXPECT_TRUE(rows->item(4)->isSelected());
+        PressKey(rows, Qt::Key_Up, {}, Qt::ControlModifier);
+        PressKey(rows, Qt::Key_Up, {}, Qt::ControlModifier);
+        EXPECT_FALSE(rows->item(2)->isSelected()) << "inverted back";
+        EXPECT_TRUE(rows->item(4)->isSelected());
+
+        // Leaving a margin that no longer fits the sheet's 210 mm beeps.
+        PageControl<QDoubleSpinBox>(dialog, D::IdLeft)->setValue(150);
+        PageControl<QDoubleSpinBox>(dialog, D::IdRight)->setValue(100);
+        EXPECT_FALSE(setup.OnLeaveLength(D::Left));
+        EXPECT_FALSE(setup.OnLeaveLength(D::Width));
+        EXPECT_TRUE(setup.OnLeaveLength(D::Top)) << "the length fits";
+        PageControl<QDoubleSpinBox>(dialog, D::IdRight)->setValue(60);
+        EXPECT_TRUE(setup.OnLeaveLength(D::Right)) << "just fits";
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(frame->RunCommand(Cmd::FilePageSetup));
+    EXPECT_TRUE(asked);
 }

@@ -1,13 +1,21 @@
 // Printing a report: the page order, and a report of 200 rows with fixed
 // heading rows, a fixed left column and a fixed footer row printed to a PDF
 // file, every page repeating them around its own block and filling the page
-// placeholders; the first two pages are saved as pictures.
+// placeholders; the first two pages are saved as pictures. A new report
+// built with inserted rows and columns prints as it stands; a report
+// without a page says why it prints nothing.
 #include "GridImage.h"
 #include "PrintTestSupport.h"
 #include "ReportWindowFixture.h"
 
+#include "report/view/CRowColumnOpDlg.h"
 #include "report/view/ReportPrintJob.h"
 #include "res/CommandIds.h"
+#include "ui/ControlIds.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QToolBar>
 
 namespace {
 
@@ -122,12 +130,73 @@ TEST_F(ReportPrintWindowTest, PreviewAndAReportWithoutAPage)
         Close();
     }
 
-    // Margins that leave no room: nothing to print, and nothing said.
-    ScopedPdfOutput none;
-    image.rectBound = {1050, 250, 1050, 200};
-    Open(image);
-    ASSERT_TRUE(frame->RunCommand(Cmd::FilePrint));
-    EXPECT_FALSE(none.exists());
-    EXPECT_EQ(none.dialogs, 0);
+    // No page to print: nothing printed, and the reason said.
+    struct NoPage
+    {
+        CTqbbData::Rect margins;
+        CTqbbData::Rect fixed;
+        const char *says;
+    };
+    const NoPage cases[] = {
+        {{1050, 250, 1050, 200}, image.rectStatic, "纸张去掉页边距和固定行、栏以后放不下表格！"},
+        {image.rectBound, {1, 100, 1, 100}, "报表的固定行、栏占满了整张表，没有可以打印的单元格！"},
+    };
+    for (const NoPage &c : cases) {
+        ScopedPdfOutput none;
+        image.rectBound = c.margins;
+        image.rectStatic = c.fixed;
+        Open(image);
+        messages.clear();
+        ASSERT_TRUE(frame->RunCommand(Cmd::FilePrint));
+        EXPECT_FALSE(none.exists());
+        EXPECT_EQ(none.dialogs, 0);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.texts().first().startsWith(QString::fromUtf8(c.says))) << messages.texts().first().toStdString();
+        EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("“打印页面设置”")));
+        Close();
+    }
+}
+
+// A new report, its rows and columns added with the insertion command and
+// its cells typed, prints all its cells through the window's print button
+// without a visit to the page setup.
+TEST_F(ReportPrintWindowTest, ANewReportBuiltWithInsertedRowsAndColumnsPrints)
+{
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext and pdftoppm are needed";
+    ScopedPdfOutput pdf;
+    auto *made = new CTqbbDoc;
+    ASSERT_TRUE(made->onNewDocument());
+    Show(made);
+    ScopedModalRunner runner;
+    runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("3"));
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("3"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(frame->RunCommand(Cmd::InsertRowsColumns));
+    ASSERT_EQ(doc->Image().nRowNum, 3);
+    ASSERT_EQ(doc->Image().nColNum, 3);
+    QStringList texts;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            texts.append(QStringLiteral("格%1%2").arg(r + 1).arg(c + 1));
+            ASSERT_TRUE(doc->SetCellText(c, r, texts.last()));
+        }
+    }
+    QAction *print = nullptr;
+    for (QAction *action : frame->ReportBar()->actions()) {
+        if (action->data().toInt() == Cmd::FilePrint)
+            print = action;
+    }
+    ASSERT_NE(print, nullptr);
+    frame->UpdateBars();
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+    ASSERT_TRUE(pdf.exists()) << messages.texts().join(u'\n').toStdString();
+    const QString text = PdfText(pdf.file());
+    for (const QString &cell : std::as_const(texts))
+        EXPECT_TRUE(text.contains(cell)) << cell.toStdString();
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }

@@ -1,17 +1,23 @@
 // The report window's panes: paper sizes turned into pixels, headings per
 // pane, scrolling by whole columns and rows shared by the panes of one
 // splitter column or row, and the window drawn in a 2 x 2 split at two
-// zooms.
+// zooms; every button of its bars named by its prompt, in its tool tip and
+// in the window's status bar while the pointer rests on it.
 #include "ReportWindowFixture.h"
 #include "SampleReport.h"
 #include "TestImage.h"
 
 #include "report/view/CTqbbFormatBar.h"
 #include "report/view/ReportColors.h"
+#include "report/view/ReportGeometry.h"
 #include "res/CommandIds.h"
+#include "ui/IconTheme.h"
+#include "ui/MenuBuilder.h"
 
 #include <QComboBox>
-#include "report/view/ReportGeometry.h"
+#include <QEnterEvent>
+#include <QStatusBar>
+#include <QToolBar>
 
 namespace {
 
@@ -113,6 +119,52 @@ TEST_F(ReportViewTest, FormatBarHiddenAndShownKeepsItsBoxes)
     // current cell.
     View()->ProcessKey(Qt::Key_Down, Qt::NoModifier);
     EXPECT_EQ(frame->StatusText(2), QStringLiteral("A栏,2行"));
+}
+
+TEST_F(ReportViewTest, EveryBarButtonShowsItsPromptAsToolTipAndInTheStatusBar)
+{
+    IconTheme::install();
+    Open(SampleReport(3, 3), QSize(1400, 400));
+    QHash<int, QAction *> buttons;
+    for (QToolBar *bar : {frame->ReportBar(), static_cast<QToolBar *>(frame->FormatBar())}) {
+        for (QAction *action : bar->actions()) {
+            if (const int command = MenuBuilder::commandOf(action)) {
+                buttons.insert(command, action);
+                EXPECT_FALSE(action->toolTip().isEmpty()) << command;
+                EXPECT_EQ(action->statusTip(), action->toolTip()) << command;
+            }
+        }
+    }
+    const struct
+    {
+        int command;
+        const char *prompt;
+    } prompts[] = {{Cmd::LinesNoGrid, "去掉网格线"},          {Cmd::LinesNoFrame, "去掉边框线"},
+                   {Cmd::LinesFrameThick, "框粗"},            {Cmd::EditParentText, "母表正文编辑状态"},
+                   {Cmd::ReportCalc, "报表计算"},             {Cmd::EditRedo, "恢复撤消"},
+                   {Cmd::LinesFrameThickGridThin, "框粗网细"}};
+    for (const auto &p : prompts) {
+        ASSERT_TRUE(buttons.contains(p.command)) << p.prompt;
+        EXPECT_EQ(buttons[p.command]->toolTip(), QString::fromUtf8(p.prompt));
+    }
+    // Where the theme pictures a command its button shows the picture.
+    if (!QIcon::fromTheme(QStringLiteral("document-print")).isNull()) {
+        for (const int command : {Cmd::FilePrint, Cmd::EditCopy, Cmd::EditUndo})
+            EXPECT_FALSE(buttons[command]->icon().isNull()) << command;
+    }
+    EXPECT_TRUE(buttons[Cmd::LinesNoGrid]->icon().isNull()) << "no picture: the button shows its text";
+
+    // The pointer on a button: its prompt in the window's status bar, until
+    // it leaves.
+    QWidget *noGrid = frame->ReportBar()->widgetForAction(buttons[Cmd::LinesNoGrid]);
+    ASSERT_NE(noGrid, nullptr);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(noGrid, &enter);
+    EXPECT_EQ(frame->StatusBar()->currentMessage(), QStringLiteral("去掉网格线"));
+    SaveShot(frame, QStringLiteral("ReportWindowBars.png"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(noGrid, &leave);
+    EXPECT_TRUE(frame->StatusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(ReportViewTest, HeadingsFollowTheZoom)

@@ -1,20 +1,27 @@
 // The wait box: the wait cursor for as long as it lives, and a centred
 // picture only once the work has lasted the delay, whether the work pulses
 // or reports progress without returning to the event loop or an event loop
-// runs; hidden and shown again around message boxes; the progress of the
-// job it waits for.
+// runs; hidden while a question or another modal window is open over it,
+// whoever opens it, and shown again after; the progress of the job it waits
+// for.
+#include "toolkit/ModalRunner.h"
 #include "toolkit/dialogs/CWaitBox.h"
+#include "ui/QtMessageBoxService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -36,6 +43,41 @@ void runEventLoopFor(std::chrono::milliseconds wait)
     QEventLoop loop;
     QTimer::singleShot(wait, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The program's own message boxes for as long as it lives.
+struct ScopedQtMessageBoxes
+{
+    ScopedQtMessageBoxes() { MessageBoxService::install(&boxes); }
+    ~ScopedQtMessageBoxes() { MessageBoxService::install(nullptr); }
+    QtMessageBoxService boxes;
+};
+
+// What a question saw of the wait box while it was open.
+struct WhileOpen
+{
+    bool asked = false;
+    bool boxVisible = true;
+    bool buttonsVisible = false;
+};
+
+// Looks at the modal window open `after` its opening, then presses its
+// last button ("否" of a question, "Cancel" of a dialog).
+void AnswerTheQuestion(CWaitBox &box, WhileOpen &seen, std::chrono::milliseconds after)
+{
+    QTimer::singleShot(after, [&box, &seen] {
+        QWidget *question = QApplication::activeModalWidget();
+        if (!question)
+            return;
+        seen.asked = true;
+        seen.boxVisible = box.Window()->isVisible();
+        const QList<QAbstractButton *> buttons = question->findChildren<QAbstractButton *>();
+        seen.buttonsVisible = !buttons.isEmpty();
+        for (QAbstractButton *button : buttons)
+            seen.buttonsVisible = seen.buttonsVisible && button->isVisible();
+        if (!buttons.isEmpty())
+            buttons.last()->click();
+    });
 }
 
 TEST(CWaitBox, ShortWorkShowsOnlyTheWaitCursor)
@@ -96,6 +138,61 @@ TEST(CWaitBox, AnEventLoopAfterTheDelayShowsTheBoxUnlessHidden)
 
 // Work done before a window shows: the cursor waits only once the box is
 // due, hidden for a message or not, and comes back at the end.
+TEST(CWaitBox, AQuestionHidesTheBoxUntilItIsAnswered)
+{
+    ScopedQtMessageBoxes boxes;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"a message box", [] { ShowMessage(QStringLiteral("要修正吗？"), MsgButtons::YesNo, MsgIcon::Question); }},
+        {"a dialog", [] {
+             QDialog dialog;
+             auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+             QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+             ModalRunner::current()->Run(dialog);
+         }},
+    };
+    for (const Case &c : cases) {
+        CWaitBox box(kDelay);
+        runEventLoopFor(3 * kDelay);
+        ASSERT_TRUE(box.Window()->isVisible()) << c.what;
+        WhileOpen seen;
+        AnswerTheQuestion(box, seen, kDelay);
+        c.ask();
+        ASSERT_TRUE(seen.asked) << c.what;
+        EXPECT_FALSE(seen.boxVisible) << c.what << ": the box covered the question";
+        EXPECT_TRUE(seen.buttonsVisible) << c.what;
+        EXPECT_TRUE(box.Window()->isVisible()) << c.what << ": back after the answer";
+    }
+
+    // A question asked before the box is due: the delay passes while it is
+    // open, and the box shows only once it is answered.
+    {
+        CWaitBox box(kDelay);
+        WhileOpen seen;
+        AnswerTheQuestion(box, seen, 3 * kDelay);
+        cases[0].ask();
+        ASSERT_TRUE(seen.asked);
+        EXPECT_FALSE(seen.boxVisible);
+        EXPECT_TRUE(box.Window()->isVisible());
+    }
+    // A box its operation hid stays hidden after the question.
+    {
+        CWaitBox box(kDelay);
+        runEventLoopFor(3 * kDelay);
+        box.Hide();
+        WhileOpen seen;
+        AnswerTheQuestion(box, seen, kDelay);
+        cases[0].ask();
+        EXPECT_FALSE(box.Window()->isVisible());
+        box.Show();
+        EXPECT_TRUE(box.Window()->isVisible());
+    }
+}
+
 TEST(CWaitBox, TheCursorCanWaitOnlyWithTheBox)
 {
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);

@@ -4,10 +4,27 @@
 #include "ui/MdiMainFrame.h"
 
 #include <QMdiArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 
 CTqChildFrm::CTqChildFrm(QWidget *parent) : MdiChildFrame(parent)
 {
     onCommand(Cmd::ContextHelp, [this] { OnContextHelp(); });
+}
+
+bool CTqChildFrm::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        if (auto *bar = findChild<QStatusBar *>()) {
+            const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+            if (tip.isEmpty())
+                bar->clearMessage();
+            else
+                bar->showMessage(tip);
+            return true;
+        }
+    }
+    return MdiChildFrame::event(event);
 }
 
 void CTqChildFrm::activateFrame()

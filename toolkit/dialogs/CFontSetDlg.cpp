@@ -6,6 +6,7 @@
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
 #include "ui/PrintPainter.h"
+#include "util/DefaultLogFont.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -51,6 +53,25 @@ const QStringList &CFontSetDlg::Sizes()
                                       QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"),
                                       QStringLiteral("72")};
     return sizes;
+}
+
+QStringList CFontSetDlg::Faces()
+{
+    LOGFONT standard;
+    DefaultLogFont(&standard);
+    QStringList faces = {standard.lfFaceName};
+    QSet<QString> seen = {standard.lfFaceName};
+    for (const QString &family : QFontDatabase::families()) {
+        // A family that several foundries make is listed as "Family [Foundry]"
+        // once for each.
+        const qsizetype foundry = family.endsWith(u']') ? family.lastIndexOf(QStringLiteral(" [")) : -1;
+        const QString face = foundry > 0 ? family.left(foundry) : family;
+        if (!seen.contains(face)) {
+            seen.insert(face);
+            faces.append(face);
+        }
+    }
+    return faces;
 }
 
 CFontSetDlg::CFontSetDlg(const LOGFONT &font, COLORREF colour, const QString &keep, QWidget *parent)
@@ -181,11 +202,12 @@ bool CFontSetDlg::OnInitDialog()
 
 void CFontSetDlg::FillFaces()
 {
-    const QStringList families = QFontDatabase::families();
-    for (const QString &family : families) {
-        if (m_comboFaces->findText(family, Qt::MatchExactly) < 0)
-            m_comboFaces->addItem(family);
-    }
+    m_comboFaces->addItems(Faces());
+    // A face this machine lacks (from a report written elsewhere) is still
+    // the one the text names.
+    const QString face = m_font.lfFaceName;
+    if (!m_strKeep.contains(code('O')) && !face.isEmpty() && m_comboFaces->findText(face, Qt::MatchExactly) < 0)
+        m_comboFaces->addItem(face);
     m_comboFaces->setCurrentIndex(-1);
 }
 

@@ -41,6 +41,9 @@ public:
     static const QString kPreviewText;
     // The sizes of the size list, in their order.
     static const QStringList &Sizes();
+    // The faces of the face lists: the default face of cell text, then the
+    // font families of the screen, each once.
+    static QStringList Faces();
 
     CFontSetDlg(const LOGFONT &font, COLORREF colour, const QString &keep, QWidget *parent = nullptr);
 

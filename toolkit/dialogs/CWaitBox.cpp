@@ -24,11 +24,14 @@ constexpr int kBarMargin = 6;
 class CWaitBox::Picture : public QWidget
 {
 public:
-    Picture() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    explicit Picture(CWaitBox *owner)
+        : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_owner(owner)
     {
         SetControlId(this, Idd::WaitBox);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(kWidth, kHeight);
+        // Watches every window of the program for modal ones opening.
+        qApp->installEventFilter(this);
     }
 
     QString text;
@@ -36,6 +39,21 @@ public:
     int done = 0;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide)
+            return false;
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (!window || window == this || !window->isWindow())
+            return false;
+        if (type == QEvent::Hide)
+            m_owner->ModalHidden(window);
+        else if (window->isModal())
+            m_owner->ModalShown(window);
+        return false;
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -63,10 +81,13 @@ protected:
             painter.fillRect(filled, palette().color(QPalette::Highlight));
         }
     }
+
+private:
+    CWaitBox *m_owner;
 };
 
 CWaitBox::CWaitBox(std::chrono::milliseconds delay, Cursor cursor)
-    : m_window(new Picture), m_previous(WorkPulse::listen(this)), m_delay(delay)
+    : m_window(new Picture(this)), m_previous(WorkPulse::listen(this)), m_delay(delay)
 {
     if (cursor == Cursor::AtOnce)
         CursorOn();
@@ -116,14 +137,33 @@ void CWaitBox::Due()
         return;
     m_due = true;
     CursorOn();
-    if (!m_hidden)
-        Present();
+    Present();
 }
 
 void CWaitBox::Present()
 {
+    if (m_hidden || !m_modals.isEmpty())
+        return;
     m_window->show();
     m_window->repaint();
+}
+
+void CWaitBox::ModalShown(QWidget *window)
+{
+    if (m_modals.contains(window))
+        return;
+    m_modals.append(window);
+    // A window destroyed while shown may send no hide event.
+    QObject::connect(window, &QObject::destroyed, m_window, [this, window] { ModalHidden(window); });
+    m_window->hide();
+}
+
+void CWaitBox::ModalHidden(QWidget *window)
+{
+    const qsizetype before = m_modals.size();
+    m_modals.removeIf([window](const QPointer<QWidget> &open) { return open.isNull() || open == window; });
+    if (m_modals.size() < before && m_modals.isEmpty() && m_due)
+        Present();
 }
 
 void CWaitBox::Show()

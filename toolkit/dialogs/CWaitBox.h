@@ -1,7 +1,12 @@
 // The picture shown during a long operation: a small borderless box in the
 // middle of the screen saying "请稍候...", with the wait cursor on while the
-// object lives. Create it on the stack of the operation; Hide() it while the
-// operation shows a message box and Show() it again after.
+// object lives. Create it on the stack of the operation.
+//
+// The box stays on top of the program's windows, so a question asked while
+// it shows would lie under it: every modal window that opens while the box
+// lives (a message box, any dialog, whoever opens it) hides the box, which
+// comes back once the last of them has closed. An operation may also Hide()
+// the box for the rest of its work, until it calls Show().
 //
 // It is the progress of the operation too: a text the job gives is written
 // under "请稍候...", and a job that knows its number of steps gets a bar
@@ -20,6 +25,8 @@
 #include "util/WorkPulse.h"
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -37,7 +44,8 @@ public:
     CWaitBox(const CWaitBox &) = delete;
     CWaitBox &operator=(const CWaitBox &) = delete;
 
-    // Shows the box again after Hide(), once the delay has passed.
+    // Shows the box again after Hide(), once the delay has passed and no
+    // modal window is open over it.
     void Show();
     void Hide();
 
@@ -58,8 +66,12 @@ private:
     void Update();
     // The delay has passed: the box shows unless it is hidden.
     void Due();
+    // Shows the box unless hidden or a modal window is open.
     void Present();
     void CursorOn();
+    // A modal window opened or closed while the box lives.
+    void ModalShown(QWidget *window);
+    void ModalHidden(QWidget *window);
 
     Picture *m_window;
     WorkPulse::Listener *m_previous;
@@ -69,4 +81,6 @@ private:
     bool m_due = false;
     bool m_hidden = false;
     bool m_cursorOn = false;
+    // The modal windows open over the box.
+    QList<QPointer<QWidget>> m_modals;
 };

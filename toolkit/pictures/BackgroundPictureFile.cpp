@@ -2,13 +2,13 @@
 
 #include "CBmpFileDialog.h"
 #include "CDib.h"
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
 
 namespace {
 
@@ -22,25 +22,11 @@ bool isSameFile(const QString &a, const QString &b)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-// Copies through a file beside the target that then replaces it, so that a
-// copy that fails half-way leaves the old picture whole.
+// A copy that fails half-way leaves the old picture whole.
 bool copyOver(QFile &source, const QString &target)
 {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile copy(part);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) != source.size() || !copy.flush()) {
-        copy.remove();
-        return false;
-    }
-    copy.close();
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), error);
-    if (error) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    const QByteArray bytes = source.readAll();
+    return bytes.size() == source.size() && AtomicFile::replace(target, bytes);
 }
 
 } // namespace

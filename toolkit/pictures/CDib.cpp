@@ -1,5 +1,6 @@
 #include "CDib.h"
 
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "res/StringTable.h"
@@ -9,7 +10,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -195,7 +195,7 @@ bool CDib::onOpenDocument(const QString &path)
 
 bool CDib::onSaveDocument(const QString &path)
 {
-    QSaveFile file(path);
+    AtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         showStop(QString::fromUtf8(kWriteError));
         return false;

@@ -2,6 +2,7 @@
 
 #include "CDib.h"
 #include "CDibImageDecoder.h"
+#include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 
 #include <QFile>
@@ -202,12 +203,18 @@ void CDibImage::BuildPalette()
 
 bool CDibImage::WriteFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    AtomicFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
         m_strLastError = QStringLiteral("Error:Cannot create the file\n");
         return false;
     }
-    return Write(&file) && file.flush();
+    if (!Write(&file))
+        return false;
+    if (!file.commit()) {
+        m_strLastError = QStringLiteral("Error:Cannot write the file\n");
+        return false;
+    }
+    return true;
 }
 
 bool CDibImage::Write(QIODevice *file)

@@ -137,12 +137,16 @@ bool CDlCodeRecord::Insert()
     ScopedTransaction transaction(db);
     if (!transaction.LockTables({Table()}))
         return false;
+    // The code's unique key would refuse a code that exists; it is no
+    // failed write.
+    if (CountOfCode(db, KNO) != 0)
+        return transaction.Finish(false);
     if (!ExecSql(db, BoundSql::Insert(Table(), Columns(), Values()))) {
         transaction.Finish(false);
         RefuseFailedWrite();
         return false;
     }
-    return transaction.Finish(CountOfCode(db, KNO) == 1 && AcceptsCode(db, true));
+    return transaction.Finish(AcceptsCode(db, true));
 }
 
 bool CDlCodeRecord::Delete(const QString &code)
@@ -169,13 +173,17 @@ bool CDlCodeRecord::Update(const QString &oldCode)
         ScopedTransaction transaction(db);
         if (!transaction.LockTables({Table()}))
             return false;
-        if (!ExecSql(db, QStringLiteral("Update %1 Set %2 Where KNO=?").arg(Table(), assignments.join(u',')),
-                     Values() << oldCode)) {
+        // A new code that another row has already goes to the merge below
+        // without the update, which the code's unique key would refuse.
+        const int taken = KNO == oldCode ? 0 : CountOfCode(db, KNO);
+        if (taken == 0
+            && !ExecSql(db, QStringLiteral("Update %1 Set %2 Where KNO=?").arg(Table(), assignments.join(u',')),
+                        Values() << oldCode)) {
             transaction.Finish(false);
             RefuseFailedWrite();
             return false;
         }
-        const int count = CountOfCode(db, KNO);
+        const int count = taken == 0 ? CountOfCode(db, KNO) : taken + 1;
         if (count == 1) {
             if (!AcceptsCode(db, false))
                 return transaction.Finish(false);

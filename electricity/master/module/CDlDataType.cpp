@@ -11,12 +11,14 @@
 
 namespace {
 
-// The head and body font heights of the statistics, in the units of the
-// page settings' fonts: the 21 columns of figures of a management report
-// fit a sum like "12,345.67" across an A4 page at 10, the 31 of the fee
-// statistics one like "1,234.56" at 8.
-constexpr int kReportFontHeight = -10;
-constexpr int kFeeStatisticsFontHeight = -8;
+// The head and body font height of the statistics, in the units of the
+// page settings' fonts, and their margins left and right (0.1 mm): the
+// columns of figures that the reports and statistics show by default, each
+// column at least as many characters wide as its width, fit across an A4
+// page at 7 (a money column a total such as "12,345,678.90"), with room to
+// spare between margins of 10 mm.
+constexpr int kStatisticsFontHeight = -7;
+constexpr int kStatisticsSideMargin = 100;
 
 } // namespace
 
@@ -83,19 +85,19 @@ int CDlDataType::EvaluateFunction(CCaculate *evaluator, const QString &name, con
 }
 
 // The statistics print their columns of figures across the page in a
-// smaller head and body font; other forms keep the built-in defaults.
+// smaller head and body font between narrower margins; other forms keep
+// the built-in defaults.
 void CDlDataType::GetDefaultPageSet(int formFlag, const QString &, CFormPageSet &pageSet)
 {
-    const bool report = DlStatisticsForms::IsReportKind(formFlag);
-    if (!report && !DlStatisticsForms::IsFeeStatisticsKind(formFlag))
+    if (!DlStatisticsForms::IsReportKind(formFlag) && !DlStatisticsForms::IsFeeStatisticsKind(formFlag))
         return;
     if (pageSet.PageCopies != 0) {
         std::swap(pageSet.PageWidth, pageSet.PageLength);
         pageSet.PageCopies = 0;
     }
-    const int height = report ? kReportFontHeight : kFeeStatisticsFontHeight;
-    pageSet.m_fonts[CFormPageSet::HeadFont].lfHeight = height;
-    pageSet.m_fonts[CFormPageSet::BodyFont].lfHeight = height;
+    pageSet.PageLeft = pageSet.PageRight = kStatisticsSideMargin;
+    pageSet.m_fonts[CFormPageSet::HeadFont].lfHeight = kStatisticsFontHeight;
+    pageSet.m_fonts[CFormPageSet::BodyFont].lfHeight = kStatisticsFontHeight;
 }
 
 void CDlDataType::GetParamNames(QStringList &intNames, QStringList &realNames, QStringList &textNames) const

@@ -57,6 +57,10 @@ public:
 private:
     void CreateTables(CDatabase *db);
     void UpgradeTables(CDatabase *db);
+    // The unique keys of the code tables, on both paths: a code (a period,
+    // a node of a period) names one row. Tells the operator of tables whose
+    // codes repeat, which go without their key until they are mended.
+    static void MakeCodeKeys(CDatabase *db);
 
     DlSystemParams m_params;
 };

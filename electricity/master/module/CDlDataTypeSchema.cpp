@@ -8,6 +8,7 @@
 #include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
+#include "db/UniqueKey.h"
 #include "toolkit/dialogs/CWaitBox.h"
 
 namespace {
@@ -24,7 +25,6 @@ const char *const kCodeTables[] = {
     "CREATE TABLE KBook(KNO varchar(11),NA varchar(40))",
     "CREATE TABLE glBank(KNO varchar(3),NA varchar(30),ADR varchar(40),TELNO varchar(20))",
     "CREATE TABLE DirSheet(Cl varchar(1),T varchar(6),OPNO varchar(3))",
-    "CREATE INDEX DirSheet_ClT ON DirSheet(Cl,T)",
     "CREATE TABLE ElPriceCl(KNO varchar(2),NA varchar(20))",
     "CREATE TABLE ElPrice(T varchar(6),KNO varchar(2),CL varchar(1),PRI varchar(100))",
     "CREATE TABLE LLiDir(Dci Numeric(7,3))",
@@ -39,7 +39,21 @@ const char *const kCodeTables[] = {
 const char *const kElnet[] = {
     "CREATE TABLE Elnet(T varchar(6),KNO varchar(10),NA varchar(30),ADR varchar(40),SPE varchar(4),RONL INT,"
     "SCC varchar(20),T0 varchar(8))",
-    "CREATE INDEX Elnet_TKNO ON Elnet(T,KNO)",
+};
+
+// The code tables' unique keys; those of the periods and the nodes take
+// the place and the names of the plain indexes of earlier layouts.
+const struct
+{
+    const char *table;
+    const char *index;
+    QStringList columns;
+} kCodeKeys[] = {
+    {"Dlco", "Dlco_KNO", {"KNO"}},           {"Depart", "Depart_KNO", {"KNO"}},
+    {"UserClass", "UserClass_KNO", {"KNO"}}, {"KBook", "KBook_KNO", {"KNO"}},
+    {"glBank", "glBank_KNO", {"KNO"}},       {"ElPriceCl", "ElPriceCl_KNO", {"KNO"}},
+    {"Byq", "Byq_KNO", {"KNO"}},             {"Dnb", "Dnb_KNO", {"KNO"}},
+    {"DirSheet", "DirSheet_ClT", {"Cl", "T"}}, {"Elnet", "Elnet_TKNO", {"T", "KNO"}},
 };
 
 const char *const kAfterFees[] = {
@@ -229,6 +243,7 @@ void CDlDataType::CreateTables(CDatabase *db)
     ExecAll(db, kUserPsd);
     ExecAll(db, kUserRest);
     CreateSummaryTables(db);
+    MakeCodeKeys(db);
 }
 
 void CDlDataType::UpgradeTables(CDatabase *db)
@@ -277,6 +292,26 @@ void CDlDataType::UpgradeTables(CDatabase *db)
         ExecSql(db, QStringLiteral("Update Dnb Set XL=0"));
         ShowMessage(QStringLiteral("请使用数据备份法升级数据！"), MsgButtons::Ok, MsgIcon::Information);
     }
+    // Last, after every step that adds or widens a code table.
+    MakeCodeKeys(db);
+}
+
+void CDlDataType::MakeCodeKeys(CDatabase *db)
+{
+    QStringList repeated;
+    for (const auto &key : kCodeKeys) {
+        const QString table = QString::fromLatin1(key.table);
+        QStringList codes;
+        if (!TableExists(db, table) || UniqueKey{table, QString::fromLatin1(key.index), key.columns}.Make(db, &codes))
+            continue;
+        if (codes.isEmpty())
+            ShowSqlError(db->engine()->lastError());
+        else
+            repeated << table + QStringLiteral("：") + codes.join(QStringLiteral("、"));
+    }
+    if (!repeated.isEmpty())
+        ShowMessage(QStringLiteral("下列代码表中有重复的代码，请修正：\n") + repeated.join(u'\n'), MsgButtons::Ok,
+                    MsgIcon::Information);
 }
 
 // The columns come one statement each: SQLite adds one column per ALTER.

@@ -3,6 +3,7 @@
 #include "DlFeeJobs.h"
 #include "core/JobProgress.h"
 #include "core/MessageBox.h"
+#include "db/CCsRecord.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
@@ -30,6 +31,12 @@ const KeyedTable kPeriodTables[] = {
 
 constexpr int kSteps = int(std::size(kCodeTables)) + 4 + int(std::size(kPeriodTables));
 
+// The parameter-store row of the open year that names the year its
+// customer data was carried from. A new year copied from this one copies
+// the row too, with this year's source in it, so the name is compared.
+constexpr int kCarriedGroup = 9131;
+constexpr int kCarriedItem = 1;
+
 // The earlier year's tables that are read, locked against writers so that
 // what was checked stays so.
 const QStringList kSourceTables = {"DLDF", "DLDFPer", "UserInfo", "TXInfo", "BJDL", "YSBook", "UserRest", "UserPsd"};
@@ -46,7 +53,8 @@ public:
     bool Run()
     {
         const bool ok = Lock() && MayCarry() && CopyCodeTables() && CarryCustomers() && WriteOpeningPrepayments()
-                        && Copy("UserPsd", QString(), {QStringLiteral("HO")}) && Step() && CopyPeriods();
+                        && Copy("UserPsd", QString(), {QStringLiteral("HO")}) && Step() && CopyPeriods()
+                        && NoteCarried();
         return m_transaction.Finish(ok);
     }
 
@@ -90,10 +98,7 @@ private:
             return false;
         if (!unreviewed.isEmpty())
             return Refuse(QStringLiteral("%1日的预收款业务尚有未复核，不能结转！").arg(unreviewed));
-        if (SelectLong(m_db, QStringLiteral("Select Count(*) From UserRest")) > 0
-            || SelectLong(m_db, QStringLiteral("Select Count(*) From YSBook Where T='0101' And FPO='' And HO='' "
-                                               "And MT=''"))
-                   > 0)
+        if (CCsRecord(m_db).GetValue(kCarriedGroup, kCarriedItem).compare(m_source, Qt::CaseInsensitive) == 0)
             return Refuse(QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！"));
         m_progress.start(kSteps);
         return true;
@@ -165,6 +170,14 @@ private:
                 return false;
         }
         return true;
+    }
+
+    bool NoteCarried()
+    {
+        CCsRecord store(m_db);
+        CCsRecord row;
+        row.Set(kCarriedGroup, kCarriedItem, QStringLiteral("用户信息结转自"), m_source);
+        return store.Delete(kCarriedGroup, kCarriedItem) && store.Insert(row);
     }
 
     CDatabase *m_db;

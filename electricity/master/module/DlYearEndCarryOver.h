@@ -6,8 +6,10 @@
 // year needs.
 //
 // It refuses while the earlier year has unbilled fees or unreviewed
-// prepayments, and once the open year holds carried balances or opening
-// entries: carrying them twice would count them twice. Everything runs in
+// prepayments, and once it has carried that year into the open one:
+// carrying balances and opening entries twice would count them twice. The
+// open year notes the carry-over in its parameter store (rows a card-book
+// move brings do not count as carried). Everything runs in
 // one transaction on the open year's connection, which names the earlier
 // year's tables by that database's name; rows the open year has already
 // (by their keys) are left as they are, and a failure leaves the open year

@@ -263,7 +263,9 @@ bool CElnet::Insert(CDatabase *db, bool showMessage)
     ScopedTransaction transaction(db);
     if (!LockNetwork(transaction))
         return false;
-    const int inserted = InsertRow(db);
+    // The node's unique key would refuse the row with a statement error.
+    CElnet existing = *this;
+    const int inserted = existing.Load(db, ThisNode) > 0 ? 2 : InsertRow(db);
     if (inserted != 1) {
         transaction.Finish(false);
         Tell(showMessage, inserted >= 2 ? QStringLiteral("产生重码，不能插入！")

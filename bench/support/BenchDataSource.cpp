@@ -1,6 +1,6 @@
 #include "BenchDataSource.h"
 
-#include "ElectricityDataGenerator.h"
+#include "data/ElectricityDataGenerator.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"

@@ -1,0 +1,50 @@
+#include "UniqueKey.h"
+
+#include "CDatabase.h"
+
+bool UniqueKey::Make(CDatabase *db, QStringList *repeated) const
+{
+    SqlEngine *engine = db->engine();
+    bool plain = false;
+    for (const SqlIndex &index : engine->indexes(table)) {
+        if (index.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (index.unique)
+            return true;
+        plain = true;
+    }
+    if (!engine->deleteRepeatedRows(table))
+        return false;
+    const QString key = columns.join(u',');
+    auto rows = engine->query(
+        QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1").arg(key, table));
+    if (!rows)
+        return false;
+    QStringList found;
+    while (rows->next()) {
+        QStringList values;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            values << rows->text(int(i));
+        found << values.join(u'/');
+    }
+    if (!found.isEmpty()) {
+        if (repeated)
+            *repeated = found;
+        return false;
+    }
+    return (!plain || engine->exec(QStringLiteral("DROP INDEX %1").arg(name)))
+           && engine->exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)").arg(name, table, key));
+}
+
+bool UniqueKey::Drop(CDatabase *db, const QString &table, QList<UniqueKey> &dropped)
+{
+    SqlEngine *engine = db->engine();
+    for (const SqlIndex &index : engine->indexes(table)) {
+        if (!index.unique)
+            continue;
+        if (!engine->exec(QStringLiteral("DROP INDEX %1").arg(index.name)))
+            return false;
+        dropped.append({table, index.name, index.columns});
+    }
+    return true;
+}

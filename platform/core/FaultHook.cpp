@@ -1,0 +1,20 @@
+#include "FaultHook.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<FaultHook *> installedHook{nullptr};
+
+} // namespace
+
+void FaultHook::install(FaultHook *hook)
+{
+    installedHook = hook;
+}
+
+FaultHook::Answer FaultHook::step(const char *step)
+{
+    FaultHook *hook = installedHook;
+    return hook ? hook->reached(step) : TakeStep;
+}

@@ -1,0 +1,24 @@
+// A seam for tests of operations that must survive a failure at any point
+// (replacing a database, replacing report files together) and of the
+// callers of steps that may fail (making or dropping a database): they report
+// each step here before they take it, and an installed hook may end the
+// process there, as a kill would, or have the step fail, as a file system
+// that cannot do it would. The program installs none, and then every step
+// is taken.
+//
+// Install before the operations run and remove afterwards; the hook is not
+// owned.
+#pragma once
+
+class FaultHook
+{
+public:
+    enum Answer { TakeStep, FailStep };
+
+    virtual ~FaultHook() = default;
+    virtual Answer reached(const char *step) = 0;
+
+    static void install(FaultHook *hook);
+    // The installed hook's answer; TakeStep when none is installed.
+    static Answer step(const char *step);
+};

@@ -1,0 +1,88 @@
+// The fee check and its repair over a generated year: the generator's
+// records are in order, spoiled rows are repaired back to what they were,
+// and a record whose recalculation cannot give its stored amounts keeps
+// its rows, with the reason told.
+#include "ElectricityFixture.h"
+
+#include "data/ElectricityDataGenerator.h"
+#include "electricity/billing/DlFeeCheck.h"
+
+namespace {
+
+class GeneratedFeeCheckDb : public ElectricityFixture
+{
+protected:
+    void SetUp() override
+    {
+        ElectricityFixture::SetUp();
+        ElectricityDataGenerator generator(db(), 2024);
+        ASSERT_TRUE(generator.Generate(30)) << generator.lastError().toStdString();
+    }
+
+    // Every per-category row, amounts in cents.
+    QString rows() const
+    {
+        return column(QStringLiteral(
+            "Select HO||MT||DJCL||':'||CAST(DL AS INT)||'/'||CAST(DJDL AS INT)||'/'||"
+            "CAST(round(DF*100) AS INT)||'/'||CAST(round(DJDF*100) AS INT)||'/'||CAST(round(JBDF*100) AS INT)||'/'||"
+            "CAST(round(BC1*100) AS INT) From DLDFPer Order By HO,MT,DJCL"));
+    }
+    // The records the check lists, joined by blanks.
+    static std::string found()
+    {
+        QStringList keys;
+        for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches())
+            keys << record.HO + u'-' + record.MT;
+        return keys.join(u' ').toStdString();
+    }
+};
+
+TEST_F(GeneratedFeeCheckDb, SpoiledRowsAreRepairedBackToTheGeneratedOnes)
+{
+    EXPECT_EQ(found(), "");
+    const QString generated = rows();
+    // Customer 5 has two price parts, one of which pays a basic fee.
+    execAll({"Update DLDFPer Set DF=DF+1 Where HO='000005' And MT='202406'",
+             "Delete From DLDFPer Where HO='000001' And MT='202403'",
+             "Update DLDFPer Set BC1=0,JBDF=0 Where HO='000010' And MT='202412'"});
+    ASSERT_EQ(found(), "000001-202403 000005-202406 000010-202412");
+
+    QList<DlFeeCheck::Unrepaired> unrepaired;
+    EXPECT_TRUE(DlFeeCheck::Repair(DlFeeCheck::FindMismatches(), &unrepaired));
+    EXPECT_TRUE(unrepaired.isEmpty()) << unrepaired.value(0).reason.toStdString();
+    EXPECT_EQ(found(), "");
+    EXPECT_EQ(rows(), generated);
+}
+
+TEST_F(GeneratedFeeCheckDb, ARecordTheRecalculationCannotGiveKeepsItsRowsAndTheReasonIsTold)
+{
+    // Customer 5 bills categories 05 and 01.
+    const struct
+    {
+        const char *change;
+        const char *reason;
+    } cases[] = {
+        {"Delete From DirSheet Where Cl='2'", "202406月没有电价表"},
+        {"Delete From ElPrice Where KNO='01'", "电价类别“01”在202406月的电价表中没有电价"},
+        {"Update ElPrice Set PRI='0.95' Where KNO='05'", "重新计算的电量电费与记录不符"},
+    };
+    exec(QStringLiteral("Update DLDFPer Set DF=DF+1 Where HO='000005' And MT='202406'"));
+    const QString spoiled = rows();
+    for (const auto &c : cases) {
+        ASSERT_TRUE(db()->BeginTrans());
+        exec(QLatin1String(c.change));
+        messages.clear();
+        messages.queueAnswer(IDYES);
+        EXPECT_EQ(DlFeeCheck::CheckConsistency(false), 1) << c.change;
+        EXPECT_EQ(messages.texts().join(u'|').toStdString(),
+                  std::string("下列用户的电量电费记录和电量电费分类记录有误差：\n000005-202406\n要修正吗？|"
+                              "下列用户的电量电费记录未能修正：\n000005-202406：")
+                      + c.reason + "\n")
+            << c.change;
+        EXPECT_EQ(rows(), spoiled) << c.change;
+        EXPECT_EQ(found(), "000005-202406") << c.change;
+        db()->Rollback();
+    }
+}
+
+} // namespace
