@@ -53,6 +53,7 @@ TEST_F(PerColumnFillDb, RecordAmountsAreSharedByEnergyFeeWithTheRoundingOnTheFir
 {
     // The layout before the per-category amounts, with its records; then
     // the upgrade.
+    exec(QStringLiteral("Drop Index DLDFPer_MTT2"));
     exec(QStringLiteral("Alter Table DLDF Drop Column BhDF"));
     // SQLite drops no indexed column; that layout had no such index.
     exec(QStringLiteral("Drop Index DLDFPer_MTT2"));
