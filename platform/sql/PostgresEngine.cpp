@@ -435,7 +435,34 @@ QString useLockKey(const QString &schema)
     return QStringLiteral("tq database in use: ") + schema.toLower();
 }
 
+// The key of the advisory lock that holds a database for a run.
+QString holdLockKey(const QString &name)
+{
+    return QStringLiteral("tq database held: ") + name.toLower();
+}
+
 } // namespace
+
+bool PostgresEngine::holdDatabase(const QString &name)
+{
+    if (m_held.contains(name.toLower()))
+        return true;
+    auto rows = query(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(hashtextextended(?, 0)) THEN 1 ELSE 0 END"),
+                      {holdLockKey(name)});
+    if (!rows || !rows->next())
+        return false;
+    if (rows->integer(0) != 1)
+        return fail(QStringLiteral("Database '%1' is held by another connection.").arg(name));
+    m_held.insert(name.toLower());
+    succeed();
+    return true;
+}
+
+void PostgresEngine::releaseDatabase(const QString &name)
+{
+    if (m_held.remove(name.toLower()))
+        exec(QStringLiteral("SELECT pg_advisory_unlock(hashtextextended(?, 0))"), {holdLockKey(name)});
+}
 
 bool PostgresEngine::lockAsUsed(const QString &schema)
 {

@@ -22,4 +22,7 @@ struct SqlDataSource
     QString location;
     QString user;
     QString password;
+    // SQLite: the page cache of each database of a connection, in MiB; 0
+    // takes the engine's default, an eighth of the machine's memory.
+    int cacheMiB = 0;
 };

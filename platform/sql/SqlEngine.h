@@ -94,6 +94,16 @@ public:
     // start or first write. False outside a transaction.
     virtual bool lockForWriting(const QString &database, const QString &key) = 0;
 
+    // Marks a database of the data source, made or still to be made, as
+    // held by this connection until releaseDatabase() or the connection's
+    // end: a run holds the work database it makes from before it makes it
+    // until it is dropped, so that whoever finds one that no connection
+    // holds knows it was left by a killed run. False when another
+    // connection holds it. PostgreSQL: a session advisory lock; SQLite: a
+    // locked marker file beside the database file.
+    virtual bool holdDatabase(const QString &name) = 0;
+    virtual void releaseDatabase(const QString &name) = 0;
+
     // Databases of the data source, "master" included.
     virtual QStringList databases() = 0;
     virtual bool databaseExists(const QString &name) = 0;

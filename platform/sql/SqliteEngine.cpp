@@ -7,20 +7,28 @@
 #include "SqliteRows.h"
 #include "SqliteStatement.h"
 #include "core/FaultHook.h"
+#include "core/RunMarker.h"
 #include "store/FolderEntries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <unistd.h>
 
 namespace {
 
 const int kCacheSize = 32;
 const int kBusyTimeoutMs = 10000;
+// The page cache's default share of the machine's memory, and its bounds.
+constexpr qint64 kCacheShareOfMemory = 8;
+constexpr qint64 kLeastCacheBytes = qint64(64) << 20;
+constexpr qint64 kMostCacheBytes = qint64(2) << 30;
 // How long dropping or replacing a file waits for other connections'
 // transactions.
 const int kFileLockTimeoutMs = 2000;
@@ -73,6 +81,8 @@ SqliteEngine::SqliteEngine(const SqlDataSource &source) : SqlEngine(source) {}
 SqliteEngine::~SqliteEngine()
 {
     closeHandle();
+    for (auto &[name, marker] : m_held)
+        marker->remove();
 }
 
 bool SqliteEngine::start()
@@ -122,6 +132,7 @@ bool SqliteEngine::openMain(const QString &path)
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    sizeCache(QStringLiteral("main"));
     if (!SqliteFunctions::registerAll(m_db)) {
         closeHandle();
         return fail(QStringLiteral("The compatibility functions could not be registered."));
@@ -341,6 +352,32 @@ void SqliteEngine::endReadOnly()
     exec(QStringLiteral("PRAGMA query_only = 0"));
 }
 
+// The marker of a held database lies beside its file, named after it in
+// lower case: names match without regard to case.
+bool SqliteEngine::holdDatabase(const QString &name)
+{
+    if (!isFolder() || !isPlainName(name))
+        return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    const QString key = name.toLower();
+    if (!m_held.contains(key)) {
+        auto marker = std::make_unique<RunMarker>(QDir(dataSource().location).filePath(key + QStringLiteral(".db-held")));
+        if (!marker->create() && !marker->takeLeftOver())
+            return fail(QStringLiteral("Database '%1' is held by another connection.").arg(name));
+        m_held.emplace(key, std::move(marker));
+    }
+    succeed();
+    return true;
+}
+
+void SqliteEngine::releaseDatabase(const QString &name)
+{
+    const auto held = m_held.find(name.toLower());
+    if (held == m_held.end())
+        return;
+    held->second->remove();
+    m_held.erase(held);
+}
+
 bool SqliteEngine::lockForWriting(const QString &, const QString &)
 {
     if (!inTransaction())
@@ -521,9 +558,26 @@ bool SqliteEngine::attach(const QString &database)
     const QString schema = QFileInfo(path).completeBaseName();
     if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoted(schema)), {path}))
         return false;
+    sizeCache(schema);
     m_attached.insert(database.toLower(), schema);
     m_attachOrder.append(database.toLower());
     return true;
+}
+
+qint64 SqliteEngine::cacheKiB() const
+{
+    if (dataSource().cacheMiB > 0)
+        return qint64(dataSource().cacheMiB) * 1024;
+    const qint64 memory = qint64(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    return std::clamp(memory / kCacheShareOfMemory, kLeastCacheBytes, kMostCacheBytes) / 1024;
+}
+
+// The cache fills only as pages are read; sorts of grouped statements take
+// as much memory before they spill to files.
+void SqliteEngine::sizeCache(const QString &schema)
+{
+    const QByteArray sql = QStringLiteral("PRAGMA %1.cache_size = -%2").arg(quoted(schema)).arg(cacheKiB()).toUtf8();
+    sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
 bool SqliteEngine::detach(const QString &key)

@@ -10,7 +10,9 @@
 // The compatibility functions are registered on every open. SQLite's parser
 // takes left, right and isnull for keywords, so calls of them are renamed to
 // registered functions before a statement is prepared. LIKE compares case
-// exactly, as on the server engine.
+// exactly, as on the server engine. Each database of a connection has a
+// page cache of the data source's size (by default an eighth of the
+// machine's memory, 64 MiB to 2 GiB): reports read whole tables.
 #pragma once
 
 #include "SqlEngine.h"
@@ -18,8 +20,12 @@
 #include <QHash>
 #include <QSet>
 
+#include <map>
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
+class RunMarker;
 class SqliteStatement;
 class SqliteFileLock;
 
@@ -48,6 +54,8 @@ public:
     bool beginReadOnly() override;
     void endReadOnly() override;
     bool lockForWriting(const QString &database, const QString &key) override;
+    bool holdDatabase(const QString &name) override;
+    void releaseDatabase(const QString &name) override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;
@@ -83,6 +91,8 @@ private:
     // current one, else its attachment (made when missing).
     bool schemaOf(const QString &database, QString *schema);
     bool attach(const QString &database);
+    qint64 cacheKiB() const;
+    void sizeCache(const QString &schema);
     bool detach(const QString &key);
     sqlite3_stmt *compile(const QString &sql, const QVariantList &params);
     sqlite3_stmt *cachedStatement(const QString &sql);
@@ -105,4 +115,5 @@ private:
     QStringList m_attachOrder;          // lower-case names, least recent first
     QHash<QString, sqlite3_stmt *> m_cache;
     QSet<SqliteStatement *> m_statements; // prepared for callers, closed with the connection
+    std::map<QString, std::unique_ptr<RunMarker>> m_held; // lower-case name -> its marker
 };

@@ -10,6 +10,7 @@ namespace {
 const QString kEngine = QStringLiteral("engine");
 const QString kFolder = QStringLiteral("folder");
 const QString kConnection = QStringLiteral("connection");
+const QString kCache = QStringLiteral("cache_mib");
 
 // QSettings keeps section names as they are written; find the one the file
 // uses for a name given in any case.
@@ -50,7 +51,8 @@ std::optional<SqlDataSource> DataSourceList::find(const QString &name)
     if (engine == QLatin1String("postgres"))
         return SqlDataSource{SqlEngineKind::Postgres, ini.value(kConnection).toString(), {}, {}};
     if (engine == QLatin1String("sqlite"))
-        return SqlDataSource{SqlEngineKind::SqliteFolder, ini.value(kFolder).toString(), {}, {}};
+        return SqlDataSource{SqlEngineKind::SqliteFolder, ini.value(kFolder).toString(), {}, {},
+                             qMax(0, ini.value(kCache).toInt())};
     return std::nullopt;
 }
 
@@ -78,6 +80,8 @@ bool DataSourceList::save(const QString &name, const SqlDataSource &source)
     } else {
         ini.setValue(kEngine, QStringLiteral("sqlite"));
         ini.setValue(kFolder, source.location);
+        if (source.cacheMiB > 0)
+            ini.setValue(kCache, source.cacheMiB);
     }
     ini.endGroup();
     ini.sync();

@@ -5,7 +5,10 @@
 //   [MQIS]                       [Server]
 //   engine=sqlite                engine=postgres
 //   folder=/path/to/data         connection=host=db1 dbname=wexdol
+//   cache_mib=512
 //
+// cache_mib, optional, sizes SQLite's page cache of each database (in MiB;
+// without it the engine takes its default).
 // "MQIS", the default data source, is the embedded SQLite folder "data" of
 // the program folder unless the file defines it. Names are matched without
 // regard to case. Users and passwords are never kept here.

@@ -53,6 +53,7 @@ TEST_F(PerColumnFillDb, RecordAmountsAreSharedByEnergyFeeWithTheRoundingOnTheFir
 {
     // The layout before the per-category amounts, with its records; then
     // the upgrade.
+    exec(QStringLiteral("Drop Index DLDFPer_MTT2"));
     exec(QStringLiteral("Alter Table DLDF Drop Column BhDF"));
     for (const char *column : {"CCI", "T2", "LLDF", "JBDF", "DYDL", "QTDF", "BhDL", "BhDF", "SZN", "ZN", "YE", "BC1",
                                "BC2"})

@@ -1,6 +1,9 @@
 // The engine layer, run on the engine under test (SQLite, or PostgreSQL in
 // the second run of the test script).
+#include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
+#include "sql/SqlEngineFactory.h"
+#include "store/DataSourceList.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,12 @@ TEST_F(SqlEngineDb, CompatibilityFunctions)
         {"left('abcdef', 2)", "ab"},
         {"right('abcdef', 2)", "ef"},
         {"LEFT('中文字', 1)", "中"},
+        {"right('中文字', 2)", "文字"},
+        {"left('中a文', 9)", "中a文"},
+        {"right('中a文', 9)", "中a文"},
+        {"left('ab', 0)", ""},
+        {"right('ab', 0)", ""},
+        {"left(NULL, 4)", "<null>"},
         {"stuff('abcdef', 2, 3, 'XY')", "aXYef"},
         {"stuff('abc', 5, 1, 'X')", "<null>"},
         {"isnull(NULL, 'd')", "d"},
@@ -625,3 +634,35 @@ TEST(SqlEngineNames, PlainNames)
 }
 
 } // namespace
+
+// Reports read whole tables: each database of a SQLite connection, the
+// ones attached for a statement too, has the page cache that the data
+// source names (its list keeps it), or a share of the memory far above
+// SQLite's own 2 MiB.
+TEST(SqliteEngineCache, EveryDatabaseOfTheConnectionHasTheDataSourcesCache)
+{
+    ScopedProgramFolder folder;
+    TestDataSource sqlite(TestDataSource::Engine::Sqlite);
+    SqlDataSource sized = sqlite.source();
+    sized.cacheMiB = 3;
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("Branch"), sized));
+    ASSERT_EQ(DataSourceList::find(QStringLiteral("branch"))->cacheMiB, 3);
+    for (const SqlDataSource &source : {sized, sqlite.source()}) {
+        QString error;
+        auto db = SqlEngineFactory::connect(source, &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(db->createDatabase(QStringLiteral("wxp00012024")) || db->databaseExists(QStringLiteral("wxp00012024")));
+        ASSERT_TRUE(db->createDatabase(QStringLiteral("wxp00012025")) || db->databaseExists(QStringLiteral("wxp00012025")));
+        ASSERT_TRUE(db->useDatabase(QStringLiteral("wxp00012024")));
+        ASSERT_TRUE(db->exec(QStringLiteral("SELECT 1 FROM %1 WHERE 0=1")
+                                 .arg(db->tableName(QStringLiteral("wxp00012025"), QStringLiteral("sqlite_master")))));
+        for (const char *schema : {"main", "wxp00012025"}) {
+            auto rows = db->query(QStringLiteral("PRAGMA %1.cache_size").arg(QLatin1String(schema)));
+            ASSERT_TRUE(rows && rows->next()) << schema;
+            if (source.cacheMiB > 0)
+                EXPECT_EQ(rows->integer(0), -3 * 1024) << schema;
+            else
+                EXPECT_LE(rows->integer(0), -64 * 1024) << schema;
+        }
+    }
+}

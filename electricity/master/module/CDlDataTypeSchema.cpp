@@ -73,9 +73,18 @@ const char *const kBjdl[] = {
     "CREATE INDEX BJDL_MTHO ON BJDL(MT,HO)",
 };
 
-// A customer's fee record of a month is found by both at once; without it
-// an engine that keeps no statistics walks the whole month.
-const char *const kFeeMonthIndex = "CREATE INDEX IF NOT EXISTS DLDF_HOMT ON DLDF(HO,MT)";
+// Indexes later layouts added, made when missing. A customer's fee record
+// of a month is found by both at once; without it an engine that keeps no
+// statistics walks the whole month. The fee tables' rows of a month (and
+// settlement) are found without a walk of the year, and the reports' sums
+// by month and settlement read them in that order, without a sort. The
+// counts of customer versions read a few of their many columns.
+const char *const kLaterIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS DLDF_HOMT ON DLDF(HO,MT)",
+    "CREATE INDEX IF NOT EXISTS DLDF_MTT2 ON DLDF(MT,T2)",
+    "CREATE INDEX IF NOT EXISTS DLDFPer_MTT2 ON DLDFPer(MT,T2)",
+    "CREATE INDEX IF NOT EXISTS UserInfo_Counts ON UserInfo(CCI,T0,T1,BCl,BState,KO,UO,WO)",
+};
 
 const char *const kUserPsd[] = {
     "CREATE TABLE UserPsd(HO varchar(8),Psd varchar(10),T varchar(8))",
@@ -226,9 +235,9 @@ void CDlDataType::CreateTables(CDatabase *db)
     ExecSql(db, QStringLiteral("CREATE INDEX TXInfo_HO ON TXInfo(HO)"));
     ExecSql(db, FeeStatement());
     ExecIndexes(db, QStringLiteral("DLDF"), {"HO", "KO", "JO", "WO", "UO", "MT", "T2"});
-    ExecSql(db, QString::fromLatin1(kFeeMonthIndex));
     ExecSql(db, FeePerStatement());
     ExecIndexes(db, QStringLiteral("DLDFPer"), {"HO", "KO", "JO", "WO", "UO"});
+    ExecAll(db, kLaterIndexes);
     ExecAll(db, kAfterFees);
     ExecAll(db, kBjdl);
     ExecAll(db, kUserPsd);
@@ -250,7 +259,7 @@ void CDlDataType::UpgradeTables(CDatabase *db)
     }
     if (!ColumnExists(db, QStringLiteral("DlDfPer"), QStringLiteral("BhDL")))
         UpgradeFeeTables(db);
-    ExecSql(db, QString::fromLatin1(kFeeMonthIndex));
+    ExecAll(db, kLaterIndexes);
     if (!TableExists(db, QStringLiteral("UserPsd")))
         ExecAll(db, kUserPsd);
     if (!TableExists(db, QStringLiteral("UserRest")))
