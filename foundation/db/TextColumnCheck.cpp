@@ -119,6 +119,30 @@ bool UpdateTargets(const Tokens &t, QString &table, Bound &bound)
     return true;
 }
 
+// The table a statement writes and its values bound alone to columns;
+// no table for any other statement.
+struct Targets
+{
+    QString table;
+    Bound bound;
+};
+
+// Statements come back with new values: each text is read once per thread.
+const Targets &TargetsOf(const QString &sql)
+{
+    constexpr qsizetype kKept = 512;
+    thread_local QHash<QString, Targets> kept;
+    if (const auto found = kept.constFind(sql); found != kept.cend())
+        return *found;
+    if (kept.size() >= kKept)
+        kept.clear();
+    const Tokens tokens(sql);
+    Targets targets;
+    if (!InsertTargets(tokens, targets.table, targets.bound) && !UpdateTargets(tokens, targets.table, targets.bound))
+        targets = Targets();
+    return *kept.insert(sql, targets);
+}
+
 } // namespace
 
 QString TextColumnCheck::Refusal(CDatabase *db, const QString &sql, const QVariantList &params)
@@ -134,13 +158,12 @@ QString TextColumnCheck::Refusal(CDatabase *db, const QString &sql, const QVaria
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!texts || !engine)
         return QString();
-    const Tokens tokens(sql);
-    QString table;
-    Bound bound;
-    if (!InsertTargets(tokens, table, bound) && !UpdateTargets(tokens, table, bound))
+    const Targets &targets = TargetsOf(sql);
+    if (targets.table.isEmpty())
         return QString();
-    const QHash<QString, int> widths = engine->textWidths(table);
-    for (const auto &[mark, column] : std::as_const(bound)) {
+    const QHash<QString, int> widths = engine->textWidths(targets.table);
+    const QString &table = targets.table;
+    for (const auto &[mark, column] : targets.bound) {
         const QVariant &value = params.value(mark);
         if (value.typeId() != QMetaType::QString)
             continue;
