@@ -2,14 +2,18 @@
 // (integers, reals, ASCII and Chinese texts) written into an archive, and
 // the archive restored into the database (read, checked, inserted into a
 // fresh database and put in place). Beside each runs a plain peer on the
-// sqlite3 C API and iconv: a writer of the same bytes (checked equal once),
-// and a reader that binds the same rows into a fresh database file with one
-// prepared insert per table. Each benchmark reports rows per second
-// (items_per_second).
+// sqlite3 C API (with our page cache) and iconv: a writer of the same bytes (checked equal once)
+// into a file beside the archive that it syncs to the disk and renames into
+// place, as ours does; and a reader that binds the same rows into a fresh
+// database file with one prepared insert per table. Each benchmark reports
+// rows per second (items_per_second) by wall-clock time, the disk's syncs
+// included, beside the CPU time; the last lines give ours over the peers.
 #include "db/CDatabase.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
 #include "db/SystemTables.h"
+#include "support/OurSqliteCache.h"
+#include "support/PeerRatio.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -147,15 +152,29 @@ bool IsAscii(const char *text, size_t size)
     return true;
 }
 
-// The archive format written straight into a byte buffer and a FILE.
+// The archive format written straight into a byte buffer and a FILE
+// beside the path, which Finish syncs and renames into place.
 class PlainWriter
 {
 public:
-    explicit PlainWriter(const char *path) : m_file(std::fopen(path, "wb")) {}
+    explicit PlainWriter(const char *path)
+        : m_path(path), m_temporary(m_path + ".part"), m_file(std::fopen(m_temporary.c_str(), "wb"))
+    {
+    }
     ~PlainWriter()
     {
+        if (m_file)
+            std::fclose(m_file);
+    }
+
+    void Finish()
+    {
         flush();
+        std::fflush(m_file);
+        fsync(fileno(m_file));
         std::fclose(m_file);
+        m_file = nullptr;
+        std::rename(m_temporary.c_str(), m_path.c_str());
     }
 
     void int32(qint32 v) { put(&v, 4); }
@@ -213,6 +232,8 @@ private:
         put(bytes, size);
     }
 
+    std::string m_path;
+    std::string m_temporary;
     std::FILE *m_file;
     std::vector<char> m_buffer;
     long m_flushed = 0;
@@ -226,6 +247,7 @@ void WritePlainArchive(const YearData &data, const std::vector<PlainTable> &tabl
 {
     sqlite3 *db = nullptr;
     sqlite3_open(data.databaseFile().constData(), &db);
+    sqlite3_exec(db, OurSqliteCachePragma().constData(), nullptr, nullptr, nullptr);
     PlainWriter out(path);
     for (const QString &text : {header.m_strKind, header.m_strDatabase})
         out.text(text);
@@ -260,6 +282,7 @@ void WritePlainArchive(const YearData &data, const std::vector<PlainTable> &tabl
         out.patchInt32(rowCountAt, rows);
     }
     sqlite3_close(db);
+    out.Finish();
 }
 
 // Reads the archive's values from a byte buffer.
@@ -309,6 +332,7 @@ void RestorePlainArchive(const QString &archive, const QString &schema, const QS
     QFile::copy(schema, QString::fromUtf8(fresh));
     sqlite3 *db = nullptr;
     sqlite3_open(fresh.constData(), &db);
+    sqlite3_exec(db, OurSqliteCachePragma().constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     PlainIconv toUtf8("UTF-8", "GBK");
     std::string utf8;
@@ -424,8 +448,17 @@ void BM_RestorePlain(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_WriteArchive)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WritePlain)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestoreArchive)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestorePlain)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_WriteArchive)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WritePlain)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestoreArchive)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestorePlain)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    PeerRatio::RunAndPrint({{"BM_WriteArchive", "BM_WritePlain"}, {"BM_RestoreArchive", "BM_RestorePlain"}});
+    benchmark::Shutdown();
+    return 0;
+}

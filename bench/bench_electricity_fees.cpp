@@ -1,19 +1,22 @@
 // The fee check and repair over the generator's year of 10,000 and 100,000
-// customers on SQLite, every record calculated and the rows of one month
-// spoiled for one customer in a hundred. Beside the check, card book by
-// card book, runs one statement that finds the same records at once: the
-// check should keep at least a third of its speed, and both should grow
-// linearly with the customers (as should the repair).
-#include "data/ElectricityDataGenerator.h"
+// customers, on SQLite or, when TQ_BENCH_PG names a server, PostgreSQL
+// (TQ_BENCH_DATA keeps the years between runs): every record calculated
+// and the rows of one month spoiled for one customer in a hundred.
+//
+// BM_FeeCheck finds the records that disagree with their rows, card book
+// by card book as the check does; BM_FeeCheckPeer finds the same records
+// with the client library alone (sqlite3 or libpq) in one statement,
+// fetching them in the same order (ours should cost at most 1.5 times as
+// much). BM_FeeRepair repairs them; the check and the repair should grow
+// linearly with the customers. The last lines give ours over the peer.
 #include "db/SqlHelpers.h"
-#include "db/SystemTables.h"
 #include "electricity/billing/DlFeeCheck.h"
 #include "electricity/master/module/CDlReportApp.h"
-#include "store/DataSourceList.h"
+#include "support/BenchDataSource.h"
+#include "support/PeerRatio.h"
+#include "support/RawClient.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,35 +24,37 @@
 
 namespace {
 
-const QString kYearDatabase = QStringLiteral("wxp00012024");
+// The statement that finds the records, as ours runs it card book by card
+// book.
+const QString kMismatches = QStringLiteral(
+    "SELECT HO,MT FROM DLDF WHERE T1<>'' AND CCI<='3' AND "
+    "abs(JBDF+DLDF+LLDF+DJDF+DYDL+QTDF+BC1+BC2-(SELECT CASE WHEN count(*)>0 THEN "
+    "sum(JBDF+DF+LLDF+DJDF+DYDL+QTDF+BC1+BC2) ELSE 0 END FROM DLDFPer "
+    "WHERE HO=DLDF.HO AND MT=DLDF.MT AND T2=DLDF.T2))>0.001 ORDER BY HO,MT");
 
-// A program folder and data source of its own with the generated year,
-// logged in as operator 101.
+// Each size is a year of its own, numbered by its thousands.
+QString YearOfSize(int customers)
+{
+    return QStringLiteral("wxc%1").arg(customers / 1000, 4, 10, QLatin1Char('0')) + QStringLiteral("2024");
+}
+
+// The generated year of a size, every record calculated, open as the
+// account set with operator 101 logged in.
 class FeeYear
 {
 public:
-    explicit FeeYear(int customers)
+    explicit FeeYear(int customers) : m_name(YearOfSize(customers))
     {
-        qputenv("TQ_PROGRAM_FOLDER", m_folder.path().toUtf8());
-        const SqlDataSource source{SqlEngineKind::SqliteFolder, m_folder.filePath(QStringLiteral("data")), {}, {}};
-        QDir().mkpath(source.location);
-        CDatabase db;
-        m_ok = db.Open(source, QStringLiteral("master")) && db.engine()->createDatabase(kYearDatabase)
-               && db.engine()->useDatabase(kYearDatabase) && SystemTables::Create(&db)
-               && ExecSql(&db, QStringLiteral("Insert Into SYSTAB Values('单位','主管','AN001',2024,3,'031','法人','T13')"))
-               && ExecSql(&db, QStringLiteral("Insert Into OPR Values('101','管理员',NULL)"))
-               && DataSourceList::save(QStringLiteral("MQIS"), source);
-        db.Close();
         m_app.SetProductIdentity();
         m_app.CreateModules();
-        m_app.m_dsnInfo.m_strDatabase = kYearDatabase;
-        m_ok = m_ok && m_app.m_accountDb.Open(&m_app.m_dsnInfo, kYearDatabase, QStringLiteral("101"), false);
-        if (!m_ok)
-            return;
-        ElectricityDataGenerator generator(GetAppDatabase(), 2024);
-        m_ok = generator.Generate(customers);
+        m_app.m_dsnInfo.m_strDatabase = m_name;
+        m_app.m_dsnInfo.m_strUser = m_data.user();
+        m_ok = m_data.ok() && m_data.ProvideYear(m_name, customers)
+               && m_app.m_accountDb.Open(&m_app.m_dsnInfo, m_name, QStringLiteral("101"), false);
     }
     bool ok() const { return m_ok; }
+    const SqlDataSource &source() const { return m_data.source(); }
+    const QString &name() const { return m_name; }
 
     // The rows of June of every hundredth customer no longer add up.
     static void Spoil()
@@ -59,8 +64,9 @@ public:
     }
 
 private:
-    QTemporaryDir m_folder;
+    QString m_name;
     CDlReportApp m_app;
+    BenchDataSource m_data;
     bool m_ok = false;
 };
 
@@ -92,21 +98,22 @@ void BM_FeeCheck(benchmark::State &state)
     state.counters["mismatches"] = double(found);
 }
 
-void BM_FeeCheckOneStatement(benchmark::State &state)
+void BM_FeeCheckPeer(benchmark::State &state)
 {
-    if (!YearOf(int(state.range(0))).ok()) {
+    FeeYear &fees = YearOf(int(state.range(0)));
+    if (!fees.ok()) {
         state.SkipWithError("the year was not generated");
         return;
     }
-    const QString sql = QStringLiteral(
-        "Select Count(*) From DLDF Where T1<>'' And CCI<='3' And "
-        "abs(JBDF+DLDF+LLDF+DJDF+DYDL+QTDF+BC1+BC2-(Select case when count(*)>0 then "
-        "sum(JBDF+DF+LLDF+DJDF+DYDL+QTDF+BC1+BC2) else 0 end From DLDFPer "
-        "Where HO=DLDF.HO And MT=DLDF.MT And T2=DLDF.T2))>0.001");
-    int found = 0;
-    for (auto _ : state)
-        found = SelectLong(GetAppDatabase(), sql);
-    state.counters["mismatches"] = found;
+    std::vector<std::pair<QString, QString>> found;
+    for (auto _ : state) {
+        RawClient client(fees.source(), fees.name());
+        found.clear();
+        client.Select(kMismatches, [&found](const std::vector<const char *> &values) {
+            found.emplace_back(QString::fromUtf8(values[0]), QString::fromUtf8(values[1]));
+        });
+    }
+    state.counters["mismatches"] = double(found.size());
 }
 
 void BM_FeeRepair(benchmark::State &state)
@@ -136,10 +143,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // Size by size, so that each year is generated once.
+    // Size by size, so that each year is made once.
     for (int customers : {10000, 100000}) {
         benchmark::RegisterBenchmark("BM_FeeCheck", BM_FeeCheck)->Arg(customers)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark("BM_FeeCheckOneStatement", BM_FeeCheckOneStatement)
+        benchmark::RegisterBenchmark("BM_FeeCheckPeer", BM_FeeCheckPeer)
             ->Arg(customers)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
@@ -150,7 +157,7 @@ int main(int argc, char **argv)
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PeerRatio::RunAndPrint({{"BM_FeeCheck", "BM_FeeCheckPeer"}});
     benchmark::Shutdown();
     year.reset();
     return 0;

@@ -1,48 +1,66 @@
-// The summaries on SQLite over the generator's data.
+// The summaries over the generator's years, on SQLite or, when TQ_BENCH_PG
+// names a server (a libpq connection text), on PostgreSQL. TQ_BENCH_DATA
+// keeps the generated years between runs; TQ_BENCH_CUSTOMERS sizes the
+// business set (100,000 customers, 1.2 million fee records, by default).
 //
-// BM_DlReport fills a report of 1,000 dl() cells over a business set of
-// 100,000 customers (1.2 million fee records): fee sums of every month by
-// period code, item and code list, each a cell evaluated by the report
-// evaluator. BM_StraightAggregates runs the same 1,000 aggregates as plain
-// statements on the engine, their codes bound the same way: dl() should
-// cost at most 1.5 times as much.
+// A report of 1,000 dl() cells over the business set: fee sums of the
+// months by period code, item and code list. BM_DlCellsShared evaluates
+// them as a report calculation does, the cells that read the same rows
+// sharing one grouped reading of them; BM_DlCellsAlone evaluates each by a
+// statement of its own, as before (the shared cells should take at most a
+// twentieth of its time). BM_DlCellsPeer computes the same 1,000 numbers
+// with the client library alone (sqlite3 or libpq): one statement per
+// table and code list grouped by fee month and settlement date, each
+// number added up from the groups its period takes (the shared cells
+// should cost at most three times as much). Its "differ" counter counts
+// the numbers that differ from the shared cells' by a cent or more.
+//
+// BM_SummaryRows computes the rows of the four summary tables from the
+// business set's customer versions and fee records (CDlSumRow);
+// BM_SummaryRowsPeer computes the same rows with the client library alone
+// (ours should cost at most 1.5 times as much).
 //
 // BM_UploadOffices writes the summary upload files of N offices (each a
 // set of 1,000 customers, its summary computed from its fee records) and
 // accepts them into a summary set; the time per office should stay the
 // same from 1 to 30 offices.
+//
+// The last lines give the ratios of ours to the peers, the peer of the
+// shared cells last.
 #include "core/MessageBox.h"
-#include "data/BenchDataSource.h"
-#include "db/SqlHelpers.h"
-#include "db/SqlLiteral.h"
-#include "db/SystemTables.h"
+#include "support/BenchDataSource.h"
+#include "support/RawClient.h"
 #include "electricity/billing/CDlSumExchange.h"
-#include "electricity/billing/DlPeriodConditions.h"
+#include "electricity/billing/CDlSumRow.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CCaculateChild.h"
-#include "store/DataSourceList.h"
+#include "support/PeerRatio.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
+#include <QHash>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
 
 const QString kSummarySet = QStringLiteral("wxp00012024");
-// TQ_BENCH_CUSTOMERS sets the business set's size; each size has a set of
-// its own, numbered by its thousands.
 const int kBusinessCustomers = BenchDataSource::EnvNumber("TQ_BENCH_CUSTOMERS", 100000);
+// Each size of the business set is a set of its own, numbered by its
+// thousands.
 const QString kBusinessSet =
     QStringLiteral("wxb%1").arg(kBusinessCustomers / 1000, 4, 10, QLatin1Char('0')) + QStringLiteral("2024");
 constexpr int kOfficeCustomers = 1000;
 constexpr int kMostOffices = 30;
 constexpr int kCells = 1000;
+constexpr int kYear = 2024;
+// The generator's office codes: the first two characters of a card book.
+constexpr int kOfficeLength = 2;
 
 // Boxes answer at once with their default: the benchmark watches no screen.
 class SilentBoxes final : public MessageBoxService
@@ -83,10 +101,12 @@ public:
     bool ok() const { return m_ok; }
     CDlSumExchange &exchange() { return m_exchange; }
     QString folder() const { return m_data.folder(); }
+    const SqlDataSource &source() const { return m_data.source(); }
 
     bool OpenSet(const QString &name)
     {
         m_app.m_dsnInfo.m_strDatabase = name;
+        m_app.m_dsnInfo.m_strUser = m_data.user();
         if (!m_app.m_accountDb.Open(&m_app.m_dsnInfo, name, QStringLiteral("101"), false))
             return false;
         GetDlDataType()->LoadParams(GetAppDatabase());
@@ -152,27 +172,10 @@ QString Formula(const Cell &cell)
         .arg(kBusinessSet);
 }
 
-// The statement dl() runs for the cell, written out here.
-QString Statement(const Cell &cell, QVariantList &params)
-{
-    QStringList names;
-    QList<int> numbers;
-    QStringList expressions;
-    const bool perPart = cell.list == 3;
-    CDlDataType::GetStatItems(false, perPart, names, numbers, expressions);
-    const QString m = QString::number(202400 + cell.month);
-    QStringList where{QStringLiteral("CCI<'4'")};
-    DlPeriodConditions::AppendPeriod(where, params, cell.period[0], cell.period[1], m, false);
-    if (cell.list >= 0) {
-        where << u'(' + SqlLikeParameter(QLatin1String(kListColumns[cell.list])) + u')';
-        params << cell.code + u'%';
-    }
-    return QStringLiteral("Select Count(*),sum(%1) From %2 Where %3")
-        .arg(expressions[numbers.indexOf(cell.item)], perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF"),
-             where.join(QLatin1String(" And ")));
-}
+// The shared cells' numbers of the last run, for the peer to compare.
+QList<double> sharedNumbers;
 
-void BM_DlReport(benchmark::State &state)
+void EvaluateCells(benchmark::State &state, bool shared)
 {
     if (!data->ok()) {
         state.SkipWithError("the data were not generated");
@@ -181,46 +184,229 @@ void BM_DlReport(benchmark::State &state)
     QStringList formulas;
     for (const Cell &cell : Cells())
         formulas << Formula(cell);
-    CCaculateChild evaluator;
-    int filled = 0;
+    QList<double> numbers;
     for (auto _ : state) {
-        filled = 0;
+        CCaculateChild evaluator;
+        evaluator.m_bShareWork = shared;
+        numbers.clear();
         for (const QString &formula : std::as_const(formulas)) {
             QString value;
             int type = 0;
-            if (evaluator.Evaluate(value, type, formula) && !value.isEmpty())
-                ++filled;
+            evaluator.Evaluate(value, type, formula);
+            numbers << value.toDouble();
         }
     }
+    if (shared)
+        sharedNumbers = numbers;
     state.counters["cells"] = kCells;
-    state.counters["filled"] = filled;
+    state.counters["filled"] = double(numbers.size() - numbers.count(0.0));
 }
 
-void BM_StraightAggregates(benchmark::State &state)
+void BM_DlCellsShared(benchmark::State &state)
+{
+    EvaluateCells(state, true);
+}
+
+void BM_DlCellsAlone(benchmark::State &state)
+{
+    EvaluateCells(state, false);
+}
+
+// The peer's reading of one table and code list: per fee month and
+// settlement month, the count and the sums of the items.
+struct PeerGroup
+{
+    QString month;
+    QString settled;
+    double count = 0;
+    double sums[std::size(kItems)] = {};
+};
+
+// The period code's conditions on a group, for the generator's rows (which
+// have no nulls).
+bool PeerTakes(const QString &period, const QString &m, const PeerGroup &group)
+{
+    const QString y = m.left(4);
+    const QString &mt = group.month;
+    const QString &t2 = group.settled;
+    const bool fee = period[0] == u'M' ? mt == m : period[0] == u'Y' ? mt <= m && mt.left(4) == y : true;
+    switch (period[1].unicode()) {
+    case u'M': return fee && t2 == m;
+    case u'm': return fee && t2 != m;
+    case u'Y': return fee && t2 <= m && t2.left(4) == y;
+    case u'y': return fee && (t2 > m || t2.isEmpty());
+    default: return fee;
+    }
+}
+
+QList<PeerGroup> PeerRead(RawClient &client, const Cell &cell)
+{
+    QStringList names;
+    QList<int> numbers;
+    QStringList expressions;
+    const bool perPart = cell.list == 3;
+    CDlDataType::GetStatItems(false, perPart, names, numbers, expressions);
+    QString sql = QStringLiteral("SELECT MT, T2, count(*)");
+    for (int item : kItems)
+        sql += QStringLiteral(", sum(%1)").arg(expressions[numbers.indexOf(item)]);
+    sql += QStringLiteral(" FROM %1 WHERE CCI<'4'").arg(perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF"));
+    if (cell.list >= 0)
+        sql += QStringLiteral(" AND %1 LIKE '%2%'").arg(QLatin1String(kListColumns[cell.list]), cell.code);
+    sql += QStringLiteral(" GROUP BY MT, T2");
+    QList<PeerGroup> groups;
+    QHash<QString, qsizetype> byMonths;
+    client.Select(sql, [&](const std::vector<const char *> &values) {
+        PeerGroup group;
+        group.month = QString::fromUtf8(values[0]);
+        group.settled = QString::fromUtf8(values[1]).left(6);
+        const QString key = group.month + u'|' + group.settled;
+        auto found = byMonths.constFind(key);
+        if (found == byMonths.constEnd()) {
+            found = byMonths.insert(key, groups.size());
+            groups << group;
+        }
+        PeerGroup &into = groups[*found];
+        into.count += std::strtod(values[2], nullptr);
+        for (size_t i = 0; i < std::size(kItems); ++i)
+            into.sums[i] += values[3 + i] ? std::strtod(values[3 + i], nullptr) : 0.0;
+    });
+    return groups;
+}
+
+void BM_DlCellsPeer(benchmark::State &state)
 {
     if (!data->ok()) {
         state.SkipWithError("the data were not generated");
         return;
     }
-    CDatabase business;
-    business.Open(GetAppDatabase()->engine()->dataSource(), kBusinessSet);
-    QList<QPair<QString, QVariantList>> statements;
-    for (const Cell &cell : Cells()) {
-        QVariantList params;
-        const QString sql = Statement(cell, params);
-        statements.append({sql, params});
-    }
-    int filled = 0;
+    const QList<Cell> cells = Cells();
+    QList<double> numbers;
     for (auto _ : state) {
-        filled = 0;
-        for (const auto &[sql, params] : std::as_const(statements)) {
-            auto rows = business.engine()->query(sql, params);
-            if (rows && rows->next() && rows->integer(0) > 0 && rows->real(1) != 0.0)
-                ++filled;
+        RawClient client(data->source(), kBusinessSet);
+        std::map<std::pair<int, QString>, QList<PeerGroup>> read;
+        numbers.clear();
+        for (const Cell &cell : cells) {
+            auto found = read.find({cell.list, cell.code});
+            if (found == read.end())
+                found = read.emplace(std::pair(cell.list, cell.code), PeerRead(client, cell)).first;
+            const QString month = QString::number(kYear * 100 + cell.month);
+            const qsizetype item = std::find(std::begin(kItems), std::end(kItems), cell.item) - std::begin(kItems);
+            double count = 0;
+            double sum = 0;
+            for (const PeerGroup &group : found->second) {
+                if (PeerTakes(cell.period, month, group)) {
+                    count += group.count;
+                    sum += group.sums[item];
+                }
+            }
+            numbers << (count >= 1 ? sum : 0.0);
         }
     }
-    state.counters["cells"] = kCells;
-    state.counters["filled"] = filled;
+    int differ = 0;
+    for (qsizetype i = 0; i < numbers.size() && i < sharedNumbers.size(); ++i)
+        differ += std::fabs(numbers[i] - sharedNumbers[i]) >= 0.005;
+    state.counters["differ"] = differ;
+    state.counters["filled"] = double(numbers.size() - numbers.count(0.0));
+}
+
+void BM_SummaryRows(benchmark::State &state)
+{
+    CDatabase business;
+    if (!data->ok() || !business.Open(data->source(), kBusinessSet)) {
+        state.SkipWithError("the data were not generated");
+        return;
+    }
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (int table = 0; table < 4; ++table) {
+            CDlSumRow::List list;
+            if (!CDlSumRow::ComputeRows(&business, table, kYear, list)) {
+                state.SkipWithError("a statement failed");
+                return;
+            }
+            rows += list.rows.size();
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The peer's rows of one summary table: the customers counted per month,
+// the fee sums per month and settlement month, merged by office, code and
+// months.
+qsizetype PeerSummaryRows(RawClient &client, int table, const QString &lastMonth)
+{
+    const QString office = QStringLiteral("substr(KO,1,%1)").arg(kOfficeLength);
+    const QString codes[] = {office, QStringLiteral("UO"), QStringLiteral("WO"), QStringLiteral("DJCL")};
+    const QString group = codes[table] + QStringLiteral(", ") + office;
+    std::map<QString, std::vector<double>> rows;
+    const auto merge = [&rows](const QString &key, const std::vector<double> &values) {
+        std::vector<double> &row = rows[key];
+        row.resize(values.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            row[i] += values[i];
+    };
+    if (table != 3 && !lastMonth.isEmpty()) {
+        QStringList months;
+        QString sql = QStringLiteral("SELECT ");
+        for (int month = 1; month <= lastMonth.mid(4, 2).toInt(); ++month) {
+            const QString m = QString::number(kYear * 100 + month);
+            months << m;
+            sql += QStringLiteral("sum(CASE WHEN T0<='%1' AND (T1>='%1' OR T1='') THEN 1 ELSE 0 END), "
+                                  "sum(CASE WHEN T0='%1' AND BCl=0 THEN 1 ELSE 0 END), "
+                                  "sum(CASE WHEN T0='%1' AND BCl>0 THEN 1 ELSE 0 END), "
+                                  "sum(CASE WHEN T1='%1' AND BState='7' THEN 1 ELSE 0 END), ")
+                       .arg(m);
+        }
+        sql += QStringLiteral("%1 FROM UserInfo WHERE CCI<'4' GROUP BY %1").arg(group);
+        const size_t at = size_t(months.size()) * 4;
+        client.Select(sql, [&](const std::vector<const char *> &values) {
+            for (qsizetype m = 0; m < months.size(); ++m) {
+                std::vector<double> counts(4);
+                for (size_t i = 0; i < 4; ++i)
+                    counts[i] = std::strtod(values[size_t(m) * 4 + i], nullptr);
+                merge(QString::fromUtf8(values[at + 1]) + u'|' + QString::fromUtf8(values[at]) + u'|' + months[m] + u'|',
+                      counts);
+            }
+        });
+    }
+    QStringList expressions;
+    const QList<int> items = CDlSumRow::Items(table, &expressions);
+    QString sql = QStringLiteral("SELECT ");
+    const qsizetype first = items.indexOf(20);
+    for (qsizetype i = first; i < items.size(); ++i)
+        sql += QStringLiteral("sum(%1), ").arg(expressions[i]);
+    sql += QStringLiteral("%1, MT, substr(T2,1,6) FROM %2 WHERE CCI<'4' GROUP BY %1, MT, substr(T2,1,6)")
+               .arg(group, table == 3 ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF"));
+    const size_t sums = size_t(items.size() - first);
+    client.Select(sql, [&](const std::vector<const char *> &values) {
+        std::vector<double> row(sums);
+        for (size_t i = 0; i < sums; ++i)
+            row[i] = values[i] ? std::strtod(values[i], nullptr) : 0.0;
+        merge(QString::fromUtf8(values[sums + 1]) + u'|' + QString::fromUtf8(values[sums]) + u'|'
+                  + QString::fromUtf8(values[sums + 2]) + u'|' + QString::fromUtf8(values[sums + 3]),
+              row);
+    });
+    return qsizetype(rows.size());
+}
+
+void BM_SummaryRowsPeer(benchmark::State &state)
+{
+    if (!data->ok()) {
+        state.SkipWithError("the data were not generated");
+        return;
+    }
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        RawClient client(data->source(), kBusinessSet);
+        QString last;
+        client.Select(QStringLiteral("SELECT max(MT) FROM DLDF WHERE substr(MT,1,4)='%1'").arg(kYear),
+                      [&last](const std::vector<const char *> &values) { last = QString::fromUtf8(values[0]); });
+        rows = 0;
+        for (int table = 0; table < 4; ++table)
+            rows += PeerSummaryRows(client, table, last);
+    }
+    state.counters["rows"] = double(rows);
 }
 
 void BM_UploadOffices(benchmark::State &state)
@@ -262,20 +448,19 @@ int main(int argc, char **argv)
     SilentBoxes boxes;
     MessageBoxService::install(&boxes);
     data = std::make_unique<SummaryData>();
-    benchmark::RegisterBenchmark("BM_DlReport", BM_DlReport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_StraightAggregates", BM_StraightAggregates)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_UploadOffices", BM_UploadOffices)
-        ->Arg(1)
-        ->Arg(10)
-        ->Arg(kMostOffices)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    const auto once = [](benchmark::internal::Benchmark *b, int iterations) {
+        b->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    once(benchmark::RegisterBenchmark("BM_DlCellsShared", BM_DlCellsShared), 3);
+    once(benchmark::RegisterBenchmark("BM_DlCellsPeer", BM_DlCellsPeer), 3);
+    once(benchmark::RegisterBenchmark("BM_DlCellsAlone", BM_DlCellsAlone), 1);
+    once(benchmark::RegisterBenchmark("BM_SummaryRows", BM_SummaryRows), 3);
+    once(benchmark::RegisterBenchmark("BM_SummaryRowsPeer", BM_SummaryRowsPeer), 3);
+    once(benchmark::RegisterBenchmark("BM_UploadOffices", BM_UploadOffices)->Arg(1)->Arg(10)->Arg(kMostOffices), 1);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PeerRatio::RunAndPrint({{"BM_DlCellsShared", "BM_DlCellsAlone"},
+                            {"BM_SummaryRows", "BM_SummaryRowsPeer"},
+                            {"BM_DlCellsShared", "BM_DlCellsPeer"}});
     benchmark::Shutdown();
     data.reset();
     MessageBoxService::install(nullptr);

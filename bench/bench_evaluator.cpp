@@ -1,16 +1,22 @@
 // Evaluations per second of formulas over variables that change per row,
 // the way forms and reports compute a column: ours (variables given as
 // numbers, or as texts the way a form's cells are) beside muParser (when
-// installed) parsing the formula anew every time and parsing it once and
-// evaluating it per row with its variables bound. Two formulas without a
-// peer (texts and money) show the functions of our own. Each evaluation
-// gives the value's text, as callers store it.
+// installed), each parsing the formula once and evaluating it per row
+// (BM_Ours, BM_OursFromTexts; BM_MuParserOnce), and each parsing a new
+// text for every row (BM_OursParseEach, BM_MuParserEach): the formula
+// with "+0*<n>" added, n cycling through more texts than our compiled-
+// formula cache keeps. Two formulas without a peer (texts and money) show
+// the functions of our own. Every evaluation gives the value's text, as
+// callers store it: muParser's number is written with our writer. The last
+// lines give ours over muParser.
 //
 // Each benchmark starts with the vector registers' upper halves cleared
 // (ClearVectorState): left in use by what ran before (Qt's hashing of the
 // formula as it is compiled), they slow the C library's sin and log
 // several times, which would charge one side for the other's leftovers.
 #include "eval/CCaculate.h"
+#include "eval/CaculateCache.h"
+#include "support/PeerRatio.h"
 #include "util/VectorState.h"
 
 #include <benchmark/benchmark.h>
@@ -98,23 +104,43 @@ private:
     int m_row = 0;
 };
 
-template <bool WithTexts>
+// The texts a formula is parsed from: itself, or (each time) as many
+// variants of it as three generations of the compiled-formula cache hold,
+// so that none is found compiled when it comes round again.
+std::vector<std::string> texts(const char *formula, bool each)
+{
+    if (!each)
+        return {formula};
+    std::vector<std::string> variants;
+    for (qsizetype n = 0; n < 3 * CaculateCache::kGeneration; ++n) {
+        std::string variant = "(";
+        variant.append(formula).append(")+0*").append(std::to_string(n));
+        variants.push_back(std::move(variant));
+    }
+    return variants;
+}
+
+template <bool WithTexts, bool ParseEachTime>
 void evaluateOurs(benchmark::State &state, const char *formula)
 {
     RowCaculate<WithTexts> calc;
-    const QString text = QString::fromUtf8(formula);
+    std::vector<QString> variants;
+    for (const std::string &text : texts(formula, ParseEachTime))
+        variants.push_back(QString::fromStdString(text));
     QString value;
     int type = 0;
-    if (!calc.Evaluate(value, type, text)) {
+    if (!calc.Evaluate(value, type, variants.front())) {
         state.SkipWithError("the formula fails");
         return;
     }
     ClearVectorState();
     int row = 0;
+    size_t variant = 0;
     for (auto _ : state) {
         calc.SetRow(row);
         row = (row + 1) % kRows;
-        calc.Evaluate(value, type, text);
+        calc.Evaluate(value, type, variants[variant]);
+        variant = (variant + 1) % variants.size();
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations());
@@ -131,21 +157,25 @@ void evaluateMuParser(benchmark::State &state, const char *formula)
     parser.DefineVar("a", &variables[0]);
     parser.DefineVar("b", &variables[1]);
     parser.DefineVar("c", &variables[2]);
-    parser.SetExpr(formula);
-    double value = 0.0;
+    const std::vector<std::string> variants = texts(formula, ParseEachTime);
+    parser.SetExpr(variants.front());
+    QString value;
     ClearVectorState();
     int row = 0;
+    size_t variant = 0;
     for (auto _ : state) {
         for (int k = 0; k < 3; ++k)
             variables[k] = rows()[row].values[k];
         row = (row + 1) % kRows;
-        if (ParseEachTime)
-            parser.SetExpr(formula);
-        value = parser.Eval();
+        if (ParseEachTime) {
+            parser.SetExpr(variants[variant]);
+            variant = (variant + 1) % variants.size();
+        }
+        value = CCaculate::NumberText(parser.Eval());
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(std::to_string(value));
+    state.SetLabel(value.toStdString());
 }
 #endif
 
@@ -154,14 +184,15 @@ void evaluateMuParser(benchmark::State &state, const char *formula)
 int main(int argc, char **argv)
 {
     for (const Formula &formula : kFormulas) {
-        const std::string name = std::string("evaluate/") + formula.name;
-        benchmark::RegisterBenchmark((name + "/ours").c_str(), evaluateOurs<false>, formula.ours);
-        benchmark::RegisterBenchmark((name + "/ours_from_texts").c_str(), evaluateOurs<true>, formula.ours);
+        const std::string name = std::string("/") + formula.name;
+        benchmark::RegisterBenchmark(("BM_Ours" + name).c_str(), evaluateOurs<false, false>, formula.ours);
+        benchmark::RegisterBenchmark(("BM_OursFromTexts" + name).c_str(), evaluateOurs<true, false>, formula.ours);
+        benchmark::RegisterBenchmark(("BM_OursParseEach" + name).c_str(), evaluateOurs<false, true>, formula.ours);
 #ifdef TQ_HAVE_MUPARSER
         if (formula.muParser) {
-            benchmark::RegisterBenchmark((name + "/muParser_parse_each").c_str(), evaluateMuParser<true>,
+            benchmark::RegisterBenchmark(("BM_MuParserOnce" + name).c_str(), evaluateMuParser<false>,
                                          formula.muParser);
-            benchmark::RegisterBenchmark((name + "/muParser_parse_once").c_str(), evaluateMuParser<false>,
+            benchmark::RegisterBenchmark(("BM_MuParserEach" + name).c_str(), evaluateMuParser<true>,
                                          formula.muParser);
         }
 #endif
@@ -169,7 +200,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    PeerRatio::RunAndPrint({{"BM_Ours", "BM_MuParserOnce"},
+                            {"BM_OursFromTexts", "BM_MuParserOnce"},
+                            {"BM_OursParseEach", "BM_MuParserEach"}});
     benchmark::Shutdown();
     return 0;
 }

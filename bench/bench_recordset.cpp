@@ -1,16 +1,23 @@
 // The cost of our data layer on SQLite: one million rows written in one
 // transaction through a prepared statement of the engine and read back
-// through CTqDbRd, beside a plain sqlite3 loop over the same rows. Both readers take every column and trim the text on the
-// right, as the recordsets do. Each benchmark reports rows per second
-// (items_per_second).
+// through CTqDbRd, beside a plain sqlite3 loop over the same rows. The
+// database and its table are made before the writing is timed, and removed
+// after. Both readers take every column and trim the text on the right, as
+// the recordsets do. Each benchmark reports rows per second
+// (items_per_second) by wall-clock time; the last lines give ours over the
+// plain loops.
 #include "db/CDatabase.h"
 #include "db/CTqDbRd.h"
+#include "support/OurSqliteCache.h"
+#include "support/PeerRatio.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <memory>
 
 namespace {
 
@@ -24,8 +31,8 @@ QString rowName(int i)
     return QStringLiteral("用户%1").arg(i);
 }
 
-// A data source folder with database "bench", the table written through
-// our layer.
+// A data source folder with database "bench" and the table, whose rows
+// Write() writes through our layer.
 struct OurDatabase
 {
     QTemporaryDir dir;
@@ -37,6 +44,10 @@ struct OurDatabase
         db.engine()->createDatabase(QStringLiteral("bench"));
         db.engine()->useDatabase(QStringLiteral("bench"));
         db.engine()->exec(QString::fromUtf8(kCreate));
+    }
+
+    void Write()
+    {
         db.BeginTrans();
         const auto insert = db.engine()->prepare(QString::fromUtf8(kInsert));
         for (int i = 0; i < kRows; ++i) {
@@ -50,7 +61,8 @@ struct OurDatabase
     }
 };
 
-// The same rows written with the plain C API.
+// The same table, whose rows Write() writes with the plain C API, with the
+// page cache of ours.
 struct PlainDatabase
 {
     QTemporaryDir dir;
@@ -59,7 +71,12 @@ struct PlainDatabase
     PlainDatabase()
     {
         sqlite3_open(QDir(dir.path()).filePath(QStringLiteral("bench.db")).toUtf8().constData(), &db);
+        sqlite3_exec(db, OurSqliteCachePragma().constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    }
+
+    void Write()
+    {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr);
@@ -78,23 +95,36 @@ struct PlainDatabase
     ~PlainDatabase() { sqlite3_close(db); }
 };
 
+// The rows written into a new table each time; only the writing is timed.
+template <class Database>
+void WriteRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<Database>();
+        state.ResumeTiming();
+        data->Write();
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void BM_WriteOurLayer(benchmark::State &state)
 {
-    for (auto _ : state)
-        OurDatabase data;
-    state.SetItemsProcessed(state.iterations() * kRows);
+    WriteRows<OurDatabase>(state);
 }
 
 void BM_WritePlainSqlite(benchmark::State &state)
 {
-    for (auto _ : state)
-        PlainDatabase data;
-    state.SetItemsProcessed(state.iterations() * kRows);
+    WriteRows<PlainDatabase>(state);
 }
 
 void BM_ReadCTqDbRd(benchmark::State &state)
 {
     OurDatabase data;
+    data.Write();
     for (auto _ : state) {
         CTqDbRd rd(2, 1, 1, &data.db);
         qint64 sum = 0;
@@ -108,6 +138,7 @@ void BM_ReadCTqDbRd(benchmark::State &state)
 void BM_ReadPlainSqlite(benchmark::State &state)
 {
     PlainDatabase data;
+    data.Write();
     for (auto _ : state) {
         sqlite3_stmt *select = nullptr;
         sqlite3_prepare_v2(data.db, kSelect, -1, &select, nullptr);
@@ -129,8 +160,17 @@ void BM_ReadPlainSqlite(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_WriteOurLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WritePlainSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadCTqDbRd)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadPlainSqlite)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_WriteOurLayer)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WritePlainSqlite)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadCTqDbRd)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadPlainSqlite)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    PeerRatio::RunAndPrint({{"BM_WriteOurLayer", "BM_WritePlainSqlite"}, {"BM_ReadCTqDbRd", "BM_ReadPlainSqlite"}});
+    benchmark::Shutdown();
+    return 0;
+}

@@ -149,11 +149,15 @@ void CDlDfSumDoc::BuildFilters()
         m_collection += BoundSql(QStringLiteral(" And TSBank=?"), {m_strBank});
 }
 
+// The fee record's customer is looked up by its number: a subselect of
+// all customers, bound to the record's month, would be read again for
+// every record.
 BoundSql CDlDfSumDoc::CustomerCondition(const QString &table) const
 {
     if (m_collection.isEmpty())
         return {};
-    return {QStringLiteral("HO In (Select HO From UserInfo Where T0<=%1.MT And (T1>=%1.MT Or T1='') And %2)")
+    return {QStringLiteral("Exists (Select 1 From UserInfo Where HO=%1.HO And T0<=%1.MT And (T1>=%1.MT Or T1='') "
+                           "And %2)")
                 .arg(table, m_collection.text),
             m_collection.params};
 }

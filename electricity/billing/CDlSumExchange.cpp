@@ -173,18 +173,11 @@ bool CDlSumExchange::CopyTablesToReportDb(CDatabase *source, CDatabase *target)
     return true;
 }
 
-// The rows group by the table's code and the office, the office being the
-// first characters of the card-book code.
 bool CDlSumExchange::BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target, const QStringList &offices)
 {
-    const QString office = QStringLiteral("Left(KO,%1)").arg(DlIntParam(DlSystemParams::OfficeLength));
-    const QString codes[] = {office, QStringLiteral("UO"), QStringLiteral("WO"), QStringLiteral("DJCL")};
-    const QString group = codes[table] + u',' + office;
     const int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
     CDlSumRow::List rows;
-    if (table != 3 && !CDlSumRow::CountUsers(source, table, group, year, rows))
-        return false;
-    if (!CDlSumRow::SumFees(source, table, group, rows))
+    if (!CDlSumRow::ComputeRows(source, table, year, rows))
         return false;
     if (!offices.isEmpty())
         rows.rows.removeIf([&](const CDlSumRow &row) { return !offices.contains(row.KO); });

@@ -73,49 +73,65 @@ QList<int> CDlSumRow::Items(int table, QStringList *expressions)
     return numbers;
 }
 
+bool CDlSumRow::ComputeRows(CDatabase *source, int table, int year, List &list)
+{
+    const QString office = QStringLiteral("Left(KO,%1)").arg(DlIntParam(DlSystemParams::OfficeLength));
+    const QString codes[] = {office, QStringLiteral("UO"), QStringLiteral("WO"), QStringLiteral("DJCL")};
+    const QString group = codes[table] + u',' + office;
+    return (table == 3 || CountUsers(source, table, group, year, list)) && SumFees(source, table, group, list);
+}
+
 bool CDlSumRow::CountUsers(CDatabase *source, int table, const QString &group, int year, List &list)
 {
     const QString last =
         SelectCountString(source, QStringLiteral("Max(MT) From DLDF Where Left(MT,4)=?"), {QString::number(year)});
     if (last.isEmpty())
         return true;
-    const int lastMonth = last.mid(4, 2).toInt();
-    for (int month = 1; month <= lastMonth; ++month) {
-        if (!CountUsersByMonth(source, table, group, QString::number(year * 100 + month), list))
-            return false;
-    }
-    return true;
-}
-
-bool CDlSumRow::CountUsersByMonth(CDatabase *source, int table, const QString &group, const QString &month,
-                                  List &list)
-{
-    const QList<int> items = Items(table);
+    QStringList months;
+    for (int month = 1; month <= last.mid(4, 2).toInt(); ++month)
+        months << QString::number(year * 100 + month);
     QString sql = QStringLiteral("Select ");
     QVariantList params;
-    for (int item : kUserCountItems) {
-        const BoundSql term = DlPeriodConditions::UserCountSum(item, true, month);
-        sql += term.text + u',';
-        params << term.params;
+    for (const QString &month : std::as_const(months)) {
+        for (int item : kUserCountItems) {
+            const BoundSql term = DlPeriodConditions::UserCountSum(item, true, month);
+            sql += term.text + u',';
+            params << term.params;
+        }
     }
     sql += QStringLiteral("%1 From UserInfo Where CCI<'4' Group By %1").arg(group);
-    CTqDbRd rd(4, 0, 2, source);
+    const int counts = int(months.size()) * 4;
+    CTqDbRd rd(counts, 0, 2, source);
     if (!rd.Open(sql, params))
         return false;
+    struct Group
+    {
+        QString code;
+        QString office;
+        QList<qint64> counts;
+    };
+    QList<Group> groups;
+    for (; !rd.IsEOF(); rd.MoveNext())
+        groups.append({rd.m_strValues[0], rd.m_strValues[1], QList<qint64>(rd.m_lValues.begin(), rd.m_lValues.end())});
+    if (!rd.GetLastError().isEmpty())
+        return false;
+    const QList<int> items = Items(table);
     CDlSumRow row;
-    for (; !rd.IsEOF(); rd.MoveNext()) {
-        row.Reset(items);
-        row.MT = month;
-        row.KNO = rd.m_strValues[0];
-        row.KO = rd.m_strValues[1];
-        for (int i = 0; i < 4; ++i) {
-            const int at = FindItem(kUserCountItems[i], items);
-            if (at >= 0 && at < row.ints.size())
-                row.ints[at] = rd.m_lValues[i];
+    for (qsizetype m = 0; m < months.size(); ++m) {
+        for (const Group &group : std::as_const(groups)) {
+            row.Reset(items);
+            row.MT = months[m];
+            row.KNO = group.code;
+            row.KO = group.office;
+            for (int i = 0; i < 4; ++i) {
+                const int at = FindItem(kUserCountItems[i], items);
+                if (at >= 0 && at < row.ints.size())
+                    row.ints[at] = group.counts.value(m * 4 + i);
+            }
+            row.MergeInto(list);
         }
-        row.MergeInto(list);
     }
-    return rd.GetLastError().isEmpty();
+    return true;
 }
 
 // The sums are read as reals: a sum of whole numbers stays exact far beyond
@@ -170,12 +186,12 @@ bool CDlSumRow::InsertIntoDlrpt(int table, const QList<CDlSumRow> &rows, CDataba
         for (double value : row.reals)
             insert.AddReal(RoundTo(value, 2));
         if (!insert.EndRow()) {
-            ShowSqlError(insert.Statement());
+            insert.ShowFailure();
             return false;
         }
     }
     if (!insert.Finish()) {
-        ShowSqlError(insert.Statement());
+        insert.ShowFailure();
         return false;
     }
     return true;

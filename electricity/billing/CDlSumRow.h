@@ -45,13 +45,16 @@ public:
     // table 3).
     static QList<int> Items(int table, QStringList *expressions = nullptr);
 
+    // The rows of Dlrpt<table> from the source's customer versions (not
+    // for table 3) and fee records of the year, grouped by the table's code
+    // and the office (the first "营业机构码长(位)" characters of the card
+    // book); false when a query failed.
+    static bool ComputeRows(CDatabase *source, int table, int year, List &list);
     // Per month of the year up to the last month with fee records, the
     // customers in use, new, changed and closed, grouped by `group` (the
-    // grouping code, then the office code), as rows of Dlrpt<table>; false
-    // when a query failed.
+    // grouping code, then the office code), as rows of Dlrpt<table>, month
+    // by month; one reading of the versions. False when a query failed.
     static bool CountUsers(CDatabase *source, int table, const QString &group, int year, List &list);
-    static bool CountUsersByMonth(CDatabase *source, int table, const QString &group, const QString &month,
-                                  List &list);
     // The sums of the items from item 20 on over the fee records (the
     // per-category rows for table 3) by group, fee month and settlement
     // month; false when the query failed.

@@ -110,8 +110,10 @@ private:
     bool ListCondition(const QString &list, const QStringList &columns, BoundSql &condition);
     // A customer version names its tariff categories in one column per
     // price part.
-    QStringList TariffColumnsOfUserInfo() const;
-    QString Table(const QString &table) const { return m_eval.m_pDatabase->engine()->tableName(m_database, table); }
+    QStringList TariffColumnsOfUserInfo();
+    // The catalogue's answers, kept for the calculation while it shares.
+    bool DatabaseExists(SqlEngine *engine);
+    QString Table(const QString &table);
     // The count of the plan's rows and its sum: from the calculation's
     // shared aggregates while it keeps them, else by a statement of its
     // own. A statement the server refuses has been told; its count is 0.
@@ -170,7 +172,7 @@ bool DlCall::TakeDatabase(const QString &monthNumber)
     SqlEngine *engine = m_eval.m_pDatabase ? m_eval.m_pDatabase->engine() : nullptr;
     if (!engine || !SqlEngine::isPlainName(m_database)
         || m_database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0
-        || !engine->databaseExists(m_database))
+        || !DatabaseExists(engine))
         return Fail(CCaculateChild::ErrOpenDatabase);
     const QString yearText = m_database.right(4);
     int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
@@ -197,13 +199,35 @@ bool DlCall::ListCondition(const QString &list, const QStringList &columns, Boun
     return true;
 }
 
-QStringList DlCall::TariffColumnsOfUserInfo() const
+bool DlCall::DatabaseExists(SqlEngine *engine)
+{
+    DlSharedAggregates *shared = SharedAggregates();
+    return shared ? shared->DatabaseExists(engine, m_database) : engine->databaseExists(m_database);
+}
+
+QString DlCall::Table(const QString &table)
+{
+    SqlEngine *engine = m_eval.m_pDatabase->engine();
+    DlSharedAggregates *shared = SharedAggregates();
+    return shared ? shared->TableName(engine, m_database, table) : engine->tableName(m_database, table);
+}
+
+QStringList DlCall::TariffColumnsOfUserInfo()
 {
     static const QRegularExpression slot(QStringLiteral("^DJCL\\d+$"), QRegularExpression::CaseInsensitiveOption);
+    SqlEngine *engine = m_eval.m_pDatabase->engine();
+    DlSharedAggregates *shared = SharedAggregates();
+    QStringList names;
+    if (shared) {
+        names = shared->ColumnNames(engine, m_database, QStringLiteral("UserInfo"));
+    } else {
+        for (const SqlColumn &column : engine->columns(QStringLiteral("UserInfo"), m_database))
+            names << column.name;
+    }
     QStringList columns;
-    for (const SqlColumn &column : m_eval.m_pDatabase->engine()->columns(QStringLiteral("UserInfo"), m_database)) {
-        if (slot.match(column.name).hasMatch())
-            columns << column.name;
+    for (const QString &name : std::as_const(names)) {
+        if (slot.match(name).hasMatch())
+            columns << name;
     }
     return columns;
 }

@@ -116,3 +116,34 @@ bool DlSharedAggregates::Answer(CDatabase *db, const Source &source, const QStri
     }
     return true;
 }
+
+bool DlSharedAggregates::DatabaseExists(SqlEngine *engine, const QString &database)
+{
+    const QString key = database.toLower();
+    auto found = m_databases.constFind(key);
+    if (found == m_databases.constEnd())
+        found = m_databases.insert(key, engine->databaseExists(database));
+    return *found;
+}
+
+QString DlSharedAggregates::TableName(SqlEngine *engine, const QString &database, const QString &table)
+{
+    const QString key = database.toLower() + QChar(0) + table;
+    auto found = m_tableNames.constFind(key);
+    if (found == m_tableNames.constEnd())
+        found = m_tableNames.insert(key, engine->tableName(database, table));
+    return *found;
+}
+
+QStringList DlSharedAggregates::ColumnNames(SqlEngine *engine, const QString &database, const QString &table)
+{
+    const QString key = database.toLower() + QChar(0) + table;
+    auto found = m_columnNames.constFind(key);
+    if (found == m_columnNames.constEnd()) {
+        QStringList names;
+        for (const SqlColumn &column : engine->columns(table, database))
+            names << column.name;
+        found = m_columnNames.insert(key, names);
+    }
+    return *found;
+}

@@ -6,7 +6,8 @@
 // customer versions), with the count and the sums of all the table's
 // statistic items; every cell of that source is then answered from the
 // groups that its period takes, as its own statement would be: the count
-// of the rows, and the sum of the item over them.
+// of the rows, and the sum of the item over them. What the catalogue says
+// of the databases and tables the cells name is asked once too.
 //
 // Kept by the calculation's evaluator (CCaculateChild::m_pSharedWork) for
 // its run, during which nothing writes. GUI thread only.
@@ -23,6 +24,7 @@
 #include <functional>
 
 class CDatabase;
+class SqlEngine;
 
 class DlSharedAggregates final : public CCaculateChild::SharedWork
 {
@@ -62,6 +64,12 @@ public:
     bool Answer(CDatabase *db, const Source &source, const QString &sum, const Holds &holds, qint64 &count,
                 double &value);
 
+    // The engine's answers, kept: whether the database exists, how a
+    // statement names its table, and the names of the table's columns.
+    bool DatabaseExists(SqlEngine *engine, const QString &database);
+    QString TableName(SqlEngine *engine, const QString &database, const QString &table);
+    QStringList ColumnNames(SqlEngine *engine, const QString &database, const QString &table);
+
 private:
     struct Groups
     {
@@ -73,4 +81,7 @@ private:
     static Groups Read(CDatabase *db, const Source &source);
 
     QHash<QString, Groups> m_sources;
+    QHash<QString, bool> m_databases;
+    QHash<QString, QString> m_tableNames;
+    QHash<QString, QStringList> m_columnNames;
 };

@@ -148,6 +148,8 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
 {
     // Should a statement have turned the option off again, the literals
     // still mean what they say.
+    if (!acceptsTexts(params))
+        return nullptr;
     const QString escaped = SqlTokenizer::escapeBackslashLiterals(sql);
     if (params.isEmpty()) {
         const QByteArray text = escaped.toUtf8();
@@ -210,8 +212,9 @@ PGresult *PostgresEngine::runText(const QByteArray &text)
 
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
 {
-    FaultHook::step("statement");
     m_changes = 0;
+    if (!starting(sql, params))
+        return false;
     // The declared names are recorded in the same text, so that they come
     // and go with the statement.
     PGresult *result = run(params.isEmpty() ? sql + declaredNameComments(sql) : sql, params);
@@ -612,7 +615,9 @@ QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &da
     if (!schemaOf(database, &schema))
         return {};
     // Of tables whose names differ only in case, the one named exactly wins.
-    auto rows = query(QStringLiteral("SELECT a.attname, t.typname, col_description(a.attrelid, a.attnum) "
+    auto rows = query(QStringLiteral("SELECT a.attname, t.typname, col_description(a.attrelid, a.attnum), "
+                                     "CASE WHEN t.typname IN ('varchar', 'bpchar') AND a.atttypmod > 4 "
+                                     "THEN a.atttypmod - 4 ELSE 0 END "
                                      "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
                                      "WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attrelid = "
                                      "(SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -622,7 +627,7 @@ QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &da
                       {schema, table, table});
     QList<SqlColumn> result;
     while (rows && rows->next())
-        result.append({declared(rows->text(0), rows->text(2)), kindOf(rows->text(1))});
+        result.append({declared(rows->text(0), rows->text(2)), kindOf(rows->text(1)), int(rows->integer(3))});
     return result;
 }
 

@@ -189,6 +189,8 @@ sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &para
         failWithHandle();
         return nullptr;
     }
+    if (!acceptsTexts(params))
+        return nullptr;
     const QByteArray text = SqlTokenizer::renameFunctions(sql, SqliteFunctions::renamedCalls()).toUtf8();
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -242,8 +244,9 @@ bool SqliteEngine::step(sqlite3_stmt *stmt)
 
 bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
 {
-    FaultHook::step("statement");
     m_changes = 0;
+    if (!starting(sql, params))
+        return false;
     if (sqlite3_stmt *stmt = cachedStatement(sql)) {
         if (!bindParams(stmt, params))
             return failWithHandle();
@@ -650,7 +653,12 @@ QList<SqlColumn> SqliteEngine::columns(const QString &table, const QString &data
                  || type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("NUMERIC"))
                  || type.contains(QLatin1String("DECIMAL")) || type.contains(QLatin1String("MONEY")))
             kind = SqlColumnKind::Numeric;
-        result.append({rows->text(0), kind});
+        // "varchar(20)": the width the creating statement declared.
+        int width = 0;
+        const qsizetype open = type.indexOf(u'(');
+        if (kind == SqlColumnKind::Character && open > 0)
+            width = type.mid(open + 1).section(u')', 0, 0).trimmed().toInt();
+        result.append({rows->text(0), kind, width});
     }
     return result;
 }

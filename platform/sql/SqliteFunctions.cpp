@@ -40,12 +40,28 @@ void fnLen(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int64(ctx, rtrimmed(textArg(argv[0])).size());
 }
 
+// The byte after the character that starts at `at` of UTF-8 text.
+int nextCharacter(const unsigned char *text, int bytes, int at)
+{
+    ++at;
+    while (at < bytes && (text[at] & 0xC0) == 0x80)
+        ++at;
+    return at;
+}
+
+// left and right cut the text's bytes where its characters start: reports
+// group whole tables by them, so no conversion per row.
 void fnLeft(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    sqlite3_int64 n = sqlite3_value_int64(argv[1]);
     if (anyNull(argc, argv) || n < 0)
         return sqlite3_result_null(ctx);
-    resultText(ctx, textArg(argv[0]).left(n));
+    const unsigned char *text = sqlite3_value_text(argv[0]);
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    int end = 0;
+    for (; end < bytes && n > 0; --n)
+        end = nextCharacter(text, bytes, end);
+    sqlite3_result_text(ctx, reinterpret_cast<const char *>(text), end, SQLITE_TRANSIENT);
 }
 
 void fnRight(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -53,7 +69,15 @@ void fnRight(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
     if (anyNull(argc, argv) || n < 0)
         return sqlite3_result_null(ctx);
-    resultText(ctx, textArg(argv[0]).right(n));
+    const unsigned char *text = sqlite3_value_text(argv[0]);
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    sqlite3_int64 characters = 0;
+    for (int at = 0; at < bytes; at = nextCharacter(text, bytes, at))
+        ++characters;
+    int start = 0;
+    for (sqlite3_int64 skipped = characters - n; start < bytes && skipped > 0; --skipped)
+        start = nextCharacter(text, bytes, start);
+    sqlite3_result_text(ctx, reinterpret_cast<const char *>(text) + start, bytes - start, SQLITE_TRANSIENT);
 }
 
 void fnStuff(sqlite3_context *ctx, int, sqlite3_value **argv)

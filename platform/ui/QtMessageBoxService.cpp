@@ -94,12 +94,23 @@ void makeRoomForTitle(QMessageBox &box)
                   grid->columnCount());
 }
 
+// The window a box stands over: the active one, else the top modal dialog
+// (while a wait box has just gone no window may be active yet). A box
+// without a parent would leave no window active when it closes, and the
+// keys pressed next would reach none.
+QWidget *ownerWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return QApplication::activeModalWidget();
+}
+
 } // namespace
 
 int QtMessageBoxService::show(const MessageRequest &request)
 {
     QMessageBox box(qtIcon(request.icon), request.caption, request.text, qtButtons(request.buttons),
-                    QApplication::activeWindow());
+                    ownerWindow());
     if (request.defaultAnswer)
         box.setDefaultButton(qtButton(request.defaultAnswer));
     makeRoomForTitle(box);

@@ -125,9 +125,7 @@ bool CTqbbDoc::IsModified() const
 {
     if (!IsSaveAllowed())
         return false;
-    if (m_bInDatabase ? nNo < 0 : m_strParentPath.isEmpty())
-        return true;
-    return isModified();
+    return IsNeverStored() || isModified();
 }
 
 QString CTqbbDoc::CloseQuestion() const

@@ -112,6 +112,9 @@ public:
     void TakeSavedImage();
     bool HasGrid() const { return m_current.nRowNum > 0 && m_current.nColNum > 0; }
     bool IsSaveAllowed() const { return HasGrid() && !m_bReadOnly; }
+    // A report not stored yet: in the database without a number, in files
+    // without a parent report file.
+    bool IsNeverStored() const { return m_bInDatabase ? nNo < 0 : m_strParentPath.isEmpty(); }
 
     // Writes the child data file of a child table and, for a parent report
     // or with `withParent`, the parent report file without child values.

@@ -53,9 +53,9 @@ TEST_F(PerColumnFillDb, RecordAmountsAreSharedByEnergyFeeWithTheRoundingOnTheFir
 {
     // The layout before the per-category amounts, with its records; then
     // the upgrade.
-    exec(QStringLiteral("Alter Table DLDF Drop Column BhDF"));
-    // SQLite drops no indexed column; that layout had no such index.
     exec(QStringLiteral("Drop Index DLDFPer_MTT2"));
+    exec(QStringLiteral("Drop Index DLDFPer_Fees"));
+    exec(QStringLiteral("Alter Table DLDF Drop Column BhDF"));
     for (const char *column : {"CCI", "T2", "LLDF", "JBDF", "DYDL", "QTDF", "BhDL", "BhDF", "SZN", "ZN", "YE", "BC1",
                                "BC2"})
         exec(QStringLiteral("Alter Table DLDFPer Drop Column %1").arg(QLatin1String(column)));

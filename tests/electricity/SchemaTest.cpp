@@ -30,7 +30,7 @@ DnbDl: T C, KNO C, Dl I |
 UserInfo: BCl I, HO C, KO C, JO C, HA C, ADR C, MMAN C, TELNO C, WO C, UO C, DNFS C, CCI C, MBO C, HGBZ C, DLY00 I, DLY01 I, DLY10 I, DLY11 I, BNUM0 I, BNUM1 I, BH000 C, BH001 C, BH010 C, BH011 C, BH020 C, BH021 C, BH100 C, BH101 C, BH110 C, BH111 C, BH120 C, BH121 C, DJCL0 C, DLPer0 I, DJJPer0 I, DJCL1 C, DLPer1 I, DJJPer1 I, DJCL2 C, DLPer2 I, DJJPer2 I, DJCL3 C, DLPer3 I, DJJPer3 I, DJCL4 C, DLPer4 I, DJJPer4 I, LLQH C, LLLevel N, DYA N, DLRon N, ZB I, GDF N, GDFNote C, DFJS C, TSBank C, TSBankZH C, BState C, T0 C, T1 C | UserInfo1(HO) UserInfo2(KO) UserInfo3(JO) UserInfo4(WO) UserInfo5(UO) UserInfo_Counts(CCI,T0,T1,BCl,BState,KO,UO,WO)
 TXInfo: BCl I, HO C, T C, CL C, OPNO C | TXInfo_HO(HO)
 DLDF: HO C, KO C, JO C, WO C, UO C, MT C, OPNO0 C, OPNO1 C, OPNO2 C, OPNO3 C, OPNO4 C, T0 C, T1 C, T2 C, T3 C, DL000 N, DL001 N, DL010 N, DL011 N, DL020 N, DL021 N, DL100 N, DL101 N, DL110 N, DL111 N, DL120 N, DL121 N, TZDL0 I, FeDL0 I, CuDL0 I, ZBDL0 I, BJDL0 I, TZDL1 I, FeDL1 I, CuDL1 I, ZBDL1 I, BJDL1 I, XSDL I, JFDL I, DJDL I, DLDF N, LL N, LLDF N, JBDF N, DJDF N, DYDL N, QTDF N, FPO C, ZNO C, YE N, BC1 N, BC2 N, FL N, SZN N, ZN N, CCI C, BhDF N | DLDF1(HO) DLDF2(KO) DLDF3(JO) DLDF4(WO) DLDF5(UO) DLDF6(MT) DLDF7(T2) DLDF_HOMT(HO,MT) DLDF_MTT2(MT,T2)
-DLDFPer: HO C, KO C, JO C, WO C, UO C, MT C, DJCL C, DL I, DF N, DJDL I, DJDF N, CCI C, T2 C, LLDF N, JBDF N, DYDL N, QTDF N, BhDL I, BhDF N, SZN N, ZN N, YE N, BC1 N, BC2 N | DLDFPer1(HO) DLDFPer2(KO) DLDFPer3(JO) DLDFPer4(WO) DLDFPer5(UO) DLDFPer_MTT2(MT,T2)
+DLDFPer: HO C, KO C, JO C, WO C, UO C, MT C, DJCL C, DL I, DF N, DJDL I, DJDF N, CCI C, T2 C, LLDF N, JBDF N, DYDL N, QTDF N, BhDL I, BhDF N, SZN N, ZN N, YE N, BC1 N, BC2 N | DLDFPer1(HO) DLDFPer2(KO) DLDFPer3(JO) DLDFPer4(WO) DLDFPer5(UO) DLDFPer_MTT2(MT,T2) DLDFPer_Fees(HO,MT,T2,JBDF,DF,LLDF,DJDF,DYDL,QTDF,BC1,BC2)
 CBBook: MT C, BKO C, CB C, CDT C, LR C, LDT C, SH C, SDT C, JF C, JDT C | CBBook_MT(MT)
 YSBook: JO C, T C, FPO C, HO C, MT C, Rn I, F I, MY N, OPNO0 C, OPNO1 C | YSBook1(JO) YSBook2(HO) YSBook3(T)
 BJDL: MT C, HO C, DL00 N, DL01 N, DL02 N, DL10 N, DL11 N, DL12 N | BJDL_MTHO(MT,HO)
@@ -166,7 +166,7 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
                                                 "CuDl0 Numeric(7,4),CuDl1 Numeric(7,4))",
                               "Insert Into BH1(T,RL) Values('202401',100)"};
     const QStringList noBjdl = {"Drop Table BJDL", "Insert Into SysCsTab Values(9132,1,'读数','1')"};
-    QStringList oldFees = {"Drop Index DLDFPer_MTT2", "Alter Table DLDF Drop Column BhDF"};
+    QStringList oldFees = {"Drop Index DLDFPer_MTT2", "Drop Index DLDFPer_Fees", "Alter Table DLDF Drop Column BhDF"};
     for (const char *column : {"CCI", "T2", "LLDF", "JBDF", "DYDL", "QTDF", "BhDL", "BhDF", "SZN", "ZN", "YE", "BC1",
                                "BC2"})
         oldFees << QStringLiteral("Alter Table DLDFPer Drop Column %1").arg(QLatin1String(column));

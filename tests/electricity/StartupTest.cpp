@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -214,6 +215,7 @@ TEST_F(Startup, MessageBoxesSpeakChineseUnderTheProgramsName)
     QString caption;
     QStringList buttons;
     int width = 0;
+    QWidget *owner = nullptr;
     // Looks at the box the next message shows and presses its button.
     const auto answerBox = [&](QMessageBox::StandardButton press, const QString &png) {
         QTimer::singleShot(0, [&, press, png] {
@@ -227,6 +229,7 @@ TEST_F(Startup, MessageBoxesSpeakChineseUnderTheProgramsName)
             }
             caption = box->windowTitle();
             width = box->width();
+            owner = box->parentWidget();
             buttons.clear();
             for (QAbstractButton *button : box->buttons())
                 buttons << button->text();
@@ -243,8 +246,19 @@ TEST_F(Startup, MessageBoxesSpeakChineseUnderTheProgramsName)
 
     answerBox(QMessageBox::Ok, QStringLiteral("MessageBox-short.png"));
     ShowMessage(QStringLiteral("成功！"), MsgButtons::Ok, MsgIcon::Information);
-    MessageBoxService::install(&messages);
     EXPECT_GE(width, TitleBar::Width(caption)) << "a short message keeps the title whole";
+
+    // Just after a wait box no window may be active: the box still stands
+    // over the dialog on top, which is active again when it closes.
+    QDialog dialog(app.MainFrame());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QApplication::setActiveWindow(nullptr);
+    answerBox(QMessageBox::Ok, QStringLiteral("MessageBox-over-dialog.png"));
+    ShowMessage(QStringLiteral("成功！"), MsgButtons::Ok, MsgIcon::Information);
+    EXPECT_EQ(owner, &dialog);
+    dialog.hide();
+    MessageBoxService::install(&messages);
     app.MainFrame()->close();
     app.ExitInstance();
 }

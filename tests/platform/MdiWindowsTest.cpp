@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +49,9 @@ protected:
     {
         frame.loadMenu(128);
         frame.installAccelerators();
+        auto *dock = new QDockWidget(&frame);
+        dock->setWidget(box = new QLineEdit);
+        frame.addDockWidget(Qt::LeftDockWidgetArea, dock);
         frame.resize(900, 700);
         frame.show();
     }
@@ -99,6 +104,7 @@ protected:
     }
 
     MdiMainFrame frame;
+    QLineEdit *box = nullptr;
     QStringList ran;
 };
 
@@ -111,9 +117,14 @@ TEST_F(MdiWindows, EachKindBringsItsMenuAndKeysAndTheFrameTakesItsOwnBack)
     EXPECT_EQ(keysFor(QKeySequence(Qt::Key_F12)), 1) << "a key claimed twice does nothing";
     EXPECT_EQ(keysFor(QKeySequence(Qt::CTRL | Qt::Key_N)), 1) << "the frame's keys the window leaves free";
 
-    // F12 pressed runs the window's command, not the frame's calculator.
+    // F12 pressed runs the window's command, not the frame's calculator;
+    // in a box beside the document windows the box has the key.
+    report->widget()->setFocus();
     ASSERT_TRUE(PressKeyInWindow(&frame, Qt::Key_F12));
     EXPECT_EQ(ran, QStringList{QStringLiteral("window")});
+    box->setFocus();
+    ASSERT_TRUE(PressKeyInWindow(&frame, Qt::Key_F12));
+    EXPECT_EQ(ran.size(), 1);
 
     KindWindow *form = open(307, QStringLiteral("清单"));
     EXPECT_EQ(titles(), QStringList({"文件(&F)", "编辑(&E)", "窗口(&W)"}));

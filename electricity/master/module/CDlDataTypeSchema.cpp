@@ -78,11 +78,13 @@ const char *const kBjdl[] = {
 // statistics walks the whole month. The fee tables' rows of a month (and
 // settlement) are found without a walk of the year, and the reports' sums
 // by month and settlement read them in that order, without a sort. The
-// counts of customer versions read a few of their many columns.
+// counts of customer versions, and the fee check's sums of a record's rows,
+// read a few of many columns: their indexes hold them.
 const char *const kLaterIndexes[] = {
     "CREATE INDEX IF NOT EXISTS DLDF_HOMT ON DLDF(HO,MT)",
     "CREATE INDEX IF NOT EXISTS DLDF_MTT2 ON DLDF(MT,T2)",
     "CREATE INDEX IF NOT EXISTS DLDFPer_MTT2 ON DLDFPer(MT,T2)",
+    "CREATE INDEX IF NOT EXISTS DLDFPer_Fees ON DLDFPer(HO,MT,T2,JBDF,DF,LLDF,DJDF,DYDL,QTDF,BC1,BC2)",
     "CREATE INDEX IF NOT EXISTS UserInfo_Counts ON UserInfo(CCI,T0,T1,BCl,BState,KO,UO,WO)",
 };
 

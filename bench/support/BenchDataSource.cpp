@@ -1,12 +1,13 @@
 #include "BenchDataSource.h"
 
-#include "ElectricityDataGenerator.h"
+#include "data/ElectricityDataGenerator.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
 #include "store/DataSourceList.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 BenchDataSource::BenchDataSource()
 {
@@ -27,6 +28,15 @@ BenchDataSource::BenchDataSource()
     m_ok = DataSourceList::save(DataSourceList::defaultName(), m_source);
     if (!m_ok)
         m_lastError = QStringLiteral("the data source was not entered");
+}
+
+QString BenchDataSource::user() const
+{
+    if (!usesPostgres())
+        return QStringLiteral("sa");
+    static const QRegularExpression given(QStringLiteral("(^|\\s)user=(\\S+)"));
+    const QRegularExpressionMatch match = given.match(m_source.location);
+    return match.hasMatch() ? match.captured(2) : QStringLiteral("postgres");
 }
 
 int BenchDataSource::EnvNumber(const char *name, int fallback)

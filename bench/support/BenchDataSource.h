@@ -26,6 +26,9 @@ public:
     const SqlDataSource &source() const { return m_source; }
     // Where the run may write its files.
     QString folder() const { return m_folder; }
+    // The user who logs in to the account sets: the connection text's on
+    // PostgreSQL (else "postgres"), "sa" on SQLite.
+    QString user() const;
     QString lastError() const { return m_lastError; }
 
     // A year database of 2024 with the system tables, the unit and
