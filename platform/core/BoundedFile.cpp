@@ -8,6 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr qint64 kPiece = 64 * 1024;
+
+} // namespace
+
 BoundedFile::Status BoundedFile::open(QFile &file, const QString &path, qint64 limit)
 {
     file.close();
@@ -41,8 +47,17 @@ BoundedFile::Status BoundedFile::readAll(const QString &path, qint64 limit, QByt
     if (status != Opened)
         return status;
     // A file may hold more than its size says (files of /proc) or grow
-    // while it is read: no more than the limit is taken.
-    bytes = limit == kAnySize ? file.readAll() : file.read(limit + 1);
+    // while it is read: no more than the limit is taken, in pieces of the
+    // size the file has, so that a small file of a large limit costs no
+    // room of that limit.
+    if (limit == kAnySize)
+        bytes = file.readAll();
+    while (limit != kAnySize && bytes.size() <= limit) {
+        const QByteArray piece = file.read(qMin(limit + 1 - bytes.size(), qMax(file.size() - bytes.size(), kPiece)));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (limit != kAnySize && bytes.size() > limit) {
         bytes.clear();
         return TooLarge;

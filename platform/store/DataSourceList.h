@@ -11,7 +11,9 @@
 // without it the engine takes its default).
 // "MQIS", the default data source, is the embedded SQLite folder "data" of
 // the program folder unless the file defines it. Names are matched without
-// regard to case. Users and passwords are never kept here.
+// regard to case. Users and passwords are never kept here. save() and
+// remove() write the file whole (IniFile): false, the old file kept, when
+// that fails.
 #pragma once
 
 #include "sql/SqlDataSource.h"

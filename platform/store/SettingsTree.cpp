@@ -1,9 +1,9 @@
 #include "SettingsTree.h"
 
+#include "IniFile.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace {
 
@@ -48,13 +48,12 @@ qsizetype pairIndex(const QStringList &pairs, const QString &name)
     return -1;
 }
 
-bool writeEntry(QSettings &settings, const QString &entry, const QStringList &pairs)
+// The name/data pairs of the key's values; none when the file cannot be
+// read.
+QStringList pairsOf(const QString &filePath, const QString &key)
 {
-    if (settings.fileName().isEmpty() || !settings.isWritable())
-        return false;
-    settings.setValue(entry, pairs);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    IniFile file(filePath);
+    return file.load() ? file.value(valuesEntryOf(key)).toStringList() : QStringList();
 }
 
 } // namespace
@@ -76,23 +75,25 @@ bool SettingsTree::keyExists(const QString &key) const
     const QString group = groupOf(key);
     if (group.isEmpty() || group == QLatin1String("Software"))
         return true;
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    settings.beginGroup(group);
-    return !settings.allKeys().isEmpty();
+    IniFile file(m_filePath);
+    return file.load() && file.hasKeysBelow(group);
 }
 
 bool SettingsTree::createKey(const QString &key)
 {
     if (keyExists(key))
         return true;
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    return writeEntry(settings, valuesEntryOf(key), {});
+    return IniFile::update(m_filePath, [&](IniFile &file) {
+        if (file.hasKeysBelow(groupOf(key)))
+            return false;
+        file.setValue(valuesEntryOf(key), QStringList());
+        return true;
+    });
 }
 
 QStringList SettingsTree::valueNames(const QString &key) const
 {
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    const QStringList pairs = settings.value(valuesEntryOf(key)).toStringList();
+    const QStringList pairs = pairsOf(m_filePath, key);
     QStringList names;
     for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
         names << pairs[i];
@@ -101,8 +102,7 @@ QStringList SettingsTree::valueNames(const QString &key) const
 
 std::optional<QString> SettingsTree::value(const QString &key, const QString &name) const
 {
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    const QStringList pairs = settings.value(valuesEntryOf(key)).toStringList();
+    const QStringList pairs = pairsOf(m_filePath, key);
     const qsizetype i = pairIndex(pairs, name);
     if (i < 0)
         return std::nullopt;
@@ -111,15 +111,17 @@ std::optional<QString> SettingsTree::value(const QString &key, const QString &na
 
 bool SettingsTree::setValue(const QString &key, const QString &name, const QString &data)
 {
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    const QString entry = valuesEntryOf(key);
-    QStringList pairs = settings.value(entry).toStringList();
-    if (pairs.size() % 2 != 0)
-        pairs.removeLast();
-    const qsizetype i = pairIndex(pairs, name);
-    if (i >= 0)
-        pairs[i + 1] = data;
-    else
-        pairs << name << data;
-    return writeEntry(settings, entry, pairs);
+    return IniFile::update(m_filePath, [&](IniFile &file) {
+        const QString entry = valuesEntryOf(key);
+        QStringList pairs = file.value(entry).toStringList();
+        if (pairs.size() % 2 != 0)
+            pairs.removeLast();
+        const qsizetype i = pairIndex(pairs, name);
+        if (i >= 0)
+            pairs[i + 1] = data;
+        else
+            pairs << name << data;
+        file.setValue(entry, pairs);
+        return true;
+    });
 }

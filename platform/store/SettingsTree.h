@@ -2,10 +2,13 @@
 // keys named by backslash-separated paths such as
 // "Software\ZuZuzav\TqListCtrl\<caption>", each holding named text values.
 //
-// Stored with QSettings in INI format, by default in settings.ini of the
-// program folder. Each path component of a key is one QSettings group; a
-// component is stored with "%" and "/" escaped, QSettings escaping the rest
-// itself, so any name (blanks, Chinese, "/") comes back as written. A key's
+// Stored in the INI format of QSettings (IniFile), by default in
+// settings.ini of the program folder, each change written whole through
+// the atomic file writer: a write that fails (a full disk) keeps the old
+// file and gives false. Each path component of a key is one group of the
+// file; a component is stored with "%" and "/" escaped, the INI format
+// escaping the rest, so any name (blanks, Chinese, "/") comes back as
+// written. A key's
 // values are kept in its group's entry "#values" as name/data pairs in the
 // order in which they were first written: enumeration gives them in that
 // order, as the registry does ("1" before "2" before "10"); writing a value
@@ -16,8 +19,8 @@
 // "A\B". Names compare exactly: unlike the registry, letter case counts.
 // The key "Software" always exists, as in the registry.
 //
-// Every call reads or writes the file, so several objects on one file agree.
-// Call from the GUI thread only.
+// Every call reads or writes the file, so several objects (and processes)
+// on one file agree. Call from the GUI thread only.
 #pragma once
 
 #include <QString>

@@ -37,7 +37,7 @@ TEST_F(SettingsTreeTest, NamesAndDataComeBackExactly)
         ASSERT_TRUE(writer.setValue(QString::fromUtf8(c.key), QString::fromUtf8(c.name), QString::fromUtf8(c.data)))
             << c.key;
 
-    // A copy is read afresh from disk, past the cache of QSettings.
+    // A copy is read afresh from disk.
     const QString copy = m_dir.filePath(QStringLiteral("copy.ini"));
     ASSERT_TRUE(QFile::copy(m_dir.filePath(QStringLiteral("settings.ini")), copy));
     const SettingsTree reader(copy);

@@ -1,6 +1,7 @@
 // Print fields and print pages: reading a field's stored value, splitting
 // its text into printed lines, drawing it at its place, the fields' and the
 // paper size's rows, and the print sequence on the application's printer.
+#include "DiskFaults.h"
 #include "MessageRecorder.h"
 #include "PrintTestSupport.h"
 #include "TestDataSource.h"
@@ -13,6 +14,7 @@
 #include "toolkit/printing/PrinterPort.h"
 #include "ui/PrintPainter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPainter>
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -293,6 +297,57 @@ TEST(CPrintPage, APreviewPaintsThePagesThroughTheRunner)
     EXPECT_EQ(pdf.dialogs, 0);
     EXPECT_TRUE(pdf.exists());
     EXPECT_EQ(CAppPrinter::Instance().Printer()->docName(), kLongCaption) << "the preview's title names the job";
+}
+
+// A job into a PDF file that the disk cannot take whole leaves the file
+// that was there and says so, whichever way it was started; a job that
+// ends well replaces it.
+TEST(CPrintPage, APdfFileIsReplacedOnlyByAWholeDocument)
+{
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext is not installed";
+    MessageRecorder messages;
+    ScopedPdfOutput pdf;
+    const QByteArray older = "%PDF-1.4 an older document\n";
+    const auto put = [&] {
+        QFile file(pdf.file());
+        return file.open(QIODevice::WriteOnly) && file.write(older) == older.size();
+    };
+    const auto content = [&] {
+        QFile file(pdf.file());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    CPrintPage page;
+    CPrintField field;
+    field.m_nX = 200;
+    field.m_nY = 300;
+    field.m_strText = QStringLiteral("收款单位：城北供电所");
+    page.m_fields.append(field);
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"directly", [&] { page.OnFilePrint(Cmd::FilePrintDirect); }},
+        {"through the print dialog", [&] { page.OnFilePrint(Cmd::FilePrint); }},
+        {"from the preview", [&] { page.OnFilePrintPreview(); }},
+    };
+    for (const auto &[way, print] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(put());
+        messages.clear();
+        {
+            FileSizeLimit full(1000);
+            print();
+        }
+        EXPECT_EQ(content(), older);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("打印文件“%1”无法写入，打印未完成！").arg(pdf.file())))
+            << messages.texts().first().toStdString();
+        EXPECT_EQ(QDir(QFileInfo(pdf.file()).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("job.pdf")});
+
+        messages.clear();
+        print();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(PdfText(pdf.file()).contains(QStringLiteral("收款单位：城北供电所")));
+    }
 }
 
 TEST(CAppPrinter, PicksThePaperInThreePasses)

@@ -1,6 +1,7 @@
 #include "CPrintPage.h"
 
 #include "CAppPrinter.h"
+#include "PrintTarget.h"
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
 #include "res/CommandIds.h"
@@ -129,8 +130,7 @@ void CPrintPage::OnFilePrint(int command)
         return;
     QPrinter *printer = CAppPrinter::Instance().Printer();
     printer->setDocName(documentName());
-    if (!PrintPages(*printer, info))
-        ShowMessage(LoadResourceString(kStartJobFailed), MsgButtons::Ok, MsgIcon::Warning);
+    PrintPages(*printer, info);
 }
 
 void CPrintPage::OnFilePrintPreview()
@@ -139,6 +139,7 @@ void CPrintPage::OnFilePrintPreview()
     info.m_bPreview = true;
     if (!OnPreparePrinting(&info))
         return;
+    // Drawn for the preview's pages and again when it prints.
     const auto paint = [this, info](QPrinter *target) {
         CPrintInfo pageInfo = info;
         PrintPages(*target, pageInfo);
@@ -150,11 +151,14 @@ void CPrintPage::OnFilePrintPreview()
     ModalRunner::current()->Run(dialog);
 }
 
-bool CPrintPage::PrintPages(QPrinter &printer, CPrintInfo &info)
+void CPrintPage::PrintPages(QPrinter &printer, CPrintInfo &info)
 {
+    PrintTarget target(printer);
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
+    if (!target.Begin(painter)) {
+        ShowMessage(LoadResourceString(kStartJobFailed), MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
     PrintPainter dc(&painter);
     OnBeginPrinting(&dc, &info);
     const int from = qBound(info.m_nMinPage, info.m_nFromPage, info.m_nMaxPage);
@@ -166,8 +170,8 @@ bool CPrintPage::PrintPages(QPrinter &printer, CPrintInfo &info)
         OnPrepareDC(&dc, &info);
         if (!info.m_bContinuePrinting)
             break;
-        info.m_rectDraw = QRect(0, 0, printer.width(), printer.height());
-        if (page != from && !printer.newPage()) {
+        info.m_rectDraw = QRect(0, 0, target.Device()->width(), target.Device()->height());
+        if (page != from && !target.NewPage()) {
             aborted = true;
             break;
         }
@@ -175,11 +179,10 @@ bool CPrintPage::PrintPages(QPrinter &printer, CPrintInfo &info)
         if (page == to)
             break;
     }
-    if (aborted)
-        printer.abort();
     OnEndPrinting(&dc, &info);
-    painter.end();
-    return true;
+    if (!target.End(painter, aborted))
+        ShowMessage(QStringLiteral("打印文件“%1”无法写入，打印未完成！\n%2").arg(target.FileName(), target.ErrorString()),
+                    MsgButtons::Ok, MsgIcon::Stop);
 }
 
 void CPrintPage::OnPrint(PrintPainter *pDC, CPrintInfo *pInfo)

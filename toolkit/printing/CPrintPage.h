@@ -64,7 +64,8 @@ public:
     CPrintFieldArray m_fields;
 
 private:
-    // The pages of the info's range on the printer; false when the
-    // document could not be started.
-    bool PrintPages(QPrinter &printer, CPrintInfo &info);
+    // The pages of the info's range on the printer (into its PDF file
+    // through PrintTarget); the operator is told when the document could
+    // not be started or its PDF file not written whole.
+    void PrintPages(QPrinter &printer, CPrintInfo &info);
 };

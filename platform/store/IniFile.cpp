@@ -1,0 +1,152 @@
+#include "IniFile.h"
+
+#include "IniFormat.h"
+#include "core/AtomicFile.h"
+#include "core/BoundedFile.h"
+
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <algorithm>
+
+namespace {
+
+// Far above what the program writes; a larger file is no settings file.
+constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+constexpr int kLockWaitMs = 10000;
+
+} // namespace
+
+IniFile::IniFile(const QString &path) : m_path(path) {}
+
+bool IniFile::load()
+{
+    m_entries.clear();
+    m_error.clear();
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("No settings file.");
+        return false;
+    }
+    if (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink())
+        return true;
+    QByteArray bytes;
+    if (BoundedFile::readAll(m_path, kMaxBytes, bytes) != BoundedFile::Opened) {
+        m_error = QStringLiteral("%1 cannot be read.").arg(m_path);
+        return false;
+    }
+    fromBytes(bytes);
+    return true;
+}
+
+void IniFile::fromBytes(const QByteArray &bytes)
+{
+    m_entries.clear();
+    QByteArrayView data(bytes);
+    if (data.startsWith("\xef\xbb\xbf"))
+        data = data.sliced(3);
+    QString prefix;
+    qsizetype at = 0;
+    QByteArrayView line;
+    qsizetype equals = -1;
+    while (IniFormat::nextLine(data, at, line, equals)) {
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            prefix = IniFormat::keyPrefix(line.sliced(1, (close < 0 ? line.size() : close) - 1).trimmed());
+        } else if (equals >= 0) {
+            setValue(prefix + IniFormat::unescapedKey(line.first(equals).trimmed()),
+                     IniFormat::unescapedValue(line.sliced(equals + 1)));
+        }
+    }
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QStringList sections;
+    QList<QByteArray> bodies;
+    for (const auto &[key, value] : m_entries) {
+        const qsizetype slash = key.indexOf(u'/');
+        const QString section = slash < 0 ? QString() : key.left(slash);
+        qsizetype at = sections.indexOf(section);
+        if (at < 0) {
+            at = sections.size();
+            sections << section;
+            bodies << QByteArray();
+        }
+        bodies[at] += IniFormat::escapedKey(key.mid(slash + 1)) + '=' + IniFormat::escapedValue(value) + '\n';
+    }
+    QByteArray bytes;
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        bytes += (i > 0 ? "\n" : "") + IniFormat::sectionHeader(sections[i]) + '\n' + bodies[i];
+    return bytes;
+}
+
+bool IniFile::save()
+{
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("No settings file.");
+        return false;
+    }
+    return AtomicFile::replace(m_path, toBytes(), &m_error);
+}
+
+bool IniFile::update(const QString &path, const std::function<bool(IniFile &)> &change, QString *error)
+{
+    IniFile file(path);
+    QLockFile lock(path + QStringLiteral(".lock"));
+    bool done = false;
+    if (path.isEmpty() || !lock.tryLock(kLockWaitMs))
+        file.m_error = QStringLiteral("%1 cannot be locked.").arg(path);
+    else
+        done = file.load() && (!change(file) || file.save());
+    if (!done && error)
+        *error = file.m_error;
+    return done;
+}
+
+qsizetype IniFile::indexOf(const QString &key) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].first == key)
+            return i;
+    }
+    return -1;
+}
+
+QVariant IniFile::value(const QString &key) const
+{
+    const qsizetype at = indexOf(key);
+    return at < 0 ? QVariant() : m_entries[at].second;
+}
+
+void IniFile::setValue(const QString &key, const QVariant &value)
+{
+    const qsizetype at = indexOf(key);
+    if (at < 0)
+        m_entries.append({key, value});
+    else
+        m_entries[at].second = value;
+}
+
+void IniFile::remove(const QString &key)
+{
+    const QString below = key + u'/';
+    m_entries.removeIf([&](const auto &entry) { return entry.first == key || entry.first.startsWith(below); });
+}
+
+bool IniFile::hasKeysBelow(const QString &group) const
+{
+    const QString below = group + u'/';
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const auto &entry) { return entry.first.startsWith(below); });
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList sections;
+    for (const auto &entry : m_entries) {
+        const qsizetype slash = entry.first.indexOf(u'/');
+        if (slash >= 0 && !sections.contains(entry.first.left(slash)))
+            sections << entry.first.left(slash);
+    }
+    return sections;
+}
