@@ -11,24 +11,7 @@ python3 scripts/check-layers.py
 scripts/build.sh test
 
 jobs=$(( $(nproc) * 2 ))
-pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
-pgdir=$(mktemp -d /tmp/tq-pg.XXXXXX)
-
-as_owner() {
-    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
-}
-
-stop_cluster() {
-    as_owner "$pgbin/pg_ctl" -D "$pgdir/data" -m immediate stop >/dev/null 2>&1 || true
-    rm -rf "$pgdir"
-}
-trap stop_cluster EXIT
-
-# PostgreSQL refuses to run as root: the cluster belongs to "postgres".
-[ "$(id -u)" -eq 0 ] && chown postgres "$pgdir"
-as_owner "$pgbin/initdb" -D "$pgdir/data" -A trust -U postgres -E UTF8 --no-sync >/dev/null
-as_owner "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -w \
-    -o "-k $pgdir -c listen_addresses='' -c fsync=off -c max_connections=200" start >/dev/null
+PG_OPTIONS="-c fsync=off" source scripts/throwaway-pg.sh ""
 
 status=0
 echo "=== Every test, on SQLite ==="

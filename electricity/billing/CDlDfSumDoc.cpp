@@ -162,11 +162,13 @@ BoundSql CDlDfSumDoc::CustomerCondition(const QString &table) const
             m_collection.params};
 }
 
+// A management report is headed as its entry in the template box names
+// it, the fee statistics of the same grouping under their own name.
 QString CDlDfSumDoc::DefaultTitle() const
 {
     const QString words = m_nGroupIndex == ByOffice && !m_bReport ? QStringLiteral("按卡本")
                                                                   : QString::fromUtf8(kTitleWords[m_nGroupIndex]);
-    return QStringLiteral("电量电费统计报表(%1)").arg(words);
+    return (m_bReport ? QStringLiteral("用电营业管理报表(%1)") : QStringLiteral("电量电费统计报表(%1)")).arg(words);
 }
 
 void CDlDfSumDoc::InitDefaultForm(CFormStruct &form)

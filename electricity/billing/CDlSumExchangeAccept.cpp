@@ -80,7 +80,8 @@ QStringList CDlSumExchange::AcceptUploadFiles(const QStringList &paths)
 }
 
 // A file of another program or year, or one the operator does not want
-// restored, is passed over without a word; a damaged one is told.
+// restored, is passed over without a word; a damaged one is told, as is one
+// that bears no kind mark of an upload file.
 bool CDlSumExchange::AcceptFile(const QString &path)
 {
     ReportDb upload;
@@ -88,6 +89,8 @@ bool CDlSumExchange::AcceptFile(const QString &path)
     if (CreateReportDb(upload)) {
         CTqMDBBak archive(&upload.connection, AppBackupContext());
         accepted = archive.LoadBackup(path, 2) && CheckAndMergeCodes(&upload.connection, GetAppDatabase());
+        if (!accepted && archive.m_strKindRead != archive.m_strKind)
+            ShowMessage(QStringLiteral("“%1”不是上报数据文件！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
     }
     DropReportDb(upload);
     return accepted;

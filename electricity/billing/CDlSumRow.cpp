@@ -186,12 +186,12 @@ bool CDlSumRow::InsertIntoDlrpt(int table, const QList<CDlSumRow> &rows, CDataba
         for (double value : row.reals)
             insert.AddReal(RoundTo(value, 2));
         if (!insert.EndRow()) {
-            ShowSqlError(insert.Statement());
+            insert.ShowFailure();
             return false;
         }
     }
     if (!insert.Finish()) {
-        ShowSqlError(insert.Statement());
+        insert.ShowFailure();
         return false;
     }
     return true;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "FormTemplEntry.h"
+#include "StoredForm.h"
 
 #include "toolkit/lists/CTqListCtrl.h"
 
@@ -66,7 +67,9 @@ public:
     // "没有卸出文档结构！") when none was stored.
     bool ExportSelected(CDatabase *source, CDatabase *work);
     // Every form of the work database into the target, asking before one
-    // replaces an entry of the module; false when there was none to load.
+    // replaces an entry of the module, all of them in one transaction;
+    // false when there was none to load or a store failed (then nothing
+    // is stored, and the operator is told).
     bool ImportStructures(CDatabase *work, CDatabase *target);
     // The file's extension: the data code and "templ".
     static QString StructureFileExtension();
@@ -75,6 +78,16 @@ public:
     void SelectEntry(int kind, int number);
 
 private:
+    // A form of a structure file on its way into the database; a new
+    // variant of `variantOf` when it does not replace the entry it meets.
+    struct ImportedForm
+    {
+        StoredForm form;
+        CTqDocTemplate *variantOf = nullptr;
+    };
+    bool PlanImport(ImportedForm &imported);
+    bool StoreImported(CDatabase *target, ImportedForm &imported);
+
     QList<CTqDocTemplate *> Templates() const;
     CFormDataType *Module() const;
     // The entry of a row; false for a row beyond the entries.

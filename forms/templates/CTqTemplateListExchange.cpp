@@ -166,7 +166,9 @@ void CTqTemplateList::OnImportStructures()
 
 // Each form keeps its number unless it would replace an entry of the
 // module that the operator keeps; then it becomes a new variant of its
-// template, under a number no stored form of its kind has.
+// template, under a number no stored form of its kind has. The operator
+// is asked about every form first; then all of them are stored in one
+// transaction, so that a file is taken whole or not at all.
 bool CTqTemplateList::ImportStructures(CDatabase *work, CDatabase *target)
 {
     QList<QPair<int, int>> keys;
@@ -179,35 +181,64 @@ bool CTqTemplateList::ImportStructures(CDatabase *work, CDatabase *target)
         ShowMessage(QStringLiteral("没有可载入的文档结构！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    CFormDataType *module = Module();
+    QList<ImportedForm> forms;
     for (const auto &[kind, number] : std::as_const(keys)) {
-        StoredForm form;
-        if (!form.Load(work, kind, number))
-            continue;
-        int targetNumber = number;
-        FormTemplEntry entry;
-        CTqDocTemplate *owner = module ? module->FindEntryByKey(entry, kind, number) : nullptr;
-        if (owner) {
-            const QString name = entry.sName + QStringLiteral("\n\n　　");
-            if (ShowMessage(name + QStringLiteral("已存在，覆盖吗？"), MsgButtons::YesNo, MsgIcon::Question) == IDYES) {
-                form.form.nOpen = entry.nMode;
-            } else if (owner->m_nOption == 0) {
-                inform(name + QStringLiteral("系统不能产生该种文档模扳的复件！"));
-                continue;
-            } else if (owner->m_entries.isEmpty()) {
-                inform(name + QStringLiteral("文档模扳异常！"));
-                continue;
-            } else {
-                FormTemplEntry added = owner->m_entries.last();
-                targetNumber = StoredForm::NextFreeNumber(target, kind, added.nForm);
-                added.nForm = targetNumber;
-                added.nMode = FormTemplEntry::Stored;
-                owner->m_entries.append(added);
-                form.form.nOpen = 1;
-            }
-        }
-        form.StoreAs(target, kind, targetNumber, form.form.nOpen);
+        ImportedForm imported;
+        if (imported.form.Load(work, kind, number) && PlanImport(imported))
+            forms.append(imported);
     }
+    ScopedTransaction transaction(target);
+    bool stored = true;
+    for (qsizetype i = 0; stored && i < forms.size(); ++i)
+        stored = StoreImported(target, forms[i]);
+    stored = transaction.Finish(stored);
     RefillList();
+    if (!stored)
+        ShowMessage(QStringLiteral("文档结构没有载入，数据库没有改变！"), MsgButtons::Ok, MsgIcon::Stop);
+    return stored;
+}
+
+// What becomes of a form that an entry of the module has already: the
+// operator replaces the entry's, or keeps it and the form becomes a new
+// variant, where its template takes variants. False: the form is left out.
+bool CTqTemplateList::PlanImport(ImportedForm &imported)
+{
+    CFormStruct &form = imported.form.form;
+    FormTemplEntry entry;
+    CFormDataType *module = Module();
+    CTqDocTemplate *owner = module ? module->FindEntryByKey(entry, form.nFlag, form.nForm) : nullptr;
+    if (!owner)
+        return true;
+    const QString name = entry.sName + QStringLiteral("\n\n　　");
+    if (ShowMessage(name + QStringLiteral("已存在，覆盖吗？"), MsgButtons::YesNo, MsgIcon::Question) == IDYES) {
+        form.nOpen = entry.nMode;
+        return true;
+    }
+    if (owner->m_nOption == 0) {
+        inform(name + QStringLiteral("系统不能产生该种文档模扳的复件！"));
+        return false;
+    }
+    if (owner->m_entries.isEmpty()) {
+        inform(name + QStringLiteral("文档模扳异常！"));
+        return false;
+    }
+    imported.variantOf = owner;
+    form.nOpen = 1;
     return true;
+}
+
+// A new variant takes the number after its template's last entry and
+// every form stored of its kind, this import's included.
+bool CTqTemplateList::StoreImported(CDatabase *target, ImportedForm &imported)
+{
+    const int kind = imported.form.form.nFlag;
+    int number = imported.form.form.nForm;
+    if (imported.variantOf) {
+        FormTemplEntry added = imported.variantOf->m_entries.last();
+        number = StoredForm::NextFreeNumber(target, kind, added.nForm);
+        added.nForm = number;
+        added.nMode = FormTemplEntry::Stored;
+        imported.variantOf->m_entries.append(added);
+    }
+    return imported.form.StoreAs(target, kind, number, imported.form.form.nOpen);
 }

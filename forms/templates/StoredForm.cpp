@@ -22,10 +22,8 @@ bool StoredForm::StoreAs(CDatabase *db, int kind, int number, int open)
     form.SetKeys(db, kind, number);
     form.nOpen = open;
     ScopedTransaction transaction(db);
-    const bool stored = transaction.LockRows(CFormStruct::LockKey(kind, number)) && form.StoreDefinition();
-    if (stored)
-        pageSet.Save(db, kind, QString::number(number));
-    return transaction.Finish(stored);
+    return transaction.Finish(transaction.LockRows(CFormStruct::LockKey(kind, number)) && form.StoreDefinition()
+                              && pageSet.Save(db, kind, QString::number(number)));
 }
 
 void StoredForm::MarkAsCopy()

@@ -133,6 +133,7 @@ void CFormChildFrm::CreateStatusBar()
     SetControlId(m_statusBar, Cmd::ViewStatusBar);
     m_operatorPane = new QLabel(m_statusBar);
     QLabel *numLock = Pane(QStringLiteral("数字"), m_statusBar);
+    m_statusBar->addPermanentWidget(new QLabel(CTqMainFrm::DataSourceText(), m_statusBar));
     m_statusBar->addPermanentWidget(m_operatorPane);
     m_statusBar->addPermanentWidget(Pane(QStringLiteral("大写"), m_statusBar));
     m_statusBar->addPermanentWidget(numLock);

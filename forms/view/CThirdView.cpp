@@ -2,6 +2,7 @@
 // even pages, the right-button menu and the editing keys.
 #include "CThirdView.h"
 
+#include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "ui/PrintPainter.h"
 
@@ -119,8 +120,13 @@ bool CThirdView::OnPreparePrinting(CPrintInfo *pInfo)
 {
     if (!CSecondView::OnPreparePrinting(pInfo))
         return false;
-    // A range without a page of the parity wanted prints nothing at all.
-    return m_nPageParity == AllPages || ParityPage(m_nPageParity, *pInfo, pInfo->m_nFromPage) != 0;
+    if (m_nPageParity == AllPages || ParityPage(m_nPageParity, *pInfo, pInfo->m_nFromPage) != 0)
+        return true;
+    // A range without a page of the parity wanted prints nothing, and says so.
+    ShowMessage(m_nPageParity == EvenPages ? QStringLiteral("所选的打印范围内没有偶数页！")
+                                           : QStringLiteral("所选的打印范围内没有奇数页！"),
+                MsgButtons::Ok, MsgIcon::Information);
+    return false;
 }
 
 int CThirdView::ParityPage(int mode, const CPrintInfo &info, int current)

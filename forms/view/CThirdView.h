@@ -3,7 +3,8 @@
 // are document cells into the cells of the page head and foot and drawing
 // the other notes with the system's texts filled in (unit, supervisor,
 // operator, date, page numbers on paper), prints every page or only the
-// odd or the even ones of the range chosen, completes the right-button
+// odd or the even ones of the range chosen (telling when the range holds
+// none of them, as one page holds no even page), completes the right-button
 // menu and maps the editing keys to the view's commands.
 //
 // A page number is written only on paper: in plain printing into notes

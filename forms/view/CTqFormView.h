@@ -126,7 +126,15 @@ public:
     void ClearAreas();
     void SyncColumnWidths();
 
+    // The smallest cell height, in pixels, of an area's font on screen: that
+    // of the built-in page fonts, a Chinese character 12 pixels high. A page
+    // set in a smaller font for paper prints in it; the screen draws it at
+    // this height and its table grows and scrolls.
+    static constexpr int kLegibleScreenFontHeight = 14;
+
     // Geometry.
+    // The area's page font as a cell height: on paper scaled by the paper
+    // font scale, on screen in pixels, never below the legible height.
     LOGFONT GetAreaFont(const QString &area, bool bPrinting) const;
     COLORREF GetAreaColor(const QString &area) const;
     int GetTextWidth(const QString &text, const QString &area, bool bPrinting) const;

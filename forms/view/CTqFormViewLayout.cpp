@@ -112,6 +112,8 @@ LOGFONT CTqFormView::GetAreaFont(const QString &area, bool bPrinting) const
     font.lfHeight = qAbs(font.lfHeight);
     if (bPrinting)
         font.lfHeight = int(font.lfHeight * m_dFontScale);
+    else
+        font.lfHeight = qMax(font.lfHeight, kLegibleScreenFontHeight);
     return font;
 }
 

@@ -2,7 +2,6 @@
 
 #include "res/CommandIds.h"
 #include "res/MenuResource.h"
-#include "ui/DocumentMenu.h"
 
 namespace {
 
@@ -40,11 +39,6 @@ void Append(QList<MenuItemResource> &popups, const MenuItemResource *popup, cons
 }
 
 } // namespace
-
-bool FormFrameMenu::IsMerged(const MdiMainFrame *main)
-{
-    return DocumentMenu::IsMerged(main);
-}
 
 QList<MenuItemResource> FormFrameMenu::Popups(int templateMenuId)
 {

@@ -9,13 +9,9 @@
 
 #include "res/MenuResource.h"
 
-class MdiMainFrame;
-
 class FormFrameMenu
 {
 public:
     // The completed popups for the template's menu resource.
     static QList<MenuItemResource> Popups(int templateMenuId);
-    // Whether the main frame shows a document window's menu.
-    static bool IsMerged(const MdiMainFrame *main);
 };

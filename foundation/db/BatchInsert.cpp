@@ -1,6 +1,9 @@
 #include "BatchInsert.h"
 
 #include "CDatabase.h"
+#include "SqlHelpers.h"
+#include "TextColumnCheck.h"
+#include "core/MessageBox.h"
 #include "util/WorkPulse.h"
 
 namespace {
@@ -12,9 +15,14 @@ constexpr int kValuesPerStatement = 2000;
 
 BatchInsert::BatchInsert(CDatabase *db, const QString &table, const QStringList &columns)
     : m_db(db),
+      m_table(table),
+      m_columns(columns),
       m_head(QStringLiteral("Insert Into %1(%2) Values").arg(table, columns.join(u','))),
       m_batch(qMax(1, kValuesPerStatement / int(qMax<qsizetype>(1, columns.size()))))
 {
+    const QHash<QString, int> widths = db && db->engine() ? db->engine()->textWidths(table) : QHash<QString, int>();
+    for (const QString &column : columns)
+        m_widths.push_back(widths.value(column.toLower()));
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks.append(QStringLiteral("?"));
@@ -72,6 +80,10 @@ void BatchInsert::AddReal(double value)
 
 void BatchInsert::AddText(QByteArrayView utf8)
 {
+    if (m_refusal.isEmpty() && !m_columns.isEmpty()) {
+        const size_t column = m_values.size() % m_widths.size();
+        m_refusal = TextColumnCheck::Refusal(utf8, m_table, m_columns[qsizetype(column)], m_widths[column]);
+    }
     AddBytes(SqlStatement::ValueKind::Text, utf8);
 }
 
@@ -84,6 +96,10 @@ void BatchInsert::AddBytes(SqlStatement::ValueKind kind, QByteArrayView bytes)
 bool BatchInsert::EndRow()
 {
     WorkPulse::pulse();
+    if (!m_refusal.isEmpty()) {
+        m_lastError = m_refusal;
+        return false;
+    }
     ++m_rows;
     return m_rows < m_batch || Flush();
 }
@@ -151,4 +167,12 @@ bool BatchInsert::Flush()
         return true;
     m_lastError = statement->error();
     return false;
+}
+
+void BatchInsert::ShowFailure() const
+{
+    if (m_refusal.isEmpty())
+        ShowSqlError(Statement());
+    else
+        ShowMessage(m_refusal, MsgButtons::Ok, MsgIcon::Stop);
 }

@@ -43,6 +43,12 @@ public:
     // The statement of one row, with its marks, for messages.
     QString Statement() const { return StatementFor(1); }
     QString lastError() const { return m_lastError; }
+    // Why a text was refused before it went in (TextColumnCheck); empty
+    // when none was.
+    QString Refusal() const { return m_refusal; }
+    // Tells the operator why the rows did not go in: a refused text in
+    // words, any other failure in the statement box.
+    void ShowFailure() const;
 
 private:
     // A value gathered: a number, or the place of its bytes in m_bytes.
@@ -64,6 +70,11 @@ private:
     bool Flush();
 
     CDatabase *m_db;
+    QString m_table;
+    QStringList m_columns;
+    // The declared width of each column (0: none).
+    std::vector<int> m_widths;
+    QString m_refusal;
     QString m_head;
     QString m_rowMarks;
     int m_batch;

@@ -435,7 +435,7 @@ bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const ArchiveSection &target)
             return false;
         }
         if (!insert.EndRow()) {
-            ShowStop(insert.Statement() + kInsertFailed);
+            ShowStop((insert.Refusal().isEmpty() ? insert.Statement() : insert.Refusal()) + kInsertFailed);
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "CTqDbRd.h"
 #include "ScopedTransaction.h"
 #include "TQ_Dbset.h"
+#include "TextColumnCheck.h"
 #include "core/MessageBox.h"
 #include "util/WorkPulse.h"
 
@@ -33,6 +34,10 @@ int ExecSql(CDatabase *db, const QString &sql)
 int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params)
 {
     WorkPulse::pulse();
+    if (const QString refusal = TextColumnCheck::Refusal(db, sql, params); !refusal.isEmpty()) {
+        ShowMessage(refusal, MsgButtons::Ok, MsgIcon::Stop);
+        return 0;
+    }
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine || !engine->exec(sql, params)) {
         ShowSqlError(sql);

@@ -21,7 +21,9 @@
 void ShowSqlError(const QString &sql);
 
 int ExecSql(CDatabase *db, const QString &sql);
-// The same with values from outside bound to the "?" marks, in order.
+// The same with values from outside bound to the "?" marks, in order. A
+// text that its column cannot keep whole (TextColumnCheck) stops the
+// statement before it runs, with that message in place of the box.
 int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params);
 int ExecSql(CDatabase *db, const BoundSql &statement);
 // As ExecSql; on success `count` is the number of rows the statement

@@ -1,6 +1,8 @@
 #include "WorkDatabase.h"
 
+#include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -10,7 +12,28 @@ const QString kMaster = QStringLiteral("master");
 constexpr int kAttempts = 20;
 constexpr int kNumbers = 1000000;
 
+// A work database's name, and the name of one a restore made beside it:
+// the work database is the first group.
+const QRegularExpression &WorkName()
+{
+    static const QRegularExpression name = [] {
+        QStringList prefixes;
+        for (const QString &prefix : WorkDatabase::Prefixes())
+            prefixes.append(QRegularExpression::escape(prefix));
+        return QRegularExpression(QStringLiteral("^((?:%1)\\d+)(?:_(?:new|old)\\d+)?$").arg(prefixes.join(u'|')),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }();
+    return name;
+}
+
 } // namespace
+
+const QStringList &WorkDatabase::Prefixes()
+{
+    static const QStringList prefixes = {QStringLiteral("TqReportMDB"), QStringLiteral("BbDataMDB"),
+                                         QStringLiteral("FormTemplMDB_")};
+    return prefixes;
+}
 
 WorkDatabase::~WorkDatabase()
 {
@@ -25,44 +48,80 @@ bool WorkDatabase::Fail(const QString &message)
 
 bool WorkDatabase::Create(const CDatabase *sibling, const QString &prefix)
 {
+    Q_ASSERT(Prefixes().contains(prefix));
     if (!Drop())
         return false;
     if (!sibling || !sibling->engine())
         return Fail(QStringLiteral("The data source is not open."));
     m_source = sibling->engine()->dataSource();
-    CDatabase master;
-    if (!master.Open(m_source, kMaster))
-        return Fail(master.GetLastError());
-    SqlEngine *engine = master.engine();
+    if (!m_db.Open(m_source, kMaster))
+        return Fail(m_db.GetLastError());
+    SqlEngine *engine = m_db.engine();
+    SweepLeftovers(engine);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString name = prefix + QString::number(QRandomGenerator::global()->bounded(kNumbers));
-        // Creation refuses a name that exists: a database of another run is
-        // never taken over.
-        if (engine->databaseExists(name) || !engine->createDatabase(name))
+        // Held before it exists: no sweep takes it for a killed run's. A
+        // database of another run is never taken over.
+        if (engine->databaseExists(name) || !engine->holdDatabase(name))
             continue;
+        if (!engine->createDatabase(name)) {
+            engine->releaseDatabase(name);
+            continue;
+        }
         m_name = name;
-        if (!m_db.Open(m_source, m_name)) {
-            const QString error = m_db.GetLastError();
+        if (!engine->useDatabase(m_name)) {
+            const QString error = engine->lastError();
             Drop();
             return Fail(error);
         }
         m_error.clear();
         return true;
     }
-    return Fail(engine->lastError().isEmpty() ? QStringLiteral("No free name for a work database.")
-                                              : engine->lastError());
+    const QString error = engine->lastError();
+    m_db.Close();
+    return Fail(error.isEmpty() ? QStringLiteral("No free name for a work database.") : error);
 }
 
 bool WorkDatabase::Drop()
 {
-    m_db.Close();
-    if (m_name.isEmpty())
+    if (m_name.isEmpty()) {
+        m_db.Close();
         return true;
-    CDatabase master;
-    if (!master.Open(m_source, kMaster))
-        return Fail(master.GetLastError());
-    if (master.engine()->databaseExists(m_name) && !master.engine()->dropDatabase(m_name))
-        return Fail(master.engine()->lastError());
+    }
+    if (!m_db.IsOpen() && !m_db.Open(m_source, kMaster))
+        return Fail(m_db.GetLastError());
+    SqlEngine *engine = m_db.engine();
+    if (engine->inTransaction())
+        engine->rollback();
+    if (!engine->useDatabase(kMaster))
+        return Fail(engine->lastError());
+    if (engine->databaseExists(m_name) && !engine->dropDatabase(m_name))
+        return Fail(engine->lastError());
+    engine->releaseDatabase(m_name);
     m_name.clear();
+    m_db.Close();
     return true;
+}
+
+void WorkDatabase::SweepLeftovers(SqlEngine *engine)
+{
+    // Each work database with those made beside it, these first.
+    QMap<QString, QStringList> found;
+    for (const QString &name : engine->databases()) {
+        const QRegularExpressionMatch match = WorkName().match(name);
+        if (match.hasMatch()) {
+            QStringList &names = found[match.captured(1).toLower()];
+            if (match.captured(1) == name)
+                names.append(name);
+            else
+                names.prepend(name);
+        }
+    }
+    for (auto work = found.cbegin(); work != found.cend(); ++work) {
+        if (!engine->holdDatabase(work.key()))
+            continue;
+        for (const QString &name : work.value())
+            engine->dropDatabase(name);
+        engine->releaseDatabase(work.key());
+    }
 }

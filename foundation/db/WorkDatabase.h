@@ -1,9 +1,16 @@
 // A work database for one run of a job that exchanges data through a
 // database of its own (the report-data files, the files other offices
-// send): made on the data source under a name of its own, a prefix and a
-// number that no database of the data source has, and dropped again by
-// the run that made it. Nothing drops a work database of another name, so
-// that workstations exchanging at the same time keep theirs.
+// send, the document-structure files): made on the data source under a
+// name of its own, a prefix and a number that no database of the data
+// source has, and dropped again by the run that made it. Nothing drops a
+// work database of another name that a live run holds, so that
+// workstations exchanging at the same time keep theirs.
+//
+// The run's connection holds the database (SqlEngine::holdDatabase) from
+// before it is made until it is dropped. A run killed on the way leaves one
+// that nobody holds: SweepLeftovers() drops such databases, with those a
+// restore made beside them ("_new" or "_old" and a number), when a data
+// source is opened and before a new work database is made.
 //
 // The object holds its connection to the database and drops the database
 // when it goes. Failures return false with LastError() and show nothing:
@@ -12,9 +19,16 @@
 
 #include "CDatabase.h"
 
+#include <QStringList>
+
 class WorkDatabase
 {
 public:
+    // The prefixes of the system's work databases: summary upload files,
+    // report-data files and document-structure files. Every work database
+    // is named with one of them.
+    static const QStringList &Prefixes();
+
     WorkDatabase() = default;
     ~WorkDatabase();
     WorkDatabase(const WorkDatabase &) = delete;
@@ -24,7 +38,7 @@ public:
     // data source of `sibling` (any open connection of it) and opens the
     // connection on it, empty.
     bool Create(const CDatabase *sibling, const QString &prefix);
-    // Closes the connection and drops the database this object made; true
+    // Drops the database this object made and closes the connection; true
     // when none is left.
     bool Drop();
 
@@ -33,6 +47,11 @@ public:
     // The database's name; empty when none was made.
     QString Name() const { return m_name; }
     QString LastError() const { return m_error; }
+
+    // Drops the work databases of the data source that no live run holds,
+    // through `engine`, a connection to it whose current database is none of
+    // them; one that cannot be dropped stays for the next sweep.
+    static void SweepLeftovers(SqlEngine *engine);
 
 private:
     bool Fail(const QString &message);

@@ -99,6 +99,12 @@ bool validString(const QString &typed, const QString &value, const QString &para
 {
     if (p1 > 0 && Gbk::byteWidth(value) > p1)
         return false;
+    // Control characters other than the blanks print nothing, and the
+    // server engine cuts a text at NUL: none goes into a text field.
+    for (QChar c : typed) {
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7F)
+            return false;
+    }
     const qsizetype blank = params.indexOf(QLatin1Char(' '));
     const QString allowed = blank < 0 ? params : params.left(blank);
     const QString forbidden = blank < 0 ? QString() : params.mid(blank + 1);

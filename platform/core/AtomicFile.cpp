@@ -3,14 +3,22 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kNameAttempts = 100;
+// A temporary file is named ".<target's name>.~" and this many letters or
+// digits.
+constexpr int kRandomLength = 7;
+constexpr char kTemporaryMark[] = ".~";
 
 // The file's name with the folder it is in; the folder taken from the
 // name alone when the file does not exist.
@@ -22,20 +30,96 @@ QString ResolvedTarget(const QString &path)
     return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
 }
 
-// A temporary file of a name of its own beside `target`, hidden; -1 with
-// errno when none can be made.
+// The start of the names of the temporary files beside `target`.
+QByteArray TemporaryStem(const QFileInfo &target)
+{
+    return '.' + QFile::encodeName(target.fileName()) + kTemporaryMark;
+}
+
+bool IsTemporaryName(const char *name, const QByteArray &stem)
+{
+    if (std::strncmp(name, stem.constData(), size_t(stem.size())) != 0)
+        return false;
+    const char *random = name + stem.size();
+    if (std::strlen(random) != size_t(kRandomLength))
+        return false;
+    return std::all_of(random, random + kRandomLength,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// Whether the file open at `fd` still bears the name `path`.
+bool IsStillNamed(int fd, const char *path)
+{
+    struct stat held = {};
+    struct stat named = {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path, &named) == 0 && held.st_ino == named.st_ino
+           && held.st_dev == named.st_dev;
+}
+
+// A writer holds its temporary file locked from before anyone may see it
+// until it has taken the target's name: a temporary file that nobody holds
+// was left by a writer that was killed. Files not of this naming, and
+// links, are never touched.
+void RemoveLeftovers(const QFileInfo &target)
+{
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray stem = TemporaryStem(target);
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, stem))
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st = {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && IsStillNamed(fd, path.constData()))
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Locks a temporary file just made. A sweep of leftovers that took it in
+// the moment before has removed it: false then, and another name is to be
+// tried.
+bool HoldAsOurs(int fd, const QByteArray &path)
+{
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // Where files take no locks, no sweep can take one either.
+    return locked != 0 || IsStillNamed(fd, path.constData());
+}
+
+// A temporary file of a name of its own beside `target`, hidden and held;
+// -1 with errno when none can be made.
 int CreateBeside(const QString &target, mode_t mode, QString *made)
 {
     const QFileInfo info(target);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
+    const QByteArray stem = QFile::encodeName(info.absolutePath()) + '/' + TemporaryStem(info);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString name = stem + QString::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            *made = name;
+        const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate(), 36)
+                                      .rightJustified(kRandomLength, '0');
+        const QByteArray name = stem + random;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) {
+            *made = QFile::decodeName(name);
             return fd;
         }
+        if (fd < 0)
+            continue;
+        if (HoldAsOurs(fd, name)) {
+            *made = QFile::decodeName(name);
+            return fd;
+        }
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -71,6 +155,7 @@ bool AtomicFile::open(OpenMode mode)
     const bool exists = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
     if (exists && (!S_ISREG(existing.st_mode) || ::access(QFile::encodeName(m_target).constData(), W_OK) != 0))
         return fail(QStringLiteral("%1 cannot be written.").arg(m_path));
+    RemoveLeftovers(QFileInfo(m_target));
     QString temporary;
     const int fd = CreateBeside(m_target, 0666, &temporary);
     if (fd < 0)
@@ -132,12 +217,11 @@ bool AtomicFile::commit()
         return fail(QStringLiteral("%1: %2 of %3 bytes were written.").arg(m_path).arg(size).arg(m_end));
     if (::fsync(m_temporary.handle()) != 0)
         return failWithErrno(m_path);
-    m_temporary.close();
-    if (m_temporary.error() != QFileDevice::NoError)
-        return fail(m_temporary.errorString());
+    // Renamed while still held, so that no sweep of leftovers takes it.
     if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_target).constData()) != 0)
         return failWithErrno(m_path);
     m_temporaryPath.clear();
+    m_temporary.close();
     // The rename is on the disk only once the folder is: a crash after it
     // must not bring the old file back.
     syncFolder(QFileInfo(m_target).absolutePath());
@@ -156,10 +240,10 @@ void AtomicFile::syncFolder(const QString &folder)
 
 void AtomicFile::cancel()
 {
-    m_temporary.close();
     if (!m_temporaryPath.isEmpty())
         ::unlink(QFile::encodeName(m_temporaryPath).constData());
     m_temporaryPath.clear();
+    m_temporary.close();
     if (isOpen())
         QIODevice::close();
 }

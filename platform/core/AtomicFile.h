@@ -6,6 +6,11 @@
 // On any failure the temporary file goes, the old file stays and
 // errorString() says why.
 //
+// The temporary file, ".<target's name>.~" and seven letters or digits, is
+// held locked by its writer until it has taken the target's name. One that
+// no writer holds was left by a writer that was killed: the next writer of
+// the same target removes it.
+//
 // Every writer that replaces a file goes through here rather than through
 // QSaveFile, which (Qt 6.4) renames even when the flush inside its commit
 // fails: on a full disk that left an empty file and reported success.

@@ -6,6 +6,11 @@
 // that cannot do it would. The program installs none, and then every step
 // is taken.
 //
+// The database engines also report "statement" before each statement they
+// run through exec(), and "commit" and "committed" around the commit of a
+// transaction: points at which a killed run must leave its writes whole or
+// not at all. Those steps are not failed.
+//
 // Install before the operations run and remove afterwards; the hook is not
 // owned.
 #pragma once

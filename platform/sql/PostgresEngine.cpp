@@ -148,6 +148,8 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
 {
     // Should a statement have turned the option off again, the literals
     // still mean what they say.
+    if (!acceptsTexts(params))
+        return nullptr;
     const QString escaped = SqlTokenizer::escapeBackslashLiterals(sql);
     if (params.isEmpty()) {
         const QByteArray text = escaped.toUtf8();
@@ -211,6 +213,8 @@ PGresult *PostgresEngine::runText(const QByteArray &text)
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
 {
     m_changes = 0;
+    if (!starting(sql, params))
+        return false;
     // The declared names are recorded in the same text, so that they come
     // and go with the statement.
     PGresult *result = run(params.isEmpty() ? sql + declaredNameComments(sql) : sql, params);
@@ -272,6 +276,7 @@ void PostgresEngine::forgetStatement(const QByteArray &name)
 
 bool PostgresEngine::execStatement(const PostgresStatement &statement)
 {
+    FaultHook::step("statement");
     m_changes = 0;
     PGresult *result = runGuarded([&] { return statement.send(m_conn); });
     if (!result)
@@ -312,9 +317,13 @@ bool PostgresEngine::commit()
     // The server ends a failed transaction with a rollback and still
     // reports the COMMIT as done.
     const bool failed = PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+    FaultHook::step("commit");
     if (!command("COMMIT"))
         return false;
-    return !failed || fail(QStringLiteral("The transaction failed and was rolled back."));
+    if (failed)
+        return fail(QStringLiteral("The transaction failed and was rolled back."));
+    FaultHook::step("committed");
+    return true;
 }
 
 bool PostgresEngine::rollback()
@@ -426,7 +435,34 @@ QString useLockKey(const QString &schema)
     return QStringLiteral("tq database in use: ") + schema.toLower();
 }
 
+// The key of the advisory lock that holds a database for a run.
+QString holdLockKey(const QString &name)
+{
+    return QStringLiteral("tq database held: ") + name.toLower();
+}
+
 } // namespace
+
+bool PostgresEngine::holdDatabase(const QString &name)
+{
+    if (m_held.contains(name.toLower()))
+        return true;
+    auto rows = query(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(hashtextextended(?, 0)) THEN 1 ELSE 0 END"),
+                      {holdLockKey(name)});
+    if (!rows || !rows->next())
+        return false;
+    if (rows->integer(0) != 1)
+        return fail(QStringLiteral("Database '%1' is held by another connection.").arg(name));
+    m_held.insert(name.toLower());
+    succeed();
+    return true;
+}
+
+void PostgresEngine::releaseDatabase(const QString &name)
+{
+    if (m_held.remove(name.toLower()))
+        exec(QStringLiteral("SELECT pg_advisory_unlock(hashtextextended(?, 0))"), {holdLockKey(name)});
+}
 
 bool PostgresEngine::lockAsUsed(const QString &schema)
 {
@@ -579,7 +615,9 @@ QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &da
     if (!schemaOf(database, &schema))
         return {};
     // Of tables whose names differ only in case, the one named exactly wins.
-    auto rows = query(QStringLiteral("SELECT a.attname, t.typname, col_description(a.attrelid, a.attnum) "
+    auto rows = query(QStringLiteral("SELECT a.attname, t.typname, col_description(a.attrelid, a.attnum), "
+                                     "CASE WHEN t.typname IN ('varchar', 'bpchar') AND a.atttypmod > 4 "
+                                     "THEN a.atttypmod - 4 ELSE 0 END "
                                      "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
                                      "WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attrelid = "
                                      "(SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -589,7 +627,7 @@ QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &da
                       {schema, table, table});
     QList<SqlColumn> result;
     while (rows && rows->next())
-        result.append({declared(rows->text(0), rows->text(2)), kindOf(rows->text(1))});
+        result.append({declared(rows->text(0), rows->text(2)), kindOf(rows->text(1)), int(rows->integer(3))});
     return result;
 }
 

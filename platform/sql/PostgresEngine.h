@@ -22,6 +22,8 @@
 
 #include "SqlEngine.h"
 
+#include <QSet>
+
 #include <functional>
 
 class PostgresStatement;
@@ -64,6 +66,8 @@ public:
     void endReadOnly() override;
     // A transaction advisory lock named after the schema and the key.
     bool lockForWriting(const QString &database, const QString &key) override;
+    bool holdDatabase(const QString &name) override;
+    void releaseDatabase(const QString &name) override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;
@@ -122,4 +126,5 @@ private:
     bool m_savepoint = false; // the statement savepoint of this transaction exists
     int m_statements = 0;     // statements prepared on the server, for their names
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
+    QSet<QString> m_held; // lower-case names of the databases this connection holds
 };

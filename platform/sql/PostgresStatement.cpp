@@ -69,6 +69,7 @@ void PostgresStatement::bindReal(int index, double number)
 
 void PostgresStatement::bindText(int index, QByteArrayView utf8)
 {
+    noteText(utf8);
     QByteArray &data = value(index, false);
     data = QByteArray(utf8.data(), utf8.size());
     m_values[index] = data.constData();
@@ -95,6 +96,8 @@ bool PostgresStatement::exec()
 {
     if (m_engine->currentDatabase() != m_database)
         return fail(QStringLiteral("The statement's database is no longer the current one."));
+    if (refusesText())
+        return false;
     if (m_engine->execStatement(*this)) {
         succeed();
         return true;

@@ -1,5 +1,7 @@
 #include "SqlEngine.h"
 
+#include "core/FaultHook.h"
+
 #include <QSysInfo>
 
 QString SqlEngine::serverMachineName() const
@@ -42,4 +44,39 @@ bool SqlEngine::deleteRepeatedRows(const QString &table)
     return exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT r FROM (SELECT %2 AS r, row_number() OVER "
                                "(PARTITION BY %3) AS n FROM %1) d WHERE n > 1)")
                     .arg(table, rowLocator(), names.join(u',')));
+}
+
+QHash<QString, int> SqlEngine::textWidths(const QString &table)
+{
+    const QString key = currentDatabase() + u'\n' + table.toLower();
+    const auto kept = m_textWidths.constFind(key);
+    if (kept != m_textWidths.cend())
+        return *kept;
+    QHash<QString, int> widths;
+    for (const SqlColumn &column : columns(table)) {
+        if (column.width > 0)
+            widths.insert(column.name.toLower(), column.width);
+    }
+    m_textWidths.insert(key, widths);
+    return widths;
+}
+
+bool SqlEngine::starting(const QString &sql, const QVariantList &params)
+{
+    FaultHook::step("statement");
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    for (const char *verb : {"create", "alter", "drop"}) {
+        if (head.startsWith(QLatin1String(verb), Qt::CaseInsensitive))
+            m_textWidths.clear();
+    }
+    return acceptsTexts(params);
+}
+
+bool SqlEngine::acceptsTexts(const QVariantList &params)
+{
+    for (const QVariant &value : params) {
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
+            return fail(SqlStatement::nulRefused());
+    }
+    return true;
 }

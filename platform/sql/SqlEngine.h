@@ -21,6 +21,7 @@
 #include "SqlRows.h"
 #include "SqlStatement.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -33,6 +34,7 @@ struct SqlColumn
 {
     QString name;
     SqlColumnKind kind = SqlColumnKind::Other;
+    int width = 0; // the declared width of a character column; 0: none
 };
 
 struct SqlIndex
@@ -92,6 +94,16 @@ public:
     // start or first write. False outside a transaction.
     virtual bool lockForWriting(const QString &database, const QString &key) = 0;
 
+    // Marks a database of the data source, made or still to be made, as
+    // held by this connection until releaseDatabase() or the connection's
+    // end: a run holds the work database it makes from before it makes it
+    // until it is dropped, so that whoever finds one that no connection
+    // holds knows it was left by a killed run. False when another
+    // connection holds it. PostgreSQL: a session advisory lock; SQLite: a
+    // locked marker file beside the database file.
+    virtual bool holdDatabase(const QString &name) = 0;
+    virtual void releaseDatabase(const QString &name) = 0;
+
     // Databases of the data source, "master" included.
     virtual QStringList databases() = 0;
     virtual bool databaseExists(const QString &name) = 0;
@@ -124,6 +136,12 @@ public:
     // Indexes that statements created on a table, ordered by name; empty
     // when the table does not exist.
     virtual QList<SqlIndex> indexes(const QString &table, const QString &database = {}) = 0;
+    // The declared widths of the character columns of a table of the
+    // current database, by lower-case column name (a column without a
+    // width has none). Read from the catalogue once and kept until a
+    // statement of this connection creates, alters or drops something.
+    QHash<QString, int> textWidths(const QString &table);
+
     // Deletes the rows of a table of the current database that repeat an
     // earlier row in every column, so that one of each is left (nulls
     // count as equal). False when the table does not exist or the
@@ -162,8 +180,18 @@ protected:
     bool canLock(const QStringList &tables);
     // The column that tells rows of a table apart, whatever they hold.
     virtual QString rowLocator() const = 0;
+    // Every statement that exec() runs passes here first: the fault seam's
+    // step, and the widths kept are forgotten when the statement may
+    // change a table; then acceptsTexts().
+    bool starting(const QString &sql, const QVariantList &params);
+    // False, with the error, when a text value holds the character NUL:
+    // the server engine would cut the text there, so neither engine takes
+    // it (see SqlStatement::nulRefused()).
+    bool acceptsTexts(const QVariantList &params);
 
 private:
     SqlDataSource m_source;
     QString m_lastError;
+    // By current database and lower-case table.
+    QHash<QString, QHash<QString, int>> m_textWidths;
 };

@@ -48,3 +48,8 @@ void SqlStatement::bindAll(const QVariantList &values)
     for (qsizetype i = 0; i < values.size(); ++i)
         bind(int(i), values[i]);
 }
+
+QString SqlStatement::nulRefused()
+{
+    return QStringLiteral("A text holds the character NUL, which no column keeps.");
+}

@@ -37,7 +37,21 @@ public:
     virtual bool exec() = 0;
     QString error() const { return m_error; }
 
+    // Why a text holding the character NUL is refused: the server engine
+    // would cut it there, so that neither engine takes it.
+    static QString nulRefused();
+
 protected:
+    // Notes a text bound; refusesText() then tells, once, whether one held
+    // NUL, with the error.
+    void noteText(QByteArrayView utf8) { m_holdsNul = m_holdsNul || utf8.contains('\0'); }
+    bool refusesText()
+    {
+        if (!m_holdsNul)
+            return false;
+        m_holdsNul = false;
+        return !fail(nulRefused());
+    }
     bool fail(const QString &error)
     {
         m_error = error;
@@ -47,4 +61,5 @@ protected:
 
 private:
     QString m_error;
+    bool m_holdsNul = false;
 };

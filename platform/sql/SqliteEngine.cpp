@@ -7,6 +7,7 @@
 #include "SqliteRows.h"
 #include "SqliteStatement.h"
 #include "core/FaultHook.h"
+#include "core/RunMarker.h"
 #include "store/FolderEntries.h"
 
 #include <QDir>
@@ -80,6 +81,8 @@ SqliteEngine::SqliteEngine(const SqlDataSource &source) : SqlEngine(source) {}
 SqliteEngine::~SqliteEngine()
 {
     closeHandle();
+    for (auto &[name, marker] : m_held)
+        marker->remove();
 }
 
 bool SqliteEngine::start()
@@ -186,6 +189,8 @@ sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &para
         failWithHandle();
         return nullptr;
     }
+    if (!acceptsTexts(params))
+        return nullptr;
     const QByteArray text = SqlTokenizer::renameFunctions(sql, SqliteFunctions::renamedCalls()).toUtf8();
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -240,6 +245,8 @@ bool SqliteEngine::step(sqlite3_stmt *stmt)
 bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
 {
     m_changes = 0;
+    if (!starting(sql, params))
+        return false;
     if (sqlite3_stmt *stmt = cachedStatement(sql)) {
         if (!bindParams(stmt, params))
             return failWithHandle();
@@ -318,7 +325,11 @@ bool SqliteEngine::begin()
 
 bool SqliteEngine::commit()
 {
-    return exec(QStringLiteral("COMMIT"));
+    FaultHook::step("commit");
+    const bool committed = exec(QStringLiteral("COMMIT"));
+    if (committed)
+        FaultHook::step("committed");
+    return committed;
 }
 
 bool SqliteEngine::rollback()
@@ -339,6 +350,32 @@ bool SqliteEngine::beginReadOnly()
 void SqliteEngine::endReadOnly()
 {
     exec(QStringLiteral("PRAGMA query_only = 0"));
+}
+
+// The marker of a held database lies beside its file, named after it in
+// lower case: names match without regard to case.
+bool SqliteEngine::holdDatabase(const QString &name)
+{
+    if (!isFolder() || !isPlainName(name))
+        return fail(QStringLiteral("'%1' is not a valid database name.").arg(name));
+    const QString key = name.toLower();
+    if (!m_held.contains(key)) {
+        auto marker = std::make_unique<RunMarker>(QDir(dataSource().location).filePath(key + QStringLiteral(".db-held")));
+        if (!marker->create() && !marker->takeLeftOver())
+            return fail(QStringLiteral("Database '%1' is held by another connection.").arg(name));
+        m_held.emplace(key, std::move(marker));
+    }
+    succeed();
+    return true;
+}
+
+void SqliteEngine::releaseDatabase(const QString &name)
+{
+    const auto held = m_held.find(name.toLower());
+    if (held == m_held.end())
+        return;
+    held->second->remove();
+    m_held.erase(held);
 }
 
 bool SqliteEngine::lockForWriting(const QString &, const QString &)
@@ -616,7 +653,12 @@ QList<SqlColumn> SqliteEngine::columns(const QString &table, const QString &data
                  || type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("NUMERIC"))
                  || type.contains(QLatin1String("DECIMAL")) || type.contains(QLatin1String("MONEY")))
             kind = SqlColumnKind::Numeric;
-        result.append({rows->text(0), kind});
+        // "varchar(20)": the width the creating statement declared.
+        int width = 0;
+        const qsizetype open = type.indexOf(u'(');
+        if (kind == SqlColumnKind::Character && open > 0)
+            width = type.mid(open + 1).section(u')', 0, 0).trimmed().toInt();
+        result.append({rows->text(0), kind, width});
     }
     return result;
 }

@@ -20,8 +20,12 @@
 #include <QHash>
 #include <QSet>
 
+#include <map>
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
+class RunMarker;
 class SqliteStatement;
 class SqliteFileLock;
 
@@ -50,6 +54,8 @@ public:
     bool beginReadOnly() override;
     void endReadOnly() override;
     bool lockForWriting(const QString &database, const QString &key) override;
+    bool holdDatabase(const QString &name) override;
+    void releaseDatabase(const QString &name) override;
 
     QStringList databases() override;
     bool databaseExists(const QString &name) override;
@@ -109,4 +115,5 @@ private:
     QStringList m_attachOrder;          // lower-case names, least recent first
     QHash<QString, sqlite3_stmt *> m_cache;
     QSet<SqliteStatement *> m_statements; // prepared for callers, closed with the connection
+    std::map<QString, std::unique_ptr<RunMarker>> m_held; // lower-case name -> its marker
 };

@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "SqliteEngine.h"
+#include "core/FaultHook.h"
 
 #include <sqlite3.h>
 
@@ -44,6 +45,7 @@ void SqliteStatement::bindReal(int index, double value)
 
 void SqliteStatement::bindText(int index, QByteArrayView utf8)
 {
+    noteText(utf8);
     const char *data = utf8.data() ? utf8.data() : "";
     check(sqlite3_bind_text64(m_stmt, index + 1, data, sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
@@ -56,12 +58,15 @@ void SqliteStatement::bindBytes(int index, QByteArrayView bytes)
 
 bool SqliteStatement::exec()
 {
+    FaultHook::step("statement");
     if (!m_stmt)
         return fail(QStringLiteral("The statement's connection was closed."));
     if (m_bindFailed) {
         m_bindFailed = false;
         return fail(QStringLiteral("A value was bound to a parameter the statement does not have."));
     }
+    if (refusesText())
+        return false;
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
     }

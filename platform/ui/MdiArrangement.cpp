@@ -15,12 +15,12 @@ constexpr double kSmallestCascadeShare = 2.0 / 3.0;
 // Up to this many windows tile in one row or column.
 constexpr int kWindowsInAStrip = 3;
 
-// The windows to arrange, oldest first: shown, not minimised, each out of
-// its maximised state.
-QList<QMdiSubWindow *> ArrangedWindows(QMdiArea *area)
+// The windows to arrange in the order given: shown, not minimised, each
+// out of its maximised state.
+QList<QMdiSubWindow *> ArrangedWindows(QMdiArea *area, QMdiArea::WindowOrder order)
 {
     QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *window : area->subWindowList(QMdiArea::CreationOrder)) {
+    for (QMdiSubWindow *window : area->subWindowList(order)) {
         if (window->isHidden() || window->isMinimized())
             continue;
         if (window->isMaximized())
@@ -41,10 +41,12 @@ int CascadeStep(QMdiSubWindow *window)
 
 } // namespace
 
+// The windows keep their stacking: the one in front comes last, below and
+// right of the others, whose title bars show above it.
 void MdiArrangement::cascade(QMdiArea *area)
 {
     QMdiSubWindow *active = area->currentSubWindow();
-    const QList<QMdiSubWindow *> windows = ArrangedWindows(area);
+    const QList<QMdiSubWindow *> windows = ArrangedWindows(area, QMdiArea::StackingOrder);
     if (windows.isEmpty())
         return;
     const QRect room = area->viewport()->rect();
@@ -67,7 +69,7 @@ void MdiArrangement::cascade(QMdiArea *area)
 void MdiArrangement::tile(QMdiArea *area, Qt::Orientation orientation)
 {
     QMdiSubWindow *active = area->currentSubWindow();
-    const QList<QMdiSubWindow *> windows = ArrangedWindows(area);
+    const QList<QMdiSubWindow *> windows = ArrangedWindows(area, QMdiArea::CreationOrder);
     const int count = int(windows.size());
     if (count == 0)
         return;

@@ -1,8 +1,8 @@
 // Lays out the document windows of an MDI area as the window menu asks:
-// cascaded, each one step below and right of the one before and all of one
-// usable size inside the area, or tiled in strips or a grid that fills the
-// area. Minimised windows keep their place; the active window stays
-// active and, when cascaded, on top.
+// cascaded, each one step below and right of the one behind it and all of
+// one usable size inside the area, or tiled in strips or a grid that fills
+// the area, oldest first. Minimised windows keep their place; the active
+// window stays active and in front.
 //
 // GUI thread only.
 #pragma once

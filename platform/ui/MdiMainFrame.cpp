@@ -116,8 +116,11 @@ void MdiMainFrame::onSubWindowActivated(QMdiSubWindow *window)
 }
 
 // One shortcut per key, so that no key is claimed twice (a key claimed
-// twice does nothing at all). The shortcuts replaced go later, as one of
-// them may be the one whose command runs now; meanwhile they are off.
+// twice does nothing at all). The window's keys answer while the focus is
+// in the document windows, so that the boxes around them keep theirs; the
+// frame's own answer anywhere in it. The shortcuts replaced go later, as
+// one of them may be the one whose command runs now; meanwhile they are
+// off.
 void MdiMainFrame::setActiveAccelerators(const QList<Accelerator> &first)
 {
     QList<Accelerator> active = first;
@@ -128,7 +131,8 @@ void MdiMainFrame::setActiveAccelerators(const QList<Accelerator> &first)
             active.append(own);
     }
     const auto same = [](const Accelerator &a, const Accelerator &b) { return a.keys == b.keys && a.command == b.command; };
-    if (std::equal(active.begin(), active.end(), m_activeAccelerators.begin(), m_activeAccelerators.end(), same))
+    if (first.size() == m_windowKeys
+        && std::equal(active.begin(), active.end(), m_activeAccelerators.begin(), m_activeAccelerators.end(), same))
         return;
     for (QShortcut *shortcut : std::as_const(m_shortcuts)) {
         shortcut->setEnabled(false);
@@ -136,9 +140,13 @@ void MdiMainFrame::setActiveAccelerators(const QList<Accelerator> &first)
     }
     m_shortcuts.clear();
     m_activeAccelerators = active;
-    for (const Accelerator &accelerator : std::as_const(m_activeAccelerators)) {
-        auto *shortcut = new QShortcut(accelerator.keys, this);
-        const int command = accelerator.command;
+    m_windowKeys = first.size();
+    for (qsizetype i = 0; i < active.size(); ++i) {
+        const bool window = i < m_windowKeys;
+        auto *shortcut = new QShortcut(active[i].keys, window ? static_cast<QWidget *>(m_mdiArea) : this);
+        if (window)
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const int command = active[i].command;
         connect(shortcut, &QShortcut::activated, this, [this, command] { runCommand(command); });
         m_shortcuts.append(shortcut);
     }

@@ -2,9 +2,9 @@
 // whose chain is the active view, its document, the active child frame,
 // this frame and the application, menus built from resources, and the
 // keys. While a document window is active the menu bar shows the menu of
-// its kind and its keys go before the frame's own; the frame's menu comes
-// back when the last document window has gone. The window commands
-// cascade and tile the document windows.
+// its kind and its keys take the place of the frame's own for the same
+// keys; the frame's menu comes back when the last document window has
+// gone. The window commands cascade and tile the document windows.
 #pragma once
 
 #include "CommandRouter.h"
@@ -47,8 +47,9 @@ public:
     // Takes the frame's own keys (F12 and the others), which work in every
     // window of the frame.
     void installAccelerators();
-    // The keys that work now: the active document window's, then those of
-    // the frame's own that it leaves free.
+    // The keys that work now: the active document window's (while the
+    // focus is in the document windows), then those of the frame's own
+    // that it leaves free.
     const QList<Accelerator> &activeAccelerators() const { return m_activeAccelerators; }
 
     // Shows the menu and takes the keys of the child's kind.
@@ -66,5 +67,7 @@ private:
     CommandTarget *m_application = nullptr;
     QList<Accelerator> m_ownAccelerators;
     QList<Accelerator> m_activeAccelerators;
+    // How many of the active keys, the first ones, are the window's.
+    qsizetype m_windowKeys = 0;
     QList<QShortcut *> m_shortcuts;
 };

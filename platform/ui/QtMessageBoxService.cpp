@@ -1,7 +1,11 @@
 #include "QtMessageBoxService.h"
 
+#include "TitleBar.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -77,13 +81,38 @@ int answerOf(int qtAnswer)
     }
 }
 
+// A box is made as wide as its title needs: the box of a short message is
+// narrower than the program's name, which the window manager would cut.
+void makeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBar::Width(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+// The window a box stands over: the active one, else the top modal dialog
+// (while a wait box has just gone no window may be active yet). A box
+// without a parent would leave no window active when it closes, and the
+// keys pressed next would reach none.
+QWidget *ownerWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return QApplication::activeModalWidget();
+}
+
 } // namespace
 
 int QtMessageBoxService::show(const MessageRequest &request)
 {
     QMessageBox box(qtIcon(request.icon), request.caption, request.text, qtButtons(request.buttons),
-                    QApplication::activeWindow());
+                    ownerWindow());
     if (request.defaultAnswer)
         box.setDefaultButton(qtButton(request.defaultAnswer));
+    makeRoomForTitle(box);
     return answerOf(box.exec());
 }

@@ -1,6 +1,8 @@
 // The message boxes of the running program: Qt's own modal boxes over the
-// active window. The application installs one at start; until then, and in
-// programs without windows, boxes go to standard error. GUI thread only.
+// active window (or the top modal dialog when no window is active), as
+// wide as their titles. The application installs one at start; until then,
+// and in programs without windows, boxes go to standard error. GUI thread
+// only.
 #pragma once
 
 #include "core/MessageBox.h"

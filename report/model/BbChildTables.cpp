@@ -95,7 +95,7 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
         ok = ok && insert.Add({number, head + table, name, QString()});
     ok = ok && insert.Finish();
     if (!ok)
-        ShowSqlError(insert.Statement());
+        insert.ShowFailure();
     ok = transaction.Finish(ok);
     if (ok && !notes.isEmpty())
         ShowMessage(notes.join(u'\n'), MsgButtons::Ok, MsgIcon::Information);

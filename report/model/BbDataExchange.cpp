@@ -163,12 +163,12 @@ bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
 bool BbDataExchange::OpenFile(const QString &path)
 {
     CWaitBox wait;
-    m_strFileUnit.clear();
-    if (!CreateWorkDatabase())
+    CloseFile();
+    if (!CheckFile(path) || !CreateWorkDatabase())
         return false;
     CTqMDBBak archive(m_work.Connection(), ArchiveContext());
     archive.SetProgress(&wait);
-    if (!CheckFile(path) || !archive.LoadBackup(path, 3)) {
+    if (!archive.LoadBackup(path, 3)) {
         DropWorkDatabase();
         return false;
     }
@@ -184,7 +184,7 @@ bool BbDataExchange::OpenFile(const QString &path)
 bool BbDataExchange::CheckFile(const QString &path)
 {
     const CBackupContext context = ArchiveContext();
-    CTqMDBBak header(m_work.Connection(), context);
+    CTqMDBBak header(m_pYear, context);
     if (!header.LoadBackup(path, 0)) {
         // One that could not be read at all was told already.
         const QFileInfo file(path);
@@ -194,8 +194,11 @@ bool BbDataExchange::CheckFile(const QString &path)
     }
     if (header.LoadBackup(path, 1))
         return true;
-    // A damaged header was told; a mismatch is told here.
-    if (header.m_nProgram != context.nProduct)
+    // A damaged header was told; a mismatch is told here. The kind mark
+    // may stand in the first bytes of a file that is still none.
+    if (header.m_strKindRead != header.m_strKind)
+        Stop(QStringLiteral("“%1”不是报表数据文件！").arg(path));
+    else if (header.m_nProgram != context.nProduct)
         Stop(QStringLiteral("“%1”不是本软件的报表数据文件！").arg(path));
     else if (header.m_nYear != context.nYear)
         Stop(QStringLiteral("“%1”是%2年度的报表数据文件，不能载入%3年度！")

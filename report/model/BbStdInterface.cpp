@@ -16,7 +16,6 @@
 #include "util/TextUtil.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 
@@ -36,15 +35,14 @@ const std::array<QString, FieldCount> kFieldNames = {
     QStringLiteral("会计年度"), QStringLiteral("会计期间"), QStringLiteral("行号"),
     QStringLiteral("列号"),     QStringLiteral("类型"),     QStringLiteral("值")};
 
-constexpr int kMonths = 12;
-constexpr int kMaxRow = 999;
-constexpr int kMaxColumn = 26;
 constexpr int kRowHeight = 70;
 constexpr int kColumnWidth = 400;
 constexpr int kEmptyRows = 10;
 constexpr int kEmptyColumns = 4;
-// A longer line is no line of a data file: it is skipped unread.
-constexpr qint64 kMaxLineBytes = 4096;
+// The export writes a few megabytes for the largest report and keeps long
+// cell texts whole in one line; a file far beyond that is refused rather
+// than read into memory.
+constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
 QString DataFileName(int number)
 {
@@ -118,11 +116,11 @@ bool ReadFieldPositions(const QString &section, int fieldCount, std::array<int, 
     return std::all_of(positions.begin() + Period, positions.end(), [](int position) { return position >= 0; });
 }
 
-// The values of one data file, by month and then by (row, column); the
-// last line for a cell wins.
+// The values of one data file, by child table (the period) and then by
+// (row, column); the last line for a cell wins.
 struct ImportedReport
 {
-    QMap<int, QMap<std::pair<int, int>, QString>> months;
+    QMap<int, QMap<std::pair<int, int>, QString>> children;
     int rows = 0;
     int columns = 0;
 };
@@ -135,51 +133,71 @@ public:
     {
     }
 
-    // False when the file is there but cannot be read.
+    // Every line whole (lines end at "\n" or "\r"); the lines that cannot
+    // be placed are counted and told. False, after telling why, when the
+    // file is there but cannot be read.
     bool Read(const QString &path, ImportedReport &report) const
     {
-        QFile file;
-        if (BoundedFile::open(file, path, BoundedFile::kAnySize) != BoundedFile::Opened)
+        QByteArray bytes;
+        const BoundedFile::Status status = BoundedFile::readAll(path, kMaxFileBytes, bytes);
+        if (status == BoundedFile::Unreadable) {
+            ShowMessage(QStringLiteral("文件“%1”无法读取！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
             return false;
-        while (!file.atEnd()) {
-            const QByteArray chunk = file.readLine(kMaxLineBytes);
-            if (!chunk.endsWith('\n') && !file.atEnd()) {
-                SkipRestOfLine(file);
-                continue;
-            }
-            for (const QByteArray &line : chunk.split('\r'))
-                ReadLine(Gbk::decode(line).remove(u'\n'), report);
         }
-        return file.error() == QFileDevice::NoError;
+        if (!BoundedFile::report(status, path, kMaxFileBytes))
+            return false;
+        int skipped = 0;
+        for (qsizetype from = 0, end = 0; from < bytes.size(); from = end + 1) {
+            end = LineEnd(bytes, from);
+            skipped += ReadLine(Gbk::decode(bytes.mid(from, end - from)), report) ? 0 : 1;
+        }
+        if (skipped > 0) {
+            ShowMessage(QStringLiteral("文件“%1”中有%2行数据的格式、年度或位置不对，未导入！")
+                            .arg(path, QString::number(skipped)),
+                        MsgButtons::Ok, MsgIcon::Warning);
+        }
+        return true;
     }
 
 private:
-    static void SkipRestOfLine(QFile &file)
+    static qsizetype LineEnd(const QByteArray &bytes, qsizetype from)
     {
-        while (!file.atEnd() && !file.readLine(kMaxLineBytes).endsWith('\n')) {
-        }
+        while (from < bytes.size() && bytes[from] != '\n' && bytes[from] != '\r')
+            ++from;
+        return from;
     }
 
     QString FieldOf(const QStringList &fields, Field field) const { return fields[m_positions[field]]; }
 
-    void ReadLine(const QString &line, ImportedReport &report) const
+    // False for a line that is not blank and cannot be placed: another
+    // field count or year, or no child table, row or column the store can
+    // hold.
+    bool ReadLine(const QString &line, ImportedReport &report) const
     {
+        if (line.trimmed().isEmpty())
+            return true;
         const QStringList fields = line.split(u'\t');
-        if (line.trimmed().isEmpty() || fields.size() != m_fieldCount)
-            return;
+        if (fields.size() != m_fieldCount)
+            return false;
         if (m_positions[Year] >= 0 && ReadLeadingInt(TrimChars(FieldOf(fields, Year), kTrimmed).left(4)) != m_year)
-            return;
-        const int month = ReadLeadingInt(TrimChars(FieldOf(fields, Period), kTrimmed).left(2));
+            return false;
+        // The period is the child table's number: a month, a quarter or a
+        // unit's code, as the export wrote it.
+        const int period = ReadLeadingInt(TrimChars(FieldOf(fields, Period), kTrimmed));
         const int row = ReadLeadingInt(FieldOf(fields, Row));
         const int column = ReadLeadingInt(FieldOf(fields, Column));
+        const qint64 rows = std::max(report.rows, row);
+        const qint64 columns = std::max(report.columns, column);
+        if (period < 1 || row < 1 || column < 1 || (rows + 1) * (columns + 1) > CTqbbData::kMaxVertices)
+            return false;
         // The store keeps a long value whole, over several rows.
         const QString value = FieldOf(fields, Value);
-        if (month < 1 || month > kMonths || row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn
-            || value.isEmpty())
-            return;
-        report.months[month][{row, column}] = value;
-        report.rows = std::max(report.rows, row);
-        report.columns = std::max(report.columns, column);
+        if (value.isEmpty())
+            return true;
+        report.children[period][{row, column}] = value;
+        report.rows = int(rows);
+        report.columns = int(columns);
+        return true;
     }
 
     int m_year;
@@ -187,7 +205,7 @@ private:
     std::array<int, FieldCount> m_positions;
 };
 
-// The parent report with its sizes and a child table per month, together.
+// The parent report with its sizes and its child tables, together.
 bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedReport &report)
 {
     CTqbbData image;
@@ -201,11 +219,11 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
     ScopedTransaction transaction(db);
     bool ok = store.WriteBbInfo(image, number) && store.WriteBbInfo3(image, number);
     image.m_strTitle = kMonthName;
-    for (auto month = report.months.constBegin(); ok && month != report.months.constEnd(); ++month) {
+    for (auto child = report.children.constBegin(); ok && child != report.children.constEnd(); ++child) {
         image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
-        for (auto cell = month->constBegin(); cell != month->constEnd(); ++cell)
+        for (auto cell = child->constBegin(); cell != child->constEnd(); ++cell)
             image.m_cellTexts[image.CellIndex(cell.key().first - 1, cell.key().second - 1)] = cell.value();
-        ok = store.WriteBbInfo6(image, number, QString::number(month.key()), true);
+        ok = store.WriteBbInfo6(image, number, QString::number(child.key()), true);
     }
     return transaction.Finish(ok);
 }
@@ -257,14 +275,15 @@ void BbStdInterface::Export(CDatabase *db, int year, const QString &folder)
     }
 }
 
-void BbStdInterface::Import(CDatabase *db, int year, const QString &formatText, const QString &folder)
+bool BbStdInterface::Import(CDatabase *db, int year, const QString &formatText, const QString &folder)
 {
     const QString section = GetFormatSection(formatText, kSection);
     const int fieldCount = ReadLeadingInt(GetFormatValue(section, QStringLiteral("字段数"), 0).left(3));
     std::array<int, FieldCount> positions{};
-    if (section.isEmpty() || fieldCount <= 3 || !ReadFieldPositions(section, fieldCount, positions)
-        || !ReportTables::Create(db))
-        return;
+    if (section.isEmpty() || fieldCount <= 3 || !ReadFieldPositions(section, fieldCount, positions))
+        return true;
+    if (!ReportTables::Create(db))
+        return false;
     const DataFileReader reader(year, fieldCount, positions);
     const int count = std::min(ReadLeadingInt(GetFormatValue(section, QStringLiteral("报表数"), 0)),
                                int(section.count(QStringLiteral("报表名="))));
@@ -279,8 +298,8 @@ void BbStdInterface::Import(CDatabase *db, int year, const QString &formatText, 
         if (fileName.isEmpty() || QFileInfo(fileName).fileName() != fileName || !file.exists() || file.isDir())
             continue;
         ImportedReport report;
-        if (!reader.Read(file.filePath(), report))
-            return;
-        StoreReport(db, i + 1, name, report);
+        if (!reader.Read(file.filePath(), report) || !StoreReport(db, i + 1, name, report))
+            return false;
     }
+    return true;
 }

@@ -7,9 +7,9 @@
 //
 // The import rebuilds each parent report the section lists as a plain grid
 // (name, size, row heights and column widths) numbered by its place in the
-// section, with a child table "月" per month that has values; formats,
-// formulas and deeper child tables do not travel. A report goes in whole
-// or not at all. GUI thread only (statement error boxes).
+// section, with a child table "月" per child-table number that has values;
+// formats, formulas and deeper child tables do not travel. A report goes in
+// whole or not at all. GUI thread only (message boxes).
 #pragma once
 
 #include <QString>
@@ -22,11 +22,15 @@ public:
     // The section for the format file, lines ended by "\n".
     static QString FormatSection(CDatabase *db);
     // Writes the data files into `folder`; a file that cannot be written
-    // or a child table that cannot be read is left out without a word.
+    // stops the export with a message, a child table that cannot be read
+    // is left out.
     static void Export(CDatabase *db, int year, const QString &folder);
     // Reads the section from the format file's text and the data files it
     // names from `folder` into the year database (just made by the shell).
-    // Lines of another year, another field count or values out of range
-    // are skipped; a file that is there but cannot be read ends the import.
-    static void Import(CDatabase *db, int year, const QString &formatText, const QString &folder);
+    // Every line the export writes is read whole; lines of another year,
+    // another field count or no place in a report are skipped and counted
+    // in a message. False, after telling why, when a file that is there
+    // cannot be read (or is far larger than any export) or a report cannot
+    // be stored: the shell then keeps the year as it was.
+    static bool Import(CDatabase *db, int year, const QString &formatText, const QString &folder);
 };

@@ -237,7 +237,7 @@ void CBbDataType::ExportStdInterface()
     BbStdInterface::Export(GetAppDatabase(), OpenYear(), QDir::currentPath());
 }
 
-void CBbDataType::ImportStdInterface(const QString &formatText)
+bool CBbDataType::ImportStdInterface(const QString &formatText)
 {
-    BbStdInterface::Import(GetAppDatabase(), OpenYear(), formatText, QDir::currentPath());
+    return BbStdInterface::Import(GetAppDatabase(), OpenYear(), formatText, QDir::currentPath());
 }

@@ -81,7 +81,7 @@ public:
     // (BbStdInterface), on the open year database.
     QString GetFormatSection() override;
     void ExportStdInterface() override;
-    void ImportStdInterface(const QString &formatText) override;
+    bool ImportStdInterface(const QString &formatText) override;
 
 private:
     DocTemplate::MakeView m_makeView;

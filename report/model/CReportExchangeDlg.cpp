@@ -161,6 +161,7 @@ void CReportExchangeDlg::OnBrowse()
 bool CReportExchangeDlg::OpenExchangeFile(const QString &path)
 {
     const bool opened = m_exchange.OpenFile(path);
+    m_strOpenedFile = opened ? path : QString();
     if (opened)
         m_unit->setText(m_exchange.FileUnitName());
     FillLoadList();
@@ -177,22 +178,35 @@ void CReportExchangeDlg::FillLoadList()
     }
 }
 
-// OK does the export or the load; the dialog stays open either way.
+QString CReportExchangeDlg::WithExtension(const QString &path)
+{
+    const QString extension = QLatin1Char('.') + QLatin1String(BbDataExchange::kExtension);
+    return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
+}
+
+// OK does the export or the load; the dialog stays open either way. An
+// export is written under the extension the load looks for; a load from a
+// path typed (or changed) since the last file was opened opens that file
+// first, as choosing it would, and leaves the choice of tables to the
+// operator.
 bool CReportExchangeDlg::CheckData()
 {
-    const QString path = m_file->text().trimmed();
+    QString path = m_file->text().trimmed();
     if (path.isEmpty()) {
         Stop(QStringLiteral("未指定备份件！"));
         m_file->setFocus();
         return false;
     }
     if (IsExport()) {
+        path = WithExtension(path);
+        m_file->setText(path);
         m_exchange.Export(m_list->Rows(), m_unit->text(), path);
         StoreLocalSetting(BbDataExchange::kUnitItem, BbDataExchange::kUnitItemName, m_unit->text());
-    } else if (m_exchange.IsFileOpen()) {
-        m_exchange.Load(m_exchange.BuildLoadPlan(m_list->Rows(), m_unit->text()));
+    } else if (!m_exchange.IsFileOpen() || path != m_strOpenedFile) {
+        if (OpenExchangeFile(path))
+            StoreLocalSetting(m_nMode, kFileSettingName, path);
     } else {
-        Stop(QStringLiteral("未未打开指定备份件！"));
+        m_exchange.Load(m_exchange.BuildLoadPlan(m_list->Rows(), m_unit->text()));
     }
     return false;
 }

@@ -1,11 +1,13 @@
 // The dialog of the report-data exchange ("导出报表" / "载入报表"): the
 // report data file, the reporting unit's name, the exchange tree and the
 // list of tables to exchange. Export: tables chosen in the tree join the
-// list, each with its reporting number, and OK writes them into the file.
-// Load: a file chosen with the browse button is opened, its tables fill
-// the list with the reporting numbers they carry (which the operator may
-// change), the tree previews where they go, and OK stores them. The dialog
-// stays open after OK; "&X.关闭" ends it and closes the opened file.
+// list, each with its reporting number, and OK writes them into the file
+// (named with the extension "bbdata", which the load looks for). Load: a
+// file chosen with the browse button, or typed and confirmed with OK, is
+// opened; its tables fill the list with the reporting numbers they carry
+// (which the operator may change), the tree previews where they go, and
+// OK stores them. The dialog stays open after OK; "&X.关闭" ends it and
+// closes the opened file.
 //
 // The last files and the last unit name are kept in the local parameter
 // file (group 9010). GUI thread only.
@@ -60,6 +62,9 @@ private:
     // The list column whose key is a table of the tree.
     int TreeColumn() const;
     void FillLoadList();
+    // The path with the extension of report data files, added unless it
+    // ends in it.
+    static QString WithExtension(const QString &path);
     QString LocalSetting(int item) const;
     void StoreLocalSetting(int item, const QString &name, const QString &value) const;
 
@@ -71,5 +76,7 @@ private:
     CBbExChangeTree *m_tree;
     CReportExchangeList *m_list;
     QPushButton *m_ok;
+    // The report data file open in load mode; empty when none.
+    QString m_strOpenedFile;
     bool m_bFollowing = false;
 };

@@ -58,7 +58,7 @@ bool CReportPasswordConfirmDlg::CheckData()
         text = QStringLiteral("确认的只读密码与先前输入的不一致。");
     else if (readMatches)
         text = QStringLiteral("确认的修改密码与先前输入的不一致。");
-    ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop, QStringLiteral("Vorlan软件"));
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
     (writeMatches ? m_readConfirm : m_writeConfirm)->setFocus();
     return false;
 }

@@ -45,7 +45,7 @@ bool CReportPasswordDlg::CheckData()
         return true;
     ShowMessage(typed.isEmpty() ? QStringLiteral("请输入密码以进行验证。密码应区分大小写字母。")
                                 : QStringLiteral("输入的密码不正确。密码应区分大小写字母。"),
-                MsgButtons::Ok, MsgIcon::Stop, QStringLiteral("Vorlan软件"));
+                MsgButtons::Ok, MsgIcon::Stop);
     m_password->setFocus();
     return false;
 }

@@ -13,12 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-const QString kCaption = QStringLiteral("Vorlan软件");
-
-} // namespace
-
 CReportPasswordSetDlg::CReportPasswordSetDlg(const QString &label, const QString &readPassword,
                                              const QString &writePassword, QWidget *parent)
     : CTqDlg(Idd::ReportPasswordSet, parent)
@@ -98,7 +92,7 @@ void CReportPasswordSetDlg::OnConfirm()
         return;
     ShowMessage(QStringLiteral("请牢记密码。存盘时，系统将提示“其他设置”已改变，\r\r"
                                "您应确保其他设置被选中并存盘，否则设置无效。"),
-                MsgButtons::Ok, MsgIcon::Information, kCaption);
+                MsgButtons::Ok, MsgIcon::Information);
     if (m_strWritePsd.isEmpty())
         m_strWritePsd = m_strReadPsd;
     m_writePassword->setText(m_strWritePsd);

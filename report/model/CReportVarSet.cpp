@@ -211,7 +211,7 @@ bool CReportVarSet::WriteRows(const QString &table, CDatabase *db) const
                                 })
         && insert.Finish();
     if (!ok)
-        ShowSqlError(insert.Statement());
+        insert.ShowFailure();
     return ok;
 }
 

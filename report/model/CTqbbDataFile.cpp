@@ -147,8 +147,10 @@ bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
     }
     if (!BoundedFile::report(status, path, kMaxFileBytes))
         return false;
-    if (file.size() == 0)
+    if (file.size() == 0) {
+        ShowMessage(QStringLiteral("空文件！"));
         return false;
+    }
     const QString extension = CFilePathTool::GetExtension(path);
     if (!headerOnly && extension != kFull && extension != kData)
         return false;

@@ -44,7 +44,7 @@ bool InsertRows(CDatabase *db, const QString &table, const QStringList &columns,
     const bool ok = std::all_of(rows.begin(), rows.end(), [&](const QVariantList &row) { return insert.Add(row); })
         && insert.Finish();
     if (!ok)
-        ShowSqlError(insert.Statement());
+        insert.ShowFailure();
     return ok;
 }
 

@@ -112,6 +112,7 @@ void CTqbbDoc::TakeSavedImage()
     m_saved.Variables() = m_current.Variables();
     m_savedDbKey = m_bInDatabase ? DatabaseKey() : QString();
     m_rowColChanges.clear();
+    m_bSavedInOtherWindow = false;
     setModified(false);
 }
 
@@ -124,9 +125,7 @@ bool CTqbbDoc::IsModified() const
 {
     if (!IsSaveAllowed())
         return false;
-    if (m_bInDatabase ? nNo < 0 : m_strParentPath.isEmpty())
-        return true;
-    return isModified();
+    return IsNeverStored() || isModified();
 }
 
 QString CTqbbDoc::CloseQuestion() const

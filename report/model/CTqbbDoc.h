@@ -18,7 +18,9 @@
 // Reports are read from the database or from report files with their
 // password questions, numbered by the save dialog, and saved in place only
 // after the operator agreed when another workstation saved the report
-// since it was read. The windows of other kinds of work (the restructuring
+// since it was read. A save in another window of this program is none of
+// another workstation's: the windows on the same report read what it
+// changed, and one with changes of its own asks before it overwrites it. The windows of other kinds of work (the restructuring
 // of child tables, the report tree) are virtual operations with plain
 // defaults that those windows fill in; tests answer the dialogs through
 // them too. GUI thread only.
@@ -110,6 +112,9 @@ public:
     void TakeSavedImage();
     bool HasGrid() const { return m_current.nRowNum > 0 && m_current.nColNum > 0; }
     bool IsSaveAllowed() const { return HasGrid() && !m_bReadOnly; }
+    // A report not stored yet: in the database without a number, in files
+    // without a parent report file.
+    bool IsNeverStored() const { return m_bInDatabase ? nNo < 0 : m_strParentPath.isEmpty(); }
 
     // Writes the child data file of a child table and, for a parent report
     // or with `withParent`, the parent report file without child values.
@@ -229,6 +234,9 @@ public:
     // True, after listing them, when other windows show this report or a
     // child table of it.
     bool CheckOtherOpenDocuments() const;
+    // Whether `other` is another document on this report or one of its
+    // child tables, in the same storage.
+    bool ShowsSameReport(const CTqbbDoc &other) const;
     // Applies row and column changes, in order, to the cell texts of an
     // image holding one child table's values, which must then have
     // `columns` and `rows`. 0 when it does; else (the image partly
@@ -310,6 +318,18 @@ private:
     static void ReportRestructureError(const QString &name, int code);
     void OnSaveAsText();
     QString DefaultTextFileName() const;
+    // The cell without its child text, as a parent report keeps it.
+    static QString WithoutChildText(const QString &cell);
+    // Whether two images of tables of one report show the same report:
+    // the same but for each table's title, reporting number, child values
+    // and cursor.
+    static bool HaveSameParent(const CTqbbData &a, const CTqbbData &b);
+    // After a save (under save counter `stamp` in the database): the other
+    // windows of this program on the report count it as their own, and
+    // one that shows what it changed reads it, unless it holds changes of
+    // its own, which then ask before they overwrite it.
+    void ShareSave(int stamp);
+    void TakeParentOf(const CTqbbDoc &saved);
     // The report the saved image mirrors in the database, "" when it
     // mirrors none (a new report, or one last saved to or read from files).
     QString DatabaseKey() const;
@@ -329,4 +349,7 @@ private:
     int m_nTypingRun = 0;
     // The save counter of the report as it was read or last saved here.
     int m_nSaveStamp = 0;
+    // Another window of this program saved changes to the report while
+    // this one held changes of its own.
+    bool m_bSavedInOtherWindow = false;
 };

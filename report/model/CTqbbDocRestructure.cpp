@@ -76,11 +76,7 @@ bool CTqbbDoc::CheckOtherOpenDocuments() const
     QString text = QStringLiteral("    请关闭下列已打开的报表后，\n") + QStringLiteral("才可以将当前的报表存盘！\n");
     bool found = false;
     for (const CTqbbDoc *other : CTqbbDocTemplate::OpenReports()) {
-        if (other == this || other->m_bInDatabase != m_bInDatabase)
-            continue;
-        const bool same = m_bInDatabase ? other->nNo != -1 && other->nNo == nNo
-                                        : !other->m_strParentPath.isEmpty() && other->m_strParentPath == m_strParentPath;
-        if (!same)
+        if (!ShowsSameReport(*other))
             continue;
         QString identity;
         if (m_bInDatabase)

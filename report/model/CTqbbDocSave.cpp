@@ -33,18 +33,6 @@ QString CellPart(const QString &cell, int part)
     return GetDelimitedField(cell, part, kPartSeparator, QChar());
 }
 
-// The cell without its child text, as a parent report file keeps it.
-QString WithoutChildText(const QString &cell)
-{
-    qsizetype at = -1;
-    for (int i = 0; i < kChildPart; ++i) {
-        at = cell.indexOf(kPartSeparator, at + 1);
-        if (at < 0)
-            return cell;
-    }
-    return cell.left(at + 1);
-}
-
 QString VisibleText(const QString &text)
 {
     QString visible = text;
@@ -59,6 +47,17 @@ bool IsBlank(const QString &text)
 }
 
 } // namespace
+
+QString CTqbbDoc::WithoutChildText(const QString &cell)
+{
+    qsizetype at = -1;
+    for (int i = 0; i < kChildPart; ++i) {
+        at = cell.indexOf(kPartSeparator, at + 1);
+        if (at < 0)
+            return cell;
+    }
+    return cell.left(at + 1);
+}
 
 bool CTqbbDoc::DoFileSave()
 {
@@ -81,6 +80,11 @@ bool CTqbbDoc::DoSave(const QString &path, int number)
         ShowMessage(QStringLiteral("以只读方式打开的报表，不予存盘！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
+    if (m_bSavedInOtherWindow
+        && ShowMessage(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过，覆盖吗？"), MsgButtons::YesNo,
+                       MsgIcon::Question)
+            != IDYES)
+        return false;
     return m_bInDatabase ? SaveToDatabase(number) : SaveIntoFiles(path);
 }
 
@@ -145,7 +149,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
     CWaitBox wait;
     CDatabase *db = GetAppDatabase();
     const bool inPlace = !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
-    bool onlyChanged = m_bOnlyChanged && inPlace && !restructure;
+    bool onlyChanged = m_bOnlyChanged && inPlace && !restructure && !m_bSavedInOtherWindow;
     m_bOnlyChanged = true;
     int accepted = m_nSaveStamp;
     const CTqbbDataStore store(db);
@@ -184,6 +188,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
     }
     AfterDatabaseSave();
     TakeSavedImage();
+    ShareSave(m_nSaveStamp);
     return true;
 }
 
@@ -221,8 +226,10 @@ bool CTqbbDoc::SaveIntoFiles(const QString &path)
     if (!m_rowColChanges.isEmpty()) {
         CWaitBox wait;
         const bool saved = RestructureAndSave();
-        if (saved)
+        if (saved) {
             TakeSavedImage();
+            ShareSave(0);
+        }
         m_bOnlyChanged = true;
         return saved;
     }
@@ -235,8 +242,10 @@ bool CTqbbDoc::SaveTable()
         return WriteToDatabase();
     CWaitBox wait;
     const bool saved = SaveToFiles(true);
-    if (saved)
+    if (saved) {
         TakeSavedImage();
+        ShareSave(0);
+    }
     m_bOnlyChanged = true;
     return saved;
 }

@@ -4,12 +4,14 @@
 #include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "toolkit/desktop/ClipboardText.h"
+#include "toolkit/lists/ColumnWidth.h"
 #include "toolkit/lists/ControlClipboardText.h"
 #include "ui/MenuBuilder.h"
 #include "util/NumberText.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTreeView>
 
 namespace {
 
@@ -72,6 +74,8 @@ void CVarListCtrl::Fill()
         AddRow({variable.m_strName, OneLine(variable.m_strFormula), TypeText(variable.m_nType), variable.m_strNote},
                0);
     }
+    // A note may be longer than its column.
+    ColumnWidth::WidenToContents(qobject_cast<QTreeView *>(CurrentView()), NoteColumn, this);
 }
 
 QString CVarListCtrl::TypeText(int type)

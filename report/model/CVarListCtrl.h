@@ -17,6 +17,7 @@ class CVarListCtrl : public CTqListCtrl
 public:
     static constexpr int kClipboardFormat = 523;
     static constexpr int kIcon = 621;
+    enum Column { NameColumn = 0, FormulaColumn = 1, TypeColumn = 2, NoteColumn = 3 };
 
     explicit CVarListCtrl(const CReportVarSet &variables, QWidget *parent = nullptr);
 

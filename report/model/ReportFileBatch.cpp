@@ -75,6 +75,8 @@ bool ReportFileBatch::Begin()
 {
     if (m_begun)
         return true;
+    if (WritableFolderDevice(QFileInfo(m_report).absolutePath()) < 0)
+        return Fail(QStringLiteral("无效的文件名。"));
     Recover(m_report);
     // Another workstation saving the same report holds the marker.
     if (!m_marker.create())

@@ -2,6 +2,7 @@
 
 #include "ReportSpinButton.h"
 
+#include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/PaintBox.h"
 #include "res/DialogIds.h"
@@ -42,7 +43,8 @@ CCellNumberFormatDlg::CCellNumberFormatDlg(int least, int most, bool uniform, QW
     : CTqDlg(Idd::CellNumberFormat, parent), m_nLeast(qMax(least, 0)), m_nMost(least < 0 ? 0 : most),
       m_bUniform(uniform), m_bNumeric(least >= 0)
 {
-    setWindowTitle(QStringLiteral("Vorlan软件"));
+    // No title of its own: the program's name, as its message boxes carry.
+    setWindowTitle(MessageBoxService::defaultCaption());
     BuildControls();
 }
 

@@ -1,5 +1,6 @@
-// The numeric format of the selected cells (IDD 833, "Vorlan软件"): a
-// number with at least and at most so many decimals (0 to 6), or text.
+// The numeric format of the selected cells (IDD 833, titled with the
+// program's name): a number with at least and at most so many decimals
+// (0 to 6), or text.
 // It opens on the current cell's format; a selection whose cells differ
 // opens in the keep state ("保持原状"), which changes nothing. The spins
 // beep at their limits: the minimum never passes the maximum. A preview

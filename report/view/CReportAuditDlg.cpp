@@ -3,6 +3,7 @@
 #include "ReportCalcRun.h"
 
 #include "res/DialogIds.h"
+#include "toolkit/lists/ColumnWidth.h"
 #include "ui/ControlIds.h"
 
 #include <QGridLayout>
@@ -72,6 +73,8 @@ void CReportAuditDlg::ShowResults()
         for (int column = 0; column < 4; ++column)
             item->setText(column, texts[column]);
     }
+    // The evaluator's messages may be longer than the verdict column.
+    ColumnWidth::WidenToContents(m_results, VerdictColumn);
     if (QTreeWidgetItem *last = m_results->topLevelItem(m_run.LastListed())) {
         m_results->setCurrentItem(last);
         m_results->scrollToItem(last);

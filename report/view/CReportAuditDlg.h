@@ -25,6 +25,8 @@ public:
         IdNext = 1062,
         IdStart = 1063,
     };
+    // The columns of the result list.
+    enum Column { CellColumn = 0, CommentColumn = 1, VerdictColumn = 2, FormulaColumn = 3 };
 
     CReportAuditDlg(const CTqbbDoc &doc, QWidget *parent = nullptr);
 

@@ -458,7 +458,7 @@ void CReportPageSetupDlg::UpdateTotals()
 
 bool CReportPageSetupDlg::Refuse(const QString &message, QWidget *focus)
 {
-    ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning, kCaption);
+    ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);
     focus->setFocus();
     return false;
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Vorlan软件");
-
 QLineEdit *NumberEdit(int id, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -124,7 +122,7 @@ bool CRowColumnOpDlg::OnSpin(int spinId, int delta)
 
 bool CRowColumnOpDlg::Refuse(const QString &message, QWidget *field)
 {
-    ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning, kCaption);
+    ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);
     field->setFocus();
     return false;
 }

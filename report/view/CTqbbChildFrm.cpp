@@ -8,6 +8,7 @@
 #include "res/Accelerators.h"
 #include "res/CommandIds.h"
 #include "res/MenuResource.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "ui/CommandRouter.h"
 #include "ui/ControlIds.h"
 #include "ui/MdiMainFrame.h"
@@ -89,6 +90,7 @@ void CTqbbChildFrm::CreateStatusBar()
         m_panes.append(new QLabel(m_statusBar));
     m_statusBar->addWidget(m_panes.at(0), 1);
     auto *caps = new QLabel(QStringLiteral("大写"), m_statusBar);
+    m_statusBar->addPermanentWidget(new QLabel(CTqMainFrm::DataSourceText(), m_statusBar));
     m_statusBar->addPermanentWidget(m_panes.at(1));
     m_statusBar->addPermanentWidget(m_panes.at(2));
     m_statusBar->addPermanentWidget(caps);

@@ -3,6 +3,7 @@
 
 #include "ReportAction.h"
 #include "ReportGridPainter.h"
+#include "ReportRowsColumns.h"
 #include "ReportSplitter.h"
 
 #include "report/model/CTqbbDoc.h"
@@ -66,6 +67,7 @@ bool CTqbbView::IsReadOnly() const
 
 void CTqbbView::onInitialUpdate()
 {
+    StartBlankSheet();
     m_nFirstCol = 0;
     m_nFirstRow = 0;
     RebuildGeometry();
@@ -73,6 +75,21 @@ void CTqbbView::onInitialUpdate()
     FillFontCombos();
     UpdateFormatBar();
     update();
+}
+
+// A report of no rows and columns would show an empty white window, with
+// nothing to click or type into.
+void CTqbbView::StartBlankSheet()
+{
+    CTqbbDoc *doc = GetDocument();
+    if (!doc || doc->HasGrid() || !doc->IsNeverStored() || doc->m_bIsChild || doc->m_bReadOnly)
+        return;
+    CTqbbData sheet = doc->Image();
+    sheet.Variables() = doc->Image().Variables();
+    if (!ReportRowsColumns::MakeBlankSheet(sheet))
+        return;
+    doc->LoadImage(sheet);
+    doc->TakeSavedImage();
 }
 
 void CTqbbView::RebuildGeometry()

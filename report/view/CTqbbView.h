@@ -245,6 +245,9 @@ private:
     CTqbbFormatBar *FormatBar() const;
     void ApplyCaretFontChange(char16_t code, const std::function<void(LOGFONT &)> &change);
     void OnReportChanged(const ReportChange &change);
+    // A new parent report without rows or columns gets its blank sheet, as
+    // the report as first made: nothing to undo, nothing changed yet.
+    void StartBlankSheet();
     void RebuildGeometry();
     void LayoutScrollBars();
     void OnScrollAction(Qt::Orientation orientation, int action);

@@ -221,6 +221,16 @@ void ReportRowsColumns::SetSizes(CTqbbData &image, const Rect &range, int width,
     }
 }
 
+bool ReportRowsColumns::MakeBlankSheet(CTqbbData &image)
+{
+    if (image.nRowNum != 0 || image.nColNum != 0)
+        return false;
+    const int width = image.sizePaper.width() - image.rectBound.left - image.rectBound.right;
+    const int height = image.sizePaper.height() - image.rectBound.top - image.rectBound.bottom;
+    return InsertRows(image, 0, qMax(1, height / kNewRowHeight))
+           && InsertColumns(image, 0, qMax(1, width / kNewColumnWidth));
+}
+
 bool ReportRowsColumns::InsertRows(CTqbbData &image, int start, int count)
 {
     if (count < 1 || !image.HasSoundLayout())

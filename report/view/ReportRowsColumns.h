@@ -48,6 +48,12 @@ public:
     static void SetSizes(CTqbbData &image, const CTqbbData::Rect &range, int width, int height, bool setWidth,
                          bool setHeight);
 
+    // Gives a report without rows or columns the blank sheet a new report
+    // opens on: as many rows and columns of the new sizes as fill its page
+    // within the margins (at least one of each), made as inserting them
+    // would make them. False, with nothing changed, for a report that has
+    // rows or columns.
+    static bool MakeBlankSheet(CTqbbData &image);
     // `count` rows (columns) before row (column) `start`; a start outside
     // the grid appends. False, with nothing changed, for a count below 1
     // or an image whose arrays do not fit its grid.

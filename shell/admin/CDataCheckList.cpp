@@ -111,6 +111,9 @@ void CDataCheckList::OnOpen()
     Q_EMIT checkRequested();
 }
 
+// The last theme added stays the current row but is left unselected: the
+// selection says which themes the check takes, and the operator did not
+// choose it.
 void CDataCheckList::OnAdd()
 {
     for (;;) {
@@ -120,6 +123,8 @@ void CDataCheckList::OnAdd()
         Refill(false);
         SelectItemByText(QString::number(dialog.Number()), false);
     }
+    for (int row = GetSelectedItem(); row >= 0; row = GetSelectedItem())
+        SetItemSelected(row, false);
     setFocus();
 }
 

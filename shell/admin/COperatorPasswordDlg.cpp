@@ -128,7 +128,7 @@ bool COperatorPasswordDlg::SetNewPassword()
     if (!COperatorRec::SetPassword(m_strOperator, stored, m_pDb))
         return !first;
     ShowMessage(typed.isEmpty() ? QStringLiteral("您的口令已被取消!") : QStringLiteral("您的口令设置成功，请牢记之！"),
-                MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Vorlan软件"));
+                MsgButtons::Ok, MsgIcon::Information);
     m_strStored = stored;
     if (!first)
         app->m_accountDb.SetOperatorPassword(stored);

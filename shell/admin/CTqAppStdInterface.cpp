@@ -117,10 +117,8 @@ void CTqApp::ImportStdInterface(const QString &folder)
     {
         // The open database stays as it is until the new one is complete.
         FreshDatabase fresh(db);
-        if (fresh.Create() && FillImportedDatabase(db, file, adminPassword)) {
-            ImportModules(folder, file.Text());
+        if (fresh.Create() && FillImportedDatabase(db, file, adminPassword) && ImportModules(folder, file.Text()))
             replaced = fresh.PutInPlace();
-        }
     }
     // A database that took the name but could not be opened again still
     // needs the login.
@@ -159,11 +157,13 @@ bool CTqApp::KeepAdministratorPassword(CDatabase *db, const QString &adminPasswo
            && ExecSql(db, QStringLiteral("Update OPR Set PSD=? Where OPNO<>?"), {others, kAdministrator});
 }
 
-void CTqApp::ImportModules(const QString &folder, const QString &formatText)
+bool CTqApp::ImportModules(const QString &folder, const QString &formatText)
 {
     CWaitBox wait;
     for (const auto &module : m_modules) {
         QDir::setCurrent(folder);
-        module->ImportStdInterface(formatText);
+        if (!module->ImportStdInterface(formatText))
+            return false;
     }
+    return true;
 }

@@ -166,8 +166,9 @@ private:
     // the unit of the file; false when a statement failed.
     bool FillImportedDatabase(CDatabase *db, const CStdInterfaceFile &file, const QString &adminPassword);
     bool KeepAdministratorPassword(CDatabase *db, const QString &adminPassword);
-    // Every module reads its own data files of the folder.
-    void ImportModules(const QString &folder, const QString &formatText);
+    // Every module reads its own data files of the folder; false as soon
+    // as one of them fails.
+    bool ImportModules(const QString &folder, const QString &formatText);
 
     std::unique_ptr<CTqMainFrm> m_pMainFrame;
     std::vector<std::unique_ptr<CTqDataType>> m_modules;

@@ -69,7 +69,9 @@ public:
 
     virtual QString GetFormatSection() { return QString(); }
     virtual void ExportStdInterface() {}
-    virtual void ImportStdInterface(const QString &formatText) {}
+    // False, after telling the operator why, when the module's data could
+    // not be read whole: the import then keeps the open year as it was.
+    virtual bool ImportStdInterface(const QString &formatText) { return true; }
 
     virtual void GetDefaultVariables(CReportVarSet &variables) {}
     // The first popup of the module's menu, owned by the caller; null when

@@ -14,6 +14,7 @@
 #include "toolkit/pictures/BackgroundPictureFile.h"
 #include "ui/ControlIds.h"
 #include "ui/Document.h"
+#include "ui/MdiChildFrame.h"
 #include "ui/MenuBuilder.h"
 
 #include <QCloseEvent>
@@ -50,20 +51,6 @@ constexpr ToolButton kToolButtons[] = {
 // How often the tool bar's buttons follow their update rules.
 constexpr int kToolBarUpdateMs = 500;
 
-// "数据源：<name>（<engine>）": the engine of the open year database, else
-// the one the data-source list names.
-QString DataSourceText(CTqApp *app)
-{
-    const QString name = app->m_dsnInfo.m_strDsn;
-    std::optional<SqlEngineKind> kind;
-    if (const SqlEngine *engine = app->m_accountDb.GetDatabase()->engine())
-        kind = engine->kind();
-    else if (const std::optional<SqlDataSource> source = DataSourceList::find(name))
-        kind = source->kind;
-    return kind ? QStringLiteral("数据源：%1（%2）").arg(name, SqlEngineName(*kind))
-                : QStringLiteral("数据源：%1").arg(name);
-}
-
 // Both panes carry the texts of the class library's indicators.
 QLabel *indicatorPane(const QString &text, QWidget *parent)
 {
@@ -73,6 +60,21 @@ QLabel *indicatorPane(const QString &text, QWidget *parent)
 }
 
 } // namespace
+
+QString CTqMainFrm::DataSourceText()
+{
+    CTqApp *app = GetTqApp();
+    if (!app)
+        return {};
+    const QString name = app->m_dsnInfo.m_strDsn;
+    std::optional<SqlEngineKind> kind;
+    if (const SqlEngine *engine = app->m_accountDb.GetDatabase()->engine())
+        kind = engine->kind();
+    else if (const std::optional<SqlDataSource> source = DataSourceList::find(name))
+        kind = source->kind;
+    return kind ? QStringLiteral("数据源：%1（%2）").arg(name, SqlEngineName(*kind))
+                : QStringLiteral("数据源：%1").arg(name);
+}
 
 CTqMainFrm::CTqMainFrm() : m_mdiClient(std::make_unique<CMdiClient>(mdiArea()))
 {
@@ -84,7 +86,13 @@ CTqMainFrm::CTqMainFrm() : m_mdiClient(std::make_unique<CMdiClient>(mdiArea()))
     onCommand(Cmd::HelpFinder, [] {});
     onCommand(Cmd::ContextHelp, [] {});
     onCommand(Cmd::DefaultHelp, [] {});
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (window) {
+            connect(window, &QMdiSubWindow::windowStateChanged, this, &CTqMainFrm::OnUpdateFrameTitle,
+                    Qt::UniqueConnection);
+        }
+        OnUpdateFrameTitle();
+    });
 }
 
 CTqMainFrm::~CTqMainFrm() = default;
@@ -195,12 +203,14 @@ void CTqMainFrm::OnUpdateFrameTitle()
     QString title = QStringLiteral("%1(%2)：%3(%4)")
                         .arg(app->m_strProductName, app->m_strVersion, app->m_accountDb.GetUnitName(),
                              app->m_accountDb.GetDatabase()->GetDatabaseName());
-    if (Document *document = activeDocument())
+    // A maximised document window adds " - [<its title>]" itself.
+    Document *document = activeDocument();
+    if (document && !activeChild()->isMaximized())
         title += QStringLiteral(" - ") + document->title();
     setWindowTitle(title);
     m_operatorPane->setText(QStringLiteral("操作：%1,%2").arg(app->m_accountDb.GetOperatorCode(),
                                                                app->m_accountDb.GetOperatorName()));
-    m_dataSourcePane->setText(DataSourceText(app));
+    m_dataSourcePane->setText(DataSourceText());
 }
 
 void CTqMainFrm::ShowSettingsMenu(CTqDataType *module)

@@ -52,6 +52,11 @@ public:
     // the menu bar (only while no document window is open), replacing the
     // one shown before.
     void ShowSettingsMenu(CTqDataType *module);
+    // "数据源：<name>（<engine>）": the application's data source and the
+    // engine of its open year database (else the one the data-source list
+    // names), as the status bars of the main and the document windows
+    // show it.
+    static QString DataSourceText();
     // The file beside the program that holds the picture behind the
     // document windows.
     static QString PictureFile();

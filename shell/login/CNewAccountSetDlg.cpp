@@ -148,7 +148,7 @@ bool CNewAccountSetDlg::CreateYearDatabase(const QString &number, int year)
     }
     if (!failure.isEmpty())
         return Refuse(failure, m_number);
-    ShowMessage(QStringLiteral(" 账套建立成功！"), MsgButtons::Ok, MsgIcon::Question);
+    ShowMessage(QStringLiteral(" 账套建立成功！"), MsgButtons::Ok, MsgIcon::Information);
     m_dsnInfo.m_strDatabase = DataCode() + number + QString::number(year);
     return true;
 }

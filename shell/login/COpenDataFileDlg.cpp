@@ -6,6 +6,7 @@
 #include "db/CCsRecord.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
+#include "db/WorkDatabase.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "shell/admin/COperatorPasswordDlg.h"
@@ -130,17 +131,18 @@ bool COpenDataFileDlg::OpenServer()
 {
     CDsnInfo master = m_dsnInfo;
     master.m_strDatabase = QStringLiteral("master");
-    if (m_server.OpenEx(master.GetConnectString()))
-        return true;
-    COdbcSourceDlg source(this);
-    source.m_dsnInfo = m_dsnInfo;
-    source.m_pServer = &m_server;
-    if (source.DoModal() != QDialog::Accepted)
-        return false;
-    m_dsnInfo = source.m_dsnInfo;
-    if (!m_server.OpenEx(m_dsnInfo.GetConnectString()))
-        return false;
-    m_dsnInfo.m_strDatabase.clear();
+    if (!m_server.OpenEx(master.GetConnectString())) {
+        COdbcSourceDlg source(this);
+        source.m_dsnInfo = m_dsnInfo;
+        source.m_pServer = &m_server;
+        if (source.DoModal() != QDialog::Accepted)
+            return false;
+        m_dsnInfo = source.m_dsnInfo;
+        if (!m_server.OpenEx(m_dsnInfo.GetConnectString()))
+            return false;
+        m_dsnInfo.m_strDatabase.clear();
+    }
+    WorkDatabase::SweepLeftovers(m_server.engine());
     return true;
 }
 
@@ -431,6 +433,7 @@ void COpenDataFileDlg::OnDataSource()
     m_server.Close();
     if (m_server.OpenEx(source.m_dsnInfo.GetConnectString())) {
         m_dsnInfo = source.m_dsnInfo;
+        WorkDatabase::SweepLeftovers(m_server.engine());
     } else {
         ShowMessage(QStringLiteral("无法打开此数据源！"), MsgButtons::Ok, MsgIcon::Stop);
         m_server.Close();

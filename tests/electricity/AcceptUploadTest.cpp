@@ -212,6 +212,15 @@ TEST_F(AcceptUploadDb, RefusedFilesChangeNothing)
         ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
         file.write(whole.readAll().chopped(9));
     }
+    // The kind mark's length changed: the mark that follows is no mark.
+    const QString unmarked = folder.filePath(QStringLiteral("unmarked.wxprpt"));
+    {
+        QFile file(unmarked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QFile whole(good);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        file.write(whole.readAll().replace(0, 1, "\x08"));
+    }
     const QString backup = folder.filePath(QStringLiteral("backup.wxprpt"));
     ASSERT_TRUE(CTqMDBBak(db(), AppBackupContext()).SaveBackup(backup));
     prepareReceiver();
@@ -224,6 +233,7 @@ TEST_F(AcceptUploadDb, RefusedFilesChangeNothing)
         QStringList messages;
     } cases[] = {
         {damaged, {}, {u8("打开文档失败。")}},
+        {unmarked, {}, {u8("“%1”不是上报数据文件！").arg(unmarked)}},
         {lastYear, {}, {}},
         {backup, {}, {}},
         {longOffices, {}, {u8("上报报表数据的营业机构代码长度为：3，不能载入该数据！")}},

@@ -18,6 +18,7 @@
 #include "ui/ControlIds.h"
 
 #include <QComboBox>
+#include <QPushButton>
 
 #include <array>
 
@@ -192,6 +193,7 @@ TEST_F(CardBookDb, TheListShowsOneOfficeAtATimeAndAddsChangesAndDeletes)
         return edit.result();
     });
 
+    grant(QStringLiteral("101"), {QStringLiteral("0054")});
     CCardBookListDlg dialog(Idd::CardBookList, CCardBookListDlg::Maintain);
     dialog.Record().KNO = QStringLiteral("13001");
     dialog.InitDialog();
@@ -199,7 +201,13 @@ TEST_F(CardBookDb, TheListShowsOneOfficeAtATimeAndAddsChangesAndDeletes)
     EXPECT_EQ(selected(dialog), QStringList{QStringLiteral("13001")});
     dialog.Offices()->setCurrentIndex(0);
     dialog.FillList();
-    dialog.AddCardBook();
+    // The buttons of every code-table dialog.
+    const auto button = [&dialog](int id) { return FindControlAs<QPushButton>(&dialog, id); };
+    for (int id : {Cmd::New, Cmd::Modify, Cmd::Delete, int(DlgId::Cancel)}) {
+        ASSERT_NE(button(id), nullptr) << id;
+        EXPECT_TRUE(button(id)->isEnabled()) << id;
+    }
+    button(Cmd::New)->click();
     EXPECT_EQ(runs, 2) << "the edit opens again after an add";
     EXPECT_EQ(selected(dialog), QStringList{QStringLiteral("11007")});
     EXPECT_EQ(text(QStringLiteral("Select NA From KBook Where KNO='11007'")), QStringLiteral("七本"));
@@ -207,10 +215,10 @@ TEST_F(CardBookDb, TheListShowsOneOfficeAtATimeAndAddsChangesAndDeletes)
     SaveWindowPng(&dialog, QStringLiteral("CardBookListDlg"));
 
     exec(QStringLiteral("Insert Into UserInfo(BCl,HO,KO,JO) Values(0,'000002','1100701','000002')"));
-    dialog.DeleteCardBook();
+    button(Cmd::Delete)->click();
     EXPECT_EQ(messages.texts().last(), QStringLiteral("该卡本已被引用，不能删除！"));
     exec(QStringLiteral("Delete From UserInfo Where HO='000002'"));
-    dialog.DeleteCardBook();
+    button(Cmd::Delete)->click();
     EXPECT_EQ(dialog.List()->GetItemCount(), 0);
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From KBook Where KNO='11007'")), 0);
 }

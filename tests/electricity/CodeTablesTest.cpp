@@ -219,8 +219,14 @@ TEST_F(CodeTablesDb, TheNextCodeFollowsTheGreatestWithinItsWidth)
     EXPECT_EQ(CKBook().NextCode(QStringLiteral("0301")), QStringLiteral("0301001"));
     exec(QStringLiteral("Insert Into ElPriceCl Values('99','最大')"));
     EXPECT_EQ(CElPriceCl().NextCode(), QStringLiteral("00")) << "the cut keeps the right-most digits";
+    // An office's code is taken only under a branch company that exists.
+    EXPECT_EQ(CDepart().NextCode(), QStringLiteral("0202"));
+    exec(QStringLiteral("Insert Into Depart Values('0299','营业九','')"));
+    EXPECT_EQ(CDepart().NextCode(), QStringLiteral("0102")) << "no branch company 03: the first one's next";
     exec(QStringLiteral("Delete From Depart"));
-    EXPECT_EQ(CDepart().NextCode(), QStringLiteral("0001"));
+    EXPECT_EQ(CDepart().NextCode(), QStringLiteral("0101")) << "the first office of the first branch company";
+    exec(QStringLiteral("Delete From Dlco"));
+    EXPECT_EQ(CDepart().NextCode(), QStringLiteral("0001")) << "no branch company at all";
 }
 
 TEST_F(CodeTablesDb, RowsLoadInCodeOrder)

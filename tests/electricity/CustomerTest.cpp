@@ -5,6 +5,7 @@
 
 #include "db/CTqDbRd.h"
 #include "electricity/billing/CUserInfo.h"
+#include "electricity/master/codes/CDepart.h"
 
 namespace {
 
@@ -82,6 +83,47 @@ TEST_F(CustomerDb, ARecordIsWrittenAndReadBackWhole)
     EXPECT_EQ(loaded.DJCL[4] + QString::number(loaded.DLPer[4]), QStringLiteral("0240"));
     EXPECT_EQ(loaded.GDF, 12.5);
     EXPECT_EQ(loaded.DYA, 0.22);
+}
+
+// Texts that a column cannot keep whole are refused with the same message
+// on both engines, and nothing is stored: a customer name of 10,000
+// characters (the readers would show 255 bytes of it, the server engine
+// would refuse it with the statement box), a customer name or an office
+// address holding NUL (the server engine would keep "a").
+TEST_F(CustomerDb, TextsTheColumnsCannotKeepWholeAreRefusedTheSameOnBothEngines)
+{
+    const QString nul = QStringLiteral("a\0b");
+    const struct
+    {
+        const char *what;
+        QString name;
+        QString message;
+    } names[] = {
+        {"long name", QString(10000, u'名'),
+         QStringLiteral("“名名名名名名名名名名…”超出了UserInfo.HA的宽度20个字节（一个汉字占两个字节），不能保存！")},
+        {"NUL", nul, QStringLiteral("“a?b”中含有不能保存的控制字符！")},
+        {"twenty bytes", QString(10, u'名'), QString()},
+    };
+    for (const auto &c : names) {
+        messages.clear();
+        CUserInfo customer;
+        customer.Reset();
+        customer.HO = QStringLiteral("000001");
+        customer.HA = c.name;
+        EXPECT_EQ(ExecSql(db(), customer.Insert()), c.message.isEmpty() ? 1 : 0) << c.what;
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.what;
+    }
+    EXPECT_EQ(column(QStringLiteral("Select HA From UserInfo")), QString(10, u'名'));
+
+    messages.clear();
+    CDepart office;
+    office.KNO = QStringLiteral("01");
+    office.NA = QStringLiteral("城关所");
+    office.ADR = nul;
+    exec(QStringLiteral("Insert Into Dlco(KNO,NA) Values('0','总公司')"));
+    EXPECT_FALSE(office.Insert());
+    EXPECT_EQ(messages.texts().value(0), QStringLiteral("“a?b”中含有不能保存的控制字符！"));
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From Depart")), 0);
 }
 
 TEST_F(CustomerDb, TheValidVersionCoversTheMonth)

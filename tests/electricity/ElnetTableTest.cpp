@@ -196,7 +196,8 @@ TEST_F(ElnetTableDb, TheQueryRefusesCodesThatNameNoSubstationOrLineOfThePeriod)
 TEST_F(ElnetTableDb, WithoutANetworkPeriodTheQueryClosesAndNothingOpens)
 {
     EXPECT_EQ(open(QueryInput{-1, ""}), nullptr);
-    EXPECT_EQ(messages.texts(), QStringList{u8("未定义供电网络表！")});
+    EXPECT_EQ(messages.texts(), QStringList{u8("未定义供电网络表！\n请先在菜单“设置”→“供电网络”中定义供电网络。")})
+        << "names the entry that defines it";
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
 }
 

@@ -16,6 +16,7 @@
 #include "electricity/master/codes/CDepartDlg.h"
 #include "electricity/master/codes/CPriceClassDlg.h"
 #include "electricity/master/codes/CUserClassDlg.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/CDlReportApp.h"
 #include "electricity/master/network/CElnetQueryDlg.h"
 #include "electricity/master/network/CNetNodeEditDlg.h"
@@ -24,6 +25,7 @@
 #include "electricity/master/settings/CSysParamDlg.h"
 #include "electricity/master/settings/CSysParamEditDlg.h"
 #include "electricity/master/settings/DlSystemParams.h"
+#include "forms/view/CFormChildFrm.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CBbGroupDlg.h"
 #include "report/model/CBbGroupEditDlg.h"
@@ -40,6 +42,7 @@
 #include "report/model/CTqbbTree.h"
 #include "report/view/CReportCalcDlg.h"
 #include "report/view/CTqbbView.h"
+#include "res/CommandIds.h"
 #include "shell/admin/CBackupRestoreDlg.h"
 #include "shell/admin/CDataCheckDlg.h"
 #include "shell/admin/CDataCheckThemeDlg.h"
@@ -64,19 +67,28 @@
 #include "toolkit/dialogs/CFontSetDlg.h"
 #include "toolkit/lists/CHierListDlg.h"
 #include "toolkit/lists/CListFindDlg.h"
+#include "toolkit/lists/CTqListCtrl.h"
 #include "toolkit/printing/CListPageSetupDlg.h"
 #include "toolkit/printing/CPrintFieldDlg.h"
 #include "toolkit/printing/CSpecialPrintDlg.h"
 #include "ui/ControlIds.h"
+#include "ui/MenuBuilder.h"
 #include "util/DefaultLogFont.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLabel>
-#include <QDir>
-#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -385,6 +397,155 @@ TEST_F(FirstRunDb, AReportWithAChildTableIsMadeInTheReportTreeCalculatedSavedAnd
     doc->GetCellPartArray(reopened, CTqbbDoc::EditChildText);
     EXPECT_EQ(reopened, QStringList({QString(), QStringLiteral("3.00"), QStringLiteral("7.00")}));
     CloseReportWindows(frame);
+    frame->close();
+    app.ExitInstance();
+}
+
+// The menu bar's item of `command` in the popup titled `popup`, enabled or
+// greyed as showing the popup makes it; null when there is none.
+QAction *MenuItem(QMainWindow *window, const QString &popup, int command)
+{
+    for (QAction *top : window->menuBar()->actions()) {
+        QMenu *menu = top->menu();
+        if (!menu || !top->isVisible() || top->text() != popup)
+            continue;
+        emit menu->aboutToShow();
+        for (QAction *item : menu->actions()) {
+            if (MenuBuilder::commandOf(item) == command)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+// The texts of the status bar of the window's last document window.
+QStringList DocumentStatusTexts(CTqMainFrm *frame)
+{
+    const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList();
+    auto *bar = windows.isEmpty() ? nullptr : windows.last()->findChild<QStatusBar *>();
+    QStringList texts;
+    if (bar) {
+        for (const QLabel *pane : bar->findChildren<QLabel *>())
+            texts << pane->text();
+    }
+    return texts;
+}
+
+// The transformer models of the README's example, which have no window of
+// their own: typed into SQL maintenance.
+const QString kTransformerModels = QStringLiteral("Insert Into Byq(KNO,NA) Values('01','S9-100/10');\n"
+                                                  "Insert Into Byq(KNO,NA) Values('02','S11-200/10')");
+
+// The first run goes on as the README tells it: operator 102 logs in and
+// finds the settings open to him, where 101 finds them greyed; the
+// supply-network table tells where its network is defined; the transformer
+// models come in through SQL maintenance and the node dialog offers them;
+// the table then opens in a window whose status bar still names the data
+// source; and a new report opens on a blank sheet to type into.
+TEST_F(FirstRunDb, AFreshAccountSetLeadsOnAsTheReadmeTellsIt)
+{
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CTqMainFrm *frame = app.MainFrame();
+    CAppDatabase *db = app.m_accountDb.GetDatabase();
+    const QString dataSource = QStringLiteral("数据源：MQIS（%1）").arg(TestDataSource::engineName());
+    const QString settings = QStringLiteral("设置(&S)");
+    const int settingsCommands[] = {Cmd::SystemParameters, Cmd::PowerNetwork, Cmd::BranchCompanies,
+                                    Cmd::Departments,      Cmd::CardBooks,    Cmd::UserClasses,
+                                    Cmd::PriceClasses};
+    for (int command : settingsCommands) {
+        QAction *item = MenuItem(frame, settings, command);
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_FALSE(item->isEnabled()) << "the administrator's right alone: " << command;
+    }
+
+    // 文件 → 操作环境注册 as 102, who sets his first password.
+    runner.Answer<COpenDataFileDlg>([](COpenDataFileDlg &login) {
+        auto *operators = FindControlAs<QComboBox>(&login, 1051);
+        const int row = operators->findText(QStringLiteral("102"), Qt::MatchStartsWith);
+        operators->setCurrentIndex(row);
+        emit operators->activated(row);
+        login.OnOK();
+        return login.result();
+    });
+    QAction *login = MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::Login);
+    ASSERT_NE(login, nullptr);
+    login->trigger();
+    ASSERT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    for (int command : settingsCommands)
+        EXPECT_TRUE(MenuItem(frame, settings, command)->isEnabled()) << command;
+
+    // No network yet: the table says which entry defines one.
+    CDlDataType *electricity = GetDlDataType();
+    auto *entries = qobject_cast<CTqListCtrl *>(electricity->m_pModuleWindow);
+    ASSERT_NE(entries, nullptr);
+    for (int row = 0; row < entries->GetItemCount(); ++row)
+        entries->SetItemSelected(row, entries->GetItemText(row, 0) == QStringLiteral("供电网络表"));
+    messages.clear();
+    MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::FileOpen)->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未定义供电网络表！\n请先在菜单“设置”→“供电网络”中定义供电网络。")});
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+
+    // That entry opens the network on its first period.
+    QStringList opened;
+    runner.Answer<CPowerNetworkDlg>([&opened](CPowerNetworkDlg &network) {
+        network.InitDialog();
+        opened << network.windowTitle() + u'|' + network.Period().T;
+        return int(QDialog::Rejected);
+    });
+    MenuItem(frame, settings, Cmd::PowerNetwork)->trigger();
+    const QString period = SelectString(db, QStringLiteral("Select Max(T) From DirSheet Where Cl='0'"));
+    EXPECT_FALSE(period.isEmpty());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("供电网络|") + period});
+
+    // 系统 → SQL语言数据维护 takes the transformer models, which the
+    // transformer's dialog then offers.
+    runner.Answer<CSqlMaintDlg>([](CSqlMaintDlg &sql) {
+        FindControlAs<QPlainTextEdit>(&sql, CSqlMaintDlg::IdText)->setPlainText(kTransformerModels);
+        sql.OnOK();
+        return int(QDialog::Rejected);
+    });
+    messages.clear();
+    MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::SqlMaintenance)->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("共处理了"))) << "committed after the question";
+    CNetNodeEditDlg transformer(db, period, QStringLiteral("0101"), QString(), true);
+    transformer.InitDialog();
+    auto *models = FindControlAs<QComboBox>(&transformer, 1017);
+    ASSERT_NE(models, nullptr);
+    EXPECT_NE(models->findText(QStringLiteral("01 S9-100/10")), -1);
+    EXPECT_NE(models->findText(QStringLiteral("02 S11-200/10")), -1);
+
+    // The table opens now; its window's status bar names the data source.
+    MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::FileOpen)->trigger();
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(DocumentStatusTexts(frame).contains(dataSource)) << DocumentStatusTexts(frame).join(u'|').toStdString();
+    SaveWindowPng(frame, QStringLiteral("MainFrame-first-run-network-table"));
+    CloseReportWindows(frame);
+
+    // 文件 → 新建 on the report tab: a blank sheet of one page, nothing to
+    // undo yet, the data source in its window's status bar.
+    CBbDataType *reports = CBbDataType::Current();
+    ASSERT_NE(reports, nullptr);
+    int page = 0;
+    while (app.Modules()[size_t(page)].get() != reports)
+        ++page;
+    frame->TemplateBox()->SelectModule(page);
+    CTqbbTree *tree = reports->Tree();
+    ASSERT_NE(tree, nullptr);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::FileNew)->trigger();
+    CTqbbDoc *doc = OnlyOpenReport();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Image().nColNum, 5) << "an A4 page's width within the margins";
+    EXPECT_EQ(doc->Image().nRowNum, 36);
+    EXPECT_EQ(doc->Image().rectStatic, CTqbbData::Rect{}) << "a new report prints without fixed rows or columns";
+    EXPECT_FALSE(doc->undoStack()->canUndo());
+    EXPECT_TRUE(DocumentStatusTexts(frame).contains(dataSource));
+    SaveWindowPng(frame, QStringLiteral("MainFrame-first-run-new-report"));
+    messages.queueAnswer(IDNO);
+    CloseReportWindows(frame);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("新建报表存盘吗？"));
     frame->close();
     app.ExitInstance();
 }

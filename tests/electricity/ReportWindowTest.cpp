@@ -13,6 +13,7 @@
 
 #include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CBbDataType.h"
+#include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
 #include "report/model/CTqbbFileDialog.h"
 #include "report/view/CReportPageSetupDlg.h"
@@ -207,6 +208,111 @@ TEST_F(ReportWindowStartup, AReadOnlyReportPrintsWithItsNewPageSetup)
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(page.width(), page.height()) << "printed on a landscape sheet";
     EXPECT_TRUE(PdfText(pdf.file()).contains(QStringLiteral("报表")));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// Two child tables and the report itself open in three windows.
+TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstation)
+{
+    CTqbbData stored = SmallReport();
+    for (int i = 1; i < 9; ++i)
+        stored.m_cellTexts[i].clear();
+    const CTqbbDataStore store(GetAppDatabase());
+    stored.sNa = QStringLiteral("月报");
+    const QString titles[] = {QStringLiteral("月报"), QStringLiteral("一月"), QStringLiteral("二月")};
+    for (int sub = 0; sub < 3; ++sub) {
+        stored.m_strTitle = titles[sub];
+        ASSERT_TRUE(store.SaveToDb(stored, 5, sub == 0 ? QString() : QString::number(sub), false));
+    }
+    const auto open = [](const QString &sub) { return CBbDataType::OpenReportDocument(QString(), true, 5, sub, false); };
+    CTqbbDoc *parent = open(QString());
+    CTqbbDoc *first = open(QStringLiteral("1"));
+    CTqbbDoc *second = open(QStringLiteral("2"));
+    ASSERT_TRUE(parent && first && second);
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 3);
+    const auto write = [](CTqbbDoc *doc, int state, int cell, const QString &text) {
+        doc->SetEditState(state);
+        ASSERT_TRUE(doc->SetCellText(cell % 3, cell / 3, text));
+    };
+    const auto shown = [](const CTqbbDoc *doc, int part, int cell) {
+        return CTqbbDoc::GetPartVisibleText(doc->Image().m_cellTexts.value(cell), part);
+    };
+
+    // Values of the second, then of the first: no question.
+    write(second, CTqbbDoc::EditChildText, 4, QStringLiteral("22"));
+    ASSERT_TRUE(second->DoFileSave());
+    write(first, CTqbbDoc::EditChildText, 4, QStringLiteral("11"));
+    ASSERT_TRUE(first->DoFileSave());
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+
+    // A heading changed in a child table's window: the windows without
+    // changes show it, each with its own values.
+    write(first, CTqbbDoc::EditParentText, 0, QStringLiteral("新标题"));
+    ASSERT_TRUE(first->DoFileSave());
+    for (CTqbbDoc *doc : {parent, second}) {
+        EXPECT_EQ(shown(doc, 0, 0), QStringLiteral("新标题"));
+        EXPECT_FALSE(doc->IsModified());
+    }
+    EXPECT_EQ(shown(second, CTqbbDoc::EditChildText, 4), QStringLiteral("22"));
+    EXPECT_EQ(second->Image().m_strTitle, QStringLiteral("二月")) << "its own name";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+
+    // A window with changes of its own keeps them, and asks before it
+    // overwrites what another window saved meanwhile.
+    write(parent, CTqbbDoc::EditParentText, 8, QStringLiteral("母"));
+    write(second, CTqbbDoc::EditParentText, 0, QStringLiteral("再改"));
+    ASSERT_TRUE(second->DoFileSave());
+    EXPECT_EQ(shown(parent, 0, 0), QStringLiteral("新标题"));
+    EXPECT_TRUE(parent->IsModified());
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(parent->DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过，覆盖吗？")));
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    ASSERT_TRUE(parent->DoFileSave());
+    CTqbbData read;
+    ASSERT_TRUE(store.LoadFromDb(read, 5, QStringLiteral("2"), false));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(0), 0), QStringLiteral("新标题"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(8), 0), QStringLiteral("母"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(4), CTqbbDoc::EditChildText), QStringLiteral("22"));
+
+    // Another workstation's save is still one.
+    CTqbbDoc elsewhere;
+    elsewhere.m_bInDatabase = true;
+    elsewhere.nNo = 5;
+    elsewhere.sSubNo = QStringLiteral("2");
+    ASSERT_TRUE(elsewhere.onOpenDocument(QString()));
+    write(&elsewhere, CTqbbDoc::EditChildText, 4, QStringLiteral("33"));
+    ASSERT_TRUE(elsewhere.DoFileSave());
+    messages.clear();
+    write(first, CTqbbDoc::EditChildText, 4, QStringLiteral("12"));
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(first->DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？")));
+}
+
+// In report files a child table's save writes the parent report file too:
+// the parent's window shows what it changed.
+TEST_F(ReportWindowStartup, AChildTablesFileSaveReachesTheParentsWindow)
+{
+    CTqbbData stored = SmallReport();
+    for (int i = 1; i < 9; ++i)
+        stored.m_cellTexts[i].clear();
+    const QString parentPath = dir.filePath(QStringLiteral("月报.KRZ"));
+    ASSERT_TRUE(stored.SaveFile(parentPath));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));
+    CTqbbDoc *parent = CBbDataType::OpenReportDocument(parentPath, false, -1, QString(), false);
+    CTqbbDoc *child =
+        CBbDataType::OpenReportDocument(dir.filePath(QStringLiteral("月报/1.KRD")), false, -1, QString(), false);
+    ASSERT_TRUE(parent && child);
+    child->SetEditState(CTqbbDoc::EditParentText);
+    ASSERT_TRUE(child->SetCellText(0, 0, QStringLiteral("新标题")));
+    child->SetEditState(CTqbbDoc::EditChildText);
+    ASSERT_TRUE(child->SetCellText(1, 1, QStringLiteral("7")));
+    ASSERT_TRUE(child->DoFileSave());
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(parent->Image().m_cellTexts.at(0), 0), QStringLiteral("新标题"));
+    EXPECT_TRUE(CTqbbDoc::GetPartVisibleText(parent->Image().m_cellTexts.at(4), CTqbbDoc::EditChildText).isEmpty());
+    EXPECT_FALSE(parent->IsModified());
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 

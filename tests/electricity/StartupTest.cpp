@@ -23,9 +23,11 @@
 #include "toolkit/lists/CTqListCtrl.h"
 #include "ui/MdiChildFrame.h"
 #include "ui/QtMessageBoxService.h"
+#include "ui/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -203,7 +205,7 @@ TEST_F(Startup, SettingsCommandsNeedTheirRightAndNoDocumentWindow)
 }
 
 // The program's own boxes, as a user sees them: Qt's standard buttons in
-// Chinese and the program's name as the caption.
+// Chinese and the program's name as the caption, whole above a short text.
 TEST_F(Startup, MessageBoxesSpeakChineseUnderTheProgramsName)
 {
     CDlReportApp app;
@@ -212,27 +214,51 @@ TEST_F(Startup, MessageBoxesSpeakChineseUnderTheProgramsName)
     MessageBoxService::install(&boxes);
     QString caption;
     QStringList buttons;
-    QTimer::singleShot(0, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box) {
-            ADD_FAILURE() << "no message box";
-            if (modal)
-                modal->close();
-            return;
-        }
-        caption = box->windowTitle();
-        for (QAbstractButton *button : box->buttons())
-            buttons << button->text();
-        box->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/MessageBox.png"));
-        box->button(QMessageBox::No)->click();
-    });
+    int width = 0;
+    QWidget *owner = nullptr;
+    // Looks at the box the next message shows and presses its button.
+    const auto answerBox = [&](QMessageBox::StandardButton press, const QString &png) {
+        QTimer::singleShot(0, [&, press, png] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                ADD_FAILURE() << "no message box";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            caption = box->windowTitle();
+            width = box->width();
+            owner = box->parentWidget();
+            buttons.clear();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            box->grab().save(QCoreApplication::applicationDirPath() + QLatin1Char('/') + png);
+            box->button(press)->click();
+        });
+    };
+    answerBox(QMessageBox::No, QStringLiteral("MessageBox.png"));
     const int answer = ShowMessage(QStringLiteral("真的要删除吗？"), MsgButtons::YesNoCancel, MsgIcon::Question);
-    MessageBoxService::install(&messages);
     EXPECT_EQ(answer, IDNO);
     EXPECT_EQ(caption, QStringLiteral("Vorlan用电营业管理报表"));
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
+
+    answerBox(QMessageBox::Ok, QStringLiteral("MessageBox-short.png"));
+    ShowMessage(QStringLiteral("成功！"), MsgButtons::Ok, MsgIcon::Information);
+    EXPECT_GE(width, TitleBar::Width(caption)) << "a short message keeps the title whole";
+
+    // Just after a wait box no window may be active: the box still stands
+    // over the dialog on top, which is active again when it closes.
+    QDialog dialog(app.MainFrame());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QApplication::setActiveWindow(nullptr);
+    answerBox(QMessageBox::Ok, QStringLiteral("MessageBox-over-dialog.png"));
+    ShowMessage(QStringLiteral("成功！"), MsgButtons::Ok, MsgIcon::Information);
+    EXPECT_EQ(owner, &dialog);
+    dialog.hide();
+    MessageBoxService::install(&messages);
     app.MainFrame()->close();
     app.ExitInstance();
 }

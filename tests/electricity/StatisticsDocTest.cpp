@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -160,6 +161,24 @@ protected:
         return lines;
     }
 
+    // The document's window at the size given, saved as the PNG of the
+    // name. The small page fonts the statistics print in show at the
+    // legible height there: the table outgrows the window and scrolls.
+    void showLegibly(CDlDfSumDoc *doc, QSize size, const QString &png)
+    {
+        MdiChildFrame *frame = frameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        frame->resize(size);
+        frame->show();
+        QCoreApplication::processEvents();
+        frame->grab().save(QCoreApplication::applicationDirPath() + u'/' + png + QStringLiteral(".png"));
+        auto *view = qobject_cast<CDlDfSumView *>(doc->views().value(0));
+        ASSERT_NE(view, nullptr);
+        const int pitch = view->GetRowTop(1, nullptr, FormArea::Text) - view->GetRowTop(0, nullptr, FormArea::Text);
+        EXPECT_GE(pitch, CTqFormView::kLegibleScreenFontHeight + view->GetRowSpacing(false));
+        EXPECT_TRUE(view->HorizontalBar()->isVisibleTo(view)) << "the table scrolls across";
+    }
+
     // The document prints across the page with these texts, its money
     // figures whole and no asterisks for a figure too wide; the page is
     // saved as a PNG of the name.
@@ -273,7 +292,7 @@ TEST_F(StatisticsDb, ReportByOfficeWithBranchSubtotals)
     CDlDfSumDoc *doc = open(240);
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->IsReport());
-    EXPECT_EQ(doc->m_form.sFna, u8("电量电费统计报表(按营业机构)"));
+    EXPECT_EQ(doc->m_form.sFna, u8("用电营业管理报表(按营业机构)")) << "headed as its entry";
     EXPECT_EQ(doc->m_strFullMonth, QStringLiteral("202403"));
     EXPECT_EQ(table(doc, kReportItems), QStringList({u8("0|总公司|3|1|1|1|200|100.1|100.1"),
                                                      u8(" 1|城关所|2|1||1|200|100.1|100.1"),
@@ -334,15 +353,10 @@ TEST_F(StatisticsDb, ReportByLineShowsAndPrintsItsTotals)
     view->FillNoteText(note);
     EXPECT_EQ(note.sWords, u8("2024年03月"));
 
-    MdiChildFrame *frame = frameOf(doc);
-    ASSERT_NE(frame, nullptr);
-    frame->resize(1000, 420);
-    frame->show();
-    QCoreApplication::processEvents();
-    frame->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ManagementReport.png"));
+    showLegibly(doc, QSize(1000, 420), QStringLiteral("ManagementReport"));
 
     expectPrintedWhole(doc, QStringLiteral("ManagementReport"),
-                       {"电量电费统计报表(按线路)", "2024年03月", "第1页", "城关变", "一线", "东线", "100.10"});
+                       {"用电营业管理报表(按线路)", "2024年03月", "第1页", "城关变", "一线", "东线", "100.10"});
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
@@ -582,7 +596,7 @@ protected:
                                                                  u8(" 1|城关所|2|1|0|2|332|190.1"),
                                                                  u8(" 2|东乡所|1|0|0|1|2245|1234.75")}));
         expectPrintedWhole(doc, QStringLiteral("MainJobReport"),
-                           {"电量电费统计报表(按营业机构)", "2024年03月", "总公司", "城关所", "东乡所", "2,577",
+                           {"用电营业管理报表(按营业机构)", "2024年03月", "总公司", "城关所", "东乡所", "2,577",
                             "1,424.85", "190.10", "1,234.75"});
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     }
@@ -757,12 +771,7 @@ TEST_F(StatisticsDb, FeeStatisticsByCardBook)
                                QStringLiteral("MM30"), QStringLiteral("MM51"), QStringLiteral("MM72")};
     EXPECT_EQ(table(doc, items), QStringList({u8("01|城关所|2|1||210|200|100.1"), u8("  010|城关一本|2|1||210|200|100.1"),
                                               u8("02|东乡所|1||1|||"), u8("  010||1||1|||")}));
-    MdiChildFrame *frame = frameOf(doc);
-    ASSERT_NE(frame, nullptr);
-    frame->resize(1000, 360);
-    frame->show();
-    QCoreApplication::processEvents();
-    frame->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/FeeStatistics.png"));
+    showLegibly(doc, QSize(1000, 360), QStringLiteral("FeeStatistics"));
     expectPrintedWhole(doc, QStringLiteral("FeeStatistics"), {"电量电费统计报表(按卡本)", "城关一本", "100.10"});
 
     exec(QStringLiteral("Update UserInfo Set DFJS='1' Where HO In ('00000001','00000003')"));

@@ -137,6 +137,28 @@ TEST_F(ForthViewOpeningDb, AReportTotalsOnScreenAndPrintsOddAndEvenPages)
     EXPECT_TRUE(first.contains(StationReportDoc::LineName(rows)));
 }
 
+// A range of one page holds no even page: the operator is told, nothing
+// goes to the printer.
+TEST_F(ForthViewOpeningDb, EvenPagesOfAOnePageRangeAreSaidToBeNone)
+{
+    StationTotalsView *view = OpenReport();
+    ASSERT_TRUE(view) << messages.texts().join(u'\n').toStdString();
+    ScopedPdfOutput pdf;
+    ScopedModalRunner firstPage;
+    firstPage.Answer<QPrintDialog>([](QPrintDialog &dialog) {
+        dialog.printer()->setPrintRange(QPrinter::PageRange);
+        dialog.printer()->setFromTo(1, 1);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(view->executeCommand(Cmd::PrintEvenPages));
+    ASSERT_TRUE(frame()->runCommand(Cmd::FilePrint));
+    EXPECT_FALSE(pdf.exists());
+    EXPECT_EQ(messages.texts(), QStringList{u8("所选的打印范围内没有偶数页！")});
+    ASSERT_TRUE(view->executeCommand(Cmd::PrintOddPages));
+    ASSERT_TRUE(frame()->runCommand(Cmd::FilePrint));
+    EXPECT_TRUE(pdf.exists()) << "page 1 is odd";
+}
+
 // The bars hidden while a preview shows come back as they were; an overlay
 // preview shows no title, and the next plain print draws grid and caption
 // again.

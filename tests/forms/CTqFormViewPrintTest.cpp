@@ -134,6 +134,77 @@ TEST_F(CTqFormViewPaper, APrintedPageCarriesTheFormAndLeavesTheSelection)
     EXPECT_TRUE(view->HasBlock()) << "printing leaves the selection";
 }
 
+// Where the rows "名称0" and "名称1" are drawn and in what font.
+struct DrawnRows
+{
+    int pitch = 0;
+    int pixels = 0;
+    QPoint at;
+
+    bool operator==(const DrawnRows &) const = default;
+    friend void PrintTo(const DrawnRows &rows, std::ostream *out)
+    {
+        *out << "pitch " << rows.pitch << ", " << rows.pixels << " pixels, row 1 at (" << rows.at.x() << ", "
+             << rows.at.y() << ")";
+    }
+};
+
+// A page set in fonts too small to read on screen (the statistics print
+// their many columns in 7) shows them at the height of the built-in page
+// fonts, its rows, caret and clicks following, and prints in its own.
+TEST_F(CTqFormViewPaper, FontsTooSmallToReadShowLegiblyAndPrintAsSet)
+{
+    const auto draw = [this](bool printing) {
+        RecordingDevice page(printing ? 1200 : 96, printing ? QSize(14000, 9900) : QSize(800, 480));
+        QPainter painter(&page);
+        PrintPainter dc(&painter);
+        dc.SetPrinting(printing);
+        view->OnDraw(&dc);
+        painter.end();
+        const RecordingDevice::Text *first = page.find(u8("名称0"));
+        const RecordingDevice::Text *second = page.find(u8("名称1"));
+        EXPECT_TRUE(first && second);
+        if (!first || !second)
+            return DrawnRows{};
+        return DrawnRows{int(second->baseline.y() - first->baseline.y()), first->font.pixelSize(),
+                         second->baseline.toPoint()};
+    };
+    struct Measured
+    {
+        DrawnRows screen, paper;
+        int caret = 0;
+    };
+    const auto measure = [&](int height) {
+        Open(30, true);
+        for (const int font : {CFormPageSet::HeadFont, CFormPageSet::BodyFont})
+            view->PageSet().m_fonts[font].lfHeight = -height;
+        view->UpdateScrollSizes(true);
+        Measured m;
+        m.screen = draw(false);
+        Click(m.screen.at - QPoint(-2, 3));
+        EXPECT_EQ(Current().row, 1) << height << ": a click on a row's text finds its row";
+        m.caret = static_cast<QWidget *>(view.get())->inputMethodQuery(Qt::ImCursorRectangle).toRect().height();
+        EXPECT_TRUE(Prepare()) << height;
+        m.paper = draw(true);
+        TearDown();
+        return m;
+    };
+    const Measured small = measure(7);
+    const Measured builtIn = measure(14);
+    const Measured large = measure(20);
+
+    EXPECT_EQ(small.screen, builtIn.screen) << "drawn at the built-in height";
+    EXPECT_EQ(small.caret, builtIn.caret);
+    EXPECT_GE(small.screen.pixels, 12) << "a Chinese character 12 pixels high";
+    EXPECT_GT(large.screen.pitch, builtIn.screen.pitch) << "a larger font stays as set";
+    EXPECT_GT(large.caret, builtIn.caret);
+
+    EXPECT_LT(small.paper.pitch, builtIn.paper.pitch) << "the paper keeps the page's font";
+    EXPECT_LT(small.paper.pixels * 3 / 2, builtIn.paper.pixels);
+    EXPECT_LT(builtIn.paper.pitch, large.paper.pitch);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
 // The form's page settings stored by the page setup command, on the
 // engine under test.
 class FormPageSetupDb : public FormDocFixture

@@ -15,15 +15,20 @@
 #include "forms/templates/CStructureFileBox.h"
 #include "forms/templates/CTqTemplateList.h"
 #include "forms/templates/DeleteStoredForm.h"
+#include "forms/templates/FormTemplWorkDb.h"
 #include "forms/templates/StoredForm.h"
 #include "res/CommandIds.h"
 #include "shell/admin/AppBackupContext.h"
+#include "core/FaultHook.h"
 #include "toolkit/lists/ControlClipboardText.h"
 
 #include <QAbstractItemView>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +154,49 @@ protected:
         clip.identity = identity;
         clip.lines = keys;
         ASSERT_TRUE(clip.Put(templates->GetClipboardFormat(), nullptr));
+    }
+
+    // Every row of the tables a stored form takes, sorted: what an import
+    // leaves whole or not at all.
+    std::string FormTables()
+    {
+        QStringList lines;
+        for (const char *table : {"TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote", "TQPAGESET",
+                                  "TQFONT", "FIELDWIDTH"}) {
+            QStringList rows;
+            auto result = db()->engine()->query(QStringLiteral("Select * From ") + QLatin1String(table));
+            while (result && result->next()) {
+                QStringList values;
+                for (int i = 0; i < result->columnCount(); ++i)
+                    values << result->text(i);
+                rows << values.join(u'|');
+            }
+            rows.sort();
+            lines << QLatin1String(table) + u':' + rows.join(u';');
+        }
+        return lines.join(u'\n').toStdString();
+    }
+    // A file of the registered form and the listed variant; then the
+    // variant goes and the registered form gets another title, so that an
+    // import replaces one form and adds the other.
+    QString TwoFormFile()
+    {
+        const QString path = files.filePath(QStringLiteral("two.wxptempl"));
+        AnswerFileBoxes(path);
+        select({0, 1});
+        EXPECT_TRUE(list->executeCommand(Cmd::ExportStructures));
+        ChangeTarget();
+        messages.clear();
+        return path;
+    }
+    void ChangeTarget()
+    {
+        StoredForm registered;
+        ASSERT_TRUE(registered.Load(db(), kVariantKind, 0));
+        registered.form.SetStoredTitle(QStringLiteral("旧线路报告"));
+        ASSERT_TRUE(registered.StoreAs(db(), kVariantKind, 0, 0));
+        ASSERT_TRUE(DeleteStoredForm(kVariantKind, 3, db()));
+        templates->RefillList();
     }
 
     CTqTemplateList *templates = nullptr;
@@ -405,6 +453,100 @@ TEST_F(TemplateListDb, AnImportedFormKeptApartBecomesANewVariant)
     EXPECT_TRUE(Stored().contains(u8("241/5/1/\\t线路季报")));
     EXPECT_TRUE(Stored().contains(u8("241/4/0/线路草稿"))) << "the unlisted form kept";
     EXPECT_EQ(Rows(), (QStringList{"241/0", "241/3", "241/5", "240/0"}));
+}
+
+// A form whose store fails (here its page settings) takes the other forms
+// of the file back with it, and the operator learns that nothing was
+// loaded.
+TEST_F(TemplateListDb, AnImportWhoseStoreFailsLoadsNothingAndSaysSo)
+{
+    const QString path = TwoFormFile();
+    const std::string before = FormTables();
+    const QString trigger = TestDataSource::usesPostgres()
+                                ? QStringLiteral("CREATE TRIGGER no_page_3 BEFORE INSERT ON TQPAGESET FOR EACH ROW "
+                                                 "WHEN (NEW.sFieldMode = '3') EXECUTE FUNCTION forced_failure()")
+                                : QStringLiteral("CREATE TRIGGER no_page_3 BEFORE INSERT ON TQPAGESET WHEN "
+                                                 "NEW.sFieldMode = '3' BEGIN SELECT RAISE(ABORT, 'forced'); END");
+    if (TestDataSource::usesPostgres()) {
+        ASSERT_TRUE(ExecSql(db(), QStringLiteral("CREATE OR REPLACE FUNCTION forced_failure() RETURNS trigger AS $$ "
+                                                 "BEGIN RAISE EXCEPTION 'forced failure'; END $$ LANGUAGE plpgsql")));
+    }
+    ASSERT_TRUE(ExecSql(db(), trigger));
+
+    AnswerFileBoxes(path);
+    ASSERT_TRUE(list->executeCommand(Cmd::ImportStructures));
+    const QStringList shown = messages.texts();
+    ASSERT_EQ(shown.size(), 3) << shown.join(u'\n').toStdString();
+    EXPECT_EQ(shown[0], u8("线路报告\n\n　　已存在，覆盖吗？"));
+    EXPECT_TRUE(shown[1].startsWith(u8("执行下列SQL语句时出错！"))) << shown[1].toStdString();
+    EXPECT_EQ(shown[2], u8("文档结构没有载入，数据库没有改变！"));
+    EXPECT_EQ(FormTables(), before);
+    EXPECT_EQ(Rows(), (QStringList{"241/0", "240/0"}));
+}
+
+// A run killed at any statement of an import, or just before or after its
+// commit, leaves the forms the database had or all of the file's.
+TEST_F(TemplateListDb, AnImportKilledAtAnyPointLeavesTheOldFormsOrAllTheNew)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString path = TwoFormFile();
+    FormTemplWorkDb work;
+    ASSERT_TRUE(work.Create());
+    ASSERT_TRUE(CTqMDBBak(work.Database(), AppBackupContext()).LoadBackup(path, 3));
+    const std::string before = FormTables();
+    ASSERT_TRUE(templates->ImportStructures(work.Database(), db()));
+    const std::string after = FormTables();
+    ASSERT_NE(after, before);
+    ChangeTarget();
+    ASSERT_EQ(FormTables(), before);
+
+    // Killed at the nth step of the engines; a run that ends before it
+    // says so with its exit code.
+    class KillAt : public FaultHook
+    {
+    public:
+        explicit KillAt(int step) : m_left(step) {}
+        Answer reached(const char *) override
+        {
+            if (--m_left == 0)
+                _exit(0);
+            return TakeStep;
+        }
+
+    private:
+        int m_left;
+    };
+    constexpr int kFinished = 3;
+    int killed = 0;
+    for (int step = 1;; ++step) {
+        int status = 0;
+        EXPECT_EXIT(
+            {
+                KillAt hook(step);
+                FaultHook::install(&hook);
+                CDatabase target;
+                CDatabase file;
+                const bool opened = target.Open(source.source(), kYear) && file.Open(source.source(), work.Name());
+                const bool imported = opened && templates->ImportStructures(&file, &target);
+                FaultHook::install(nullptr);
+                _exit(imported ? kFinished : 1);
+            },
+            [&status](int exitStatus) {
+                status = exitStatus;
+                return WIFEXITED(exitStatus)
+                       && (WEXITSTATUS(exitStatus) == 0 || WEXITSTATUS(exitStatus) == kFinished);
+            },
+            "");
+        const std::string left = FormTables();
+        EXPECT_TRUE(left == before || left == after) << "killed at step " << step << ":\n" << left;
+        if (left == after)
+            ChangeTarget();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            break;
+        ++killed;
+    }
+    EXPECT_GE(killed, 10);
+    RecordProperty("kill_points", killed);
 }
 
 } // namespace

@@ -13,13 +13,13 @@
 #include "forms/templates/CFormsBeingOpened.h"
 #include "forms/view/CFormChildFrm.h"
 #include "forms/view/CForthView.h"
-#include "forms/view/FormFrameMenu.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "store/LocalParameterFile.h"
 #include "toolkit/dialogs/CTqDlg.h"
 #include "toolkit/lists/CTqListCtrl.h"
 #include "toolkit/printing/CFormPageSet.h"
+#include "ui/DocumentMenu.h"
 #include "ui/View.h"
 
 #include <QCoreApplication>
@@ -186,7 +186,7 @@ TEST_F(FormOpeningDb, OpeningRunsTheStepsAndTheFirstFormTakesTheMainFrame)
     EXPECT_EQ(child->view()->document(), doc);
     EXPECT_EQ(child->m_nResourceId, kMenuId);
     EXPECT_EQ(child->OperatorPane()->text(), QStringLiteral("操作：101,管理员"));
-    EXPECT_TRUE(FormFrameMenu::IsMerged(frame()));
+    EXPECT_TRUE(DocumentMenu::IsMerged(frame()));
     QStringList shown;
     for (QAction *action : frame()->menuBar()->actions()) {
         if (action->isVisible())
@@ -232,7 +232,7 @@ TEST_F(FormOpeningDb, ClosingTheLastFormBringsBackTheMainFrame)
     for (int round = 0; round < 2; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(doc.isNull());
-    EXPECT_FALSE(FormFrameMenu::IsMerged(frame()));
+    EXPECT_FALSE(DocumentMenu::IsMerged(frame()));
     EXPECT_EQ(frame()->menuBar()->actions().size(), items);
     for (QAction *action : frame()->menuBar()->actions())
         EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
@@ -250,7 +250,7 @@ TEST_F(FormOpeningDb, PropertiesOnlyShowTheSheetAndLeaveNothingOpen)
     EXPECT_TRUE(module->last.isNull());
     EXPECT_EQ(windows(), 0);
     EXPECT_TRUE(IsTemplateBoxVisible());
-    EXPECT_FALSE(FormFrameMenu::IsMerged(frame()));
+    EXPECT_FALSE(DocumentMenu::IsMerged(frame()));
 }
 
 TEST_F(FormOpeningDb, RefusedParametersOrAFailedFrameLeaveNothingOpen)

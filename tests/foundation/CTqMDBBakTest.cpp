@@ -597,7 +597,13 @@ TEST(CTqMDBBakFuzz, MutatedArchivesNeverCrashTheReader)
             }
         }
         writeFile(path, bytes);
-        CTqMDBBak(&db, context).LoadBackup(path, 3);
+        messages.clear();
+        CTqMDBBak archive(&db, context);
+        // A refusal says why, unless the file bears no kind mark of this
+        // kind, which its caller tells.
+        if (!archive.LoadBackup(path, 3) && archive.m_strKindRead == archive.m_strKind) {
+            EXPECT_GT(messages.count(), 0) << "mutation " << i;
+        }
     }
     EXPECT_EQ(db.GetDatabaseName(), kYear);
     EXPECT_EQ(db.engine()->databases(), databases);

@@ -67,8 +67,10 @@ TEST_F(SqlHelpersDb, RecordsetBindsByPositionWhateverTheNames)
 
 TEST_F(SqlHelpersDb, RecordsetCutsLongTextsAndClearsOnFailure)
 {
+    // A text wider than its column, as statements of other programs may
+    // have stored it (ExecSql refuses it).
     const QString longText = QString(200, QChar(0x4E2D));
-    ASSERT_EQ(ExecSql(&db, QStringLiteral("UPDATE SysCsTab SET CsVal = ? WHERE CsN = 7"), {longText}), 1);
+    ASSERT_TRUE(db.engine()->exec(QStringLiteral("UPDATE SysCsTab SET CsVal = ? WHERE CsN = 7"), {longText}));
     CTqDbRd rd(0, 0, 1, &db);
     ASSERT_TRUE(rd.Open(QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 7")));
     EXPECT_EQ(rd.m_strValues[0], QString(127, QChar(0x4E2D))) << "255 GBK bytes hold 127 Chinese characters";
@@ -112,6 +114,59 @@ TEST_F(SqlHelpersDb, BatchInsertPutsEveryRowOnceInFullAndPartialBatches)
     EXPECT_FALSE(duplicate.lastError().isEmpty());
     EXPECT_EQ(duplicate.Statement(), QStringLiteral("Insert Into SysCsTab(Cs,CsN) Values(?,?)"));
     EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab")), 810) << "the failing batch adds nothing";
+}
+
+// A text its column cannot keep whole never reaches the engine, the same on
+// both: one holding NUL (the server engine cuts it there), or one wider in
+// GBK bytes than the column (the server engine counts characters); the
+// operator is told which text and which column. Texts bound to a condition
+// or an expression are checked for NUL only.
+TEST_F(SqlHelpersDb, TextsTheirColumnsCannotKeepWholeAreRefusedWithAMessage)
+{
+    const QString wide = QStringLiteral("电").repeated(20);
+    const QString over = wide + u'x';
+    const QString widthMessage =
+        QStringLiteral("“电电电电电电电电电电…”超出了SysCsTab.CsNa的宽度40个字节（一个汉字占两个字节），不能保存！");
+    const QString nulMessage = QStringLiteral("“a?b”中含有不能保存的控制字符！");
+    const QString insert = QStringLiteral("INSERT INTO SysCsTab(Cs,CsN,CsNa,CsVal) VALUES (?,?,?,?)");
+    const QString update = QStringLiteral("UPDATE SysCsTab SET CsVal=?, CsNa = ? WHERE Cs=?");
+    const struct
+    {
+        const char *what;
+        QString sql;
+        QVariantList params;
+        QString message; // empty: stored
+    } cases[] = {
+        {"forty bytes of Chinese", insert, {5, 1, wide, QString()}, {}},
+        {"one byte more", insert, {5, 2, over, QString()}, widthMessage},
+        {"NUL in a column", insert, {5, 3, QStringLiteral("a\0b"), QString()}, nulMessage},
+        {"an update", update, {QString(), over, 9130}, widthMessage},
+        {"NUL in the condition", QStringLiteral("DELETE FROM SysCsTab WHERE CsNa=?"), {QStringLiteral("a\0b")},
+         nulMessage},
+        {"an expression is no column's", QStringLiteral("UPDATE SysCsTab SET CsNa=substr(?,1,40) WHERE Cs=1"),
+         {over}, {}},
+        {"a long text of a wide column", insert, {5, 4, QString(), QString(255, u'y')}, {}},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        const int before = SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab"));
+        EXPECT_EQ(ExecSql(&db, c.sql, c.params), c.message.isEmpty() ? 1 : 0) << c.what;
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.what;
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages.requests().value(0).icon, MsgIcon::Stop) << c.what;
+            EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab")), before) << c.what;
+        }
+    }
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select CsNa From SysCsTab Where CsN=1 And Cs=5")), wide);
+
+    messages.clear();
+    BatchInsert batch(&db, QStringLiteral("SysCsTab"), {"Cs", "CsN", "CsNa"});
+    EXPECT_TRUE(batch.Add({7, 1, wide}));
+    EXPECT_FALSE(batch.Add({7, 2, over}));
+    EXPECT_EQ(batch.Refusal(), widthMessage);
+    batch.ShowFailure();
+    EXPECT_EQ(messages.texts(), QStringList{widthMessage});
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=7")), 0);
 }
 
 TEST_F(SqlHelpersDb, ScalarSelects)

@@ -98,6 +98,12 @@ TEST(ValidateValue, Strings)
         {"MDBSTRING", 0, 0, "it's", false},
         {"MDBSTRING", 4, 0, "中文", true},
         {"MDBSTRING", 3, 0, "中文", false},
+        // No control character but the blanks goes into a text field,
+        // whatever its kind allows.
+        {"STRING NOT", 0, 0, "a\x01", false},
+        {"MDBSTRING", 0, 0, "a\x1b", false},
+        {"STRING NOT", 0, 0, "a\x7f", false},
+        {"STRING NOT", 0, 0, "a\tb", true},
         {"STRING CHAR_DIGIT", 0, 0, "Ab9", true},
         {"STRING CHAR_DIGIT", 0, 0, "中", false},
         {"STRING NOT |", 0, 0, "中", true},

@@ -3,9 +3,14 @@
 #include "TestDataSource.h"
 #include "db/WorkDatabase.h"
 
+#include <QDir>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,7 +50,7 @@ TEST(WorkDatabaseDb, EachRunMakesAndDropsADatabaseOfItsOwn)
     ASSERT_TRUE(second.Create(&year, QStringLiteral("BbDataMDB")));
     EXPECT_FALSE(HasDatabase(source, secondName)) << "a new run drops the database of the one before";
     auto scoped = std::make_unique<WorkDatabase>();
-    ASSERT_TRUE(scoped->Create(&year, QStringLiteral("W")));
+    ASSERT_TRUE(scoped->Create(&year, QStringLiteral("FormTemplMDB_")));
     const QString scopedName = scoped->Name();
     scoped.reset();
     EXPECT_FALSE(HasDatabase(source, scopedName)) << "the database goes with its object";
@@ -55,7 +60,56 @@ TEST(WorkDatabaseDb, NothingIsMadeWithoutAnOpenDataSource)
 {
     CDatabase closed;
     WorkDatabase work;
-    EXPECT_FALSE(work.Create(&closed, QStringLiteral("W")));
+    EXPECT_FALSE(work.Create(&closed, QStringLiteral("TqReportMDB")));
     EXPECT_FALSE(work.LastError().isEmpty());
     EXPECT_TRUE(work.Name().isEmpty());
+}
+
+// A run killed with its work database made (and a restore's database beside
+// it) leaves them to the next sweep; a live run's stays, and so does a
+// database of any other name.
+TEST(WorkDatabaseDb, ThoseOfKilledRunsAreSweptThoseOfLiveRunsStay)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TestDataSource source;
+    CDatabase master;
+    ASSERT_TRUE(master.Open(source.source(), QStringLiteral("master")));
+    WorkDatabase live;
+    ASSERT_TRUE(live.Create(&master, QStringLiteral("TqReportMDB"))) << live.LastError().toStdString();
+    EXPECT_EXIT(
+        {
+            WorkDatabase killed;
+            if (killed.Create(&master, QStringLiteral("FormTemplMDB_")))
+                killed.Connection()->engine()->createDatabase(killed.Name() + QStringLiteral("_new5"));
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    const QStringList killed = source.connect()->databases().filter(QStringLiteral("FormTemplMDB_"), Qt::CaseInsensitive);
+    ASSERT_EQ(killed.size(), 2) << killed.join(u' ').toStdString();
+    source.connect(QStringLiteral("BbDataMDB77")); // an earlier version's, held by no run
+    source.connect(QStringLiteral("BbDataMDB"));   // no work database's name
+
+    // The killed run's connection may take a moment to end on the server.
+    const auto anyLeft = [&] {
+        return std::any_of(killed.begin(), killed.end(), [&](const QString &name) { return HasDatabase(source, name); });
+    };
+    for (int wait = 0; wait < 100 && anyLeft(); ++wait) {
+        WorkDatabase::SweepLeftovers(master.engine());
+        QThread::msleep(50);
+    }
+    EXPECT_FALSE(anyLeft());
+    EXPECT_FALSE(HasDatabase(source, QStringLiteral("BbDataMDB77")));
+    EXPECT_TRUE(HasDatabase(source, live.Name()));
+    EXPECT_TRUE(HasDatabase(source, QStringLiteral("BbDataMDB")));
+    if (!TestDataSource::usesPostgres()) {
+        EXPECT_EQ(QDir(source.source().location).entryList({QStringLiteral("*-held")}, QDir::Files | QDir::Hidden),
+                  QStringList{live.Name().toLower() + QStringLiteral(".db-held")});
+    }
+
+    // Making a work database sweeps first.
+    source.connect(QStringLiteral("TqReportMDB88_new3"));
+    WorkDatabase next;
+    ASSERT_TRUE(next.Create(&master, QStringLiteral("BbDataMDB")));
+    EXPECT_FALSE(HasDatabase(source, QStringLiteral("TqReportMDB88_new3")));
+    EXPECT_TRUE(HasDatabase(source, live.Name()));
 }

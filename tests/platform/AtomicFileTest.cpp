@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,4 +155,50 @@ TEST(AtomicFile, AWriteGivenUpOrRefusedLeavesNothing)
     AtomicFile twice(path);
     EXPECT_FALSE(twice.open(QIODevice::ReadWrite));
     EXPECT_EQ(EntriesOf(dir.path()), QStringList{QStringLiteral("kept")});
+}
+
+// A writer killed before its commit leaves its temporary file behind; the
+// next writer of the same target removes it, but neither the temporary
+// file of a writer still at work nor files of other names.
+TEST(AtomicFile, TheNextWriterRemovesWhatAKilledOneLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.KRD"));
+    ASSERT_TRUE(AtomicFile::replace(path, kOld));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile killed(path);
+        killed.open(QIODevice::WriteOnly);
+        killed.write("half");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    QStringList leftOver = EntriesOf(dir.path());
+    leftOver.removeOne(QStringLiteral("file.KRD"));
+    ASSERT_EQ(leftOver.size(), 1) << "the killed writer's temporary file";
+
+    const QStringList others = {QStringLiteral(".file.KRD"), QStringLiteral(".file.KRD.~abc"),
+                                QStringLiteral(".file.KRD.~abcdefgh"), QStringLiteral(".other.KRD.~abcdefg"),
+                                QStringLiteral("file.KRD.~abcdefg")};
+    for (const QString &name : others)
+        ASSERT_TRUE(AtomicFile::replace(dir.filePath(name), "not a temporary file"));
+    AtomicFile atWork(path);
+    ASSERT_TRUE(atWork.open(QIODevice::WriteOnly));
+    atWork.write("still at work");
+
+    ASSERT_TRUE(AtomicFile::replace(path, "next"));
+    EXPECT_EQ(ContentOf(path), "next");
+    QStringList expected = others + QStringList{QStringLiteral("file.KRD")};
+    const QStringList now = EntriesOf(dir.path());
+    EXPECT_FALSE(now.contains(leftOver.first()));
+    for (const QString &name : expected)
+        EXPECT_TRUE(now.contains(name)) << qPrintable(name);
+    EXPECT_EQ(now.size(), expected.size() + 1) << "and the temporary file of the writer at work";
+
+    ASSERT_TRUE(atWork.commit());
+    EXPECT_EQ(ContentOf(path), "still at work");
+    expected.sort();
+    EXPECT_EQ(EntriesOf(dir.path()), expected);
 }

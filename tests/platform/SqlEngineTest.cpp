@@ -466,14 +466,44 @@ TEST_F(SqlEngineDb, CatalogueKeepsDeclaredNamesAndKinds)
     const SqlColumnKind kinds[] = {SqlColumnKind::Integer,   SqlColumnKind::Integer, SqlColumnKind::Character,
                                    SqlColumnKind::Character, SqlColumnKind::Numeric, SqlColumnKind::Numeric,
                                    SqlColumnKind::Character, SqlColumnKind::Other};
+    const int widths[] = {0, 0, 40, 255, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(columns[i].name, names[i]);
         EXPECT_EQ(columns[i].kind, kinds[i]) << names[i].toStdString();
+        EXPECT_EQ(columns[i].width, widths[i]) << names[i].toStdString();
     }
     EXPECT_TRUE(db->columns(QStringLiteral("Missing")).isEmpty());
 
+    EXPECT_EQ(db->textWidths(QStringLiteral("opr")), (QHash<QString, int>{{"opno", 3}}));
     ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE OPR ADD PSD varchar(10)")));
     EXPECT_EQ(db->columns(QStringLiteral("OPR")).last().name, QStringLiteral("PSD"));
+    EXPECT_EQ(db->textWidths(QStringLiteral("OPR")), (QHash<QString, int>{{"opno", 3}, {"psd", 10}}))
+        << "a statement that changes a table makes the widths be read again";
+}
+
+// A text holding NUL is refused by both engines, through every way a value
+// is bound: the server engine would keep the text up to the NUL alone.
+TEST_F(SqlEngineDb, ATextHoldingNulIsRefusedByBothEngines)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE P (N int, T varchar(20))")));
+    const QString nul = QStringLiteral("a\0b");
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO P VALUES (1, ?)"), {nul}));
+    EXPECT_EQ(db->lastError(), SqlStatement::nulRefused());
+    EXPECT_EQ(db->query(QStringLiteral("SELECT N FROM P WHERE T = ?"), {nul}), nullptr);
+    EXPECT_EQ(db->lastError(), SqlStatement::nulRefused());
+    auto insert = db->prepare(QStringLiteral("INSERT INTO P VALUES (?, ?)"));
+    ASSERT_TRUE(insert);
+    insert->bindInteger(0, 2);
+    insert->bindText(1, nul.toUtf8());
+    EXPECT_FALSE(insert->exec());
+    EXPECT_EQ(insert->error(), SqlStatement::nulRefused());
+    insert->bindText(1, QByteArrayLiteral("ab"));
+    EXPECT_TRUE(insert->exec()) << "the next values go in";
+    insert.reset();
+    auto rows = db->query(QStringLiteral("SELECT N, T FROM P"));
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->text(1), QStringLiteral("ab"));
+    EXPECT_FALSE(rows->next());
 }
 
 TEST_F(SqlEngineDb, DeclaredNamesSurviveEveryWayOfCreating)

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -304,6 +305,56 @@ TEST_F(BbDataExchangeDb, FilesOfAnotherProgramOrYearAndDamagedFilesChangeNothing
         EXPECT_EQ(ReportSnapshot(&db), before) << c.name;
         EXPECT_TRUE(WorkDatabases(source).isEmpty()) << c.name;
     }
+}
+
+// Report data files mutated where the open decides what it is reading (the
+// archive reader is fuzzed on its own): every one refused says why, and
+// nothing of it stays.
+TEST_F(BbDataExchangeDb, EveryDamagedFileIsRefusedWithItsReason)
+{
+    if (TestDataSource::usesPostgres())
+        GTEST_SKIP() << "each file that reads through makes a database, which the embedded engine does fastest";
+    StoreExchangeReport(&db, 5, {QStringLiteral("1")});
+    QFile file(Exported(&db, {{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("报表5")}}));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    const QString path = FilePath(QStringLiteral("mutated"));
+    std::mt19937 random(20240917);
+    const auto below = [&](qsizetype n) { return qsizetype(random() % quint32(qMax<qsizetype>(1, n))); };
+    // The kind mark, the database's name and the program number: a file
+    // that passes them is made into a work database, which takes a while.
+    constexpr qsizetype kHead = 24;
+    int refused = 0;
+    for (int round = 0; round < 150; ++round) {
+        QByteArray bytes = good;
+        for (int edits = 1 + int(below(3)); edits > 0 && !bytes.isEmpty(); --edits) {
+            const qsizetype at = below(qMin(kHead, bytes.size()));
+            switch (below(3)) {
+            case 0:
+                bytes[at] = char(random());
+                break;
+            case 1:
+                bytes.truncate(at);
+                break;
+            default:
+                bytes.insert(at, char(random()));
+                break;
+            }
+        }
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        messages.clear();
+        BbDataExchange exchange(&db, ExchangeContext());
+        if (exchange.OpenFile(path))
+            continue;
+        ++refused;
+        EXPECT_FALSE(messages.texts().isEmpty()) << "round " << round;
+        EXPECT_TRUE(WorkDatabases(source).isEmpty()) << "round " << round;
+    }
+    EXPECT_GT(refused, 100);
 }
 
 // Which rows a load takes, and where: the reporting number and the key

@@ -1,7 +1,8 @@
 // The report module's standard-interface data: the section and the data
 // files written from a year database, a round trip between the engines
-// that gives the month tables back cell for cell, the lines and entries
-// the import skips, and the module's part in the shell's export.
+// that gives the month tables back cell for cell, whatever the export
+// writes read back whole, the files the import refuses and the lines it
+// skips, and the module's part in the shell's export.
 #include "ReportTablesFixture.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -22,7 +23,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -182,36 +188,78 @@ TEST_F(BbStdInterfaceDb, ARoundTripBetweenTheEnginesGivesTheMonthTablesBack)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
-// A child value longer than a row of the store (400 GBK bytes here) goes
-// out in one line and comes back whole.
-TEST_F(BbStdInterfaceDb, ALongChildValueComesBackWhole)
+// What the export writes comes back whole: a value of 10,000 GBK bytes in
+// one line, a column past Z, and a unit's child table 101 beside child
+// table 10, which the first two digits of its number would merge into.
+TEST_F(BbStdInterfaceDb, WhatTheExportWritesComesBackWhole)
 {
-    const QString value = QStringLiteral("电费说明") + QString(392, u'x');
-    ASSERT_EQ(Gbk::byteWidth(value), 400);
-    CTqbbData image = MakeImage(1, 2);
+    const QString value = QStringLiteral("电费说明") + QString(4996, u'电');
+    ASSERT_EQ(Gbk::byteWidth(value), 10000);
+    CTqbbData image = MakeImage(1, 30);
     image.sNa = QStringLiteral("说明表");
-    image.m_cellTexts = {QString(3, kStdPart) + value, QString(3, kStdPart) + QStringLiteral("7")};
-    ASSERT_TRUE(CTqbbDataStore(&db).SaveToDb(image, 1, QStringLiteral("1"), false));
+    QMap<QString, QStringList> sent;
+    for (const QString &child : {QStringLiteral("10"), QStringLiteral("101")}) {
+        QStringList values(30);
+        values[0] = child;
+        values[29] = child + value;
+        image.m_cellTexts.clear();
+        for (const QString &cell : std::as_const(values))
+            image.m_cellTexts << QString(3, kStdPart) + cell;
+        ASSERT_TRUE(CTqbbDataStore(&db).SaveToDb(image, 1, child, false));
+        sent[child] = values;
+    }
     BbStdInterface::Export(&db, 2024, folder.path());
     CDatabase other;
     ASSERT_TRUE(OpenWithTables(other, kOtherYear));
-    BbStdInterface::Import(&other, 2024, BbStdInterface::FormatSection(&db), folder.path());
-    CTqbbData month;
-    ASSERT_TRUE(CTqbbDataStore(&other).LoadFromDb(month, 1, QStringLiteral("1"), true));
-    EXPECT_EQ(month.m_cellTexts, QStringList({value, QStringLiteral("7")}));
+    EXPECT_TRUE(BbStdInterface::Import(&other, 2024, BbStdInterface::FormatSection(&db), folder.path()));
+    EXPECT_EQ(SelectLong(&other, QStringLiteral("Select nColNum From bbInfo Where nNo=1")), 30);
+    for (auto child = sent.constBegin(); child != sent.constEnd(); ++child) {
+        CTqbbData month;
+        ASSERT_TRUE(CTqbbDataStore(&other).LoadFromDb(month, 1, child.key(), true));
+        EXPECT_EQ(month.m_cellTexts, child.value()) << child.key().toStdString();
+    }
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
-// The lines and entries the import leaves out, and what a report gets
-// from a file of no usable lines.
+// A data file that cannot be read whole is refused with its reason and
+// fails the import, so that the shell keeps the year as it was: a file far
+// larger than any export (sparse here) and a FIFO in a data file's place.
+TEST_F(BbStdInterfaceDb, AFileThatCannotBeReadWholeFailsTheImport)
+{
+    const QString section = QString(kStdSection).replace(QStringLiteral("报表数=2"), QStringLiteral("报表数=1"));
+    const QString path = folder.filePath(QStringLiteral("报表3.txt"));
+    const auto sparse = [&] {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(qint64(256) * 1024 * 1024 + 1);
+    };
+    const auto fifo = [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const struct
+    {
+        std::function<bool()> make;
+        QString message;
+    } cases[] = {{sparse, QStringLiteral("文件“%1”超过256兆字节，不能读取！").arg(path)},
+                 {fifo, QStringLiteral("“%1”不是普通文件，不能读取！").arg(path)}};
+    for (const auto &c : cases) {
+        messages.clear();
+        QFile::remove(path);
+        ASSERT_TRUE(c.make());
+        EXPECT_FALSE(BbStdInterface::Import(&db, 2024, section, folder.path()));
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
+    }
+}
+
+// The lines and entries the import leaves out, the lines counted in a
+// message, and what a report gets from a file of no usable lines.
 TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)
 {
     const QByteArray lines = Gbk::encode(QStringLiteral("2024\t3\t12\t5\t1\t7\r\n"
                                                         "2024\t3\t1\t1\t2\tx\ty\tz\r\n"    // eight fields
                                                         "2023\t3\t1\t1\t2\told\r\n"         // another year
-                                                        "2024\t13\t1\t1\t2\tm13\r\n"        // no month
-                                                        "2024\t3\t1000\t1\t2\tr\r\n"        // row beyond 999
-                                                        "2024\t3\t1\t27\t2\tc\r\n"          // column beyond 26
+                                                        "2024\t0\t1\t1\t2\tm0\r\n"          // no child table
+                                                        "2024\t3\t0\t1\t2\tr\r\n"           // no row
+                                                        "2024\t3\t1\tC\t2\tc\r\n"           // no column
+                                                        "2024\t3\t999\t5000\t2\tg\r\n"      // a grid beyond the store
                                                         "\r\n"
                                                         "2024\t3\t2\t2\t2\tfirst\r"         // a line ended by CR
                                                         "2024\t3\t2\t2\t2\t后'者\n"         // the last for a cell wins
@@ -229,7 +277,12 @@ TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)
                                            "报表名=外表,../outside.txt\n"
                                            "字段数=6\n字段=会计年度,0,2\n字段=会计期间,1,2\n字段=行号,2,2\n"
                                            "字段=列号,3,2\n字段=类型,4,2\n字段=值,5,2\n");
-    BbStdInterface::Import(&db, 2024, section, in.path());
+    const auto skipped = [&](const QString &file, int lines) {
+        return QStringLiteral("文件“%1”中有%2行数据的格式、年度或位置不对，未导入！").arg(in.filePath(file)).arg(lines);
+    };
+    EXPECT_TRUE(BbStdInterface::Import(&db, 2024, section, in.path()));
+    EXPECT_EQ(messages.texts(),
+              QStringList({skipped(QStringLiteral("报表7.txt"), 6), skipped(QStringLiteral("空.txt"), 1)}));
     EXPECT_EQ(Imported(&db), QStringLiteral("2|12|5|乙表\n3|10|4|丙表\n"
                                             "2||乙表|\n2|3|月|\n3||丙表|\n"
                                             "2|5|2000|0\n2|12|840|1\n3|4|1600|0\n3|10|700|1\n"
@@ -242,8 +295,11 @@ TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)
     ASSERT_TRUE(OpenWithTables(other, kOtherYear));
     QString yearless = section;
     yearless.replace(QStringLiteral("字段=会计年度,0,2\n"), QString());
+    messages.clear();
     BbStdInterface::Import(&other, 2024, yearless, in.path());
     EXPECT_EQ(SelectLong(&other, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=3")), 1);
+    EXPECT_EQ(messages.texts(), QStringList{skipped(QStringLiteral("报表7.txt"), 5)});
+    messages.clear();
     for (const QString &broken : {QString(section).replace(QStringLiteral("字段=值,5,2"), QStringLiteral("字段=值,9,2")),
                                   QString(section).replace(QStringLiteral("字段数=6"), QStringLiteral("字段数=3")),
                                   QString(section).replace(QStringLiteral("[报表]"), QStringLiteral("[表]"))}) {

@@ -381,8 +381,10 @@ TEST_F(CBbDirItemDb, CopiedStructureLandsBelowTheTargetEntry)
     EXPECT_EQ(messages.count(), 0);
 
     // A name written elsewhere too wide for the column is cut, and told.
+    // The program's own writes refuse it, so it comes as a literal, which
+    // the server counts in characters.
     const QString wide = QString(31, u'名');
-    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo7 Set sNa=? Where nNo=3 And sSubNo='1\\2'"), {wide}));
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo7 Set sNa='%1' Where nNo=3 And sSubNo='1\\2'").arg(wide)));
     ASSERT_TRUE(CBbDirItem::CopyStructure(3, QStringLiteral("1"), 8, QStringLiteral("4"), &other, &db));
     ASSERT_TRUE(entry.ReadEntry(8, QStringLiteral("4\\2"), &other));
     EXPECT_EQ(entry.sNa, QString(30, u'名'));

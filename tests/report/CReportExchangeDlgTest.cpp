@@ -130,12 +130,14 @@ TEST_F(CReportExchangeDlgDb, ExportTakesTheChosenTablesWithTheirReportingNumbers
     messages.clear();
     dialog.OnOK();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未指定备份件！")});
-    const QString path = folder.filePath(QStringLiteral("东城.bbdata"));
-    FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->setText(path);
+    // Written under the extension that the load's file dialog shows.
+    const QString path = folder.filePath(QStringLiteral("东城.txt.bbdata"));
+    FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->setText(folder.filePath(QStringLiteral("东城.txt")));
     messages.clear();
     dialog.OnOK();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(path)});
     EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->text(), path);
     EXPECT_FALSE(dialog.result() == QDialog::Accepted) << "the dialog stays open";
     EXPECT_EQ(SelectString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo='2'")),
               QStringLiteral("7\\3"));
@@ -169,9 +171,16 @@ TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
                            QStringLiteral("计算器(&B)\tF12")}));
     messages.clear();
     dialog.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未指定备份件！")});
+    // A typed path is opened at OK as a chosen one is; the tables are
+    // chosen next.
     FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->setText(path);
+    messages.clear();
     dialog.OnOK();
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("未指定备份件！"), QStringLiteral("未未打开指定备份件！")}));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(path)});
+    EXPECT_EQ(dialog.List()->GetItemCount(), 3);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=8")), 0) << "nothing loaded yet";
 
     ScopedModalRunner runner;
     runner.Answer<QFileDialog>([&](QFileDialog &files) {

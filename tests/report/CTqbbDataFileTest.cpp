@@ -248,7 +248,7 @@ TEST_F(CTqbbDataFile, FilesThatAreNoReportAreRefusedAndTheImageStays)
         {"data.krz", {"非Vorlan报表软件！"}},
         {"empty.krz", {"空文件！"}},
         {"empty.krd", {"空文件！"}},
-        {"zero.krz", {}},
+        {"zero.krz", {"空文件！"}},
         {"report.txt", {}},
         {"missing.krz", {"打开文档失败。"}},
         {"cut.krd", {"非预期的文件格式。"}},
@@ -364,7 +364,7 @@ TEST_F(CTqbbDataFile, DamagedFilesNeverCrashTheReader)
     const QByteArray &good = goodFiles[0];
     const QString damaged[] = {path("damaged.krz"), path("damaged.krd")};
 
-    for (qsizetype length = 1; length < good.size(); ++length) {
+    for (qsizetype length = 0; length < good.size(); ++length) {
         WriteBytes(damaged[0], good.left(length));
         messages.clear();
         CTqbbData image;

@@ -127,6 +127,27 @@ TEST_F(CTqbbDataStoreDb, WholeReportComesBackAndASecondSaveReplacesIt)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// A report name or a cell holding NUL is refused with a message on both
+// engines (the server engine would keep the text up to the NUL), and the
+// report stored before stays.
+TEST_F(CTqbbDataStoreDb, ANameOrACellHoldingNulIsRefusedAndTheStoredReportStays)
+{
+    CTqbbData stored = FullImage(2, 2);
+    ASSERT_TRUE(store.SaveToDb(stored, 5, QString(), false));
+    const QString nul = QStringLiteral("a\0b");
+    CTqbbData named = FullImage(2, 2);
+    named.sNa = nul;
+    CTqbbData cell = FullImage(2, 2);
+    cell.m_cellTexts[1] = Parts(nul, QString(), QString());
+    for (CTqbbData *image : {&named, &cell}) {
+        messages.clear();
+        EXPECT_FALSE(store.SaveToDb(*image, 5, QString(), false));
+        EXPECT_EQ(messages.texts().value(0), QStringLiteral("“a?b”中含有不能保存的控制字符！"))
+            << messages.texts().join(u'\n').toStdString();
+        ExpectSameStoredImage(Loaded(5), stored);
+    }
+}
+
 // Two workstations saving one report at once: the second waits for the
 // first and then replaces what it wrote, variables included.
 TEST_F(CTqbbDataStoreDb, TwoConnectionsSavingOneReportAtOnceLeaveOneCopy)

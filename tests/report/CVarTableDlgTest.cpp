@@ -292,6 +292,11 @@ TEST_F(CVarTableDlgTest, TheDefaultsReplaceTheVariablesAfterAQuestion)
     EXPECT_TRUE(messages.texts().isEmpty()) << "an empty table is not asked";
     EXPECT_EQ(report.List()->GetItemCount(), 25);
     EXPECT_EQ(report.List()->GetItemText(19, 0) + report.List()->GetItemText(19, 1), QStringLiteral("#vchar(horz())+vert()"));
+    report.show();
+    QCoreApplication::processEvents();
+    const QStringList cutNotes = CutColumnTexts(report.List()->CurrentView(), CVarListCtrl::NoteColumn);
+    EXPECT_TRUE(cutNotes.isEmpty()) << cutNotes.join(u'\n').toStdString();
+    SaveWindowPng(&report, QStringLiteral("CVarTableDlg-defaults"));
 
     CVarTableDlg system(VarSetOf({"#q", "1"}));
     system.InitDialog();

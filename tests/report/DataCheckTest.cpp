@@ -155,4 +155,30 @@ TEST_F(DataCheckDb, PastedThemesAreNumberedOnAndDeletingTheLastSelectsTheNewLast
     EXPECT_EQ(list.GetSelectedItem(), 0);
 }
 
+// A theme just added is not a choice of the operator's: "S.检测" then
+// checks every theme, the new one among them.
+TEST_F(DataCheckDb, ACheckAfterAnAddTakesEveryTheme)
+{
+    AddTheme(1, QStringLiteral("收支"), QStringLiteral("1"));
+    AddTheme(2, QStringLiteral("余额"), QStringLiteral("0"));
+    CDataCheckDlg dialog(GetAppDatabase());
+    dialog.InitDialog();
+    int runs = 0;
+    runner.Answer<CDataCheckThemeDlg>([&runs](CDataCheckThemeDlg &theme) {
+        theme.InitDialog();
+        if (++runs > 1)
+            return int(QDialog::Rejected);
+        FindControlAs<QLineEdit>(&theme, CDataCheckThemeDlg::IdName)->setText(QStringLiteral("新主题"));
+        FindControlAs<QLineEdit>(&theme, CDataCheckThemeDlg::IdFormula)->setText(QStringLiteral("2"));
+        theme.OnOK();
+        return theme.result();
+    });
+    CDataCheckList *list = dialog.List();
+    list->OnAdd();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetSelectedCount(), 0);
+    FindControlAs<QPushButton>(&dialog, 1)->click();
+    EXPECT_EQ(States(list), QList<int>({CDataCheckList::Holding, CDataCheckList::NotHolding, CDataCheckList::Holding}));
+}
+
 } // namespace

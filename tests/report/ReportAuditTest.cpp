@@ -6,6 +6,7 @@
 #include "GridImage.h"
 #include "ReportWindowFixture.h"
 #include "ScopedModalRunner.h"
+#include "WindowTextFit.h"
 
 #include "report/model/CBbDataType.h"
 #include "report/view/CReportAuditDlg.h"
@@ -174,4 +175,30 @@ TEST_F(ReportAuditWindowTest, F7ListsTheResultsAndChangesNoValue)
     EXPECT_EQ(doc->Image().m_cellTexts, before.m_cellTexts);
     EXPECT_EQ(doc->undoStack()->count(), 0);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// The evaluator's longer messages are read whole in the verdict column.
+TEST_F(ReportAuditWindowTest, TheVerdictColumnShowsLongMessagesWhole)
+{
+    Show(AuditChild(AuditReport({QStringLiteral("1"), QStringLiteral("2")},
+                                {QStringLiteral("a$b+1"), QStringLiteral("sqrt(-1)")})));
+    View()->SelectEditState(CTqbbDoc::EditAuditFormula);
+    QStringList verdicts;
+    QStringList cut;
+    runner.Answer<CTqDlg>([&](CTqDlg &dialog) {
+        auto *list = FindControlAs<QTreeWidget>(&dialog, CReportAuditDlg::IdResults);
+        dialog.OnOK();
+        dialog.show();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            verdicts.append(list->topLevelItem(i)->text(CReportAuditDlg::VerdictColumn));
+        cut = CutColumnTexts(list, CReportAuditDlg::VerdictColumn);
+        SaveShot(&dialog, QStringLiteral("report-audit-long-verdicts.png"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    ASSERT_TRUE(frame->RunCommand(Cmd::ReportAudit));
+    ASSERT_EQ(verdicts.size(), 2);
+    for (const QString &verdict : verdicts)
+        EXPECT_TRUE(verdict.startsWith(QStringLiteral("公式错误："))) << verdict.toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }

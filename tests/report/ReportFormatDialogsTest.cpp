@@ -9,6 +9,7 @@
 #include "WindowTextFit.h"
 
 #include "report/view/CCellAlignDlg.h"
+#include "core/MessageBox.h"
 #include "report/view/CCellNumberFormatDlg.h"
 #include "report/view/CRowColumnOpDlg.h"
 #include "report/view/CRowColumnSizeDlg.h"
@@ -164,8 +165,12 @@ TEST(ReportFormatDialogsTest, RowColumnSizeKeepsTheSideThatDiffers)
 
 TEST(ReportFormatDialogsTest, NumberFormatSpinsStayInOrderAndPreviewSamples)
 {
+    const QString program = QStringLiteral("Vorlan用电营业管理报表");
+    MessageBoxService::setDefaultCaption(program);
     CCellNumberFormatDlg dialog(1, 3, true);
+    MessageBoxService::setDefaultCaption(QString());
     dialog.InitDialog();
+    EXPECT_EQ(dialog.windowTitle(), program) << "titled as every other window of the program";
     EXPECT_EQ(Field(&dialog, CCellNumberFormatDlg::IdLeast), QStringLiteral("1 位小数"));
     EXPECT_EQ(Field(&dialog, CCellNumberFormatDlg::IdMost), QStringLiteral("3 位小数"));
     EXPECT_EQ(CCellNumberFormatDlg::PreviewLines(1, 3, false),

@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Vorlan软件");
-
 CReportPasswordEdit *Edit(const QWidget &dialog, int id)
 {
     return FindControlAs<CReportPasswordEdit>(&dialog, id);
@@ -79,7 +77,7 @@ TEST(ReportPassword, PromptAcceptsOnlyTheExactPassword)
         EXPECT_NE(dialog.result(), QDialog::Accepted) << c.typed;
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(messages.requests()[0].caption, kCaption);
+        EXPECT_EQ(messages.requests()[0].caption, MessageBoxService::defaultCaption()) << "the program's caption";
         EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
         EXPECT_FALSE(messages.texts()[0].contains(QStringLiteral("Abc12"))) << "the password is never shown";
     }
@@ -201,7 +199,7 @@ TEST_F(ReportPasswordSet, ReadOnlyPasswordAloneBecomesBothAfterTheWarning)
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.texts()[1], QStringLiteral("请牢记密码。存盘时，系统将提示“其他设置”已改变，\r\r"
                                                   "您应确保其他设置被选中并存盘，否则设置无效。"));
-    EXPECT_EQ(messages.requests()[1].caption, kCaption);
+    EXPECT_EQ(messages.requests()[1].caption, MessageBoxService::defaultCaption()) << "the program's caption";
     EXPECT_EQ(messages.requests()[1].icon, MsgIcon::Information);
     EXPECT_EQ(dialog.ReadPassword(), QStringLiteral("r1"));
     EXPECT_EQ(dialog.WritePassword(), QStringLiteral("r1"));

@@ -157,9 +157,9 @@ TEST_F(ReportPrintWindowTest, PreviewAndAReportWithoutAPage)
     }
 }
 
-// A new report, its rows and columns added with the insertion command and
-// its cells typed, prints all its cells through the window's print button
-// without a visit to the page setup.
+// A new report, rows and columns added to its blank sheet with the
+// insertion command and its cells typed, prints all its cells through the
+// window's print button without a visit to the page setup.
 TEST_F(ReportPrintWindowTest, ANewReportBuiltWithInsertedRowsAndColumnsPrints)
 {
     if (!HasPopplerTools())
@@ -175,9 +175,12 @@ TEST_F(ReportPrintWindowTest, ANewReportBuiltWithInsertedRowsAndColumnsPrints)
         FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
         return dialog.result();
     });
+    const int rows = doc->Image().nRowNum;
+    const int columns = doc->Image().nColNum;
+    ASSERT_GT(rows * columns, 0) << "a new report opens on a blank sheet";
     ASSERT_TRUE(frame->RunCommand(Cmd::InsertRowsColumns));
-    ASSERT_EQ(doc->Image().nRowNum, 3);
-    ASSERT_EQ(doc->Image().nColNum, 3);
+    ASSERT_EQ(doc->Image().nRowNum, rows + 3);
+    ASSERT_EQ(doc->Image().nColNum, columns + 3);
     QStringList texts;
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
@@ -186,11 +189,14 @@ TEST_F(ReportPrintWindowTest, ANewReportBuiltWithInsertedRowsAndColumnsPrints)
         }
     }
     QAction *print = nullptr;
+    QAction *preview = nullptr;
     for (QAction *action : frame->ReportBar()->actions()) {
         if (action->data().toInt() == Cmd::FilePrint)
             print = action;
+        if (action->data().toInt() == Cmd::FilePrintPreview)
+            preview = action;
     }
-    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print && preview);
     frame->UpdateBars();
     ASSERT_TRUE(print->isEnabled());
     print->trigger();
@@ -198,5 +204,8 @@ TEST_F(ReportPrintWindowTest, ANewReportBuiltWithInsertedRowsAndColumnsPrints)
     const QString text = PdfText(pdf.file());
     for (const QString &cell : std::as_const(texts))
         EXPECT_TRUE(text.contains(cell)) << cell.toStdString();
+    ASSERT_TRUE(preview->isEnabled());
+    preview->trigger();
+    EXPECT_EQ(pdf.previews, 1);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }

@@ -159,6 +159,7 @@ TEST_F(AccountSetsDb, TheFirstYearOfASetIsSeededAndNumbersAreChecked)
     ASSERT_EQ(pressOk(first, QStringLiteral("1"), QStringLiteral("2024")), int(QDialog::Accepted));
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("真的要建立账套“wxp00012024”吗？"),
                                              QStringLiteral(" 账套建立成功！")}));
+    EXPECT_EQ(messages.requests().last().icon, MsgIcon::Information) << "a success is no question";
     EXPECT_EQ(first.m_dsnInfo.m_strDatabase, QStringLiteral("wxp00012024"));
     EXPECT_EQ(scalar(QStringLiteral("wxp00012024"), QStringLiteral("Select NA||'/'||PY||'/'||MM From SYSTAB")),
               QStringLiteral("××单位/2024/0"));

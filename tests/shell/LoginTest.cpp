@@ -347,6 +347,19 @@ TEST_F(LoginDb, DeletingTheOpenYearDatabaseEndsTheProgram)
     EXPECT_FALSE(source.connect()->databaseExists(kYear));
 }
 
+// What killed exchanges and imports left goes when the login opens the data
+// source; other databases stay.
+TEST_F(LoginDb, WorkDatabasesOfKilledRunsGoWhenTheDataSourceOpens)
+{
+    source.connect(QStringLiteral("TqReportMDB12"));
+    source.connect(QStringLiteral("FormTemplMDB_3_new4"));
+    ASSERT_TRUE(login(QStringLiteral("adm")));
+    const QStringList left = source.connect()->databases();
+    EXPECT_FALSE(left.contains(QStringLiteral("TqReportMDB12"), Qt::CaseInsensitive));
+    EXPECT_FALSE(left.contains(QStringLiteral("FormTemplMDB_3_new4"), Qt::CaseInsensitive));
+    EXPECT_TRUE(left.contains(kYear, Qt::CaseInsensitive));
+}
+
 TEST_F(LoginDb, AnUnreachableDataSourceAsksForAnother)
 {
     app.m_dsnInfo.m_strDsn = QStringLiteral("NOSUCH");

@@ -359,7 +359,7 @@ TEST_F(PasswordDb, TheOldPasswordIsCheckedThenTheNewOneTypedTwiceIsKeptAsAHash)
     EXPECT_EQ(messages.texts(),
               (QStringList{QStringLiteral("老口令校验不能通过！"), QStringLiteral("两次输入不一致！请重新确认。"),
                            QStringLiteral("您的口令设置成功，请牢记之！")}));
-    EXPECT_EQ(messages.requests().last().caption, QStringLiteral("Vorlan软件"));
+    EXPECT_EQ(messages.requests().last().caption, MessageBoxService::defaultCaption()) << "the program's caption";
     EXPECT_EQ(messages.requests().last().icon, MsgIcon::Information);
     EXPECT_TRUE(OperatorPassword::IsHash(stored())) << stored().toStdString();
     EXPECT_TRUE(OperatorPassword::Verify(QStringLiteral("abc12"), stored()));

@@ -4,6 +4,7 @@
 // fails or is declined leaves the open database as it was.
 #include "LoginFixture.h"
 #include "YearDatabaseFixture.h"
+#include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
@@ -51,17 +52,23 @@ public:
         for (rd.Open(QStringLiteral("Select K,V From TESTROWS Order By K")); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
             file.write(Gbk::encode(rd.m_strValues[0] + u'\t' + rd.m_strValues[1] + u'\n'));
     }
-    void ImportStdInterface(const QString &formatText) override
+    // Reads its rows, then fails when told to, as a module that finds a
+    // data file it cannot read whole.
+    bool ImportStdInterface(const QString &formatText) override
     {
         QFile file(GetFormatValue(::GetFormatSection(formatText, QStringLiteral("测试")), QStringLiteral("文件"), 0));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         for (const QString &line : Gbk::decode(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
             ExecSql(GetAppDatabase(), QStringLiteral("Insert Into TESTROWS (K,V) Values (?,?)"),
                     {line.section(u'\t', 0, 0), line.section(u'\t', 1)});
         }
+        if (failImport)
+            ShowMessage(QStringLiteral("文件“rows.txt”无法读取！"), MsgButtons::Ok, MsgIcon::Stop);
+        return !failImport;
     }
 
     bool breakSeeding = false;
+    bool failImport = false;
 };
 
 class ExchangeApp : public TestApp
@@ -254,12 +261,14 @@ TEST_F(StdInterfaceDb, ADeclinedOrFailedImportLeavesTheDatabaseAsItWas)
     {
         int answer;
         bool breakSeeding;
+        bool failImport;
         int boxes;
-    } cases[] = {{IDNO, false, 1}, {IDYES, true, 2}};
+    } cases[] = {{IDNO, false, false, 1}, {IDYES, true, false, 2}, {IDYES, false, true, 2}};
     for (const auto &c : cases) {
         messages.clear();
         messages.queueAnswer(c.answer);
         app.exchange->breakSeeding = c.breakSeeding;
+        app.exchange->failImport = c.failImport;
         ASSERT_TRUE(app.executeCommand(Cmd::ImportStdInterface));
         EXPECT_EQ(messages.count(), c.boxes) << messages.texts().join(u'\n').toStdString();
         EXPECT_EQ(state(), changed);

@@ -84,6 +84,16 @@ TEST(CCheckEdit, PastedOrSetTextThatFailsIsUndone)
     EXPECT_EQ(edit.text(), QStringLiteral("7"));
     edit.setText(QString());
     EXPECT_EQ(edit.text(), QString()) << "an empty field is always valid";
+
+    // A pasted text that holds a control character, NUL among them, is
+    // refused by a text field.
+    CCheckEdit name;
+    name.SetValueKind(QStringLiteral("MDBSTRING"), 20, -1);
+    name.setText(QStringLiteral("城关所"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\0b"));
+    name.selectAll();
+    name.paste();
+    EXPECT_EQ(name.text(), QStringLiteral("城关所"));
 }
 
 class CCheckEditCalculator : public testing::Test

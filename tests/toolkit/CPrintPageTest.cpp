@@ -14,6 +14,7 @@
 #include "ui/PrintPainter.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -206,12 +207,17 @@ TEST_F(CPrintPageDb, APaperSizeThatDoesNotReadFullyKeepsWhatItCannotRead)
     EXPECT_EQ(page.m_nPaperHeight, 2970);
 }
 
-TEST(CPrintPage, PrintsItsFieldsOnOnePageOfThePdf)
+// The job is named by the main window's caption, whole.
+const QString kLongCaption = QStringLiteral("Vorlan用电营业管理报表(5.0)：××单位(wxp00012024) - 电量电费统计报表(按营业机构)");
+
+TEST(CPrintPage, PrintsItsFieldsOnOnePageOfThePdfNamedByTheMainWindow)
 {
     if (!HasPopplerTools())
         GTEST_SKIP() << "pdftotext is not installed";
     MessageRecorder messages;
     ScopedPdfOutput pdf;
+    QMainWindow main;
+    main.setWindowTitle(kLongCaption);
     CPrintPage page;
     page.m_nPaperWidth = 1480;
     page.m_nPaperHeight = 2100;
@@ -226,6 +232,7 @@ TEST(CPrintPage, PrintsItsFieldsOnOnePageOfThePdf)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(PdfPageCount(pdf.file()), 1);
     EXPECT_TRUE(PdfText(pdf.file()).contains(QStringLiteral("收款单位：城北供电所")));
+    EXPECT_EQ(PdfTitle(pdf.file()), kLongCaption);
     ASSERT_NE(CAppPrinter::Instance().Printer(), nullptr);
     const QSizeF paper = CAppPrinter::Instance().Printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
     EXPECT_NEAR(paper.width(), 148, 0.5);
@@ -278,11 +285,14 @@ TEST(CPrintPage, APreviewPaintsThePagesThroughTheRunner)
 {
     MessageRecorder messages;
     ScopedPdfOutput pdf;
+    QMainWindow main;
+    main.setWindowTitle(kLongCaption);
     CPrintPage page;
     page.OnFilePrintPreview();
     EXPECT_EQ(pdf.previews, 1);
     EXPECT_EQ(pdf.dialogs, 0);
     EXPECT_TRUE(pdf.exists());
+    EXPECT_EQ(CAppPrinter::Instance().Printer()->docName(), kLongCaption) << "the preview's title names the job";
 }
 
 TEST(CAppPrinter, PicksThePaperInThreePasses)

@@ -10,6 +10,7 @@
 #include "toolkit/dialogs/CCalculatorDlg.h"
 #include "toolkit/dialogs/CTqDlg.h"
 #include "toolkit/pictures/CBmpFileDialog.h"
+#include "ui/TitleBar.h"
 #include "toolkit/pictures/CDib.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
@@ -189,7 +190,7 @@ TEST_F(CTqDlgTest, ADialogCannotBeResizedFitsItsTitleAndGrowsWithItsTexts)
     dlg.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
-    EXPECT_GE(dlg.width(), CTqDlg::TitleBarWidth(dlg.windowTitle()));
+    EXPECT_GE(dlg.width(), TitleBar::Width(dlg.windowTitle()));
     EXPECT_EQ(dlg.height(), dlg.layout()->totalSizeHint().height()) << "no band under the buttons";
 
     const int width = dlg.width();
@@ -210,9 +211,9 @@ TEST_F(CTqDlgTest, ATitleSaidToFitWithoutTheBoldFaceFitsInBold)
         QStringLiteral("1234567890.,;:!|"),
     };
     for (const QString &title : titles) {
-        const int needed = CTqDlg::TitleBarWidth(title);
-        EXPECT_FALSE(CTqDlg::TitleSurelyFits(title, needed - 1)) << title.toStdString() << ": too narrow for bold";
-        EXPECT_TRUE(CTqDlg::TitleSurelyFits(title, 2 * needed)) << title.toStdString() << ": room enough";
+        const int needed = TitleBar::Width(title);
+        EXPECT_FALSE(TitleBar::SurelyFits(title, needed - 1)) << title.toStdString() << ": too narrow for bold";
+        EXPECT_TRUE(TitleBar::SurelyFits(title, 2 * needed)) << title.toStdString() << ": room enough";
     }
 }
 

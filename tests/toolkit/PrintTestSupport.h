@@ -83,6 +83,16 @@ inline QString PdfText(const QString &pdf, int first = 0, int last = 0)
     return RunTool(QStringLiteral("pdftotext"), arguments);
 }
 
+// The title the PDF's document information gives (poppler's pdfinfo).
+inline QString PdfTitle(const QString &pdf)
+{
+    for (const QString &line : RunTool(QStringLiteral("pdfinfo"), {pdf}).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Title:")))
+            return line.mid(6).trimmed();
+    }
+    return {};
+}
+
 inline int PdfPageCount(const QString &pdf)
 {
     return int(PdfText(pdf).count(QLatin1Char('\f')));

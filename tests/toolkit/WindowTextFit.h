@@ -9,9 +9,10 @@
 // at as a user would.
 #pragma once
 
-#include "toolkit/dialogs/CTqDlg.h"
+#include "ui/TitleBar.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QWidget>
 
 // The text as drawn: mnemonic marks taken out, "&&" standing for "&".
@@ -182,7 +184,7 @@ inline QStringList CutTexts(QWidget *window)
     QCoreApplication::processEvents();
     QStringList cut;
     if (window->isWindow() && !window->windowTitle().isEmpty()) {
-        const int needed = CTqDlg::TitleBarWidth(window->windowTitle());
+        const int needed = TitleBar::Width(window->windowTitle());
         if (needed > window->width())
             cut << Describe(window, window->windowTitle(), needed, window->width()) + QStringLiteral(" (title)");
     }
@@ -201,6 +203,26 @@ inline QStringList CutTexts(QWidget *window)
             CheckComboBox(combo, cut);
         else if (auto *tabs = qobject_cast<QTabBar *>(child))
             CheckTabs(tabs, cut);
+    }
+    return cut;
+}
+
+// The texts of one column of a list that its width cuts, each with the
+// width it needs and has; empty when all fit. The item's own margins are
+// those the style gives a focused item.
+inline QStringList CutColumnTexts(const QAbstractItemView *view, int column)
+{
+    QStringList cut;
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    if (!tree || !view->model())
+        return cut;
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int room = tree->columnWidth(column) - margins;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QString text = view->model()->index(row, column).data().toString();
+        const int needed = view->fontMetrics().horizontalAdvance(text);
+        if (needed > room)
+            cut << QStringLiteral("row %1 \"%2\": needs %3, has %4").arg(row).arg(text).arg(needed).arg(room);
     }
     return cut;
 }

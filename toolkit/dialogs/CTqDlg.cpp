@@ -11,6 +11,7 @@
 #include "store/ProgramFolder.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
+#include "ui/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,8 +31,6 @@
 namespace {
 
 constexpr int kContextMenu = 301;
-// What a title bar takes besides the title: the icon and three buttons.
-constexpr int kTitleBarExtras = 120;
 
 } // namespace
 
@@ -69,23 +68,6 @@ void CTqDlg::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-int CTqDlg::TitleBarWidth(const QString &title)
-{
-    // Window managers write titles in a bold face of about the program's size.
-    QFont font = QApplication::font();
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
-}
-
-// The bold face costs a millisecond or more to load the first time (with its
-// fallback for Chinese), and most titles are far narrower than their dialogs:
-// a bold face runs at most a quarter wider than its regular one, so a title
-// that fits half as wide again in the regular face surely fits in bold.
-bool CTqDlg::TitleSurelyFits(const QString &title, int width)
-{
-    return QFontMetrics(QApplication::font()).horizontalAdvance(title) * 3 / 2 + kTitleBarExtras <= width;
-}
-
 // A resizable window would get the window manager's sizing handle, an empty
 // band under the buttons; the dialog's controls keep their places anyway.
 void CTqDlg::FitToContents()
@@ -96,8 +78,8 @@ void CTqDlg::FitToContents()
     main->setSizeConstraint(QLayout::SetNoConstraint);
     QSize size = main->totalSizeHint().expandedTo(main->totalMinimumSize());
     const QString title = windowTitle();
-    if (!TitleSurelyFits(title, size.width()))
-        size.setWidth(qMax(size.width(), TitleBarWidth(title)));
+    if (!TitleBar::SurelyFits(title, size.width()))
+        size.setWidth(qMax(size.width(), TitleBar::Width(title)));
     if (minimumSize() != size || maximumSize() != size)
         setFixedSize(size);
 }

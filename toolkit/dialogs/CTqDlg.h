@@ -67,13 +67,6 @@ public:
     // when the point lies outside the dialog's client area. Caller owns it.
     QMenu *BuildContextMenu(const QPoint &globalPos);
 
-    // The width a window needs to show the title whole in its title bar,
-    // beside the title bar's icon and buttons.
-    static int TitleBarWidth(const QString &title);
-    // True when the title surely fits a title bar `width` wide, told without
-    // loading the bold face; false when it may not.
-    static bool TitleSurelyFits(const QString &title, int width);
-
     virtual void OnOK();
     virtual void OnCancel();
 

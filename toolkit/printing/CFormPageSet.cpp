@@ -208,9 +208,10 @@ void CFormPageSet::LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMod
         m_widths.append(uint(rd.m_lValues[0]));
 }
 
-void CFormPageSet::Save(CDatabase *db, int nFlag, const QString &sFieldMode)
+bool CFormPageSet::Save(CDatabase *db, int nFlag, const QString &sFieldMode)
 {
-    const auto run = [db](const BoundSql &statement) { ExecSql(db, statement); };
+    bool ok = true;
+    const auto run = [db, &ok](const BoundSql &statement) { ok = ExecSql(db, statement) != 0 && ok; };
     run(QStringLiteral("Delete From TQPAGESET") + keyCondition(nFlag, sFieldMode));
     run(QStringLiteral("Delete From TQFONT") + keyCondition(nFlag, sFieldMode));
     run(QStringLiteral("Delete From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode));
@@ -234,6 +235,7 @@ void CFormPageSet::Save(CDatabase *db, int nFlag, const QString &sFieldMode)
                                    QStringLiteral("NWIDTH")};
     for (int i = 0; i < m_widths.size(); ++i)
         run(BoundSql::Insert(QStringLiteral("FIELDWIDTH"), widthColumns, key + QVariantList{i, qint64(m_widths[i])}));
+    return ok;
 }
 
 bool CFormPageSet::CreateFontTable(CDatabase *db)

@@ -46,7 +46,8 @@ public:
     void ResetDefaults(int nFlag, const QString &sFieldMode);
 
     void Load(CDatabase *db, int nFlag, const QString &sFieldMode);
-    void Save(CDatabase *db, int nFlag, const QString &sFieldMode);
+    // Every statement runs (each failure with its box); true when all did.
+    bool Save(CDatabase *db, int nFlag, const QString &sFieldMode);
 
     // The tables of page settings and fonts; false when a statement failed.
     static bool CreateFontTable(CDatabase *db);

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kStartJobFailed = 61702;
-constexpr int kDocNameBytes = 31;
 constexpr int kFaceBytes = 31;
 // Tenths of a millimetre in one unit of a field's font height.
 constexpr double kFieldHeightUnit = 2.5394735772853;
@@ -50,11 +49,13 @@ QList<int> scanInts(const QString &text, int count)
     return values;
 }
 
-// The caption of the main window, as the printer's queue shows the job.
+// The caption of the main window, as the printer's queue, the preview's
+// title and a PDF file's title show the job: whole, as no queue of this
+// platform limits it.
 QString documentName()
 {
     const QWidget *main = CWinPosStore::MainWindow();
-    return main ? Gbk::cutToWidth(main->windowTitle(), kDocNameBytes) : QString();
+    return main ? main->windowTitle() : QString();
 }
 
 // Device pixels per tenth of a millimetre along one side of the device.
@@ -142,7 +143,9 @@ void CPrintPage::OnFilePrintPreview()
         CPrintInfo pageInfo = info;
         PrintPages(*target, pageInfo);
     };
-    QPrintPreviewDialog dialog(CAppPrinter::Instance().Printer());
+    QPrinter *printer = CAppPrinter::Instance().Printer();
+    printer->setDocName(documentName());
+    QPrintPreviewDialog dialog(printer);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
     ModalRunner::current()->Run(dialog);
 }

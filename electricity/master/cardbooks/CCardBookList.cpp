@@ -30,19 +30,24 @@ void CCardBookList::OnPrepareContextMenu(QMenu *popup)
     }
 }
 
+bool CCardBookList::MayEdit()
+{
+    return HasRight(kCardBookRight);
+}
+
 bool CCardBookList::CanDoCommand(int id)
 {
     const bool one = GetSelectedCount() == 1;
     switch (id) {
     case Cmd::New:
-        return HasRight(kCardBookRight);
+        return MayEdit();
     case Cmd::Open:
         return m_nMode == CCardBookListDlg::PickOne ? one
                : m_nMode == CCardBookListDlg::PickFirst ? true
-                                                        : one && HasRight(kCardBookRight);
+                                                        : one && MayEdit();
     case Cmd::Modify:
     case Cmd::Delete:
-        return one && HasRight(kCardBookRight);
+        return one && MayEdit();
     case Cmd::EditCopy:
         return false;
     case Cmd::EditCut:

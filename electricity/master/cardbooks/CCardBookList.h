@@ -21,6 +21,9 @@ public:
 
     CCardBookList(int mode, CCardBookListDlg *dialog);
 
+    // Whether the operator may add, change and delete card books.
+    static bool MayEdit();
+
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     QString GetClipboardFormat() const override;

@@ -9,6 +9,7 @@
 #include "electricity/master/codes/CDepart.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlFeeJobs.h"
+#include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
@@ -17,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -46,9 +48,17 @@ CCardBookListDlg::CCardBookListDlg(int dialogId, int mode, QWidget *parent)
     layout->addWidget(label, 0, 0);
     layout->addWidget(m_offices, 0, 1);
     layout->addWidget(m_list, 1, 0, 1, 2);
-    layout->addWidget(mode == Maintain ? CreateOkCancelBox(QStringLiteral("&M.修改"), QStringLiteral("&X.关闭"))
-                                       : CreateOkCancelBox(QStringLiteral("&O.确定"), QStringLiteral("&X.取消")),
-                      2, 0, 1, 2);
+    // As in the dialogs of the code tables: the card books are added,
+    // changed and deleted by buttons, and kept, OK changing the selected
+    // one, until the dialog is closed; a picker chooses with OK.
+    auto *buttons = new QDialogButtonBox(this);
+    m_list->AddEditButtons(buttons, CCardBookList::MayEdit());
+    if (mode != Maintain)
+        SetControlId(buttons->addButton(QStringLiteral("&O.确定"), QDialogButtonBox::AcceptRole), DlgId::Ok);
+    SetControlId(buttons->addButton(mode == Maintain ? QStringLiteral("&X.关闭") : QStringLiteral("&X.取消"),
+                                    QDialogButtonBox::RejectRole),
+                 DlgId::Cancel);
+    layout->addWidget(buttons, 2, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     connect(m_offices, &QComboBox::activated, this, &CCardBookListDlg::FillList);
 }

@@ -26,27 +26,13 @@ CCodeTableDlg::CCodeTableDlg(const CodeTableFamily &family, std::unique_ptr<Code
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     auto *buttons = new QDialogButtonBox(this);
-    AddCommandButton(buttons, QStringLiteral("&A.新增"), Cmd::New);
-    AddCommandButton(buttons, QStringLiteral("&M.修改"), Cmd::Modify);
-    AddCommandButton(buttons, QStringLiteral("&D.删除"), Cmd::Delete);
+    m_list->AddEditButtons(buttons, HasRight(m_family.right));
     if (picker)
         SetControlId(buttons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole), DlgId::Ok);
     SetControlId(buttons->addButton(picker ? QStringLiteral("&X.取消") : QStringLiteral("&X.关闭"),
                                     QDialogButtonBox::RejectRole),
                  DlgId::Cancel);
     layout->addWidget(buttons);
-}
-
-void CCodeTableDlg::AddCommandButton(QDialogButtonBox *box, const QString &text, int command)
-{
-    QPushButton *button = box->addButton(text, QDialogButtonBox::ActionRole);
-    button->setAutoDefault(false);
-    SetControlId(button, command);
-    button->setEnabled(HasRight(m_family.right));
-    connect(button, &QPushButton::clicked, this, [this, command] {
-        if (m_list->IsCommandEnabled(command))
-            m_list->executeCommand(command);
-    });
 }
 
 bool CCodeTableDlg::OnInitDialog()

@@ -14,7 +14,6 @@
 #include <memory>
 
 class CCodeTableList;
-class QDialogButtonBox;
 
 class CCodeTableDlg : public CTqDlg
 {
@@ -34,9 +33,6 @@ protected:
     const CodeTableAccess &Access() const { return *m_record; }
 
 private:
-    // A button that runs the list's command when the list allows it.
-    void AddCommandButton(QDialogButtonBox *box, const QString &text, int command);
-
     CodeTableFamily m_family;
     std::unique_ptr<CodeTableAccess> m_record;
     CCodeTableList *m_list;

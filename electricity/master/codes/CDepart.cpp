@@ -1,10 +1,31 @@
 #include "CDepart.h"
 
+#include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
+#include "shell/frame/CTqApp.h"
 
+bool CDepart::BranchExists(CDatabase *db, const QString &branch)
+{
+    return Count(db, QStringLiteral("Select Count(*) From Dlco Where ") + CodeEquals(QStringLiteral("KNO"), branch))
+           == 1;
+}
+
+// The greatest office's code plus one, as long as it begins with a branch
+// company's code; otherwise (no office yet, or the number left every
+// branch company behind) the next office of the first branch company, so
+// that the code proposed can be stored.
 QString CDepart::NextCode() const
 {
-    return NextCodeOf({}, GetDlDataType()->IntParam(DlSystemParams::OfficeLength));
+    const int width = GetDlDataType()->IntParam(DlSystemParams::OfficeLength);
+    const int branchLength = GetDlDataType()->IntParam(DlSystemParams::BranchLength);
+    const QString next = NextCodeOf({}, width);
+    CDatabase *db = GetAppDatabase();
+    if (BranchExists(db, next.left(branchLength)))
+        return next;
+    const QString first = SelectString(db, QStringLiteral("Select Min(KNO) From Dlco"));
+    if (first.isEmpty() || width <= branchLength)
+        return next;
+    return first + NextCodeOf(CodeCondition(QStringLiteral("KNO"), first), width - branchLength);
 }
 
 QList<BoundSql> CDepart::OfficeRewrites(const QString &oldCode, const QString &newCode)
@@ -25,9 +46,7 @@ QList<BoundSql> CDepart::OfficeRewrites(const QString &oldCode, const QString &n
 
 bool CDepart::AcceptsCode(CDatabase *db, bool) const
 {
-    const QString branch = KNO.left(GetDlDataType()->IntParam(DlSystemParams::BranchLength));
-    return Count(db, QStringLiteral("Select Count(*) From Dlco Where ") + CodeEquals(QStringLiteral("KNO"), branch))
-           == 1;
+    return BranchExists(db, KNO.left(GetDlDataType()->IntParam(DlSystemParams::BranchLength)));
 }
 
 bool CDepart::IsReferenced(CDatabase *db, const QString &code) const

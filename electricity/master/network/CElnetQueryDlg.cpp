@@ -50,7 +50,8 @@ bool CElnetQueryDlg::OnInitDialog()
     m_code->SetValueKind(QStringLiteral("STRING DIGIT"), full, 0);
     m_code->setMaxLength(full);
     if (CDirSheet::FillCombo(0, m_periods) == 0) {
-        ShowMessage(QStringLiteral("未定义供电网络表！"), MsgButtons::Ok);
+        // The settings menu's entry is where a network is first defined.
+        ShowMessage(QStringLiteral("未定义供电网络表！\n请先在菜单“设置”→“供电网络”中定义供电网络。"), MsgButtons::Ok);
         // Closes as cancelled as soon as it would show.
         m_bNoPeriod = true;
         QTimer::singleShot(0, this, &CElnetQueryDlg::OnCancel);
