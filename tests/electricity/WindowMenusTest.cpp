@@ -275,8 +275,25 @@ protected:
             }
             popups[i]->hide();
         }
+        ExpectMnemonicsOpenTheirPopups();
         EXPECT_GT(enabled, 0) << "a menu greyed all through";
         SaveWithMenuOpen(open, QStringLiteral("WindowMenu-") + kind);
+    }
+    // Alt with the underlined letter of a title opens that popup, also
+    // where the frame's own menu, hidden, has a title with the letter.
+    void ExpectMnemonicsOpenTheirPopups() const
+    {
+        for (QMenu *popup : ShownPopups()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(popup->title());
+            if (mnemonic.isEmpty())
+                continue;
+            ASSERT_TRUE(PressKeyInWindow(frame, mnemonic[0].key(), Qt::AltModifier));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(popup->isVisible()) << popup->title().toStdString();
+            if (QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                open->hide();
+            frame->menuBar()->setActiveAction(nullptr);
+        }
     }
     void ExpectKeyWorks(const QAction *action, int command, const QStringList &viewKeys) const
     {
