@@ -253,6 +253,12 @@ protected:
     {
         SCOPED_TRACE(kind.toStdString());
         EXPECT_EQ(MenuTitles(), titles);
+        if (MdiChildFrame *child = frame->activeChild()) {
+            QWidget *focus = frame->focusWidget();
+            EXPECT_TRUE(child->isAncestorOf(focus))
+                << "the window's keys answer only with the focus in it, not in "
+                << (focus ? focus->metaObject()->className() : "nothing");
+        }
         int enabled = 0;
         QList<QMenu *> popups = ShownPopups();
         for (qsizetype i = 0; i < popups.size(); ++i) {
