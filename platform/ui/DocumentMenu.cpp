@@ -8,12 +8,40 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace {
 
 constexpr char kMergedMark[] = "tqDocumentMenu";
+
+// The frame's own popups while a document's take their place. They leave
+// the menu bar rather than hide in it: the bar claims the underlined letter
+// of every popup it holds, shown or not, and a letter claimed twice opens
+// neither popup.
+constexpr char kOwnPopups[] = "tqOwnPopups";
+
+void TakeOwnPopups(QMenuBar *bar)
+{
+    QVariantList own;
+    for (QAction *action : bar->actions()) {
+        own.append(QVariant::fromValue(QPointer<QAction>(action)));
+        bar->removeAction(action);
+    }
+    bar->setProperty(kOwnPopups, own);
+}
+
+// A popup the frame dropped meanwhile (another module's settings) is gone
+// from the list.
+void GiveBackOwnPopups(QMenuBar *bar)
+{
+    for (const QVariant &own : bar->property(kOwnPopups).toList()) {
+        if (QAction *action = own.value<QPointer<QAction>>())
+            bar->addAction(action);
+    }
+    bar->setProperty(kOwnPopups, QVariant());
+}
 
 void RemoveMerged(QMenuBar *bar)
 {
@@ -50,8 +78,8 @@ void DocumentMenu::Merge(MdiMainFrame *main, const QList<MenuItemResource> &popu
         return;
     QMenuBar *bar = main->menuBar();
     RemoveMerged(bar);
-    for (QAction *action : bar->actions())
-        action->setVisible(false);
+    if (Owner(main) == 0)
+        TakeOwnPopups(bar);
     for (const MenuItemResource &popup : popups) {
         QMenu *menu = MenuBuilder::buildPopup(
             popup, bar, [main](int id) { return main->queryCommand(id); }, [main](int id) { main->runCommand(id); });
@@ -69,8 +97,7 @@ void DocumentMenu::Restore(MdiMainFrame *main)
         return;
     QMenuBar *bar = main->menuBar();
     RemoveMerged(bar);
-    for (QAction *action : bar->actions())
-        action->setVisible(true);
+    GiveBackOwnPopups(bar);
     bar->setProperty(kMergedMark, 0);
     bar->update();
 }

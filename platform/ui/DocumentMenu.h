@@ -1,6 +1,6 @@
 // The main frame's menu while document windows are open: the popups of a
-// kind of document window take the place of the frame's own, which stay in
-// the menu bar, hidden, and come back with Restore. The menu knows which
+// kind of document window take the place of the frame's own, which leave
+// the menu bar and come back with Restore. The menu knows which
 // kind it shows (an owner id): merging the same kind again changes
 // nothing, another kind replaces it. The popup with the cascade command
 // lists the open windows at its foot.

@@ -18,6 +18,7 @@
 #include "util/CFilePathTool.h"
 
 #include <QDir>
+#include <QPointer>
 
 CTqbbDoc *CBbDataType::OpenReportDocument(const QString &path, bool database, int number, const QString &subNumber,
                                           bool readOnly)
@@ -94,7 +95,12 @@ void CBbDataType::ShowReport(int number, const QString &subNumber)
     QStringList path;
     BbTreePath::MakePath(path, number, subNumber);
     tree->RememberPath(path);
+    // The tree takes the focus when filled; a report saved from its window
+    // keeps it, so that the window's keys go on working there.
+    const QPointer<QWidget> focus = tree->window()->focusWidget();
     tree->FillTree();
+    if (focus && focus != tree)
+        focus->setFocus();
 }
 
 void CBbDataType::GetModuleCommands(QStringList &codes, QStringList &names)

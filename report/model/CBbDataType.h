@@ -30,7 +30,8 @@ public:
     static CBbDataType *Current();
     // The report tree; null before the template box made it.
     CTqbbTree *Tree() const;
-    // Selects the report in the tree, filled again.
+    // Selects the report in the tree, filled again; the focus stays where
+    // it is.
     void ShowReport(int number, const QString &subNumber);
 
     // Opens a report through the first report template of the application

@@ -253,6 +253,12 @@ protected:
     {
         SCOPED_TRACE(kind.toStdString());
         EXPECT_EQ(MenuTitles(), titles);
+        if (MdiChildFrame *child = frame->activeChild()) {
+            QWidget *focus = frame->focusWidget();
+            EXPECT_TRUE(child->isAncestorOf(focus))
+                << "the window's keys answer only with the focus in it, not in "
+                << (focus ? focus->metaObject()->className() : "nothing");
+        }
         int enabled = 0;
         QList<QMenu *> popups = ShownPopups();
         for (qsizetype i = 0; i < popups.size(); ++i) {
@@ -275,8 +281,25 @@ protected:
             }
             popups[i]->hide();
         }
+        ExpectMnemonicsOpenTheirPopups();
         EXPECT_GT(enabled, 0) << "a menu greyed all through";
         SaveWithMenuOpen(open, QStringLiteral("WindowMenu-") + kind);
+    }
+    // Alt with the underlined letter of a title opens that popup, also
+    // where the frame's own menu, hidden, has a title with the letter.
+    void ExpectMnemonicsOpenTheirPopups() const
+    {
+        for (QMenu *popup : ShownPopups()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(popup->title());
+            if (mnemonic.isEmpty())
+                continue;
+            ASSERT_TRUE(PressKeyInWindow(frame, mnemonic[0].key(), Qt::AltModifier));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(popup->isVisible()) << popup->title().toStdString();
+            if (QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                open->hide();
+            frame->menuBar()->setActiveAction(nullptr);
+        }
     }
     void ExpectKeyWorks(const QAction *action, int command, const QStringList &viewKeys) const
     {
