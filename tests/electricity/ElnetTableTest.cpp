@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
