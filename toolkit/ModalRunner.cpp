@@ -1,6 +1,7 @@
 #include "ModalRunner.h"
 
 #include "core/Installed.h"
+#include "ui/ModalReturn.h"
 
 #include <QDialog>
 
@@ -9,7 +10,11 @@ namespace {
 class ModalLoop final : public ModalRunner
 {
 public:
-    int Run(QDialog &dialog) override { return dialog.exec(); }
+    int Run(QDialog &dialog) override
+    {
+        const ModalReturn back(&dialog);
+        return dialog.exec();
+    }
 };
 
 ModalLoop modalLoop;

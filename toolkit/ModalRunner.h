@@ -1,7 +1,8 @@
 // How the program runs its modal dialogs: every DoModal of the toolkit's
 // dialogs, the file boxes, the colour popup and the print, print-set-up and
 // print-preview dialogs go through Run(), which by default runs the
-// dialog's own modal loop.
+// dialog's own modal loop and then gives the active state back to the
+// window it stood over (ModalReturn).
 //
 // Tests install a runner of their own that answers the dialogs without a
 // modal loop: it gets the dialog ready to be worked (set up, initialised,

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
@@ -39,12 +40,32 @@ int CascadeStep(QMdiSubWindow *window)
     return qMax(titleBar, window->fontMetrics().height()) + window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
 }
 
+// Taking a window out of its maximised state moves the focus to the first
+// control of the window (a bar's box): the focus goes back where it was,
+// so that typing goes on into the document.
+class KeptFocus
+{
+public:
+    explicit KeptFocus(QMdiArea *area) : m_focus(area->window()->focusWidget()) {}
+    ~KeptFocus()
+    {
+        if (m_focus && m_focus->isVisible())
+            m_focus->setFocus();
+    }
+    KeptFocus(const KeptFocus &) = delete;
+    KeptFocus &operator=(const KeptFocus &) = delete;
+
+private:
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 // The windows keep their stacking: the one in front comes last, below and
 // right of the others, whose title bars show above it.
 void MdiArrangement::cascade(QMdiArea *area)
 {
+    const KeptFocus focus(area);
     QMdiSubWindow *active = area->currentSubWindow();
     const QList<QMdiSubWindow *> windows = ArrangedWindows(area, QMdiArea::StackingOrder);
     if (windows.isEmpty())
@@ -68,6 +89,7 @@ void MdiArrangement::cascade(QMdiArea *area)
 
 void MdiArrangement::tile(QMdiArea *area, Qt::Orientation orientation)
 {
+    const KeptFocus focus(area);
     QMdiSubWindow *active = area->currentSubWindow();
     const QList<QMdiSubWindow *> windows = ArrangedWindows(area, QMdiArea::CreationOrder);
     const int count = int(windows.size());

@@ -1,5 +1,6 @@
 #include "QtMessageBoxService.h"
 
+#include "ModalReturn.h"
 #include "TitleBar.h"
 
 #include <QApplication>
@@ -114,5 +115,6 @@ int QtMessageBoxService::show(const MessageRequest &request)
     if (request.defaultAnswer)
         box.setDefaultButton(qtButton(request.defaultAnswer));
     makeRoomForTitle(box);
+    const ModalReturn back(&box);
     return answerOf(box.exec());
 }

@@ -190,6 +190,14 @@ protected:
     }
 };
 
+// A label that names its field: Alt with its letter goes there.
+QLabel *Label(const char *text, QWidget *field)
+{
+    auto *label = new QLabel(QString::fromUtf8(text), field->parentWidget());
+    label->setBuddy(field);
+    return label;
+}
+
 QRadioButton *Radio(const char *text, int id, QWidget *parent)
 {
     auto *radio = new QRadioButton(QString::fromUtf8(text), parent);
@@ -218,8 +226,8 @@ CReportPageSetupDlg::CReportPageSetupDlg(const CTqbbData &image, QWidget *parent
     ok->setDefault(true);
 
     auto *lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("行分页(&V)"), this), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("栏分页(&H)"), this), 0, 1);
+    lists->addWidget(Label("行分页(&V)", m_rowBreaks), 0, 0);
+    lists->addWidget(Label("栏分页(&H)", m_columnBreaks), 0, 1);
     lists->addWidget(m_rowBreaks, 1, 0);
     lists->addWidget(m_columnBreaks, 1, 1);
     auto *buttons = new QVBoxLayout;
@@ -295,7 +303,7 @@ QVBoxLayout *CReportPageSetupDlg::LayOutSettings()
         QGridLayout *target = i < 2 ? paperLayout : marginLayout;
         const int row = i < 2 ? i : (i - 2) / 2;
         const int column = i < 2 ? 0 : (i - 2) % 2 * 2;
-        target->addWidget(new QLabel(QString::fromUtf8(lengthNames[i]), this), row, column);
+        target->addWidget(Label(lengthNames[i], m_lengths[i]), row, column);
         target->addWidget(m_lengths[i], row, column + 1);
     }
     paperLayout->addWidget(m_millimetres, 2, 0);
@@ -314,7 +322,7 @@ QVBoxLayout *CReportPageSetupDlg::LayOutSettings()
     left->addWidget(margins);
     left->addWidget(fixed);
     auto *scale = new QHBoxLayout;
-    scale->addWidget(new QLabel(QStringLiteral("打印缩放比例(&Z)"), this));
+    scale->addWidget(Label("打印缩放比例(&Z)", m_scale));
     scale->addWidget(m_scale);
     left->addLayout(scale);
     left->addWidget(m_widthTotal);

@@ -12,7 +12,9 @@
 #include "report/model/CTqbbDoc.h"
 #include "toolkit/dialogs/CFontSetDlg.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 
 namespace {
 
@@ -58,8 +60,13 @@ void CTqbbView::FillFontCombos()
     QComboBox *zoom = bar->ZoomBox();
     // Another pane of the window filled the lists already.
     if (bar->FontNameBox()->count() == 0) {
-        bar->FontNameBox()->addItems(CFontSetDlg::Faces());
-        ShowText(bar->FontNameBox(), kDefaultFace);
+        QComboBox *faces = bar->FontNameBox();
+        faces->addItems(CFontSetDlg::Faces());
+        ShowText(faces, kDefaultFace);
+        // The box is narrow; its list is as wide as the longest name.
+        QAbstractItemView *list = faces->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                              + 2 * list->frameWidth());
         bar->FontSizeBox()->addItems(CFontSetDlg::Sizes());
         ShowText(bar->FontSizeBox(), kDefaultSize);
         for (int i = 0; i < kZoomCount; ++i)

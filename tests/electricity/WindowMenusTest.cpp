@@ -515,6 +515,7 @@ TEST_F(WindowMenusDb, ReportWindowsShowTheReportMenuAndTheWindowMenuFindsEveryWi
         EXPECT_GE(window->width(), area.width() / 2) << name;
     }
     EXPECT_EQ(frame->activeChild(), report);
+    EXPECT_EQ(frame->focusWidget(), report->view()) << "typing goes on into the report, not into its bars";
     EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" - (1)月报"))) << frame->windowTitle().toStdString();
     SaveWithMenuOpen(QStringLiteral("窗口(&W)"), QStringLiteral("WindowMenu-cascaded"));
 

@@ -17,6 +17,7 @@
 #include "ui/ControlIds.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -257,6 +258,10 @@ TEST_F(ReportFormatCommandsTest, TheFaceBoxesShowTheCellsFace)
     for (const QString &face : std::as_const(listed))
         EXPECT_FALSE(face.endsWith(u']')) << face.toStdString() << ": a foundry's name";
     ASSERT_TRUE(listed.contains(QStringLiteral("宋体"))) << "the default face of cell text";
+    // The narrow box opens a list wide enough for the longest name.
+    faces->showPopup();
+    EXPECT_GE(faces->view()->viewport()->width(), faces->view()->sizeHintForColumn(0)) << "names cut in the list";
+    faces->hidePopup();
     View()->SetCurrentCell(1, 3, false, CTqbbView::RedrawFormer);
     EXPECT_EQ(faces->currentText(), QStringLiteral("宋体"));
 

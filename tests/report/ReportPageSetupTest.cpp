@@ -7,6 +7,7 @@
 #include "GridImage.h"
 #include "ReportWindowFixture.h"
 #include "ScopedModalRunner.h"
+#include "WindowTextFit.h"
 
 #include "report/view/CReportPageSetupDlg.h"
 #include "res/CommandIds.h"
@@ -50,6 +51,7 @@ TEST_F(ReportPageSetupTest, ALandscapeSheetIsShownAsItLiesInTheTray)
         EXPECT_TRUE(PageControl<QRadioButton>(dialog, D::IdLandscape)->isChecked());
         EXPECT_EQ(PageControl<QComboBox>(dialog, D::IdScale)->currentText(), QStringLiteral("100％"));
         SaveShot(&dialog, QStringLiteral("report-page-setup.png"));
+        EXPECT_TRUE(CutTexts(&dialog).isEmpty()) << CutTexts(&dialog).join(u'\n').toStdString();
         dialog.OnOK();
         return dialog.result();
     });

@@ -14,8 +14,11 @@
 #include "toolkit/pictures/CDib.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
+#include "ui/QtMessageBoxService.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -443,6 +446,42 @@ TEST_F(CTqDlgTest, ScreenshotOfADialogWithItsPicture)
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CTqDlgBackground.png"));
     ASSERT_TRUE(shot.save(path));
     EXPECT_NE(shot.pixel(2, 2), dlg.palette().color(QPalette::Window).rgb()) << "the picture is painted";
+}
+
+} // namespace
+namespace {
+
+// A window manager may leave no window active when a modal one closes just
+// after another (a message box, then the dialog under it): the window each
+// stood over is made active again, so that the next keys reach it.
+TEST(ModalReturn, TheWindowUnderAClosedModalIsActiveAgain)
+{
+    QDialog below;
+    below.setWindowModality(Qt::ApplicationModal);
+    below.show();
+    below.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&below));
+    // Closes the modal window on top as the window manager would leave it.
+    const auto closeTopLosingTheFocus = [] {
+        QTimer::singleShot(0, [] {
+            auto *top = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(top, nullptr);
+            QApplication::setActiveWindow(nullptr);
+            top->done(QDialog::Accepted);
+        });
+    };
+
+    FieldsDlg over;
+    over.setParent(&below, over.windowFlags());
+    closeTopLosingTheFocus();
+    over.DoModal();
+    EXPECT_TRUE(QTest::qWaitFor([&below] { return QApplication::activeWindow() == &below; }, 500)) << "after a dialog";
+
+    QtMessageBoxService boxes;
+    closeTopLosingTheFocus();
+    boxes.show({QStringLiteral("成功！"), QStringLiteral("标题"), MsgButtons::Ok, MsgIcon::Information, 0});
+    EXPECT_TRUE(QTest::qWaitFor([&below] { return QApplication::activeWindow() == &below; }, 500))
+        << "after a message box";
 }
 
 } // namespace
