@@ -5,6 +5,7 @@
 // per-category rows with empty and missing settlement dates, unbilled
 // classes, earlier years and missing amounts; summary rows of the open
 // set), every value the same to the cent.
+#include "GridImage.h"
 #include "SummaryFixture.h"
 
 #include "electricity/billing/CDlSumRow.h"
@@ -164,21 +165,11 @@ CTqbbDoc *Report(const QStringList &formulas)
 {
     const int columns = 8;
     const int rows = int(formulas.size() + columns - 1) / columns;
-    CTqbbData image;
-    image.nRowNum = rows;
-    image.nColNum = columns;
-    image.m_lineStyles = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {0, 0});
+    CTqbbData image = GridImage(rows, columns);
     for (int i = 0; i < rows * columns; ++i) {
-        image.m_cellTexts.append(QString() + QChar(1) + formulas.value(i));
-        image.m_backColors.append(0xFFFFFF);
-        image.m_aligns.append({0, 0});
-        image.m_spanStarts.append({i % columns, i / columns});
-        image.m_spanEnds.append({i % columns, i / columns});
-        image.m_numFormats.append({2, 2});
+        image.m_cellTexts[i] = QString() + QChar(1) + formulas.value(i);
+        image.m_numFormats[i] = {2, 2};
     }
-    image.m_colWidths = QList<qint32>(columns, 300);
-    image.m_rowHeights = QList<qint32>(rows, 80);
     image.Variables().Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), CReportVar::TypeText, {}));
     auto *doc = new CTqbbDoc;
     doc->LoadImage(image);

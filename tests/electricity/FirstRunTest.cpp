@@ -5,6 +5,7 @@
 // beside the test binary).
 #include "DialogDriver.h"
 #include "MessageRecorder.h"
+#include "MonthlyReportName.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
@@ -316,14 +317,7 @@ TEST_F(FirstRunDb, AReportWithAChildTableIsMadeInTheReportTreeCalculatedSavedAnd
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0) << "a new year has no reports";
 
     // The root chosen, "new" opens an empty report; it is saved as report 1.
-    runner.Answer<CBbSaveDlg>([](CBbSaveDlg &dialog) {
-        dialog.InitDialog();
-        const bool child = dialog.windowTitle().contains(QStringLiteral("子表"));
-        FindControlAs<QLineEdit>(&dialog, child ? CBbSaveDlg::IdChildName : CBbSaveDlg::IdName)
-            ->setText(child ? QStringLiteral("一月") : QStringLiteral("月报"));
-        dialog.OnOK();
-        return dialog.result();
-    });
+    runner.Answer<CBbSaveDlg>(NameMonthlyReport);
     runner.Answer<CReportCalcDlg>([](CReportCalcDlg &dialog) {
         dialog.InitDialog();
         dialog.OnOK();

@@ -4,6 +4,7 @@
 // the front; F5 waits for a child table; closing the window gives the main
 // frame its own menu back. A read-only report takes a page setup for its
 // printing without becoming modified.
+#include "GridImage.h"
 #include "MessageRecorder.h"
 #include "DialogDriver.h"
 #include "LastLogin.h"
@@ -38,21 +39,9 @@ namespace {
 
 CTqbbData SmallReport()
 {
-    CTqbbData image;
-    image.nRowNum = 3;
-    image.nColNum = 3;
-    image.m_lineStyles = QList<CTqbbData::Pair>(16, {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>(16, {0, 0});
-    for (int i = 0; i < 9; ++i) {
-        image.m_cellTexts.append(i == 0 ? QStringLiteral("报表") : QString::number(i));
-        image.m_backColors.append(0xFFFFFF);
-        image.m_aligns.append({0, 0});
-        image.m_spanStarts.append({i % 3, i / 3});
-        image.m_spanEnds.append({i % 3, i / 3});
-        image.m_numFormats.append({-1, 0});
-    }
-    image.m_colWidths = {300, 300, 300};
-    image.m_rowHeights = {80, 80, 80};
+    CTqbbData image = GridImage(3, 3);
+    for (int i = 0; i < 9; ++i)
+        image.m_cellTexts[i] = i == 0 ? QStringLiteral("报表") : QString::number(i);
     return image;
 }
 

@@ -7,9 +7,11 @@
 // through the menu bar's actions and keys pressed as the keyboard does. A
 // picture of each window with a menu open is saved beside the test binary.
 #include "DialogDriver.h"
+#include "GridImage.h"
 #include "KeyPress.h"
 #include "LastLogin.h"
 #include "MessageRecorder.h"
+#include "MonthlyReportName.h"
 #include "PrintTestSupport.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -70,21 +72,9 @@ struct Rule
 // A report of three rows and columns.
 CTqbbData SmallReport()
 {
-    CTqbbData image;
-    image.nRowNum = 3;
-    image.nColNum = 3;
-    image.m_lineStyles = QList<CTqbbData::Pair>(16, {1, 1});
-    image.m_lineColors = QList<CTqbbData::Pair>(16, {0, 0});
-    for (int i = 0; i < 9; ++i) {
-        image.m_cellTexts.append(i == 0 ? QStringLiteral("月报") : QString::number(i));
-        image.m_backColors.append(0xFFFFFF);
-        image.m_aligns.append({0, 0});
-        image.m_spanStarts.append({i % 3, i / 3});
-        image.m_spanEnds.append({i % 3, i / 3});
-        image.m_numFormats.append({-1, 0});
-    }
-    image.m_colWidths = {300, 300, 300};
-    image.m_rowHeights = {80, 80, 80};
+    CTqbbData image = GridImage(3, 3);
+    for (int i = 0; i < 9; ++i)
+        image.m_cellTexts[i] = i == 0 ? QStringLiteral("月报") : QString::number(i);
     return image;
 }
 
@@ -444,14 +434,7 @@ TEST_F(WindowMenusDb, ReportWindowsShowTheReportMenuAndTheWindowMenuFindsEveryWi
     auto *doc = qobject_cast<CTqbbDoc *>(report->view()->document());
     ASSERT_NE(doc, nullptr);
     doc->LoadImage(SmallReport());
-    runner.Answer<CBbSaveDlg>([](CBbSaveDlg &dialog) {
-        dialog.InitDialog();
-        const bool child = dialog.windowTitle().contains(QStringLiteral("子表"));
-        FindControlAs<QLineEdit>(&dialog, child ? CBbSaveDlg::IdChildName : CBbSaveDlg::IdName)
-            ->setText(child ? QStringLiteral("一月") : QStringLiteral("月报"));
-        dialog.OnOK();
-        return dialog.result();
-    });
+    runner.Answer<CBbSaveDlg>(NameMonthlyReport);
     ASSERT_TRUE(Choose(Cmd::FileSave));
     ASSERT_EQ(doc->nNo, 1) << messages.texts().join(u'\n').toStdString();
     ExpectMenuOfKind(QStringLiteral("report"), kReportMenu,

@@ -1,6 +1,6 @@
-// A plain report grid for the report tests: empty cells with thin lines,
-// left-aligned, text formats, 30 mm columns and 8 mm rows; the tests put
-// in the texts, lines and formats they need.
+// A plain report grid for the report tests and those above them: empty
+// cells with thin lines, left-aligned, text formats, 30 mm columns and 8 mm
+// rows; the tests put in the texts, lines and formats they need.
 #pragma once
 
 #include "report/model/CTqbbData.h"
