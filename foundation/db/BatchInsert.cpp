@@ -3,6 +3,7 @@
 #include "CDatabase.h"
 #include "SqlHelpers.h"
 #include "TextColumnCheck.h"
+#include "TextCuts.h"
 #include "core/MessageBox.h"
 #include "util/WorkPulse.h"
 
@@ -13,10 +14,11 @@ constexpr int kValuesPerStatement = 2000;
 
 } // namespace
 
-BatchInsert::BatchInsert(CDatabase *db, const QString &table, const QStringList &columns)
+BatchInsert::BatchInsert(CDatabase *db, const QString &table, const QStringList &columns, TextCuts *cuts)
     : m_db(db),
       m_table(table),
       m_columns(columns),
+      m_cuts(cuts),
       m_head(QStringLiteral("Insert Into %1(%2) Values").arg(table, columns.join(u','))),
       m_batch(qMax(1, kValuesPerStatement / int(qMax<qsizetype>(1, columns.size()))))
 {
@@ -80,10 +82,19 @@ void BatchInsert::AddReal(double value)
 
 void BatchInsert::AddText(QByteArrayView utf8)
 {
-    if (m_refusal.isEmpty() && !m_columns.isEmpty()) {
-        const size_t column = m_values.size() % m_widths.size();
-        m_refusal = TextColumnCheck::Refusal(utf8, m_table, m_columns[qsizetype(column)], m_widths[column]);
+    const size_t at = m_widths.empty() ? 0 : m_values.size() % m_widths.size();
+    if (m_widths.empty() || TextColumnCheck::Fits(utf8, m_widths[at])) {
+        AddBytes(SqlStatement::ValueKind::Text, utf8);
+        return;
     }
+    const QString text = QString::fromUtf8(utf8);
+    const QString &column = m_columns[qsizetype(at)];
+    if (m_cuts) {
+        AddBytes(SqlStatement::ValueKind::Text, m_cuts->Fit(text, m_table, column, m_widths[at]).toUtf8());
+        return;
+    }
+    if (m_refusal.isEmpty())
+        m_refusal = TextColumnCheck::Refusal(text, m_table, column, m_widths[at]);
     AddBytes(SqlStatement::ValueKind::Text, utf8);
 }
 

@@ -9,6 +9,10 @@
 // given: the caller takes them from the catalogue. Failures return false
 // and show nothing (lastError()). One thread; the connection must outlive
 // the object and keep its current database while the object lives.
+//
+// A text its column cannot keep whole (TextColumnCheck) fails its row,
+// unless the insert is given a TextCuts: then the text goes in made to fit
+// and is noted there (data read back from an archive).
 #pragma once
 
 #include "sql/SqlStatement.h"
@@ -21,11 +25,12 @@
 #include <vector>
 
 class CDatabase;
+class TextCuts;
 
 class BatchInsert
 {
 public:
-    BatchInsert(CDatabase *db, const QString &table, const QStringList &columns);
+    BatchInsert(CDatabase *db, const QString &table, const QStringList &columns, TextCuts *cuts = nullptr);
     ~BatchInsert();
 
     // One row's values, one per column in order; a statement runs whenever
@@ -74,6 +79,7 @@ private:
     QStringList m_columns;
     // The declared width of each column (0: none).
     std::vector<int> m_widths;
+    TextCuts *m_cuts;
     QString m_refusal;
     QString m_head;
     QString m_rowMarks;

@@ -7,6 +7,7 @@
 #include "CTqDbRd.h"
 #include "FreshDatabase.h"
 #include "SqlHelpers.h"
+#include "TextCuts.h"
 #include "UniqueKey.h"
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
@@ -402,10 +403,11 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
             return false;
         }
     }
+    TextCuts cuts;
     m_pProgress->start(int(targets.size()));
     for (const ArchiveSection &target : std::as_const(targets)) {
         m_pProgress->setText(target.table);
-        if (!RestoreRows(reader, target) || !m_pProgress->step()) {
+        if (!RestoreRows(reader, target, cuts) || !m_pProgress->step()) {
             m_pDatabase->Rollback();
             return false;
         }
@@ -416,10 +418,13 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
         ShowSqlError(m_pDatabase->GetLastError());
         return false;
     }
-    return fresh.PutInPlace();
+    if (!fresh.PutInPlace())
+        return false;
+    cuts.Show();
+    return true;
 }
 
-bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const ArchiveSection &target)
+bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const ArchiveSection &target, TextCuts &cuts)
 {
     ArchiveSection read;
     if (!read.ReadHeader(reader) || read.TableText().compare(target.TableText(), Qt::CaseInsensitive) != 0
@@ -428,14 +433,14 @@ bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const ArchiveSection &target)
         ReportOpenFailed();
         return false;
     }
-    BatchInsert insert(m_pDatabase, target.table, target.columns);
+    BatchInsert insert(m_pDatabase, target.table, target.columns, &cuts);
     for (qint32 row = 0; row < read.nRows; ++row) {
         if (!read.ReadRow(reader, insert)) {
             ReportOpenFailed();
             return false;
         }
         if (!insert.EndRow()) {
-            ShowStop((insert.Refusal().isEmpty() ? insert.Statement() : insert.Refusal()) + kInsertFailed);
+            ShowStop(insert.Statement() + kInsertFailed);
             return false;
         }
     }

@@ -11,8 +11,11 @@
 // replaces the database by the file's contents after those checks; 3
 // replaces it without them. A replacement reads and checks the whole file
 // first, fills a fresh database and puts it in place only when all rows are
-// in: a failure leaves the database as it was. Errors are told in message
-// boxes; a header that does not match is not (the caller tells it).
+// in: a failure leaves the database as it was. A text wider than its
+// column or holding NUL, as archives of earlier versions may hold, goes in
+// made to fit (TextCuts), told once the database is in place. Errors are
+// told in message boxes; a header that does not match is not (the caller
+// tells it).
 //
 // A write or a replacement tells each table to a progress (SetProgress),
 // and stops, failing without a message, when the progress asks it to: the
@@ -31,6 +34,7 @@
 class ArchiveReader;
 class ArchiveWriter;
 class CDatabase;
+class TextCuts;
 struct ArchiveSection;
 
 class CTqMDBBak
@@ -58,8 +62,9 @@ public:
     // Modes 1 to 3, from the start of the file.
     bool ReadArchive(ArchiveReader &reader, int mode);
     // Reads one section and inserts its rows into `target`, the section
-    // with the names of the catalogue.
-    bool RestoreRows(ArchiveReader &reader, const ArchiveSection &target);
+    // with the names of the catalogue; texts its columns cannot keep whole
+    // are made to fit and noted in `cuts`.
+    bool RestoreRows(ArchiveReader &reader, const ArchiveSection &target, TextCuts &cuts);
 
     QString m_strKind;
     QString m_strKindRead;

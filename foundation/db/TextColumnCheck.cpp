@@ -8,18 +8,8 @@
 
 namespace {
 
-// How much of a refused text the message shows.
+// How much of a text the messages show.
 constexpr int kShownWidth = 20;
-
-// The text as the message shows it: controls as "?", a long one cut.
-QString Shown(const QString &text)
-{
-    QString shown;
-    for (QChar c : text)
-        shown += c.unicode() < 0x20 ? QChar(u'?') : c;
-    const QString head = Gbk::cutToWidth(shown, kShownWidth);
-    return head.size() < shown.size() ? head + QStringLiteral("…") : head;
-}
 
 // The significant tokens of a statement, and for each `?` among them the
 // number of its value.
@@ -185,10 +175,19 @@ QString TextColumnCheck::Refusal(const QString &text, const QString &table, cons
         .arg(width);
 }
 
-QString TextColumnCheck::Refusal(QByteArrayView utf8, const QString &table, const QString &column, int width)
+bool TextColumnCheck::Fits(QByteArrayView utf8, int width)
 {
+    if (utf8.contains('\0'))
+        return false;
     // A character takes no more bytes in GBK than in UTF-8.
-    if (!utf8.contains('\0') && (width <= 0 || utf8.size() <= width))
-        return QString();
-    return Refusal(QString::fromUtf8(utf8), table, column, width);
+    return width <= 0 || utf8.size() <= width || Gbk::byteWidth(QString::fromUtf8(utf8)) <= width;
+}
+
+QString TextColumnCheck::Shown(const QString &text)
+{
+    QString shown;
+    for (QChar c : text)
+        shown += c.unicode() < 0x20 ? QChar(u'?') : c;
+    const QString head = Gbk::cutToWidth(shown, kShownWidth);
+    return head.size() < shown.size() ? head + QStringLiteral("…") : head;
 }

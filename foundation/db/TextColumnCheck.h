@@ -7,7 +7,8 @@
 //   than the width its column declares (the server engine counts
 //   characters, the embedded one nothing at all).
 // What fails is named to the operator in one message, the table and column
-// with the width.
+// with the width. Texts read back from an archive are made to fit instead
+// (TextCuts).
 #pragma once
 
 #include <QByteArrayView>
@@ -26,6 +27,10 @@ public:
     static QString Refusal(CDatabase *db, const QString &sql, const QVariantList &params);
     // For a text going into a column of that width (0: no width).
     static QString Refusal(const QString &text, const QString &table, const QString &column, int width);
-    // The same for a text given as UTF-8, decoded only when it may fail.
-    static QString Refusal(QByteArrayView utf8, const QString &table, const QString &column, int width);
+    // Whether a column of that width keeps a text given as UTF-8 whole;
+    // the text is decoded only when it may not.
+    static bool Fits(QByteArrayView utf8, int width);
+    // The text as the messages show it: controls as "?", a long one cut
+    // short.
+    static QString Shown(const QString &text);
 };

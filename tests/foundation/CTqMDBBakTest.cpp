@@ -6,6 +6,8 @@
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/ArchiveReader.h"
+#include "db/ArchiveSection.h"
+#include "db/ArchiveWriter.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
 #include "db/SystemTables.h"
@@ -516,6 +518,87 @@ TEST_F(CTqMDBBakDb, FailedInsertLeavesTheOldDatabase)
     EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Insert Into UserFee(")));
     EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Stop);
     EXPECT_EQ(snapshot(), before);
+}
+
+// Archives that earlier versions wrote from the embedded engine may hold a
+// text wider than its column, or one holding NUL: such an archive is
+// restored whole, each text kept as the program's readers showed it (cut
+// on a character boundary to the width in GBK bytes, NUL dropped), and the
+// operator is told once what was changed. A restore that fails after such
+// a cut still leaves the old database and tells no cut.
+TEST_F(CTqMDBBakDb, TextsTheirColumnsCannotKeepWholeAreMadeToFitAndToldOnce)
+{
+    struct Row
+    {
+        qint32 hoNo;
+        qint32 mt;
+        QString na; // varchar(40)
+        QString adr; // varchar(200)
+        QString naKept;
+        QString adrKept;
+    };
+    const QString nul(QChar(0));
+    const Row rows[] = {
+        {1, 1, u'x' + QString(25, u'电'), u'a' + nul + u'b', u'x' + QString(19, u'电'), QStringLiteral("ab")},
+        {2, 2, QString(41, u'n'), QString(), QString(40, u'n'), QString()},
+        {3, 3, QString(20, u'电'), QString(201, u'a'), QString(20, u'电'), QString(200, u'a')},
+        {4, 4, QString(50, u'p'), nul + u'z', QString(40, u'p'), QStringLiteral("z")},
+        {5, 100, QString(60, u'q'), QStringLiteral("末"), QString(40, u'q'), QStringLiteral("末")},
+    };
+    // Written as the program writes archives, but with texts no check of
+    // the program would let through.
+    const QString path = dir.filePath(QStringLiteral("planted.bak"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ArchiveWriter writer(&file);
+        for (const QString &text : {CTqMDBBak().m_strKind, kYear})
+            writer.writeText(text);
+        writer.writeInt32(7);
+        writer.writeInt32(2024);
+        for (const QString &text : {QStringLiteral("测试单位"), QStringLiteral("张三(102)"), kTime})
+            writer.writeText(text);
+        writer.writeInt32(1);
+        const ArchiveSection section{QStringLiteral("UserFee"), {"HoNo", "Mt", "Dl", "Je", "Na", "Adr"}, 2, 2, 2, 5};
+        section.WriteHeader(writer);
+        for (const Row &row : rows) {
+            writer.writeInt32(row.hoNo);
+            writer.writeInt32(row.mt);
+            writer.writeDouble(1.5);
+            writer.writeDouble(2.25);
+            writer.writeText(row.na);
+            writer.writeText(row.adr);
+        }
+        ASSERT_TRUE(writer.flush());
+    }
+
+    // Rows that a check of the new database refuses after the cuts.
+    const std::string before = snapshot();
+    CBackupContext checked = context();
+    checked.createTables = [](CDatabase *target) {
+        createTables(target, QString(kFeeTable).replace(QStringLiteral("Mt int"), QStringLiteral("Mt int CHECK (Mt < 100)")));
+    };
+    EXPECT_FALSE(load(path, 3, checked));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].endsWith(kInsertFailed)) << messages.texts()[0].toStdString();
+    EXPECT_EQ(snapshot(), before);
+
+    messages.clear();
+    ASSERT_TRUE(load(path, 3));
+    ASSERT_EQ(messages.texts(),
+              QStringList{QStringLiteral("文件中的下列文本不能原样保存，已改动：\n"
+                                         "UserFee.Na中有4个文本超过40个字符，截为“x电电电电电电电电电…”、"
+                                         "“nnnnnnnnnnnnnnnnnnnn…”、“pppppppppppppppppppp…”等！\n"
+                                         "UserFee.Adr中有2个文本含有控制字符，删去后为“ab”、“z”！\n"
+                                         "UserFee.Adr中有1个文本超过200个字符，截为“aaaaaaaaaaaaaaaaaaaa…”！")});
+    EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From UserFee")), 5);
+    for (const Row &row : rows) {
+        const QVariantList key{row.hoNo};
+        EXPECT_EQ(SelectString(&db, QStringLiteral("Select Na From UserFee Where HoNo=?"), key), row.naKept) << row.hoNo;
+        EXPECT_EQ(SelectString(&db, QStringLiteral("Select Adr From UserFee Where HoNo=?"), key), row.adrKept)
+            << row.hoNo;
+    }
 }
 
 // Files written before a table had its unique key may repeat a key: a row
