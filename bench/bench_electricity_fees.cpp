@@ -3,11 +3,11 @@
 // (TQ_BENCH_DATA keeps the years between runs): every record calculated
 // and the rows of one month spoiled for one customer in a hundred.
 //
-// BM_FeeCheck finds the records that disagree with their rows, card book
-// by card book as the check does; BM_FeeCheckPeer finds the same records
-// with the client library alone (sqlite3 or libpq) in one statement,
-// fetching them in the same order (ours should cost at most 1.5 times as
-// much). BM_FeeRepair repairs them; the check and the repair should grow
+// BM_FeeCheck finds the records that disagree with their rows and lists
+// them card book by card book as the check does; BM_FeeCheckPeer finds the
+// same records with the client library alone (sqlite3 or libpq) in one
+// statement, fetching them in the same order (ours should cost at most 1.5
+// times as much). BM_FeeRepair repairs them; the check and the repair should grow
 // linearly with the customers. The last lines give ours over the peer.
 #include "db/SqlHelpers.h"
 #include "electricity/billing/DlFeeCheck.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-// The statement that finds the records, as ours runs it card book by card
-// book.
+// The statement that finds the records, as ours runs it without their
+// card books.
 const QString kMismatches = QStringLiteral(
     "SELECT HO,MT FROM DLDF WHERE T1<>'' AND CCI<='3' AND "
     "abs(JBDF+DLDF+LLDF+DJDF+DYDL+QTDF+BC1+BC2-(SELECT CASE WHEN count(*)>0 THEN "

@@ -7,7 +7,6 @@
 #include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/cardbooks/CKBook.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"
@@ -21,6 +20,14 @@
 namespace {
 
 constexpr int kListedOffenders = 15;
+
+// The calculated records of billed customers whose fees differ from the
+// sum of their rows, with their card books.
+const QString kMismatches = QStringLiteral(
+    "Select HO,MT,KO From DLDF Where T1<>'' And CCI<='3' And "
+    "abs(JBDF+DLDF+LLDF+DJDF+DYDL+QTDF+BC1+BC2-(Select case when count(*)>0 then "
+    "sum(JBDF+DF+LLDF+DJDF+DYDL+QTDF+BC1+BC2) else 0 end From DLDFPer "
+    "Where HO=DLDF.HO And MT=DLDF.MT And T2=DLDF.T2))>0.001 Order By HO,MT");
 
 // The category of a row made for a record that has none: the last of the
 // customer's price parts that takes a share.
@@ -104,20 +111,32 @@ QString FirstLines(const QStringList &lines)
 
 QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches()
 {
-    QList<Record> records;
+    // One reading of the fee table, its records sorted out to their card
+    // books here: a statement per card book read the table once a book
+    // (on PostgreSQL, whose index does not serve a LIKE with a bound
+    // pattern, all of it each time).
     QStringList books;
     CKBook::LoadCodes(books);
+    QHash<QString, QList<Record>> byBook;
+    QList<qsizetype> codeLengths;
     for (const QString &book : std::as_const(books)) {
-        CTqDbRd rd(0, 0, 2, GetAppDatabase());
-        const QString sql =
-            QStringLiteral("Select HO,MT From DLDF Where T1<>'' And CCI<='3' And %1 And "
-                           "abs(JBDF+DLDF+LLDF+DJDF+DYDL+QTDF+BC1+BC2-(Select case when count(*)>0 then "
-                           "sum(JBDF+DF+LLDF+DJDF+DYDL+QTDF+BC1+BC2) else 0 end From DLDFPer "
-                           "Where HO=DLDF.HO And MT=DLDF.MT And T2=DLDF.T2))>0.001 Order By HO,MT")
-                .arg(SqlLikeParameter(QStringLiteral("KO")));
-        for (rd.Open(sql, {SqlLikeEscape(book) + u'%'}); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
-            records.append({rd.m_strValues[0], rd.m_strValues[1]});
+        byBook.insert(book, {});
+        if (!codeLengths.contains(book.size()))
+            codeLengths.append(book.size());
     }
+    CTqDbRd rd(0, 0, 3, GetAppDatabase());
+    for (rd.Open(kMismatches); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
+        const QString &cardBook = rd.m_strValues[2];
+        for (qsizetype length : std::as_const(codeLengths)) {
+            if (cardBook.size() < length)
+                continue;
+            if (auto found = byBook.find(cardBook.left(length)); found != byBook.end())
+                found->append({rd.m_strValues[0], rd.m_strValues[1]});
+        }
+    }
+    QList<Record> records;
+    for (const QString &book : std::as_const(books))
+        records += byBook.value(book);
     return records;
 }
 

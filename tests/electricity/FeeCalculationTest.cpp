@@ -370,6 +370,21 @@ TEST_F(FeeCalculationDb, WhatAnotherWorkstationWroteMeanwhileIsNotLost)
               QStringLiteral("300:150"));
 }
 
+// The check lists the records card book by card book, in the order of the
+// card-book table, and leaves out records of no card book it holds.
+TEST_F(FeeCalculationDb, TheCheckListsItsRecordsCardBookByCardBook)
+{
+    for (const FeeCase &c : kFeeCases)
+        ASSERT_TRUE(calculate(QLatin1String(c.ho)));
+    execAll({"Insert Into KBook(KNO,NA) Values('01002','卡本二')",
+             "Update DLDFPer Set DF=DF+1 Where HO In ('000001','000004','000010')",
+             "Update DLDF Set KO='0100200' Where HO='000001'", "Update DLDF Set KO='0200100' Where HO='000004'"});
+    QStringList found;
+    for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches())
+        found << record.HO + u'-' + record.MT;
+    EXPECT_EQ(found, QStringList({"000010-202403", "000001-202403"}));
+}
+
 TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)
 {
     for (const FeeCase &c : kFeeCases)
