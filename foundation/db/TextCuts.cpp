@@ -4,6 +4,8 @@
 #include "core/MessageBox.h"
 #include "text/Gbk.h"
 
+#include <algorithm>
+
 namespace {
 
 // How many changed texts of a column the message shows.
