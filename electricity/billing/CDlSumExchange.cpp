@@ -111,9 +111,20 @@ bool CDlSumExchange::GenerateUploadFile(const QString &path, bool &checked)
     return written;
 }
 
+// Records the repair left wrong would go into the file with summaries that
+// disagree (by office from the record, by tariff from its rows): the
+// operator decides, knowing which.
 bool CDlSumExchange::CheckFeeRecords()
 {
-    return DlFeeCheck::CheckConsistency(false) != 0;
+    QList<DlFeeCheck::Unrepaired> leftWrong;
+    const int checked = DlFeeCheck::CheckConsistency(false, &leftWrong);
+    if (checked >= 0)
+        return checked == 1;
+    return ShowMessage(DlFeeCheck::UnrepairedList(leftWrong)
+                           + QStringLiteral("这些用户的汇总数据按营业机构与按电价类别将不一致。\n"
+                                            "仍要生成上报数据文件吗？"),
+                       MsgButtons::YesNo, MsgIcon::Question)
+        == IDYES;
 }
 
 bool CDlSumExchange::CreateReportDb(ReportDb &db)

@@ -47,7 +47,8 @@ public:
 
     // Writes the upload file to the path; false (after a message) when it
     // was not written. `checked` tells whether the fee records passed their
-    // check (false: the operator declined the repair; nothing happens).
+    // check (false: they could not be read, or the operator declined the
+    // repair or a file over records it left wrong; nothing happens).
     bool GenerateUploadFile(const QString &path, bool &checked);
     // Accepts the files in order; the files that took effect.
     QStringList AcceptUploadFiles(const QStringList &paths);
@@ -102,7 +103,9 @@ private:
     // Closes the connection and drops the work database of this run.
     static void DropReportDb(ReportDb &db);
     // The fee records agree with their per-category rows, or the operator
-    // has them repaired.
+    // has them repaired, and writes the file over those the repair could
+    // not mend only when he says so; false also when they could not be
+    // read whole.
     static bool CheckFeeRecords();
     static QStringList FeeRecordOffices(CDatabase *db);
 

@@ -109,14 +109,14 @@ QString FirstLines(const QStringList &lines)
 
 } // namespace
 
-QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches()
+QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(bool *complete)
 {
     // One reading of the fee table, its records sorted out to their card
     // books here: a statement per card book read the table once a book
     // (on PostgreSQL, whose index does not serve a LIKE with a bound
     // pattern, all of it each time).
     QStringList books;
-    CKBook::LoadCodes(books);
+    bool read = CKBook::LoadCodes(books) >= 0;
     QHash<QString, QList<Record>> byBook;
     QList<qsizetype> codeLengths;
     for (const QString &book : std::as_const(books)) {
@@ -125,7 +125,8 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches()
             codeLengths.append(book.size());
     }
     CTqDbRd rd(0, 0, 3, GetAppDatabase());
-    for (rd.Open(kMismatches); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
+    read = rd.Open(kMismatches) && read;
+    for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
         const QString &cardBook = rd.m_strValues[2];
         for (qsizetype length : std::as_const(codeLengths)) {
             if (cardBook.size() < length)
@@ -134,6 +135,8 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches()
                 found->append({rd.m_strValues[0], rd.m_strValues[1]});
         }
     }
+    if (complete)
+        *complete = read && rd.GetLastError().isEmpty();
     QList<Record> records;
     for (const QString &book : std::as_const(books))
         records += byBook.value(book);
@@ -162,11 +165,25 @@ bool DlFeeCheck::Repair(const QList<Record> &records, QList<Unrepaired> *unrepai
     return transaction.Finish(ok);
 }
 
-int DlFeeCheck::CheckConsistency(bool reportOk)
+QString DlFeeCheck::UnrepairedList(const QList<Unrepaired> &records)
+{
+    QStringList lines;
+    for (const Unrepaired &left : records)
+        lines << left.record.HO + u'-' + left.record.MT + QStringLiteral("：") + left.reason + u'\n';
+    return QStringLiteral("下列用户的电量电费记录未能修正：\n") + FirstLines(lines);
+}
+
+int DlFeeCheck::CheckConsistency(bool reportOk, QList<Unrepaired> *leftWrong)
 {
     auto wait = std::make_unique<CWaitBox>();
-    const QList<Record> records = FindMismatches();
+    bool complete = false;
+    const QList<Record> records = FindMismatches(&complete);
     wait.reset();
+    if (!complete) {
+        ShowMessage(QStringLiteral("未能读出全部电量电费记录，电量电费记录的检查没有完成！"), MsgButtons::Ok,
+                    MsgIcon::Stop);
+        return 0;
+    }
     if (records.isEmpty()) {
         if (reportOk)
             ShowMessage(QStringLiteral("电量电费记录和电量电费分类记录无误差！"), MsgButtons::Ok, MsgIcon::Information);
@@ -185,12 +202,11 @@ int DlFeeCheck::CheckConsistency(bool reportOk)
     if (!Repair(records, &unrepaired))
         return 0;
     repairing.reset();
-    if (!unrepaired.isEmpty()) {
-        QStringList lines;
-        for (const Unrepaired &left : std::as_const(unrepaired))
-            lines << left.record.HO + u'-' + left.record.MT + QStringLiteral("：") + left.reason + u'\n';
-        ShowMessage(QStringLiteral("下列用户的电量电费记录未能修正：\n") + FirstLines(lines), MsgButtons::Ok,
-                    MsgIcon::Warning);
-    }
-    return 1;
+    if (unrepaired.isEmpty())
+        return 1;
+    if (leftWrong)
+        *leftWrong = unrepaired;
+    else
+        ShowMessage(UnrepairedList(unrepaired), MsgButtons::Ok, MsgIcon::Warning);
+    return -1;
 }

@@ -31,16 +31,23 @@ public:
     };
 
     // The calculated records of billed customers that disagree with their
-    // rows, card book by card book.
-    static QList<Record> FindMismatches();
+    // rows, card book by card book. `complete`, when given, tells whether
+    // the card books and the records were read whole: a list read in part
+    // (the statement box was shown) says nothing of the rest.
+    static QList<Record> FindMismatches(bool *complete = nullptr);
     // Recalculates the rows of each record whose recalculation gives its
     // stored amounts; the others go into `unrepaired` when given. False,
     // with nothing changed, when a statement failed.
     static bool Repair(const QList<Record> &records, QList<Unrepaired> *unrepaired = nullptr);
+    // The first of the records (at most 15) with the reasons the repair
+    // gave, under "下列用户的电量电费记录未能修正：".
+    static QString UnrepairedList(const QList<Unrepaired> &records);
     // The check as the operator runs it: the offenders listed (at most 15)
-    // and repaired when the operator agrees, those the repair cannot mend
-    // listed with the reason; with `reportOk` a notice when there are
-    // none. 1 when nothing needed repair or the repair ran, 0
-    // when the operator declined or the repair failed.
-    static int CheckConsistency(bool reportOk);
+    // and repaired when the operator agrees; with `reportOk` a notice when
+    // there are none. 1 when every record agrees or was mended; 0 when the
+    // records could not be read whole (told as such), the operator
+    // declined or the repair failed; -1 when records the repair could not
+    // mend remain: listed with their reasons, or given to `leftWrong` for
+    // the caller to tell.
+    static int CheckConsistency(bool reportOk, QList<Unrepaired> *leftWrong = nullptr);
 };

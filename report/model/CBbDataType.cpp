@@ -12,6 +12,7 @@
 #include "CTqbbTree.h"
 
 #include "core/MessageBox.h"
+#include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "toolkit/ModalRunner.h"
@@ -33,12 +34,33 @@ CTqbbDoc *CBbDataType::OpenReportDocument(const QString &path, bool database, in
     return nullptr;
 }
 
-int CBbDataType::OpenDocumentFile(const QString &path)
+namespace {
+
+bool IsReportFile(const QString &path)
 {
     const QString extension = CFilePathTool::GetExtension(path);
-    if (extension != QLatin1String("KRZ") && extension != QLatin1String("KRD"))
+    return extension == QLatin1String("KRZ") || extension == QLatin1String("KRD");
+}
+
+} // namespace
+
+int CBbDataType::OpenDocumentFile(const QString &path)
+{
+    if (!IsReportFile(path))
         return 0;
     return OpenReportDocument(path, false, -1, QString(), false) ? 1 : -1;
+}
+
+bool CBbDataType::MayOpenDocumentFile(const QString &path) const
+{
+    if (!IsReportFile(path))
+        return true;
+    if (CTqbbTree *tree = Tree())
+        return tree->IsCommandEnabled(Cmd::OpenReportFiles);
+    // No tree to ask: its rule, which refuses the administrator every
+    // report command.
+    const CTqApp *app = GetTqApp();
+    return !app || !app->IsAdministrator();
 }
 
 CBbDataType::CBbDataType(DocTemplate::MakeView view, DocTemplate::MakeFrame frame)

@@ -51,6 +51,9 @@ public:
     // Report files ("KRZ", "KRD") open as the open-report-files dialog opens
     // them, for editing.
     int OpenDocumentFile(const QString &path) override;
+    // A report file opens for whom the report tree lets open report files
+    // by their path: not for the administrator.
+    bool MayOpenDocumentFile(const QString &path) const override;
     void RegisterTemplates() override;
     bool CreateModuleWindow(QWidget *parent) override;
     void RefreshModuleWindow() override;

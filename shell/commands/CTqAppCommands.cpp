@@ -140,12 +140,29 @@ void CTqApp::OnFileOpen()
 void CTqApp::OnOpenRecentFile(int index)
 {
     const QString path = m_recentFiles.files().value(index);
-    if (path.isEmpty() || OpenDocumentFile(path))
+    if (path.isEmpty() || !MayOpenDocumentFile(path) || OpenPermittedDocumentFile(path))
         return;
     m_recentFiles.remove(int(m_recentFiles.files().indexOf(path)));
 }
 
 bool CTqApp::OpenDocumentFile(const QString &path)
+{
+    return MayOpenDocumentFile(path) && OpenPermittedDocumentFile(path);
+}
+
+bool CTqApp::MayOpenDocumentFile(const QString &path) const
+{
+    for (const auto &module : m_modules) {
+        if (!module->MayOpenDocumentFile(path)) {
+            ShowMessage(QStringLiteral("操作员“%1”无权打开文件“%2”！").arg(m_accountDb.GetOperatorCode(), path),
+                        MsgButtons::Ok, MsgIcon::Stop);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CTqApp::OpenPermittedDocumentFile(const QString &path)
 {
     for (const auto &module : m_modules) {
         const int opened = module->OpenDocumentFile(path);

@@ -65,7 +65,9 @@ public:
     RecentFileList &RecentFiles() { return m_recentFiles; }
     void AddToRecentFileList(const QString &path) { m_recentFiles.add(path); }
     // Opens a file as the open command of the module whose kind of file it
-    // is would; false when it was not opened (after a message).
+    // is would, when the logged-in operator may open it there; false when
+    // it was not opened (after a message). Every way to a document by its
+    // path goes through here.
     bool OpenDocumentFile(const QString &path);
     // False when the arguments ask for anything other than a new or an
     // opened file (printing, DDE, unregistering); a named file is not opened.
@@ -147,8 +149,13 @@ private:
     void OnFileNew();
     void OnFileOpen();
     // Opens entry `index` of the recent-file list; an entry that no longer
-    // opens leaves the list.
+    // opens leaves the list, one the operator may not open stays there.
     void OnOpenRecentFile(int index);
+    // Whether every module lets the logged-in operator open the file; when
+    // one does not, a message says so.
+    bool MayOpenDocumentFile(const QString &path) const;
+    // OpenDocumentFile once the rights were asked.
+    bool OpenPermittedDocumentFile(const QString &path);
     void OnCalculator();
     void OnSpecialPrint();
     void OnYearFileInfo();

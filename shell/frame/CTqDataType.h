@@ -84,6 +84,11 @@ public:
     // did not open (the module said why), 0 when it is no file of the
     // module's.
     virtual int OpenDocumentFile(const QString &path) { return 0; }
+    // False when the file is one of the module's documents and the
+    // logged-in operator may not open it by the rule the module's page of
+    // the template box keeps for its documents: a file reached from outside
+    // the box gets no other rights than the box gives.
+    virtual bool MayOpenDocumentFile(const QString &path) const { return true; }
 
     // Puts the module into the application's list together with its first
     // template (which the application then owns).

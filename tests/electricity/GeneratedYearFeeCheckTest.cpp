@@ -73,7 +73,7 @@ TEST_F(GeneratedFeeCheckDb, ARecordTheRecalculationCannotGiveKeepsItsRowsAndTheR
         exec(QLatin1String(c.change));
         messages.clear();
         messages.queueAnswer(IDYES);
-        EXPECT_EQ(DlFeeCheck::CheckConsistency(false), 1) << c.change;
+        EXPECT_EQ(DlFeeCheck::CheckConsistency(false), -1) << c.change << ": no success";
         EXPECT_EQ(messages.texts().join(u'|').toStdString(),
                   std::string("下列用户的电量电费记录和电量电费分类记录有误差：\n000005-202406\n要修正吗？|"
                               "下列用户的电量电费记录未能修正：\n000005-202406：")

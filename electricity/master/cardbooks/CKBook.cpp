@@ -14,9 +14,11 @@ int CKBook::LoadCodes(QStringList &codes, CDatabase *db)
 {
     codes.clear();
     CTqDbRd rd(0, 0, 1, db ? db : GetAppDatabase());
-    for (rd.Open(QStringLiteral("Select KNO From KBook")); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+    if (!rd.Open(QStringLiteral("Select KNO From KBook")))
+        return -1;
+    for (; !rd.IsEOF(); rd.MoveNext())
         codes << rd.m_strValues[0];
-    return int(codes.size());
+    return rd.GetLastError().isEmpty() ? int(codes.size()) : -1;
 }
 
 QString CKBook::NextCode(const QString &officeCode) const

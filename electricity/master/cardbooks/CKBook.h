@@ -12,7 +12,8 @@ public:
     // The card books whose code begins with the prefix, in code order.
     static int LoadByPrefix(const QString &prefix, QList<CKBook> &list);
     // Every card-book code of the database (the open year database when
-    // null); the list is emptied first.
+    // null); the list is emptied first. -1 when they could not be read
+    // whole (the statement box was shown).
     static int LoadCodes(QStringList &codes, CDatabase *db = nullptr);
     // The office code followed by the next free account-book number.
     QString NextCode(const QString &officeCode) const;

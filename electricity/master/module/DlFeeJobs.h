@@ -38,7 +38,9 @@ public:
     virtual bool MoveCardBook(const QString &code, const QString &office, const QString &source) = 0;
     // The fee records checked against their per-category rows and, when
     // the operator agrees, repaired; with `reportOk` a notice when all
-    // agree. 1 when nothing needed repair or the repair ran, else 0.
+    // agree. 1 when every record agrees or was mended, -1 when records the
+    // repair could not mend remain (listed), else 0: the records could
+    // not be read whole, or the operator declined, or the repair failed.
     virtual int CheckConsistency(bool reportOk) = 0;
 
     // The installed object; while none is, one that does nothing and

@@ -1,0 +1,189 @@
+// The fee check and the summary upload as the operator runs them from the
+// menu "设置" of the started program: a check that could not read the
+// fee records says so and passes nothing, and an upload over records the
+// repair could not mend asks first, naming them, and writes nothing when
+// the operator declines.
+#include "DialogDriver.h"
+#include "LastLogin.h"
+#include "MessageRecorder.h"
+#include "ScopedModalRunner.h"
+#include "ScopedProgramFolder.h"
+#include "TestText.h"
+
+#include "db/CCsRecord.h"
+#include "db/SqlHelpers.h"
+#include "electricity/billing/CDlDfJobs.h"
+#include "electricity/billing/CDlSumExchange.h"
+#include "electricity/billing/CDlSumFileBox.h"
+#include "electricity/master/module/CDlReportApp.h"
+#include "res/CommandIds.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "ui/MenuBuilder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUnreadable = QStringLiteral("未能读出全部电量电费记录，电量电费记录的检查没有完成！");
+
+// The program started as the administrator holding the right of the fee
+// check and the upload; the year holds a customer's fee record of February
+// whose energy fee (80.00) its per-category row does not give (70.00), in
+// a month without tariffs, so that no recalculation can mend it.
+class FeeCheckCommandsDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DlFeeJobs::install(&feeJobs);
+        DlSummaryUpload::install(&exchange);
+        ASSERT_TRUE(PrepareLastLogin(source, {QStringLiteral("Insert Into PWR Values ('101', '0062')")}));
+        runner.Answer<CTqDlg>(PressOkToEveryDialog);
+        runner.Answer<CDlSumFileBox>([this](CDlSumFileBox &box) {
+            box.selectFile(upload);
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(app.InitInstance());
+        frame = app.MainFrame();
+        // The electricity tables are made at the login.
+        for (const char *sql : {
+                 "Insert Into KBook(KNO,NA) Values('0101001','一本')",
+                 "Insert Into UserInfo(BCl,HO,KO,UO,WO,CCI,T0,T1,BState,DJCL0) "
+                 "Values(0,'00000001','0101001','01','010101','0','202401','','1','01')",
+                 "Insert Into DLDF(HO,KO,WO,UO,MT,T1,T2,CCI,JFDL,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+                 "Values('00000001','0101001','010101','01','202402','29','','0',160,0,80,0,0,0,0,0,0)",
+                 "Insert Into DLDFPer(HO,KO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BhDL,BhDF,SZN,"
+                 "ZN,YE,BC1,BC2) Values('00000001','0101001','010101','01','202402','01',140,70,0,0,'0','',"
+                 "0,0,0,0,0,0,0,0,0,0,0)",
+             })
+            ASSERT_TRUE(ExecSql(GetAppDatabase(), u8(sql))) << sql;
+        upload = files.filePath(QStringLiteral("上报.wxprpt"));
+        messages.clear();
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            frame->close();
+            app.ExitInstance();
+        }
+        DlSummaryUpload::install(nullptr);
+        DlFeeJobs::install(nullptr);
+    }
+
+    // Chooses the command in the menu "设置(&S)" of the menu bar, as the
+    // operator clicks it.
+    void Choose(int command)
+    {
+        QCoreApplication::processEvents();
+        QMenu *settings = nullptr;
+        for (QAction *action : frame->menuBar()->actions()) {
+            if (action->text() == QStringLiteral("设置(&S)"))
+                settings = action->menu();
+        }
+        ASSERT_TRUE(settings) << "the settings menu of the electricity tab";
+        QAction *item = nullptr;
+        for (QAction *action : settings->actions()) {
+            if (MenuBuilder::commandOf(action) == command)
+                item = action;
+        }
+        ASSERT_TRUE(item) << command;
+        settings->popup(frame->menuBar()->mapToGlobal(QPoint(0, frame->menuBar()->height())));
+        QCoreApplication::processEvents();
+        if (command == Cmd::GenerateUpload)
+            SaveWithMenuOpen(settings);
+        const bool enabled = item->isEnabled();
+        settings->hide();
+        ASSERT_TRUE(enabled) << command;
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+    void SaveWithMenuOpen(QMenu *settings) const
+    {
+        QImage picture = frame->grab().toImage();
+        QPainter painter(&picture);
+        painter.drawPixmap(settings->pos() - frame->mapToGlobal(QPoint(0, 0)), settings->grab());
+        picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/FeeCheckSettingsMenu.png"));
+    }
+    QString StoredRows() const
+    {
+        return SelectString(GetAppDatabase(),
+                            QStringLiteral("Select DJCL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO='00000001'"));
+    }
+
+    ScopedProgramFolder folder;
+    TestDataSource source;
+    MessageRecorder messages;
+    ScopedModalRunner runner;
+    CDlDfJobs feeJobs;
+    CDlSumExchange exchange;
+    QTemporaryDir files;
+    QString upload;
+    CDlReportApp app;
+    CTqMainFrm *frame = nullptr;
+};
+
+// A table the check reads that cannot be read (gone under another name):
+// the statement box, then the check says it is not done; no notice that
+// all agree, and no upload file.
+TEST_F(FeeCheckCommandsDb, ACheckThatCouldNotReadTheRecordsIsNoPass)
+{
+    for (const char *table : {"KBook", "DLDFPer"}) {
+        SCOPED_TRACE(table);
+        const QString name = QLatin1String(table);
+        ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Alter Table %1 Rename To %1Away").arg(name)));
+        for (int command : {Cmd::FeeCheck, Cmd::GenerateUpload}) {
+            messages.clear();
+            Choose(command);
+            const QStringList shown = messages.texts();
+            ASSERT_EQ(shown.size(), 2) << command << ' ' << shown.join(u'\n').toStdString();
+            EXPECT_TRUE(shown[0].contains(name)) << "the statement box: " << shown[0].toStdString();
+            EXPECT_EQ(shown[1], kUnreadable) << command;
+        }
+        EXPECT_FALSE(QFile::exists(upload));
+        EXPECT_TRUE(CCsRecord(GetLocalDatabase()).GetValue(9009, 1).isEmpty()) << "no file chosen for good";
+        ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Alter Table %1Away Rename To %1").arg(name)));
+    }
+}
+
+TEST_F(FeeCheckCommandsDb, AnUploadOverRecordsTheRepairLeftWrongAsksFirst)
+{
+    const QString unmended = u8("下列用户的电量电费记录未能修正：\n00000001-202402：202402月没有电价表\n");
+    const QString offered = u8("下列用户的电量电费记录和电量电费分类记录有误差：\n00000001-202402\n要修正吗？");
+
+    // The check alone: repaired as far as it goes, and what is left told.
+    messages.queueAnswer(IDYES);
+    Choose(Cmd::FeeCheck);
+    EXPECT_EQ(messages.texts(), QStringList({offered, unmended}));
+    EXPECT_EQ(StoredRows(), QStringLiteral("01:7000"));
+
+    // The upload asks before it writes the records as they are; declined,
+    // nothing is written.
+    const QString question = unmended + u8("这些用户的汇总数据按营业机构与按电价类别将不一致。\n仍要生成上报数据文件吗？");
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    messages.queueAnswer(IDNO);
+    Choose(Cmd::GenerateUpload);
+    EXPECT_EQ(messages.texts(), QStringList({offered, question}));
+    EXPECT_EQ(messages.requests().value(1).buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(QFile::exists(upload));
+    EXPECT_TRUE(CCsRecord(GetLocalDatabase()).GetValue(9009, 1).isEmpty());
+
+    // Told and confirmed, the file is written.
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    messages.queueAnswer(IDYES);
+    Choose(Cmd::GenerateUpload);
+    EXPECT_EQ(messages.texts(),
+              QStringList({offered, question, u8("已成功地生成上报数据文件：") + upload + u8("！")}));
+    EXPECT_TRUE(QFile::exists(upload));
+    EXPECT_EQ(CCsRecord(GetLocalDatabase()).GetValue(9009, 1), upload);
+}
+
+} // namespace
