@@ -4,6 +4,7 @@
 // every dialog of the program shown with its texts whole (a picture of each
 // beside the test binary).
 #include "DialogDriver.h"
+#include "MenuBarItem.h"
 #include "MessageRecorder.h"
 #include "MonthlyReportName.h"
 #include "ScopedModalRunner.h"
@@ -73,7 +74,6 @@
 #include "toolkit/printing/CPrintFieldDlg.h"
 #include "toolkit/printing/CSpecialPrintDlg.h"
 #include "ui/ControlIds.h"
-#include "ui/MenuBuilder.h"
 #include "util/DefaultLogFont.h"
 
 #include <QComboBox>
@@ -81,11 +81,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -393,23 +391,6 @@ TEST_F(FirstRunDb, AReportWithAChildTableIsMadeInTheReportTreeCalculatedSavedAnd
     CloseReportWindows(frame);
     frame->close();
     app.ExitInstance();
-}
-
-// The menu bar's item of `command` in the popup titled `popup`, enabled or
-// greyed as showing the popup makes it; null when there is none.
-QAction *MenuItem(QMainWindow *window, const QString &popup, int command)
-{
-    for (QAction *top : window->menuBar()->actions()) {
-        QMenu *menu = top->menu();
-        if (!menu || !top->isVisible() || top->text() != popup)
-            continue;
-        emit menu->aboutToShow();
-        for (QAction *item : menu->actions()) {
-            if (MenuBuilder::commandOf(item) == command)
-                return item;
-        }
-    }
-    return nullptr;
 }
 
 // The texts of the status bar of the window's last document window.
