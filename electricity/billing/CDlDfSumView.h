@@ -1,7 +1,10 @@
 // The view of the management reports and the fee statistics: the form with
 // a totals row whose sums take only the rows of the outermost code level
 // (the subtotals of their groups, so that no row counts twice), and the
-// note "报表时间" showing the year and month of the figures.
+// note "报表时间" showing the year and month of the figures. A management
+// report without rows says on screen, over its empty grid, where its rows
+// come from (the summary tables, filled by the upload files) and where the
+// office's own figures stand; nothing of it is printed.
 // GUI thread only; the document outlives the view.
 #pragma once
 
@@ -19,6 +22,10 @@ public:
     void BuildForm() override;
     void FillNoteText(CFormHeadNote &note) override;
     void AddRowToTotals(int nRow, QList<double> &totals) override;
+    void OnDraw(PrintPainter *pDC) override;
+
+    // The hint an empty management report shows; empty for any other.
+    QString EmptyReportHint() const;
 
 private:
     CDlDfSumDoc *SumDoc() const;

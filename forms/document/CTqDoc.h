@@ -113,6 +113,9 @@ public:
     virtual void FormatNumberColumns();
     virtual int MakeBlankRow(QStringList &row, QString &flags) const;
     virtual void AppendBlankRow();
+    // Whether a row holds no text at all, as the blank row a form keeps
+    // for typing: no data.
+    static bool IsBlankRow(const QStringList &row);
     virtual void BuildDefaultColumnHeads(CFormStruct &form);
     virtual void OnFormLoaded(CFormStruct &form) {}
     virtual void AddColumnHeads(CFormStruct &form, const QList<int> &fieldIds);

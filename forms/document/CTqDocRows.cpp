@@ -10,6 +10,7 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -64,6 +65,11 @@ int CTqDoc::MakeBlankRow(QStringList &row, QString &flags) const
     row = QStringList(m_nShownCount + m_nHiddenCount, QString());
     flags = QString(m_nShownCount, QLatin1Char('0'));
     return m_nShownCount;
+}
+
+bool CTqDoc::IsBlankRow(const QStringList &row)
+{
+    return std::all_of(row.begin(), row.end(), [](const QString &cell) { return cell.isEmpty(); });
 }
 
 void CTqDoc::AppendBlankRow()

@@ -26,6 +26,8 @@ QString CSaveAsTextPage2::BuildText(const CTqDoc &doc, const QList<int> &ticked)
     }
     QString text;
     for (const QStringList &row : doc.Rows()) {
+        if (CTqDoc::IsBlankRow(row))
+            continue;
         for (int i = 0; i < ticked.size(); ++i) {
             if (i > 0)
                 text += u'\t';

@@ -2,9 +2,10 @@
 // be written, rebuilt each time the step is entered from the columns
 // ticked in the first step.
 //
-// The text holds the document's rows only: the ticked columns in display
-// order, separated by TAB, an empty cell of a NUMBER column written as
-// "0", every row ended by CR LF.
+// The text holds the document's rows of data only: the ticked columns in
+// display order, separated by TAB, an empty cell of a NUMBER column written
+// as "0", every row ended by CR LF. A blank row (the one a form keeps for
+// typing) is no data and is not written: an empty list gives an empty text.
 // GUI thread only.
 #pragma once
 

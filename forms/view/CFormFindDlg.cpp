@@ -92,6 +92,10 @@ bool CFormFindDlg::OnInitDialog()
         m_comboFind->setEditText(m_strFind);
     if (!m_bFindOnly && !m_strReplace.isEmpty())
         m_comboReplace->setEditText(m_strReplace);
+    // The text proposed is selected, so that what the operator types
+    // replaces it.
+    m_comboFind->lineEdit()->selectAll();
+    m_comboFind->setFocus();
     return true;
 }
 

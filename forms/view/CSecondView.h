@@ -147,6 +147,7 @@ private:
     // `visit` answers true.
     static void WalkBlock(const QRect &block, const QPoint &start, bool skipStart,
                           const std::function<bool(const QPoint &)> &visit);
+    void ShowFindResult(bool found);
 
     DrawingPass m_pass;
 };

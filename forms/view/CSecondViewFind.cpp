@@ -8,6 +8,9 @@
 
 #include "util/ValidateValue.h"
 
+#include <QCoreApplication>
+#include <QStatusTipEvent>
+
 using namespace FormArea;
 
 bool CSecondView::GetSearchBlock(QRect &block) const
@@ -84,14 +87,25 @@ void CSecondView::FindCell(bool bShowDialog)
     const Cell current = CurrentCell();
     const QPoint here(current.col, current.row);
     const bool fromCurrent = !selected && current.area == Text && block.contains(here);
-    WalkBlock(block, fromCurrent ? here : block.topLeft(), fromCurrent, [this](const QPoint &cell) {
+    bool found = false;
+    WalkBlock(block, fromCurrent ? here : block.topLeft(), fromCurrent, [this, &found](const QPoint &cell) {
         if (!CellMatches(cell.y(), cell.x(), m_strFind))
             return false;
         SetCurrentCell(cell.y(), cell.x(), 0, Text, 0, 0, true);
         EnsureCellVisible();
         update();
+        found = true;
         return true;
     });
+    ShowFindResult(found);
+}
+
+// The frame's status bar says that the text was not found (the frame takes
+// the view's status tips); a find that found something clears it.
+void CSecondView::ShowFindResult(bool found)
+{
+    QStatusTipEvent tip(found ? QString() : QStringLiteral("未找到“%1”。").arg(m_strFind));
+    QCoreApplication::sendEvent(this, &tip);
 }
 
 // Every cell of the block once; a cell takes its new text only when its

@@ -122,16 +122,15 @@ void CBbDataType::SeedTables(CDatabase *db, int)
 
 // The source's rows go into the target through the source's connection,
 // table by table: a carry-over stopped half-way is completed by the next.
-void CBbDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
+// A table that failed (its statement shown) fails the item.
+bool CBbDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
 {
     switch (digit * 100 + item) {
     case 0:
-        CarryLayouts(source, target, progress);
-        break;
+        return CarryLayouts(source, target, progress);
     case 1:
-        CarryGroups(source, target, progress);
-        break;
+        return CarryGroups(source, target, progress);
     default:
-        break;
+        return true;
     }
 }

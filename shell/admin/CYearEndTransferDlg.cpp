@@ -171,10 +171,10 @@ void CYearEndTransferDlg::SetWorking(bool working)
     m_progress->setVisible(working);
 }
 
-// A module tells its own refusals; the next selected item is carried all
-// the same. The modules write their progress into the status line and the
-// bar; each item starts with the bar moving, counted once the module
-// tells its number of steps.
+// A module tells its own refusals and failures: the work ends there, with
+// that message alone; the items after it are not carried. The modules
+// write their progress into the status line and the bar; each item starts
+// with the bar moving, counted once the module tells its number of steps.
 void CYearEndTransferDlg::Transfer()
 {
     if (m_list->GetSelectedCount() == 0) {
@@ -182,22 +182,24 @@ void CYearEndTransferDlg::Transfer()
         return;
     }
     m_ok->setEnabled(false);
+    bool carried = true;
     {
         CWaitBox wait;
         SetWorking(true);
         DialogProgress progress(m_status, m_progress, kBarStride);
-        for (int row = 0; row < m_list->GetItemCount() && row < m_codes.size(); ++row) {
+        for (int row = 0; carried && row < m_list->GetItemCount() && row < m_codes.size(); ++row) {
             if (!m_list->IsItemSelected(row))
                 continue;
             const int code = m_codes[row];
             progress.start(0);
             if (CTqDataType *module = FindModule(code / 1000))
-                module->TransferItem(code / 100 % 10, code % 100, &m_source, m_pTarget, progress);
+                carried = module->TransferItem(code / 100 % 10, code % 100, &m_source, m_pTarget, progress);
         }
         FillList();
         m_status->clear();
         SetWorking(false);
     }
-    ShowMessage(QStringLiteral("结转完毕！"));
+    if (carried)
+        ShowMessage(QStringLiteral("结转完毕！"));
     m_ok->setEnabled(true);
 }

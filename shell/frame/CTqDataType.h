@@ -50,8 +50,12 @@ public:
 
     virtual void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) {}
     // Carries one item over, telling its steps to `progress` (the status
-    // line and the bar of the year-end dialog).
-    virtual void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) {}
+    // line and the bar of the year-end dialog); false when the item was
+    // refused or failed, the module having told the operator why.
+    virtual bool TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
+    {
+        return true;
+    }
 
     virtual bool CanChangeSetting(int item, const QString &newText, const QString &oldText) { return true; }
     virtual void OnSettingChanged(int item, const QString &newText, const QString &oldText) {}

@@ -1,13 +1,20 @@
 // Year-end carry-over of the electricity data from the year before into the
 // open year: what is carried and what stays behind, the refusals, a second
 // run that changes nothing, and a failure that leaves the open year as it
-// was.
+// was; and the carry-over as the administrator runs it from the menu.
+#include "DialogDriver.h"
 #include "ElectricityFixture.h"
+#include "LastLogin.h"
+#include "MenuBarItem.h"
+#include "ProductLayers.h"
+#include "ScopedModalRunner.h"
 
 #include "core/JobProgress.h"
 #include "db/CDatabase.h"
+#include "res/CommandIds.h"
 #include "shell/admin/CTransferItemList.h"
 #include "shell/admin/CYearEndTransferDlg.h"
+#include "shell/frame/CTqMainFrm.h"
 
 namespace {
 
@@ -203,6 +210,69 @@ TEST_F(CarryOverDb, AFailureLeavesTheOpenYearAsItWas)
     carryOver();
     EXPECT_EQ(messages.texts().last(), QStringLiteral("用户信息未能结转，本年度数据未作改动！"));
     EXPECT_EQ(carried(), before);
+}
+
+// The program started by the administrator on the open year, with the year
+// before holding a customer and his settled month.
+class CarryOverFromTheMenuDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PrepareLastLogin(source));
+        runner.Answer<CTqDlg>(PressOkToEveryDialog);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023));
+        CDatabase previous;
+        ASSERT_TRUE(previous.Open(source.source(), kOtherYear));
+        for (const auto &module : app.Modules())
+            module->PrepareTables(&previous);
+        for (const char *sql :
+             {"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000001','1100101','000001','1','202301','')",
+              "Insert Into DLDF(HO,KO,JO,MT,OPNO1,CCI,DLDF) Values('000001','1100101','000001','202312','101','1',50)",
+              "Insert Into UserRest(JO,DfRest) Values('000001',5)"})
+            ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
+        messages.clear();
+    }
+    void TearDown() override
+    {
+        app.MainFrame()->close();
+        app.ExitInstance();
+    }
+
+    // 系统 → 年末转账..., "用户信息" chosen and carried, the dialog closed;
+    // what was said.
+    QStringList CarryOverCustomers()
+    {
+        messages.clear();
+        ScopedModalRunner scoped;
+        scoped.Answer<CYearEndTransferDlg>([](CYearEndTransferDlg &dialog) {
+            CTransferItemList *list = dialog.List();
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                list->SetItemSelected(row, list->GetItemText(row, 0) == QStringLiteral("用户信息"));
+            dialog.OnOK();
+            return int(QDialog::Rejected);
+        });
+        QAction *item = MenuItem(app.MainFrame(), QStringLiteral("系统(&X)"), Cmd::YearEndTransfer);
+        EXPECT_TRUE(item && item->isEnabled());
+        if (item)
+            item->trigger();
+        return messages.texts();
+    }
+
+    ScopedProgramFolder folder;
+    TestDataSource source;
+    MessageRecorder messages;
+    ScopedModalRunner runner;
+    ProductLayers layers;
+    CDlReportApp app;
+};
+
+TEST_F(CarryOverFromTheMenuDb, ASecondCarryOverEndsWithItsRefusalAlone)
+{
+    EXPECT_EQ(CarryOverCustomers(), QStringList{QStringLiteral("结转完毕！")});
+    EXPECT_EQ(CarryOverCustomers(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")})
+        << "a refusal is not followed by a word of success";
 }
 
 } // namespace

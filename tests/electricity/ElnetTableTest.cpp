@@ -3,7 +3,7 @@
 // and of the whole network with their cells, the node code proposed again,
 // the column heads of the default form for the column choices, and the
 // view: its notes on screen and paper (a PNG beside the test binary and a
-// PDF read back), its menu and the refresh.
+// PDF read back), its menu, the refresh, and finding a text from the keys.
 #include "DialogDriver.h"
 #include "KeyPress.h"
 #include "LastLogin.h"
@@ -12,6 +12,7 @@
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "TestText.h"
+#include "WindowTextFit.h"
 
 #include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
@@ -21,6 +22,7 @@
 #include "electricity/master/network/CElnetView.h"
 #include "electricity/master/network/CPowerNetworkDlg.h"
 #include "forms/view/CFormChildFrm.h"
+#include "forms/view/CFormFindDlg.h"
 #include "res/CommandIds.h"
 #include "shell/frame/COutBox.h"
 #include "shell/frame/CTqMainFrm.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +325,63 @@ TEST_F(ElnetTableDb, RefreshKeepsTheCurrentRowWhileItExists)
     EXPECT_EQ(shown->RowCount(), 2);
     EXPECT_EQ(shown->CurrentCell().row, 1);
     EXPECT_EQ(rowText(*shown->ElnetDoc(), 1), u8("010101|一号变|地址010101|315|S9|某厂|20200101"));
+}
+
+// Ctrl+F on the cell "01" proposes its text selected, so that "东二" typed
+// replaces it and Return finds the line of that name; a text no cell holds
+// leaves the current cell and says so in the window's status bar.
+TEST_F(ElnetTableDb, FindTakesTheTypedTextAndSaysWhenNothingMatches)
+{
+    seedNetwork();
+    addNode("202406", "0201", "东二线");
+    CElnetView *shown = view(open(QueryInput{1, ""}));
+    ASSERT_NE(shown, nullptr) << messages.texts().join(u'\n').toStdString();
+    auto *child = qobject_cast<CFormChildFrm *>(frame->mdiArea()->subWindowList().value(0));
+    ASSERT_NE(child, nullptr);
+    frame->resize(1100, 700);
+    frame->show();
+    shown->SetCurrentCell(0, 0, 0, FormArea::Text, 0, 0, true);
+    int line = 0;
+    while (line < shown->RowCount() && !rowText(*shown->ElnetDoc(), line).startsWith(QStringLiteral("0201|")))
+        ++line;
+    ASSERT_LT(line, shown->RowCount());
+    const CTqFormView::Cell found{line, 1, FormArea::Text};
+
+    // Ctrl+F, the text typed, Return: what the find box offered and took.
+    ScopedModalRunner scoped;
+    QStringList seen;
+    auto findTyping = [&](const QString &typed, const QString &png) {
+        scoped.Answer<CFormFindDlg>([&seen, typed, png](CFormFindDlg &dialog) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto *combo = FindControlAs<QComboBox>(&dialog, CFormFindDlg::IdFind);
+            QWidget *focus = dialog.focusWidget();
+            if (focus != combo && focus != combo->lineEdit()) {
+                ADD_FAILURE() << "the focus is on " << (focus ? focus->metaObject()->className() : "nothing");
+                return int(QDialog::Rejected);
+            }
+            seen << combo->lineEdit()->text() + u'|' + combo->lineEdit()->selectedText();
+            if (!png.isEmpty())
+                SaveWindowPng(&dialog, png);
+            TypeText(focus, typed);
+            QTest::keyClick(focus, Qt::Key_Return);
+            seen << combo->currentText();
+            return dialog.result();
+        });
+        return PressKeyInWindow(frame, Qt::Key_F, Qt::ControlModifier);
+    };
+    ASSERT_TRUE(findTyping(u8("东二"), QStringLiteral("FormFind-proposed")));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("01|01"), u8("东二")})) << "the proposed text is replaced";
+    EXPECT_EQ(shown->CurrentCell(), found);
+    EXPECT_EQ(child->StatusBar()->currentMessage(), QString());
+
+    seen.clear();
+    ASSERT_TRUE(findTyping(u8("无此节点"), QString()));
+    EXPECT_EQ(seen, QStringList({u8("东二线|东二线"), u8("无此节点")}));
+    EXPECT_EQ(shown->CurrentCell(), found) << "nothing found, nothing moved";
+    EXPECT_EQ(child->StatusBar()->currentMessage(), u8("未找到“无此节点”。"));
+    SaveWindowPng(frame, QStringLiteral("FormFind-not-found"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 TEST_F(ElnetTableDb, AFailingSelectIsToldAndListsOneEmptyRow)

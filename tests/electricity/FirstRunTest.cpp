@@ -4,14 +4,19 @@
 // every dialog of the program shown with its texts whole (a picture of each
 // beside the test binary).
 #include "DialogDriver.h"
+#include "MenuBarItem.h"
 #include "MessageRecorder.h"
 #include "MonthlyReportName.h"
+#include "ProductLayers.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "WindowTextFit.h"
 #include "electricity/billing/CDfSumCondDlg.h"
+#include "electricity/billing/CDlDfSumDoc.h"
+#include "electricity/billing/CDlDfSumView.h"
 #include "electricity/billing/CDlReportOpenDlg.h"
+#include "electricity/billing/CDlSumFileBox.h"
 #include "electricity/master/codes/CBranchCoDlg.h"
 #include "electricity/master/codes/CCodeTableEditDlg.h"
 #include "electricity/master/codes/CDepartDlg.h"
@@ -26,6 +31,10 @@
 #include "electricity/master/settings/CSysParamDlg.h"
 #include "electricity/master/settings/CSysParamEditDlg.h"
 #include "electricity/master/settings/DlSystemParams.h"
+#include "forms/properties/CSaveAsTextPage1.h"
+#include "forms/properties/CSaveAsTextPage3.h"
+#include "forms/properties/CSaveAsTextSheet.h"
+#include "forms/properties/CTextColumnList.h"
 #include "forms/view/CFormChildFrm.h"
 #include "report/model/CBbDataType.h"
 #include "report/model/CBbGroupDlg.h"
@@ -50,6 +59,7 @@
 #include "shell/admin/COperatorEditDlg.h"
 #include "shell/admin/COperatorPasswordDlg.h"
 #include "shell/admin/COperatorRightsDlg.h"
+#include "shell/admin/CSqlFileBox.h"
 #include "shell/admin/CSqlMaintDlg.h"
 #include "shell/admin/CYearEndTransferDlg.h"
 #include "shell/commands/CAboutDlg.h"
@@ -62,6 +72,7 @@
 #include "shell/login/COpenDataFileDlg.h"
 #include "shell/login/CYearFileInfoDlg.h"
 #include "store/DataSourceList.h"
+#include "text/Gbk.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
 #include "toolkit/dialogs/CColorPopupDlg.h"
 #include "toolkit/dialogs/CFolderBrowseDlg.h"
@@ -73,22 +84,23 @@
 #include "toolkit/printing/CPrintFieldDlg.h"
 #include "toolkit/printing/CSpecialPrintDlg.h"
 #include "ui/ControlIds.h"
-#include "ui/MenuBuilder.h"
+#include "ui/MdiChildFrame.h"
+#include "ui/View.h"
 #include "util/DefaultLogFont.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -395,23 +407,6 @@ TEST_F(FirstRunDb, AReportWithAChildTableIsMadeInTheReportTreeCalculatedSavedAnd
     app.ExitInstance();
 }
 
-// The menu bar's item of `command` in the popup titled `popup`, enabled or
-// greyed as showing the popup makes it; null when there is none.
-QAction *MenuItem(QMainWindow *window, const QString &popup, int command)
-{
-    for (QAction *top : window->menuBar()->actions()) {
-        QMenu *menu = top->menu();
-        if (!menu || !top->isVisible() || top->text() != popup)
-            continue;
-        emit menu->aboutToShow();
-        for (QAction *item : menu->actions()) {
-            if (MenuBuilder::commandOf(item) == command)
-                return item;
-        }
-    }
-    return nullptr;
-}
-
 // The texts of the status bar of the window's last document window.
 QStringList DocumentStatusTexts(CTqMainFrm *frame)
 {
@@ -423,6 +418,32 @@ QStringList DocumentStatusTexts(CTqMainFrm *frame)
             texts << pane->text();
     }
     return texts;
+}
+
+// 文件 → 操作环境注册 as 102, who sets his first password as the login asks.
+void LogInAs102(CTqMainFrm *frame, ScopedModalRunner &runner)
+{
+    runner.Answer<COpenDataFileDlg>([](COpenDataFileDlg &login) {
+        auto *operators = FindControlAs<QComboBox>(&login, 1051);
+        const int row = operators->findText(QStringLiteral("102"), Qt::MatchStartsWith);
+        operators->setCurrentIndex(row);
+        emit operators->activated(row);
+        login.OnOK();
+        return login.result();
+    });
+    QAction *login = MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::Login);
+    ASSERT_NE(login, nullptr);
+    login->trigger();
+}
+
+// Chooses the entry of that name in the electricity module's page of the
+// template box.
+void ChooseEntry(const QString &name)
+{
+    auto *entries = qobject_cast<CTqListCtrl *>(GetDlDataType()->m_pModuleWindow);
+    ASSERT_NE(entries, nullptr);
+    for (int row = 0; row < entries->GetItemCount(); ++row)
+        entries->SetItemSelected(row, entries->GetItemText(row, 0) == name);
 }
 
 // The transformer models of the README's example, which have no window of
@@ -454,27 +475,13 @@ TEST_F(FirstRunDb, AFreshAccountSetLeadsOnAsTheReadmeTellsIt)
     }
 
     // 文件 → 操作环境注册 as 102, who sets his first password.
-    runner.Answer<COpenDataFileDlg>([](COpenDataFileDlg &login) {
-        auto *operators = FindControlAs<QComboBox>(&login, 1051);
-        const int row = operators->findText(QStringLiteral("102"), Qt::MatchStartsWith);
-        operators->setCurrentIndex(row);
-        emit operators->activated(row);
-        login.OnOK();
-        return login.result();
-    });
-    QAction *login = MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::Login);
-    ASSERT_NE(login, nullptr);
-    login->trigger();
+    LogInAs102(frame, runner);
     ASSERT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
     for (int command : settingsCommands)
         EXPECT_TRUE(MenuItem(frame, settings, command)->isEnabled()) << command;
 
     // No network yet: the table says which entry defines one.
-    CDlDataType *electricity = GetDlDataType();
-    auto *entries = qobject_cast<CTqListCtrl *>(electricity->m_pModuleWindow);
-    ASSERT_NE(entries, nullptr);
-    for (int row = 0; row < entries->GetItemCount(); ++row)
-        entries->SetItemSelected(row, entries->GetItemText(row, 0) == QStringLiteral("供电网络表"));
+    ChooseEntry(QStringLiteral("供电网络表"));
     messages.clear();
     MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::FileOpen)->trigger();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未定义供电网络表！\n请先在菜单“设置”→“供电网络”中定义供电网络。")});
@@ -540,6 +547,162 @@ TEST_F(FirstRunDb, AFreshAccountSetLeadsOnAsTheReadmeTellsIt)
     messages.queueAnswer(IDNO);
     CloseReportWindows(frame);
     EXPECT_EQ(messages.texts().last(), QStringLiteral("新建报表存盘吗？"));
+    frame->close();
+    app.ExitInstance();
+}
+
+// The README's example statement file, word for word: one customer of
+// office 11 and his January of 2026, billed and settled on the 25th.
+const QString kFirstFigures = QStringLiteral(
+    "Insert Into UserInfo(BCl,HO,KO,JO,HA,UO,WO,CCI,DJCL0,DLPer0,BState,T0,T1)\n"
+    "  Values(0,'000001','1100101','000001','张三','01','010101','0','01',100,'1','202601','');\n"
+    "Insert Into DLDF(HO,KO,JO,WO,UO,MT,T1,T2,CCI,JFDL,DLDF,JBDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2)\n"
+    "  Values('000001','1100101','000001','010101','01','202601','1','20260125','0',120,66,0,0,0,0,0,0,0);\n"
+    "Insert Into DLDFPer(HO,KO,JO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BC1,BC2)\n"
+    "  Values('000001','1100101','000001','010101','01','202601','01',120,66,0,0,'0','20260125',0,0,0,0,0,0)");
+
+// File → Open on the electricity entry of that name; the document of the
+// window it opened, null when none.
+CDlDfSumDoc *OpenStatistics(CTqMainFrm *frame, const QString &name)
+{
+    ChooseEntry(name);
+    QAction *open = MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::FileOpen);
+    if (!open)
+        return nullptr;
+    open->trigger();
+    const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList();
+    auto *child = windows.isEmpty() ? nullptr : qobject_cast<MdiChildFrame *>(windows.last());
+    return child ? qobject_cast<CDlDfSumDoc *>(child->view()->document()) : nullptr;
+}
+
+// The rows of a statistics document, cells joined by "|".
+QStringList RowTexts(const CDlDfSumDoc *doc)
+{
+    QStringList rows;
+    for (const QStringList &row : doc->Rows())
+        rows << row.join(u'|');
+    return rows;
+}
+
+// An office's first figures as the README brings them in, the code tables,
+// network and card book of step 5 standing: the README's statement file
+// read and run in SQL maintenance; the fee statistics show the office's
+// January at once; the management report of January is empty and says
+// where its rows come from (and saved as text writes nothing) until the
+// office's upload file is generated and accepted.
+TEST_F(FirstRunDb, AnOfficesFiguresReachItsReportsAsTheReadmeTellsIt)
+{
+    ProductLayers layers;
+    runner.Answer<CNewAccountSetDlg>([](CNewAccountSetDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, 1075)->setText(QStringLiteral("2026"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CTqMainFrm *frame = app.MainFrame();
+    ASSERT_EQ(app.m_accountDb.GetYear(), 2026);
+    LogInAs102(frame, runner);
+    ASSERT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    for (const char *sql : {"Insert Into Dlco(KNO,NA) Values('1','分公司')",
+                            "Insert Into Depart(KNO,NA,ADR) Values('11','城关营业所','')",
+                            "Insert Into UserClass(KNO,NA) Values('01','居民生活')",
+                            "Insert Into ElPriceCl(KNO,NA) Values('01','居民生活')",
+                            "Insert Into KBook(KNO,NA) Values('11001','城关一本')",
+                            "Insert Into DirSheet(Cl,T,OPNO) Values('0','202601','102')",
+                            "Insert Into Elnet(T,KNO,NA,RONL) Values('202601','01','城关变',0)",
+                            "Insert Into Elnet(T,KNO,NA,RONL) Values('202601','0101','城关一线',0)",
+                            "Insert Into Elnet(T,KNO,NA,RONL) Values('202601','010101','一号变',315)"})
+        ASSERT_TRUE(ExecSql(GetAppDatabase(), QString::fromUtf8(sql))) << sql;
+
+    // 系统 → SQL语言数据维护: R.读取SQL, E.执行SQL, 是.
+    QTemporaryDir files;
+    const QString statements = files.filePath(QStringLiteral("首批数据.sql"));
+    {
+        QFile file(statements);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Gbk::encode(kFirstFigures));
+    }
+    runner.Answer<CSqlFileBox>([&statements](CSqlFileBox &box) {
+        box.selectFile(statements);
+        return int(QDialog::Accepted);
+    });
+    runner.Answer<CSqlMaintDlg>([](CSqlMaintDlg &sql) {
+        FindControlAs<QPushButton>(&sql, CSqlMaintDlg::IdRead)->click();
+        EXPECT_EQ(sql.Text(), kFirstFigures);
+        sql.OnOK();
+        return int(QDialog::Rejected);
+    });
+    messages.clear();
+    MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::SqlMaintenance)->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 3 条记录！提交吗？")});
+
+    // The fee statistics read the fee records as they stand.
+    runner.Answer<CDfSumCondDlg>([](CDfSumCondDlg &conditions) {
+        conditions.OnOK();
+        return conditions.result();
+    });
+    runner.Answer<CDlReportOpenDlg>([](CDlReportOpenDlg &open) {
+        open.OnOK();
+        return open.result();
+    });
+    const CDlDfSumDoc *statistics = OpenStatistics(frame, QStringLiteral("电量电费统计报表(按卡本)"));
+    ASSERT_NE(statistics, nullptr) << messages.texts().join(u'\n').toStdString();
+    const QString figures = RowTexts(statistics).join(u'\n');
+    EXPECT_TRUE(figures.contains(QStringLiteral("|120|"))) << figures.toStdString();
+    CloseReportWindows(frame);
+
+    // The management report of January: empty, and it says why.
+    CDlDfSumDoc *report = OpenStatistics(frame, QStringLiteral("用电营业管理报表(按营业机构)"));
+    ASSERT_NE(report, nullptr);
+    auto *view = frame->mdiArea()->subWindowList().last()->findChild<CDlDfSumView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->EmptyReportHint().startsWith(QStringLiteral("汇总表中没有2026年01月的数据。")))
+        << view->EmptyReportHint().toStdString();
+    SaveWindowPng(frame, QStringLiteral("ManagementReport-empty"));
+
+    // 文件 → 保存为文本文档 on the empty list: no line.
+    const QString text = files.filePath(QStringLiteral("管理报表.txt"));
+    runner.Answer<CSaveAsTextSheet>([&text](CSaveAsTextSheet &wizard) {
+        for (int row = 0; row < 3; ++row)
+            wizard.Page1()->Grid()->SetCheck(row, true);
+        wizard.OnNext();
+        wizard.OnNext();
+        FindControlAs<QLineEdit>(&wizard, CSaveAsTextPage3::IdFileName)->setText(text);
+        wizard.OnOK();
+        return wizard.result();
+    });
+    messages.clear();
+    MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::SaveAsText)->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("保存完毕！")});
+    QFile written(text);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray()) << "the blank row a form keeps is no data";
+    CloseReportWindows(frame);
+
+    // 设置 → 生成上报汇总数据, then 接受上报汇总数据 of the same file.
+    const QString upload = files.filePath(QStringLiteral("城关营业所.wxprpt"));
+    runner.Answer<CDlSumFileBox>([&upload](CDlSumFileBox &box) {
+        box.selectFile(upload);
+        return int(QDialog::Accepted);
+    });
+    messages.clear();
+    MenuItem(frame, QStringLiteral("设置(&S)"), Cmd::GenerateUpload)->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("已成功地生成上报数据文件：%1！").arg(upload)});
+    messages.clear();
+    MenuItem(frame, QStringLiteral("设置(&S)"), Cmd::AcceptUpload)->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("已成功地从下列上报数据文件中载入数据！\n") + upload});
+
+    report = OpenStatistics(frame, QStringLiteral("用电营业管理报表(按营业机构)"));
+    ASSERT_NE(report, nullptr);
+    const QString rows = RowTexts(report).join(u'\n');
+    EXPECT_TRUE(rows.contains(QStringLiteral("城关营业所"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("|120|"))) << rows.toStdString();
+    view = frame->mdiArea()->subWindowList().last()->findChild<CDlDfSumView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->EmptyReportHint(), QString());
+    SaveWindowPng(frame, QStringLiteral("ManagementReport-rows"));
+    CloseReportWindows(frame);
     frame->close();
     app.ExitInstance();
 }

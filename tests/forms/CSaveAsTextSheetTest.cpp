@@ -125,6 +125,38 @@ TEST_F(SaveAsTextDb, AFormIsWrittenAndReadBackCellForCell)
     EXPECT_EQ(Remembered().trimmed(), QStringLiteral("2"));
 }
 
+// An empty list keeps one blank row for typing: it is no data, and the
+// text written is empty.
+class SaveAsTextEmptyDb : public SaveAsTextDb
+{
+protected:
+    void SetUp() override
+    {
+        PropertiesDoc::s_nRows = 0;
+        SaveAsTextDb::SetUp();
+    }
+    void TearDown() override
+    {
+        SaveAsTextDb::TearDown();
+        PropertiesDoc::s_nRows = 3;
+    }
+};
+
+TEST_F(SaveAsTextEmptyDb, AnEmptyListWritesNoLine)
+{
+    ASSERT_EQ(module->last->Rows().size(), 1) << "the blank row for typing";
+    const QString path = dir.filePath(QStringLiteral("empty.txt"));
+    RunWizard([&](CSaveAsTextSheet &wizard) {
+        for (int row = 0; row < 3; ++row)
+            wizard.Page1()->Grid()->SetCheck(row, true);
+        Finish(wizard, path, CSaveAsTextPage3::Gbk);
+    });
+    EXPECT_EQ(messages.texts(), QStringList{u8("保存完毕！")});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray());
+}
+
 // A text that GBK cannot hold whole is offered in UTF-8.
 TEST_F(SaveAsTextDb, ATextBeyondGbkMayGoInUtf8)
 {

@@ -54,7 +54,7 @@ public:
         const char *names[] = {"城东张三", "李四", "王五"};
         const char *counts[] = {"3", "", "12"};
         const char *amounts[] = {"10.50", "7", ""};
-        for (int row = 0; row < 3; ++row) {
+        for (int row = 0; row < s_nRows; ++row) {
             QStringList cells;
             QString flags;
             MakeBlankRow(cells, flags);
@@ -69,6 +69,9 @@ public:
             m_rowFlags.append(flags);
         }
     }
+
+    // How many of the three rows the list loads (0 for an empty list).
+    static inline int s_nRows = 3;
 };
 
 // The module of the list: the list as form 0 and a second entry, form 7.

@@ -56,18 +56,18 @@ public:
             tables << item.tables;
         }
     }
-    void TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override
+    bool TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override
     {
         carried << QStringLiteral("%1:%2").arg(digit).arg(item);
-        if (onTransfer)
-            onTransfer(source, target, progress);
+        return !onTransfer || onTransfer(source, target, progress);
     }
 
     QStringList rights;
     QStringList rightNames;
     QList<Item> items;
     QStringList carried;
-    std::function<void(CDatabase *source, CDatabase *target, JobProgress &progress)> onTransfer;
+    // False refuses the item (having told why).
+    std::function<bool(CDatabase *source, CDatabase *target, JobProgress &progress)> onTransfer;
 
 private:
     QString m_strTable;

@@ -2,6 +2,7 @@
 // all modules in one list, and the modules asked to carry the selected
 // ones.
 #include "AdminFixture.h"
+#include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "shell/admin/CTransferItemList.h"
 #include "shell/admin/CYearEndTransferDlg.h"
@@ -100,7 +101,7 @@ TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsT
         progress.start(4);
         progress.step();
         barSteps << int(!bar->isHidden()) << bar->value() << bar->maximum();
-        ExecSql(to, QStringLiteral("Insert Into DLLOG Values ('101', 'carried')"));
+        return ExecSql(to, QStringLiteral("Insert Into DLLOG Values ('101', 'carried')"));
     };
     dialog.OnOK();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未选择结转项目！")});
@@ -121,6 +122,25 @@ TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsT
     EXPECT_EQ(label(dialog, CYearEndTransferDlg::IdStatus), QString());
     EXPECT_TRUE(FindControl(&dialog, DlgId::Ok)->isEnabled());
     EXPECT_NE(dialog.result(), int(QDialog::Accepted)) << "the dialog stays open";
+}
+
+TEST_F(YearEndTransferDb, ARefusedItemEndsTheWorkWithItsRefusalAlone)
+{
+    yearDatabase(QStringLiteral("wxp00012014"));
+    CYearEndTransferDlg dialog(&app.m_accountDb);
+    dialog.InitDialog();
+    app.electricity->onTransfer = [](CDatabase *, CDatabase *, JobProgress &) {
+        ShowMessage(QStringLiteral("不能结转！"), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    };
+    for (int row = 0; row < dialog.List()->GetItemCount(); ++row)
+        dialog.List()->SetItemSelected(row, true);
+    messages.clear();
+    dialog.List()->OnOpen();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("不能结转！")}) << "no word of success after it";
+    EXPECT_EQ(app.electricity->carried, QStringList{QStringLiteral("0:1")}) << "the first item refused";
+    EXPECT_TRUE(app.report->carried.isEmpty()) << "the items after it are not carried";
+    EXPECT_TRUE(FindControl(&dialog, DlgId::Ok)->isEnabled());
 }
 
 } // namespace

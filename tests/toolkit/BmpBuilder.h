@@ -1,6 +1,6 @@
 // Builds small BMP files in memory for the picture tests: a 14-byte file
 // header, the 40-byte information header, a colour table and bottom-up
-// rows padded to 4 bytes.
+// rows padded to 4 bytes, or run-length compressed rows given as bytes.
 #pragma once
 
 #include <QByteArray>
@@ -71,6 +71,14 @@ public:
         }
         return *this;
     }
+    // The rows as run-length codes (RLE8 for 8 bits, RLE4 for 4), in place
+    // of the pixels.
+    BmpBuilder &compressed(const QByteArray &runs)
+    {
+        m_rows = runs;
+        m_compression = m_bitCount == 8 ? 1 : 2;
+        return *this;
+    }
     BmpBuilder &fill(quint32 value)
     {
         for (int y = 0; y < m_height; ++y) {
@@ -90,7 +98,8 @@ public:
         const quint32 offset = 54 + quint32(table.size());
         QByteArray file = QByteArray("BM") + le32(offset + quint32(m_rows.size())) + le32(0) + le32(offset);
         file += le32(40) + le32(quint32(m_width)) + le32(quint32(m_height)) + le16(1) + le16(quint16(m_bitCount))
-                + le32(m_masks.isEmpty() ? 0 : 3) + le32(0) + le32(2835) + le32(2835) + le32(quint32(m_clrUsed))
+                + le32(m_masks.isEmpty() ? m_compression : 3) + le32(m_compression ? quint32(m_rows.size()) : 0)
+                + le32(2835) + le32(2835) + le32(quint32(m_clrUsed))
                 + le32(0);
         return file + table + m_rows;
     }
@@ -136,4 +145,5 @@ private:
     QList<QRgb> m_table;
     QList<quint32> m_masks;
     int m_clrUsed = 0;
+    quint32 m_compression = 0;
 };

@@ -156,7 +156,7 @@ TEST(CDibImage, DamagedFilesAreRefusedAndLeaveNoPicture)
         {"height far beyond the data", with(BmpBuilder::BiHeight, 0x7FFFFFFF)},
         {"width far beyond the data", with(BmpBuilder::BiWidth, 30000)},
         {"unknown bit count", with(BmpBuilder::BiBitCount, 7)},
-        {"run-length compressed", with(BmpBuilder::BiCompression, 1)},
+        {"run-length code of another depth", with(BmpBuilder::BiCompression, 2)},
         {"palette of more than 256 colours", with(BmpBuilder::BiClrUsed, 300)},
     };
     for (const Case &c : cases) {
@@ -168,6 +168,37 @@ TEST(CDibImage, DamagedFilesAreRefusedAndLeaveNoPicture)
         EXPECT_TRUE(image.Image().isNull());
         EXPECT_EQ(image.Width(), 0);
         EXPECT_FALSE(image.LastError().isEmpty());
+    }
+}
+
+// Rows compressed as runs take the length the header gives, or the rest of
+// the file where a writer left it 0; never more than the file holds.
+TEST(CDibImage, RunLengthRowsAreReadWithinTheFile)
+{
+    // Bottom up: five of grey 9, five of grey 2, then three of 1 and two of 4.
+    const QByteArray runs("\x05\x09\x00\x00\x05\x02\x00\x00\x03\x01\x02\x04\x00\x01", 14);
+    const QByteArray good = BmpBuilder(5, 3, 8).colours(greyRamp(16), 16).compressed(runs).bytes();
+    constexpr int kSizeImage = 34;
+    auto with = [&good](int offset, quint32 value) {
+        QByteArray file = good;
+        BmpBuilder::put32(file, offset, value);
+        return file;
+    };
+    for (const QByteArray &file : {good, with(kSizeImage, 0)}) {
+        CDibImage image;
+        ASSERT_TRUE(readBytes(image, file)) << image.LastError().toStdString();
+        EXPECT_EQ(image.Bits(), runs);
+        QList<int> greys;
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x)
+                greys << qRed(image.Image().pixel(x, y));
+        }
+        EXPECT_EQ(greys, (QList<int>{1, 1, 1, 4, 4, 2, 2, 2, 2, 2, 9, 9, 9, 9, 9}));
+    }
+    for (const QByteArray &file : {with(kSizeImage, 15), with(BmpBuilder::BiHeight, quint32(-3))}) {
+        CDibImage image;
+        EXPECT_FALSE(readBytes(image, file)) << "runs beyond the file, or rows top-down";
+        EXPECT_FALSE(image.LastReason().isEmpty());
     }
 }
 
@@ -193,11 +224,14 @@ TEST(CDibImage, WrittenFileReadsBackTheSame)
     {
         QByteArray file;
         quint32 pixelOffset;
+        quint32 sizeImage; // compressed rows keep their length
     };
+    const QByteArray runs("\x05\x09\x00\x00\x05\x02\x00\x00\x03\x01\x02\x04\x00\x01", 14);
     const Case cases[] = {
-        {BmpBuilder(5, 3, 8).colours(greyRamp(16), 16).pixel(4, 2, 9).bytes(), 14 + 40 + 1024},
-        {BmpBuilder(5, 3, 24).pixel(4, 2, 0x123456).bytes(), 14 + 40},
-        {BmpBuilder(5, 3, 16).masks(0xF800, 0x07E0, 0x001F).pixel(4, 2, 0xF81F).bytes(), 14 + 40 + 12},
+        {BmpBuilder(5, 3, 8).colours(greyRamp(16), 16).pixel(4, 2, 9).bytes(), 14 + 40 + 1024, 0},
+        {BmpBuilder(5, 3, 24).pixel(4, 2, 0x123456).bytes(), 14 + 40, 0},
+        {BmpBuilder(5, 3, 16).masks(0xF800, 0x07E0, 0x001F).pixel(4, 2, 0xF81F).bytes(), 14 + 40 + 12, 0},
+        {BmpBuilder(5, 3, 8).colours(greyRamp(16), 16).compressed(runs).bytes(), 14 + 40 + 1024, 14},
     };
     for (const Case &c : cases) {
         CDibImage image;
@@ -209,7 +243,7 @@ TEST(CDibImage, WrittenFileReadsBackTheSame)
         const QByteArray bytes = written.readAll();
         EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + BmpBuilder::BfOffBits), c.pixelOffset);
         EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + BmpBuilder::BfSize), quint32(bytes.size()));
-        EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 34), 0u) << "biSizeImage";
+        EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 34), c.sizeImage) << "biSizeImage";
 
         CDibImage again;
         ASSERT_TRUE(again.ReadFile(path)) << again.LastError().toStdString();
@@ -263,6 +297,14 @@ TEST(CDibImage, MutatedFilesNeverReadOutOfBounds)
         BmpBuilder(7, 5, 16).masks(0xF800, 0x07E0, 0x001F).fill(0xFFFF).bytes(),
         BmpBuilder(7, 5, 24).fill(0xABCDEF).bytes(),
         BmpBuilder(7, 5, 32).masks(0xFF0000, 0xFF00, 0xFF).fill(0x808080).bytes(),
+        BmpBuilder(7, 5, 8)
+            .colours(greyRamp(20), 20)
+            .compressed(QByteArray("\x07\x13\x00\x00\x00\x03\x01\x02\x03\x00\x00\x02\x01\x01\x00\x01", 16))
+            .bytes(),
+        BmpBuilder(7, 5, 4)
+            .colours(greyRamp(16))
+            .compressed(QByteArray("\x07\x12\x00\x00\x00\x03\x12\x30\x00\x01", 10))
+            .bytes(),
     };
     const quint32 extremes[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFF, 40, 54};
     std::mt19937 random(20240611);
@@ -287,7 +329,9 @@ TEST(CDibImage, MutatedFilesNeverReadOutOfBounds)
             continue;
         ++accepted;
         ASSERT_EQ(image.Image().size(), QSize(image.Width(), image.Height()));
-        ASSERT_EQ(image.Bits().size(), qsizetype(image.AlignedRowLength()) * image.Height());
+        if (image.Compression() == 0 || image.Compression() == 3) { // rows as they are, not runs
+            ASSERT_EQ(image.Bits().size(), qsizetype(image.AlignedRowLength()) * image.Height());
+        }
         QImage canvas(8, 8, QImage::Format_RGB32);
         QPainter painter(&canvas);
         image.Draw(&painter, 0, 0);

@@ -5,6 +5,7 @@
 #include "MessageRecorder.h"
 #include "OddFiles.h"
 #include "ScopedProgramFolder.h"
+#include "WindowTextFit.h"
 #include "res/CommandIds.h"
 #include "store/ProgramFolder.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
@@ -348,6 +349,83 @@ TEST_F(CTqDlgTest, ChosenPictureIsCopiedBesideTheProgramUnderTheDialogId)
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), BmpBuilder(3, 3, 24).fill(0x00FF00).bytes());
     EXPECT_EQ(dlg.BackgroundMode(), CTqDlg::Stretched);
+}
+
+// Bitmaps with run-length compressed rows, as converters write 8-bit and
+// 4-bit pictures, become the dialog's picture; a file that cannot be read
+// leaves the old picture and its file as they were and says why.
+TEST_F(CTqDlgTest, CompressedPicturesAreTakenAndAnUnreadableOneKeepsTheOld)
+{
+    const QList<QRgb> colours = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    // 4 x 2, the bottom row first. RLE8: four of colour 1, end of line; the
+    // top row as four indexes written out, end of the picture.
+    const QByteArray rle8 = BmpBuilder(4, 2, 8)
+                                .colours(colours, 4)
+                                .compressed(QByteArray("\x04\x01\x00\x00\x00\x04\x00\x01\x02\x03\x00\x01", 12))
+                                .bytes();
+    // RLE4: colours 1 and 2 in turn, end of line; four of colour 3, end.
+    const QByteArray rle4 =
+        BmpBuilder(4, 2, 4).colours(colours, 4).compressed(QByteArray("\x04\x12\x00\x00\x04\x33\x00\x01", 8)).bytes();
+    QTemporaryDir elsewhere;
+    auto write = [&elsewhere](const QString &name, const QByteArray &bytes) {
+        QFile file(elsewhere.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return file.fileName();
+    };
+    const QString target = pictureFile(QStringLiteral("_Dlg700.bmp"));
+    ASSERT_TRUE(BmpBuilder(3, 3, 24).fill(0xFF0000).save(target));
+    QString answer;
+    ScopedModalRunner runner;
+    runner.Answer<CBmpFileDialog>([&answer](CBmpFileDialog &box) {
+        box.selectFile(answer);
+        return int(QDialog::Accepted);
+    });
+    FieldsDlg dlg;
+    dlg.setFixedSize(240, 200);
+    dlg.InitDialog();
+
+    const QString cut = write(QStringLiteral("cut.bmp"), rle8.left(54 + 6));
+    const struct
+    {
+        const char *name;
+        QString file;
+        QList<QRgb> topThenBottom; // the picture's pixels afterwards, left to right
+        QStringList messages;
+    } cases[] = {
+        {"RLE8",
+         write(QStringLiteral("rle8.bmp"), rle8),
+         {kRed, kGreen, 0xFF0000FF, 0xFFFFFFFF, kGreen, kGreen, kGreen, kGreen},
+         {}},
+        {"RLE4", write(QStringLiteral("rle4.bmp"), rle4),
+         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kGreen, 0xFF0000FF, kGreen, 0xFF0000FF}, {}},
+        {"cut in its colour table", cut,
+         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kGreen, 0xFF0000FF, kGreen, 0xFF0000FF},
+         {QStringLiteral("“%1”不能作为背景图案：文件不完整！\n原来的背景图案未改变。").arg(cut)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        QFile before(target);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray old = before.readAll();
+        before.close();
+        answer = c.file;
+        EXPECT_TRUE(dlg.executeCommand(Cmd::ChangeBackground));
+        EXPECT_EQ(messages.texts(), c.messages);
+        ASSERT_TRUE(dlg.Background().IsLoaded());
+        const QImage &shown = dlg.Background().Image();
+        QList<QRgb> pixels;
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 4; ++x)
+                pixels << shown.pixel(x, y);
+        }
+        EXPECT_EQ(pixels, c.topThenBottom);
+        QFile after(target);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll() == old, !c.messages.isEmpty()) << "only a readable file replaces the picture";
+        if (c.messages.isEmpty())
+            SaveWindowPng(&dlg, QStringLiteral("CTqDlgBackground-") + QLatin1String(c.name));
+    }
 }
 
 TEST_F(CTqDlgTest, FailedCopyShowsTheStopIcon)

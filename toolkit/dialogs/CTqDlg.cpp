@@ -261,6 +261,8 @@ void CTqDlg::OnCalculator()
 void CTqDlg::OnChangeBackground()
 {
     const QString target = OwnPictureFile();
-    if (!target.isEmpty() && BackgroundPictureFile::ChooseAndReplace(this, target, QStringLiteral("选择对话框背景图案")))
+    if (!target.isEmpty()
+        && BackgroundPictureFile::ChooseAndReplace(this, target, QStringLiteral("选择对话框背景图案"),
+                                                   BackgroundPictureFile::DialogPicture))
         LoadBackground(target, Stretched);
 }

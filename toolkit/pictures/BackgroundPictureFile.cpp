@@ -2,13 +2,14 @@
 
 #include "CBmpFileDialog.h"
 #include "CDib.h"
+#include "CDibImage.h"
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-
 
 namespace {
 
@@ -22,16 +23,34 @@ bool isSameFile(const QString &a, const QString &b)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-// A copy that fails half-way leaves the old picture whole.
-bool copyOver(QFile &source, const QString &target)
+bool readWhole(QFile &source, QByteArray &bytes)
 {
-    const QByteArray bytes = source.readAll();
-    return bytes.size() == source.size() && AtomicFile::replace(target, bytes);
+    bytes = source.readAll();
+    return bytes.size() == source.size();
 }
 
 } // namespace
 
-bool BackgroundPictureFile::ChooseAndReplace(QWidget *parent, const QString &target, const QString &title)
+bool BackgroundPictureFile::IsReadable(const QByteArray &bytes, const QString &path, Reader reader)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (reader == FramePicture) {
+        CDib picture;
+        return picture.Read(buffer);
+    }
+    CDibImage picture;
+    if (picture.Read(&buffer))
+        return true;
+    ShowMessage(QStringLiteral("“%1”不能作为背景图案：%2！\n原来的背景图案未改变。").arg(path, picture.LastReason()),
+                MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+// A copy that fails half-way leaves the old picture whole.
+bool BackgroundPictureFile::ChooseAndReplace(QWidget *parent, const QString &target, const QString &title,
+                                             Reader reader)
 {
     const QString chosen = CBmpFileDialog::Choose(parent, title, target);
     if (chosen.isEmpty() || isSameFile(chosen, target))
@@ -40,7 +59,14 @@ bool BackgroundPictureFile::ChooseAndReplace(QWidget *parent, const QString &tar
     const BoundedFile::Status status = BoundedFile::open(source, chosen, CDib::kMaxFileBytes);
     if (status != BoundedFile::Unreadable && !BoundedFile::report(status, chosen, CDib::kMaxFileBytes))
         return false;
-    if (status == BoundedFile::Unreadable || !copyOver(source, target)) {
+    QByteArray bytes;
+    if (status == BoundedFile::Unreadable || !readWhole(source, bytes)) {
+        ShowMessage(QStringLiteral("拷贝文件失败！"), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    if (!IsReadable(bytes, chosen, reader))
+        return false;
+    if (!AtomicFile::replace(target, bytes)) {
         ShowMessage(QStringLiteral("拷贝文件失败！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }

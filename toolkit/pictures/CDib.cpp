@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QImage>
 #include <QtEndian>
 
 #include <algorithm>
@@ -226,6 +225,11 @@ void CDib::SetMonoColors(QRgb color0, QRgb color1)
     putColor(m_block, m_colorTable + m_colorEntrySize, color1);
 }
 
+QImage CDib::DecodeBitmap(const QByteArray &file)
+{
+    return QImage::fromData(file, "BMP");
+}
+
 QPixmap CDib::CreateDDB(QSize *size) const
 {
     if (m_block.isEmpty()) {
@@ -237,7 +241,7 @@ QPixmap CDib::CreateDDB(QSize *size) const
         putColor(block, m_colorTable, qRgb(0, 0, 0));
         putColor(block, m_colorTable + m_colorEntrySize, qRgb(255, 255, 255));
     }
-    const QImage image = QImage::fromData(block, "BMP");
+    const QImage image = DecodeBitmap(block);
     if (image.isNull())
         return {};
     *size = image.size();

@@ -11,6 +11,7 @@
 #include "ui/Document.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <QRgb>
 
@@ -48,6 +49,10 @@ public:
     // table says. Empty document: null, size 0 x 0; a bitmap that cannot be
     // converted: null, size unchanged.
     QPixmap CreateDDB(QSize *size) const;
+
+    // A whole bitmap file as a picture, compressed rows (run-length, 8 or
+    // 4 bits per pixel) expanded; null when it cannot be read.
+    static QImage DecodeBitmap(const QByteArray &file);
 
     // The two colour-table entries of a 1-bit bitmap; false for any other
     // depth, and then replacing them does nothing.

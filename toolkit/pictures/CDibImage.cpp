@@ -21,6 +21,15 @@ bool isKnownBitCount(int bits)
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
+// Run-length compression of 8 and of 4 bits per pixel, rows bottom-up.
+constexpr int kRle8 = 1;
+constexpr int kRle4 = 2;
+
+bool isRunLength(int compression, int bits, qint32 height)
+{
+    return height > 0 && ((compression == kRle8 && bits == 8) || (compression == kRle4 && bits == 4));
+}
+
 QByteArray fileHeader(quint32 fileSize, quint32 pixelOffset)
 {
     QByteArray header(kFileHeaderSize, '\0');
@@ -44,10 +53,11 @@ void CDibImage::Clear()
     m_image = QImage();
 }
 
-bool CDibImage::Fail(const QString &message)
+bool CDibImage::Fail(const QString &message, const QString &reason)
 {
     Clear();
     m_strLastError = message;
+    m_strLastReason = reason;
     return false;
 }
 
@@ -124,67 +134,92 @@ bool CDibImage::ReadFile(const QString &fileName)
     case BoundedFile::Opened:
         return Read(&file);
     case BoundedFile::NotRegular:
-        m_strLastError = QStringLiteral("Error:Not a regular file\n");
-        return false;
+        return Fail(QStringLiteral("Error:Not a regular file\n"), QStringLiteral("不是普通文件"));
     case BoundedFile::TooLarge:
-        m_strLastError = QStringLiteral("Error:File too large\n");
-        return false;
+        return Fail(QStringLiteral("Error:File too large\n"), QStringLiteral("文件超过256兆字节"));
     case BoundedFile::Unreadable:
         break;
     }
-    m_strLastError = QStringLiteral("Error:Cannot open the file\n");
-    return false;
+    return Fail(QStringLiteral("Error:Cannot open the file\n"), QStringLiteral("文件不能打开"));
 }
 
 bool CDibImage::Read(QIODevice *file)
 {
     Clear();
     m_strLastError.clear();
+    m_strLastReason.clear();
+    const QString truncated = QStringLiteral("文件不完整");
+    const QString unsupported = QStringLiteral("不支持这种像素格式或压缩方式");
     const qint64 start = file->pos();
     const QByteArray header = file->read(kFileHeaderSize);
     if (header.size() < kFileHeaderSize || qFromLittleEndian<quint16>(header.constData()) != kBitmapType)
-        return Fail(QStringLiteral("Error:Unexpected file type, not a DIB\n"));
+        return Fail(QStringLiteral("Error:Unexpected file type, not a DIB\n"), QStringLiteral("不是BMP位图文件"));
     const quint32 pixelOffset = qFromLittleEndian<quint32>(header.constData() + 10);
 
     m_info = file->read(kInfoHeaderSize);
     if (m_info.size() < kInfoHeaderSize)
-        return Fail(QStringLiteral("Error:Truncated information header\n"));
+        return Fail(QStringLiteral("Error:Truncated information header\n"), truncated);
     if (HeaderField(0) != kInfoHeaderSize)
-        return Fail(QStringLiteral("Error:OS2 PM BMP Format not supported\n"));
+        return Fail(QStringLiteral("Error:OS2 PM BMP Format not supported\n"), QStringLiteral("OS/2格式的位图"));
     const qint32 width = qint32(HeaderField(4));
     const qint32 height = qint32(HeaderField(8));
     const int bits = BitCount();
     if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide || height < -kMaxSide
         || qint64(width) * qAbs(height) > kMaxPixels)
-        return Fail(QStringLiteral("Error:Unsupported picture size\n"));
+        return Fail(QStringLiteral("Error:Unsupported picture size\n"), QStringLiteral("图像的宽度或高度不合理"));
     const bool bitFields = Compression() == CDibImageDecoder::kBitFields;
-    if (!isKnownBitCount(bits) || !(Compression() == 0 || (bitFields && (bits == 16 || bits == 32))))
-        return Fail(QStringLiteral("Error:Unsupported pixel format\n"));
+    const bool runLength = isRunLength(Compression(), bits, height);
+    if (!isKnownBitCount(bits) || !(Compression() == 0 || runLength || (bitFields && (bits == 16 || bits == 32))))
+        return Fail(QStringLiteral("Error:Unsupported pixel format\n"), unsupported);
     if (bits <= 8 && PaletteEntries() > 256)
-        return Fail(QStringLiteral("Error:Colour table too large\n"));
+        return Fail(QStringLiteral("Error:Colour table too large\n"), QStringLiteral("颜色表超过256种颜色"));
 
     // The colour table area is filled from whatever follows the header.
     const QByteArray table = file->read(kInfoBlockSize - kInfoHeaderSize);
     const int tableNeeded = bitFields ? 12 : (bits <= 8 ? 4 * PaletteEntries() : 0);
     if (table.size() < tableNeeded)
-        return Fail(QStringLiteral("Error:Truncated colour table\n"));
+        return Fail(QStringLiteral("Error:Truncated colour table\n"), truncated);
     m_info += table;
     m_info.resize(kInfoBlockSize, '\0');
 
-    const qint64 pixelBytes = CDibImageDecoder::AlignedRowLength(width, bits) * qAbs(height);
-    if (pixelOffset < kFileHeaderSize + kInfoHeaderSize || start + qint64(pixelOffset) + pixelBytes > file->size())
-        return Fail(QStringLiteral("Error:Pixel data shorter than the header promises\n"));
+    const qint64 pixelBytes = runLength ? RunLengthBytes(file->size() - start - qint64(pixelOffset))
+                                        : CDibImageDecoder::AlignedRowLength(width, bits) * qAbs(height);
+    if (pixelOffset < kFileHeaderSize + kInfoHeaderSize || pixelBytes <= 0
+        || start + qint64(pixelOffset) + pixelBytes > file->size())
+        return Fail(QStringLiteral("Error:Pixel data shorter than the header promises\n"), truncated);
     if (!file->seek(start + pixelOffset))
-        return Fail(QStringLiteral("Error:Cannot seek to the pixel data\n"));
+        return Fail(QStringLiteral("Error:Cannot seek to the pixel data\n"), truncated);
     m_bits = file->read(pixelBytes);
     if (m_bits.size() != pixelBytes)
-        return Fail(QStringLiteral("Error:Pixel data shorter than the header promises\n"));
+        return Fail(QStringLiteral("Error:Pixel data shorter than the header promises\n"), truncated);
 
     BuildPalette();
-    m_image = CDibImageDecoder::Decode(m_info, m_bits, m_palette);
+    m_image = runLength ? DecodeRunLength() : CDibImageDecoder::Decode(m_info, m_bits, m_palette);
     if (m_image.isNull())
-        return Fail(QStringLiteral("Error:Not enough memory for the picture\n"));
+        return Fail(QStringLiteral("Error:Not enough memory for the picture\n"), QStringLiteral("内存不足"));
     return true;
+}
+
+// The compressed rows take what the header says (biSizeImage), or, where
+// a writer left that 0, the rest of the file.
+qint64 CDibImage::RunLengthBytes(qint64 available) const
+{
+    const quint32 stated = HeaderField(20);
+    return stated != 0 ? qint64(stated) : available;
+}
+
+// Compressed rows are expanded by the reader the frame's picture uses
+// (CDib), from the header, colour table and rows as read.
+QImage CDibImage::DecodeRunLength() const
+{
+    const int tableBytes = 4 * PaletteEntries();
+    const quint32 pixelOffset = kFileHeaderSize + kInfoHeaderSize + tableBytes;
+    const QByteArray bitmap = fileHeader(pixelOffset + quint32(m_bits.size()), pixelOffset)
+                              + m_info.left(kInfoHeaderSize + tableBytes) + m_bits;
+    const QImage image = CDib::DecodeBitmap(bitmap);
+    if (image.size() != QSize(Width(), Height()))
+        return QImage();
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 void CDibImage::BuildPalette()
@@ -225,7 +260,9 @@ bool CDibImage::Write(QIODevice *file)
     }
     const int tableBytes = 4 * ColorTableEntries();
     const quint32 pixelOffset = kFileHeaderSize + kInfoHeaderSize + tableBytes;
-    qToLittleEndian<quint32>(0, m_info.data() + 20); // biSizeImage
+    // biSizeImage: compressed rows need their length.
+    const bool runLength = isRunLength(Compression(), BitCount(), qint32(HeaderField(8)));
+    qToLittleEndian<quint32>(runLength ? quint32(m_bits.size()) : 0, m_info.data() + 20);
     const QByteArray data = fileHeader(pixelOffset + quint32(m_bits.size()), pixelOffset)
                             + m_info.left(kInfoHeaderSize + tableBytes) + m_bits;
     if (file->write(data) != data.size()) {

@@ -1,7 +1,9 @@
 // One device-independent bitmap read from a BMP file (a dialog's background
 // picture): the 40-byte information header with room for 256 colour
-// entries, the pixel rows as the file stores them, and for images of at most
-// 8 bits per pixel the palette built from the colour table.
+// entries, the pixel rows as the file stores them (run-length compressed
+// for 8 and 4 bits per pixel, as converters often write them), and for
+// images of at most 8 bits per pixel the palette built from the colour
+// table.
 //
 // Reading checks every size the file states against the file itself: a
 // damaged file is refused (LastError() says why; nothing is shown to the
@@ -46,6 +48,9 @@ public:
     bool IsLoaded() const { return !m_bits.isEmpty(); }
     // Why the last read or write failed; empty after success.
     QString LastError() const { return m_strLastError; }
+    // Why the last read failed, in words for the operator; empty after
+    // success.
+    QString LastReason() const { return m_strLastReason; }
 
     const QByteArray &Info() const { return m_info; }
     const uchar *ColorTable() const;
@@ -67,14 +72,17 @@ public:
     int AlignedRowLength() const;
 
 private:
-    bool Fail(const QString &message);
+    bool Fail(const QString &message, const QString &reason);
     void Clear();
     quint32 HeaderField(int offset) const;
     void BuildPalette();
+    qint64 RunLengthBytes(qint64 available) const;
+    QImage DecodeRunLength() const;
 
     QByteArray m_info;
     QByteArray m_bits;
     QList<QRgb> m_palette;
     QImage m_image;
     QString m_strLastError;
+    QString m_strLastReason;
 };

@@ -72,10 +72,11 @@ void CDlDataType::GetTransferItems(QList<int> &codes, QStringList &names, QStrin
     tables << QStringLiteral("UserInfo");
 }
 
-void CDlDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
+bool CDlDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
 {
-    if (digit * 100 + item == 1 && source)
-        DlYearEndCarryOver::Run(target, source->GetDatabaseName(), progress);
+    if (digit * 100 + item != 1)
+        return true;
+    return source && DlYearEndCarryOver::Run(target, source->GetDatabaseName(), progress);
 }
 
 int CDlDataType::EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
