@@ -3,9 +3,9 @@
 #include "IniFormat.h"
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
+#include "core/FileLock.h"
 
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <algorithm>
 
@@ -92,9 +92,9 @@ bool IniFile::save()
 bool IniFile::update(const QString &path, const std::function<bool(IniFile &)> &change, QString *error)
 {
     IniFile file(path);
-    QLockFile lock(path + QStringLiteral(".lock"));
+    FileLock lock(path);
     bool done = false;
-    if (path.isEmpty() || !lock.tryLock(kLockWaitMs))
+    if (path.isEmpty() || !lock.lock(kLockWaitMs))
         file.m_error = QStringLiteral("%1 cannot be locked.").arg(path);
     else
         done = file.load() && (!change(file) || file.save());

@@ -37,11 +37,10 @@ public:
     // kept, when that fails.
     bool save();
 
-    // Under the file's lock (the one QSettings takes too), so that two
-    // writers do not lose each other's changes: reads the file, lets
-    // `change` alter it and writes it back when `change` says so. False,
-    // with `error` set when given, when the file cannot be read, locked or
-    // written.
+    // Under the file's lock (FileLock), so that two writers do not lose
+    // each other's changes: reads the file, lets `change` alter it and
+    // writes it back when `change` says so. False, with `error` set when
+    // given, when the file cannot be read, locked or written.
     static bool update(const QString &path, const std::function<bool(IniFile &)> &change,
                        QString *error = nullptr);
 
