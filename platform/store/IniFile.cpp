@@ -47,7 +47,8 @@ void IniFile::fromBytes(const QByteArray &bytes)
     if (data.startsWith("\xef\xbb\xbf"))
         data = data.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8);
-    utf8.decode(data);
+    // The decoder converts, and finds errors, when its text is taken.
+    const QString text = utf8.decode(data);
     m_wellFormed = !utf8.hasError();
     QString prefix;
     qsizetype at = 0;
