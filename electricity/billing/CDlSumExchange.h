@@ -109,7 +109,11 @@ private:
     static bool CheckFeeRecords();
     static QStringList FeeRecordOffices(CDatabase *db);
 
-    bool AcceptFile(const QString &path);
+    // One file; `stopped` when no work database could be had for it, as
+    // none will be for the files after it (a full disk).
+    bool AcceptFile(const QString &path, bool &stopped);
+    // CreateReportDb, its first failure alone told.
+    static bool CreateReportDbOnce(ReportDb &upload);
     // The file's code lengths are the open set's; else a message.
     static bool CheckCodeLengths(CDatabase *upload, CDatabase *open);
     // Lists the codes the file brings and asks the operator to add them;

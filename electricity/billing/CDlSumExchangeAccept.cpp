@@ -3,6 +3,7 @@
 
 #include "CDlSumFileBox.h"
 #include "core/MessageBox.h"
+#include "core/MessageHold.h"
 #include "db/CTqDbRd.h"
 #include "db/CTqMDBBak.h"
 #include "db/ScopedTransaction.h"
@@ -67,9 +68,10 @@ QStringList CDlSumExchange::AcceptUploadFiles(const QStringList &paths)
 {
     CWaitBox wait;
     QStringList loaded;
-    for (const QString &path : paths) {
-        if (AcceptFile(path))
-            loaded << path;
+    bool stopped = false;
+    for (qsizetype i = 0; i < paths.size() && !stopped; ++i) {
+        if (AcceptFile(paths[i], stopped))
+            loaded << paths[i];
     }
     if (!loaded.isEmpty()) {
         wait.Hide();
@@ -82,11 +84,12 @@ QStringList CDlSumExchange::AcceptUploadFiles(const QStringList &paths)
 // A file of another program or year, or one the operator does not want
 // restored, is passed over without a word; a damaged one is told, as is one
 // that bears no kind mark of an upload file.
-bool CDlSumExchange::AcceptFile(const QString &path)
+bool CDlSumExchange::AcceptFile(const QString &path, bool &stopped)
 {
     ReportDb upload;
     bool accepted = false;
-    if (CreateReportDb(upload)) {
+    stopped = !CreateReportDbOnce(upload);
+    if (!stopped) {
         CTqMDBBak archive(&upload.connection, AppBackupContext());
         accepted = archive.LoadBackup(path, 2) && CheckAndMergeCodes(&upload.connection, GetAppDatabase());
         if (!accepted && archive.m_strKindRead != archive.m_strKind)
@@ -94,6 +97,18 @@ bool CDlSumExchange::AcceptFile(const QString &path)
     }
     DropReportDb(upload);
     return accepted;
+}
+
+// Each statement that makes the work database's tables tells its own
+// failure, and on a full disk every one of them fails: the first alone is
+// told.
+bool CDlSumExchange::CreateReportDbOnce(ReportDb &upload)
+{
+    MessageHold hold;
+    if (CreateReportDb(upload) && hold.count() == 0)
+        return true;
+    hold.showFirst();
+    return false;
 }
 
 bool CDlSumExchange::CheckAndMergeCodes(CDatabase *upload, CDatabase *open)

@@ -12,6 +12,7 @@
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
 #include "core/MessageBox.h"
+#include "core/MessageHold.h"
 #include "util/DbcsText.h"
 
 #include <QDateTime>
@@ -376,10 +377,8 @@ bool CTqMDBBak::MatchSchema(const QList<ArchiveSection> &sections, QList<Archive
 bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<ArchiveSection> &sections)
 {
     FreshDatabase fresh(m_pDatabase);
-    if (!fresh.Create())
+    if (!fresh.Create() || !MakeTables())
         return false;
-    if (m_context.createTables)
-        m_context.createTables(m_pDatabase);
     QList<ArchiveSection> targets;
     if (!MatchSchema(sections, targets))
         return false;
@@ -422,6 +421,18 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
         return false;
     cuts.Show();
     return true;
+}
+
+bool CTqMDBBak::MakeTables()
+{
+    if (!m_context.createTables)
+        return true;
+    MessageHold hold;
+    m_context.createTables(m_pDatabase);
+    if (hold.count() == 0)
+        return true;
+    hold.showFirst();
+    return false;
 }
 
 bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const ArchiveSection &target, TextCuts &cuts)

@@ -85,6 +85,10 @@ private:
     bool ScanSections(ArchiveReader &reader, QList<ArchiveSection> &sections) const;
     bool MatchSchema(const QList<ArchiveSection> &sections, QList<ArchiveSection> &targets) const;
     bool Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<ArchiveSection> &sections);
+    // The context's tables in the fresh database. A fresh database takes
+    // them without a word; on a full disk each statement would tell its own
+    // failure, one after another: the first is told, and ends the restore.
+    bool MakeTables();
 
     CBackupContext m_context;
     JobProgress *m_pProgress = &JobProgress::none();

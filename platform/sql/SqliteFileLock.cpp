@@ -1,6 +1,7 @@
 #include "SqliteFileLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -12,6 +13,12 @@ SqliteFileLock::~SqliteFileLock()
         return;
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
+}
+
+bool SqliteFileLock::IsEmptyWithoutJournal() const
+{
+    return QFileInfo(m_path).size() == 0 && !QFileInfo::exists(m_path + QStringLiteral("-journal"))
+        && !QFileInfo::exists(m_path + QStringLiteral("-wal"));
 }
 
 bool SqliteFileLock::acquire(int timeoutMs)
@@ -34,5 +41,10 @@ bool SqliteFileLock::acquire(int timeoutMs)
     m_db = nullptr;
     // The file was read under the shared lock, so no connection was writing
     // it; no connection can use a file that is no database.
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+        return true;
+    // An empty file with no journal holds nothing that anyone writes; the
+    // exclusive lock on it would have to write the first page's journal,
+    // which a full disk refuses.
+    return (rc & 0xff) == SQLITE_IOERR || rc == SQLITE_FULL ? IsEmptyWithoutJournal() : false;
 }

@@ -24,11 +24,14 @@ public:
     // Waits up to `timeoutMs` for other connections' transactions to end;
     // false with error() when they do not, or the file cannot be opened.
     // A damaged file, which no connection can use, counts as free: true
-    // with the lock not held, so that it can still be dropped or replaced.
+    // with the lock not held, so that it can still be dropped or replaced;
+    // so does an empty file with no journal that the disk cannot lock.
     bool acquire(int timeoutMs);
     QString error() const { return m_error; }
 
 private:
+    bool IsEmptyWithoutJournal() const;
+
     QString m_path;
     sqlite3 *m_db = nullptr;
     QString m_error;

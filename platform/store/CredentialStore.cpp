@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
+#include "core/FileLock.h"
 #include "core/MessageBox.h"
 
 #include <QDir>
@@ -11,10 +12,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+
 namespace {
 
 // Far more than the secrets of every data source of a workstation.
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
+// As long as a settings file's writers wait for one another.
+constexpr int kLockWaitMs = 10000;
 
 // A free name beside the damaged file for keeping it.
 QString asideName(const QString &path)
@@ -79,6 +84,21 @@ bool save(const QString &path, const QJsonObject &entries)
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
+// Reads the entries, lets `change` alter them and writes them back when it
+// says so, all under the file's lock: two processes keeping secrets at
+// once keep both. False when the file cannot be read, locked or written.
+bool Update(const std::function<bool(QJsonObject &)> &change)
+{
+    const QString path = CredentialStore::filePath();
+    FileLock lock(path);
+    if (path.isEmpty() || !lock.lock(kLockWaitMs))
+        return false;
+    std::optional<QJsonObject> entries = load(path);
+    if (!entries)
+        return false;
+    return !change(*entries) || save(path, *entries);
+}
+
 } // namespace
 
 QString CredentialStore::filePath()
@@ -100,22 +120,18 @@ std::optional<QString> CredentialStore::read(const QString &key)
 
 bool CredentialStore::write(const QString &key, const QString &secret)
 {
-    const QString path = filePath();
-    std::optional<QJsonObject> entries = load(path);
-    if (!entries)
-        return false;
-    entries->insert(key, secret);
-    return save(path, *entries);
+    return Update([&](QJsonObject &entries) {
+        entries.insert(key, secret);
+        return true;
+    });
 }
 
 bool CredentialStore::remove(const QString &key)
 {
-    const QString path = filePath();
-    std::optional<QJsonObject> entries = load(path);
-    if (!entries)
-        return false;
-    if (!entries->contains(key))
+    return Update([&](QJsonObject &entries) {
+        if (!entries.contains(key))
+            return false;
+        entries.remove(key);
         return true;
-    entries->remove(key);
-    return save(path, *entries);
+    });
 }

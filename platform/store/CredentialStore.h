@@ -3,11 +3,13 @@
 //
 // One file, "credentials" in the program folder, readable and writable by
 // its owner alone: every write replaces it atomically (AtomicFile) with mode
-// 0600, which also mends a file whose mode was widened meanwhile. A secret
-// is never written anywhere else: not through a symbolic link put in the
-// file's place, not into the current folder when the program folder cannot
-// be had. Secrets are never logged. The file holds a JSON object of
-// key -> secret.
+// 0600, which also mends a file whose mode was widened meanwhile. A write
+// reads, changes and writes the file under its lock (FileLock, as the
+// settings files), so that processes keeping secrets at once lose none of
+// each other's. A secret is never written anywhere else: not through a
+// symbolic link put in the file's place, not into the current folder when
+// the program folder cannot be had. Secrets are never logged. The file
+// holds a JSON object of key -> secret.
 //
 // Reading refuses a symbolic link or anything but a regular file in place
 // of the file, as writing does. A damaged file (also one larger than 1 MiB)

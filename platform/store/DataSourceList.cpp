@@ -23,12 +23,22 @@ QString storedSection(const IniFile &ini, const QString &name)
     return {};
 }
 
-// The list as read; empty when the file cannot be read.
-IniFile loaded(const QString &path)
+enum class FileState { Sound, Unreadable, Damaged };
+
+// The list as read, and whether it can be trusted. A file that cannot be
+// read (a pipe, a folder, a device, one far too large) serves no name. Nor
+// does one that is not what a list written by hand or by the program
+// looks like, as a damaged section header leaves it: lines that are
+// neither a header nor a key, keys outside any section, a key given twice.
+// Read as it stands, such a file would give the name of a lost header to
+// the embedded folder or another section's settings.
+std::pair<IniFile, FileState> loaded(const QString &path)
 {
     IniFile ini(path);
-    ini.load();
-    return ini;
+    if (!ini.load())
+        return {ini, FileState::Unreadable};
+    const bool sound = ini.isWellFormed() && !ini.hasKeysOutsideSections();
+    return {ini, sound ? FileState::Sound : FileState::Damaged};
 }
 
 SqlDataSource embeddedDefault()
@@ -45,9 +55,25 @@ QString DataSourceList::filePath()
     return ProgramFolder::filePath(QStringLiteral("datasources.ini"));
 }
 
+QString DataSourceList::problem()
+{
+    const QString path = filePath();
+    switch (loaded(path).second) {
+    case FileState::Sound:
+        break;
+    case FileState::Unreadable:
+        return QStringLiteral("数据源文件“%1”无法读取，其中的数据源（包括“%2”）都不能使用！").arg(path, defaultName());
+    case FileState::Damaged:
+        return QStringLiteral("数据源文件“%1”已损坏，其中的数据源（包括“%2”）都不能使用！").arg(path, defaultName());
+    }
+    return {};
+}
+
 std::optional<SqlDataSource> DataSourceList::find(const QString &name)
 {
-    const IniFile ini = loaded(filePath());
+    const auto [ini, state] = loaded(filePath());
+    if (state != FileState::Sound)
+        return std::nullopt;
     const QString section = storedSection(ini, name);
     if (section.isEmpty()) {
         if (name.compare(defaultName(), Qt::CaseInsensitive) == 0)
@@ -66,10 +92,10 @@ std::optional<SqlDataSource> DataSourceList::find(const QString &name)
 
 QStringList DataSourceList::names()
 {
-    const IniFile ini = loaded(filePath());
+    const auto [ini, state] = loaded(filePath());
     QStringList names = ini.sections();
     names.sort();
-    if (storedSection(ini, defaultName()).isEmpty())
+    if (state == FileState::Sound && storedSection(ini, defaultName()).isEmpty())
         names.prepend(defaultName());
     return names;
 }

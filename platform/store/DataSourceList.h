@@ -14,6 +14,12 @@
 // regard to case. Users and passwords are never kept here. save() and
 // remove() write the file whole (IniFile): false, the old file kept, when
 // that fails.
+//
+// A file that cannot be read (no regular file, larger than a settings file
+// may be) or is damaged (a line neither a section header nor a key, a key
+// outside any section or given twice) defines no data source, "MQIS"
+// included: a name it meant for a server never stands for the embedded
+// folder or another section. problem() then says so.
 #pragma once
 
 #include "sql/SqlDataSource.h"
@@ -29,6 +35,9 @@ public:
 
     // The data source of that name, or none when it is not defined.
     static std::optional<SqlDataSource> find(const QString &name);
+    // Why the file defines no data source, for the operator; empty when it
+    // can be read (or there is none).
+    static QString problem();
     static QStringList names();
     static bool save(const QString &name, const SqlDataSource &source);
     static bool remove(const QString &name);

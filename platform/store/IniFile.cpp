@@ -3,9 +3,10 @@
 #include "IniFormat.h"
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
+#include "core/FileLock.h"
 
 #include <QFileInfo>
-#include <QLockFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ bool IniFile::load()
 {
     m_entries.clear();
     m_error.clear();
+    m_wellFormed = true;
     if (m_path.isEmpty()) {
         m_error = QStringLiteral("No settings file.");
         return false;
@@ -44,6 +46,10 @@ void IniFile::fromBytes(const QByteArray &bytes)
     QByteArrayView data(bytes);
     if (data.startsWith("\xef\xbb\xbf"))
         data = data.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    // The decoder converts, and finds errors, when its text is taken.
+    const QString text = utf8.decode(data);
+    m_wellFormed = !utf8.hasError();
     QString prefix;
     qsizetype at = 0;
     QByteArrayView line;
@@ -51,10 +57,20 @@ void IniFile::fromBytes(const QByteArray &bytes)
     while (IniFormat::nextLine(data, at, line, equals)) {
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
+            m_wellFormed = m_wellFormed && close > 0;
             prefix = IniFormat::keyPrefix(line.sliced(1, (close < 0 ? line.size() : close) - 1).trimmed());
         } else if (equals >= 0) {
-            setValue(prefix + IniFormat::unescapedKey(line.first(equals).trimmed()),
-                     IniFormat::unescapedValue(line.sliced(equals + 1)));
+            const QString key = prefix + IniFormat::unescapedKey(line.first(equals).trimmed());
+            const QVariant value = IniFormat::unescapedValue(line.sliced(equals + 1));
+            const qsizetype given = indexOf(key);
+            m_wellFormed = m_wellFormed && given < 0;
+            if (given < 0)
+                m_entries.append({key, value});
+            else
+                m_entries[given].second = value;
+        } else {
+            // A note written by hand, as some write them.
+            m_wellFormed = m_wellFormed && line.startsWith('#');
         }
     }
 }
@@ -92,9 +108,9 @@ bool IniFile::save()
 bool IniFile::update(const QString &path, const std::function<bool(IniFile &)> &change, QString *error)
 {
     IniFile file(path);
-    QLockFile lock(path + QStringLiteral(".lock"));
+    FileLock lock(path);
     bool done = false;
-    if (path.isEmpty() || !lock.tryLock(kLockWaitMs))
+    if (path.isEmpty() || !lock.lock(kLockWaitMs))
         file.m_error = QStringLiteral("%1 cannot be locked.").arg(path);
     else
         done = file.load() && (!change(file) || file.save());
@@ -138,6 +154,12 @@ bool IniFile::hasKeysBelow(const QString &group) const
     const QString below = group + u'/';
     return std::any_of(m_entries.begin(), m_entries.end(),
                        [&](const auto &entry) { return entry.first.startsWith(below); });
+}
+
+bool IniFile::hasKeysOutsideSections() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [](const auto &entry) { return !entry.first.contains(u'/'); });
 }
 
 QStringList IniFile::sections() const

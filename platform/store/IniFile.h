@@ -33,15 +33,20 @@ public:
     // Reads the file; one that does not exist is empty. False, with
     // errorString() and nothing read, when it cannot be read.
     bool load();
+    // Whether the file read was UTF-8 text in which every line was a
+    // section header closed by "]", a key with "=" given once, or a note
+    // beginning with "#": a line of another shape, as a damaged header
+    // leaves, is passed over by load() as QSettings passes it over, and
+    // this tells of it.
+    bool isWellFormed() const { return m_wellFormed; }
     // Writes the file whole; false, with errorString() and the old file
     // kept, when that fails.
     bool save();
 
-    // Under the file's lock (the one QSettings takes too), so that two
-    // writers do not lose each other's changes: reads the file, lets
-    // `change` alter it and writes it back when `change` says so. False,
-    // with `error` set when given, when the file cannot be read, locked or
-    // written.
+    // Under the file's lock (FileLock), so that two writers do not lose
+    // each other's changes: reads the file, lets `change` alter it and
+    // writes it back when `change` says so. False, with `error` set when
+    // given, when the file cannot be read, locked or written.
     static bool update(const QString &path, const std::function<bool(IniFile &)> &change,
                        QString *error = nullptr);
 
@@ -56,6 +61,8 @@ public:
     // The first components of the keys in more than one component, in the
     // order of the file.
     QStringList sections() const;
+    // Whether a key lies in the file's part [General].
+    bool hasKeysOutsideSections() const;
 
 private:
     // The file's bytes, as save() writes them and load() reads them.
@@ -67,4 +74,5 @@ private:
     QString m_error;
     // Keys and values in the order of the file.
     QList<std::pair<QString, QVariant>> m_entries;
+    bool m_wellFormed = true;
 };

@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "ProgramFolder.h"
+#include "core/MessageBox.h"
 
 #include <QDir>
 
@@ -83,12 +84,12 @@ bool SettingsTree::createKey(const QString &key)
 {
     if (keyExists(key))
         return true;
-    return IniFile::update(m_filePath, [&](IniFile &file) {
+    return told(IniFile::update(m_filePath, [&](IniFile &file) {
         if (file.hasKeysBelow(groupOf(key)))
             return false;
         file.setValue(valuesEntryOf(key), QStringList());
         return true;
-    });
+    }));
 }
 
 QStringList SettingsTree::valueNames(const QString &key) const
@@ -111,7 +112,7 @@ std::optional<QString> SettingsTree::value(const QString &key, const QString &na
 
 bool SettingsTree::setValue(const QString &key, const QString &name, const QString &data)
 {
-    return IniFile::update(m_filePath, [&](IniFile &file) {
+    return told(IniFile::update(m_filePath, [&](IniFile &file) {
         const QString entry = valuesEntryOf(key);
         QStringList pairs = file.value(entry).toStringList();
         if (pairs.size() % 2 != 0)
@@ -123,5 +124,16 @@ bool SettingsTree::setValue(const QString &key, const QString &name, const QStri
             pairs << name << data;
         file.setValue(entry, pairs);
         return true;
-    });
+    }));
+}
+
+bool SettingsTree::told(bool written)
+{
+    if (!written && !m_toldFailure) {
+        m_toldFailure = true;
+        const QString text = m_filePath.isEmpty() ? QStringLiteral("设置未能保存，程序文件夹无法建立！")
+                                                  : QStringLiteral("设置未能保存到文件“%1”！").arg(m_filePath);
+        ShowMessage(text, MsgButtons::Ok, MsgIcon::Warning);
+    }
+    return written;
 }

@@ -20,7 +20,8 @@
 // The key "Software" always exists, as in the registry.
 //
 // Every call reads or writes the file, so several objects (and processes)
-// on one file agree. Call from the GUI thread only.
+// on one file agree. A write that fails is told in a message box, once per
+// object however many of its writes fail. Call from the GUI thread only.
 #pragma once
 
 #include <QString>
@@ -53,5 +54,9 @@ public:
     bool setValue(const QString &key, const QString &name, const QString &data);
 
 private:
+    // Tells the first failed write; gives `written`.
+    bool told(bool written);
+
     QString m_filePath;
+    bool m_toldFailure = false;
 };

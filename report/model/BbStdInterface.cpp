@@ -7,6 +7,7 @@
 #include "ReportTables.h"
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
+#include "core/LineReader.h"
 #include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -16,12 +17,14 @@
 #include "util/TextUtil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <functional>
 
 namespace {
 
@@ -43,6 +46,11 @@ constexpr int kEmptyColumns = 4;
 // cell texts whole in one line; a file far beyond that is refused rather
 // than read into memory.
 constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+// The child tables a report may get from its file. The program itself gives
+// a report at most one child table per unit of the unit table, and twelve
+// months; more than this, each a table of its own in the directory and the
+// tree, is no report's data but a file made to fill the database.
+constexpr int kMaxChildTables = 1000;
 
 QString DataFileName(int number)
 {
@@ -116,14 +124,16 @@ bool ReadFieldPositions(const QString &section, int fieldCount, std::array<int, 
     return std::all_of(positions.begin() + Period, positions.end(), [](int position) { return position >= 0; });
 }
 
-// The values of one data file, by child table (the period) and then by
-// (row, column); the last line for a cell wins.
-struct ImportedReport
+// A cell that a data line places: its child table (the period), row and
+// column, and its value.
+struct PlacedCell
 {
-    QMap<int, QMap<std::pair<int, int>, QString>> children;
-    int rows = 0;
-    int columns = 0;
+    int period;
+    int row;
+    int column;
+    QStringView value;
 };
+using PlaceCell = std::function<void(const PlacedCell &)>;
 
 class DataFileReader
 {
@@ -133,77 +143,181 @@ public:
     {
     }
 
-    // Every line whole (lines end at "\n" or "\r"); the lines that cannot
-    // be placed are counted and told. False, after telling why, when the
-    // file is there but cannot be read.
-    bool Read(const QString &path, ImportedReport &report) const
+    // Reads every line (lines end at "\n" or "\r") one at a time and gives
+    // `place` each cell with a value, in the order of the file; counts the
+    // lines that cannot be placed in `skipped`. False, after telling why,
+    // when the file is there but cannot be read, or its lines would make
+    // more child tables than a report holds.
+    bool Read(const QString &path, const PlaceCell &place, int &skipped) const
     {
-        QByteArray bytes;
-        const BoundedFile::Status status = BoundedFile::readAll(path, kMaxFileBytes, bytes);
-        if (status == BoundedFile::Unreadable) {
-            ShowMessage(QStringLiteral("文件“%1”无法读取！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
-            return false;
-        }
+        skipped = 0;
+        QFile file;
+        const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
+        if (status == BoundedFile::Unreadable)
+            return Unreadable(path);
         if (!BoundedFile::report(status, path, kMaxFileBytes))
             return false;
-        int skipped = 0;
-        for (qsizetype from = 0, end = 0; from < bytes.size(); from = end + 1) {
-            end = LineEnd(bytes, from);
-            skipped += ReadLine(Gbk::decode(bytes.mid(from, end - from)), report) ? 0 : 1;
+        LineReader lines(&file, kMaxFileBytes);
+        Grid grid;
+        QByteArray line;
+        while (lines.next(line)) {
+            switch (ReadLine(Gbk::decode(line), grid, place)) {
+            case Line::Placed:
+                break;
+            case Line::Skipped:
+                ++skipped;
+                break;
+            case Line::TooManyChildTables:
+                ShowMessage(QStringLiteral("文件“%1”中的数据要建立的子表多于%2个，一张报表容纳不下，不能导入！")
+                                .arg(path, QString::number(kMaxChildTables)),
+                            MsgButtons::Ok, MsgIcon::Stop);
+                return false;
+            }
         }
-        if (skipped > 0) {
-            ShowMessage(QStringLiteral("文件“%1”中有%2行数据的格式、年度或位置不对，未导入！")
-                            .arg(path, QString::number(skipped)),
-                        MsgButtons::Ok, MsgIcon::Warning);
-        }
-        return true;
+        if (lines.tooLarge())
+            return BoundedFile::report(BoundedFile::TooLarge, path, kMaxFileBytes);
+        return !lines.failed() || Unreadable(path);
     }
 
 private:
-    static qsizetype LineEnd(const QByteArray &bytes, qsizetype from)
+    enum class Line { Placed, Skipped, TooManyChildTables };
+
+    // What the lines placed so far make of the report.
+    struct Grid
     {
-        while (from < bytes.size() && bytes[from] != '\n' && bytes[from] != '\r')
-            ++from;
-        return from;
+        int rows = 0;
+        int columns = 0;
+        QSet<int> children;
+    };
+
+    static bool Unreadable(const QString &path)
+    {
+        ShowMessage(QStringLiteral("文件“%1”无法读取！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
     }
 
-    QString FieldOf(const QStringList &fields, Field field) const { return fields[m_positions[field]]; }
+    QStringView FieldOf(const QList<QStringView> &fields, Field field) const { return fields[m_positions[field]]; }
 
-    // False for a line that is not blank and cannot be placed: another
-    // field count or year, or no child table, row or column the store can
-    // hold.
-    bool ReadLine(const QString &line, ImportedReport &report) const
+    // A blank line is placed as nothing. Skipped: another field count or
+    // year, or no child table, row or column the store can hold.
+    Line ReadLine(const QString &line, Grid &grid, const PlaceCell &place) const
     {
         if (line.trimmed().isEmpty())
-            return true;
-        const QStringList fields = line.split(u'\t');
+            return Line::Placed;
+        const QList<QStringView> fields = QStringView(line).split(u'\t');
         if (fields.size() != m_fieldCount)
-            return false;
-        if (m_positions[Year] >= 0 && ReadLeadingInt(TrimChars(FieldOf(fields, Year), kTrimmed).left(4)) != m_year)
-            return false;
+            return Line::Skipped;
+        if (m_positions[Year] >= 0
+            && ReadLeadingInt(TrimChars(FieldOf(fields, Year).toString(), kTrimmed).left(4)) != m_year)
+            return Line::Skipped;
         // The period is the child table's number: a month, a quarter or a
         // unit's code, as the export wrote it.
-        const int period = ReadLeadingInt(TrimChars(FieldOf(fields, Period), kTrimmed));
+        const int period = ReadLeadingInt(TrimChars(FieldOf(fields, Period).toString(), kTrimmed));
         const int row = ReadLeadingInt(FieldOf(fields, Row));
         const int column = ReadLeadingInt(FieldOf(fields, Column));
-        const qint64 rows = std::max(report.rows, row);
-        const qint64 columns = std::max(report.columns, column);
+        const qint64 rows = std::max(grid.rows, row);
+        const qint64 columns = std::max(grid.columns, column);
         if (period < 1 || row < 1 || column < 1 || (rows + 1) * (columns + 1) > CTqbbData::kMaxVertices)
-            return false;
+            return Line::Skipped;
         // The store keeps a long value whole, over several rows.
-        const QString value = FieldOf(fields, Value);
+        const QStringView value = FieldOf(fields, Value);
         if (value.isEmpty())
-            return true;
-        report.children[period][{row, column}] = value;
-        report.rows = int(rows);
-        report.columns = int(columns);
-        return true;
+            return Line::Placed;
+        if (!grid.children.contains(period)) {
+            if (grid.children.size() >= kMaxChildTables)
+                return Line::TooManyChildTables;
+            grid.children.insert(period);
+        }
+        grid.rows = int(rows);
+        grid.columns = int(columns);
+        place({period, row, column, value});
+        return Line::Placed;
     }
 
     int m_year;
     int m_fieldCount;
     std::array<int, FieldCount> m_positions;
 };
+
+// The values of one child table as compact as the file holds them: the
+// cells in the order of the file, each with the end of its value in one
+// text of all the values. The last line for a cell wins.
+struct ImportedChild
+{
+    struct Cell
+    {
+        qint32 row;
+        qint32 column;
+        qint32 end;
+    };
+    QList<Cell> cells;
+    QString values;
+};
+
+// The values of one data file by child table, and its size.
+struct ImportedReport
+{
+    QMap<int, ImportedChild> children;
+    int rows = 0;
+    int columns = 0;
+};
+
+// What the first reading of a data file finds of a child table: its
+// cells with a value and their length.
+struct ChildMeasure
+{
+    qsizetype cells = 0;
+    qsizetype length = 0;
+};
+
+// A data file the section names, and the report it makes.
+struct ImportedFile
+{
+    int number = 0;
+    QString name;
+    QString path;
+    QMap<int, ChildMeasure> measure;
+};
+
+// The first reading: tells of the lines the file skips, and refuses a file
+// that cannot be read whole before anything is written.
+bool MeasureFile(const DataFileReader &reader, ImportedFile &file)
+{
+    int skipped = 0;
+    const auto count = [&](const PlacedCell &cell) {
+        ChildMeasure &child = file.measure[cell.period];
+        ++child.cells;
+        child.length += cell.value.size();
+    };
+    if (!reader.Read(file.path, count, skipped))
+        return false;
+    if (skipped > 0) {
+        ShowMessage(QStringLiteral("文件“%1”中有%2行数据的格式、年度或位置不对，未导入！")
+                        .arg(file.path, QString::number(skipped)),
+                    MsgButtons::Ok, MsgIcon::Warning);
+    }
+    return true;
+}
+
+// The second reading, into room made to the measure of the first, so that
+// a report takes about what its file takes.
+bool ReadFile(const DataFileReader &reader, const ImportedFile &file, ImportedReport &report)
+{
+    int skipped = 0;
+    const auto keep = [&](const PlacedCell &cell) {
+        ImportedChild &child = report.children[cell.period];
+        if (child.cells.isEmpty()) {
+            const ChildMeasure measure = file.measure.value(cell.period);
+            child.cells.reserve(measure.cells);
+            child.values.reserve(measure.length);
+        }
+        child.values += cell.value;
+        child.cells.append({cell.row, cell.column, qint32(child.values.size())});
+        report.rows = std::max(report.rows, cell.row);
+        report.columns = std::max(report.columns, cell.column);
+    };
+    return reader.Read(file.path, keep, skipped);
+}
 
 // The parent report with its sizes and its child tables, together.
 bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedReport &report)
@@ -221,8 +335,11 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
     image.m_strTitle = kMonthName;
     for (auto child = report.children.constBegin(); ok && child != report.children.constEnd(); ++child) {
         image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
-        for (auto cell = child->constBegin(); cell != child->constEnd(); ++cell)
-            image.m_cellTexts[image.CellIndex(cell.key().first - 1, cell.key().second - 1)] = cell.value();
+        qint32 start = 0;
+        for (const ImportedChild::Cell &cell : child->cells) {
+            image.m_cellTexts[image.CellIndex(cell.row - 1, cell.column - 1)] = child->values.mid(start, cell.end - start);
+            start = cell.end;
+        }
         ok = store.WriteBbInfo6(image, number, QString::number(child.key()), true);
     }
     return transaction.Finish(ok);
@@ -282,9 +399,8 @@ bool BbStdInterface::Import(CDatabase *db, int year, const QString &formatText, 
     std::array<int, FieldCount> positions{};
     if (section.isEmpty() || fieldCount <= 3 || !ReadFieldPositions(section, fieldCount, positions))
         return true;
-    if (!ReportTables::Create(db))
-        return false;
     const DataFileReader reader(year, fieldCount, positions);
+    QList<ImportedFile> files;
     const int count = std::min(ReadLeadingInt(GetFormatValue(section, QStringLiteral("报表数"), 0)),
                                int(section.count(QStringLiteral("报表名="))));
     for (int i = 0; i < count; ++i) {
@@ -297,8 +413,15 @@ bool BbStdInterface::Import(CDatabase *db, int year, const QString &formatText, 
         const QFileInfo file(QDir(folder).filePath(fileName));
         if (fileName.isEmpty() || QFileInfo(fileName).fileName() != fileName || !file.exists() || file.isDir())
             continue;
+        files.append({i + 1, name, file.filePath(), {}});
+        if (!MeasureFile(reader, files.last()))
+            return false;
+    }
+    if (!ReportTables::Create(db))
+        return false;
+    for (const ImportedFile &file : std::as_const(files)) {
         ImportedReport report;
-        if (!reader.Read(file.filePath(), report) || !StoreReport(db, i + 1, name, report))
+        if (!ReadFile(reader, file, report) || !StoreReport(db, file.number, file.name, report))
             return false;
     }
     return true;

@@ -47,12 +47,15 @@ QString KiloBytes(const QString &path)
     return FormatNumber(double(size / 1024), 0, 0, 0);
 }
 
-// The copy replaces the target only once it is complete.
+// The copy replaces the target only once it is complete. It holds the
+// whole year database, customers and the operators' passwords: its owner
+// alone reads it, as the unloaded file beside the program.
 bool CopyFile(const QString &from, const QString &to)
 {
     QFile source(from);
     AtomicFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)
+        || !target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 16);

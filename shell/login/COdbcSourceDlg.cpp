@@ -67,9 +67,16 @@ bool COdbcSourceDlg::CheckData()
         return true;
     CAppDatabase test;
     if (!test.OpenEx(m_dsnInfo.GetConnectString())) {
-        ShowMessage(QStringLiteral("无法打开此数据源！"), MsgButtons::Ok, MsgIcon::Stop);
+        ReportNotOpened();
         m_dsn->setFocus();
         return false;
     }
     return true;
+}
+
+void COdbcSourceDlg::ReportNotOpened()
+{
+    const QString problem = DataSourceList::problem();
+    ShowMessage(QStringLiteral("无法打开此数据源！") + (problem.isEmpty() ? QString() : u'\n' + problem), MsgButtons::Ok,
+                MsgIcon::Stop);
 }

@@ -23,6 +23,10 @@ public:
     CDsnInfo m_dsnInfo;
     CDatabase *m_pServer = nullptr;
 
+    // "无法打开此数据源！", with the reason when the list of data sources
+    // cannot be read.
+    static void ReportNotOpened();
+
 protected:
     bool OnInitDialog() override;
     bool CheckData() override;

@@ -12,6 +12,7 @@
 #include "shell/admin/COperatorPasswordDlg.h"
 #include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
+#include "store/DataSourceList.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
@@ -132,6 +133,10 @@ bool COpenDataFileDlg::OpenServer()
     CDsnInfo master = m_dsnInfo;
     master.m_strDatabase = QStringLiteral("master");
     if (!m_server.OpenEx(master.GetConnectString())) {
+        // The saved data source is asked for again; a list that cannot be
+        // read is the reason, and is told first.
+        if (const QString problem = DataSourceList::problem(); !problem.isEmpty())
+            ShowMessage(problem, MsgButtons::Ok, MsgIcon::Stop);
         COdbcSourceDlg source(this);
         source.m_dsnInfo = m_dsnInfo;
         source.m_pServer = &m_server;
@@ -435,7 +440,7 @@ void COpenDataFileDlg::OnDataSource()
         m_dsnInfo = source.m_dsnInfo;
         WorkDatabase::SweepLeftovers(m_server.engine());
     } else {
-        ShowMessage(QStringLiteral("无法打开此数据源！"), MsgButtons::Ok, MsgIcon::Stop);
+        COdbcSourceDlg::ReportNotOpened();
         m_server.Close();
         if (!m_server.OpenEx(former.GetConnectString())) {
             ShowMessage(QStringLiteral("无法打开原数据源！"), MsgButtons::Ok, MsgIcon::Stop);

@@ -2,6 +2,7 @@
 // year of SummaryFixture, its summary computed from the fee records) taken
 // into a summary set whole, the files that are refused with nothing
 // changed, and files carried between the two engines.
+#include "DiskFaults.h"
 #include "ScopedModalRunner.h"
 #include "SummaryFixture.h"
 #include "TestText.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -258,6 +260,40 @@ TEST_F(AcceptUploadDb, RefusedFilesChangeNothing)
     ASSERT_FALSE(messages.texts().isEmpty());
     EXPECT_TRUE(messages.texts().last().startsWith(u8("执行下列SQL语句时出错！"))) << messages.texts().last().toStdString();
     EXPECT_EQ(snapshot(), withTrigger);
+}
+
+// A disk full for the work database: the acceptance stops at its first
+// failing statement and tells it once, however many files were chosen
+// (each statement that makes the work database's tables told its own
+// failure); the receiver and the data source stay as they were.
+TEST_F(AcceptUploadDb, AFullDiskIsToldOnce)
+{
+    const QString good = officeFile(source, QStringLiteral("wxp00022024"), QStringLiteral("good.wxprpt"));
+    prepareReceiver();
+    const std::string before = snapshot();
+    std::optional<FileSizeLimit> full;
+    if (TestDataSource::usesPostgres()) {
+        // The server refuses every table of a work database, as a full
+        // tablespace refuses it.
+        exec(QStringLiteral("CREATE FUNCTION full_disk() RETURNS event_trigger AS $$ BEGIN "
+                            "IF current_schema() ILIKE 'tqreportmdb%' THEN RAISE EXCEPTION "
+                            "'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; "
+                            "END IF; END $$ LANGUAGE plpgsql"));
+        exec(QStringLiteral("CREATE EVENT TRIGGER full_disk ON ddl_command_start "
+                            "WHEN TAG IN ('CREATE TABLE', 'CREATE INDEX') EXECUTE FUNCTION full_disk()"));
+    } else {
+        // The work database is the only file the acceptance writes.
+        full.emplace(0);
+    }
+    messages.clear();
+    EXPECT_TRUE(exchange.AcceptUploadFiles({good, good}).isEmpty());
+    full.reset();
+    if (TestDataSource::usesPostgres())
+        exec(QStringLiteral("DROP EVENT TRIGGER full_disk"));
+    ASSERT_EQ(messages.count(), 1) << messages.texts().join(u"\n----\n").toStdString();
+    EXPECT_TRUE(messages.texts().first().startsWith(u8("执行下列SQL语句时出错！\nCREATE TABLE")))
+        << messages.texts().first().toStdString();
+    EXPECT_EQ(snapshot(), before);
 }
 
 // The command takes several files at once; the first chosen is remembered

@@ -2,6 +2,7 @@
 // writer, with any size of file, and with the mode and links of what is
 // replaced.
 #include "DiskFaults.h"
+#include "FileMode.h"
 #include "core/AtomicFile.h"
 
 #include <QDir>
@@ -22,12 +23,6 @@ QByteArray ContentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-int ModeOf(const QString &path)
-{
-    struct stat st = {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 QStringList EntriesOf(const QString &folder)
@@ -103,7 +98,7 @@ TEST(AtomicFile, ANewFileKeepsTheModeAndLinkOfTheOldOne)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     ASSERT_TRUE(AtomicFile::replace(path, "new"));
     EXPECT_EQ(ContentOf(path), "new");
-    EXPECT_EQ(ModeOf(path), 0640);
+    EXPECT_EQ(FileMode(path), 0640);
 
     const QString link = dir.filePath(QStringLiteral("link.txt"));
     ASSERT_TRUE(QFile::link(path, link));
@@ -116,7 +111,7 @@ TEST(AtomicFile, ANewFileKeepsTheModeAndLinkOfTheOldOne)
     ASSERT_TRUE(secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     secret.write("x");
     ASSERT_TRUE(secret.commit());
-    EXPECT_EQ(ModeOf(dir.filePath(QStringLiteral("secret"))), 0600);
+    EXPECT_EQ(FileMode(dir.filePath(QStringLiteral("secret"))), 0600);
     EXPECT_EQ(EntriesOf(dir.path()),
               (QStringList{QStringLiteral("link.txt"), QStringLiteral("secret"), QStringLiteral("shared.txt")}));
 }

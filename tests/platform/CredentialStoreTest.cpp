@@ -1,4 +1,5 @@
 #include "DiskFaults.h"
+#include "FileMode.h"
 #include "MessageRecorder.h"
 #include "OddFiles.h"
 #include "ScopedProgramFolder.h"
@@ -10,21 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 class CredentialStoreTest : public testing::Test
 {
 protected:
-
-    static int modeOf(const QString &path)
-    {
-        struct stat st = {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-            return -1;
-        return int(st.st_mode & 07777);
-    }
-
     ScopedProgramFolder m_dir;
 };
 
@@ -36,7 +30,7 @@ TEST_F(CredentialStoreTest, KeepsSecretsInAnOwnerOnlyFile)
 
     const QString file = m_dir.filePath(QStringLiteral("credentials"));
     EXPECT_EQ(CredentialStore::filePath(), file);
-    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(FileMode(file), 0600);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("credentials")})
         << "no temporary or lock file is left beside it";
@@ -58,7 +52,7 @@ TEST_F(CredentialStoreTest, WriteMendsAWidenedMode)
     ASSERT_TRUE(CredentialStore::write(QStringLiteral("a"), QStringLiteral("1")));
     ASSERT_EQ(::chmod(QFile::encodeName(CredentialStore::filePath()).constData(), 0644), 0);
     ASSERT_TRUE(CredentialStore::write(QStringLiteral("b"), QStringLiteral("2")));
-    EXPECT_EQ(modeOf(CredentialStore::filePath()), 0600);
+    EXPECT_EQ(FileMode(CredentialStore::filePath()), 0600);
     EXPECT_EQ(CredentialStore::read(QStringLiteral("a")), QStringLiteral("1"));
 }
 
@@ -71,6 +65,38 @@ TEST_F(CredentialStoreTest, AFullDiskKeepsTheSecretsThereWere)
     }
     EXPECT_EQ(CredentialStore::read(QStringLiteral("a")), QStringLiteral("1"));
     EXPECT_FALSE(CredentialStore::read(QStringLiteral("b")));
+}
+
+// Two processes keeping secrets at once keep every secret of both, and
+// leave no lock file behind.
+TEST_F(CredentialStoreTest, TwoProcessesWritingAtOnceKeepEverySecret)
+{
+    constexpr int kEach = 40;
+    const auto key = [](int process, int i) { return QStringLiteral("数据源%1-%2").arg(process).arg(i); };
+    pid_t children[2] = {};
+    for (int process = 0; process < 2; ++process) {
+        children[process] = ::fork();
+        ASSERT_GE(children[process], 0);
+        if (children[process] == 0) {
+            bool written = true;
+            for (int i = 0; i < kEach; ++i)
+                written = CredentialStore::write(key(process, i), QString::number(i)) && written;
+            ::_exit(written ? 0 : 1);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write said it was kept";
+    }
+    int kept = 0;
+    for (int process = 0; process < 2; ++process) {
+        for (int i = 0; i < kEach; ++i)
+            kept += CredentialStore::read(key(process, i)) == QString::number(i) ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 2 * kEach);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("credentials")});
 }
 
 TEST_F(CredentialStoreTest, DamagedFileIsKeptAsideAndReported)

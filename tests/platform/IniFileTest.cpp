@@ -3,6 +3,7 @@
 // written by hand), and on a full disk a failed write that keeps the old
 // file and says so.
 #include "DiskFaults.h"
+#include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
 #include "store/DataSourceList.h"
 #include "store/IniFile.h"
@@ -187,8 +188,10 @@ TEST(SettingsFiles, AWriteThatFailsOnAFullDiskKeepsTheOldFile)
     FileSizeLimit full(300);
     ASSERT_GT(oldSettings.size(), 300);
     ASSERT_GT(oldSources.size(), 300);
+    MessageRecorder messages;
     EXPECT_FALSE(tree.setValue(key, QStringLiteral("41"), QStringLiteral("new")));
     EXPECT_FALSE(tree.createKey(QStringLiteral("Software\\ZuZuzav\\Wexdol")));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("设置未能保存到文件“%1”！").arg(settings)});
     EXPECT_EQ(ContentOf(settings), oldSettings);
     EXPECT_EQ(tree.valueNames(key).size(), 40);
 

@@ -1,10 +1,16 @@
+#include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
+#include "store/IniFile.h"
 #include "store/SettingsTree.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,14 +91,19 @@ TEST_F(SettingsTreeTest, KeysExistOnceCreatedWithTheKeysAboveThem)
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("settings.ini"))));
 }
 
+// A write that fails is told, once for all the writes of one job.
 TEST_F(SettingsTreeTest, UnwritableFileFailsTheWrite)
 {
+    MessageRecorder messages;
     QFile blocker(m_dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     SettingsTree tree(m_dir.filePath(QStringLiteral("file/settings.ini")));
     EXPECT_FALSE(tree.setValue(QStringLiteral("Software\\x"), QStringLiteral("1"), QStringLiteral("a")));
     EXPECT_FALSE(tree.createKey(QStringLiteral("Software\\x")));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("设置未能保存到文件“%1”！").arg(m_dir.filePath(QStringLiteral("file/settings.ini")))});
+    messages.clear();
 
     // A program folder that cannot be made: nothing lands in the current folder.
     qputenv("TQ_PROGRAM_FOLDER", m_dir.filePath(QStringLiteral("file/folder")).toUtf8());
@@ -103,6 +114,44 @@ TEST_F(SettingsTreeTest, UnwritableFileFailsTheWrite)
     EXPECT_FALSE(SettingsTree().setValue(QStringLiteral("Software\\x"), QStringLiteral("1"), QStringLiteral("a")));
     QDir::setCurrent(current);
     EXPECT_TRUE(work.isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("设置未能保存，程序文件夹无法建立！")});
+}
+
+// A writer that died holding the settings' lock keeps no other writer
+// waiting: neither the empty lock file of one killed while it wrote the
+// lock file (the lock of earlier versions), nor a process killed while it
+// held the lock.
+TEST_F(SettingsTreeTest, ADeadWritersLockIsFreeAtOnce)
+{
+    MessageRecorder messages;
+    SettingsTree tree;
+    const QString key = QStringLiteral("Software\\ZuZuzav\\TqListCtrl\\查找");
+    const QString lock = tree.filePath() + QStringLiteral(".lock");
+    ASSERT_TRUE(tree.setValue(key, QStringLiteral("1"), QStringLiteral("电费")));
+    EXPECT_FALSE(QFile::exists(lock)) << "the holder removes its lock file as it lets go";
+
+    QFile empty(lock);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_TRUE(tree.setValue(key, QStringLiteral("2"), QStringLiteral("电量")));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        IniFile::update(tree.filePath(), [](IniFile &) {
+            ::raise(SIGKILL);
+            return false;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "killed while it held the lock";
+    ASSERT_TRUE(QFile::exists(lock));
+    EXPECT_TRUE(tree.setValue(key, QStringLiteral("3"), QStringLiteral("户数")));
+
+    EXPECT_EQ(tree.valueNames(key), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
 
 } // namespace

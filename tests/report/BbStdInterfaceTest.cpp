@@ -3,6 +3,7 @@
 // that gives the month tables back cell for cell, whatever the export
 // writes read back whole, the files the import refuses and the lines it
 // skips, and the module's part in the shell's export.
+#include "PeakHeap.h"
 #include "ReportTablesFixture.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -247,6 +248,70 @@ TEST_F(BbStdInterfaceDb, AFileThatCannotBeReadWholeFailsTheImport)
         EXPECT_EQ(messages.texts(), QStringList{c.message});
         EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
     }
+}
+
+// A file whose lines would make more child tables than a report holds is
+// refused before anything is written, also when it is not the first file;
+// a report takes as many as it holds.
+TEST_F(BbStdInterfaceDb, AFileOfMoreChildTablesThanAReportHoldsIsRefused)
+{
+    const QString section = QStringLiteral("[报表]\n报表数=2\n报表名=月报,报表1.txt\n报表名=单位表,报表2.txt\n字段数=6\n"
+                                           "字段=会计年度,0,2\n字段=会计期间,1,2\n字段=行号,2,2\n字段=列号,3,2\n"
+                                           "字段=类型,4,2\n字段=值,5,2\n");
+    StdWriteFile(folder.filePath(QStringLiteral("报表1.txt")),
+                 Gbk::encode(StdMonthLines(QStringLiteral("1")) + StdMonthLines(QStringLiteral("2"))));
+    const auto units = [&](int count) {
+        QByteArray lines;
+        for (int unit = 1; unit <= count; ++unit)
+            lines += QByteArray("2024\t") + QByteArray::number(unit) + "\t1\t1\t1\t9\r\n";
+        StdWriteFile(folder.filePath(QStringLiteral("报表2.txt")), lines);
+    };
+    units(1001);
+    EXPECT_FALSE(BbStdInterface::Import(&db, 2024, section, folder.path()));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("文件“%1”中的数据要建立的子表多于1000个，一张报表容纳不下，不能导入！")
+                              .arg(folder.filePath(QStringLiteral("报表2.txt")))});
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
+
+    messages.clear();
+    units(1000);
+    EXPECT_TRUE(BbStdInterface::Import(&db, 2024, section, folder.path()));
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=2 And sSubNo<>''")), 1000);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo<>''")), 2);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// A file of many child tables is read a line at a time: the import holds
+// less than twice the file at its peak, beside SQLite's page cache, where
+// it held six times it.
+TEST_F(BbStdInterfaceDb, ALargeFileIsImportedInBoundedMemory)
+{
+    const QString section = QString(kStdSection).replace(QStringLiteral("报表数=2"), QStringLiteral("报表数=1"));
+    QByteArray lines;
+    for (int month = 1; month <= 300; ++month) {
+        for (int row = 1; row <= 12; ++row) {
+            for (int column = 1; column <= 12; ++column)
+                lines += "2024\t" + QByteArray::number(month) + '\t' + QByteArray::number(row) + '\t'
+                         + QByteArray::number(column) + "\t1\t" + QByteArray::number(row * column * 7) + "\r\n";
+        }
+    }
+    StdWriteFile(folder.filePath(QStringLiteral("报表3.txt")), lines);
+    // SQLite's page cache, which holds the pages written up to its size,
+    // is kept small so that it does not stand for the import's memory.
+    SqlDataSource small = source.source();
+    small.cacheMiB = 1;
+    CDatabase year;
+    ASSERT_TRUE(year.Open(small, kYear));
+    qint64 peak = 0;
+    {
+        const PeakHeap heap;
+        EXPECT_TRUE(BbStdInterface::Import(&year, 2024, section, folder.path()));
+        peak = heap.bytes();
+    }
+    EXPECT_LT(peak, 2 * lines.size() + small.cacheMiB * 1024 * 1024) << "file " << lines.size();
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo<>''")), 300);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 // The lines and entries the import leaves out, the lines counted in a

@@ -3,6 +3,7 @@
 // restoring one, which either replaces the database or leaves it as it
 // was.
 #include "AdminFixture.h"
+#include "FileMode.h"
 #include "YearDatabaseFixture.h"
 #include "db/CTqMDBBak.h"
 #include "res/CommandIds.h"
@@ -25,7 +26,6 @@
 #include <sys/stat.h>
 
 namespace {
-
 
 QByteArray Bytes(const QString &path)
 {
@@ -123,9 +123,7 @@ TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolde
     dialog.OnOK();
     ASSERT_EQ(dialog.Step(), 1);
     EXPECT_TRUE(QFileInfo::exists(unload));
-    struct stat st = {};
-    ASSERT_EQ(::stat(QFile::encodeName(unload).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the whole year database is readable by its owner alone";
+    EXPECT_EQ(FileMode(unload), 0600) << "the whole year database is readable by its owner alone";
     EXPECT_TRUE(dialog.Hint().startsWith(QStringLiteral("    已成功地卸出数据！\r\n    备份件长度为：")));
     EXPECT_TRUE(dialog.Hint().contains(QStringLiteral("将文件“") + unload + QStringLiteral("”拷贝")));
     EXPECT_EQ(dialog.BackupFileName(), copyName());
@@ -139,6 +137,7 @@ TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolde
     dialog.OnOK();
     EXPECT_EQ(dialog.Step(), 2);
     EXPECT_EQ(Bytes(target), Bytes(unload));
+    EXPECT_EQ(FileMode(target), 0600) << "the copy is readable by its owner alone";
     EXPECT_TRUE(dialog.Hint().startsWith(QStringLiteral("    备份成功，")));
 
     Write(target, "old");
@@ -147,6 +146,7 @@ TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolde
     EXPECT_EQ(Bytes(target), QByteArray("old"));
     dialog.OnOK();
     EXPECT_EQ(Bytes(target), Bytes(unload));
+    EXPECT_EQ(FileMode(target), 0600) << "a copy over a file anyone could read";
     const QString question = QStringLiteral("“%1”已存在，覆盖它吗？").arg(target);
     EXPECT_EQ(messages.texts(), (QStringList{question, question}));
     EXPECT_NE(dialog.result(), int(QDialog::Accepted));

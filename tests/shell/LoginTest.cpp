@@ -2,6 +2,7 @@
 // password, the operator, the data version, the calendar, deleting a year
 // database and choosing another data source.
 #include "LoginFixture.h"
+#include "OddFiles.h"
 #include "YearDatabaseFixture.h"
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
@@ -17,6 +18,9 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -358,6 +362,80 @@ TEST_F(LoginDb, WorkDatabasesOfKilledRunsGoWhenTheDataSourceOpens)
     EXPECT_FALSE(left.contains(QStringLiteral("TqReportMDB12"), Qt::CaseInsensitive));
     EXPECT_FALSE(left.contains(QStringLiteral("FormTemplMDB_3_new4"), Qt::CaseInsensitive));
     EXPECT_TRUE(left.contains(kYear, Qt::CaseInsensitive));
+}
+
+// A list of data sources that cannot be read, or whose "[MQIS]" header is
+// damaged, defines no data source: the login says so and asks for one,
+// where the empty embedded folder opened under the server's name.
+TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
+{
+    const QString list = folder.filePath(QStringLiteral("datasources.ini"));
+    QByteArray written;
+    {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        written = file.readAll();
+    }
+    ASSERT_TRUE(written.startsWith("[MQIS]\n")) << written.toStdString();
+    const auto put = [&](const QByteArray &bytes) {
+        QFile file(list);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto header = [&](const QByteArray &damaged) {
+        return [&, damaged] { return put(QByteArray(written).replace("[MQIS]\n", damaged)); };
+    };
+    const QString unreadable = QStringLiteral("数据源文件“%1”无法读取，其中的数据源（包括“MQIS”）都不能使用！").arg(list);
+    const QString damaged = QStringLiteral("数据源文件“%1”已损坏，其中的数据源（包括“MQIS”）都不能使用！").arg(list);
+    const struct
+    {
+        const char *what;
+        std::function<bool()> make;
+        QString message;
+    } cases[] = {
+        {"a FIFO", [&] { return !OddFiles::fifo(folder.path(), QStringLiteral("datasources.ini")).isEmpty(); },
+         unreadable},
+        {"65 MiB",
+         [&] {
+             return !OddFiles::sparse(folder.path(), QStringLiteral("datasources.ini"), qint64(65) << 20, written)
+                         .isEmpty();
+         },
+         unreadable},
+        {"a folder", [&] { return QDir(folder.path()).mkdir(QStringLiteral("datasources.ini")); }, unreadable},
+        {"a link to /dev/zero",
+         [&] { return !OddFiles::zeroDevice(folder.path(), QStringLiteral("datasources.ini")).isEmpty(); }, unreadable},
+        {"no closing bracket", header("[MQIS}\n"), damaged},
+        {"no opening bracket", header("(MQIS]\n"), damaged},
+        {"a byte that is no text", header("[MQ\xffS]\n"), damaged},
+        {"the header lost under another section",
+         [&] { return put("[PG]\nengine=postgres\nconnection=dbname=x\n" + QByteArray(written).replace("[MQIS]\n", "")); },
+         damaged},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(list);
+        QDir(folder.path()).rmdir(QStringLiteral("datasources.ini"));
+        ASSERT_TRUE(c.make()) << c.what;
+        EXPECT_FALSE(DataSourceList::find(QStringLiteral("MQIS"))) << c.what;
+        messages.clear();
+        DialogScripts dialogs;
+        EXPECT_FALSE(app.Login(QString())) << c.what;
+        EXPECT_EQ(dialogs.runs.value(Idd::OdbcSource), 1) << c.what;
+        EXPECT_EQ(dialogs.runs.value(Idd::OpenDataFile), 0) << c.what;
+        EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("data")))) << "no embedded folder was made";
+
+    // The data-source dialog tells why no name opens.
+    messages.clear();
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OdbcSource] = [&](CTqDlg &dialog) {
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted));
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(messages.texts(), (QStringList{damaged, QStringLiteral("无法打开此数据源！\n") + damaged}));
+
+    ASSERT_TRUE(put(written));
+    EXPECT_TRUE(login(QStringLiteral("adm")));
 }
 
 TEST_F(LoginDb, AnUnreachableDataSourceAsksForAnother)
