@@ -538,6 +538,7 @@ TEST_F(FirstRunDb, AFreshAccountSetLeadsOnAsTheReadmeTellsIt)
     EXPECT_TRUE(DocumentStatusTexts(frame).contains(dataSource));
     SaveWindowPng(frame, QStringLiteral("MainFrame-first-run-new-report"));
     const qsizetype shown = messages.count();
+    messages.queueAnswer(IDNO); // would answer a question, had there been one
     CloseReportWindows(frame);
     EXPECT_EQ(messages.count(), shown) << "a new report that was never touched closes without a question";
     frame->close();

@@ -120,12 +120,6 @@ TEST_F(ReportSaveWindowsDb, ANewReportAsksToBeSavedOnlyOnceSomethingWasTypedInto
         ASSERT_EQ(Windows(), 1);
     };
     makeNew();
-    SaveWindowPng(frame, QStringLiteral("ReportWindows-new-report"));
-    ASSERT_TRUE(Choose(Cmd::FileClose));
-    EXPECT_EQ(Windows(), 0);
-    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
-
-    makeNew();
     auto *view = frame->mdiArea()->subWindowList().first()->findChild<CTqbbView *>();
     ASSERT_TRUE(view);
     PressKey(view, Qt::Key_3, QStringLiteral("3"));
@@ -136,6 +130,16 @@ TEST_F(ReportSaveWindowsDb, ANewReportAsksToBeSavedOnlyOnceSomethingWasTypedInto
     ASSERT_TRUE(Choose(Cmd::FileClose));
     EXPECT_EQ(Windows(), 0);
     EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("新建报表存盘吗？")));
+
+    // Untouched, it closes without a question (the No queued here would
+    // answer one).
+    messages.clear();
+    makeNew();
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-new-report"));
+    messages.queueAnswer(IDNO);
+    ASSERT_TRUE(Choose(Cmd::FileClose));
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 // A report file of 2 rows whose child table's data file holds 3.
