@@ -110,22 +110,30 @@ void CTqbbDoc::TakeSavedImage()
 {
     m_saved = m_current;
     m_saved.Variables() = m_current.Variables();
-    m_savedDbKey = m_bInDatabase ? DatabaseKey() : QString();
+    m_savedKey = StorageKey();
     m_rowColChanges.clear();
     m_bSavedInOtherWindow = false;
+    m_otherWindowSave = CTqbbData();
     setModified(false);
 }
 
-QString CTqbbDoc::DatabaseKey() const
+QString CTqbbDoc::StorageKey() const
 {
+    if (!m_bInDatabase)
+        return m_strParentPath;
     return nNo < 0 ? QString() : QString::number(nNo) + QLatin1Char('\\') + sSubNo;
 }
 
+// A new report asks to be saved only once something was put into it: the
+// blank sheet it opens on is nothing to keep.
 bool CTqbbDoc::IsModified() const
 {
     if (!IsSaveAllowed())
         return false;
-    return IsNeverStored() || isModified();
+    if (isModified())
+        return true;
+    return IsNeverStored()
+        && !(HaveSameParent(m_current, m_saved) && m_current.m_cellTexts == m_saved.m_cellTexts);
 }
 
 QString CTqbbDoc::CloseQuestion() const

@@ -18,12 +18,15 @@
 // Reports are read from the database or from report files with their
 // password questions, numbered by the save dialog, and saved in place only
 // after the operator agreed when another workstation saved the report
-// since it was read. A save in another window of this program is none of
-// another workstation's: the windows on the same report read what it
-// changed, and one with changes of its own asks before it overwrites it. The windows of other kinds of work (the restructuring
-// of child tables, the report tree) are virtual operations with plain
-// defaults that those windows fill in; tests answer the dialogs through
-// them too. GUI thread only.
+// since it was read (a save stamp in the database, or beside the report's
+// files). A save in another window of this program is none of another
+// workstation's: the windows on the same report read what it changed, and
+// one with changes of its own takes that save in before it saves, asking
+// first when its changes overwrite some of it (ReportImageMerge). The
+// windows of other kinds of work (the restructuring of child tables, the
+// report tree) are virtual operations with plain defaults that those
+// windows fill in; tests answer the dialogs through them too. GUI thread
+// only.
 #pragma once
 
 #include "CReportCellFormat.h"
@@ -111,6 +114,8 @@ public:
     // and the present state the saved one.
     void TakeSavedImage();
     bool HasGrid() const { return m_current.nRowNum > 0 && m_current.nColNum > 0; }
+    // The cell without its child text, as a parent report keeps it.
+    static QString WithoutChildText(const QString &cell);
     bool IsSaveAllowed() const { return HasGrid() && !m_bReadOnly; }
     // A report not stored yet: in the database without a number, in files
     // without a parent report file.
@@ -297,10 +302,25 @@ private:
     QString DatabaseTitle() const;
     QString CloseQuestion() const;
     bool SaveToDatabase(int number);
+    // Whether a save with these arguments writes the report where the
+    // saved image came from.
+    bool SavesInPlace(const QString &path, int number) const;
+    // Takes the save of another window of this program into this one
+    // before its own save, after the operator agreed when its changes
+    // overwrite some of it; false when he did not.
+    bool TakeOtherWindowSave();
+    // Whether to overwrite what another workstation saved since this
+    // window read or saved the report (`stored`: its grid size as stored
+    // now): never when it inserted or deleted rows or columns, which its
+    // child tables followed; else when the operator agrees.
+    bool OverwriteOtherWorkstationsSave(const CTqbbData &stored) const;
     // With `restructure` the child tables take the row and column changes
     // in the same transaction, and the report is written whole.
     bool WriteToDatabase(bool restructure = false);
     bool SaveIntoFiles(const QString &path);
+    // Begins the batch of the report's files, asking first when another
+    // workstation saved them since this window read or saved them.
+    bool BeginFileSave(ReportFileBatch &files);
     // Writes the table as it stands into its storage.
     bool SaveTable();
     void AfterDatabaseSave();
@@ -315,41 +335,48 @@ private:
     // Applies the changes to the cell texts of an image holding one child
     // table's values; 0, or the error code.
     int ApplyRowColumnChanges(const QString &name, CTqbbData &image) const;
-    static void ReportRestructureError(const QString &name, int code);
+    // The child table's message, and that the report was not saved.
+    void ReportRestructureError(const QString &name, int code) const;
     void OnSaveAsText();
     QString DefaultTextFileName() const;
-    // The cell without its child text, as a parent report keeps it.
-    static QString WithoutChildText(const QString &cell);
     // Whether two images of tables of one report show the same report:
     // the same but for each table's title, reporting number, child values
     // and cursor.
     static bool HaveSameParent(const CTqbbData &a, const CTqbbData &b);
-    // After a save (under save counter `stamp` in the database): the other
-    // windows of this program on the report count it as their own, and
-    // one that shows what it changed reads it, unless it holds changes of
-    // its own, which then ask before they overwrite it.
+    // After a save under save counter `stamp`: the other windows of this
+    // program on the report count it as their own, and one that shows
+    // what it changed reads it, unless it holds changes of its own; that
+    // one takes the save in at its own save.
     void ShareSave(int stamp);
     void TakeParentOf(const CTqbbDoc &saved);
-    // The report the saved image mirrors in the database, "" when it
-    // mirrors none (a new report, or one last saved to or read from files).
-    QString DatabaseKey() const;
+    // The report of the document's storage: "nNo\sub" in the database
+    // ("" without a number), the parent report file in files.
+    QString StorageKey() const;
+    // The saved image mirrors what the storage holds for the report.
+    bool IsSavedInPlace() const { return !m_savedKey.isEmpty() && m_savedKey == StorageKey(); }
+    // The save stamp of the parent report file's batch, read when the
+    // report's files are read.
+    void TakeFileStamp();
     // Asks for a report password; true when it is empty or was given.
     static bool AskPassword(const QString &label, const QString &password);
     // The save counter of report nNo in the database, 0 when it was never
     // saved with one; and the next one, taken in the saving transaction
-    // under the report's lock.
+    // under the report's lock: -1 when it could not be (the statement box
+    // was shown), and the save fails.
     int ReadSaveStamp() const;
     int TakeSaveStamp() const;
 
     CTqbbData m_current;
     CTqbbData m_saved;
     QList<RowColChange> m_rowColChanges;
-    QString m_savedDbKey;
+    // The report the saved image mirrors (StorageKey when it was taken).
+    QString m_savedKey;
     // Typing steps of the same run may merge.
     int m_nTypingRun = 0;
     // The save counter of the report as it was read or last saved here.
     int m_nSaveStamp = 0;
     // Another window of this program saved changes to the report while
-    // this one held changes of its own.
+    // this one held changes of its own: the report as it saved it.
     bool m_bSavedInOtherWindow = false;
+    CTqbbData m_otherWindowSave;
 };

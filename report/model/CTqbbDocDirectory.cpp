@@ -92,7 +92,7 @@ void CTqbbDoc::AddDirectoryCommands()
 
 bool CTqbbDoc::IsStoredTable() const
 {
-    return m_bInDatabase && !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
+    return m_bInDatabase && IsSavedInPlace();
 }
 
 void CTqbbDoc::MakeChildTables(int command)

@@ -43,6 +43,16 @@ bool CTqbbDoc::LoadFromDatabase()
     return true;
 }
 
+// A save of the report's files that a kill cut short is finished first.
+// The stamp is read before the files: a save between the two makes the
+// stamp older than the files, which asks once too often at the next save,
+// never once too few.
+void CTqbbDoc::TakeFileStamp()
+{
+    ReportFileBatch::Recover(m_strParentPath);
+    m_nSaveStamp = ReportFileBatch::ReadStamp(m_strParentPath);
+}
+
 bool CTqbbDoc::LoadFromFiles(const QString &path)
 {
     const QString extension = CFilePathTool::GetExtension(path);
@@ -50,8 +60,7 @@ bool CTqbbDoc::LoadFromFiles(const QString &path)
         m_strParentPath = path;
         m_bIsChild = false;
         m_nEditState = EditParentText;
-        // The first save of a report cut short by a kill is finished first.
-        ReportFileBatch::Recover(path);
+        TakeFileStamp();
         if (!QFileInfo::exists(path)) {
             ResetForNew();
             return true;
@@ -65,6 +74,7 @@ bool CTqbbDoc::LoadFromFiles(const QString &path)
         }
         m_bIsChild = true;
         m_nEditState = EditChildText;
+        TakeFileStamp();
     } else {
         ShowMessage(path + QStringLiteral("\n\n该文件名无效!"));
         return false;

@@ -1,27 +1,11 @@
 // The report document and the other windows of this program on the same
 // report: a save here is none of another workstation's for them, and a
-// window that shows what the save changed reads it, or asks before its own
-// changes overwrite it.
+// window that shows what the save changed reads it, or takes it in at its
+// own save when it holds changes of its own.
 #include "CTqbbDoc.h"
 
 #include "CTqbbDocTemplate.h"
-
-namespace {
-
-constexpr QChar kPartSeparator = QChar(1);
-constexpr int kChildPart = 3;
-
-// The parent text and the two formulas of a cell, whatever child text it
-// holds and however many of its parts are written.
-QStringList ParentParts(const QString &cell)
-{
-    QStringList parts = cell.split(kPartSeparator).mid(0, kChildPart);
-    while (parts.size() < kChildPart)
-        parts.append(QString());
-    return parts;
-}
-
-} // namespace
+#include "ReportImageMerge.h"
 
 bool CTqbbDoc::ShowsSameReport(const CTqbbDoc &other) const
 {
@@ -40,7 +24,8 @@ bool CTqbbDoc::HaveSameParent(const CTqbbData &a, const CTqbbData &b)
         || a.m_cellTexts.size() != b.m_cellTexts.size() || !a.Variables().IsEqual(b.Variables()))
         return false;
     for (qsizetype i = 0; i < a.m_cellTexts.size(); ++i) {
-        if (a.m_cellTexts.at(i) != b.m_cellTexts.at(i) && ParentParts(a.m_cellTexts.at(i)) != ParentParts(b.m_cellTexts.at(i)))
+        if (a.m_cellTexts.at(i) != b.m_cellTexts.at(i)
+            && ReportImageMerge::ParentParts(a.m_cellTexts.at(i)) != ReportImageMerge::ParentParts(b.m_cellTexts.at(i)))
             return false;
     }
     return true;
@@ -55,19 +40,20 @@ void CTqbbDoc::ShareSave(int stamp)
     for (CTqbbDoc *other : open) {
         if (!ShowsSameReport(*other))
             continue;
-        if (m_bInDatabase) {
-            // Another workstation saved since that window read the report:
-            // it asks before it overwrites, as it did.
-            if (other->m_nSaveStamp != stamp - 1)
-                continue;
-            other->m_nSaveStamp = stamp;
-        }
+        // Another workstation saved since that window read the report: it
+        // asks before it overwrites, as it did.
+        if (other->m_nSaveStamp != stamp - 1)
+            continue;
+        other->m_nSaveStamp = stamp;
         if (HaveSameParent(other->m_saved, m_saved))
             continue;
-        if (other->IsModified())
+        if (other->IsModified()) {
             other->m_bSavedInOtherWindow = true;
-        else
+            other->m_otherWindowSave = m_saved;
+            other->m_otherWindowSave.Variables() = m_saved.Variables();
+        } else {
             other->TakeParentOf(*this);
+        }
     }
 }
 
@@ -76,21 +62,6 @@ void CTqbbDoc::ShareSave(int stamp)
 // the same.
 void CTqbbDoc::TakeParentOf(const CTqbbDoc &saved)
 {
-    CTqbbData image = saved.m_saved;
-    image.Variables() = saved.m_saved.Variables();
-    const bool sameGrid = image.nRowNum == m_current.nRowNum && image.nColNum == m_current.nColNum
-        && image.m_cellTexts.size() == m_current.m_cellTexts.size();
-    for (qsizetype i = 0; i < image.m_cellTexts.size(); ++i) {
-        QString &cell = image.m_cellTexts[i];
-        cell = WithoutChildText(cell);
-        const QString own = m_bIsChild && sameGrid ? GetPartVisibleText(m_current.m_cellTexts.at(i), kChildPart)
-                                                   : QString();
-        if (!own.isEmpty())
-            PutCellPart(cell, own, kChildPart);
-    }
-    image.m_strTitle = m_current.m_strTitle;
-    image.srptNo = m_current.srptNo;
-    (sameGrid ? Cursor() : ReportCursor()).StoreIn(image);
-    LoadImage(image);
+    LoadImage(ReportImageMerge(m_current, m_current, saved.m_saved).Result());
     TakeSavedImage();
 }

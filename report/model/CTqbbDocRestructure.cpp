@@ -125,9 +125,10 @@ int CTqbbDoc::RestructureDatabaseChildren(const CTqbbDataStore &store, QString &
 bool CTqbbDoc::RestructureFiles()
 {
     ReportFileBatch files(m_strParentPath);
-    if (CFilePathTool::FindDataFiles(m_strParentPath)) {
-        if (CheckOtherOpenDocuments())
-            return false;
+    const bool children = CFilePathTool::FindDataFiles(m_strParentPath);
+    if ((children && CheckOtherOpenDocuments()) || !BeginFileSave(files))
+        return false;
+    if (children) {
         const QString directory = CFilePathTool::GetDirectory(m_strParentPath);
         const QString title = CFilePathTool::GetTitle(m_strParentPath);
         const QString stem = directory.isEmpty() ? title : directory + u'/' + title;
@@ -222,12 +223,18 @@ int CTqbbDoc::ApplyRowColumnChanges(const QList<RowColChange> &changes, CTqbbDat
     return c == columns && r == rows ? 0 : -5;
 }
 
-void CTqbbDoc::ReportRestructureError(const QString &name, int code)
+// The report's own save stops with the child table: the operator learns
+// that nothing was saved, and how to save again.
+void CTqbbDoc::ReportRestructureError(const QString &name, int code) const
 {
     static const char *const kMessages[] = {
         "\n\n无法读出该表的数据！",         "\n\n行栏增减数目不合理，修改失败！", "\n\n行、栏起始坐标不合理，修改失败！",
         "\n\n删除区域过大，修改失败！",     "\n\n该表和母表的栏、行数目不相等，修改失败！",
     };
-    if (code >= -5 && code <= -1)
-        ShowMessage(name + QString::fromUtf8(kMessages[-code - 1]), MsgButtons::Ok, MsgIcon::Stop);
+    if (code < -5 || code > -1)
+        return;
+    const QString remedy = m_bInDatabase ? QStringLiteral("或在报表树中删除该子表") : QStringLiteral("或删除该子表的数据文件");
+    ShowMessage(name + QString::fromUtf8(kMessages[-code - 1])
+                    + QStringLiteral("\n\n报表没有存盘。请用“编辑→撤消”撤回增加或删除的行、栏，%1，然后再存盘。").arg(remedy),
+                MsgButtons::Ok, MsgIcon::Stop);
 }

@@ -4,8 +4,10 @@
 
 #include "CTqbbDataStore.h"
 #include "ReportFileBatch.h"
+#include "ReportImageMerge.h"
 #include "core/AtomicFile.h"
 #include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
@@ -80,12 +82,52 @@ bool CTqbbDoc::DoSave(const QString &path, int number)
         ShowMessage(QStringLiteral("以只读方式打开的报表，不予存盘！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    if (m_bSavedInOtherWindow
-        && ShowMessage(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过，覆盖吗？"), MsgButtons::YesNo,
-                       MsgIcon::Question)
-            != IDYES)
+    if (m_bSavedInOtherWindow && SavesInPlace(path, number) && !TakeOtherWindowSave())
         return false;
     return m_bInDatabase ? SaveToDatabase(number) : SaveIntoFiles(path);
+}
+
+bool CTqbbDoc::SavesInPlace(const QString &path, int number) const
+{
+    return IsSavedInPlace() && (m_bInDatabase ? number == nNo : !path.isEmpty());
+}
+
+// The window shows the report as it is saved: the other window's save with
+// this one's changes. The saved image becomes the other window's save, so
+// that only this window's changes are written over it.
+bool CTqbbDoc::TakeOtherWindowSave()
+{
+    const ReportImageMerge merged(m_saved, m_current, m_otherWindowSave);
+    if (!merged.Overwritten().isEmpty()) {
+        const QString question = QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过。\n\n"
+                                                "存盘将以本窗口的修改覆盖另一个窗口保存的：\n    %1\n\n覆盖吗？")
+                                     .arg(merged.Overwritten().join(QStringLiteral("\n    ")));
+        if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
+            return false;
+    }
+    const ReportImageMerge stored(m_saved, m_saved, m_otherWindowSave);
+    const QList<RowColChange> changes = m_rowColChanges;
+    LoadImage(merged.Result());
+    m_rowColChanges = changes;
+    setModified(true);
+    m_saved = stored.Result();
+    m_saved.Variables() = stored.Result().Variables();
+    m_bSavedInOtherWindow = false;
+    m_otherWindowSave = CTqbbData();
+    return true;
+}
+
+bool CTqbbDoc::OverwriteOtherWorkstationsSave(const CTqbbData &stored) const
+{
+    if (stored.nRowNum != m_saved.nRowNum || stored.nColNum != m_saved.nColNum) {
+        ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站增删过行、栏，本窗口的修改不能存盘：请关闭本窗口，"
+                                   "重新打开该报表后再修改。"),
+                    MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    return ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？"), MsgButtons::YesNo,
+                       MsgIcon::Question)
+        == IDYES;
 }
 
 bool CTqbbDoc::SaveToDatabase(int number)
@@ -126,17 +168,27 @@ int CTqbbDoc::ReadSaveStamp() const
 int CTqbbDoc::TakeSaveStamp() const
 {
     CDatabase *db = GetAppDatabase();
-    ExecSql(db, QStringLiteral("Update SysCsTab Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
-                               "Where Cs=%1 And CsN=%2")
-                    .arg(kSaveStampGroup)
-                    .arg(nNo));
-    const int stamp = ReadSaveStamp();
-    if (stamp > 0)
-        return stamp;
-    ExecSql(db, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(%1,%2,'','1')")
-                    .arg(kSaveStampGroup)
-                    .arg(nNo));
-    return 1;
+    int counted = 0;
+    if (!ExecSqlRowCount(db,
+                         QStringLiteral("Update SysCsTab Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
+                                        "Where Cs=%1 And CsN=%2")
+                             .arg(kSaveStampGroup)
+                             .arg(nNo),
+                         counted))
+        return -1;
+    if (counted == 0)
+        return ExecSql(db, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(%1,%2,'','1')")
+                               .arg(kSaveStampGroup)
+                               .arg(nNo))
+            ? 1
+            : -1;
+    CTqDbRd rd(1, 0, 0, db);
+    if (!rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
+                     .arg(kSaveStampGroup)
+                     .arg(nNo))
+        || rd.IsEOF())
+        return -1;
+    return rd.m_lValues[0];
 }
 
 // Only the groups that differ from the saved image are written, and only
@@ -148,7 +200,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
     CDatabase *db = GetAppDatabase();
-    const bool inPlace = !m_savedDbKey.isEmpty() && m_savedDbKey == DatabaseKey();
+    const bool inPlace = IsSavedInPlace();
     bool onlyChanged = m_bOnlyChanged && inPlace && !restructure && !m_bSavedInOtherWindow;
     m_bOnlyChanged = true;
     int accepted = m_nSaveStamp;
@@ -159,12 +211,17 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             transaction.Finish(false);
             return false;
         }
+        // The stamp is written with the report or not at all.
         const int stamp = TakeSaveStamp();
-        if (inPlace && stamp != accepted + 1) {
+        if (stamp < 0) {
             transaction.Finish(false);
-            const int answer = ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？"),
-                                           MsgButtons::YesNo, MsgIcon::Question);
-            if (answer != IDYES)
+            return false;
+        }
+        if (inPlace && stamp != accepted + 1) {
+            CTqbbData stored = m_saved;
+            store.ReadBbInfo(stored, nNo);
+            transaction.Finish(false);
+            if (!OverwriteOtherWorkstationsSave(stored))
                 return false;
             accepted = stamp - 1;
             onlyChanged = false;
@@ -228,7 +285,7 @@ bool CTqbbDoc::SaveIntoFiles(const QString &path)
         const bool saved = RestructureAndSave();
         if (saved) {
             TakeSavedImage();
-            ShareSave(0);
+            ShareSave(m_nSaveStamp);
         }
         m_bOnlyChanged = true;
         return saved;
@@ -244,7 +301,7 @@ bool CTqbbDoc::SaveTable()
     const bool saved = SaveToFiles(true);
     if (saved) {
         TakeSavedImage();
-        ShareSave(0);
+        ShareSave(m_nSaveStamp);
     }
     m_bOnlyChanged = true;
     return saved;
@@ -253,7 +310,27 @@ bool CTqbbDoc::SaveTable()
 bool CTqbbDoc::SaveToFiles(bool withParent)
 {
     ReportFileBatch files(m_strParentPath);
-    return SaveFilesWith(files, withParent);
+    return !m_bReadOnly && BeginFileSave(files) && SaveFilesWith(files, withParent);
+}
+
+// The stamp is read under the batch's marker, so no other save of the
+// report's files comes between the check and this save.
+bool CTqbbDoc::BeginFileSave(ReportFileBatch &files)
+{
+    const bool inPlace = IsSavedInPlace();
+    int accepted = m_nSaveStamp;
+    while (files.Begin()) {
+        if (!inPlace || files.Stamp() == accepted)
+            return true;
+        accepted = files.Stamp();
+        CTqbbData stored = m_saved;
+        if (QFileInfo::exists(m_strParentPath))
+            stored.OpenFile(m_strParentPath);
+        files.GiveUp();
+        if (!OverwriteOtherWorkstationsSave(stored))
+            return false;
+    }
+    return false;
 }
 
 // The table's own files go into the batch after whatever the caller put
@@ -268,6 +345,7 @@ bool CTqbbDoc::SaveFilesWith(ReportFileBatch &files, bool withParent)
         return false;
     if (!files.Commit())
         return false;
+    m_nSaveStamp = files.Stamp() + 1;
     SetPathName(m_bIsChild ? m_strChildPath : m_strParentPath, true);
     return true;
 }

@@ -544,9 +544,10 @@ TEST_F(FirstRunDb, AFreshAccountSetLeadsOnAsTheReadmeTellsIt)
     EXPECT_FALSE(doc->undoStack()->canUndo());
     EXPECT_TRUE(DocumentStatusTexts(frame).contains(dataSource));
     SaveWindowPng(frame, QStringLiteral("MainFrame-first-run-new-report"));
-    messages.queueAnswer(IDNO);
+    const qsizetype shown = messages.count();
+    messages.queueAnswer(IDNO); // would answer a question, had there been one
     CloseReportWindows(frame);
-    EXPECT_EQ(messages.texts().last(), QStringLiteral("新建报表存盘吗？"));
+    EXPECT_EQ(messages.count(), shown) << "a new report that was never touched closes without a question";
     frame->close();
     app.ExitInstance();
 }

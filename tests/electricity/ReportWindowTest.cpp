@@ -246,22 +246,27 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
     EXPECT_EQ(second->Image().m_strTitle, QStringLiteral("二月")) << "its own name";
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 
-    // A window with changes of its own keeps them, and asks before it
-    // overwrites what another window saved meanwhile.
+    // A window with changes of its own keeps them and takes in what another
+    // window saved meanwhile, asking before it overwrites any of that.
     write(parent, CTqbbDoc::EditParentText, 8, QStringLiteral("母"));
+    write(parent, CTqbbDoc::EditParentText, 0, QStringLiteral("母标题"));
     write(second, CTqbbDoc::EditParentText, 0, QStringLiteral("再改"));
+    write(second, CTqbbDoc::EditParentText, 2, QStringLiteral("二"));
     ASSERT_TRUE(second->DoFileSave());
-    EXPECT_EQ(shown(parent, 0, 0), QStringLiteral("新标题"));
+    EXPECT_EQ(shown(parent, 0, 0), QStringLiteral("母标题"));
     EXPECT_TRUE(parent->IsModified());
     messages.queueAnswer(IDNO);
     EXPECT_FALSE(parent->DoFileSave());
-    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过，覆盖吗？")));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过。\n\n"
+                                                           "存盘将以本窗口的修改覆盖另一个窗口保存的：\n"
+                                                           "    单元格 第1行第1栏\n\n覆盖吗？")));
     messages.clear();
     messages.queueAnswer(IDYES);
     ASSERT_TRUE(parent->DoFileSave());
     CTqbbData read;
     ASSERT_TRUE(store.LoadFromDb(read, 5, QStringLiteral("2"), false));
-    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(0), 0), QStringLiteral("新标题"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(0), 0), QStringLiteral("母标题"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(2), 0), QStringLiteral("二"));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(8), 0), QStringLiteral("母"));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(4), CTqbbDoc::EditChildText), QStringLiteral("22"));
 

@@ -104,9 +104,11 @@ protected:
         ASSERT_TRUE(InsertRowsIntoReport(doc));
     }
 
-    // The report of 2 rows and its child tables, as they are before the save.
+    // The report of 2 rows and its child tables, as they are before the
+    // save, which has not counted a save of them yet.
     void WriteFiles() const
     {
+        QFile::remove(dir.filePath(QStringLiteral(".月报.KRZ.stamp")));
         CTqbbData image = MakeImage(2, 3);
         image.sNa = QStringLiteral("月报");
         ASSERT_TRUE(image.SaveFile(parent));
@@ -159,7 +161,9 @@ TEST_F(ChildRestructureFiles, AChildThatDoesNotFitLeavesEveryFileAsItWas)
 {
     ASSERT_TRUE(ChildValues(3, 3, QStringLiteral("x")).SaveFile(children[1]));
     EXPECT_FALSE(doc.DoFileSave());
-    EXPECT_EQ(messages.texts(), QStringList(children[1] + QStringLiteral("\n\n该表和母表的栏、行数目不相等，修改失败！")));
+    EXPECT_EQ(messages.texts(), QStringList(children[1] + QStringLiteral("\n\n该表和母表的栏、行数目不相等，修改失败！\n\n"
+                                                                         "报表没有存盘。请用“编辑→撤消”撤回增加或删除的行、栏，"
+                                                                         "或删除该子表的数据文件，然后再存盘。")));
     EXPECT_EQ(Read(children[0]).m_cellTexts, ChildValues(2, 3).m_cellTexts);
     EXPECT_EQ(Read(children[1]).nRowNum, 3);
     EXPECT_EQ(Read(children[2]).m_cellTexts, ChildValues(2, 3).m_cellTexts);
@@ -186,12 +190,14 @@ private:
 };
 
 // Whatever step a kill ends the save at, the next open finds the report
-// and every child table on the old grid or all on the new one, and nothing
-// else in the folder.
+// and every child table on the old grid or all on the new one, the new
+// ones with the save counted, and nothing else in the folder.
 TEST_F(ChildRestructureFiles, AKillAtAnyStepLeavesTheOldFilesOrTheNew)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
     const QStringList entries = Entries();
+    QStringList counted = entries + QStringList(QStringLiteral(".月报.KRZ.stamp"));
+    counted.sort();
     int oldKept = 0;
     int newKept = 0;
     int exitCode = 0;
@@ -217,10 +223,11 @@ TEST_F(ChildRestructureFiles, AKillAtAnyStepLeavesTheOldFilesOrTheNew)
         for (const QString &child : children)
             EXPECT_EQ(Read(child).m_cellTexts, rows == 4 ? kShifted : ChildValues(2, 3).m_cellTexts)
                 << child.toStdString();
-        EXPECT_EQ(Entries(), entries);
+        EXPECT_EQ(Entries(), rows == 4 ? counted : entries);
     }
-    // A step for each file written, the journal, and each file put in place.
-    EXPECT_EQ(step - 2, 9) << "kill points tried";
+    // A step for each file written (the stamp too), the journal, and each
+    // file put in place.
+    EXPECT_EQ(step - 2, 11) << "kill points tried";
     EXPECT_GT(oldKept, 0);
     EXPECT_GT(newKept, 1);
 }

@@ -148,6 +148,64 @@ TEST_F(ReportFilesOpen, ModifyPasswordOfAFileMustBeGiven)
     EXPECT_EQ(answers.asked.size(), 3);
 }
 
+// Two documents on the same report files stand for two workstations:
+// each is told of the other's save only through the files.
+TEST_F(ReportFilesOpen, SavesOverAnotherWorkstationsSaveOfTheFilesAskFirst)
+{
+    const QString parent = Write(QStringLiteral("月报.KRZ"), Parent(2, 3));
+    const QString data = Write(QStringLiteral("月报/1.KRD"), Values(2, 3));
+    const auto open = [&parent](CTqbbDoc &opened) {
+        ASSERT_TRUE(opened.onOpenDocument(parent));
+        opened.SetPathName(parent, true);
+    };
+    const auto rows = [](const QString &path) {
+        CTqbbData image;
+        return image.OpenFile(path) ? image.nRowNum : -1;
+    };
+    const auto heading = [&parent] {
+        CTqbbData image;
+        return image.OpenFile(parent) ? image.CellText(0, 0) : QStringLiteral("<unread>");
+    };
+    CTqbbDoc early;
+    CTqbbDoc restructuring;
+    open(early);
+    open(restructuring);
+    CTqbbData edited = Parent(4, 3);
+    ASSERT_TRUE(restructuring.ChangeStructure(edited, {0, 1, 0, 2}));
+    ASSERT_TRUE(restructuring.DoFileSave()) << messages.texts().join(u'\n').toStdString();
+    ASSERT_EQ(rows(data), 4);
+
+    // The report this window holds no longer fits the child tables.
+    ASSERT_TRUE(early.SetCellText(0, 0, QStringLiteral("早")));
+    EXPECT_FALSE(early.DoFileSave());
+    EXPECT_EQ(messages.texts(),
+              QStringList(QStringLiteral("该报表在打开以后已被其他工作站增删过行、栏，本窗口的修改不能存盘：请关闭本窗口，"
+                                         "重新打开该报表后再修改。")));
+    EXPECT_EQ(rows(parent), 4);
+    EXPECT_EQ(rows(data), 4);
+    EXPECT_TRUE(early.IsModified());
+
+    // A later save of the same grid: asked, and overwritten only on Yes.
+    CTqbbDoc late;
+    open(late);
+    ASSERT_TRUE(late.SetCellText(0, 0, QStringLiteral("晚")));
+    ASSERT_TRUE(late.DoFileSave());
+    ASSERT_TRUE(restructuring.SetCellText(0, 0, QStringLiteral("我的")));
+    messages.clear();
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(restructuring.DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？")));
+    EXPECT_EQ(heading(), QStringLiteral("晚"));
+    messages.queueAnswer(IDYES);
+    EXPECT_TRUE(restructuring.DoFileSave());
+    EXPECT_EQ(heading(), QStringLiteral("我的"));
+    // Saved again with no one between: no question.
+    messages.clear();
+    ASSERT_TRUE(restructuring.SetCellText(0, 0, QStringLiteral("再改")));
+    EXPECT_TRUE(restructuring.DoFileSave());
+    EXPECT_EQ(messages.count(), 0);
+}
+
 class ReportStoreDb : public testing::Test
 {
 protected:
@@ -291,6 +349,51 @@ TEST_F(ReportStoreDb, SaveOverAnotherWorkstationsSaveAsksFirst)
     edit(mine, QStringLiteral("再改"));
     EXPECT_TRUE(mine.DoFileSave());
     EXPECT_EQ(messages.count(), 0);
+}
+
+// The save stamp is written in the save's transaction: when it cannot be,
+// nothing of the report is, and the failure is no success.
+TEST_F(ReportStoreDb, ASaveWhoseStampCannotBeWrittenFailsWhole)
+{
+    Store(5, QString(), QStringLiteral("月报"));
+    CTqbbDoc doc;
+    Prepare(doc, 5);
+    ASSERT_TRUE(doc.onOpenDocument(QString()));
+    ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
+    const auto db = year.source.connect(kYear);
+    const bool postgres = TestDataSource::usesPostgres();
+    if (postgres) {
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "CREATE FUNCTION refuse_stamp() RETURNS trigger AS $$ BEGIN "
+            "IF NEW.Cs = 9304 THEN RAISE EXCEPTION 'no room'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "CREATE TRIGGER refuse_stamp BEFORE INSERT OR UPDATE ON SysCsTab FOR EACH ROW EXECUTE FUNCTION refuse_stamp()")));
+    } else {
+        for (const char *event : {"INSERT", "UPDATE"})
+            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse_stamp_%1 BEFORE %1 ON SysCsTab "
+                                                "WHEN NEW.Cs = 9304 BEGIN SELECT RAISE(ABORT, 'no room'); END")
+                                     .arg(QLatin1String(event))));
+    }
+    const auto stored = [] {
+        CTqbbData read;
+        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(read, 5, QString(), false));
+        return CTqbbDoc::GetPartVisibleText(read.CellText(0, 0), 0);
+    };
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(messages.count(), 1) << "the statement that failed";
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(stored(), QStringLiteral("r0c0"));
+
+    if (postgres) {
+        ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER refuse_stamp ON SysCsTab")));
+    } else {
+        for (const char *event : {"INSERT", "UPDATE"})
+            ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER refuse_stamp_%1").arg(QLatin1String(event))));
+    }
+    messages.clear();
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(messages.count(), 0) << "no other workstation saved: " << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("改"));
 }
 
 } // namespace
