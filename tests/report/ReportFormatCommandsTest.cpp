@@ -19,8 +19,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTest>
 #include <QUndoStack>
 
 namespace {
@@ -295,6 +297,39 @@ TEST_F(ReportFormatCommandsTest, TheFaceBoxesShowTheCellsFace)
         ASSERT_TRUE(frame->RunCommand(Cmd::FontDialog));
         EXPECT_EQ(shown, face);
     }
+}
+
+// A face name longer than the narrow box shows its start, whether typed
+// into the box or read from the cell at the caret.
+TEST_F(ReportFormatCommandsTest, ALongFaceShowsItsStart)
+{
+    Open(PlainReport());
+    QComboBox *faces = frame->FormatBar()->FontNameBox();
+    QLineEdit *edit = faces->lineEdit();
+    QString longest;
+    for (int i = 0; i < faces->count(); ++i) {
+        const QString face = faces->itemText(i);
+        if (face.size() > longest.size() && face == QString::fromLatin1(face.toLatin1()))
+            longest = face;
+    }
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(longest), edit->width()) << "no name too long for the box";
+    // Where the text begins as the box shows it now.
+    const auto firstShown = [edit] {
+        edit->grab();
+        return edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 1, edit->height() / 2));
+    };
+
+    View()->SetCurrentCell(0, 0, false, CTqbbView::RedrawFormer);
+    edit->selectAll();
+    QTest::keyClicks(edit, longest);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(firstShown(), 0);
+    SaveShot(frame->FormatBar(), QStringLiteral("FormatBarLongFace.png"));
+
+    View()->SetCurrentCell(1, 0, false, CTqbbView::RedrawFormer);
+    View()->SetCurrentCell(0, 0, false, CTqbbView::RedrawFormer);
+    EXPECT_EQ(faces->currentText(), longest) << "the cell took the face";
+    EXPECT_EQ(firstShown(), 0);
 }
 
 TEST_F(ReportFormatCommandsTest, AFormattedReportAsDrawn)
