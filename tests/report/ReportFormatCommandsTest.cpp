@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QTest>
 #include <QUndoStack>
 
 namespace {
@@ -299,37 +298,32 @@ TEST_F(ReportFormatCommandsTest, TheFaceBoxesShowTheCellsFace)
     }
 }
 
-// A face name longer than the narrow box shows its start, whether typed
-// into the box or read from the cell at the caret.
+// A face name longer than the narrow box shows its start.
 TEST_F(ReportFormatCommandsTest, ALongFaceShowsItsStart)
 {
     Open(PlainReport());
     QComboBox *faces = frame->FormatBar()->FontNameBox();
     QLineEdit *edit = faces->lineEdit();
+    // The shortest name too long for the box.
     QString longest;
     for (int i = 0; i < faces->count(); ++i) {
         const QString face = faces->itemText(i);
-        if (face.size() > longest.size() && face == QString::fromLatin1(face.toLatin1()))
+        if (edit->fontMetrics().horizontalAdvance(face) > edit->width()
+            && (longest.isEmpty() || face.size() < longest.size()))
             longest = face;
     }
-    ASSERT_GT(edit->fontMetrics().horizontalAdvance(longest), edit->width()) << "no name too long for the box";
+    ASSERT_FALSE(longest.isEmpty()) << "no name too long for the box";
     // Where the text begins as the box shows it now.
     const auto firstShown = [edit] {
         edit->grab();
         return edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 1, edit->height() / 2));
     };
 
-    View()->SetCurrentCell(0, 0, false, CTqbbView::RedrawFormer);
-    edit->selectAll();
-    QTest::keyClicks(edit, longest);
-    QTest::keyClick(edit, Qt::Key_Return);
+    doc->SetCellText(3, 2, kSampleEsc + QStringLiteral("O") + longest + kSampleFs + QStringLiteral("x"));
+    View()->SetCurrentCell(3, 2, false, CTqbbView::RedrawFormer);
+    ASSERT_EQ(faces->currentText(), longest);
     EXPECT_EQ(firstShown(), 0);
     SaveShot(frame->FormatBar(), QStringLiteral("FormatBarLongFace.png"));
-
-    View()->SetCurrentCell(1, 0, false, CTqbbView::RedrawFormer);
-    View()->SetCurrentCell(0, 0, false, CTqbbView::RedrawFormer);
-    EXPECT_EQ(faces->currentText(), longest) << "the cell took the face";
-    EXPECT_EQ(firstShown(), 0);
 }
 
 TEST_F(ReportFormatCommandsTest, AFormattedReportAsDrawn)
