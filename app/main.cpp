@@ -1,3 +1,4 @@
+#include "core/ProgramLocale.h"
 #include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CUserInfoVersions.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    ProgramLocale::install();
     QApplication qt(argc, argv);
     StartupProbe::installIfRequested();
     QtMessageBoxService boxes;

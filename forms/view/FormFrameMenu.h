@@ -1,7 +1,9 @@
 // The menu of form windows: the template's own popups completed with the
 // form's file and edit popups (menu 307), the main frame's view popup,
 // whose tool bar and status bar items then address the active form
-// window's own bars, the window popup and the help popup. The main frame
+// window's own bars, the window popup and the help popup. A template whose
+// menu is its module's settings menu adds no popup of its own: those
+// commands work only while no document window is open. The main frame
 // shows it while a form window is active.
 //
 // GUI thread only.

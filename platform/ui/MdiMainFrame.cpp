@@ -109,10 +109,23 @@ void MdiMainFrame::showOwnMenu()
 // activated; the frame's own menu comes back only when none is left.
 void MdiMainFrame::onSubWindowActivated(QMdiSubWindow *window)
 {
-    if (auto *child = qobject_cast<MdiChildFrame *>(window))
+    if (auto *child = qobject_cast<MdiChildFrame *>(window)) {
         showMenuOf(child);
-    else if (!window && m_mdiArea->subWindowList().isEmpty())
+        focusView(child);
+    } else if (!window && m_mdiArea->subWindowList().isEmpty()) {
         showOwnMenu();
+    }
+}
+
+// The area gives an activated window's focus to the control it had last or
+// to its first one, often a box of the window's bars: typing goes on into
+// the document instead, by whatever route the window came to the front.
+void MdiMainFrame::focusView(MdiChildFrame *child)
+{
+    View *view = child->view();
+    QWidget *focus = focusWidget();
+    if (view && focus != view && !view->isAncestorOf(focus))
+        view->setFocus();
 }
 
 // One shortcut per key, so that no key is claimed twice (a key claimed

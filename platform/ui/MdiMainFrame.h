@@ -3,8 +3,9 @@
 // this frame and the application, menus built from resources, and the
 // keys. While a document window is active the menu bar shows the menu of
 // its kind and its keys take the place of the frame's own for the same
-// keys; the frame's menu comes back when the last document window has
-// gone. The window commands cascade and tile the document windows.
+// keys, and a window brought to the front gives its view the focus; the
+// frame's menu comes back when the last document window has gone. The
+// window commands cascade and tile the document windows.
 #pragma once
 
 #include "CommandRouter.h"
@@ -60,6 +61,7 @@ public:
 private:
     QList<CommandTarget *> chain() const;
     void onSubWindowActivated(QMdiSubWindow *window);
+    void focusView(MdiChildFrame *child);
     void setActiveAccelerators(const QList<Accelerator> &first);
 
     QMdiArea *m_mdiArea;

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStyle>
 
 namespace {
@@ -36,12 +37,16 @@ bool IsMixed(const QString &mixed, char16_t on, char16_t off)
 }
 
 // Selects the item with the text, or none; a box that takes typing shows
-// a text that is not in its list (a face this machine lacks) as it is.
+// a text that is not in its list (a face this machine lacks) as it is. A
+// name longer than the box shows its start.
 void ShowText(QComboBox *box, const QString &text, bool unlisted = false)
 {
     box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
-    if (box->isEditable() && box->currentIndex() < 0)
+    if (!box->isEditable())
+        return;
+    if (box->currentIndex() < 0)
         box->setEditText(unlisted ? text : QString());
+    box->lineEdit()->home(false);
 }
 
 } // namespace

@@ -106,6 +106,8 @@ CBackupRestoreDlg::CBackupRestoreDlg(int mode, QWidget *parent)
         m_strFileName =
             CBackupMedia::FileName(account->GetUnitName(), QDate::currentDate(), account->GetYear(), m_strDataCode);
     }
+    // Enter takes the step the OK button shows.
+    m_bEnterMovesFocus = false;
     auto *fileBox = new QPushButton(QStringLiteral("&F.文件框"), this);
     SetControlId(m_files, IdFiles);
     SetControlId(m_target, IdTarget);

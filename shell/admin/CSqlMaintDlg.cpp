@@ -28,6 +28,8 @@ constexpr qint64 kMaxSqlFileBytes = 16 * 1024 * 1024;
 CSqlMaintDlg::CSqlMaintDlg(CDatabase *db, QWidget *parent)
     : CTqDlg(Idd::SqlMaint, parent), m_pDatabase(db), m_edit(new QPlainTextEdit(this))
 {
+    // Enter runs the statements at once; on a button it presses that one.
+    m_bEnterMovesFocus = false;
     setWindowTitle(QStringLiteral("SQL语言数据维护"));
     SetControlId(m_edit, IdText);
     auto *buttons = new QDialogButtonBox(this);
@@ -48,7 +50,6 @@ CSqlMaintDlg::CSqlMaintDlg(CDatabase *db, QWidget *parent)
 QPushButton *CSqlMaintDlg::AddButton(const QString &text, int id)
 {
     auto *button = new QPushButton(text, this);
-    button->setAutoDefault(false);
     SetControlId(button, id);
     return button;
 }

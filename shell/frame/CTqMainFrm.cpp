@@ -301,6 +301,4 @@ void CTqMainFrm::RestoreAfterLastDocument()
     if (m_toolBar)
         m_toolBar->show();
     m_templateBox->SelectModule(m_templateBox->SelectedModule());
-    if (CTqDataType *module = GetActiveModule(); module && module->m_pModuleWindow)
-        module->m_pModuleWindow->setFocus();
 }

@@ -8,6 +8,8 @@
 #include "toolkit/pictures/ResourceIcon.h"
 #include "ui/ControlIds.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,8 +57,40 @@ void CTqTemplateBox::SelectModule(int index)
         const QSignalBlocker blocker(m_tabs);
         m_tabs->setCurrentIndex(index);
     }
-    if (auto *frame = qobject_cast<CTqMainFrm *>(parentWidget()))
-        frame->ShowSettingsMenu(GetTqApp()->Modules()[size_t(index)].get());
+    auto *frame = qobject_cast<CTqMainFrm *>(parentWidget());
+    if (!frame)
+        return;
+    frame->ShowSettingsMenu(GetTqApp()->Modules()[size_t(index)].get());
+    if (!frame->activeChild())
+        FocusModuleWindow();
+}
+
+void CTqTemplateBox::FocusModuleWindow()
+{
+    CTqApp *app = GetTqApp();
+    const int index = SelectedModule();
+    if (!app || index < 0 || size_t(index) >= app->Modules().size())
+        return;
+    QWidget *page = app->Modules()[size_t(index)]->m_pModuleWindow;
+    if (!page)
+        return;
+    page->setFocus();
+    QWidget *focused = page;
+    while (focused->focusProxy())
+        focused = focused->focusProxy();
+    auto *entries = qobject_cast<QAbstractItemView *>(focused);
+    if (!entries || !entries->model())
+        return;
+    // The arrows move from the current entry: a refreshed list may keep
+    // its selection but have lost its current one.
+    QItemSelectionModel *selection = entries->selectionModel();
+    if (selection->hasSelection()) {
+        if (!selection->currentIndex().isValid())
+            selection->setCurrentIndex(selection->selectedIndexes().constFirst(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const QModelIndex current = entries->currentIndex();
+    entries->setCurrentIndex(current.isValid() ? current : entries->model()->index(0, 0, entries->rootIndex()));
 }
 
 void CTqTemplateBox::OnRenameModule()

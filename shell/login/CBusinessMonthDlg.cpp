@@ -31,6 +31,7 @@ CBusinessMonthDlg::CBusinessMonthDlg(CDatabase *db, int year, QWidget *parent)
     , m_date(new QLineEdit(this))
     , m_apply(new QPushButton(QStringLiteral("&S.确认"), this))
 {
+    m_bEnterMovesFocus = false;
     SetControlId(m_list, 1011);
     SetControlId(m_name, 1013);
     SetControlId(m_date, 1012);
@@ -102,6 +103,13 @@ void CBusinessMonthDlg::EndModify()
 {
     m_date->setEnabled(false);
     m_apply->setEnabled(false);
+}
+
+bool CBusinessMonthDlg::CheckData()
+{
+    if (m_apply->isEnabled())
+        OnApply();
+    return false;
 }
 
 void CBusinessMonthDlg::OnApply()

@@ -2,7 +2,8 @@
 // of a year database: the list of its 13 rows, the selected row's name and
 // date, and an edit with a button to give the row a new date. A damaged
 // calendar is offered its defaults when the dialog opens. Every accepted
-// date is stored at once; Enter does not close the dialog.
+// date is stored at once; Enter confirms a typed date and does not close
+// the dialog.
 #pragma once
 
 #include "toolkit/dialogs/CTqDlg.h"
@@ -30,7 +31,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool CheckData() override { return false; }
+    // Enter confirms the date being typed, as "&S.确认" does; the dialog
+    // stays open.
+    bool CheckData() override;
 
 private:
     void OnSelectionChanged();

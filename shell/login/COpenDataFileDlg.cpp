@@ -45,6 +45,8 @@ COpenDataFileDlg::COpenDataFileDlg(QWidget *parent)
     , m_operators(new QComboBox(this))
     , m_password(new CCheckEdit(this))
 {
+    // Enter after the password logs in at once.
+    m_bEnterMovesFocus = false;
     setWindowTitle(QStringLiteral("打开Vorlan数据文件"));
     SetControlId(m_tree, 1050);
     SetControlId(m_operators, 1051);

@@ -7,6 +7,7 @@
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 #include "shell/frame/CTqMainFrm.h"
+#include "shell/frame/CTqTemplateBox.h"
 #include "util/NumberText.h"
 
 #include <cstdio>
@@ -42,6 +43,8 @@ bool CTqApp::Login(const QString &)
         module->RefreshModuleWindow();
     }
     ShowTemplateBox(true);
+    if (m_pMainFrame && !m_pMainFrame->activeChild())
+        m_pMainFrame->TemplateBox()->FocusModuleWindow();
     return true;
 }
 

@@ -51,6 +51,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -58,7 +59,7 @@
 
 namespace {
 
-const QStringList kFormMenu = {"文件(&F)", "编辑(&E)", "设置", "查看(&V)", "窗口(&W)", "帮助(&H)"};
+const QStringList kFormMenu = {"文件(&F)", "编辑(&E)", "查看(&V)", "窗口(&W)", "帮助(&H)"};
 const QStringList kReportMenu = {"文件(&F)", "编辑(&E)", "格式(&O)", "填表(&I)", "查看(&V)", "窗口(&W)", "帮助(&H)"};
 const QStringList kMainMenu = {"文件(&F)", "设置(&S)", "系统(&X)", "查看(&V)", "帮助(&H)"};
 
@@ -235,9 +236,10 @@ protected:
     }
 
     // The menu bar shows the kind's popups; each item is enabled or greyed
-    // as the active window's rules say, the ones in `rules` as given; and
-    // every key an item shows runs its command (but those the view reads
-    // itself). Then a picture with the popup `open` open.
+    // as the active window's rules say, the ones in `rules` as given; no
+    // two items of a popup share an access letter; and every key an item
+    // shows runs its command (but those the view reads itself). Then a
+    // picture with the popup `open` open.
     void ExpectMenuOfKind(const QString &kind, const QStringList &titles, const QList<Rule> &rules,
                           const QString &open, const QStringList &viewKeys = {})
     {
@@ -253,13 +255,19 @@ protected:
         QList<QMenu *> popups = ShownPopups();
         for (qsizetype i = 0; i < popups.size(); ++i) {
             OpenPopup(popups[i]);
+            QSet<int> letters;
             for (QAction *action : popups[i]->actions()) {
                 if (action->menu())
                     popups << action->menu();
+                const std::string item = (popups[i]->title() + u'/' + action->text()).toStdString();
+                const QKeySequence letter = QKeySequence::mnemonic(action->text());
+                if (!letter.isEmpty()) {
+                    EXPECT_FALSE(letters.contains(letter[0].key())) << item << ": another item has its letter";
+                    letters.insert(letter[0].key());
+                }
                 const int command = MenuBuilder::commandOf(action);
                 if (command == 0)
                     continue;
-                const std::string item = (popups[i]->title() + u'/' + action->text()).toStdString();
                 EXPECT_EQ(action->isEnabled(), frame->queryCommand(command).enabled) << item;
                 enabled += action->isEnabled() ? 1 : 0;
                 for (const Rule &rule : rules) {
@@ -281,6 +289,7 @@ protected:
     {
         for (QMenu *popup : ShownPopups()) {
             const QKeySequence mnemonic = QKeySequence::mnemonic(popup->title());
+            EXPECT_FALSE(mnemonic.isEmpty()) << popup->title().toStdString() << ": no letter opens it";
             if (mnemonic.isEmpty())
                 continue;
             ASSERT_TRUE(PressKeyInWindow(frame, mnemonic[0].key(), Qt::AltModifier));
@@ -342,8 +351,7 @@ TEST_F(WindowMenusDb, FormWindowsAndTheirCardShowTheFormMenu)
     const QList<Rule> formRules = {
         {Cmd::Login, false},           {Cmd::SaveAsText, true},      {Cmd::ShowCard, true},
         {Cmd::FilePrintPreview, true}, {Cmd::DocProperties, true},   {Cmd::EditUndo, false},
-        {Cmd::SystemParameters, false}, {Cmd::CustomerNumbers, false}, {Cmd::WindowCascade, true},
-        {Cmd::Calculator, true},
+        {Cmd::WindowCascade, true},    {Cmd::Calculator, true},
     };
     const QStringList viewKeys = {QStringLiteral("Delete")};
 
@@ -364,7 +372,7 @@ TEST_F(WindowMenusDb, FormWindowsAndTheirCardShowTheFormMenu)
 
     MdiChildFrame *statistics = OpenEntry(QStringLiteral("电量电费统计报表(按卡本)"));
     ASSERT_NE(statistics, nullptr) << messages.texts().join(u'\n').toStdString();
-    ExpectMenuOfKind(QStringLiteral("fee-statistics"), kFormMenu, formRules, QStringLiteral("设置"), viewKeys);
+    ExpectMenuOfKind(QStringLiteral("fee-statistics"), kFormMenu, formRules, QStringLiteral("查看(&V)"), viewKeys);
 
     // A row's card, from the form's File menu: the same menu, without save
     // as text.

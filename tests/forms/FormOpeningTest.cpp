@@ -192,8 +192,9 @@ TEST_F(FormOpeningDb, OpeningRunsTheStepsAndTheFirstFormTakesTheMainFrame)
         if (action->isVisible())
             shown << action->text();
     }
-    EXPECT_EQ(shown, (QStringList{"文件(&F)", "编辑(&E)", "设置", "查看(&V)", "窗口(&W)", "帮助(&H)"}))
-        << "the form's file and edit, the template's menu, the main frame's view, the form's window, help";
+    EXPECT_EQ(shown, (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "窗口(&W)", "帮助(&H)"}))
+        << "the form's file and edit, the main frame's view, the form's window, help: not the module's "
+           "settings, which work only without a document window";
 
     // A second form while one is open changes neither the bars nor the menu.
     const qsizetype items = frame()->menuBar()->actions().size();

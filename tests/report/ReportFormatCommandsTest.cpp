@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QUndoStack>
@@ -295,6 +296,34 @@ TEST_F(ReportFormatCommandsTest, TheFaceBoxesShowTheCellsFace)
         ASSERT_TRUE(frame->RunCommand(Cmd::FontDialog));
         EXPECT_EQ(shown, face);
     }
+}
+
+// A face name longer than the narrow box shows its start.
+TEST_F(ReportFormatCommandsTest, ALongFaceShowsItsStart)
+{
+    Open(PlainReport());
+    QComboBox *faces = frame->FormatBar()->FontNameBox();
+    QLineEdit *edit = faces->lineEdit();
+    // The shortest name too long for the box.
+    QString longest;
+    for (int i = 0; i < faces->count(); ++i) {
+        const QString face = faces->itemText(i);
+        if (edit->fontMetrics().horizontalAdvance(face) > edit->width()
+            && (longest.isEmpty() || face.size() < longest.size()))
+            longest = face;
+    }
+    ASSERT_FALSE(longest.isEmpty()) << "no name too long for the box";
+    // Where the text begins as the box shows it now.
+    const auto firstShown = [edit] {
+        edit->grab();
+        return edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 1, edit->height() / 2));
+    };
+
+    doc->SetCellText(3, 2, kSampleEsc + QStringLiteral("O") + longest + kSampleFs + QStringLiteral("x"));
+    View()->SetCurrentCell(3, 2, false, CTqbbView::RedrawFormer);
+    ASSERT_EQ(faces->currentText(), longest);
+    EXPECT_EQ(firstShown(), 0);
+    SaveShot(frame->FormatBar(), QStringLiteral("FormatBarLongFace.png"));
 }
 
 TEST_F(ReportFormatCommandsTest, AFormattedReportAsDrawn)

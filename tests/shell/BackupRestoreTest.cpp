@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -154,6 +155,23 @@ TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolde
     EXPECT_FALSE(QFileInfo::exists(unload)) << "once copied, the unloaded file goes with the dialog";
     EXPECT_TRUE(QFileInfo::exists(target));
     ::umask(formerMask);
+}
+
+// Return in the copy's name takes the step the OK button shows at once.
+TEST_F(BackupRestoreDb, ReturnAfterTheCopysNameCopies)
+{
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Backup);
+    dialog.InitDialog();
+    dialog.OnOK();
+    ASSERT_EQ(dialog.Step(), 1);
+    browseTo(dialog, media.path());
+    auto *target = FindControlAs<QLineEdit>(&dialog, CBackupRestoreDlg::IdTarget);
+    const QString typed = media.filePath(QStringLiteral("yearend.bak"));
+    target->selectAll();
+    QTest::keyClicks(target, typed);
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(dialog.Step(), 2);
+    EXPECT_EQ(Bytes(typed), Bytes(dialog.UnloadPath()));
 }
 
 TEST_F(BackupRestoreDb, ACopyToAMissingMediaFolderIsRefused)

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -170,6 +172,26 @@ TEST_F(BusinessMonthDb, ModifyingARowAsksTheModulesFirst)
     EXPECT_EQ(edit->text(), QStringLiteral("20240501"));
     list->SetItemSelected(5, true);
     EXPECT_FALSE(list->IsCommandEnabled(Cmd::Modify)) << "one row at a time";
+}
+
+// From the keyboard: Return on a row opens its date, the day selected;
+// the new day and Return store it, and the dialog stays.
+TEST_F(BusinessMonthDb, ReturnAfterANewDateStoresIt)
+{
+    CBusinessMonthDlg dialog(&db, 2024);
+    dialog.InitDialog();
+    QSignalSpy closed(&dialog, &QDialog::finished);
+    auto *edit = FindControlAs<QLineEdit>(&dialog, 1012);
+    CBusinessMonthList *list = dialog.List();
+    list->SelectOnly(1);
+    QTest::keyClick(list->CurrentView(), Qt::Key_Return);
+    ASSERT_TRUE(edit->isEnabled());
+    QTest::keyClicks(edit, QStringLiteral("05"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(date(2), QStringLiteral("20240205"));
+    EXPECT_EQ(list->GetItemText(1, 1), QStringLiteral("20240205"));
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_EQ(closed.count(), 0);
 }
 
 TEST_F(BusinessMonthDb, TheEndOfTheFirstMonthMayLieInTheYearBefore)

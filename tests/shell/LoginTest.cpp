@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -170,6 +171,28 @@ TEST_F(LoginDb, WrongPasswordKeepsTheDialogAndThePasswordKeptAsTypedBecomesAHash
         << "only the operator who logged in";
     EXPECT_EQ(SelectLong(GetAppDatabase(), kValidCalendarRows), 13) << "the missing calendar is made";
     EXPECT_EQ(app.module->prepared, QStringList{kYear});
+}
+
+// Return after the password logs in at once, as "O.打开" does; after a
+// wrong one the password keeps the focus for the next try.
+TEST_F(LoginDb, ReturnAfterThePasswordLogsIn)
+{
+    lastLogin(QStringLiteral("102"));
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        auto *password = FindControlAs<QLineEdit>(&dialog, 1049);
+        QTest::keyClicks(password, QStringLiteral("abd"));
+        QTest::keyClick(password, Qt::Key_Return);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("口令有误，请重输！")});
+        EXPECT_EQ(dialog.focusWidget(), password);
+        password->selectAll();
+        QTest::keyClicks(password, QStringLiteral("abc"));
+        QTest::keyClick(password, Qt::Key_Return);
+        return dialog.result();
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    EXPECT_EQ(messages.count(), 1);
 }
 
 TEST_F(LoginDb, AnOperatorWithoutAPasswordEntersOnlyAfterSettingOne)

@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,27 @@ TEST_F(SqlMaintDb, TheOperatorCommitsOrRollsBackTheBatch)
     EXPECT_EQ(messages.texts(), QStringList{question});
     EXPECT_EQ(state(), QStringLiteral("4 101=管理员 102=某 103=某"));
     EXPECT_FALSE(db.engine()->inTransaction());
+}
+
+// Return in the text breaks the line; on a button it presses that one:
+// execute runs the statements, close closes without running them.
+TEST_F(SqlMaintDb, ReturnBreaksTheLineOrPressesTheFocusedButton)
+{
+    QSignalSpy closed(&dialog, &QDialog::finished);
+    QTest::keyClicks(edit(), QStringLiteral("Update SYSTAB Set MM=4"));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(edit()->toPlainText(), QStringLiteral("Update SYSTAB Set MM=4\n"));
+    EXPECT_EQ(messages.count(), 0);
+
+    messages.queueAnswer(IDNO);
+    QTest::keyClick(FindControlAs<QPushButton>(&dialog, DlgId::Ok), Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 1 条记录！提交吗？")});
+    EXPECT_EQ(closed.count(), 0);
+
+    messages.clear();
+    QTest::keyClick(FindControlAs<QPushButton>(&dialog, DlgId::Cancel), Qt::Key_Return);
+    EXPECT_EQ(messages.count(), 0) << "nothing runs";
+    EXPECT_EQ(closed.count(), 1);
 }
 
 TEST_F(SqlMaintDb, ASelectChangesNoRows)

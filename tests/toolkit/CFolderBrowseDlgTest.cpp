@@ -5,13 +5,17 @@
 #include "toolkit/dialogs/CCommonFileBox.h"
 #include "toolkit/dialogs/CFolderBrowseDlg.h"
 #include "ui/ControlIds.h"
+#include "ui/QtTranslations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,45 @@ TEST(CCommonFileBox, OpenStaysDisabledWhateverIsSelected)
     CCommonFileBox box;
     box.DoModal();
     EXPECT_TRUE(ran);
+}
+
+// The box speaks Chinese also where Qt writes the texts itself: each
+// entry's size, type and date.
+TEST(CCommonFileBox, SizesTypesAndDatesReadChinese)
+{
+    ASSERT_TRUE(QtTranslations::install()) << "Qt's translations are not on this machine";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile file(dir.filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("hello");
+    file.close();
+
+    CCommonFileBox box;
+    box.setViewMode(QFileDialog::Detail);
+    box.setDirectory(dir.path());
+    box.resize(640, 300);
+    box.show();
+    auto *model = box.findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    const QModelIndex root = model->index(dir.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }));
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 4; ++column)
+            cells << model->index(row, column, root).data().toString();
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    rows.sort();
+    const auto date = [&](const QString &name) {
+        return chinese.toString(QFileInfo(dir.filePath(name)).lastModified(), QLocale::ShortFormat);
+    };
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("folder |  | 文件夹 | ") + date(QStringLiteral("folder")),
+                                 QStringLiteral("note.txt | 5 字节 | 纯文本文档 | ") + date(QStringLiteral("note.txt"))}));
+    QCoreApplication::processEvents();
+    box.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/CommonFileBoxChinese.png"));
 }
 
 } // namespace

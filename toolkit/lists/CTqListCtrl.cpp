@@ -328,6 +328,8 @@ void CTqListCtrl::SetViewType(int viewType)
         m_iconView->setIconSize(QSize(size, size));
         m_stack->setCurrentWidget(m_iconView);
     }
+    // The focus given to the list goes to the view that shows it.
+    setFocusProxy(CurrentView());
     if (hadFocus)
         CurrentView()->setFocus();
 }
