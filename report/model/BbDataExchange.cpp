@@ -97,7 +97,7 @@ bool BbDataExchange::ExportRow(int number, const QString &subNo, BbExchangeRow &
     CBbDirItem parent;
     if (!entry.ReadEntry(number, subNo, m_pYear) || !parent.ReadEntry(number, QString(), m_pYear))
         return false;
-    row = {entry.srptNo, BbTreePath::KeyText(number, subNo), parent.sNa};
+    row = {entry.srptNo, BbTreePath::KeyText(number, subNo), entry.sNa};
     return true;
 }
 

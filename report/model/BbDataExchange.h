@@ -66,8 +66,9 @@ public:
     // files written and read, and makes the tables of a year database.
     BbDataExchange(CDatabase *yearDatabase, const CBackupContext &context);
 
-    // The export row of table (number, sub-number) of the year database;
-    // false when the directory lacks it or its parent report.
+    // The export row of table (number, sub-number) of the year database,
+    // under the table's own name, a child table's too; false when the
+    // directory lacks it or its parent report.
     bool ExportRow(int number, const QString &subNo, BbExchangeRow &row) const;
     // Writes the rows' tables and the unit name into the file, after
     // storing each row's reporting number in the year directory.

@@ -1,5 +1,7 @@
 #include "ReportPagination.h"
 
+#include <algorithm>
+
 namespace {
 
 qint64 Sum(const QList<qint32> &sizes, int first, int end)
@@ -56,7 +58,8 @@ QList<int> ReportPagination::PageStarts(const QList<qint32> &sizes, int first, i
     const auto size = [&sizes, extra](int i) { return qint64(quint32(sizes.value(i))) + extra; };
     for (int i = first; i + 1 < end; ++i) {
         accumulated += size(i);
-        if (accumulated + size(i + 1) >= room || accumulated >= room || (useMarks && marks.contains(i))) {
+        // A cell that fills the page exactly still belongs on it.
+        if (accumulated + size(i + 1) > room || (useMarks && marks.contains(i))) {
             starts.append(i + 1);
             accumulated = 0;
         }
@@ -90,11 +93,19 @@ QList<int> ReportPagination::RowStarts(int scale) const
 
 QSize ReportPagination::CountPages(int scale) const
 {
+    return CountPagesUpTo(scale, m_nColumns, m_nRows);
+}
+
+QSize ReportPagination::CountPagesUpTo(int scale, int lastColumn, int lastRow) const
+{
     const QList<int> columns = ColumnStarts(scale);
     const QList<int> rows = RowStarts(scale);
     if (columns.isEmpty() || rows.isEmpty())
         return QSize(0, 0);
-    return QSize(int(columns.size()), int(rows.size()));
+    const auto upTo = [](const QList<int> &starts, int last) {
+        return int(qMax<qsizetype>(1, std::count_if(starts.begin(), starts.end(), [last](int s) { return s <= last; })));
+    };
+    return QSize(upTo(columns, lastColumn), upTo(rows, lastRow));
 }
 
 ReportPagination::Range ReportPagination::PageRange(int pageColumn, int pageRow) const

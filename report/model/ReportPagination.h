@@ -5,10 +5,10 @@
 // room the page leaves (sheet less margins, at the print scale, less the
 // fixed rows and columns) and at the forced breaks.
 //
-// Along each direction a page holds cells while their accumulated size
-// stays below the room: a page ends after a cell when the next one would
-// bring it to the room or beyond, when the room is reached, or at a break
-// mark, which makes the marked cell the last one of its page. Printing by
+// Along each direction a page holds cells as long as their accumulated size
+// fits the room, a page filled exactly included: a page ends after a cell
+// when the next one would go past the room, or at a break mark, which
+// makes the marked cell the last one of its page. Printing by
 // rows (columns) counts every body row (column) with all the fixed ones
 // beside it, each printed as a strip of its own, and ignores the marks of
 // that direction. A cell larger than the room takes a page of its own.
@@ -47,6 +47,10 @@ public:
     // Pages across and down at `scale` percent; (0, 0) when there is no
     // room or no body.
     QSize CountPages(int scale) const;
+    // As CountPages, without the pages across (down) after the one that
+    // holds body column `lastColumn` (row `lastRow`); at least one page
+    // each way when there is any.
+    QSize CountPagesUpTo(int scale, int lastColumn, int lastRow) const;
     // The body block of a page at the report's print scale; an empty range
     // for a page that does not exist.
     Range PageRange(int pageColumn, int pageRow) const;

@@ -3,6 +3,7 @@
 #include "ReportCalcRun.h"
 
 #include "res/DialogIds.h"
+#include "toolkit/dialogs/CWaitBox.h"
 #include "toolkit/lists/ColumnWidth.h"
 #include "ui/ControlIds.h"
 
@@ -13,7 +14,33 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
+
+// How often, at most, the list is brought up to date on the screen while
+// a run fills it.
+constexpr qint64 kRefreshMs = 100;
+
+// The progress of a run: the wait box's bar, with each row the run lists
+// shown in the list as it comes.
+class ListingProgress final : public JobProgress
+{
+public:
+    ListingProgress(JobProgress &box, std::function<void()> listed) : m_box(box), m_listed(std::move(listed)) {}
+
+    void start(int steps) override { m_box.start(steps); }
+    void setText(const QString &text) override { m_box.setText(text); }
+    bool step() override
+    {
+        m_listed();
+        return m_box.step();
+    }
+
+private:
+    JobProgress &m_box;
+    std::function<void()> m_listed;
+};
 
 // Each click toggles the choice, which a radio button alone would not.
 QRadioButton *StopRadio()
@@ -62,23 +89,43 @@ bool CReportAuditDlg::OnInitDialog()
     return true;
 }
 
-void CReportAuditDlg::ShowResults()
+QTreeWidgetItem *CReportAuditDlg::ShowRow(int index)
 {
     const QList<ReportAuditRun::Result> &rows = m_run.Results();
-    for (int i = 0; i < rows.size(); ++i) {
-        QTreeWidgetItem *item = m_results->topLevelItem(i);
-        if (!item)
-            item = new QTreeWidgetItem(m_results);
-        const QString texts[] = {rows[i].cell, rows[i].comment, rows[i].verdict, rows[i].formula};
-        for (int column = 0; column < 4; ++column)
-            item->setText(column, texts[column]);
-    }
+    if (index < 0 || index >= rows.size())
+        return nullptr;
+    while (m_results->topLevelItemCount() <= index)
+        new QTreeWidgetItem(m_results);
+    QTreeWidgetItem *item = m_results->topLevelItem(index);
+    const ReportAuditRun::Result &row = rows.at(index);
+    const QString texts[] = {row.cell, row.comment, row.verdict, row.formula};
+    for (int column = 0; column < 4; ++column)
+        item->setText(column, texts[column]);
+    return item;
+}
+
+void CReportAuditDlg::ShowResults()
+{
+    for (int i = 0; i < m_run.Results().size(); ++i)
+        ShowRow(i);
     // The evaluator's messages may be longer than the verdict column.
     ColumnWidth::WidenToContents(m_results, VerdictColumn);
     if (QTreeWidgetItem *last = m_results->topLevelItem(m_run.LastListed())) {
         m_results->setCurrentItem(last);
         m_results->scrollToItem(last);
     }
+}
+
+void CReportAuditDlg::ShowListedRow()
+{
+    QTreeWidgetItem *item = ShowRow(m_run.LastListed());
+    if (!item || (m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < kRefreshMs))
+        return;
+    // The run holds the event loop: the list is painted now.
+    m_results->setCurrentItem(item);
+    m_results->scrollToItem(item);
+    m_results->repaint();
+    m_sinceRefresh.start();
 }
 
 void CReportAuditDlg::UpdateButtons()
@@ -100,7 +147,12 @@ bool CReportAuditDlg::CheckData()
 {
     if (m_run.IsDone())
         return true;
-    m_run.RunToEnd(StopsOnError());
+    {
+        CWaitBox wait;
+        ListingProgress progress(wait, [this] { ShowListedRow(); });
+        m_sinceRefresh.invalidate();
+        m_run.RunToEnd(StopsOnError(), progress);
+    }
     ShowResults();
     UpdateButtons();
     return false;

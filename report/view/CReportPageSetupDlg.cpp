@@ -31,6 +31,12 @@ const QString kCaption = QStringLiteral("Vorlan软件");
 constexpr int kLowestScale = 10;
 constexpr int kHighestScale = 400;
 constexpr int kScaleStep = 5;
+// The arrows step a length up to this many units; a typed one may be as
+// large as the field holds, for the check of OK to judge.
+constexpr double kArrowLimit = 9999;
+constexpr double kTypedLimit = 999999.99;
+// Fixed rows and columns as typed, however many, go to the check too.
+constexpr int kTypedCountLimit = 999999;
 
 // The sheet in its proportions, white in a black frame with its margins,
 // ruled every 10 pixels inside them and a shadow to the right and below.
@@ -130,21 +136,23 @@ private:
     bool m_across = false;
 };
 
-// A length whose arrows step only as far as the sheet leaves room; a
-// refused step beeps. Leaving the field asks whether it still fits. Typed
-// values are checked on OK.
-class LengthSpinBox : public QDoubleSpinBox
+// A field whose arrows step only where the dialog allows it, beeping
+// where it does not; leaving the field may ask the dialog something.
+// Its range is wide: whatever number is typed reaches the check of OK,
+// which names what is wrong with it.
+template <class Base>
+class StepSpinBox : public Base
 {
 public:
-    LengthSpinBox(QWidget *parent, std::function<bool(int)> allows, std::function<void()> left)
-        : QDoubleSpinBox(parent), m_allows(std::move(allows)), m_left(std::move(left))
+    StepSpinBox(QWidget *parent, std::function<bool(int)> allows, std::function<void()> left = {})
+        : Base(parent), m_allows(std::move(allows)), m_left(std::move(left))
     {
     }
 
     void stepBy(int steps) override
     {
         if (m_allows(steps))
-            QDoubleSpinBox::stepBy(steps);
+            Base::stepBy(steps);
         else
             QApplication::beep();
     }
@@ -155,7 +163,7 @@ public:
 protected:
     void focusOutEvent(QFocusEvent *event) override
     {
-        QDoubleSpinBox::focusOutEvent(event);
+        Base::focusOutEvent(event);
         if (m_left)
             m_left();
     }
@@ -164,6 +172,9 @@ private:
     std::function<bool(int)> m_allows;
     std::function<void()> m_left;
 };
+
+using LengthSpinBox = StepSpinBox<QDoubleSpinBox>;
+using CountSpinBox = StepSpinBox<QSpinBox>;
 
 // While Ctrl is held an arrow key inverts the selection of the item at the
 // caret of a break list before it moves the caret, so that marks can be set
@@ -260,7 +271,7 @@ void CReportPageSetupDlg::CreateFields()
         m_lengths[i] = new LengthSpinBox(
             this, [this, i](int steps) { return AllowsStep(i, steps); }, [this, i] { OnLeaveLength(i); });
         m_lengths[i]->setDecimals(2);
-        m_lengths[i]->setRange(0, 9999);
+        m_lengths[i]->setRange(-kTypedLimit, kTypedLimit);
         m_lengths[i]->setSingleStep(0.1);
         SetControlId(m_lengths[i], lengthIds[i]);
         connect(m_lengths[i], &QDoubleSpinBox::valueChanged, this, [this] {
@@ -270,10 +281,9 @@ void CReportPageSetupDlg::CreateFields()
     }
     const int fixedIds[4] = {IdFixedTop, IdFixedBottom, IdFixedLeft, IdFixedRight};
     for (int i = 0; i < 4; ++i) {
-        m_fixed[i] = new QSpinBox(this);
-        m_fixed[i]->setRange(0, i < 2 ? m_image.nRowNum : m_image.nColNum);
+        m_fixed[i] = new CountSpinBox(this, [this, i](int steps) { return AllowsFixedStep(i, steps); });
+        m_fixed[i]->setRange(-kTypedCountLimit, kTypedCountLimit);
         SetControlId(m_fixed[i], fixedIds[i]);
-        connect(m_fixed[i], &QSpinBox::valueChanged, this, &CReportPageSetupDlg::LimitFixedCounts);
     }
     SetControlId(m_rowBreaks, IdRowBreaks);
     SetControlId(m_columnBreaks, IdColumnBreaks);
@@ -389,7 +399,6 @@ bool CReportPageSetupDlg::OnInitDialog()
     }
     (image.IsLandscape() ? m_landscape : m_portrait)->setChecked(true);
     (image.bIsRowFirst % 2 != 0 ? m_columnsFirst : m_rowsFirst)->setChecked(true);
-    LimitFixedCounts();
     UpdateTotals();
     return true;
 }
@@ -417,21 +426,24 @@ bool CReportPageSetupDlg::AllowsStep(int length, int steps) const
     const bool fits = Fits(length, true);
     const bool sheet = length == Width || length == LengthSide;
     if (steps > 0)
-        return value < m_lengths[length]->maximum() && (sheet || fits);
+        return value < kArrowLimit && (sheet || fits);
     return value > 0 && (!sheet || fits);
 }
 
-void CReportPageSetupDlg::LimitFixedCounts()
+// The fixed count on the other side of the same direction.
+int CReportPageSetupDlg::Facing(int fixed)
+{
+    return fixed % 2 == 0 ? fixed + 1 : fixed - 1;
+}
+
+bool CReportPageSetupDlg::AllowsFixedStep(int fixed, int steps) const
 {
     // The fixed rows (columns) at the top and the bottom never overlap.
-    const int rows = m_image.nRowNum;
-    const int columns = m_image.nColNum;
-    const int limits[4] = {rows - m_fixed[1]->value(), rows - m_fixed[0]->value(), columns - m_fixed[3]->value(),
-                           columns - m_fixed[2]->value()};
-    for (int i = 0; i < 4; ++i) {
-        const QSignalBlocker quiet(m_fixed[i]);
-        m_fixed[i]->setMaximum(qMax(m_fixed[i]->value(), limits[i]));
-    }
+    const int count = fixed == FixedTop || fixed == FixedBottom ? m_image.nRowNum : m_image.nColNum;
+    const int value = m_fixed[fixed]->value();
+    if (steps > 0)
+        return value < count - m_fixed[Facing(fixed)]->value();
+    return value > 0;
 }
 
 int CReportPageSetupDlg::LengthValue(int length) const
@@ -473,30 +485,68 @@ bool CReportPageSetupDlg::Refuse(const QString &message, QWidget *focus)
 
 bool CReportPageSetupDlg::CheckData()
 {
+    return CheckLengths() && CheckFixedCounts() && CheckBreaks();
+}
+
+bool CReportPageSetupDlg::CheckLengths()
+{
     const int width = LengthValue(Width);
     const int length = LengthValue(LengthSide);
-    const int top = LengthValue(Top);
-    const int bottom = LengthValue(Bottom);
-    const int left = LengthValue(Left);
-    const int right = LengthValue(Right);
-    const int fixedTop = m_fixed[0]->value();
-    const int fixedBottom = m_fixed[1]->value();
-    const int fixedLeft = m_fixed[2]->value();
-    const int fixedRight = m_fixed[3]->value();
-    const int rows = m_image.nRowNum;
-    const int columns = m_image.nColNum;
     if (width <= 0)
         return Refuse(QStringLiteral("纸张宽度不合理！"), m_lengths[Width]);
     if (length <= 0)
         return Refuse(QStringLiteral("纸张长度不合理！"), m_lengths[LengthSide]);
-    if (width < left + right)
+    const struct
+    {
+        Length side;
+        const char *message;
+    } margins[] = {{Top, "页面上边距不合理！"},
+                   {Bottom, "页面下边距不合理！"},
+                   {Left, "页面左边距不合理！"},
+                   {Right, "页面右边距不合理！"}};
+    for (const auto &margin : margins) {
+        if (LengthValue(margin.side) < 0)
+            return Refuse(QString::fromUtf8(margin.message), m_lengths[margin.side]);
+    }
+    if (width < LengthValue(Left) + LengthValue(Right))
         return Refuse(QStringLiteral("纸张宽、页面左边距、右边距三个数字互相矛盾！"), m_lengths[Width]);
-    if (length < top + bottom)
+    if (length < LengthValue(Top) + LengthValue(Bottom))
         return Refuse(QStringLiteral("纸张长、页面上边距、下边距三个数字互相矛盾！"), m_lengths[LengthSide]);
-    if (fixedTop + fixedBottom > rows)
-        return Refuse(QStringLiteral("上边固定行数、下边固定行数、总行数三个数字互相矛盾！"), m_fixed[0]);
-    if (fixedLeft + fixedRight > columns)
-        return Refuse(QStringLiteral("左边固定栏数、右边固定栏数、总栏数三个数字互相矛盾！"), m_fixed[2]);
+    return true;
+}
+
+bool CReportPageSetupDlg::CheckFixedCounts()
+{
+    const struct
+    {
+        Fixed first;
+        int total;
+        const char *firstWrong;
+        const char *secondWrong;
+        const char *together;
+    } directions[] = {
+        {FixedTop, m_image.nRowNum, "上边固定行数不合理！", "下边固定行数不合理！",
+         "上边固定行数、下边固定行数、总行数三个数字互相矛盾！"},
+        {FixedLeft, m_image.nColNum, "左边固定栏数不合理！", "右边固定栏数不合理！",
+         "左边固定栏数、右边固定栏数、总栏数三个数字互相矛盾！"},
+    };
+    for (const auto &d : directions) {
+        QSpinBox *first = m_fixed[d.first];
+        QSpinBox *second = m_fixed[Facing(d.first)];
+        if (first->value() < 0 || first->value() > d.total)
+            return Refuse(QString::fromUtf8(d.firstWrong), first);
+        if (second->value() < 0 || second->value() > d.total)
+            return Refuse(QString::fromUtf8(d.secondWrong), second);
+        if (first->value() + second->value() > d.total)
+            return Refuse(QString::fromUtf8(d.together), first);
+    }
+    return true;
+}
+
+bool CReportPageSetupDlg::CheckBreaks()
+{
+    const int rows = m_image.nRowNum;
+    const int columns = m_image.nColNum;
     const struct
     {
         QListWidget *list;
@@ -507,10 +557,10 @@ bool CReportPageSetupDlg::CheckData()
         const char *before;
         const char *after;
     } breaks[] = {
-        {m_rowBreaks, fixedTop, fixedBottom, rows, "行分页线不能连续！", "上边固定参照行不能选为行分页线！",
-         "下边固定参照行不能选为行分页线！"},
-        {m_columnBreaks, fixedLeft, fixedRight, columns, "栏分页线不能连续！", "左边固定参照栏不能选为栏分页线！",
-         "右边固定参照栏不能选为栏分页线！"},
+        {m_rowBreaks, m_fixed[FixedTop]->value(), m_fixed[FixedBottom]->value(), rows, "行分页线不能连续！",
+         "上边固定参照行不能选为行分页线！", "下边固定参照行不能选为行分页线！"},
+        {m_columnBreaks, m_fixed[FixedLeft]->value(), m_fixed[FixedRight]->value(), columns, "栏分页线不能连续！",
+         "左边固定参照栏不能选为栏分页线！", "右边固定参照栏不能选为栏分页线！"},
     };
     for (const auto &b : breaks) {
         for (int i = 0; i + 1 < b.list->count(); ++i) {
@@ -536,7 +586,8 @@ void CReportPageSetupDlg::StoreIn(CTqbbData &image) const
     const bool landscape = m_landscape->isChecked();
     image.bIsRowFirst = (m_columnsFirst->isChecked() ? 1 : 0) + (landscape ? 2 : 0);
     image.rectBound = {LengthValue(Left), LengthValue(Top), LengthValue(Right), LengthValue(Bottom)};
-    image.rectStatic = {m_fixed[2]->value(), m_fixed[0]->value(), m_fixed[3]->value(), m_fixed[1]->value()};
+    image.rectStatic = {m_fixed[FixedLeft]->value(), m_fixed[FixedTop]->value(), m_fixed[FixedRight]->value(),
+                        m_fixed[FixedBottom]->value()};
     const QSize sheet(LengthValue(Width), LengthValue(LengthSide));
     image.sizePaper = landscape ? sheet.transposed() : sheet;
     image.nLpFact = m_scale->currentData().toInt();

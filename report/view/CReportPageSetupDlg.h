@@ -4,9 +4,11 @@
 // order (drawn beside its two choices), with a miniature of the sheet and
 // the table's size with its margins. The arrows of a length stop, with a
 // beep, where the sheet leaves no room, and leaving a length that no longer
-// fits beeps; Ctrl with an arrow in a break list inverts the mark at its
-// caret. OK checks the values (the first fault named in a message, the
-// focus on its field); the caller takes them with StoreIn.
+// fits beeps, as do the arrows of the fixed rows and columns at their
+// limits; Ctrl with an arrow in a break list inverts the mark at its
+// caret. The fields take whatever number is typed: OK checks the values
+// (the first fault named in a message, the focus on its field); the caller
+// takes them with StoreIn.
 #pragma once
 
 #include "report/model/CTqbbData.h"
@@ -52,6 +54,8 @@ public:
     };
     // The lengths in their order in the dialog's arrays.
     enum Length { Width, LengthSide, Top, Bottom, Left, Right, LengthCount };
+    // The fixed counts in their order in the dialog's array.
+    enum Fixed { FixedTop, FixedBottom, FixedLeft, FixedRight, FixedCount };
 
     CReportPageSetupDlg(const CTqbbData &image, QWidget *parent = nullptr);
     ~CReportPageSetupDlg() override;
@@ -65,6 +69,9 @@ public:
     // sheet leaves room between the margins of its direction, a sheet side
     // falls only while it does; nothing below 0 or above 9999.
     bool AllowsStep(int length, int steps) const;
+    // Whether an arrow may step a fixed count: from 0 up to where it meets
+    // the fixed rows (columns) of the other side.
+    bool AllowsFixedStep(int fixed, int steps) const;
     // The focus leaves a length field: false, with a beep, when the sheet
     // of its direction no longer holds that direction's margins.
     bool OnLeaveLength(int length);
@@ -81,18 +88,22 @@ private:
     // Orientation, print order and the page preview.
     QVBoxLayout *LayOutPrintView();
     bool Refuse(const QString &message, QWidget *focus);
+    // The checks of OK: sheet and margins, fixed rows and columns, breaks.
+    bool CheckLengths();
+    bool CheckFixedCounts();
+    bool CheckBreaks();
     // Whether the sheet holds the margins of the length's direction: with
     // room to spare (strict) or at least just.
     bool Fits(int length, bool strict) const;
     void UpdateTotals();
-    void LimitFixedCounts();
+    static int Facing(int fixed);
 
     const CTqbbData &m_image;
     bool m_bCentimetres = false;
     qint64 m_nRowTotal = 0;
     qint64 m_nColumnTotal = 0;
     QDoubleSpinBox *m_lengths[LengthCount];
-    QSpinBox *m_fixed[4];
+    QSpinBox *m_fixed[FixedCount];
     QListWidget *m_rowBreaks;
     QListWidget *m_columnBreaks;
     QComboBox *m_scale;

@@ -4,6 +4,7 @@
 
 #include "report/model/CTqbbDoc.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -88,11 +89,14 @@ bool ReportAuditRun::NextCell()
     return !IsDone();
 }
 
-bool ReportAuditRun::RunToEnd(bool stopOnError)
+bool ReportAuditRun::RunToEnd(bool stopOnError, JobProgress &progress)
 {
+    progress.start(int(qMin<qsizetype>(m_walk.CellsLeft(), INT_MAX)));
     while (!IsDone()) {
         ShowCurrentCell();
-        if (!EvaluateCell() && stopOnError)
+        const bool evaluated = EvaluateCell();
+        progress.step();
+        if (!evaluated && stopOnError)
             return false;
         NextCell();
     }

@@ -13,6 +13,7 @@
 
 #include "ReportRegionWalk.h"
 
+#include "core/JobProgress.h"
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbData.h"
 
@@ -59,7 +60,10 @@ public:
     bool NextCell();
     // Audits from the current cell on; false when it stopped at a failing
     // formula (only with `stopOnError`), which stays the current cell.
-    bool RunToEnd(bool stopOnError);
+    // `progress` is given the number of cells left and a step after each
+    // cell, once the row that cell lists, if any, is in Results(); the run
+    // does not stop at its word.
+    bool RunToEnd(bool stopOnError, JobProgress &progress = JobProgress::none());
 
     const QList<Result> &Results() const { return m_results; }
     // The row the last cell that listed one listed or replaced; -1 none.

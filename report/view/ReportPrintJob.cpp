@@ -1,6 +1,9 @@
 #include "ReportPrintJob.h"
 
+#include "ReportAlignment.h"
+#include "ReportColors.h"
 #include "ReportGridPainter.h"
+#include "ReportRowsColumns.h"
 
 #include "core/MessageBox.h"
 #include "report/model/CTqbbDoc.h"
@@ -43,7 +46,8 @@ bool ReportPrintJob::OnPreparePrinting(CPrintInfo *pInfo)
     }
     const CTqbbData::Rect &margins = image.rectBound;
     WarnSmallMargins({margins.left, margins.top, margins.right, margins.bottom});
-    m_pages = m_pagination.CountPages(image.nLpFact);
+    const QPoint filled = LastFilledCell();
+    m_pages = m_pagination.CountPagesUpTo(image.nLpFact, filled.x(), filled.y());
     if (m_pages.width() * m_pages.height() == 0) {
         ShowMessage(NoPageReason(), MsgButtons::Ok, MsgIcon::Stop);
         return false;
@@ -62,6 +66,35 @@ QString ReportPrintJob::NoPageReason() const
                               "请在“打印页面设置”中减少上、下边固定行数或左、右边固定栏数。");
     return QStringLiteral("纸张去掉页边距和固定行、栏以后放不下表格！\n"
                           "请在“打印页面设置”中改小页边距或固定行、栏，或改大纸张。");
+}
+
+bool ReportPrintJob::ShowsMoreThanGrid(int column, int row, const CReportCellFormat &format) const
+{
+    if (quint32(format.background) != ReportColors::kWindow || !m_doc.GetCellShowText(column, row, false, true).isEmpty())
+        return true;
+    for (int side = 0; side < 4; ++side) {
+        if (!ReportRowsColumns::IsBlankSheetLine(format.sideStyles.at(side), format.sideColors.at(side)))
+            return true;
+    }
+    return false;
+}
+
+QPoint ReportPrintJob::LastFilledCell() const
+{
+    const CTqbbData &image = m_doc.Image();
+    QPoint last(-1, -1);
+    for (int r = 0; r < image.nRowNum; ++r) {
+        for (int c = 0; c < image.nColNum; ++c) {
+            CReportCellFormat format;
+            if (!m_doc.GetCellFormat(c, r, format) || !ShowsMoreThanGrid(c, r, format))
+                continue;
+            const bool acrossColumns = format.align.first >= ReportAlignment::kFirstMergeCode;
+            const bool acrossRows = format.align.second >= ReportAlignment::kMergeRows;
+            last.setX(qMax(last.x(), acrossColumns ? format.spanEnd.first : c));
+            last.setY(qMax(last.y(), acrossRows ? format.spanEnd.second : r));
+        }
+    }
+    return last;
 }
 
 void ReportPrintJob::OnBeginPrinting(PrintPainter *pDC, CPrintInfo *pInfo)

@@ -9,7 +9,8 @@
 // (CAppPrinter), with the report's paper and orientation; margins below the
 // printer's own are warned about and the table moves by the difference. A
 // report without a page (no room, no body cells) prints nothing and says
-// why.
+// why; pages across or down beyond the last cell that shows more than a
+// blank sheet's grid are left out.
 //
 // A job lives on the stack for one print command; the document must
 // outlive it. GUI thread only.
@@ -23,6 +24,7 @@
 #include <QSize>
 
 class CTqbbDoc;
+struct CReportCellFormat;
 
 class ReportPrintJob : public CPrintPage
 {
@@ -49,6 +51,14 @@ private:
         bool last = false;
     };
 
+    // Whether a cell prints more than a blank sheet's grid: a text, a
+    // background or a line of its own.
+    bool ShowsMoreThanGrid(int column, int row, const CReportCellFormat &format) const;
+    // The last column and the last row of the cells that show more than
+    // the grid, a merged range with all its cells. Pages beyond them would
+    // show only the empty grid of a sheet larger than its table, and are
+    // not printed; (-1, -1) when no cell does.
+    QPoint LastFilledCell() const;
     // Why the report has no page to print: its fixed rows and columns
     // leave no body cells, or the page no room for them.
     QString NoPageReason() const;

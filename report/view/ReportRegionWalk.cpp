@@ -1,5 +1,14 @@
 #include "ReportRegionWalk.h"
 
+namespace {
+
+qsizetype Cells(const CTqbbData::Rect &r)
+{
+    return qsizetype(r.right - r.left + 1) * (r.bottom - r.top + 1);
+}
+
+} // namespace
+
 ReportRegionWalk::ReportRegionWalk(const QList<Rect> &regions) : m_regions(regions)
 {
     RestartRegion();
@@ -15,8 +24,19 @@ qsizetype ReportRegionWalk::RegionCells() const
 {
     if (IsDone())
         return 0;
-    const Rect &r = m_regions.at(m_nRegion);
-    return qsizetype(r.right - r.left + 1) * (r.bottom - r.top + 1);
+    return Cells(m_regions.at(m_nRegion));
+}
+
+qsizetype ReportRegionWalk::CellsLeft() const
+{
+    if (IsDone())
+        return 0;
+    const Rect &current = m_regions.at(m_nRegion);
+    const qsizetype passed = qsizetype(m_nRow - current.top) * (current.right - current.left + 1) + m_nCol - current.left;
+    qsizetype left = RegionCells() - passed;
+    for (qsizetype i = m_nRegion + 1; i < m_regions.size(); ++i)
+        left += Cells(m_regions.at(i));
+    return left;
 }
 
 bool ReportRegionWalk::StepInRegion()

@@ -24,6 +24,8 @@ public:
     int Row() const { return m_nRow; }
     // The number of cells of the current region.
     qsizetype RegionCells() const;
+    // The cells from the current one on to the end of the last region.
+    qsizetype CellsLeft() const;
 
     // The next cell of the region; false, with the position unchanged,
     // past its last cell.

@@ -231,6 +231,11 @@ bool ReportRowsColumns::MakeBlankSheet(CTqbbData &image)
            && InsertColumns(image, 0, qMax(1, width / kNewColumnWidth));
 }
 
+bool ReportRowsColumns::IsBlankSheetLine(qint32 style, qint32 colour)
+{
+    return style == 0 || (style == kNewLineStyle.first && colour == kNewLineColor.first);
+}
+
 bool ReportRowsColumns::InsertRows(CTqbbData &image, int start, int count)
 {
     if (count < 1 || !image.HasSoundLayout())

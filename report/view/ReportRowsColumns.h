@@ -54,6 +54,9 @@ public:
     // would make them. False, with nothing changed, for a report that has
     // rows or columns.
     static bool MakeBlankSheet(CTqbbData &image);
+    // Whether a cell side with this line style and colour shows no more
+    // than a blank sheet's grid: no line, or the thin silver one.
+    static bool IsBlankSheetLine(qint32 style, qint32 colour);
     // `count` rows (columns) before row (column) `start`; a start outside
     // the grid appends. False, with nothing changed, for a count below 1
     // or an image whose arrays do not fit its grid.

@@ -8,6 +8,7 @@
 #include "MessageRecorder.h"
 #include "DialogDriver.h"
 #include "LastLogin.h"
+#include "MenuChoice.h"
 #include "PrintTestSupport.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -75,27 +76,7 @@ protected:
         CBbDataType::Current()->OpenReportFilesDialog();
         EXPECT_EQ(asked, 1);
     }
-    // Chooses the item of `command` in the menu bar as the operator does:
-    // its menu is opened first.
-    bool ChooseMenuItem(int command)
-    {
-        for (QAction *title : frame->menuBar()->actions()) {
-            QMenu *menu = title->menu();
-            if (!menu || !title->isVisible())
-                continue;
-            for (QAction *item : menu->actions()) {
-                if (item->data().toInt() != command)
-                    continue;
-                menu->popup(QPoint(0, 0));
-                const bool enabled = item->isEnabled();
-                if (enabled)
-                    item->trigger();
-                menu->hide();
-                return enabled;
-            }
-        }
-        return false;
-    }
+    bool ChooseMenuItem(int command) { return ::ChooseMenuItem(frame, command); }
     QStringList MenuTitles() const
     {
         QStringList titles;

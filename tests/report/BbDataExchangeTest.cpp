@@ -125,8 +125,8 @@ TEST_F(BbDataExchangeDb, ExportWritesTheTablesWithTheirReportingNumbersAndDropsI
     BbExchangeRow child;
     ASSERT_TRUE(exchange.ExportRow(5, QString(), parent));
     ASSERT_TRUE(exchange.ExportRow(5, QStringLiteral("2"), child));
-    EXPECT_EQ(child, (BbExchangeRow{QStringLiteral("R2"), QStringLiteral("5\\2"), QStringLiteral("报表5")}))
-        << "a child table's row names its report";
+    EXPECT_EQ(child, (BbExchangeRow{QStringLiteral("R2"), QStringLiteral("5\\2"), QStringLiteral("子表2")}))
+        << "a child table's row carries its own name";
     BbExchangeRow missing;
     EXPECT_FALSE(exchange.ExportRow(5, QStringLiteral("9"), missing));
 
@@ -146,7 +146,10 @@ TEST_F(BbDataExchangeDb, ExportWritesTheTablesWithTheirReportingNumbersAndDropsI
     BbDataExchange reader(&db, ExchangeContext());
     ASSERT_TRUE(reader.OpenFile(alone));
     EXPECT_EQ(reader.FileUnitName(), kUnit);
-    EXPECT_EQ(reader.FileRows(), QList<BbExchangeRow>{child});
+    // The file names a child table after its report, as other offices
+    // read it.
+    const BbExchangeRow childInFile{child.reportingNo, child.key, QStringLiteral("报表5")};
+    EXPECT_EQ(reader.FileRows(), QList<BbExchangeRow>{childInFile});
     CDatabase work;
     ASSERT_TRUE(work.Open(source.source(), reader.WorkDatabaseName()));
     EXPECT_EQ(SelectLong(&work, QStringLiteral("Select Count(*) From bbInfo")), 0)
@@ -154,7 +157,7 @@ TEST_F(BbDataExchangeDb, ExportWritesTheTablesWithTheirReportingNumbersAndDropsI
     EXPECT_EQ(SelectLong(&work, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=5 And sSubNo='2'")), 2);
     work.Close();
     ASSERT_TRUE(reader.OpenFile(whole));
-    EXPECT_EQ(reader.FileRows(), (QList<BbExchangeRow>{parent, child}));
+    EXPECT_EQ(reader.FileRows(), (QList<BbExchangeRow>{parent, childInFile}));
     EXPECT_EQ(WorkDatabases(source).size(), 2) << "a file is kept in one work database while it is open";
     reader.CloseFile();
     EXPECT_EQ(WorkDatabases(source), QStringList{QStringLiteral("bbdatamdb")});

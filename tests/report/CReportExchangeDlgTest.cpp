@@ -113,8 +113,8 @@ TEST_F(CReportExchangeDlgDb, ExportTakesTheChosenTablesWithTheirReportingNumbers
     TreeCommand(dialog, {QStringLiteral("5"), QStringLiteral("2")}, Cmd::Open);
     TreeCommand(dialog, {QStringLiteral("5")}, Cmd::Modify);
     TreeCommand(dialog, {QStringLiteral("5"), QStringLiteral("2")}, Cmd::Open);
-    EXPECT_EQ(ListTexts(dialog.List()), (QStringList{QStringLiteral("|5\\2|报表5"), QStringLiteral("|5|报表5")}))
-        << "a table is listed once";
+    EXPECT_EQ(ListTexts(dialog.List()), (QStringList{QStringLiteral("|5\\2|子表2"), QStringLiteral("|5|报表5")}))
+        << "a table is listed once, a child table under its own name";
     EXPECT_EQ(dialog.List()->GetSelectedItem(), 0) << "the list follows the tree";
     dialog.List()->SelectRow(1);
     QStringList shown;
@@ -125,7 +125,7 @@ TEST_F(CReportExchangeDlgDb, ExportTakesTheChosenTablesWithTheirReportingNumbers
     EditReportingNumber(dialog, 1, QStringLiteral("7\\\\3"));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("上报表号中有非法字符！")});
     EditReportingNumber(dialog, 1, QStringLiteral("7"));
-    EXPECT_EQ(ListTexts(dialog.List()), (QStringList{QStringLiteral("7\\3|5\\2|报表5"), QStringLiteral("7|5|报表5")}));
+    EXPECT_EQ(ListTexts(dialog.List()), (QStringList{QStringLiteral("7\\3|5\\2|子表2"), QStringLiteral("7|5|报表5")}));
 
     messages.clear();
     dialog.OnOK();

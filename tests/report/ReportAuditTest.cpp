@@ -2,19 +2,25 @@
 // values, comments, other passes, stopping at a formula error and listing a
 // re-audited cell once; and the command in a report window: enabled by the
 // edit state, the dialog run to its end, the report left as it was but for
-// the part shown.
+// the part shown. In the program's frame F7 runs the audit with the wait
+// box up and the list filling row by row as the run goes.
 #include "GridImage.h"
+#include "ReportDeskFixture.h"
 #include "ReportWindowFixture.h"
 #include "ScopedModalRunner.h"
 #include "WindowTextFit.h"
 
 #include "report/model/CBbDataType.h"
+#include "report/model/CTqbbDataStore.h"
+#include "report/model/CTqbbTree.h"
 #include "report/view/CReportAuditDlg.h"
 #include "report/view/ReportAuditRun.h"
 #include "res/CommandIds.h"
+#include "res/DialogIds.h"
 #include "shell/frame/CTqApp.h"
 #include "ui/ControlIds.h"
 
+#include <QCursor>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -98,15 +104,35 @@ TEST_F(ReportAuditRunTest, VerdictsCommentsAndOtherPasses)
     EXPECT_EQ(Listed(run).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
+// Counts the steps a run announces and takes.
+class CountingProgress final : public JobProgress
+{
+public:
+    void start(int steps) override { announced.append(steps); }
+    void setText(const QString &) override {}
+    bool step() override
+    {
+        ++steps;
+        return true;
+    }
+
+    QList<int> announced;
+    int steps = 0;
+};
+
 TEST_F(ReportAuditRunTest, StopAtAnErrorAndAuditItAgainInPlace)
 {
     std::unique_ptr<CTqbbDoc> doc(AuditChild(AuditReport(kValues, kFormulas)));
     ReportAuditRun run(*doc);
-    EXPECT_FALSE(run.RunToEnd(true));
+    CountingProgress progress;
+    EXPECT_FALSE(run.RunToEnd(true, progress));
     EXPECT_EQ(run.Column(), 5) << "the failing cell stays current";
     EXPECT_EQ(run.Row(), 1);
     ASSERT_EQ(run.Results().size(), 4);
-    EXPECT_FALSE(run.RunToEnd(true)) << "continuing audits it again";
+    // The whole report, 2 rows of 7, up to F2; then F2 and G2 are left.
+    EXPECT_FALSE(run.RunToEnd(true, progress)) << "continuing audits it again";
+    EXPECT_EQ(progress.announced, QList<int>({14, 2}));
+    EXPECT_EQ(progress.steps, 13 + 1);
     EXPECT_EQ(run.Results().size(), 4) << "its row replaced, not added";
     EXPECT_EQ(run.LastListed(), 3);
     run.NextCell();
@@ -201,4 +227,79 @@ TEST_F(ReportAuditWindowTest, TheVerdictColumnShowsLongMessagesWhole)
     for (const QString &verdict : verdicts)
         EXPECT_TRUE(verdict.startsWith(QStringLiteral("公式错误："))) << verdict.toStdString();
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// Answers listed() with the number of rows the running audit's list shows
+// at that moment, noting it and whether the wait box was up.
+class ListingModule : public CTqDataType
+{
+public:
+    void RegisterTemplates() override { AddTemplate(nullptr); }
+    int EvaluateFunction(CCaculate *, const QString &name, const QString &, QString &value, int &type) override
+    {
+        if (name != QLatin1String("listed") || !dialog)
+            return 0;
+        const int shown = FindControlAs<QTreeWidget>(dialog, CReportAuditDlg::IdResults)->topLevelItemCount();
+        seen.append(shown);
+        const QCursor *cursor = QApplication::overrideCursor();
+        bool box = false;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            box = box || ControlId(window) == Idd::WaitBox;
+        waiting.append(box && cursor && cursor->shape() == Qt::WaitCursor);
+        value = QString::number(shown);
+        type = CCaculate::kNumber;
+        return 1;
+    }
+
+    CReportAuditDlg *dialog = nullptr;
+    QList<int> seen;
+    QList<bool> waiting;
+};
+
+class ReportAuditDeskDb : public ReportDeskFixture
+{
+protected:
+    ReportAuditDeskDb() { app.extra.append(listing = new ListingModule); }
+    ListingModule *listing;
+};
+
+// Each audit formula asks how many rows the list shows when it is
+// evaluated: those of the cells before it, blank ones listing none.
+TEST_F(ReportAuditDeskDb, F7FillsTheListRowByRowWithTheWaitBoxUp)
+{
+    const QStringList formulas = {QStringLiteral("listed()=0"), QStringLiteral("listed()=1"), QString(),
+                                  QStringLiteral("listed()=2 /*第三*/"), QStringLiteral("listed()=3")};
+    CTqbbData image = AuditReport(QStringList(formulas.size(), QStringLiteral("1")), formulas);
+    image.sNa = QStringLiteral("审核月报");
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 5, QStringLiteral("1"), false));
+    CTqbbTree *tree = ReportTree();
+    ASSERT_TRUE(tree);
+    tree->FillTree();
+    ASSERT_TRUE(tree->SelectPath({QStringLiteral("5"), QStringLiteral("1")}));
+    tree->setFocus();
+    Press(Qt::Key_O, Qt::ControlModifier);
+    CTqbbDoc *report = ActiveReport();
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(report->m_bIsChild);
+
+    QStringList verdicts;
+    runner.Answer<CReportAuditDlg>([&](CReportAuditDlg &dialog) {
+        listing->dialog = &dialog;
+        dialog.OnOK();
+        auto *list = FindControlAs<QTreeWidget>(&dialog, CReportAuditDlg::IdResults);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            verdicts.append(list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(2));
+        dialog.resize(720, 300);
+        SaveWindowPng(&dialog, QStringLiteral("report-audit-row-by-row"));
+        listing->dialog = nullptr;
+        dialog.OnOK();
+        return dialog.result();
+    });
+    Press(Qt::Key_F7);
+    EXPECT_EQ(listing->seen, QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(listing->waiting, QList<bool>(4, true));
+    EXPECT_EQ(verdicts, QStringList({QStringLiteral("A2|正确!"), QStringLiteral("B2|正确!"), QStringLiteral("D2|正确!"),
+                                     QStringLiteral("E2|正确!")}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor ends with the run";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }

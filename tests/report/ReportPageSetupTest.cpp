@@ -2,9 +2,11 @@
 // its own order, lengths read in millimetres or centimetres, the checks of
 // OK with their messages and focus, and the settings reaching the report;
 // the page order drawn beside its choices, marks inverted by Ctrl and an
-// arrow, and a length left that no longer fits.
+// arrow, and a length left that no longer fits. In the program's frame a
+// wrong margin typed into a new report's page setup is named by OK.
 #include "DialogDriver.h"
 #include "GridImage.h"
+#include "ReportDeskFixture.h"
 #include "ReportWindowFixture.h"
 #include "ScopedModalRunner.h"
 #include "WindowTextFit.h"
@@ -14,6 +16,7 @@
 #include "ui/ControlIds.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QRadioButton>
@@ -105,8 +108,27 @@ TEST_F(ReportPageSetupTest, OkNamesTheFirstFaultAndStaysOpen)
     } cases[] = {
         {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdWidth)->setValue(0); }, "纸张宽度不合理！", D::IdWidth},
         {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdLength)->setValue(0); }, "纸张长度不合理！", D::IdLength},
+        // A wrong number reaches the check, which names it.
+        {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdBottom)->setValue(-1); }, "页面下边距不合理！",
+         D::IdBottom},
+        {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdLeft)->setValue(-0.1); }, "页面左边距不合理！",
+         D::IdLeft},
+        {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdRight)->setValue(-3); }, "页面右边距不合理！",
+         D::IdRight},
         {[](CTqDlg &d) { PageControl<QDoubleSpinBox>(d, D::IdRight)->setValue(200); },
          "纸张宽、页面左边距、右边距三个数字互相矛盾！", D::IdWidth},
+        {[](CTqDlg &d) { PageControl<QSpinBox>(d, D::IdFixedTop)->setValue(-1); }, "上边固定行数不合理！",
+         D::IdFixedTop},
+        {[](CTqDlg &d) { PageControl<QSpinBox>(d, D::IdFixedTop)->setValue(7); }, "上边固定行数不合理！",
+         D::IdFixedTop},
+        {[](CTqDlg &d) { PageControl<QSpinBox>(d, D::IdFixedBottom)->setValue(9); }, "下边固定行数不合理！",
+         D::IdFixedBottom},
+        {[](CTqDlg &d) { PageControl<QSpinBox>(d, D::IdFixedBottom)->setValue(5); },
+         "上边固定行数、下边固定行数、总行数三个数字互相矛盾！", D::IdFixedTop},
+        {[](CTqDlg &d) { PageControl<QSpinBox>(d, D::IdFixedLeft)->setValue(-2); }, "左边固定栏数不合理！",
+         D::IdFixedLeft},
+        {[](CTqDlg &d) { PageControl<QSpinBox>(d, D::IdFixedRight)->setValue(5); }, "右边固定栏数不合理！",
+         D::IdFixedRight},
         {[](CTqDlg &d) {
              PageControl<QListWidget>(d, D::IdRowBreaks)->item(3)->setSelected(true);
              PageControl<QListWidget>(d, D::IdRowBreaks)->item(4)->setSelected(true);
@@ -160,11 +182,28 @@ TEST_F(ReportPageSetupTest, ArrowsStopWhereTheSheetLeavesNoRoom)
         EXPECT_DOUBLE_EQ(length->value(), 20.1);
         top->stepBy(-1);
         EXPECT_DOUBLE_EQ(top->value(), 9.9);
-        // Fixed rows at the top and the bottom never overlap.
-        EXPECT_EQ(PageControl<QSpinBox>(dialog, D::IdFixedBottom)->maximum(), 4);
-        PageControl<QSpinBox>(dialog, D::IdFixedTop)->setValue(5);
-        EXPECT_EQ(PageControl<QSpinBox>(dialog, D::IdFixedTop)->value(), 5);
-        EXPECT_EQ(PageControl<QSpinBox>(dialog, D::IdFixedBottom)->maximum(), 1);
+        // The arrows of the fixed rows stop, with a beep, where the rows
+        // at the top meet those at the bottom (6 rows, 2 and 1 fixed), and
+        // at 0; the columns (4, 1 and 1 fixed) likewise.
+        auto &setup = static_cast<D &>(dialog);
+        auto *fixedTop = PageControl<QSpinBox>(dialog, D::IdFixedTop);
+        auto *fixedBottom = PageControl<QSpinBox>(dialog, D::IdFixedBottom);
+        auto *fixedRight = PageControl<QSpinBox>(dialog, D::IdFixedRight);
+        for (int i = 0; i < 5; ++i)
+            fixedTop->stepBy(1);
+        EXPECT_EQ(fixedTop->value(), 5);
+        EXPECT_FALSE(setup.AllowsFixedStep(D::FixedTop, 1));
+        fixedBottom->stepBy(1);
+        EXPECT_EQ(fixedBottom->value(), 1);
+        EXPECT_FALSE(setup.AllowsFixedStep(D::FixedBottom, 1));
+        fixedBottom->stepBy(-1);
+        fixedBottom->stepBy(-1);
+        EXPECT_EQ(fixedBottom->value(), 0);
+        EXPECT_FALSE(setup.AllowsFixedStep(D::FixedBottom, -1));
+        for (int i = 0; i < 4; ++i)
+            fixedRight->stepBy(1);
+        EXPECT_EQ(fixedRight->value(), 3);
+        EXPECT_TRUE(setup.AllowsFixedStep(D::FixedRight, -1));
         return int(QDialog::Rejected);
     });
     ASSERT_TRUE(frame->RunCommand(Cmd::FilePageSetup));
@@ -216,4 +255,52 @@ TEST_F(ReportPageSetupTest, OrderPictureMarkKeysAndALengthLeftThatNoLongerFits)
     });
     ASSERT_TRUE(frame->RunCommand(Cmd::FilePageSetup));
     EXPECT_TRUE(asked);
+}
+
+class ReportPageSetupDeskDb : public ReportDeskFixture
+{
+};
+
+// "-5" typed into the top margin of a new report: OK names the margin and
+// keeps the dialog open with the focus on it; a sound value then passes.
+TEST_F(ReportPageSetupDeskDb, AWrongMarginTypedIsNamedAndTheDialogStaysOpen)
+{
+    using D = CReportPageSetupDlg;
+    CTqbbTree *tree = ReportTree();
+    ASSERT_TRUE(tree);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    CTqbbDoc *report = ActiveReport();
+    ASSERT_TRUE(report);
+    QStringList said;
+    int focus = 0;
+    bool open = false;
+    runner.Answer<D>([&](D &dialog) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto *top = PageControl<QDoubleSpinBox>(dialog, D::IdTop);
+        auto *ok = PageControl<QPushButton>(dialog, DlgId::Ok);
+        const auto type = [top](const QString &text) {
+            top->setFocus();
+            PressKey(top, Qt::Key_A, {}, Qt::ControlModifier);
+            TypeText(top, text);
+        };
+        type(QStringLiteral("-5"));
+        ok->click();
+        said = messages.texts();
+        open = dialog.isVisible();
+        QWidget *focused = QApplication::focusWidget();
+        while (focused && ControlId(focused) == 0)
+            focused = focused->parentWidget();
+        focus = focused ? ControlId(focused) : 0;
+        SaveWindowPng(&dialog, QStringLiteral("report-page-setup-wrong-margin"));
+        type(QStringLiteral("10"));
+        ok->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(ChooseMenuItem(Cmd::FilePageSetup));
+    EXPECT_EQ(said, QStringList{QStringLiteral("页面上边距不合理！")});
+    EXPECT_TRUE(open);
+    EXPECT_EQ(focus, D::IdTop);
+    EXPECT_EQ(report->Image().rectBound.top, 100);
 }

@@ -1,7 +1,7 @@
 // Pagination of a report: the room a page leaves, the pages across and
-// down, and the body block of each page, with fixed rows and columns,
-// break marks, printing by columns and by rows, the print scale, and the
-// cases that leave no page.
+// down (all, or up to a given cell), and the body block of each page, with
+// fixed rows and columns, break marks, printing by columns and by rows,
+// the print scale, and the cases that leave no page.
 #include "report/model/ReportPagination.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +51,14 @@ TEST(ReportPaginationTest, PagesAcrossFollowTheRoomTheMarksAndTheMode)
         QList<qint32> marks;
         QStringList blocks;
     } cases[] = {
-        // Room 300 for columns of 100: a column exactly filling the room
-        // goes to the next page.
-        {"exact fill", tens, 1, 1, 500, 100, false, {}, {"1-2", "3-4", "5-6", "7-8"}},
-        {"a mark ends its page", tens, 1, 1, 500, 100, false, {3}, {"1-2", "3-3", "4-5", "6-7", "8-8"}},
+        // Room 300 for columns of 100: a page holds the columns that fill
+        // it exactly.
+        {"exact fill", tens, 1, 1, 500, 100, false, {}, {"1-3", "4-6", "7-8"}},
+        {"a mark ends its page", tens, 1, 1, 500, 100, false, {2}, {"1-2", "3-5", "6-8"}},
         {"by columns: each with every fixed one", tens, 1, 1, 500, 100, true, {3},
          {"1-1", "2-2", "3-3", "4-4", "5-5", "6-6", "7-7", "8-8"}},
         {"a column wider than the room", {100, 100, 500, 100, 100}, 1, 1, 500, 100, false, {}, {"1-1", "2-2", "3-3"}},
-        {"twice the scale, half the room", {100, 50, 50, 50, 100}, 1, 1, 600, 200, false, {}, {"1-1", "2-2", "3-3"}},
+        {"twice the scale, half the room", {100, 50, 50, 50, 100}, 1, 1, 600, 200, false, {}, {"1-2", "3-3"}},
         {"no fixed columns", {100, 100, 100}, 0, 0, 1000, 100, false, {}, {"0-2"}},
         {"fixed columns cover all", {100, 100}, 1, 1, 1000, 100, false, {}, {}},
         {"no room", {100, 100, 100}, 1, 1, 200, 100, false, {}, {}},
@@ -95,6 +95,10 @@ TEST(ReportPaginationTest, RowsAreCutTheSameWayUnderTheFixedRows)
     EXPECT_EQ(pagination.PageRange(0, 0), (ReportPagination::Range{0, 2, 1, 5}));
     EXPECT_EQ(pagination.PageRange(0, 2), (ReportPagination::Range{0, 8, 1, 11}));
     EXPECT_EQ(pagination.PageRange(0, 3), ReportPagination::Range{}) << "no such page";
+    // Up to the page that holds row 5; a fixed row or none: the first.
+    EXPECT_EQ(pagination.CountPagesUpTo(100, 0, 5), QSize(1, 2));
+    EXPECT_EQ(pagination.CountPagesUpTo(100, 0, 11), QSize(1, 3));
+    EXPECT_EQ(pagination.CountPagesUpTo(100, -1, 1), QSize(1, 1));
     // By rows every row comes with the three fixed ones: one a page.
     EXPECT_EQ(ReportPagination(image, true, false).CountPages(100), QSize(1, 9));
     EXPECT_EQ(pagination.SumSizes(0, 0, 1, 3), QSize(100, 350));

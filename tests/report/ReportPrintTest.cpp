@@ -3,12 +3,17 @@
 // file, every page repeating them around its own block and filling the page
 // placeholders; the first two pages are saved as pictures. A new report
 // built with inserted rows and columns prints as it stands; a report
-// without a page says why it prints nothing.
+// without a page says why it prints nothing. In the program's frame a new
+// report's blank sheet prints on its one page, and a table typed into it
+// and widened by a column prints without pages of empty grid beyond it,
+// the grid where the page setup puts it.
 #include "GridImage.h"
 #include "PrintTestSupport.h"
+#include "ReportDeskFixture.h"
 #include "ReportWindowFixture.h"
 
 #include "report/view/CRowColumnOpDlg.h"
+#include "report/view/CTqbbFormatBar.h"
 #include "report/view/ReportPrintJob.h"
 #include "res/CommandIds.h"
 #include "ui/ControlIds.h"
@@ -51,6 +56,45 @@ CTqbbData LongReport()
     image.m_colWidths[0] = 500;
     image.rectStatic = {1, 2, 0, 1};
     return image;
+}
+
+// The ruled lines of a printed page in millimetres from the sheet's top
+// (left) edge: runs of pixel rows (columns) that are inked, the light grey
+// of a new report's grid included, over half the page's width (height).
+// Each row and column prints in whole device pixels, cut down from its
+// size: 36 rows of 7 mm end up to 1 mm short of 252 mm.
+struct PageGrid
+{
+    QList<double> across;
+    QList<double> down;
+};
+
+PageGrid RuledGrid(const QImage &page, int dpi)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const auto inked = [&grey](int line, bool row) {
+        const int length = row ? grey.width() : grey.height();
+        int ink = 0;
+        for (int i = 0; i < length; ++i)
+            ink += (row ? grey.constScanLine(line)[i] : grey.constScanLine(i)[line]) < 230 ? 1 : 0;
+        return ink >= length / 2;
+    };
+    // The middle of each run of inked lines.
+    const auto rules = [&](int lines, bool row) {
+        QList<double> found;
+        int first = -1;
+        for (int i = 0; i <= lines; ++i) {
+            const bool ruled = i < lines && inked(i, row);
+            if (ruled && first < 0)
+                first = i;
+            if (!ruled && first >= 0) {
+                found.append((first + i) / 2.0 * 25.4 / dpi);
+                first = -1;
+            }
+        }
+        return found;
+    };
+    return {rules(grey.height(), true), rules(grey.width(), false)};
 }
 
 } // namespace
@@ -207,5 +251,112 @@ TEST_F(ReportPrintWindowTest, ANewReportBuiltWithInsertedRowsAndColumnsPrints)
     ASSERT_TRUE(preview->isEnabled());
     preview->trigger();
     EXPECT_EQ(pdf.previews, 1);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+class ReportDeskPrintDb : public ReportDeskFixture
+{
+protected:
+    // Ctrl+N on "我的报表": a new report on its blank sheet.
+    CTqbbDoc *NewReport()
+    {
+        CTqbbTree *tree = ReportTree();
+        if (!tree)
+            return nullptr;
+        tree->setCurrentItem(tree->topLevelItem(0));
+        Press(Qt::Key_N, Qt::ControlModifier);
+        return ActiveReport();
+    }
+
+    // Ctrl+P to the PDF file; its number of pages.
+    int PrintPages(const ScopedPdfOutput &pdf)
+    {
+        Press(Qt::Key_P, Qt::ControlModifier);
+        return pdf.exists() ? PdfPageCount(pdf.file()) : 0;
+    }
+
+    static constexpr int kDpi = 150;
+};
+
+// The blank sheet fills the room between the margins exactly: 36 rows of
+// 7 mm under the top margin of 25 mm down to the bottom one at 277 mm, 5
+// columns of 30 mm from the left margin of 20 mm.
+TEST_F(ReportDeskPrintDb, ANewReportsBlankSheetPrintsOnOnePage)
+{
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext and pdftoppm are needed";
+    CTqbbDoc *report = NewReport();
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->Image().nRowNum, 36);
+    ASSERT_EQ(report->Image().nColNum, 5);
+    ScopedPdfOutput pdf;
+    EXPECT_EQ(PrintPages(pdf), 1);
+    EXPECT_EQ(pdf.dialogs, 1);
+    SavePagePng(pdf.file(), QStringLiteral("report-new-blank-sheet"));
+    const PageGrid grid = RuledGrid(PdfPageImage(pdf.file(), 1, kDpi), kDpi);
+    ASSERT_EQ(grid.across.size(), 37) << "36 rows";
+    ASSERT_EQ(grid.down.size(), 6) << "5 columns";
+    EXPECT_NEAR(grid.across.first(), 25.0, 0.3);
+    EXPECT_NEAR(grid.across.last(), 277.0, 1.0);
+    EXPECT_NEAR(grid.down.first(), 20.0, 0.3);
+    EXPECT_NEAR(grid.down.last(), 170.0, 0.5);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// A table of 7 rows typed into the first four columns, a column inserted
+// before its second: the table (A to E) fits the page, the sheet's last
+// column (F) and its rows below the table are empty grid and print no
+// page of their own, until a line of their own makes them a form.
+TEST_F(ReportDeskPrintDb, ATableWithAnInsertedColumnPrintsWithoutPagesOfEmptyGrid)
+{
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "pdftotext and pdftoppm are needed";
+    CTqbbDoc *report = NewReport();
+    ASSERT_TRUE(report);
+    for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 4; ++c)
+            ASSERT_TRUE(report->SetCellText(c, r, QStringLiteral("表%1%2").arg(r + 1).arg(QChar(u'A' + c))));
+    }
+    runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdStartColumn)->setText(QStringLiteral("B"));
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("1"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    ASSERT_TRUE(ChooseMenuItem(Cmd::InsertRowsColumns));
+    ASSERT_EQ(report->Image().nColNum, 6);
+    ASSERT_EQ(report->GetCellPart(2, 0, 0), QStringLiteral("表1B"));
+    ScopedPdfOutput pdf;
+    EXPECT_EQ(PrintPages(pdf), 1);
+    const QString text = PdfText(pdf.file());
+    for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_TRUE(text.contains(QStringLiteral("表%1%2").arg(r + 1).arg(QChar(u'A' + c)))) << r << c;
+    }
+    SavePagePng(pdf.file(), QStringLiteral("report-inserted-column"));
+    const PageGrid grid = RuledGrid(PdfPageImage(pdf.file(), 1, kDpi), kDpi);
+    ASSERT_EQ(grid.down.size(), 6) << "columns A to E";
+    EXPECT_NEAR(grid.down.first(), 20.0, 0.3);
+    EXPECT_NEAR(grid.down.last(), 170.0, 0.5);
+    ASSERT_EQ(grid.across.size(), 37) << "the sheet's 36 rows";
+    EXPECT_NEAR(grid.across.last(), 277.0, 1.0);
+
+    // Black lines of its own on the last cell ("框网皆细" on the format
+    // bar) make the sheet a form to fill in by hand: its last column
+    // prints on a page of its own.
+    report->MoveCursor(5, 35, 0);
+    auto *window = qobject_cast<CTqbbChildFrm *>(frame->mdiArea()->activeSubWindow());
+    ASSERT_TRUE(window);
+    QAction *thin = nullptr;
+    for (QAction *action : window->FormatBar()->actions()) {
+        if (action->data().toInt() == Cmd::LinesAllThin)
+            thin = action;
+    }
+    ASSERT_TRUE(thin);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(thin->isEnabled());
+    thin->trigger();
+    ScopedPdfOutput ruled;
+    EXPECT_EQ(PrintPages(ruled), 2);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }

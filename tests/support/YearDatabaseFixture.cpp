@@ -1,7 +1,10 @@
 #include "YearDatabaseFixture.h"
 
 #include "db/CDatabase.h"
+#include "db/ConnectionSettings.h"
 #include "db/SystemTables.h"
+#include "store/DataSourceList.h"
+#include "store/LocalParameterFile.h"
 
 #include <gtest/gtest.h>
 
@@ -28,4 +31,26 @@ bool YearDatabaseFixture::create(const TestDataSource &source, const QString &na
         }
     }
     return true;
+}
+
+bool YearDatabaseFixture::prepareLastLogin(const TestDataSource &source, const QStringList &statements)
+{
+    if (!create(source))
+        return false;
+    auto year = source.connect(kYear);
+    const QStringList all = QStringList{QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")} + statements;
+    for (const QString &sql : all) {
+        if (!year->exec(sql))
+            return false;
+    }
+    if (!DataSourceList::save(QStringLiteral("MQIS"), source.source())
+        || !LocalParameterFile::ensure(LocalParameterFile::path(), nullptr))
+        return false;
+    CDaoDatabase local;
+    if (!local.Open(LocalParameterFile::path()))
+        return false;
+    CDsnInfo dsn;
+    dsn.m_strUser = source.user();
+    dsn.m_strDatabase = kYear;
+    return SaveConnectionSettings(dsn, QStringLiteral("101"), &local);
 }

@@ -8,6 +8,8 @@
 
 #include "TestDataSource.h"
 
+#include <QStringList>
+
 // The year databases the tests name: the fixture's own, and the year before.
 inline const QString kYear = QStringLiteral("wxp00012024");
 inline const QString kOtherYear = QStringLiteral("wxp00012023");
@@ -18,4 +20,10 @@ public:
     // Creates database `name` (data code, set number and year) on the data
     // source with SYSTAB PY = `year` and MM = 3.
     static bool create(const TestDataSource &source, const QString &name = kYear, int year = 2024);
+    // A workstation whose last run logged the administrator "101" into
+    // the year database: the database (with `statements` run in it), its
+    // business month, the data source listed as "MQIS" and the connection
+    // kept in the local parameter file, so that the program's start-up
+    // logs in again.
+    static bool prepareLastLogin(const TestDataSource &source, const QStringList &statements = {});
 };
