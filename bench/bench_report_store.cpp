@@ -14,6 +14,7 @@
 #include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CTqbbData.h"
 #include "report/model/CTqbbDataStore.h"
+#include "shell/frame/CTqDataType.h"
 #include "support/BenchDataSource.h"
 #include "support/PeerRatio.h"
 #include "support/RawClient.h"
@@ -46,6 +47,9 @@ CTqbbData Image()
     image.sNa = kName;
     image.nRowNum = kRows;
     image.nColNum = kColumns;
+    // A new image holds the layout of an empty grid.
+    image.m_lineStyles.clear();
+    image.m_lineColors.clear();
     for (int r = 0; r <= kRows; ++r) {
         for (int c = 0; c <= kColumns; ++c) {
             image.m_lineStyles.append({0, 0});
@@ -72,7 +76,7 @@ CTqbbData Image()
 }
 
 // The generated year with the report, open as the account set with
-// operator 101 logged in.
+// operator 101 logged in and its tables prepared.
 class StoredReport
 {
 public:
@@ -83,8 +87,13 @@ public:
         m_app.m_dsnInfo.m_strDatabase = kYear;
         m_app.m_dsnInfo.m_strUser = m_data.user();
         m_ok = m_data.ok() && m_data.ProvideYear(kYear, 0)
-               && m_app.m_accountDb.Open(&m_app.m_dsnInfo, kYear, QStringLiteral("101"), false)
-               && (Stored() || Store());
+               && m_app.m_accountDb.Open(&m_app.m_dsnInfo, kYear, QStringLiteral("101"), false);
+        // As at login: a year of an earlier layout is brought to this one.
+        for (const auto &module : m_app.Modules()) {
+            if (m_ok)
+                module->PrepareTables(GetAppDatabase());
+        }
+        m_ok = m_ok && (Stored() || Store());
     }
     bool ok() const { return m_ok; }
     const SqlDataSource &source() const { return m_data.source(); }
