@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -619,24 +617,22 @@ int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
     if (!Table("bbInfo4", &table))
         return -1;
     SetStoredFormats(image);
-    // One run of the table in the order the engine keeps it; the script's
-    // chunks are put in their order here.
-    CTqDbRd rd(2, 0, 2, m_db);
-    if (!rd.Open(QStringLiteral("Select nx,ny,sFlg,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
-        return -1;
     int count = 0;
-    std::vector<std::pair<std::pair<int, int>, QString>> script;
-    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
-        bool isCode = false;
-        const int code = rd.m_strValues[0].toInt(&isCode);
-        if (isCode && code == Script)
-            script.push_back({{rd.m_lValues[0], rd.m_lValues[1]}, rd.m_strValues[1]});
-        else if (isCode)
-            ReadFormatRow(image, code, rd.m_lValues[0], rd.m_lValues[1], rd.m_strValues[1]);
+    // Code by code, each a run of the index in the order it keeps; the
+    // script's chunks in their order.
+    for (int code = LineStyle; code <= Script; ++code) {
+        CTqDbRd rd(2, 0, 1, m_db);
+        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'%4")
+                         .arg(table, KeyOf(nNo), QString::number(code),
+                              code == Script ? QStringLiteral(" Order By nx,ny") : QString())))
+            return -1;
+        for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+            if (code == Script)
+                image.m_strScript += QString(rd.m_strValues[0]).remove(kChunkEnd);
+            else
+                ReadFormatRow(image, code, rd.m_lValues[0], rd.m_lValues[1], rd.m_strValues[0]);
+        }
     }
-    std::stable_sort(script.begin(), script.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &chunk : script)
-        image.m_strScript += QString(chunk.second).remove(kChunkEnd);
     return count;
 }
 
@@ -688,18 +684,20 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
         return false;
     const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
     CellValues parts(cells * 3);
-    // One run of the table in the order the engine keeps it.
-    CTqDbRd rd(2, 0, 2, m_db);
-    if (!rd.Open(QStringLiteral("Select nx,ny,sFlg,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
-        return false;
-    for (; !rd.IsEOF(); rd.MoveNext()) {
-        const int nx = rd.m_lValues[0];
-        const int ny = rd.m_lValues[1];
-        const QString &part = rd.m_strValues[0];
-        const QString &value = rd.m_strValues[1];
-        if (part.size() == 1 && part[0] >= u'0' && part[0] <= u'2' && InGrid(nx, ny, image.nColNum, image.nRowNum))
-            parts.Add(image.CellIndex(ny - 1, nx - 1) * qsizetype(3) + (part[0].unicode() - u'0'),
-                      value.contains(kQuoteMark) ? QString(value).replace(kQuoteMark, u'\'') : value);
+    // Part by part, each a run of the index in the order it keeps.
+    for (int part = 0; part < 3; ++part) {
+        CTqDbRd rd(2, 0, 1, m_db);
+        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'")
+                         .arg(table, KeyOf(nNo), QString::number(part))))
+            return false;
+        for (; !rd.IsEOF(); rd.MoveNext()) {
+            const int nx = rd.m_lValues[0];
+            const int ny = rd.m_lValues[1];
+            const QString &value = rd.m_strValues[0];
+            if (InGrid(nx, ny, image.nColNum, image.nRowNum))
+                parts.Add(image.CellIndex(ny - 1, nx - 1) * qsizetype(3) + part,
+                          value.contains(kQuoteMark) ? QString(value).replace(kQuoteMark, u'\'') : value);
+        }
     }
     const QStringList texts = parts.Take();
     image.m_cellTexts = QStringList(cells);
