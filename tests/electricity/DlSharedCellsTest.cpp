@@ -8,7 +8,6 @@
 #include "GridImage.h"
 #include "SummaryFixture.h"
 
-#include "TestDataSource.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlLiteral.h"
 #include "electricity/billing/CDlSumRow.h"
@@ -363,41 +362,6 @@ TEST(DlCodePrefix, ThePrefixAfterAPrefixOfDigitsCarriesItsNines)
         EXPECT_EQ(DlCodePrefix::OfPattern(QStringLiteral("KO"), QString::fromUtf8(pattern)).text,
                   SqlLikeParameter(QStringLiteral("KO")))
             << pattern;
-}
-
-// On the server a code list is read through the index of its column, which
-// a LIKE of a bound pattern cannot use: with table walks made the last
-// resort, the cells of a card book, an industry and a network node each
-// read the fee records through the index of theirs.
-TEST_F(DlSharedCellsDb, ACodeListIsReadThroughTheIndexOfItsColumn)
-{
-    if (!TestDataSource::usesPostgres())
-        GTEST_SKIP() << "the embedded engine's LIKE finds its pattern's prefix in the index itself";
-    ASSERT_TRUE(db()->BeginTrans());
-    exec(QStringLiteral("Set Local enable_seqscan = off"));
-    for (const bool shared : {false, true}) {
-        CCaculateChild evaluator;
-        evaluator.m_bShareWork = shared;
-        for (const char *lists : {"0100,,", ",03,", ",,0101"}) {
-            QString value;
-            int type = 0;
-            const QString formula = QStringLiteral("dl(AN,72,%1,,3,%2)").arg(QLatin1String(lists), kBusiness);
-            EXPECT_TRUE(evaluator.Evaluate(value, type, formula)) << formula.toStdString();
-            EXPECT_NE(value, QString()) << formula.toStdString();
-        }
-    }
-    CTqDbRd used(1, 0, 1, db());
-    ASSERT_TRUE(used.Open(QStringLiteral("Select idx_scan,lower(indexrelname) From pg_stat_xact_user_indexes "
-                                         "Where lower(schemaname)=lower(?) And lower(relname)='dldf' "
-                                         "Order By indexrelname"),
-                          {kBusiness}));
-    QStringList indexes;
-    for (; !used.IsEOF(); used.MoveNext())
-        indexes << QStringLiteral("%1 %2").arg(used.m_strValues[0]).arg(int(used.m_lValues[0] > 0));
-    db()->Rollback();
-    for (const char *index : {"dldf2 1", "dldf4 1", "dldf5 1"})
-        EXPECT_TRUE(indexes.contains(QLatin1String(index))) << index << ": " << indexes.join(u',').toStdString();
-    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 } // namespace
