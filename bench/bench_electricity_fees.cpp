@@ -6,8 +6,8 @@
 // BM_FeeCheck finds the records that disagree with their rows and lists
 // them card book by card book as the check does; BM_FeeCheckPeer finds the
 // same records with the client library alone (sqlite3 or libpq) in one
-// statement, fetching them in the same order (ours should cost at most 1.5
-// times as much). BM_FeeRepair repairs them; the check and the repair should grow
+// statement on a connection it keeps between runs, fetching them in the
+// same order (ours should cost at most 1.5 times as much). BM_FeeRepair repairs them; the check and the repair should grow
 // linearly with the customers. The last lines give ours over the peer.
 #include "db/SqlHelpers.h"
 #include "electricity/billing/DlFeeCheck.h"
@@ -105,9 +105,10 @@ void BM_FeeCheckPeer(benchmark::State &state)
         state.SkipWithError("the year was not generated");
         return;
     }
+    // The connection is kept between runs, as ours is.
+    RawClient client(fees.source(), fees.name());
     std::vector<std::pair<QString, QString>> found;
     for (auto _ : state) {
-        RawClient client(fees.source(), fees.name());
         found.clear();
         client.Select(kMismatches, [&found](const std::vector<const char *> &values) {
             found.emplace_back(QString::fromUtf8(values[0]), QString::fromUtf8(values[1]));

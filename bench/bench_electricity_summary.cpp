@@ -10,15 +10,23 @@
 // statement of its own, as before (the shared cells should take at most a
 // twentieth of its time). BM_DlCellsPeer computes the same 1,000 numbers
 // with the client library alone (sqlite3 or libpq): one statement per
-// table and code list grouped by fee month and settlement date, each
-// number added up from the groups its period takes (the shared cells
-// should cost at most three times as much). Its "differ" counter counts
-// the numbers that differ from the shared cells' by a cent or more.
+// table and code list grouped by fee month and settlement date, a code
+// read as a range of its column, each number added up from the groups its
+// period takes (on PostgreSQL the shared cells should cost at most 1.1
+// times as much). Its "differ" counter counts the numbers that differ from
+// the shared cells' by a cent or more.
+//
+// BM_FeeStatistics opens the fee statistics by card book of a month with
+// their default columns, of every card book and of one office's;
+// BM_FeeStatisticsPeer computes the same rows with the client library
+// alone, the office's card books read as a range (on PostgreSQL ours
+// should cost at most 1.1 times as much).
 //
 // BM_SummaryRows computes the rows of the four summary tables from the
 // business set's customer versions and fee records (CDlSumRow);
 // BM_SummaryRowsPeer computes the same rows with the client library alone
-// (ours should cost at most 1.5 times as much).
+// from grouped statements (ours should cost at most 1.5 times as much).
+// The peers keep their connection between runs, as ours does.
 //
 // BM_UploadOffices writes the summary upload files of N offices (each a
 // set of 1,000 customers, its summary computed from its fee records) and
@@ -30,11 +38,13 @@
 #include "core/MessageBox.h"
 #include "support/BenchDataSource.h"
 #include "support/RawClient.h"
+#include "electricity/billing/CDlDfSumDoc.h"
 #include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CDlSumRow.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/CDlReportApp.h"
+#include "electricity/master/module/DlStatisticsForms.h"
 #include "report/model/CCaculateChild.h"
 #include "support/PeerRatio.h"
 
@@ -46,6 +56,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -59,8 +70,10 @@ constexpr int kOfficeCustomers = 1000;
 constexpr int kMostOffices = 30;
 constexpr int kCells = 1000;
 constexpr int kYear = 2024;
-// The generator's office codes: the first two characters of a card book.
+// The generator's office codes: the first two characters of a card book,
+// whose account-book number has three more.
 constexpr int kOfficeLength = 2;
+constexpr int kCardBookLength = kOfficeLength + 3;
 
 // Boxes answer at once with their default: the benchmark watches no screen.
 class SilentBoxes final : public MessageBoxService
@@ -100,6 +113,14 @@ public:
 
     bool ok() const { return m_ok; }
     CDlSumExchange &exchange() { return m_exchange; }
+    // The peers' connection to the business set, kept between their runs
+    // as ours is.
+    RawClient &peer()
+    {
+        if (!m_peer)
+            m_peer = std::make_unique<RawClient>(m_data.source(), kBusinessSet);
+        return *m_peer;
+    }
     QString folder() const { return m_data.folder(); }
     const SqlDataSource &source() const { return m_data.source(); }
 
@@ -118,6 +139,7 @@ private:
     BenchDataSource m_data;
     DlReportFunction m_function;
     CDlSumExchange m_exchange;
+    std::unique_ptr<RawClient> m_peer;
     bool m_ok = false;
 };
 
@@ -239,6 +261,16 @@ bool PeerTakes(const QString &period, const QString &m, const PeerGroup &group)
     }
 }
 
+// A code list of one code as a range of its column, which the column's
+// index serves whatever the server's collation: the cells' codes are
+// digits that do not end in 9.
+QString PeerRange(const char *column, const QString &code)
+{
+    QString next = code;
+    next.back() = QChar(next.back().unicode() + 1);
+    return QStringLiteral("%1 >= '%2' AND %1 < '%3'").arg(QLatin1String(column), code, next);
+}
+
 QList<PeerGroup> PeerRead(RawClient &client, const Cell &cell)
 {
     QStringList names;
@@ -251,7 +283,7 @@ QList<PeerGroup> PeerRead(RawClient &client, const Cell &cell)
         sql += QStringLiteral(", sum(%1)").arg(expressions[numbers.indexOf(item)]);
     sql += QStringLiteral(" FROM %1 WHERE CCI<'4'").arg(perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF"));
     if (cell.list >= 0)
-        sql += QStringLiteral(" AND %1 LIKE '%2%'").arg(QLatin1String(kListColumns[cell.list]), cell.code);
+        sql += QStringLiteral(" AND ") + PeerRange(kListColumns[cell.list], cell.code);
     sql += QStringLiteral(" GROUP BY MT, T2");
     QList<PeerGroup> groups;
     QHash<QString, qsizetype> byMonths;
@@ -281,8 +313,8 @@ void BM_DlCellsPeer(benchmark::State &state)
     }
     const QList<Cell> cells = Cells();
     QList<double> numbers;
+    RawClient &client = data->peer();
     for (auto _ : state) {
-        RawClient client(data->source(), kBusinessSet);
         std::map<std::pair<int, QString>, QList<PeerGroup>> read;
         numbers.clear();
         for (const Cell &cell : cells) {
@@ -307,6 +339,78 @@ void BM_DlCellsPeer(benchmark::State &state)
         differ += std::fabs(numbers[i] - sharedNumbers[i]) >= 0.005;
     state.counters["differ"] = differ;
     state.counters["filled"] = double(numbers.size() - numbers.count(0.0));
+}
+
+// The fee statistics by card book of March opened with their default
+// columns: of every card book (0), or of office 12's (1).
+QStringList StatisticsConditions(const benchmark::State &state)
+{
+    return {QStringLiteral("03"), state.range(0) ? QStringLiteral("12") : QString(), {}, {}, {}, {}, {}};
+}
+
+void BM_FeeStatistics(benchmark::State &state)
+{
+    if (!data->ok() || !data->OpenSet(kBusinessSet)) {
+        state.SkipWithError("the data were not generated");
+        return;
+    }
+    CDlDfSumDoc doc;
+    doc.m_pDatabase = GetAppDatabase();
+    doc.m_nFormKind = DlStatisticsForms::kFirstFeeStatisticsKind;
+    *doc.m_pDocParams = StatisticsConditions(state);
+    doc.LoadDocParams();
+    doc.LoadForm();
+    for (auto _ : state)
+        doc.FillRows(true);
+    state.counters["rows"] = double(doc.Rows().size());
+    data->OpenSet(kSummarySet);
+}
+
+// The same figures with the client library alone: the customer versions
+// counted and the month's fees summed by card book in one statement each,
+// the office's rows read as a range of their card books, each result row
+// merged into the row of its card book.
+void BM_FeeStatisticsPeer(benchmark::State &state)
+{
+    if (!data->ok()) {
+        state.SkipWithError("the data were not generated");
+        return;
+    }
+    const QString m = QString::number(kYear * 100 + 3);
+    const QString book = QStringLiteral("substr(KO,1,%1)").arg(kCardBookLength);
+    const QString office = StatisticsConditions(state)[1];
+    const QString range = office.isEmpty() ? QString() : QStringLiteral(" AND ") + PeerRange("KO", office);
+    QString counts = QStringLiteral("SELECT sum(CASE WHEN T0<='%1' AND (T1>='%1' OR T1='') THEN 1 ELSE 0 END), "
+                                    "sum(CASE WHEN T0='%1' AND BCl=0 THEN 1 ELSE 0 END), "
+                                    "sum(CASE WHEN T0='%1' AND BCl>0 THEN 1 ELSE 0 END), "
+                                    "sum(CASE WHEN T1='%1' AND BState='7' THEN 1 ELSE 0 END), ")
+                         .arg(m);
+    counts += QStringLiteral("%1 FROM UserInfo WHERE CCI<'4'%2 GROUP BY %1 ORDER BY %1").arg(book, range);
+    QStringList names;
+    QList<int> numbers;
+    QStringList expressions;
+    CDlDataType::GetStatItems(false, false, names, numbers, expressions);
+    QString sums = QStringLiteral("SELECT ");
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] >= 20 && (numbers[i] < 30 || numbers[i] > 39))
+            sums += QStringLiteral("sum(%1), ").arg(expressions[i]);
+    }
+    sums += QStringLiteral("%1 FROM DLDF WHERE CCI<'4' AND MT='%2' AND substr(T2,1,6)='%2'%3 GROUP BY %1 ORDER BY %1")
+                .arg(book, m, range);
+    RawClient &client = data->peer();
+    std::map<std::string, std::vector<double>> rows;
+    const auto merge = [&rows](const std::vector<const char *> &values) {
+        std::vector<double> &row = rows[values.back()];
+        row.resize(values.size() - 1);
+        for (size_t i = 0; i + 1 < values.size(); ++i)
+            row[i] += values[i] ? std::strtod(values[i], nullptr) : 0.0;
+    };
+    for (auto _ : state) {
+        rows.clear();
+        client.Select(counts, merge);
+        client.Select(sums, merge);
+    }
+    state.counters["rows"] = double(rows.size());
 }
 
 void BM_SummaryRows(benchmark::State &state)
@@ -397,8 +501,8 @@ void BM_SummaryRowsPeer(benchmark::State &state)
         return;
     }
     qsizetype rows = 0;
+    RawClient &client = data->peer();
     for (auto _ : state) {
-        RawClient client(data->source(), kBusinessSet);
         QString last;
         client.Select(QStringLiteral("SELECT max(MT) FROM DLDF WHERE substr(MT,1,4)='%1'").arg(kYear),
                       [&last](const std::vector<const char *> &values) { last = QString::fromUtf8(values[0]); });
@@ -454,12 +558,15 @@ int main(int argc, char **argv)
     once(benchmark::RegisterBenchmark("BM_DlCellsShared", BM_DlCellsShared), 3);
     once(benchmark::RegisterBenchmark("BM_DlCellsPeer", BM_DlCellsPeer), 3);
     once(benchmark::RegisterBenchmark("BM_DlCellsAlone", BM_DlCellsAlone), 1);
+    once(benchmark::RegisterBenchmark("BM_FeeStatistics", BM_FeeStatistics)->Arg(0)->Arg(1), 3);
+    once(benchmark::RegisterBenchmark("BM_FeeStatisticsPeer", BM_FeeStatisticsPeer)->Arg(0)->Arg(1), 3);
     once(benchmark::RegisterBenchmark("BM_SummaryRows", BM_SummaryRows), 3);
     once(benchmark::RegisterBenchmark("BM_SummaryRowsPeer", BM_SummaryRowsPeer), 3);
     once(benchmark::RegisterBenchmark("BM_UploadOffices", BM_UploadOffices)->Arg(1)->Arg(10)->Arg(kMostOffices), 1);
     benchmark::Initialize(&argc, argv);
     PeerRatio::RunAndPrint({{"BM_DlCellsShared", "BM_DlCellsAlone"},
                             {"BM_SummaryRows", "BM_SummaryRowsPeer"},
+                            {"BM_FeeStatistics", "BM_FeeStatisticsPeer"},
                             {"BM_DlCellsShared", "BM_DlCellsPeer"}});
     benchmark::Shutdown();
     data.reset();

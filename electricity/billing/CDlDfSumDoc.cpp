@@ -1,10 +1,10 @@
 #include "CDlDfSumDoc.h"
 
 #include "CDfSumCondDlg.h"
+#include "DlCodePrefix.h"
 #include "DlPeriodConditions.h"
 
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatisticsForms.h"
 #include "shell/frame/CTqApp.h"
@@ -138,8 +138,9 @@ void CDlDfSumDoc::BuildFilters()
     for (int i = 0; i < columns.size(); ++i) {
         if (codes[i].isEmpty())
             continue;
-        filter << SqlLikeParameter(columns[i]);
-        m_filter.params << SqlLikeEscape(codes[i]) + u'%';
+        const BoundSql code = DlCodePrefix::OfCode(columns[i], codes[i]);
+        filter << code.text;
+        m_filter.params << code.params;
     }
     m_filter.text = filter.join(QLatin1String(" And "));
     if (m_strMethod.isEmpty())

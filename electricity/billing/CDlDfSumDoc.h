@@ -14,7 +14,8 @@
 // customer versions and fee records of the open year database, restricted
 // by the conditions that the operator chooses in CDfSumCondDlg. The
 // management reports (CDlReportDoc, kinds 240 to 245) read the summary
-// tables instead. Codes the operator gives reach the statements bound.
+// tables instead. Codes the operator gives reach the statements bound, as
+// code prefixes that the columns' indexes serve (DlCodePrefix).
 //
 // The template's parameter list keeps the seven conditions between openings:
 // month, card book or office, industry, node, tariff category, collection

@@ -1,10 +1,10 @@
 #include "DlReportFunction.h"
 
+#include "DlCodePrefix.h"
 #include "DlPeriodConditions.h"
 #include "DlSharedAggregates.h"
 
 #include "db/CTqDbRd.h"
-#include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "report/model/CCaculateChild.h"
 #include "shell/frame/CTqApp.h"
@@ -105,8 +105,9 @@ private:
     bool PlanSummary(DlPlan &plan);
     // The code lists' conditions of a business set.
     bool BusinessLists(bool userCounts, BoundSql &lists);
-    // "(<column> LIKE ? ESCAPE '!' OR ...)" over every code of the list
-    // and every column, the patterns bound in order.
+    // The rows whose column begins with a code of the list, over every
+    // code and every column joined with "OR" (DlCodePrefix), the values
+    // bound in order.
     bool ListCondition(const QString &list, const QStringList &columns, BoundSql &condition);
     // A customer version names its tariff categories in one column per
     // price part.
@@ -187,15 +188,16 @@ bool DlCall::ListCondition(const QString &list, const QStringList &columns, Boun
     QStringList patterns;
     if (!m_eval.CodeListPatterns(list, patterns))
         return false;
-    QStringList likes;
+    QStringList codes;
     condition = {};
     for (const QString &column : columns) {
         for (const QString &pattern : std::as_const(patterns)) {
-            likes << SqlLikeParameter(column);
-            condition.params << pattern;
+            const BoundSql code = DlCodePrefix::OfPattern(column, pattern);
+            codes << code.text;
+            condition.params << code.params;
         }
     }
-    condition.text = u'(' + likes.join(QLatin1String(" OR ")) + u')';
+    condition.text = u'(' + codes.join(QLatin1String(" OR ")) + u')';
     return true;
 }
 

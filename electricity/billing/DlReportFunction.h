@@ -12,9 +12,11 @@
 // settlement month (M in it, m not in it, Y in the year up to it, y not by
 // its end, else none). The four code lists are ";"-separated code prefixes
 // (or expressions giving them); each code reaches the statement bound, as
-// a LIKE pattern with an explicit escape. The month defaults to the report
-// variable #y and the database to #z; the database must be one of the data
-// source's, and the month's year is the named database's own.
+// a LIKE pattern with an explicit escape and, a code of digits, also as a
+// range of its column that the column's index serves (DlCodePrefix). The
+// month defaults to the report variable #y and the database to #z; the
+// database must be one of the data source's, and the month's year is the
+// named database's own.
 //
 // Arguments run as parts of the calling report evaluator (CCaculateChild);
 // the statement runs on its connection. While the evaluator shares work (a

@@ -112,6 +112,7 @@ void CBbDataType::PrepareTables(CDatabase *db)
         ShowMessage(QStringLiteral("需要为“报表的多级化”而升级本年度数据"), MsgButtons::Ok, MsgIcon::Information);
         UpgradeChildTables(db);
     }
+    ReportTables::ReplaceCellIndexes(db);
     ReportGroupTables::Create(db);
 }
 

@@ -10,6 +10,7 @@
 #include "text/Gbk.h"
 #include "util/ReportPath.h"
 
+#include <QHash>
 #include <QVariantList>
 
 #include <algorithm>
@@ -162,19 +163,42 @@ QString RectText(const CTqbbData::Rect &rect)
     return QStringLiteral("%1 %2 %3 %4").arg(rect.left).arg(rect.top).arg(rect.right).arg(rect.bottom);
 }
 
-// Exactly `count` blank-separated decimal integers.
-bool ParseInts(const QString &text, int count, int *values)
+// A field of digits with an optional sign read straight, any other
+// through QString's reading of a number.
+bool ParseInt(QStringView field, int *value)
 {
-    const QStringList fields = text.split(u' ', Qt::SkipEmptyParts);
-    if (fields.size() != count)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        bool ok = false;
-        values[i] = fields[i].toInt(&ok);
-        if (!ok)
-            return false;
+    const bool negative = field.startsWith(u'-');
+    const QStringView digits = field.mid(negative || field.startsWith(u'+') ? 1 : 0);
+    int number = 0;
+    const bool plain = !digits.isEmpty() && digits.size() <= 9
+        && std::all_of(digits.begin(), digits.end(), [&number](QChar c) {
+               const bool digit = c >= u'0' && c <= u'9';
+               number = number * 10 + (digit ? c.unicode() - u'0' : 0);
+               return digit;
+           });
+    if (plain) {
+        *value = negative ? -number : number;
+        return true;
     }
-    return true;
+    bool ok = false;
+    *value = field.toInt(&ok);
+    return ok;
+}
+
+// Exactly `count` blank-separated decimal integers (a format row has one
+// or two).
+bool ParseInts(QStringView text, int count, int *values)
+{
+    int found = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at;
+        while (end < text.size() && text[end] != u' ')
+            ++end;
+        if (end > at && (found == count || !ParseInt(text.sliced(at, end - at), &values[found++])))
+            return false;
+        at = end + 1;
+    }
+    return found == count;
 }
 
 bool InGrid(int nx, int ny, int columns, int rows)
@@ -255,12 +279,55 @@ void SetStoredLayout(CTqbbData &image)
     image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
 }
 
+// The number of characters in a text, as the engines' length() counts
+// them.
+qsizetype CharacterCount(const QString &text)
+{
+    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// The cell values of bbInfo5 or bbInfo6 gathered from their rows in the
+// order the engine keeps them. A value too long for one row lies in
+// several, each with fewer characters than the one before: they are joined
+// longest first.
+class CellValues
+{
+public:
+    explicit CellValues(qsizetype cells) : m_values(cells) {}
+
+    void Add(qsizetype cell, const QString &piece)
+    {
+        QString &value = m_values[cell];
+        auto split = m_pieces.find(cell);
+        if (split == m_pieces.end() && value.isEmpty()) {
+            value = piece;
+            return;
+        }
+        if (split == m_pieces.end())
+            split = m_pieces.insert(cell, {value});
+        split->append(piece);
+    }
+
+    // The values, each whole; empty where no row was.
+    QStringList Take()
+    {
+        for (auto split = m_pieces.begin(); split != m_pieces.end(); ++split) {
+            std::stable_sort(split->begin(), split->end(), [](const QString &a, const QString &b) {
+                return CharacterCount(a) > CharacterCount(b);
+            });
+            m_values[split.key()] = split->join(QString());
+        }
+        m_pieces.clear();
+        return std::move(m_values);
+    }
+
+private:
+    QStringList m_values;
+    QHash<qsizetype, QStringList> m_pieces;
+};
+
 bool ReadFormatRow(CTqbbData &image, int code, int nx, int ny, const QString &value)
 {
-    if (code == Script) {
-        image.m_strScript += QString(value).remove(kChunkEnd);
-        return true;
-    }
     const int extra = code == LineStyle || code == LineColor ? 1 : 0;
     int v[2] = {};
     if (code < LineStyle || code > NumFormat || !InGrid(nx, ny, image.nColNum + extra, image.nRowNum + extra)
@@ -550,16 +617,21 @@ int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
     if (!Table("bbInfo4", &table))
         return -1;
     SetStoredFormats(image);
-    CTqDbRd rd(2, 0, 2, m_db);
-    // nx 0 puts the script chunks first, in their order.
-    if (!rd.Open(QStringLiteral("Select nx,ny,sFlg,sValue From %1 Where %2 Order By nx,ny").arg(table, KeyOf(nNo))))
-        return -1;
     int count = 0;
-    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
-        bool isCode = false;
-        const int code = rd.m_strValues[0].toInt(&isCode);
-        if (isCode)
-            ReadFormatRow(image, code, rd.m_lValues[0], rd.m_lValues[1], rd.m_strValues[1]);
+    // Code by code, each a run of the index in the order it keeps; the
+    // script's chunks in their order.
+    for (int code = LineStyle; code <= Script; ++code) {
+        CTqDbRd rd(2, 0, 1, m_db);
+        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'%4")
+                         .arg(table, KeyOf(nNo), QString::number(code),
+                              code == Script ? QStringLiteral(" Order By nx,ny") : QString())))
+            return -1;
+        for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+            if (code == Script)
+                image.m_strScript += QString(rd.m_strValues[0]).remove(kChunkEnd);
+            else
+                ReadFormatRow(image, code, rd.m_lValues[0], rd.m_lValues[1], rd.m_strValues[0]);
+        }
     }
     return count;
 }
@@ -611,24 +683,30 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
     if (!Table("bbInfo5", &table))
         return false;
     const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
-    QList<QStringList> parts(3, QStringList(cells));
+    CellValues parts(cells * 3);
+    // Part by part, each a run of the index in the order it keeps.
     for (int part = 0; part < 3; ++part) {
         CTqDbRd rd(2, 0, 1, m_db);
-        // A long text lies in several rows, longest first.
-        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg=? Order By length(sValue) Desc")
-                         .arg(table, KeyOf(nNo)),
-                     {QString::number(part)}))
+        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'")
+                         .arg(table, KeyOf(nNo), QString::number(part))))
             return false;
         for (; !rd.IsEOF(); rd.MoveNext()) {
             const int nx = rd.m_lValues[0];
             const int ny = rd.m_lValues[1];
+            const QString &value = rd.m_strValues[0];
             if (InGrid(nx, ny, image.nColNum, image.nRowNum))
-                parts[part][image.CellIndex(ny - 1, nx - 1)] += QString(rd.m_strValues[0]).replace(kQuoteMark, u'\'');
+                parts.Add(image.CellIndex(ny - 1, nx - 1) * qsizetype(3) + part,
+                          value.contains(kQuoteMark) ? QString(value).replace(kQuoteMark, u'\'') : value);
         }
     }
+    const QStringList texts = parts.Take();
     image.m_cellTexts = QStringList(cells);
-    for (qsizetype i = 0; i < cells; ++i)
-        image.m_cellTexts[i] = parts[0][i] + kPartSeparator + parts[1][i] + kPartSeparator + parts[2][i];
+    for (qsizetype i = 0; i < cells; ++i) {
+        QString &text = image.m_cellTexts[i];
+        text.reserve(texts[3 * i].size() + texts[3 * i + 1].size() + texts[3 * i + 2].size() + 2);
+        text.append(texts[3 * i]).append(kPartSeparator).append(texts[3 * i + 1]).append(kPartSeparator);
+        text.append(texts[3 * i + 2]);
+    }
     return true;
 }
 
@@ -650,23 +728,25 @@ bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubN
         return false;
     const QString sub = SubNumber(sSubNo);
     CTqDbRd rd(2, 0, 1, m_db);
-    const QString sql = QStringLiteral("Select nx,ny,sValue From %1 Where %2 Order By length(sValue) Desc");
-    if (!rd.Open(sql.arg(table, kChildKey), {nNo, sub}))
+    if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2").arg(table, kChildKey), {nNo, sub}))
         return false;
-    image.m_cellTexts.resize(qsizetype(image.nRowNum) * image.nColNum);
-    for (QString &text : image.m_cellTexts) {
-        if (dataOnly)
-            text.clear();
-        else
-            text += kPartSeparator;
-    }
+    const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
+    CellValues values(cells);
     for (; !rd.IsEOF(); rd.MoveNext()) {
         const int nx = rd.m_lValues[0];
         const int ny = rd.m_lValues[1];
         if (InGrid(nx, ny, image.nColNum, image.nRowNum))
-            image.m_cellTexts[image.CellIndex(ny - 1, nx - 1)] += rd.m_strValues[0];
+            values.Add(image.CellIndex(ny - 1, nx - 1), rd.m_strValues[0]);
     }
     rd.Close();
+    const QStringList texts = values.Take();
+    image.m_cellTexts.resize(cells);
+    for (qsizetype i = 0; i < cells; ++i) {
+        if (dataOnly)
+            image.m_cellTexts[i] = texts[i];
+        else
+            image.m_cellTexts[i] += kPartSeparator + texts[i];
+    }
     return ReadBbInfo7(image, nNo, sub);
 }
 

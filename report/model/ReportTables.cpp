@@ -11,6 +11,23 @@ struct TableDefinition
     const char *index;
 };
 
+struct CellIndex
+{
+    const char *table;
+    const char *create;
+    // The index of the key alone that it replaced.
+    const char *replaced;
+};
+
+// The tables of a row per cell (formats, texts, child values) hold their
+// values in the index of the report's rows too: a report is read from the
+// index alone, without a lookup of every row in the table.
+const CellIndex kCellIndexes[] = {
+    {"bbInfo4", "CREATE INDEX IF NOT EXISTS bbInfo4_Rows ON bbInfo4 (nNo, sFlg, nx, ny, sValue)", "bbInfo4_NNO"},
+    {"bbInfo5", "CREATE INDEX IF NOT EXISTS bbInfo5_Rows ON bbInfo5 (nNo, sFlg, nx, ny, sValue)", "bbInfo5_NNO"},
+    {"bbInfo6", "CREATE INDEX IF NOT EXISTS bbInfo6_Rows ON bbInfo6 (nNo, sSubNo, nx, ny, sValue)", "bbInfo6_NNO"},
+};
+
 // Index names carry a suffix: both engines refuse an index named like its
 // table, and PostgreSQL wants them unique within the database.
 const TableDefinition kTables[] = {
@@ -27,11 +44,11 @@ const TableDefinition kTables[] = {
     {"bbInfo3", "CREATE TABLE bbInfo3 (nNo int, sFlg varchar(1), nxy int, nValue int)",
      "CREATE INDEX bbInfo3_NNO ON bbInfo3 (nNo, sFlg, nxy)"},
     {"bbInfo4", "CREATE TABLE bbInfo4 (nNo int, sFlg varchar(1), nx int, ny int, sValue varchar(30))",
-     "CREATE INDEX bbInfo4_NNO ON bbInfo4 (nNo, sFlg, nx, ny)"},
+     kCellIndexes[0].create},
     {"bbInfo5", "CREATE TABLE bbInfo5 (nNo int, sFlg varchar(1), nx int, ny int, sValue varchar(250))",
-     "CREATE INDEX bbInfo5_NNO ON bbInfo5 (nNo, sFlg, nx, ny)"},
+     kCellIndexes[1].create},
     {"bbInfo6", "CREATE TABLE bbInfo6 (nNo int, sSubNo varchar(15), nx int, ny int, sValue varchar(250))",
-     "CREATE INDEX bbInfo6_NNO ON bbInfo6 (nNo, sSubNo, nx, ny)"},
+     kCellIndexes[2].create},
     {"bbInfo7", "CREATE TABLE bbInfo7 (nNo int, sSubNo varchar(15), sNa varchar(60), srptNo varchar(20))",
      "CREATE INDEX bbInfo7_NNO ON bbInfo7 (nNo, sSubNo)"},
 };
@@ -60,4 +77,16 @@ bool ReportTables::CreateTable(CDatabase *db, const QString &name)
             return CreateFrom(db, table);
     }
     return false;
+}
+
+bool ReportTables::ReplaceCellIndexes(CDatabase *db)
+{
+    bool ok = true;
+    for (const CellIndex &index : kCellIndexes) {
+        if (!TableExists(db, QString::fromLatin1(index.table)))
+            continue;
+        ok = ExecSql(db, QString::fromLatin1(index.create))
+            && ExecSql(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.replaced))) && ok;
+    }
+    return ok;
 }

@@ -6,7 +6,9 @@
 //
 // Text columns are varchar so that both engines keep values as written;
 // their widths count GBK bytes. A cell text wider than its column lies in
-// several rows of its cell, each shorter than the one before.
+// several rows of its cell, each shorter than the one before. The indexes
+// of bbInfo4 to bbInfo6 hold the values too, so that a report's rows are
+// read from them alone.
 #pragma once
 
 class CDatabase;
@@ -29,5 +31,10 @@ bool Create(CDatabase *db);
 // Creates one of the eight tables with its index, whether or not it
 // exists; false for a name that is none of them or a failed statement.
 bool CreateTable(CDatabase *db, const QString &table);
+// Gives the tables of a row per cell of an earlier layout (bbInfo4 to
+// bbInfo6) the indexes that hold their values, in place of those of their
+// keys alone; nothing changes where they have them, or lack the table.
+// False when a statement failed (the statement box was shown).
+bool ReplaceCellIndexes(CDatabase *db);
 
 } // namespace ReportTables

@@ -8,9 +8,15 @@
 #include "GridImage.h"
 #include "SummaryFixture.h"
 
+#include "db/CTqDbRd.h"
+#include "db/SqlLiteral.h"
 #include "electricity/billing/CDlSumRow.h"
+#include "electricity/billing/DlCodePrefix.h"
 #include "report/model/CTqbbDoc.h"
 #include "report/view/ReportCalcRun.h"
+#include "text/Gbk.h"
+
+#include <cmath>
 
 namespace {
 
@@ -262,6 +268,100 @@ TEST_F(DlSharedCellsDb, ASourceThatCannotBeGroupedFallsBackToItsOwnStatements)
     EXPECT_EQ(values.mid(0, 3), QStringList({QStringLiteral("4.00"), QStringLiteral("12.50"), QString()}));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("v73"))) << messages.texts().first().toStdString();
+}
+
+// Texts a code column may hold beside the codes of the year: digits on
+// both sides of where a prefix ends, nines that carry, blanks, signs,
+// letters, wide digits and the last character there is.
+const char *const kOddCodes[] = {"19", "190", "199", "19a", "1:", "1:0", "2", "20", "1-9", "19 ", "0", "00",
+                                 "09", "0:", "99", "999", "99:", "9a", "\xef\xbc\x99\xef\xbc\x99", "",
+                                 "\xf4\x8f\xbf\xbf", "1\xf4\x8f\xbf\xbf"};
+
+// The prefixes the comparison reads: every beginning of every text of the
+// column, and prefixes no text begins with.
+QStringList Prefixes(CDatabase *db, const QString &table, const QString &column)
+{
+    QStringList prefixes{QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("9999"), QStringLiteral("1099")};
+    CTqDbRd rd(0, 0, 1, db);
+    EXPECT_TRUE(rd.Open(QStringLiteral("Select Distinct %1 From %2").arg(column, table)));
+    for (; !rd.IsEOF(); rd.MoveNext()) {
+        for (qsizetype length = 1; length <= rd.m_strValues[0].size(); ++length)
+            prefixes << rd.m_strValues[0].left(length);
+    }
+    prefixes.removeDuplicates();
+    return prefixes;
+}
+
+// The count and the sum in cents of the rows of a condition.
+QString CountAndCents(CDatabase *db, const QString &table, const QString &sum, const BoundSql &where)
+{
+    CTqDbRd rd(1, 1, 0, db);
+    EXPECT_TRUE(rd.Open(QStringLiteral("Select Count(*),Sum(%1) From %2 Where %3").arg(sum, table, where.text),
+                        where.params))
+        << where.text.toStdString();
+    return QStringLiteral("%1 %2").arg(rd.m_lValues[0]).arg(std::llround(rd.m_dValues[0] * 100));
+}
+
+// Codes read as ranges of their column take the rows their LIKE takes, to
+// the cent: the codes of the generated year and texts no code holds.
+TEST_F(DlSharedCellsDb, ACodeReadAsARangeTakesTheRowsOfItsLike)
+{
+    Dice dice(5);
+    ASSERT_TRUE(business->BeginTrans());
+    for (const char *code : kOddCodes) {
+        const QString text = QString::fromUtf8(code);
+        for (const char *table : {"DLDF", "DLDFPer"}) {
+            const QString money = QLatin1String(table) == QLatin1String("DLDF") ? QStringLiteral("DLDF")
+                                                                                : QStringLiteral("DF");
+            ASSERT_TRUE(ExecSql(business.get(), BoundSql::Insert(QLatin1String(table),
+                                                                  {"HO", "KO", "UO", "WO", "MT", money},
+                                                                  {QStringLiteral("00000099"), text, text, text,
+                                                                   QStringLiteral("202403"), dice.Money()})));
+        }
+        ASSERT_TRUE(ExecSql(business.get(), BoundSql::Insert(QStringLiteral("DLDFPer"), {"HO", "DJCL", "DF"},
+                                                              {QStringLiteral("00000098"), Gbk::cutToWidth(text, 2),
+                                                               dice.Money()})));
+    }
+    ASSERT_TRUE(business->CommitTrans());
+    const struct
+    {
+        const char *table;
+        const char *column;
+        const char *sum;
+    } columns[] = {{"DLDF", "KO", "DLDF"}, {"DLDF", "UO", "DLDF"},    {"DLDF", "WO", "DLDF"},
+                   {"DLDFPer", "KO", "DF"}, {"DLDFPer", "DJCL", "DF"}};
+    int ranges = 0;
+    for (const auto &c : columns) {
+        const QString table = QLatin1String(c.table);
+        const QString column = QLatin1String(c.column);
+        for (const QString &prefix : Prefixes(business.get(), table, column)) {
+            const BoundSql range = DlCodePrefix::OfCode(column, prefix);
+            const BoundSql like(SqlLikeParameter(column), {SqlLikeEscape(prefix) + u'%'});
+            ranges += range.text != like.text;
+            EXPECT_EQ(CountAndCents(business.get(), table, QLatin1String(c.sum), range),
+                      CountAndCents(business.get(), table, QLatin1String(c.sum), like))
+                << c.table << "." << c.column << " " << prefix.toStdString();
+        }
+    }
+    EXPECT_GT(ranges, 100) << "the digits' prefixes are read as ranges";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+TEST(DlCodePrefix, ThePrefixAfterAPrefixOfDigitsCarriesItsNines)
+{
+    const struct
+    {
+        const char *digits;
+        const char *next;
+    } cases[] = {{"12", "13"}, {"0", "1"}, {"19", "2"}, {"0999", "1"}, {"1099", "11"}, {"9", ""}, {"999", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(DlCodePrefix::NextPrefix(QLatin1String(c.digits)), QLatin1String(c.next)) << c.digits;
+    // A pattern with wildcards of its own, or a code of other characters,
+    // stays a LIKE.
+    for (const char *pattern : {"0_%", "01", "%", "1-%", "１%"})
+        EXPECT_EQ(DlCodePrefix::OfPattern(QStringLiteral("KO"), QString::fromUtf8(pattern)).text,
+                  SqlLikeParameter(QStringLiteral("KO")))
+            << pattern;
 }
 
 } // namespace

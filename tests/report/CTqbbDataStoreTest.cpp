@@ -560,3 +560,37 @@ TEST_F(CTqbbDataStoreDb, TablesAreCreatedOnceWithTheirIndexes)
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo7 Values(1,'1','a','')")));
     EXPECT_EQ(SelectLong(&db, QStringLiteral("Select length(sNa) From bbInfo7")), 1);
 }
+
+// A year of an earlier layout, whose cell tables have the indexes of their
+// keys alone, gets the indexes that hold the values in their place, once;
+// its reports come back as they were stored.
+TEST_F(CTqbbDataStoreDb, CellTablesOfAnEarlierLayoutGetIndexesHoldingTheirValues)
+{
+    CTqbbData image = FullImage(3, 4);
+    ASSERT_TRUE(store.SaveToDb(image, 6, QStringLiteral("1"), false)) << messages.texts().join(u'\n').toStdString();
+    const CTqbbData stored = Loaded(6, QStringLiteral("1"));
+    const struct
+    {
+        const char *table;
+        const char *key;
+    } earlier[] = {{"bbInfo4", "sFlg"}, {"bbInfo5", "sFlg"}, {"bbInfo6", "sSubNo"}};
+    for (const auto &t : earlier) {
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("Drop Index %1_Rows").arg(QLatin1String(t.table))));
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("Create Index %1_NNO On %1 (nNo, %2, nx, ny)")
+                                     .arg(QLatin1String(t.table), QLatin1String(t.key))));
+    }
+    const auto indexes = [this](const char *table) {
+        QStringList found;
+        for (const SqlIndex &index : db.engine()->indexes(QLatin1String(table)))
+            found << index.name.toLower() + u' ' + index.columns.join(u',').toLower();
+        return found;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_TRUE(ReportTables::ReplaceCellIndexes(&db));
+        EXPECT_EQ(indexes("bbInfo4"), QStringList{QStringLiteral("bbinfo4_rows nno,sflg,nx,ny,svalue")});
+        EXPECT_EQ(indexes("bbInfo5"), QStringList{QStringLiteral("bbinfo5_rows nno,sflg,nx,ny,svalue")});
+        EXPECT_EQ(indexes("bbInfo6"), QStringList{QStringLiteral("bbinfo6_rows nno,ssubno,nx,ny,svalue")});
+    }
+    ExpectSameStoredImage(Loaded(6, QStringLiteral("1")), stored);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}

@@ -1,0 +1,225 @@
+// Opening a report stored in a year database at the size of the largest
+// that offices keep there: 5,000 rows of 50 columns, every cell with its
+// text and its fetch formula and most with formats, about 1.25 million
+// rows of the report tables. On SQLite or, when TQ_BENCH_PG names a server
+// (a libpq connection text), on PostgreSQL; TQ_BENCH_DATA keeps the year
+// and its report between runs.
+//
+// BM_OpenStoredReport reads the report as opening it does
+// (CTqbbDataStore::LoadFromDb); it should take less than half a second.
+// BM_OpenStoredReportPeer reads the same rows with the client library alone
+// (sqlite3 or libpq), on a connection it keeps between runs, into plain
+// arrays of the grid. The last line gives ours over the peer.
+#include "db/CDatabase.h"
+#include "electricity/master/module/CDlReportApp.h"
+#include "report/model/CTqbbData.h"
+#include "report/model/CTqbbDataStore.h"
+#include "shell/frame/CTqDataType.h"
+#include "support/BenchDataSource.h"
+#include "support/PeerRatio.h"
+#include "support/RawClient.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kYear = QStringLiteral("wxr00012024");
+constexpr int kReport = 1;
+constexpr int kRows = 5000;
+constexpr int kColumns = 50;
+// Names the image the report was made from: a report of another name is
+// made again.
+const QString kName = QStringLiteral("负荷报表%1x%2甲").arg(kRows).arg(kColumns);
+
+// Every cell with its figure and fetch formula, every tenth with an audit
+// formula; no grid lines, every other row's coloured; a shaded row in
+// five, a third of the cells aligned left or centred, the odd columns
+// whole numbers.
+CTqbbData Image()
+{
+    CTqbbData image;
+    image.sNa = kName;
+    image.nRowNum = kRows;
+    image.nColNum = kColumns;
+    // A new image holds the layout of an empty grid.
+    image.m_lineStyles.clear();
+    image.m_lineColors.clear();
+    for (int r = 0; r <= kRows; ++r) {
+        for (int c = 0; c <= kColumns; ++c) {
+            image.m_lineStyles.append({0, 0});
+            image.m_lineColors.append(r % 2 == 0 ? CTqbbData::Pair{255, 0} : CTqbbData::Pair{0, 0});
+        }
+    }
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            QString text = QStringLiteral("%1.%2").arg(r * 7 + c).arg(c, 2, 10, QLatin1Char('0')) + QChar(1)
+                + QStringLiteral("rownum()*%1+colnum()").arg(r % 7 + 1);
+            if ((r * kColumns + c) % 10 == 0)
+                text += QChar(1) + QStringLiteral("A%1>=0").arg(r + 1);
+            image.m_cellTexts.append(text);
+            image.m_backColors.append(r % 5 == 0 ? 0x00FFFF : 0xFFFFFF);
+            image.m_aligns.append({c % 3, 0});
+            image.m_spanStarts.append({0, 0});
+            image.m_spanEnds.append({0, 0});
+            image.m_numFormats.append(c % 2 ? CTqbbData::Pair{0, 0} : CTqbbData::Pair{2, 2});
+        }
+        image.m_rowHeights.append(50);
+    }
+    image.m_colWidths = QList<qint32>(kColumns, 200);
+    return image;
+}
+
+// The generated year with the report, open as the account set with
+// operator 101 logged in and its tables prepared.
+class StoredReport
+{
+public:
+    StoredReport()
+    {
+        m_app.SetProductIdentity();
+        m_app.CreateModules();
+        m_app.m_dsnInfo.m_strDatabase = kYear;
+        m_app.m_dsnInfo.m_strUser = m_data.user();
+        m_ok = m_data.ok() && m_data.ProvideYear(kYear, 0)
+               && m_app.m_accountDb.Open(&m_app.m_dsnInfo, kYear, QStringLiteral("101"), false);
+        // As at login: a year of an earlier layout is brought to this one.
+        for (const auto &module : m_app.Modules()) {
+            if (m_ok)
+                module->PrepareTables(GetAppDatabase());
+        }
+        m_ok = m_ok && (Stored() || Store());
+    }
+    bool ok() const { return m_ok; }
+    const SqlDataSource &source() const { return m_data.source(); }
+
+private:
+    static bool Stored()
+    {
+        CTqbbData image;
+        return CTqbbDataStore(GetAppDatabase()).ReadBbInfo(image, kReport) && image.sNa == kName
+            && image.nRowNum == kRows && image.nColNum == kColumns;
+    }
+    static bool Store()
+    {
+        CTqbbData image = Image();
+        return CTqbbDataStore(GetAppDatabase()).SaveToDb(image, kReport, QString(), false);
+    }
+
+    CDlReportApp m_app;
+    BenchDataSource m_data;
+    bool m_ok = false;
+};
+
+std::unique_ptr<StoredReport> stored;
+
+void BM_OpenStoredReport(benchmark::State &state)
+{
+    if (!stored->ok()) {
+        state.SkipWithError("the report was not stored");
+        return;
+    }
+    qsizetype filled = 0;
+    for (auto _ : state) {
+        CTqbbData image;
+        if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, kReport, QString(), false)) {
+            state.SkipWithError("the report did not load");
+            return;
+        }
+        filled = image.m_cellTexts.size() - image.m_cellTexts.count(QStringLiteral("\x01\x01"));
+    }
+    state.counters["cells"] = double(filled);
+}
+
+// The peer's grid: the formats as numbers, the cell texts' parts as UTF-8.
+struct PeerGrid
+{
+    std::vector<int> sizes;
+    std::vector<int> formats;
+    std::vector<std::string> parts;
+};
+
+void PeerRead(RawClient &client, PeerGrid &grid)
+{
+    int rows = 0;
+    int columns = 0;
+    client.Select(QStringLiteral("SELECT nRowNum, nColNum, sNa, sCopyRight, sWritePsd, sReadPsd FROM bbInfo "
+                                 "WHERE nNo=%1").arg(kReport),
+                  [&](const std::vector<const char *> &values) {
+                      rows = std::atoi(values[0]);
+                      columns = std::atoi(values[1]);
+                  });
+    const size_t cells = size_t(rows) * size_t(columns);
+    client.Select(QStringLiteral("SELECT rectBound, rectStatic, sizePaper, bIsRowFirst FROM bbInfo1 WHERE nNo=%1")
+                      .arg(kReport),
+                  [](const std::vector<const char *> &) {});
+    client.Select(QStringLiteral("SELECT sFlg, sValue FROM bbInfo2 WHERE nNo=%1").arg(kReport),
+                  [](const std::vector<const char *> &) {});
+    client.Select(QStringLiteral("SELECT NTYPE, SVAR, SEXP, SNOTE FROM TQVAR WHERE nSoft=3 AND nNo=%1 ORDER BY SVAR")
+                      .arg(kReport),
+                  [](const std::vector<const char *> &) {});
+    grid.sizes.assign(size_t(rows + columns), 0);
+    client.Select(QStringLiteral("SELECT sFlg, nxy, nValue FROM bbInfo3 WHERE nNo=%1").arg(kReport),
+                  [&](const std::vector<const char *> &values) {
+                      const size_t at = size_t(std::atoi(values[1]) - 1) + (values[0][0] == '1' ? 0 : size_t(rows));
+                      if (at < grid.sizes.size())
+                          grid.sizes[at] = std::atoi(values[2]);
+                  });
+    // Eight codes to a cell, each value the first number of its text.
+    grid.formats.assign((cells + size_t(rows) + size_t(columns) + 1) * 8, 0);
+    client.Select(QStringLiteral("SELECT sFlg, nx, ny, sValue FROM bbInfo4 WHERE nNo=%1").arg(kReport),
+                  [&](const std::vector<const char *> &values) {
+                      const size_t at = (size_t(std::atoi(values[2])) * size_t(columns + 1) + size_t(std::atoi(values[1])))
+                              * 8
+                          + size_t(values[0][0] - '0');
+                      if (at < grid.formats.size())
+                          grid.formats[at] = std::atoi(values[3]);
+                  });
+    grid.parts.assign(cells * 3, std::string());
+    client.Select(QStringLiteral("SELECT sFlg, nx, ny, sValue FROM bbInfo5 WHERE nNo=%1").arg(kReport),
+                  [&](const std::vector<const char *> &values) {
+                      const size_t cell = size_t(std::atoi(values[2]) - 1) * size_t(columns) + size_t(std::atoi(values[1]) - 1);
+                      const size_t at = cell * 3 + size_t(values[0][0] - '0');
+                      if (at < grid.parts.size())
+                          grid.parts[at] += values[3];
+                  });
+}
+
+void BM_OpenStoredReportPeer(benchmark::State &state)
+{
+    if (!stored->ok()) {
+        state.SkipWithError("the report was not stored");
+        return;
+    }
+    RawClient client(stored->source(), kYear);
+    PeerGrid grid;
+    for (auto _ : state)
+        PeerRead(client, grid);
+    qsizetype filled = 0;
+    for (size_t i = 0; i < grid.parts.size(); i += 3)
+        filled += !grid.parts[i].empty() || !grid.parts[i + 1].empty() || !grid.parts[i + 2].empty();
+    state.counters["cells"] = double(filled);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    stored = std::make_unique<StoredReport>();
+    for (auto *benchmark : {benchmark::RegisterBenchmark("BM_OpenStoredReport", BM_OpenStoredReport),
+                            benchmark::RegisterBenchmark("BM_OpenStoredReportPeer", BM_OpenStoredReportPeer)})
+        benchmark->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    PeerRatio::RunAndPrint({{"BM_OpenStoredReport", "BM_OpenStoredReportPeer"}});
+    benchmark::Shutdown();
+    stored.reset();
+    return 0;
+}
