@@ -6,6 +6,7 @@
 #include "ReportFileBatch.h"
 #include "core/AtomicFile.h"
 #include "core/MessageBox.h"
+#include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
@@ -115,28 +116,37 @@ bool CTqbbDoc::SaveToDatabase(int number)
     return WriteToDatabase();
 }
 
-int CTqbbDoc::ReadSaveStamp() const
+int CTqbbDoc::ReadSaveStamp(bool *read) const
 {
-    return SelectLong(GetAppDatabase(), QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
-                                            .arg(kSaveStampGroup)
-                                            .arg(nNo));
+    CTqDbRd rd(1, 0, 0, GetAppDatabase());
+    const bool opened = rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
+                                    .arg(kSaveStampGroup)
+                                    .arg(nNo));
+    if (read)
+        *read = opened;
+    return opened && !rd.IsEOF() ? rd.m_lValues[0] : 0;
 }
 
 // Taken under the report's lock, so the counter read is the last save's.
 int CTqbbDoc::TakeSaveStamp() const
 {
     CDatabase *db = GetAppDatabase();
-    ExecSql(db, QStringLiteral("Update SysCsTab Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
-                               "Where Cs=%1 And CsN=%2")
-                    .arg(kSaveStampGroup)
-                    .arg(nNo));
-    const int stamp = ReadSaveStamp();
+    if (!ExecSql(db, QStringLiteral("Update SysCsTab Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
+                                    "Where Cs=%1 And CsN=%2")
+                         .arg(kSaveStampGroup)
+                         .arg(nNo)))
+        return 0;
+    bool read = false;
+    const int stamp = ReadSaveStamp(&read);
+    if (!read)
+        return 0;
     if (stamp > 0)
         return stamp;
-    ExecSql(db, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(%1,%2,'','1')")
-                    .arg(kSaveStampGroup)
-                    .arg(nNo));
-    return 1;
+    return ExecSql(db, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(%1,%2,'','1')")
+                           .arg(kSaveStampGroup)
+                           .arg(nNo))
+        ? 1
+        : 0;
 }
 
 // Only the groups that differ from the saved image are written, and only
@@ -160,6 +170,10 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             return false;
         }
         const int stamp = TakeSaveStamp();
+        if (stamp == 0) {
+            transaction.Finish(false);
+            return false;
+        }
         if (inPlace && stamp != accepted + 1) {
             transaction.Finish(false);
             const int answer = ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？"),
