@@ -244,8 +244,9 @@ protected:
                  .arg(reactive));
     }
 
-    // Calculates the stored month of the customer as the operator would.
-    bool calculate(const QString &ho, bool repair = false)
+    // Calculates the stored month of the customer as the operator would;
+    // `loaded` runs once the month and the customer are read.
+    bool calculate(const QString &ho, bool repair = false, const std::function<void()> &loaded = {})
     {
         CDlDf record;
         record.HO = ho;
@@ -254,6 +255,8 @@ protected:
         CUserInfo customer;
         customer.Reset();
         EXPECT_TRUE(customer.LoadValidAt(record.MT, ho)) << ho.toStdString();
+        if (loaded)
+            loaded();
         return DlFeeCalculation(record, customer, rates).Run(false, repair);
     }
 
@@ -508,8 +511,7 @@ TEST_F(FeeCalculationDb, ACalculationThatCannotBeginWritesNothingAndSaysWhyOnce)
     const QString ho = QStringLiteral("000001");
     const QString before = stored(ho);
     DatabaseOutage outage(source, db()->engine(), kYear);
-    outage.Start();
-    EXPECT_FALSE(calculate(ho));
+    EXPECT_FALSE(calculate(ho, false, [&outage] { outage.Start(); }));
     EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
     EndOfAction();
     EXPECT_EQ(stored(ho), before);
