@@ -183,7 +183,7 @@ bool BatchInsert::Flush()
 void BatchInsert::ShowFailure() const
 {
     if (m_refusal.isEmpty())
-        ShowSqlError(Statement());
+        ShowSqlError(m_db ? m_db->engine() : nullptr, Statement(), m_lastError);
     else
         ShowMessage(m_refusal, MsgButtons::Ok, MsgIcon::Stop);
 }

@@ -42,8 +42,9 @@ void CTqDbRd::OnReadError(const QString &sql)
 
 void CTqDbRd::ShowError(const QString &sql) const
 {
+    const SqlEngine *engine = database() ? database()->engine() : nullptr;
     if (m_strErrorHeading.isEmpty())
-        ShowSqlError(sql);
-    else
+        ShowSqlError(engine, sql, GetLastError());
+    else if (!ShowConnectionFailure(engine))
         ShowMessage(m_strErrorHeading + sql, MsgButtons::Ok, MsgIcon::Stop);
 }

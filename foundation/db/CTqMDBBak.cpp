@@ -156,7 +156,7 @@ bool CTqMDBBak::GetTableList(QStringList &tables)
         return false;
     const QStringList all = engine->tables();
     if (!engine->lastError().isEmpty()) {
-        ShowSqlError(engine->lastError());
+        ShowSqlError(engine, QString());
         return false;
     }
     for (const QString &table : all) {
@@ -206,7 +206,7 @@ bool CTqMDBBak::WriteTable(ArchiveWriter &writer, const QString &table)
     SqlEngine *engine = m_pDatabase->engine();
     const QList<SqlColumn> columns = engine->columns(table);
     if (!engine->lastError().isEmpty()) {
-        ShowSqlError(engine->lastError());
+        ShowSqlError(engine, QString());
         return false;
     }
     QStringList groups[3];
@@ -388,7 +388,7 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
         return false;
     }
     if (!m_pDatabase->BeginTrans()) {
-        ShowSqlError(m_pDatabase->GetLastError());
+        ShowSqlError(m_pDatabase->engine(), QString());
         return false;
     }
     // Files written before the tables had their unique keys may repeat a
@@ -397,7 +397,7 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
     QList<UniqueKey> keys;
     for (const ArchiveSection &target : std::as_const(targets)) {
         if (!UniqueKey::Drop(m_pDatabase, target.table, keys)) {
-            ShowSqlError(m_pDatabase->engine()->lastError());
+            ShowSqlError(m_pDatabase->engine(), QString());
             m_pDatabase->Rollback();
             return false;
         }
@@ -414,7 +414,7 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
     for (const UniqueKey &key : std::as_const(keys))
         key.Make(m_pDatabase);
     if (!m_pDatabase->CommitTrans()) {
-        ShowSqlError(m_pDatabase->GetLastError());
+        ShowSqlError(m_pDatabase->engine(), QString());
         return false;
     }
     if (!fresh.PutInPlace())

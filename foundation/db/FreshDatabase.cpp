@@ -63,7 +63,7 @@ bool FreshDatabase::Create()
     RemoveLeftovers();
     const QString name = FreeName();
     if (!engine->createDatabase(name)) {
-        ShowSqlError(engine->lastError());
+        ShowSqlError(engine, QString());
         return false;
     }
     m_new = name;
@@ -78,7 +78,7 @@ bool FreshDatabase::PutInPlace()
     if (!engine->useDatabase(kMaster))
         return Fail(QStringLiteral("master数据库不存在！"));
     if (!engine->replaceDatabase(m_old, m_new)) {
-        ShowSqlError(engine->lastError());
+        ShowSqlError(engine, QString());
         return false;
     }
     m_settled = true;

@@ -4,6 +4,13 @@
 // caller already holds one on the connection; then the caller's commit or
 // rollback decides, and Finish only reports.
 //
+// A transaction that cannot begin (the database busy with another
+// workstation's writing, the server gone) is told to the operator once,
+// here, and the writer writes nothing: until the object is finished or
+// goes, the connection refuses every statement without a word
+// (SqlEngine::refuseStatements), LockTables and LockRows fail and Finish
+// reports failure.
+//
 // Writers of the same rows take turns: LockTables, called first, keeps other
 // connections from writing the named tables until the transaction ends;
 // LockRows, for writers of a part of a table, makes those that lock the
@@ -37,6 +44,10 @@ public:
     bool LockRows(const QString &key, const QString &database = QString());
 
 private:
+    // Ends the refusal of a transaction that could not begin.
+    void EndRefusal();
+
     CDatabase *m_db;
     bool m_own = false;
+    bool m_refused = false;
 };

@@ -9,13 +9,15 @@
 
 namespace {
 
+const QString kSqlErrorHeading = QStringLiteral("执行下列SQL语句时出错！\n");
+
 // A catalogue question that the engine could not answer is reported like a
-// failing statement, with the engine's message in place of the statement.
+// failing statement, with the engine's reason alone.
 bool catalogueFailed(SqlEngine *engine)
 {
     if (engine->lastError().isEmpty())
         return false;
-    ShowSqlError(engine->lastError());
+    ShowSqlError(engine, QString());
     return true;
 }
 
@@ -23,7 +25,43 @@ bool catalogueFailed(SqlEngine *engine)
 
 void ShowSqlError(const QString &sql)
 {
-    ShowMessage(QStringLiteral("执行下列SQL语句时出错！\n") + sql, MsgButtons::Ok, MsgIcon::None);
+    ShowMessage(kSqlErrorHeading + sql, MsgButtons::Ok, MsgIcon::None);
+}
+
+void ShowSqlError(const SqlEngine *engine, const QString &sql)
+{
+    ShowSqlError(engine, sql, engine ? engine->lastError() : QString());
+}
+
+void ShowSqlError(const SqlEngine *engine, const QString &sql, const QString &reason)
+{
+    if (ShowConnectionFailure(engine))
+        return;
+    QString text = kSqlErrorHeading + sql;
+    if (sql.isEmpty())
+        text += reason;
+    else if (!reason.isEmpty())
+        text += QStringLiteral("\n\n错误原因：") + reason;
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::None);
+}
+
+bool ShowConnectionFailure(const SqlEngine *engine)
+{
+    switch (engine ? engine->lastFailure() : SqlFailure::None) {
+    case SqlFailure::Busy:
+        ShowMessage(QStringLiteral("数据库正被其他工作站使用，请稍后再试！"), MsgButtons::Ok, MsgIcon::Stop);
+        return true;
+    case SqlFailure::ConnectionLost:
+        ShowMessage(QStringLiteral("与数据库服务器的连接已断开，刚才的操作没有完成。\n"
+                                   "请再做一次，程序会重新连接服务器；如果仍然连接不上，"
+                                   "请检查网络，或请系统管理员检查数据库服务器。"),
+                    MsgButtons::Ok, MsgIcon::Stop);
+        return true;
+    case SqlFailure::Refused:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int ExecSql(CDatabase *db, const QString &sql)
@@ -40,7 +78,7 @@ int ExecSql(CDatabase *db, const QString &sql, const QVariantList &params)
     }
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine || !engine->exec(sql, params)) {
-        ShowSqlError(sql);
+        ShowSqlError(engine, sql);
         return 0;
     }
     return 1;

@@ -17,8 +17,21 @@
 #include <QStringList>
 #include <QVariantList>
 
-// The statement error box.
+// The statement error box, with the statement alone.
 void ShowSqlError(const QString &sql);
+// The box for a statement that failed on the engine's connection: the
+// statement error box with the engine's reason below the statement (the
+// reason alone after the heading when `sql` is empty). A failure of the
+// connection itself is told in words instead (ShowConnectionFailure).
+void ShowSqlError(const SqlEngine *engine, const QString &sql);
+// The same with the reason given (a recordset's own).
+void ShowSqlError(const SqlEngine *engine, const QString &sql, const QString &reason);
+// When the engine's last failure was one of the connection rather than of
+// the statement: tells the operator that the database is busy with another
+// workstation or that the server went away, and what to do, or nothing
+// for a statement the connection refused after telling that once; true.
+// False for any other failure.
+bool ShowConnectionFailure(const SqlEngine *engine);
 
 int ExecSql(CDatabase *db, const QString &sql);
 // The same with values from outside bound to the "?" marks, in order. A

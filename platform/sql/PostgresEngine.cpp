@@ -9,6 +9,7 @@
 
 #include <libpq-fe.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +66,11 @@ SqlColumnKind kindOf(const QString &type)
 }
 
 void ignoreNotice(void *, const char *) {}
+
+QString searchPath(const QString &schema)
+{
+    return QStringLiteral("SET search_path = %1, %2").arg(quoted(schema), PostgresFunctions::schema());
+}
 
 // The command wrote rows: INSERT, UPDATE, DELETE or MERGE (not a SELECT,
 // whose tag counts the rows it gave).
@@ -127,13 +133,67 @@ bool PostgresEngine::failWith(PGresult *result)
     const char *message = result ? PQresultErrorMessage(result) : "";
     if (!*message)
         message = m_conn ? PQerrorMessage(m_conn) : "The database is not open.";
-    return fail(QString::fromUtf8(message).trimmed());
+    const QString text = QString::fromUtf8(message).trimmed();
+    if (m_conn && PQstatus(m_conn) == CONNECTION_BAD)
+        return lose(text);
+    return fail(text);
+}
+
+bool PostgresEngine::lose(const QString &message)
+{
+    if (m_lost)
+        return fail(message, SqlFailure::Refused);
+    m_lost = true;
+    m_cut = m_sentInTransaction;
+    // Telling the loss is this action's try: the next action reconnects.
+    m_retry.take();
+    return fail(message, SqlFailure::ConnectionLost);
+}
+
+bool PostgresEngine::ready()
+{
+    if (!admitted())
+        return false;
+    if (!m_lost)
+        return true;
+    if (m_cut || !m_retry.take())
+        return fail(QStringLiteral("The connection to the server was lost."), SqlFailure::Refused);
+    return reconnect();
+}
+
+bool PostgresEngine::reconnect()
+{
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return fail(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), SqlFailure::ConnectionLost);
+    m_lost = false;
+    m_savepoint = false;
+    m_readOnly = ReadOnly::Off;
+    ++m_session;
+    return resumeSession();
+}
+
+// The server forgot the session's settings and its locks; a database held
+// by another connection meanwhile is no longer held.
+bool PostgresEngine::resumeSession()
+{
+    const QSet<QString> held = std::exchange(m_held, {});
+    if (!command("SET standard_conforming_strings = on") || !command(searchPath(currentSchema()).toUtf8().constData())
+        || (!isMaster(m_current) && !lockAsUsed(m_current)))
+        return false;
+    for (const QString &name : held)
+        holdDatabase(name);
+    succeed();
+    return true;
 }
 
 bool PostgresEngine::command(const char *sql)
 {
     if (!m_conn)
         return failWith(nullptr);
+    if (!ready())
+        return false;
+    m_sentInTransaction = inTransaction();
     PGresult *result = PQexec(m_conn, sql);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (ok)
@@ -166,6 +226,9 @@ PGresult *PostgresEngine::runGuarded(const std::function<PGresult *()> &send)
         failWith(nullptr);
         return nullptr;
     }
+    if (!ready())
+        return nullptr;
+    m_sentInTransaction = inTransaction();
     // Read-only statements run without one: the read-only savepoint undoes
     // a failure, and a statement savepoint released above it would keep the
     // transaction read-only.
@@ -184,7 +247,7 @@ PGresult *PostgresEngine::runGuarded(const std::function<PGresult *()> &send)
     }
     failWith(result);
     PQclear(result);
-    if (guarded)
+    if (guarded && !m_lost)
         PQclear(PQexec(m_conn, kUndoStatement));
     return nullptr;
 }
@@ -267,8 +330,10 @@ std::unique_ptr<SqlStatement> PostgresEngine::prepare(const QString &sql)
     return statement;
 }
 
-void PostgresEngine::forgetStatement(const QByteArray &name)
+void PostgresEngine::forgetStatement(const QByteArray &name, int session)
 {
+    if (session != m_session)
+        return;
     const QByteArray sql = "DEALLOCATE " + name;
     if (PGresult *result = runGuarded([&] { return PQexec(m_conn, sql.constData()); }))
         PQclear(result);
@@ -276,8 +341,12 @@ void PostgresEngine::forgetStatement(const QByteArray &name)
 
 bool PostgresEngine::execStatement(const PostgresStatement &statement)
 {
+    if (!admitted())
+        return false;
     FaultHook::step("statement");
     m_changes = 0;
+    if (statement.session() != m_session)
+        return fail(QStringLiteral("The statement was prepared on a connection that has since been lost."));
     PGresult *result = runGuarded([&] { return statement.send(m_conn); });
     if (!result)
         return false;
@@ -314,6 +383,9 @@ bool PostgresEngine::commit()
 {
     if (!inTransaction())
         return fail(QStringLiteral("No transaction is open."));
+    if (std::exchange(m_cut, false))
+        return fail(QStringLiteral("The connection to the server was lost; the transaction was rolled back."),
+                    SqlFailure::Refused);
     // The server ends a failed transaction with a rollback and still
     // reports the COMMIT as done.
     const bool failed = PQtransactionStatus(m_conn) == PQTRANS_INERROR;
@@ -330,13 +402,20 @@ bool PostgresEngine::rollback()
 {
     if (!inTransaction())
         return fail(QStringLiteral("No transaction is open."));
-    return command("ROLLBACK");
+    // The server rolled back what the lost session left open.
+    if (std::exchange(m_cut, false)) {
+        succeed();
+        return true;
+    }
+    const bool rolledBack = command("ROLLBACK");
+    m_cut = false;
+    return rolledBack;
 }
 
 bool PostgresEngine::inTransaction() const
 {
     const PGTransactionStatusType status = m_conn ? PQtransactionStatus(m_conn) : PQTRANS_UNKNOWN;
-    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    return m_cut || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 bool PostgresEngine::beginReadOnly()
@@ -357,8 +436,14 @@ bool PostgresEngine::beginReadOnly()
 
 void PostgresEngine::endReadOnly()
 {
-    const ReadOnly mode = m_readOnly;
-    m_readOnly = ReadOnly::Off;
+    const ReadOnly mode = std::exchange(m_readOnly, ReadOnly::Off);
+    if (m_lost) {
+        // The read-only transaction went with the session; a savepoint in
+        // the caller's transaction leaves that one cut.
+        if (mode == ReadOnly::OwnTransaction)
+            m_cut = false;
+        return;
+    }
     if (mode == ReadOnly::OwnTransaction)
         command("ROLLBACK");
     else if (mode == ReadOnly::Savepoint)
@@ -413,8 +498,7 @@ bool PostgresEngine::useDatabase(const QString &name)
     const QString schema = isMaster(name) ? QStringLiteral("public") : findSchema(name);
     if (schema.isEmpty())
         return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
-    const QString path = QStringLiteral("SET search_path = %1, %2").arg(quoted(schema), PostgresFunctions::schema());
-    if (!command(path.toUtf8().constData()))
+    if (!command(searchPath(schema).toUtf8().constData()))
         return false;
     const QString former = m_current;
     m_current = isMaster(name) ? QStringLiteral("master") : schema;

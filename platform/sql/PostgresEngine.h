@@ -14,13 +14,23 @@
 //
 // Inside a transaction every statement runs under a savepoint, so that a
 // failing statement is undone alone and the transaction goes on, as callers
-// expect. The server folds unquoted names to lower case: CREATE TABLE and
+// expect.
+//
+// A connection that the server ended (a restart, an administrator) fails
+// its statement as SqlFailure::ConnectionLost, once; a transaction it cut
+// runs nothing more and ends only with the caller's rollback (a commit
+// fails), for the server has rolled it back. Outside such a transaction
+// the connection is made again at the first statement of the operator's
+// next action (OncePerAction), with the settings of the session: the
+// standard strings, the search path, the locks of the databases it uses
+// and holds. Statements prepared before then fail. The server folds unquoted names to lower case: CREATE TABLE and
 // ALTER TABLE ... ADD statements run through exec() record the declared
 // names as comments of the table and its columns, and the catalogue gives
 // those back.
 #pragma once
 
 #include "SqlEngine.h"
+#include "core/OncePerAction.h"
 
 #include <QSet>
 
@@ -52,8 +62,10 @@ public:
     std::unique_ptr<SqlStatement> prepare(const QString &sql) override;
     // Runs a prepared statement with its values; false with lastError().
     bool execStatement(const PostgresStatement &statement);
-    // Drops a statement prepared on the server.
-    void forgetStatement(const QByteArray &name);
+    // Drops a statement prepared on the server in session `session`.
+    void forgetStatement(const QByteArray &name, int session);
+    // The number of the server session: a new one after each reconnection.
+    int session() const { return m_session; }
 
     bool begin() override;
     bool commit() override;
@@ -101,7 +113,16 @@ private:
     pg_result *runText(const QByteArray &text);
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
+    // Before anything is sent: false while statements are refused or the
+    // connection is lost, after making it again where it may be.
+    bool ready();
+    bool reconnect();
+    // The settings of a new session for the current database and those held.
+    bool resumeSession();
+    // The error of the result, or of the connection; a connection the
+    // server ended is lost.
     bool failWith(pg_result *result);
+    bool lose(const QString &message);
     QString declaredNameComments(const QString &sql) const;
     QString literal(const QString &text) const;
 
@@ -124,6 +145,11 @@ private:
     QString m_current;
     qint64 m_changes = 0;
     bool m_savepoint = false; // the statement savepoint of this transaction exists
+    bool m_sentInTransaction = false; // the last command or statement went inside a transaction
+    bool m_lost = false;              // the server ended the session, not yet made again
+    bool m_cut = false;               // ... inside a transaction, which the caller has not ended
+    int m_session = 0;
+    OncePerAction m_retry; // the one try in an action to reach the server again
     int m_statements = 0;     // statements prepared on the server, for their names
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds

@@ -13,14 +13,15 @@ const Oid kByteaOid = 17;
 } // namespace
 
 PostgresStatement::PostgresStatement(PostgresEngine *engine, const QString &sql)
-    : m_engine(engine), m_sql(SqlTokenizer::numberParameters(sql).toUtf8()), m_database(engine->currentDatabase())
+    : m_engine(engine), m_sql(SqlTokenizer::numberParameters(sql).toUtf8()), m_database(engine->currentDatabase()),
+      m_session(engine->session())
 {
 }
 
 PostgresStatement::~PostgresStatement()
 {
     if (!m_name.isEmpty())
-        m_engine->forgetStatement(m_name);
+        m_engine->forgetStatement(m_name, m_session);
 }
 
 PGresult *PostgresStatement::prepareAs(PGconn *conn, const QByteArray &name)

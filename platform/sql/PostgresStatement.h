@@ -38,6 +38,8 @@ public:
     pg_result *prepareAs(pg_conn *conn, const QByteArray &name);
     // Sends the statement with the values bound; the server's result.
     pg_result *send(pg_conn *conn) const;
+    // The engine's session in which it was made.
+    int session() const { return m_session; }
 
 private:
     // The value of the mark, made to exist; its text or bytes follow.
@@ -47,6 +49,7 @@ private:
     QByteArray m_sql;
     QByteArray m_name;
     QString m_database; // the engine's current database when it was made
+    int m_session;
     QList<QByteArray> m_data;
     std::vector<const char *> m_values;
     std::vector<int> m_lengths;

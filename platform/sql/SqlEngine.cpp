@@ -61,8 +61,18 @@ QHash<QString, int> SqlEngine::textWidths(const QString &table)
     return widths;
 }
 
+bool SqlEngine::admitted()
+{
+    return m_refusals == 0
+        || fail(QStringLiteral("The connection runs no statement until the writer whose transaction could not "
+                               "begin has ended."),
+                SqlFailure::Refused);
+}
+
 bool SqlEngine::starting(const QString &sql, const QVariantList &params)
 {
+    if (!admitted())
+        return false;
     FaultHook::step("statement");
     const QStringView head = QStringView(sql).trimmed().left(6);
     for (const char *verb : {"create", "alter", "drop"}) {

@@ -37,6 +37,14 @@ struct SqlColumn
     int width = 0; // the declared width of a character column; 0: none
 };
 
+// Why the last statement of a connection failed. Busy and ConnectionLost
+// are failures of the connection rather than of the statement, each told
+// to the operator once for his action; Refused is a statement that did not
+// run because the connection already failed so in the same action, or
+// because a writer's transaction could not begin (refuseStatements()):
+// nothing more to tell.
+enum class SqlFailure { None, Statement, Busy, ConnectionLost, Refused };
+
 struct SqlIndex
 {
     QString name;        // as the server keeps it (PostgreSQL: lower case)
@@ -54,6 +62,15 @@ public:
 
     // The last error message of the engine; empty after a success.
     QString lastError() const { return m_lastError; }
+    SqlFailure lastFailure() const { return m_failure; }
+
+    // Until as many allowStatements(), every statement of the connection,
+    // and every transaction begun on it, fails at once (SqlFailure::Refused):
+    // a writer whose transaction could not begin writes nothing, not even
+    // one statement at a time, however it goes on. Only outside a
+    // transaction.
+    void refuseStatements() { ++m_refusals; }
+    void allowStatements() { m_refusals = qMax(m_refusals - 1, 0); }
 
     // Makes another database of the data source current. "master" is always
     // there and holds no tables of the system.
@@ -169,20 +186,27 @@ public:
 
 protected:
     explicit SqlEngine(const SqlDataSource &source) : m_source(source) {}
-    bool fail(const QString &message)
+    bool fail(const QString &message, SqlFailure failure = SqlFailure::Statement)
     {
         m_lastError = message;
+        m_failure = failure;
         return false;
     }
-    void succeed() { m_lastError.clear(); }
+    void succeed()
+    {
+        m_lastError.clear();
+        m_failure = SqlFailure::None;
+    }
+    // False, with the failure Refused, while statements are refused.
+    bool admitted();
     // lockTables' precondition: plain names inside a transaction; false,
     // with the error, otherwise.
     bool canLock(const QStringList &tables);
     // The column that tells rows of a table apart, whatever they hold.
     virtual QString rowLocator() const = 0;
-    // Every statement that exec() runs passes here first: the fault seam's
-    // step, and the widths kept are forgotten when the statement may
-    // change a table; then acceptsTexts().
+    // Every statement that exec() runs passes here first: admitted(), the
+    // fault seam's step, and the widths kept are forgotten when the
+    // statement may change a table; then acceptsTexts().
     bool starting(const QString &sql, const QVariantList &params);
     // False, with the error, when a text value holds the character NUL:
     // the server engine would cut the text there, so neither engine takes
@@ -192,6 +216,8 @@ protected:
 private:
     SqlDataSource m_source;
     QString m_lastError;
+    SqlFailure m_failure = SqlFailure::None;
+    int m_refusals = 0;
     // By current database and lower-case table.
     QHash<QString, QHash<QString, int>> m_textWidths;
 };

@@ -24,7 +24,6 @@
 namespace {
 
 const int kCacheSize = 32;
-const int kBusyTimeoutMs = 10000;
 // The page cache's default share of the machine's memory, and its bounds.
 constexpr qint64 kCacheShareOfMemory = 8;
 constexpr qint64 kLeastCacheBytes = qint64(64) << 20;
@@ -130,7 +129,7 @@ bool SqliteEngine::openMain(const QString &path)
         closeHandle();
         return fail(message);
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    m_busy.install(m_db);
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     sizeCache(QStringLiteral("main"));
     if (!SqliteFunctions::registerAll(m_db)) {
@@ -156,7 +155,12 @@ void SqliteEngine::closeHandle()
 
 bool SqliteEngine::failWithHandle()
 {
-    return fail(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not open."));
+    if (!m_db)
+        return fail(QStringLiteral("The database is not open."));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if ((sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_BUSY)
+        return fail(message, m_busy.failure());
+    return fail(message);
 }
 
 bool SqliteEngine::isCurrent(const QString &database) const
@@ -189,14 +193,17 @@ sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &para
         failWithHandle();
         return nullptr;
     }
-    if (!acceptsTexts(params))
+    if (!admitted() || !acceptsTexts(params))
         return nullptr;
     const QByteArray text = SqlTokenizer::renameFunctions(sql, SqliteFunctions::renamedCalls()).toUtf8();
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+    // Reading the schema may wait for another connection's write.
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
         failWithHandle();
+    waitOver();
+    if (rc != SQLITE_OK)
         return nullptr;
-    }
     if (!stmt) {
         fail(QStringLiteral("The statement is empty."));
         return nullptr;
@@ -237,7 +244,10 @@ bool SqliteEngine::step(sqlite3_stmt *stmt)
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)
-        return failWithHandle();
+        failWithHandle();
+    waitOver();
+    if (rc != SQLITE_DONE)
+        return false;
     m_changes += sqlite3_total_changes64(m_db) - before;
     return true;
 }
@@ -266,8 +276,12 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
     while (head < end) {
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, head, int(end - head), &stmt, &tail) != SQLITE_OK)
-            return failWithHandle();
+        const int rc = sqlite3_prepare_v2(m_db, head, int(end - head), &stmt, &tail);
+        if (rc != SQLITE_OK)
+            failWithHandle();
+        waitOver();
+        if (rc != SQLITE_OK)
+            return false;
         head = tail;
         if (!stmt)
             continue;
@@ -304,7 +318,7 @@ std::unique_ptr<SqlRows> SqliteEngine::query(const QString &sql, const QVariantL
     if (!stmt)
         return nullptr;
     succeed();
-    return std::make_unique<SqliteRows>(m_db, stmt);
+    return std::make_unique<SqliteRows>(this, stmt);
 }
 
 std::unique_ptr<SqlStatement> SqliteEngine::prepare(const QString &sql)

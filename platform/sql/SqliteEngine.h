@@ -12,10 +12,13 @@
 // registered functions before a statement is prepared. LIKE compares case
 // exactly, as on the server engine. Each database of a connection has a
 // page cache of the data source's size (by default an eighth of the
-// machine's memory, 64 MiB to 2 GiB): reports read whole tables.
+// machine's memory, 64 MiB to 2 GiB): reports read whole tables. A
+// statement that needs a file another connection is writing waits as
+// SqliteBusyWait says, and fails as SqlFailure::Busy when it waits no more.
 #pragma once
 
 #include "SqlEngine.h"
+#include "SqliteBusyWait.h"
 
 #include <QHash>
 #include <QSet>
@@ -78,8 +81,11 @@ protected:
     QString rowLocator() const override { return QStringLiteral("rowid"); }
 
 private:
+    friend class SqliteRows;
     friend class SqliteStatement;
     void forget(SqliteStatement *statement) { m_statements.remove(statement); }
+    // After every call of SQLite that may have waited for a lock.
+    void waitOver() { m_busy.over(); }
 
     bool isFolder() const { return dataSource().kind == SqlEngineKind::SqliteFolder; }
     QString filePath(const QString &database) const;
@@ -109,6 +115,7 @@ private:
     static void removeJournals(const QString &path);
 
     sqlite3 *m_db = nullptr;
+    SqliteBusyWait m_busy;
     QString m_current;
     qint64 m_changes = 0;
     QHash<QString, QString> m_attached; // lower-case name -> schema name

@@ -1,11 +1,12 @@
 #include "SqliteRows.h"
 
 #include "SqlValueText.h"
+#include "SqliteEngine.h"
 
 #include <sqlite3.h>
 
-SqliteRows::SqliteRows(sqlite3 *db, sqlite3_stmt *stmt)
-    : m_db(db), m_stmt(stmt), m_columnCount(sqlite3_column_count(stmt))
+SqliteRows::SqliteRows(SqliteEngine *engine, sqlite3_stmt *stmt)
+    : m_engine(engine), m_stmt(stmt), m_columnCount(sqlite3_column_count(stmt))
 {
 }
 
@@ -18,8 +19,12 @@ bool SqliteRows::next()
 {
     const int rc = sqlite3_step(m_stmt);
     m_onRow = rc == SQLITE_ROW;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    // The engine tells why, the database being busy included.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        m_engine->failWithHandle();
+        setError(m_engine->lastError());
+    }
+    m_engine->waitOver();
     return m_onRow;
 }
 

@@ -3,14 +3,15 @@
 
 #include "SqlRows.h"
 
-struct sqlite3;
+class SqliteEngine;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
 class SqliteRows final : public SqlRows
 {
 public:
-    SqliteRows(sqlite3 *db, sqlite3_stmt *stmt);
+    // The rows of a statement of the engine, which must outlive them.
+    SqliteRows(SqliteEngine *engine, sqlite3_stmt *stmt);
     ~SqliteRows() override;
 
     bool next() override;
@@ -30,7 +31,7 @@ private:
     QString textAt(int column) const;
     static QString textOf(sqlite3_value *value);
 
-    sqlite3 *m_db;
+    SqliteEngine *m_engine;
     sqlite3_stmt *m_stmt;
     int m_columnCount;
     bool m_onRow = false;

@@ -58,6 +58,8 @@ void SqliteStatement::bindBytes(int index, QByteArrayView bytes)
 
 bool SqliteStatement::exec()
 {
+    if (m_engine && !m_engine->admitted())
+        return fail(m_engine->lastError());
     FaultHook::step("statement");
     if (!m_stmt)
         return fail(QStringLiteral("The statement's connection was closed."));
@@ -72,7 +74,10 @@ bool SqliteStatement::exec()
     }
     sqlite3_reset(m_stmt);
     if (rc != SQLITE_DONE)
-        return fail(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+        m_engine->failWithHandle();
+    m_engine->waitOver();
+    if (rc != SQLITE_DONE)
+        return fail(m_engine->lastError());
     succeed();
     return true;
 }

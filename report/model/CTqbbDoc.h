@@ -360,10 +360,11 @@ private:
     // Asks for a report password; true when it is empty or was given.
     static bool AskPassword(const QString &label, const QString &password);
     // The save counter of report nNo in the database, 0 when it was never
-    // saved with one; and the next one, taken in the saving transaction
-    // under the report's lock: -1 when it could not be (the statement box
-    // was shown), and the save fails.
-    int ReadSaveStamp() const;
+    // saved with one (`read` false when it could not be read); and the
+    // next one, taken in the saving transaction under the report's lock:
+    // -1 when it could not be (the statement box was shown), and the save
+    // fails.
+    int ReadSaveStamp(bool *read = nullptr) const;
     int TakeSaveStamp() const;
 
     CTqbbData m_current;

@@ -157,11 +157,15 @@ bool CTqbbDoc::SaveToDatabase(int number)
     return WriteToDatabase();
 }
 
-int CTqbbDoc::ReadSaveStamp() const
+int CTqbbDoc::ReadSaveStamp(bool *read) const
 {
-    return SelectLong(GetAppDatabase(), QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
-                                            .arg(kSaveStampGroup)
-                                            .arg(nNo));
+    CTqDbRd rd(1, 0, 0, GetAppDatabase());
+    const bool opened = rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
+                                    .arg(kSaveStampGroup)
+                                    .arg(nNo));
+    if (read)
+        *read = opened;
+    return opened && !rd.IsEOF() ? rd.m_lValues[0] : 0;
 }
 
 // Taken under the report's lock, so the counter read is the last save's.

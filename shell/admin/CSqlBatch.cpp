@@ -64,7 +64,7 @@ bool CSqlBatch::Begin()
 {
     if (m_db->BeginTrans())
         return true;
-    m_error = m_db->GetLastError();
+    ShowSqlError(m_db->engine(), QString());
     return false;
 }
 
@@ -103,7 +103,7 @@ bool CSqlBatch::Commit()
 {
     if (m_db->CommitTrans())
         return true;
-    m_error = m_db->GetLastError();
+    ShowSqlError(m_db->engine(), QString());
     Rollback();
     return false;
 }

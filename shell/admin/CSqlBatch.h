@@ -26,7 +26,7 @@ public:
     CSqlBatch(const CSqlBatch &) = delete;
     CSqlBatch &operator=(const CSqlBatch &) = delete;
 
-    // False when the transaction could not begin (LastError tells why).
+    // False, after telling why, when the transaction could not begin.
     bool Begin();
     // Runs the statements; `count` is the number of rows they inserted,
     // updated or deleted, all of them together. A failure shows the
@@ -36,13 +36,11 @@ public:
     // The transaction word that begins a statement of the batch, in
     // capitals; empty when there is none.
     static QString TransactionControl(const QString &sql);
-    // False when the commit failed (LastError tells why); the batch is
-    // then rolled back.
+    // False, after telling why, when the commit failed; the batch is then
+    // rolled back.
     bool Commit();
     void Rollback();
-    QString LastError() const { return m_error; }
 
 private:
     CDatabase *m_db;
-    QString m_error;
 };

@@ -105,11 +105,8 @@ void CSqlMaintDlg::Execute(const QString &sql)
     }
     CWaitBox wait;
     CSqlBatch batch(m_pDatabase);
-    if (!batch.Begin()) {
-        wait.Hide();
-        ShowSqlError(batch.LastError());
+    if (!batch.Begin())
         return;
-    }
     int count = 0;
     if (!batch.Run(sql, count))
         return;
@@ -117,6 +114,6 @@ void CSqlMaintDlg::Execute(const QString &sql)
     const QString question = QStringLiteral("共处理了 %1 条记录！提交吗？").arg(count);
     if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
         batch.Rollback();
-    else if (!batch.Commit())
-        ShowSqlError(batch.LastError());
+    else
+        batch.Commit();
 }

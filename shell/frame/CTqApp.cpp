@@ -47,6 +47,8 @@ CTqApp::~CTqApp()
         MessageBoxService::setDefaultCaption(QString());
     if (ToolkitHost::current() == this)
         ToolkitHost::install(nullptr);
+    if (SqlLockWait::current() == &m_lockWait)
+        SqlLockWait::install(nullptr);
     if (theApp == this)
         theApp = nullptr;
 }
@@ -81,7 +83,7 @@ void CTqApp::UpgradeSystemTables(CDatabase *db)
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (engine && !engine->widenTextColumn(QStringLiteral("OPR"), QStringLiteral("PSD"), OperatorPassword::kStoredWidth))
-        ShowSqlError(engine->lastError());
+        ShowSqlError(engine, QString());
 }
 
 bool CTqApp::SeedSystemTables(CDatabase *db, int year)

@@ -4,7 +4,8 @@
 //
 // One object per program, reached through GetTqApp(); it owns the modules
 // and the document templates for its whole life, and is the toolkit's host
-// while it lives. GUI thread only.
+// while it lives. From its start on, a wait for a database that another
+// workstation is writing shows the lock wait box. GUI thread only.
 #pragma once
 
 #include "CRootApp.h"
@@ -12,6 +13,7 @@
 #include "db/CDaoDatabase.h"
 #include "db/CDsnInfo.h"
 #include "toolkit/ToolkitHost.h"
+#include "toolkit/dialogs/CLockWaitBox.h"
 #include "ui/RecentFileList.h"
 
 #include <QList>
@@ -181,6 +183,7 @@ private:
     std::vector<std::unique_ptr<CTqDataType>> m_modules;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
     RecentFileList m_recentFiles;
+    CLockWaitBox m_lockWait;
 };
 
 // The running application object; null before it exists.

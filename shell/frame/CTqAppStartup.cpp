@@ -61,6 +61,7 @@ bool CTqApp::InitInstance()
 {
     QtTranslations::install();
     IconTheme::install();
+    SqlLockWait::install(&m_lockWait);
     m_recentFiles.load();
     CSplashDlg splash;
     splash.show();

@@ -23,7 +23,7 @@ QString CAccountSetStore::RenameSet(const QString &former, const QString &number
     SqlEngine *engine = m_server->engine();
     for (const QString &each : std::as_const(years)) {
         if (!engine->renameDatabase(m_strDataCode + former + each, m_strDataCode + number + each)) {
-            ShowSqlError(engine->lastError());
+            ShowSqlError(engine, QString());
             return QStringLiteral("修改数据库 %1 失败！").arg(former);
         }
     }
@@ -42,12 +42,12 @@ QString CAccountSetStore::CreateYear(const QString &number, int year)
     const QString name = m_strDataCode + number + QString::number(year);
     SqlEngine *engine = m_server->engine();
     if (!engine->createDatabase(name)) {
-        ShowSqlError(engine->lastError());
+        ShowSqlError(engine, QString());
         return QStringLiteral("建立数据库失败！");
     }
     const QString failure = FillYear(name, number, year);
     if (!failure.isEmpty() && !engine->dropDatabase(name))
-        ShowSqlError(engine->lastError());
+        ShowSqlError(engine, QString());
     return failure;
 }
 

@@ -409,7 +409,7 @@ void COpenDataFileDlg::DropYearFile(const QString &name)
         dropped = engine && engine->dropDatabase(name);
     }
     if (!dropped) {
-        ShowSqlError(engine ? engine->lastError() : QString());
+        ShowSqlError(engine, QString());
         ShowMessage(QStringLiteral("删除数据文件失败，可能是别人正在使用该数据文件！"), MsgButtons::Ok, MsgIcon::Stop);
         if (own && !open->OpenEx(m_dsnInfo.GetConnectString()))
             app->TerminateAtOnce(0);

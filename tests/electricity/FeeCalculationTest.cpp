@@ -5,6 +5,7 @@
 // closed customers, unbilled classes); the month's rows it replaces; and
 // the check that finds fee records spoiled on purpose and the repair that
 // mends them.
+#include "DatabaseOutage.h"
 #include "ElectricityFixture.h"
 
 #include "electricity/billing/CDlDf.h"
@@ -243,8 +244,9 @@ protected:
                  .arg(reactive));
     }
 
-    // Calculates the stored month of the customer as the operator would.
-    bool calculate(const QString &ho, bool repair = false)
+    // Calculates the stored month of the customer as the operator would;
+    // `loaded` runs once the month and the customer are read.
+    bool calculate(const QString &ho, bool repair = false, const std::function<void()> &loaded = {})
     {
         CDlDf record;
         record.HO = ho;
@@ -253,6 +255,8 @@ protected:
         CUserInfo customer;
         customer.Reset();
         EXPECT_TRUE(customer.LoadValidAt(record.MT, ho)) << ho.toStdString();
+        if (loaded)
+            loaded();
         return DlFeeCalculation(record, customer, rates).Run(false, repair);
     }
 
@@ -284,7 +288,43 @@ protected:
                           .arg(ho));
     }
 
+    // With a new end reading stored for customer 000001, the server ends
+    // the session as the calculation reaches `step` the n-th time: the
+    // month stays as it was, and the next action calculates it. False when
+    // the calculation never got that far (it then calculated the month).
+    bool calculationCutAt(const char *step, int n)
+    {
+        const QString ho = QStringLiteral("000001");
+        const int reading = 250 + ++m_readings;
+        exec(QStringLiteral("Update DLDF Set DL001=%1 Where HO='%2'").arg(reading).arg(ho));
+        const QString before = stored(ho);
+        const QString after = QStringLiteral("%1 %1").arg(reading - 100);
+        const auto billed = [&] { return column(QStringLiteral("Select JFDL From DLDF Where HO='000001' Union All "
+                                                               "Select Sum(DL) From DLDFPer Where HO='000001'")); };
+        messages.clear();
+        {
+            DatabaseOutage outage(source, db()->engine(), kYear);
+            OutageAtStep hook(outage, step, n);
+            const bool calculated = calculate(ho);
+            if (!hook.Started()) {
+                EXPECT_TRUE(calculated);
+                EXPECT_EQ(billed(), after);
+                return false;
+            }
+            EXPECT_FALSE(calculated);
+            EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
+        }
+        EndOfAction();
+        EXPECT_EQ(stored(ho), before) << step << ' ' << n;
+        EXPECT_TRUE(calculate(ho));
+        EXPECT_EQ(billed(), after);
+        return true;
+    }
+
     DlRateTables rates;
+
+private:
+    int m_readings = 0;
 };
 
 TEST_F(FeeCalculationDb, EachKindOfCustomerIsCalculatedAsWorkedOutByHand)
@@ -460,6 +500,39 @@ TEST_F(FeeCalculationDb, ARepairThatFailsHalfWayChangesNothing)
     EXPECT_FALSE(DlFeeCheck::Repair(DlFeeCheck::FindMismatches()));
     EXPECT_EQ(rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010")), before);
     EXPECT_EQ(DlFeeCheck::FindMismatches().size(), 2);
+}
+
+// A calculation whose transaction cannot begin (SQLite: another
+// workstation writes the year, and lets it go right after the wait gave
+// up; PostgreSQL: the server ended the session) says so once and writes
+// nothing; the next action calculates.
+TEST_F(FeeCalculationDb, ACalculationThatCannotBeginWritesNothingAndSaysWhyOnce)
+{
+    const QString ho = QStringLiteral("000001");
+    const QString before = stored(ho);
+    DatabaseOutage outage(source, db()->engine(), kYear);
+    EXPECT_FALSE(calculate(ho, false, [&outage] { outage.Start(); }));
+    EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
+    EndOfAction();
+    EXPECT_EQ(stored(ho), before);
+
+    messages.clear();
+    ASSERT_TRUE(calculate(ho));
+    EXPECT_EQ(stored(ho), QLatin1String(kFeeCases[0].expected));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// The server ends the session before each statement of the calculation's
+// transaction in turn, and before its commit.
+TEST_F(FeeCalculationDb, AConnectionLostAtAnyStatementLeavesTheMonthWhole)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    int statements = 0;
+    while (calculationCutAt("statement", statements + 1))
+        ++statements;
+    EXPECT_GE(statements, 3) << "the lock, the month's deletes, its inserts";
+    EXPECT_TRUE(calculationCutAt("commit", 1));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the front; F5 waits for a child table; closing the window gives the main
 // frame its own menu back. A read-only report takes a page setup for its
 // printing without becoming modified.
+#include "DatabaseOutage.h"
 #include "GridImage.h"
 #include "MessageRecorder.h"
 #include "DialogDriver.h"
@@ -12,6 +13,7 @@
 #include "PrintTestSupport.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
+#include "WindowTextFit.h"
 
 #include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CBbDataType.h"
@@ -27,12 +29,15 @@
 #include "ui/View.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +269,59 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
     messages.queueAnswer(IDNO);
     EXPECT_FALSE(first->DoFileSave());
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？")));
+}
+
+// Another workstation writes the year while the operator saves a report:
+// the save waits in a box that says why and has him stop it; stopped, the
+// save says that the database is busy and writes nothing, and the window
+// keeps its change for the save once the other workstation is done.
+TEST_F(ReportWindowStartup, ASaveThatWaitsForAnotherWorkstationCanBeStopped)
+{
+    CTqbbData stored = SmallReport();
+    stored.sNa = QStringLiteral("月报");
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(stored, 5, QString(), false));
+    CTqbbDoc *doc = CBbDataType::OpenReportDocument(QString(), true, 5, QString(), false);
+    ASSERT_TRUE(doc);
+    doc->SetEditState(CTqbbDoc::EditParentText);
+    ASSERT_TRUE(doc->SetCellText(1, 1, QStringLiteral("改")));
+    const auto storedText = [] {
+        CTqbbData read;
+        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(read, 5, QString(), false));
+        return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(4), 0);
+    };
+    auto workstation = source.connect(kYear);
+    ASSERT_TRUE(workstation->begin());
+
+    QStringList boxTexts;
+    QTimer operatorsHand;
+    operatorsHand.setInterval(50);
+    QObject::connect(&operatorsHand, &QTimer::timeout, [&boxTexts] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QDialog *>(window);
+            if (!box || !box->isVisible() || !box->isModal() || !boxTexts.isEmpty())
+                continue;
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                boxTexts << label->text();
+            SaveWindowPng(box, QStringLiteral("CLockWaitBox"));
+            box->findChild<QDialogButtonBox *>()->buttons().value(0)->click();
+        }
+    });
+    operatorsHand.start();
+    EXPECT_TRUE(ChooseMenuItem(Cmd::FileSave));
+    operatorsHand.stop();
+    ASSERT_EQ(boxTexts.size(), 2);
+    EXPECT_EQ(boxTexts[0], QStringLiteral("数据库正被其他工作站使用，正在等待……"));
+    EXPECT_TRUE(boxTexts[1].startsWith(QStringLiteral("已等待 "))) << boxTexts[1].toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("数据库正被其他工作站使用，请稍后再试！")});
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(storedText(), QStringLiteral("4"));
+
+    ASSERT_TRUE(workstation->rollback());
+    EndOfAction();
+    EXPECT_TRUE(ChooseMenuItem(Cmd::FileSave));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(storedText(), QStringLiteral("改"));
+    EXPECT_EQ(messages.count(), 1);
 }
 
 // In report files a child table's save writes the parent report file too:

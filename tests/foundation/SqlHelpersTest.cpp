@@ -1,8 +1,10 @@
 // The SQL helpers and recordsets on the engine under test.
+#include "DatabaseOutage.h"
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
 #include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "db/TQ_Dbset.h"
@@ -80,7 +82,8 @@ TEST_F(SqlHelpersDb, RecordsetCutsLongTextsAndClearsOnFailure)
     EXPECT_FALSE(rd.Open(QStringLiteral("SELECT Nothing FROM SysCsTab")));
     EXPECT_EQ(rd.m_lValues, QList<qint32>{0});
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.texts()[0], kErrorPrefix + QStringLiteral("SELECT Nothing FROM SysCsTab"));
+    EXPECT_EQ(messages.texts()[0], kErrorPrefix + QStringLiteral("SELECT Nothing FROM SysCsTab\n\n错误原因：")
+                                       + rd.GetLastError());
     EXPECT_EQ(messages.requests()[0].icon, MsgIcon::None);
 
     rd.SetColumns(2, 0, 0, &db);
@@ -299,6 +302,43 @@ TEST_F(SqlHelpersDb, CopyTableMakesTheTargetACopyOrDoesNothing)
     }
     EXPECT_FALSE(CopyTable(&db, QStringLiteral("wxp00012024"), QStringLiteral("wxp00012025"), QStringLiteral("OPR")));
     EXPECT_EQ(messages.count(), 0) << "a table the database lacks is refused without running anything";
+}
+
+// The box of a failing statement gives the engine's reason below it.
+TEST_F(SqlHelpersDb, TheStatementBoxGivesTheEnginesReason)
+{
+    const QString sql = QStringLiteral("UPDATE SysCsTab SET Nothing = 1");
+    EXPECT_EQ(ExecSql(&db, sql), 0);
+    const QString reason = db.engine()->lastError();
+    EXPECT_TRUE(reason.contains(QLatin1String("nothing"), Qt::CaseInsensitive)) << reason.toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{kErrorPrefix + sql + QStringLiteral("\n\n错误原因：") + reason});
+}
+
+// A writer that cannot begin its transaction (SQLite: another connection
+// writes the file, and lets it go right after the wait gave up; PostgreSQL:
+// the server ended the session) says so once and writes nothing, though it
+// neither checks its lock nor stops at a failure.
+TEST_F(SqlHelpersDb, AWriterWhoseTransactionCannotBeginWritesNothingAndSaysWhyOnce)
+{
+    DatabaseOutage outage(source, db.engine(), kHelpersSource);
+    outage.Start();
+    {
+        ScopedTransaction transaction(&db);
+        EXPECT_FALSE(transaction.LockTables({QStringLiteral("SysCsTab")}));
+        EXPECT_FALSE(transaction.LockRows(QStringLiteral("SysCsTab 9130")));
+        EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = 9130")), 0);
+        EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 0) << "refused too";
+        EXPECT_EQ(ExecSql(&db, QStringLiteral("INSERT INTO SysCsTab VALUES (9130, 3, 'c', 'w', 1)")), 0);
+        EXPECT_FALSE(transaction.Finish(true));
+    }
+    EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
+
+    EndOfAction();
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE Cs = 9130")), 2);
+    ScopedTransaction next(&db);
+    EXPECT_TRUE(next.Finish(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = 9130"))));
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 1);
+    EXPECT_EQ(messages.count(), 1);
 }
 
 TEST_F(SqlHelpersDb, TransactionsThroughTheConnection)

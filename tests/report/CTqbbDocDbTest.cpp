@@ -1,6 +1,7 @@
 // Saving report documents into the year database: a new report numbered by
 // the save dialog, saving in place, a report whose header row went away,
 // a saved image that does not mirror the database, and a failing save.
+#include "DatabaseOutage.h"
 #include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
 #include "ScriptedReportDoc.h"
@@ -68,6 +69,38 @@ protected:
         CTqbbData image;
         EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, nNo, QString(), false));
         return image;
+    }
+
+    // Changes a cell of the stored report 5 and saves it while the server
+    // ends the session as the save reaches `step` the n-th time: the stored
+    // report stays as it was, the window keeps the change, and the next
+    // action saves it. False when the save never reached that far (it then
+    // saved).
+    bool SaveCutAt(const char *step, int n)
+    {
+        const QString text = QStringLiteral("改%1%2").arg(QLatin1String(step)).arg(n);
+        EXPECT_TRUE(doc.SetCellText(1, 1, text));
+        const QStringList before = ParentTexts(Stored(5));
+        messages.clear();
+        {
+            DatabaseOutage outage(source, GetAppDatabase()->engine(), kYear);
+            OutageAtStep hook(outage, step, n);
+            const bool saved = doc.DoFileSave();
+            if (!hook.Started()) {
+                EXPECT_TRUE(saved);
+                EXPECT_EQ(ParentTexts(Stored(5))[4], text);
+                return false;
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
+        }
+        EndOfAction();
+        EXPECT_EQ(ParentTexts(Stored(5)), before);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.DoFileSave());
+        EXPECT_EQ(ParentTexts(Stored(5))[4], text);
+        EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
+        return true;
     }
 
     ScopedProgramFolder folder;
@@ -163,6 +196,42 @@ TEST_F(CTqbbDocDb, FailedSaveKeepsTheStoredReportAndTheChanges)
     EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
     EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
     EXPECT_EQ(doc.treeShows, 0);
+}
+
+// A save whose transaction cannot begin (SQLite: another workstation
+// writes the year, and lets it go right after the wait gave up; PostgreSQL:
+// the server ended the session) says so once and writes nothing; the
+// window keeps its changes for the next save.
+TEST_F(CTqbbDocDb, ASaveThatCannotBeginWritesNothingAndSaysWhyOnce)
+{
+    OpenStored();
+    const QStringList stored = ParentTexts(Stored(5));
+    ASSERT_TRUE(doc.SetCellText(1, 1, QStringLiteral("改")));
+    DatabaseOutage outage(source, GetAppDatabase()->engine(), kYear);
+    outage.Start();
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
+    EndOfAction();
+    EXPECT_EQ(ParentTexts(Stored(5)), stored);
+    EXPECT_TRUE(doc.IsModified());
+
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(ParentTexts(Stored(5))[4], QStringLiteral("改"));
+    EXPECT_EQ(messages.count(), 1);
+}
+
+// The server ends the session before each statement of the save's
+// transaction in turn, and before its commit.
+TEST_F(CTqbbDocDb, AConnectionLostAtAnyStatementOfASaveLeavesTheReportWhole)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    OpenStored();
+    int statements = 0;
+    while (SaveCutAt("statement", statements + 1))
+        ++statements;
+    EXPECT_GE(statements, 3);
+    EXPECT_TRUE(SaveCutAt("commit", 1));
 }
 
 } // namespace

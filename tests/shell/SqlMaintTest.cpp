@@ -118,10 +118,33 @@ TEST_F(SqlMaintDb, AFailingStatementLeavesTheDatabaseUnchanged)
         QStringLiteral("Update SYSTAB Set MM=9;\nDelete From OPR;\nInsert Into NoSuchTable Values (1)");
     EXPECT_FALSE(execute(batch));
     ASSERT_EQ(messages.count(), 1) << "no question";
-    EXPECT_EQ(messages.texts()[0], QStringLiteral("执行下列SQL语句时出错！\n") + batch);
+    const QString shown = messages.texts()[0];
+    const QString heading = QStringLiteral("执行下列SQL语句时出错！\n") + batch + QStringLiteral("\n\n错误原因：");
+    EXPECT_TRUE(shown.startsWith(heading)) << shown.toStdString();
+    EXPECT_TRUE(shown.mid(heading.size()).contains(QLatin1String("NoSuchTable"), Qt::CaseInsensitive))
+        << "the engine's reason: " << shown.toStdString();
     EXPECT_EQ(state(), before);
     EXPECT_FALSE(db.engine()->inTransaction());
     EXPECT_EQ(edit()->toPlainText(), batch) << "the text stays for mending";
+}
+
+// A name wider than its column: the server refuses it and the box says
+// why; the embedded engine keeps a text of any width.
+TEST_F(SqlMaintDb, ATextTooWideForItsColumnIsRefusedWithTheServersReason)
+{
+    const QString before = state();
+    const QString batch = QStringLiteral("Insert Into OPR(OPNO,NA) Values('104','%1')").arg(QString(9, u'名'));
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(execute(batch));
+    ASSERT_EQ(messages.count(), 1);
+    if (TestDataSource::usesPostgres()) {
+        EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("执行下列SQL语句时出错！\n") + batch
+                                                   + QStringLiteral("\n\n错误原因：")));
+        EXPECT_TRUE(messages.texts()[0].contains(QLatin1String("value too long"))) << messages.texts()[0].toStdString();
+    } else {
+        EXPECT_EQ(messages.texts()[0], QStringLiteral("共处理了 1 条记录！提交吗？"));
+    }
+    EXPECT_EQ(state(), before);
 }
 
 TEST_F(SqlMaintDb, ABatchThatEndsTheTransactionItselfIsRefusedBeforeItRuns)

@@ -287,7 +287,7 @@ void CDlDataType::UpgradeTables(CDatabase *db)
         const QString table = QString::fromLatin1(w.table);
         if (engine && TableExists(db, table)
             && !engine->widenTextColumn(table, QString::fromLatin1(w.column), w.width))
-            ShowSqlError(engine->lastError());
+            ShowSqlError(engine, QString());
     }
     if (!ColumnExists(db, QStringLiteral("Dnb"), QStringLiteral("XL"))) {
         ExecSql(db, QStringLiteral("Alter Table Dnb Add XL INT"));
@@ -307,7 +307,7 @@ void CDlDataType::MakeCodeKeys(CDatabase *db)
         if (!TableExists(db, table) || UniqueKey{table, QString::fromLatin1(key.index), key.columns}.Make(db, &codes))
             continue;
         if (codes.isEmpty())
-            ShowSqlError(db->engine()->lastError());
+            ShowSqlError(db->engine(), QString());
         else
             repeated << table + QStringLiteral("：") + codes.join(QStringLiteral("、"));
     }

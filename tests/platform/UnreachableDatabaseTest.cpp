@@ -1,0 +1,195 @@
+// A connection whose database it cannot reach: on SQLite another connection
+// writes the file, and the wait for it is the installed lock wait's to end;
+// on PostgreSQL the server ended the session, and the connection is made
+// again at the next action of the operator, never inside a transaction
+// that the loss cut. And a connection that refuses every statement while a
+// writer's transaction could not begin.
+#include "DatabaseOutage.h"
+#include "TestDataSource.h"
+#include "sql/SqlLockWait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kYear = QStringLiteral("wxp00012024");
+
+// Waits up to `patience`, counting what it is told.
+class CountingWait : public SqlLockWait
+{
+public:
+    explicit CountingWait(std::chrono::milliseconds patience) : m_patience(patience) { SqlLockWait::install(this); }
+    ~CountingWait() override { SqlLockWait::install(nullptr); }
+
+    bool waiting(std::chrono::milliseconds waited) override
+    {
+        ++asked;
+        return waited < m_patience;
+    }
+    void over() override { ++overs; }
+
+    int asked = 0;
+    int overs = 0;
+
+private:
+    std::chrono::milliseconds m_patience;
+};
+
+class UnreachableDatabaseDb : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = source.connect(kYear);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int)")));
+    }
+
+    int rows()
+    {
+        auto other = source.connect(kYear);
+        auto result = other->query(QStringLiteral("SELECT COUNT(*) FROM T"));
+        return result && result->next() ? int(result->integer(0)) : -1;
+    }
+
+    TestDataSource source;
+    std::unique_ptr<SqlEngine> db;
+};
+
+TEST_F(UnreachableDatabaseDb, RefusedStatementsFailQuietlyUntilAllowedAgain)
+{
+    auto statement = db->prepare(QStringLiteral("INSERT INTO T VALUES (?)"));
+    ASSERT_TRUE(statement);
+    db->refuseStatements();
+    db->refuseStatements();
+    EXPECT_FALSE(db->begin());
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused);
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused);
+    statement->bind(0, 2);
+    EXPECT_FALSE(statement->exec());
+    EXPECT_FALSE(db->query(QStringLiteral("SELECT A FROM T")));
+    EXPECT_FALSE(db->prepare(QStringLiteral("DELETE FROM T")));
+    db->allowStatements();
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (3)"))) << "refused twice, allowed once";
+    db->allowStatements();
+    EXPECT_EQ(rows(), 0);
+
+    EXPECT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (4)"))) << db->lastError().toStdString();
+    EXPECT_EQ(db->lastFailure(), SqlFailure::None);
+    EXPECT_TRUE(statement->exec()) << statement->error().toStdString();
+    EXPECT_EQ(rows(), 2);
+}
+
+// The wait is asked on while it lasts and told once that it is over; once
+// it gave up, the action waits no more, and the next action waits again.
+TEST_F(UnreachableDatabaseDb, AWaitForTheFileIsTheLockWaitsToEndOnSQLite)
+{
+    if (TestDataSource::usesPostgres())
+        GTEST_SKIP() << "a transaction on PostgreSQL waits for rows, not for the database";
+    auto holder = source.connect(kYear);
+    ASSERT_TRUE(holder->begin());
+    CountingWait wait(std::chrono::milliseconds(100));
+
+    EXPECT_FALSE(db->begin());
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Busy);
+    EXPECT_GT(wait.asked, 2) << "asked again as the wait went on";
+    EXPECT_EQ(wait.overs, 1);
+    EXPECT_FALSE(db->inTransaction());
+
+    const int asked = wait.asked;
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused) << "the busy database was told already";
+    EXPECT_EQ(wait.asked, asked) << "no second wait in the action";
+
+    EndOfAction();
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Busy);
+    EXPECT_GT(wait.asked, asked);
+
+    ASSERT_TRUE(holder->rollback());
+    EndOfAction();
+    const int before = wait.asked;
+    ASSERT_TRUE(db->begin()) << db->lastError().toStdString();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    ASSERT_TRUE(db->commit());
+    EXPECT_EQ(wait.asked, before) << "nothing to wait for";
+    EXPECT_EQ(rows(), 1);
+}
+
+class LostConnectionDb : public UnreachableDatabaseDb
+{
+protected:
+    void SetUp() override
+    {
+        if (!TestDataSource::usesPostgres())
+            GTEST_SKIP() << "an embedded database has no server to lose";
+        UnreachableDatabaseDb::SetUp();
+    }
+
+    QString scalar(SqlEngine *engine, const QString &sql)
+    {
+        auto result = engine->query(sql);
+        return result && result->next() ? result->text(0) : QStringLiteral("<error> ") + engine->lastError();
+    }
+};
+
+// The session comes back as it was: the strings standard, the tables of
+// the current database found by their plain names, the database marked as
+// in use and the work database still held.
+TEST_F(LostConnectionDb, ALostConnectionIsToldOnceAndMadeAgainAtTheNextAction)
+{
+    auto other = source.connect();
+    ASSERT_TRUE(other->createDatabase(QStringLiteral("work1")));
+    ASSERT_TRUE(db->holdDatabase(QStringLiteral("work1")));
+    DatabaseOutage outage(source, db.get(), kYear);
+    outage.Start();
+
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::ConnectionLost) << db->lastError().toStdString();
+    EXPECT_FALSE(db->query(QStringLiteral("SELECT A FROM T")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused) << "told once in the action";
+
+    EndOfAction();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)"))) << db->lastError().toStdString();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(scalar(db.get(), QStringLiteral("SHOW standard_conforming_strings")), QStringLiteral("on"));
+    EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT len('x  ') FROM T")), QStringLiteral("1"));
+    const QString backend = scalar(db.get(), QStringLiteral("SELECT pg_backend_pid()"));
+    EXPECT_EQ(scalar(other.get(), QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = ")
+                                      + backend),
+              QStringLiteral("2"))
+        << "the year marked as used, the work database held";
+    EXPECT_FALSE(other->holdDatabase(QStringLiteral("work1")));
+}
+
+// A transaction the loss cut runs nothing more, not even after the next
+// action began, and cannot commit; the caller's rollback ends it, and
+// what it wrote before is gone.
+TEST_F(LostConnectionDb, ATransactionTheLossCutEndsOnlyWithTheRollback)
+{
+    DatabaseOutage outage(source, db.get(), kYear);
+    ASSERT_TRUE(db->begin());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    outage.Start();
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (2)")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::ConnectionLost);
+    EndOfAction();
+    EXPECT_TRUE(db->inTransaction());
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (3)")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused);
+    EXPECT_FALSE(db->commit());
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused);
+    EXPECT_FALSE(db->inTransaction());
+
+    ASSERT_TRUE(db->begin()) << "the next transaction, on a new session: " << db->lastError().toStdString();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (4)")));
+    DatabaseOutage(source, db.get(), kYear).Start();
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (5)")));
+    EndOfAction();
+    EXPECT_TRUE(db->rollback());
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("0"));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "DatabaseOutage.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+DatabaseOutage::DatabaseOutage(const TestDataSource &source, SqlEngine *victim, const QString &database)
+    : m_source(source), m_database(database)
+{
+    if (TestDataSource::usesPostgres()) {
+        auto rows = victim->query(QStringLiteral("SELECT pg_backend_pid()"));
+        if (rows && rows->next())
+            m_backend = rows->integer(0);
+        EXPECT_NE(m_backend, 0) << victim->lastError().toStdString();
+    }
+    SqlLockWait::install(this);
+}
+
+DatabaseOutage::~DatabaseOutage()
+{
+    SqlLockWait::install(nullptr);
+}
+
+QString DatabaseOutage::Notice()
+{
+    return TestDataSource::usesPostgres()
+        ? QStringLiteral("与数据库服务器的连接已断开，刚才的操作没有完成。\n请再做一次，程序会重新连接服务器；"
+                         "如果仍然连接不上，请检查网络，或请系统管理员检查数据库服务器。")
+        : QStringLiteral("数据库正被其他工作站使用，请稍后再试！");
+}
+
+void DatabaseOutage::Start()
+{
+    if (!TestDataSource::usesPostgres()) {
+        m_holder = m_source.connect(m_database);
+        ASSERT_TRUE(m_holder->begin()) << m_holder->lastError().toStdString();
+        return;
+    }
+    // Not through an engine: a fault hook that starts the outage must not
+    // meet statements of its own.
+    PGconn *conn = PQconnectdb(m_source.source().location.toUtf8().constData());
+    const QByteArray sql = "SELECT pg_terminate_backend(" + QByteArray::number(m_backend) + ", 10000)";
+    PGresult *result = PQexec(conn, sql.constData());
+    EXPECT_EQ(PQresultStatus(result), PGRES_TUPLES_OK) << PQerrorMessage(conn);
+    EXPECT_STREQ(PQgetvalue(result, 0, 0), "t") << "the server process ended";
+    PQclear(result);
+    PQfinish(conn);
+}
+
+bool DatabaseOutage::waiting(std::chrono::milliseconds)
+{
+    ++m_gaveUp;
+    if (m_holder)
+        m_holder->rollback();
+    return false;
+}
+
+OutageAtStep::OutageAtStep(DatabaseOutage &outage, const char *step, int n) : m_outage(outage), m_step(step), m_n(n)
+{
+    FaultHook::install(this);
+}
+
+OutageAtStep::~OutageAtStep()
+{
+    FaultHook::install(nullptr);
+}
+
+FaultHook::Answer OutageAtStep::reached(const char *step)
+{
+    if (m_step == step && ++m_seen == m_n)
+        m_outage.Start();
+    return TakeStep;
+}
+
+void EndOfAction()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTimer::singleShot(0, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
