@@ -306,7 +306,7 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
         CDlDf stored;
         stored.HO = m_record.HO;
         stored.MT = m_record.MT;
-        if (!stored.LoadMonth()) {
+        if (!stored.LockMonth()) {
             refusal = QStringLiteral("户号为“%1”的用户没有 %2 月份的电量电费记录！").arg(m_record.HO, m_record.MT);
             return false;
         }
