@@ -344,10 +344,17 @@ bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
         }
     }
     CDlDfPer::ShareRecordAmounts(m_record, rows, ratios, false);
+    // The rows go in by one statement.
+    BoundSql insert;
     for (const CDlDfPer &row : std::as_const(rows)) {
-        if (!ExecSql(db, row.Insert(m_record)))
-            return false;
+        const BoundSql one = row.Insert(m_record);
+        if (insert.isEmpty())
+            insert = one;
+        else
+            insert.AddRow(one.params);
     }
+    if (!insert.isEmpty() && !ExecSql(db, insert))
+        return false;
     return !withDlDf || VerifySaved();
 }
 

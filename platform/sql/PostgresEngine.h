@@ -14,7 +14,7 @@
 //
 // Inside a transaction every statement runs under a savepoint, so that a
 // failing statement is undone alone and the transaction goes on, as callers
-// expect.
+// expect; the savepoint goes to the server in the statement's round trip.
 //
 // A connection that the server ended (a restart, an administrator) fails
 // its statement as SqlFailure::ConnectionLost, once; a transaction it cut
@@ -108,10 +108,22 @@ private:
     // Runs a statement (under a savepoint inside a transaction); the result,
     // or null after fail().
     pg_result *run(const QString &sql, const QVariantList &params);
-    pg_result *runGuarded(const std::function<pg_result *()> &send);
-    // Sends a text of one or more statements and adds the rows they insert,
-    // update or delete to m_changes; the last result, or the failing one.
-    pg_result *runText(const QByteArray &text);
+    // Sends one statement and gives its result, or null after fail(): a
+    // text of one or more statements by the simple protocol when `queue`
+    // is empty, else the one that `queue` puts in the pipeline (a PQsend
+    // call). Inside a writable transaction the statement savepoint goes in
+    // the same round trip, ahead of it, and undoes a failing statement
+    // alone.
+    pg_result *runGuarded(const QByteArray &text, const std::function<bool()> &queue);
+    // Sends the guard's commands and a text of one or more statements in
+    // one round trip and adds the rows the text inserts, updates or
+    // deletes to m_changes; the last result, or the failing one, whose
+    // place goes into `failedStep` (counted from the guard's first).
+    pg_result *runText(const QByteArray &text, const QList<const char *> &guard, int *failedStep);
+    // The same in a pipeline, for a statement that `queue` sends by the
+    // extended protocol.
+    pg_result *runPipeline(const QList<const char *> &guard, const std::function<bool()> &queue, int *failedStep);
+    void endPipeline();
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
     // Before anything is sent: false while statements are refused or the
