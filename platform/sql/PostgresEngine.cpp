@@ -180,6 +180,7 @@ bool PostgresEngine::reconnect()
         return fail(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), SqlFailure::ConnectionLost);
     m_lost = false;
     m_savepoint = false;
+    m_kept.clear();
     m_readOnly = ReadOnly::Off;
     ++m_session;
     return resumeSession();
@@ -227,10 +228,35 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
         return runGuarded(escaped.toUtf8(), {});
     PostgresStatement statement(this, escaped);
     statement.bindAll(params);
-    return runGuarded({}, [&] { return statement.queue(m_conn); });
+    PGresult *result = runKept(statement);
+    // A kept statement whose table changed its columns since is prepared
+    // again.
+    if (!result && lastError().contains(QLatin1String("cached plan must not change result type"))) {
+        m_kept.forget(statement.key());
+        statement.setName({});
+        result = runKept(statement);
+    }
+    return result;
 }
 
-PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function<bool()> &queue)
+PGresult *PostgresEngine::runKept(PostgresStatement &statement)
+{
+    const QByteArray key = statement.key();
+    const PostgresKeptStatements::Use use = m_kept.use(key);
+    PGresult *result = runGuarded({}, [&] {
+        if (use.prepare && !statement.queuePrepare(m_conn, use.name))
+            return 0;
+        statement.setName(use.name);
+        return statement.queue(m_conn) ? (use.prepare ? 2 : 1) : 0;
+    });
+    if (result && use.prepare)
+        m_kept.prepared(key, use.name);
+    // The statement goes out of scope without dropping the kept one.
+    statement.setName({});
+    return result;
+}
+
+PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function<int()> &queue)
 {
     if (!m_conn) {
         failWith(nullptr);
@@ -297,7 +323,7 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
     return last;
 }
 
-PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const std::function<bool()> &queue,
+PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const std::function<int()> &queue,
                                       int *failedStep)
 {
     if (!PQenterPipelineMode(m_conn))
@@ -305,12 +331,13 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
     bool queued = true;
     for (const char *step : guard)
         queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
-    queued = queued && queue() && PQpipelineSync(m_conn);
+    const int statements = queued ? queue() : 0;
+    queued = statements > 0 && PQpipelineSync(m_conn);
     // Each query's result is followed by a null; the sync ends the round
     // trip. A failure turns the queries after it into aborted ones: the
     // first failure is the one that counts.
     PGresult *answer = nullptr;
-    for (int step = 0; queued && step <= guard.size(); ++step) {
+    for (int step = 0; queued && step < guard.size() + statements; ++step) {
         PGresult *result = PQgetResult(m_conn);
         if (!result) {
             queued = false;
@@ -396,7 +423,7 @@ std::unique_ptr<SqlStatement> PostgresEngine::prepare(const QString &sql)
 {
     auto statement = std::make_unique<PostgresStatement>(this, SqlTokenizer::escapeBackslashLiterals(sql));
     const QByteArray name = "tq_statement_" + QByteArray::number(++m_statements);
-    PGresult *result = runGuarded({}, [&] { return statement->queuePrepare(m_conn, name); });
+    PGresult *result = runGuarded({}, [&] { return statement->queuePrepare(m_conn, name) ? 1 : 0; });
     if (!result)
         return nullptr;
     PQclear(result);
@@ -422,7 +449,7 @@ bool PostgresEngine::execStatement(const PostgresStatement &statement)
     m_changes = 0;
     if (statement.session() != m_session)
         return fail(QStringLiteral("The statement was prepared on a connection that has since been lost."));
-    PGresult *result = runGuarded({}, [&] { return statement.queue(m_conn); });
+    PGresult *result = runGuarded({}, [&] { return statement.queue(m_conn) ? 1 : 0; });
     if (!result)
         return false;
     if (changesRows(result))

@@ -29,6 +29,7 @@
 // those back.
 #pragma once
 
+#include "PostgresKeptStatements.h"
 #include "SqlEngine.h"
 #include "core/OncePerAction.h"
 
@@ -110,11 +111,14 @@ private:
     pg_result *run(const QString &sql, const QVariantList &params);
     // Sends one statement and gives its result, or null after fail(): a
     // text of one or more statements by the simple protocol when `queue`
-    // is empty, else the one that `queue` puts in the pipeline (a PQsend
-    // call). Inside a writable transaction the statement savepoint goes in
-    // the same round trip, ahead of it, and undoes a failing statement
-    // alone.
-    pg_result *runGuarded(const QByteArray &text, const std::function<bool()> &queue);
+    // is empty, else what `queue` puts in the pipeline (PQsend calls; it
+    // gives their number, 0 when one failed): the result of the last, or of
+    // the first that failed. Inside a writable
+    // transaction the statement savepoint goes in the same round trip,
+    // ahead of it, and undoes a failing statement alone.
+    pg_result *runGuarded(const QByteArray &text, const std::function<int()> &queue);
+    // Sends a statement with values, kept prepared when it comes again.
+    pg_result *runKept(PostgresStatement &statement);
     // Sends the guard's commands and a text of one or more statements in
     // one round trip and adds the rows the text inserts, updates or
     // deletes to m_changes; the last result, or the failing one, whose
@@ -122,7 +126,7 @@ private:
     pg_result *runText(const QByteArray &text, const QList<const char *> &guard, int *failedStep);
     // The same in a pipeline, for a statement that `queue` sends by the
     // extended protocol.
-    pg_result *runPipeline(const QList<const char *> &guard, const std::function<bool()> &queue, int *failedStep);
+    pg_result *runPipeline(const QList<const char *> &guard, const std::function<int()> &queue, int *failedStep);
     void endPipeline();
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
@@ -164,6 +168,7 @@ private:
     int m_session = 0;
     OncePerAction m_retry; // the one try in an action to reach the server again
     int m_statements = 0;     // statements prepared on the server, for their names
+    PostgresKeptStatements m_kept;
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds
 };

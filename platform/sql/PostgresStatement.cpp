@@ -92,6 +92,14 @@ bool PostgresStatement::queue(PGconn *conn) const
            == 1;
 }
 
+QByteArray PostgresStatement::key() const
+{
+    QByteArray key = m_sql;
+    for (unsigned int type : m_types)
+        key += ';' + QByteArray::number(type);
+    return key;
+}
+
 bool PostgresStatement::exec()
 {
     if (m_engine->currentDatabase() != m_database)

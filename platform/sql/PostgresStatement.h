@@ -41,6 +41,8 @@ public:
     // Queues the statement with the values bound (PQsendQuery...); the
     // engine collects the result.
     bool queue(pg_conn *conn) const;
+    // The text and the types of the marks, which tell statements apart.
+    QByteArray key() const;
     // The engine's session in which it was made.
     int session() const { return m_session; }
 
