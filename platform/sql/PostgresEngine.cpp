@@ -241,8 +241,11 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
 
 PGresult *PostgresEngine::runKept(PostgresStatement &statement)
 {
+    // A read-only transaction cannot send the statement again after a
+    // kept one failed: it sends its own unnamed.
     const QByteArray key = statement.key();
-    const PostgresKeptStatements::Use use = m_kept.use(key);
+    const PostgresKeptStatements::Use use = m_readOnly == ReadOnly::Off ? m_kept.use(key)
+                                                                        : PostgresKeptStatements::Use();
     PGresult *result = runGuarded({}, [&] {
         if (use.prepare && !statement.queuePrepare(m_conn, use.name))
             return 0;
