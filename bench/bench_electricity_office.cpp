@@ -318,7 +318,7 @@ double Throughput(const QString &program, int processes, int seconds)
     bool all = true;
     for (auto &worker : workers) {
         all = worker->waitForFinished(-1) && worker->exitCode() == 0 && all;
-        const QStringList done = QString::fromUtf8(worker->readAllStandardOutput()).split(u' ');
+        const QStringList done = QString::fromUtf8(worker->readAllStandardOutput()).trimmed().split(u' ');
         if (done.size() == 2 && done[1].toDouble() > 0)
             perSecond += done[0].toDouble() * 1000 / done[1].toDouble();
     }
