@@ -90,8 +90,19 @@ BoundSql CDlDf::Insert() const
 
 bool CDlDf::LoadMonth(CDatabase *db)
 {
+    return ReadMonth(db, QString());
+}
+
+bool CDlDf::LockMonth(CDatabase *db)
+{
+    const CDatabase *open = db ? db : GetAppDatabase();
+    return ReadMonth(db, open && open->engine() ? open->engine()->rowLockClause() : QString());
+}
+
+bool CDlDf::ReadMonth(CDatabase *db, const QString &lockClause)
+{
     CTqDbRd rd(0, 0, 0, nullptr);
-    const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And MT=?");
+    const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And MT=?") + lockClause;
     if (!rd.Open(sql, {HO, MT}) || rd.IsEOF())
         return false;
     Load(rd);

@@ -40,6 +40,9 @@ public:
     // Loads the row of the record's HO and MT; false (the record
     // unchanged) when there is none.
     bool LoadMonth(CDatabase *db = nullptr);
+    // The same inside a writer's transaction: the row stays locked against
+    // other connections' writes until the transaction ends.
+    bool LockMonth(CDatabase *db = nullptr);
 
     // The month's per-category rows, one per price part of the customer
     // (whose parts a tiered-category tariff rewrites for the billing
@@ -107,4 +110,8 @@ public:
     double ZN = 0;
     double SZN = 0;
     double BhDF = 0;
+
+private:
+    // LoadMonth with the clause that ends its select.
+    bool ReadMonth(CDatabase *db, const QString &lockClause);
 };

@@ -59,7 +59,7 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
         return false;
 
     ScopedTransaction transaction(GetAppDatabase());
-    if (!transaction.LockTables({QStringLiteral("DLDF"), QStringLiteral("DLDFPer")}))
+    if (!transaction.LockRows(MonthLock(m_record.HO, m_record.MT)))
         return false;
     QString refusal;
     if (!ClearMonth(repair, refusal)) {
@@ -84,6 +84,11 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
         return false;
     }
     return true;
+}
+
+QString DlFeeCalculation::MonthLock(const QString &customer, const QString &month)
+{
+    return QStringLiteral("fee month %1 %2").arg(customer, month);
 }
 
 void DlFeeCalculation::StampCalculation()

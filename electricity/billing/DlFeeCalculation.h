@@ -57,6 +57,10 @@ public:
     // failed.
     bool ClearMonth(bool repair, QString &refusal);
     bool Save(QList<CDlDfPer> &rows, bool withDlDf);
+    // The key of the lock (ScopedTransaction::LockRows) that the writers
+    // of a customer's month take first: those of one month take turns,
+    // those of other customers never wait for each other.
+    static QString MonthLock(const QString &customer, const QString &month);
 
     // The per-category rows of the last calculation.
     const QList<CDlDfPer> &Rows() const { return m_rows; }

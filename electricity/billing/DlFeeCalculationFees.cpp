@@ -306,7 +306,7 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
         CDlDf stored;
         stored.HO = m_record.HO;
         stored.MT = m_record.MT;
-        if (!stored.LoadMonth()) {
+        if (!stored.LockMonth()) {
             refusal = QStringLiteral("户号为“%1”的用户没有 %2 月份的电量电费记录！").arg(m_record.HO, m_record.MT);
             return false;
         }
@@ -344,10 +344,17 @@ bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
         }
     }
     CDlDfPer::ShareRecordAmounts(m_record, rows, ratios, false);
+    // The rows go in by one statement.
+    BoundSql insert;
     for (const CDlDfPer &row : std::as_const(rows)) {
-        if (!ExecSql(db, row.Insert(m_record)))
-            return false;
+        const BoundSql one = row.Insert(m_record);
+        if (insert.isEmpty())
+            insert = one;
+        else
+            insert.AddRow(one.params);
     }
+    if (!insert.isEmpty() && !ExecSql(db, insert))
+        return false;
     return !withDlDf || VerifySaved();
 }
 

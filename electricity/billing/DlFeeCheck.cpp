@@ -68,14 +68,18 @@ QString DifferenceReason(const CDlDf &record, const QList<CDlDfPer> &rows, const
     return QStringLiteral("重新计算的电量电费与记录不符");
 }
 
-// Recalculates one record's rows inside the caller's transaction; a record
-// whose recalculation differs keeps its rows and gets a reason.
-bool RepairRecord(const DlFeeCheck::Record &key, const DlRateTables &rates, QString &reason)
+// Recalculates one record's rows inside the caller's transaction, under
+// the lock of its month; a record whose recalculation differs keeps its
+// rows and gets a reason.
+bool RepairRecord(ScopedTransaction &transaction, const DlFeeCheck::Record &key, const DlRateTables &rates,
+                  QString &reason)
 {
     CDlDf record;
     record.HO = key.HO;
     record.MT = key.MT;
-    if (!record.LoadMonth())
+    if (!transaction.LockRows(DlFeeCalculation::MonthLock(key.HO, key.MT)))
+        return false;
+    if (!record.LockMonth())
         return true;
     const CDlDf stored = record;
     CUserInfo customer;
@@ -146,8 +150,6 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(bool *complete)
 bool DlFeeCheck::Repair(const QList<Record> &records, QList<Unrepaired> *unrepaired)
 {
     ScopedTransaction transaction(GetAppDatabase());
-    if (!transaction.LockTables({QStringLiteral("DLDF"), QStringLiteral("DLDFPer")}))
-        return false;
     QHash<QString, DlRateTables> rates;
     bool ok = true;
     for (qsizetype i = 0; ok && i < records.size(); ++i) {
@@ -158,7 +160,7 @@ bool DlFeeCheck::Repair(const QList<Record> &records, QList<Unrepaired> *unrepai
             found->Load(month);
         }
         QString reason;
-        ok = RepairRecord(records[i], *found, reason);
+        ok = RepairRecord(transaction, records[i], *found, reason);
         if (!reason.isEmpty() && unrepaired)
             unrepaired->append({records[i], reason});
     }

@@ -15,6 +15,12 @@ BoundSql BoundSql::Insert(const QString &table, const QStringList &columns, cons
             values};
 }
 
+void BoundSql::AddRow(const QVariantList &values)
+{
+    text += QStringLiteral(",(%1)").arg(Marks(values.size()));
+    params += values;
+}
+
 BoundSql &BoundSql::operator+=(const BoundSql &other)
 {
     text += other.text;

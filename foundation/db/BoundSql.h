@@ -25,6 +25,9 @@ struct BoundSql
     // "Insert Into <table>(<columns>) Values(?,...)" with the values, one per
     // column in order.
     static BoundSql Insert(const QString &table, const QStringList &columns, const QVariantList &values);
+    // Adds another row of values, one per column, to such an Insert, so
+    // that several rows go in by one statement.
+    void AddRow(const QVariantList &values);
 
     BoundSql &operator+=(const BoundSql &other);
 

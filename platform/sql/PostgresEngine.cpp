@@ -14,9 +14,21 @@
 
 namespace {
 
+const char *const kRelease = "RELEASE SAVEPOINT tq_statement";
 const char *const kSavepoint = "SAVEPOINT tq_statement";
-const char *const kNextSavepoint = "RELEASE SAVEPOINT tq_statement; SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
+
+bool succeeded(const PGresult *result)
+{
+    switch (PQresultStatus(result)) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString quoted(const QString &name)
 {
@@ -168,6 +180,7 @@ bool PostgresEngine::reconnect()
         return fail(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), SqlFailure::ConnectionLost);
     m_lost = false;
     m_savepoint = false;
+    m_kept.clear();
     m_readOnly = ReadOnly::Off;
     ++m_session;
     return resumeSession();
@@ -211,16 +224,42 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     if (!acceptsTexts(params))
         return nullptr;
     const QString escaped = SqlTokenizer::escapeBackslashLiterals(sql);
-    if (params.isEmpty()) {
-        const QByteArray text = escaped.toUtf8();
-        return runGuarded([&] { return runText(text); });
-    }
+    if (params.isEmpty())
+        return runGuarded(escaped.toUtf8(), {});
     PostgresStatement statement(this, escaped);
     statement.bindAll(params);
-    return runGuarded([&] { return statement.send(m_conn); });
+    PGresult *result = runKept(statement);
+    // A kept statement whose table changed its columns since is prepared
+    // again.
+    if (!result && lastError().contains(QLatin1String("cached plan must not change result type"))) {
+        m_kept.forget(statement.key());
+        statement.setName({});
+        result = runKept(statement);
+    }
+    return result;
 }
 
-PGresult *PostgresEngine::runGuarded(const std::function<PGresult *()> &send)
+PGresult *PostgresEngine::runKept(PostgresStatement &statement)
+{
+    // A read-only transaction cannot send the statement again after a
+    // kept one failed: it sends its own unnamed.
+    const QByteArray key = statement.key();
+    const PostgresKeptStatements::Use use = m_readOnly == ReadOnly::Off ? m_kept.use(key)
+                                                                        : PostgresKeptStatements::Use();
+    PGresult *result = runGuarded({}, [&] {
+        if (use.prepare && !statement.queuePrepare(m_conn, use.name))
+            return 0;
+        statement.setName(use.name);
+        return statement.queue(m_conn) ? (use.prepare ? 2 : 1) : 0;
+    });
+    if (result && use.prepare)
+        m_kept.prepared(key, use.name);
+    // The statement goes out of scope without dropping the kept one.
+    statement.setName({});
+    return result;
+}
+
+PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function<int()> &queue)
 {
     if (!m_conn) {
         failWith(nullptr);
@@ -233,44 +272,109 @@ PGresult *PostgresEngine::runGuarded(const std::function<PGresult *()> &send)
     // a failure, and a statement savepoint released above it would keep the
     // transaction read-only.
     const bool guarded = inTransaction() && m_readOnly == ReadOnly::Off;
-    if (guarded && !command(m_savepoint ? kNextSavepoint : kSavepoint))
-        return nullptr;
-    m_savepoint = guarded;
-    PGresult *result = send();
-    switch (PQresultStatus(result)) {
-    case PGRES_COMMAND_OK:
-    case PGRES_TUPLES_OK:
-    case PGRES_EMPTY_QUERY:
+    QList<const char *> guard;
+    if (guarded && m_savepoint)
+        guard << kRelease;
+    if (guarded)
+        guard << kSavepoint;
+    int failedStep = -1;
+    PGresult *result = queue ? runPipeline(guard, queue, &failedStep) : runText(text, guard, &failedStep);
+    // The savepoint stands when its step went through.
+    if (guarded)
+        m_savepoint = failedStep < 0 || failedStep >= int(guard.size());
+    if (result && succeeded(result))
         return result;
-    default:
-        break;
-    }
     failWith(result);
     PQclear(result);
-    if (guarded && !m_lost)
+    if (guarded && m_savepoint && !m_lost)
         PQclear(PQexec(m_conn, kUndoStatement));
     return nullptr;
 }
 
-PGresult *PostgresEngine::runText(const QByteArray &text)
+PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char *> &guard, int *failedStep)
 {
-    if (!PQsendQuery(m_conn, text.constData()))
+    // The guard's commands go ahead of the text in the same round trip.
+    QByteArray sent;
+    for (const char *step : guard)
+        sent += QByteArray(step) + "; ";
+    sent += text;
+    if (!PQsendQuery(m_conn, sent.constData()))
         return nullptr;
     // The server runs no statement after a failing one: the last result is
     // the failure then.
     PGresult *last = nullptr;
+    int step = 0;
     while (PGresult *result = PQgetResult(m_conn)) {
         const ExecStatusType status = PQresultStatus(result);
-        if (status == PGRES_COMMAND_OK && changesRows(result))
+        if (status == PGRES_COMMAND_OK && changesRows(result) && step >= guard.size())
             m_changes += QByteArray(PQcmdTuples(result)).toLongLong();
+        if (!succeeded(result) && *failedStep < 0)
+            *failedStep = step;
         PQclear(last);
         last = result;
+        ++step;
         // A copy waits for data that is never sent; the connection is left
         // to it, as PQexec leaves it.
         if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
             break;
     }
+    // A text of no statement answers for itself, not by the guard's last.
+    if (last && step == guard.size() && *failedStep < 0) {
+        PQclear(last);
+        return PQmakeEmptyPGresult(m_conn, PGRES_EMPTY_QUERY);
+    }
     return last;
+}
+
+PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const std::function<int()> &queue,
+                                      int *failedStep)
+{
+    if (!PQenterPipelineMode(m_conn))
+        return nullptr;
+    bool queued = true;
+    for (const char *step : guard)
+        queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const int statements = queued ? queue() : 0;
+    queued = statements > 0 && PQpipelineSync(m_conn);
+    // Each query's result is followed by a null; the sync ends the round
+    // trip. A failure turns the queries after it into aborted ones: the
+    // first failure is the one that counts.
+    PGresult *answer = nullptr;
+    for (int step = 0; queued && step < guard.size() + statements; ++step) {
+        PGresult *result = PQgetResult(m_conn);
+        if (!result) {
+            queued = false;
+            break;
+        }
+        while (PGresult *more = PQgetResult(m_conn))
+            PQclear(more);
+        if (answer && succeeded(answer)) {
+            PQclear(answer);
+            answer = nullptr;
+        }
+        if (!answer) {
+            answer = result;
+            if (!succeeded(result))
+                *failedStep = step;
+        } else {
+            PQclear(result);
+        }
+    }
+    endPipeline();
+    if (!queued && !answer)
+        return nullptr;
+    return answer;
+}
+
+void PostgresEngine::endPipeline()
+{
+    // The sync's result, then whatever a broken round trip left.
+    for (int tries = 0; !PQexitPipelineMode(m_conn) && tries < 1000; ++tries) {
+        PGresult *result = PQgetResult(m_conn);
+        if (!result && PQstatus(m_conn) == CONNECTION_BAD)
+            break;
+        PQclear(result);
+    }
 }
 
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
@@ -322,10 +426,11 @@ std::unique_ptr<SqlStatement> PostgresEngine::prepare(const QString &sql)
 {
     auto statement = std::make_unique<PostgresStatement>(this, SqlTokenizer::escapeBackslashLiterals(sql));
     const QByteArray name = "tq_statement_" + QByteArray::number(++m_statements);
-    PGresult *result = runGuarded([&] { return statement->prepareAs(m_conn, name); });
+    PGresult *result = runGuarded({}, [&] { return statement->queuePrepare(m_conn, name) ? 1 : 0; });
     if (!result)
         return nullptr;
     PQclear(result);
+    statement->setName(name);
     succeed();
     return statement;
 }
@@ -335,7 +440,7 @@ void PostgresEngine::forgetStatement(const QByteArray &name, int session)
     if (session != m_session)
         return;
     const QByteArray sql = "DEALLOCATE " + name;
-    if (PGresult *result = runGuarded([&] { return PQexec(m_conn, sql.constData()); }))
+    if (PGresult *result = runGuarded(sql, {}))
         PQclear(result);
 }
 
@@ -347,7 +452,7 @@ bool PostgresEngine::execStatement(const PostgresStatement &statement)
     m_changes = 0;
     if (statement.session() != m_session)
         return fail(QStringLiteral("The statement was prepared on a connection that has since been lost."));
-    PGresult *result = runGuarded([&] { return statement.send(m_conn); });
+    PGresult *result = runGuarded({}, [&] { return statement.queue(m_conn) ? 1 : 0; });
     if (!result)
         return false;
     if (changesRows(result))

@@ -14,7 +14,7 @@
 //
 // Inside a transaction every statement runs under a savepoint, so that a
 // failing statement is undone alone and the transaction goes on, as callers
-// expect.
+// expect; the savepoint goes to the server in the statement's round trip.
 //
 // A connection that the server ended (a restart, an administrator) fails
 // its statement as SqlFailure::ConnectionLost, once; a transaction it cut
@@ -29,6 +29,7 @@
 // those back.
 #pragma once
 
+#include "PostgresKeptStatements.h"
 #include "SqlEngine.h"
 #include "core/OncePerAction.h"
 
@@ -95,6 +96,7 @@ public:
     bool widenTextColumn(const QString &table, const QString &column, int width) override;
     QList<SqlIndex> indexes(const QString &table, const QString &database = {}) override;
     bool lockTables(const QStringList &tables, const QString &database = {}) override;
+    QString rowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
     QString tableName(const QString &database, const QString &table) override;
 
 protected:
@@ -107,10 +109,25 @@ private:
     // Runs a statement (under a savepoint inside a transaction); the result,
     // or null after fail().
     pg_result *run(const QString &sql, const QVariantList &params);
-    pg_result *runGuarded(const std::function<pg_result *()> &send);
-    // Sends a text of one or more statements and adds the rows they insert,
-    // update or delete to m_changes; the last result, or the failing one.
-    pg_result *runText(const QByteArray &text);
+    // Sends one statement and gives its result, or null after fail(): a
+    // text of one or more statements by the simple protocol when `queue`
+    // is empty, else what `queue` puts in the pipeline (PQsend calls; it
+    // gives their number, 0 when one failed): the result of the last, or of
+    // the first that failed. Inside a writable
+    // transaction the statement savepoint goes in the same round trip,
+    // ahead of it, and undoes a failing statement alone.
+    pg_result *runGuarded(const QByteArray &text, const std::function<int()> &queue);
+    // Sends a statement with values, kept prepared when it comes again.
+    pg_result *runKept(PostgresStatement &statement);
+    // Sends the guard's commands and a text of one or more statements in
+    // one round trip and adds the rows the text inserts, updates or
+    // deletes to m_changes; the last result, or the failing one, whose
+    // place goes into `failedStep` (counted from the guard's first).
+    pg_result *runText(const QByteArray &text, const QList<const char *> &guard, int *failedStep);
+    // The same in a pipeline, for a statement that `queue` sends by the
+    // extended protocol.
+    pg_result *runPipeline(const QList<const char *> &guard, const std::function<int()> &queue, int *failedStep);
+    void endPipeline();
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
     // Before anything is sent: false while statements are refused or the
@@ -151,6 +168,7 @@ private:
     int m_session = 0;
     OncePerAction m_retry; // the one try in an action to reach the server again
     int m_statements = 0;     // statements prepared on the server, for their names
+    PostgresKeptStatements m_kept;
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds
 };

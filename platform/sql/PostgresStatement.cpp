@@ -24,12 +24,9 @@ PostgresStatement::~PostgresStatement()
         m_engine->forgetStatement(m_name, m_session);
 }
 
-PGresult *PostgresStatement::prepareAs(PGconn *conn, const QByteArray &name)
+bool PostgresStatement::queuePrepare(PGconn *conn, const QByteArray &name) const
 {
-    PGresult *result = PQprepare(conn, name.constData(), m_sql.constData(), 0, nullptr);
-    if (PQresultStatus(result) == PGRES_COMMAND_OK)
-        m_name = name;
-    return result;
+    return PQsendPrepare(conn, name.constData(), m_sql.constData(), 0, nullptr) == 1;
 }
 
 QByteArray &PostgresStatement::value(int index, bool binary)
@@ -84,13 +81,23 @@ void PostgresStatement::bindBytes(int index, QByteArrayView bytes)
     m_lengths[index] = int(data.size());
 }
 
-PGresult *PostgresStatement::send(PGconn *conn) const
+bool PostgresStatement::queue(PGconn *conn) const
 {
     if (!m_name.isEmpty())
-        return PQexecPrepared(conn, m_name.constData(), int(m_values.size()), m_values.data(), m_lengths.data(),
-                              m_formats.data(), 0);
-    return PQexecParams(conn, m_sql.constData(), int(m_values.size()), m_types.data(), m_values.data(),
-                        m_lengths.data(), m_formats.data(), 0);
+        return PQsendQueryPrepared(conn, m_name.constData(), int(m_values.size()), m_values.data(), m_lengths.data(),
+                                   m_formats.data(), 0)
+               == 1;
+    return PQsendQueryParams(conn, m_sql.constData(), int(m_values.size()), m_types.data(), m_values.data(),
+                             m_lengths.data(), m_formats.data(), 0)
+           == 1;
+}
+
+QByteArray PostgresStatement::key() const
+{
+    QByteArray key = m_sql;
+    for (unsigned int type : m_types)
+        key += ';' + QByteArray::number(type);
+    return key;
 }
 
 bool PostgresStatement::exec()

@@ -33,11 +33,16 @@ public:
     void bindBytes(int index, QByteArrayView bytes) override;
     bool exec() override;
 
-    // Prepares the statement on the server under `name`; the server's
-    // result. From then on send() sends only the values.
-    pg_result *prepareAs(pg_conn *conn, const QByteArray &name);
-    // Sends the statement with the values bound; the server's result.
-    pg_result *send(pg_conn *conn) const;
+    // Queues the preparation of the statement on the server under `name`
+    // (PQsendPrepare); once the server has prepared it, setName() makes
+    // queue() send only the values.
+    bool queuePrepare(pg_conn *conn, const QByteArray &name) const;
+    void setName(const QByteArray &name) { m_name = name; }
+    // Queues the statement with the values bound (PQsendQuery...); the
+    // engine collects the result.
+    bool queue(pg_conn *conn) const;
+    // The text and the types of the marks, which tell statements apart.
+    QByteArray key() const;
     // The engine's session in which it was made.
     int session() const { return m_session; }
 

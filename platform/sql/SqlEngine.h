@@ -169,6 +169,11 @@ public:
     // (reading stays open), so that writers of the same rows take turns.
     // Table names are plain.
     virtual bool lockTables(const QStringList &tables, const QString &database = {}) = 0;
+    // The clause that ends a select inside a transaction so that the rows
+    // it reads stay locked against other writers until the transaction
+    // ends (PostgreSQL: FOR UPDATE); empty on SQLite, whose transaction
+    // holds the file's write lock from its start.
+    virtual QString rowLockClause() const = 0;
 
     // The text by which a statement on this connection names a table of
     // another database of the same data source (the table alone for the

@@ -75,6 +75,7 @@ public:
     bool widenTextColumn(const QString &table, const QString &column, int width) override;
     QList<SqlIndex> indexes(const QString &table, const QString &database = {}) override;
     bool lockTables(const QStringList &tables, const QString &database = {}) override;
+    QString rowLockClause() const override { return QString(); }
     QString tableName(const QString &database, const QString &table) override;
 
 protected:

@@ -15,7 +15,10 @@
 #include "electricity/billing/DlRateTables.h"
 #include "util/NumberText.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -408,6 +411,104 @@ TEST_F(FeeCalculationDb, WhatAnotherWorkstationWroteMeanwhileIsNotLost)
               QStringList{QStringLiteral("户号为“000001”的用户 202403 月份的抄表数据已被修改，请重新计算！")});
     EXPECT_EQ(column(QStringLiteral("Select CAST(DL001 AS INT)||':'||JFDL From DLDF Where HO='000001'")),
               QStringLiteral("300:150"));
+}
+
+// Another workstation writes a month in a transaction that it holds open
+// and commits a moment later, from a thread of its own, while this one
+// calculates.
+class HeldWrite
+{
+public:
+    HeldWrite(const SqlDataSource &source, const QString &year, const QStringList &statements)
+    {
+        ok = workstation.Open(source, year) && workstation.engine()->begin();
+        for (const QString &sql : statements)
+            ok = ok && workstation.engine()->exec(sql);
+    }
+    // Commits after `delay` from now, on the thread.
+    void CommitAfter(std::chrono::milliseconds delay)
+    {
+        m_thread = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            m_committed = workstation.engine()->commit();
+        });
+    }
+    bool Committed()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_committed;
+    }
+    ~HeldWrite() { Committed(); }
+
+    CDatabase workstation;
+    bool ok = false;
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_committed = false;
+};
+
+// A calculation of the same customer's month waits for the other
+// workstation's write and reads what it wrote: its payment stays, its
+// changed readings refuse the calculation.
+TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
+{
+    const struct
+    {
+        const char *write;
+        bool calculated;
+        const char *kept;
+    } cases[] = {
+        {"Update DLDF Set BC1=20,FPO='F1' Where HO='000001'", true, "2000:F1:150"},
+        {"Update DLDF Set DL001=300 Where HO='000001'", false, "0:300:150"},
+    };
+    const QString ho = QStringLiteral("000001");
+    for (const auto &c : cases) {
+        exec(QStringLiteral("Update DLDF Set BC1=0,FPO='' Where HO='000001'"));
+        CDlDf record;
+        record.HO = ho;
+        record.MT = QStringLiteral("202403");
+        ASSERT_TRUE(record.LoadMonth());
+        CUserInfo customer;
+        customer.Reset();
+        ASSERT_TRUE(customer.LoadValidAt(record.MT, ho));
+        HeldWrite other(source.source(), kYear, {QLatin1String(c.write)});
+        ASSERT_TRUE(other.ok) << c.write;
+        other.CommitAfter(std::chrono::milliseconds(300));
+        messages.clear();
+        EXPECT_EQ(DlFeeCalculation(record, customer, rates).Run(false, false), c.calculated) << c.write;
+        EXPECT_TRUE(other.Committed()) << c.write;
+        const QString kept = c.calculated ? QStringLiteral("CAST(round(BC1*100) AS INT)||':'||FPO||':'||JFDL")
+                                          : QStringLiteral("CAST(round(BC1*100) AS INT)||':'||CAST(DL001 AS INT)||':'||JFDL");
+        EXPECT_EQ(column(QStringLiteral("Select %1 From DLDF Where HO='000001'").arg(kept)), QLatin1String(c.kept))
+            << c.write;
+        EXPECT_EQ(messages.count(), c.calculated ? 0 : 1) << c.write;
+    }
+    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+}
+
+// Workstations calculating other card books go on side by side: one that
+// holds its transaction open over another customer's month keeps no other
+// calculation waiting. SQLite has one writer at a time.
+TEST_F(FeeCalculationDb, CalculationsOfOtherCardBooksDoNotWaitForEachOther)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has one writer at a time";
+    execAll({"Insert Into KBook(KNO,NA) Values('01002','卡本二')",
+             "Update UserInfo Set KO='0100200' Where HO='000004'", "Update DLDF Set KO='0100200' Where HO='000004'"});
+    ASSERT_TRUE(calculate(QStringLiteral("000004")));
+    // Waiting fails the statement instead of hanging the test.
+    exec(QStringLiteral("Set lock_timeout = '5s'"));
+    HeldWrite other(source.source(), kYear,
+                    {QStringLiteral("Delete From DLDFPer Where HO='000004'"),
+                     QStringLiteral("Update DLDF Set JFDL=0 Where HO='000004'")});
+    ASSERT_TRUE(other.ok);
+    ASSERT_TRUE(other.workstation.engine()->lockForWriting(
+        QString(), DlFeeCalculation::MonthLock(QStringLiteral("000004"), QStringLiteral("202403"))));
+    EXPECT_TRUE(calculate(QStringLiteral("000001")));
+    EXPECT_EQ(stored(QStringLiteral("000001")), QLatin1String(kFeeCases[0].expected));
+    EXPECT_TRUE(other.workstation.engine()->rollback());
 }
 
 // The check lists the records card book by card book, in the order of the

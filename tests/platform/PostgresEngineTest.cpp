@@ -122,4 +122,39 @@ TEST_F(PostgresEngineDb, ValuesReadAsTheServerPrintsThem)
     EXPECT_EQ(rows->columnName(0), QStringLiteral("numeric"));
 }
 
+// A statement with values that the session sends again is parsed once on
+// the server and kept; it still follows a table whose columns changed, and
+// inside a transaction a failing one is undone alone.
+TEST_F(PostgresEngineDb, StatementsSentAgainAreKeptPrepared)
+{
+    TestDataSource source;
+    auto db = source.connect();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE kept(a integer PRIMARY KEY, b varchar(10))")));
+    for (int a = 1; a <= 3; ++a)
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO kept VALUES(?,?)"), {a, QStringLiteral("x")}));
+    const QString kept = QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%INSERT INTO kept%'");
+    EXPECT_EQ(scalar(db.get(), kept), QStringLiteral("1"));
+
+    const QString select = QStringLiteral("SELECT * FROM kept WHERE a=?");
+    for (int i = 0; i < 2; ++i) {
+        auto rows = db->query(select, {1});
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->columnCount(), 2);
+    }
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE kept ADD c integer DEFAULT 7")));
+    auto rows = db->query(select, {1});
+    ASSERT_TRUE(rows && rows->next()) << db->lastError().toStdString();
+    EXPECT_EQ(rows->columnCount(), 3);
+    EXPECT_EQ(rows->integer(2), 7);
+
+    ASSERT_TRUE(db->begin());
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO kept VALUES(?,?)"), {1, QStringLiteral("again")}));
+    EXPECT_TRUE(db->exec(QStringLiteral("INSERT INTO kept VALUES(?,?)"), {4, QStringLiteral("y")}));
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE kept SET b='z' WHERE a=1")));
+    EXPECT_EQ(db->changes(), 1);
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT string_agg(a||b, ',' ORDER BY a) FROM kept")),
+              QStringLiteral("1z,2x,3x,4y"));
+}
+
 } // namespace
