@@ -9,12 +9,15 @@
 // read, then in a transaction the record read again under a row lock
 // (FOR UPDATE), the month's rows deleted and written again, the rows read
 // back, with statements prepared once on a connection it keeps. Ours
-// should cost at most 1.5 times as much per customer.
+// should cost at most 1.5 times as much per customer. On SQLite the peer
+// is sqlite3 alone doing the same in a transaction that takes the write
+// lock at its start (BEGIN IMMEDIATE, as ours does), with our page cache;
+// ours should stay within 1.06 of it.
 //
 // Then 1, 2, 4 and 8 processes calculate different card books at once for
 // TQ_BENCH_SECONDS (default 10) each: the customers per second of each
 // count, and the ratios of 2, 4 and 8 processes to one (4 should reach 3).
-// On SQLite only our benchmark runs: it has one writer at a time.
+// On SQLite the throughput is not measured: it has one writer at a time.
 #include "db/CTqDbRd.h"
 #include "electricity/billing/CDlDf.h"
 #include "electricity/billing/CUserInfo.h"
@@ -22,14 +25,18 @@
 #include "electricity/billing/DlRateTables.h"
 #include "electricity/master/module/CDlReportApp.h"
 #include "support/BenchDataSource.h"
+#include "support/OurSqliteCache.h"
 #include "support/PeerRatio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
@@ -245,6 +252,145 @@ private:
     bool m_ok = false;
 };
 
+// The same reads and writes by sqlite3 alone, on the year's file, with
+// statements prepared once.
+class PlainSqliteFeeClient
+{
+public:
+    explicit PlainSqliteFeeClient(const QString &folder)
+    {
+        const QByteArray file = QDir(folder).filePath(kYear + QStringLiteral(".db")).toUtf8();
+        m_ok = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+               && Command(OurSqliteCachePragma()) && Command("PRAGMA case_sensitive_like = ON")
+               && Prepare("list", kBookCustomers.toUtf8()) && Prepare("record", "SELECT * FROM DLDF WHERE HO=? AND MT=?")
+               && Prepare("customer", "SELECT * FROM UserInfo WHERE HO=?")
+               && Prepare("rows", "SELECT * FROM DLDFPer WHERE HO=? AND MT=? ORDER BY DJCL")
+               && Prepare("delete record", "DELETE FROM DLDF WHERE HO=? AND MT=?")
+               && Prepare("delete rows", "DELETE FROM DLDFPer WHERE HO=? AND MT=?");
+    }
+    ~PlainSqliteFeeClient()
+    {
+        for (sqlite3_stmt *statement : std::as_const(m_statements))
+            sqlite3_finalize(statement);
+        sqlite3_close(m_db);
+    }
+    bool ok() const { return m_ok; }
+
+    int CalculateCardBook(const QString &book)
+    {
+        Rows customers;
+        if (!Run("list", {kMonth.toUtf8(), (book + QStringLiteral("00")).toUtf8(), (book + QStringLiteral("99")).toUtf8()},
+                 &customers))
+            return 0;
+        int done = 0;
+        for (const Row &customer : customers) {
+            if (!CalculateCustomer(reinterpret_cast<const char *>(sqlite3_value_text(customer[0]))))
+                break;
+            ++done;
+        }
+        Free(customers);
+        return done;
+    }
+
+private:
+    using Row = std::vector<sqlite3_value *>;
+    using Rows = std::vector<Row>;
+
+    bool CalculateCustomer(const QByteArray &customer)
+    {
+        const QList<QByteArray> key{customer, kMonth.toUtf8()};
+        Rows record;
+        Rows rows;
+        bool ok = Run("record", key, &record) && Run("customer", {customer}, nullptr) && Run("rows", key, &rows);
+        Free(record);
+        record.clear();
+        ok = ok && Command("BEGIN IMMEDIATE") && Run("record", key, &record) && record.size() == 1
+             && Run("delete record", key, nullptr) && Run("delete rows", key, nullptr) && Insert("DLDF", record)
+             && (rows.empty() || Insert("DLDFPer", rows)) && Run("rows", key, nullptr);
+        ok = Command(ok ? "COMMIT" : "ROLLBACK") && ok;
+        Free(record);
+        Free(rows);
+        return ok;
+    }
+
+    // Writes the rows again by one statement prepared for that table and
+    // number of rows.
+    bool Insert(const char *table, const Rows &rows)
+    {
+        const QByteArray name = QByteArray("insert ") + table + ' ' + QByteArray::number(rows.size());
+        if (!m_statements.contains(name)) {
+            QByteArray marks = "(?" + QByteArray(",?").repeated(qsizetype(rows[0].size()) - 1) + ')';
+            QByteArrayList values(qsizetype(rows.size()), marks);
+            if (!Prepare(name, QByteArray("INSERT INTO ") + table + " VALUES " + values.join(',')))
+                return false;
+        }
+        sqlite3_stmt *insert = m_statements.value(name);
+        int mark = 0;
+        for (const Row &row : rows) {
+            for (sqlite3_value *value : row)
+                sqlite3_bind_value(insert, ++mark, value);
+        }
+        return Step(insert, nullptr);
+    }
+
+    bool Run(const QByteArray &name, const QList<QByteArray> &params, Rows *rows)
+    {
+        sqlite3_stmt *statement = m_statements.value(name);
+        for (int i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(statement, i + 1, params[i].constData(), int(params[i].size()), SQLITE_TRANSIENT);
+        return Step(statement, rows);
+    }
+
+    // Runs a statement to its end, keeping copies of its rows when asked.
+    bool Step(sqlite3_stmt *statement, Rows *rows)
+    {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (!rows)
+                continue;
+            Row row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                row.push_back(sqlite3_value_dup(sqlite3_column_value(statement, c)));
+            rows->push_back(std::move(row));
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return step == SQLITE_DONE || Failed();
+    }
+
+    static void Free(Rows &rows)
+    {
+        for (Row &row : rows) {
+            for (sqlite3_value *value : row)
+                sqlite3_value_free(value);
+        }
+    }
+
+    bool Prepare(const QByteArray &name, const QByteArray &sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+            return Failed();
+        m_statements.insert(name, statement);
+        return true;
+    }
+
+    bool Command(const QByteArray &sql)
+    {
+        return sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK || Failed();
+    }
+
+    bool Failed()
+    {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_db));
+        return false;
+    }
+
+    sqlite3 *m_db = nullptr;
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
+    bool m_ok = false;
+};
+
 void BM_CardBookFees(benchmark::State &state)
 {
     if (!year->ok()) {
@@ -264,13 +410,9 @@ void BM_CardBookFees(benchmark::State &state)
     state.SetItemsProcessed(customers);
 }
 
-void BM_CardBookFeesPeer(benchmark::State &state)
+template<class Client>
+void RunPeer(benchmark::State &state, Client &client)
 {
-    if (!year->ok() || !year->data().usesPostgres()) {
-        state.SkipWithError("PostgreSQL only");
-        return;
-    }
-    PlainFeeClient client(year->data().source().location);
     if (!client.ok()) {
         state.SkipWithError("the plain client did not start");
         return;
@@ -280,6 +422,21 @@ void BM_CardBookFeesPeer(benchmark::State &state)
     for (auto _ : state)
         customers += client.CalculateCardBook(year->books()[book++ % year->books().size()]);
     state.SetItemsProcessed(customers);
+}
+
+void BM_CardBookFeesPeer(benchmark::State &state)
+{
+    if (!year->ok()) {
+        state.SkipWithError("the year was not generated");
+        return;
+    }
+    if (year->data().usesPostgres()) {
+        PlainFeeClient client(year->data().source().location);
+        RunPeer(state, client);
+    } else {
+        PlainSqliteFeeClient client(year->data().source().location);
+        RunPeer(state, client);
+    }
 }
 
 // A worker process: calculates the card books number, number + of, ...

@@ -243,6 +243,14 @@ PGresult *PostgresEngine::runKept(PostgresStatement &statement)
 {
     // A read-only transaction cannot send the statement again after a
     // kept one failed: it sends its own unnamed.
+    // A lost connection is made again first: the statements kept on the
+    // old one are gone with it.
+    if (!m_conn) {
+        failWith(nullptr);
+        return nullptr;
+    }
+    if (!ready())
+        return nullptr;
     const QByteArray key = statement.key();
     const PostgresKeptStatements::Use use = m_readOnly == ReadOnly::Off ? m_kept.use(key)
                                                                         : PostgresKeptStatements::Use();

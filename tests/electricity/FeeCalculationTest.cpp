@@ -484,8 +484,12 @@ TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
         EXPECT_EQ(column(QStringLiteral("Select %1 From DLDF Where HO='000001'").arg(kept)), QLatin1String(c.kept))
             << c.write;
         EXPECT_EQ(messages.count(), c.calculated ? 0 : 1) << c.write;
+        // A calculation that went through left its record and rows agreeing
+        // (a refused one left the other's new readings to be calculated).
+        if (c.calculated) {
+            EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty()) << c.write;
+        }
     }
-    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
 }
 
 // Workstations calculating other card books go on side by side: one that

@@ -70,10 +70,10 @@ QString QuotedPath(const QString &path)
 } // namespace
 
 // The application with the report module registered as the product does.
-class ReportModuleApp
+class ReportFunctionsApp
 {
 public:
-    ReportModuleApp() { (new CBbDataType)->Register(); }
+    ReportFunctionsApp() { (new CBbDataType)->Register(); }
     CTqApp app;
 };
 
@@ -100,7 +100,7 @@ protected:
     }
 
     MessageRecorder messages;
-    ReportModuleApp module;
+    ReportFunctionsApp module;
     QTemporaryDir folder;
     const QString report = folder.filePath(QStringLiteral("月报.KRZ"));
     const QString other = folder.filePath(QStringLiteral("other.KRZ"));
@@ -210,7 +210,7 @@ TEST_F(CBbFunctionsFile, PositionsColumnLettersAndPagePlaceholders)
 TEST(CBbFunctions, PathFunctionsCutTheReportPath)
 {
     MessageRecorder messages;
-    ReportModuleApp module;
+    ReportFunctionsApp module;
     CCaculateChild evaluator;
     // Calculating the child table 1\3 of report 5.
     evaluator.m_defaultSource.SetData(QStringLiteral("WXP00012024\\5\\1\\3"), 1, 1, {QString()});
@@ -272,7 +272,7 @@ protected:
 
     MessageRecorder messages;
     TestDataSource source;
-    ReportModuleApp module;
+    ReportFunctionsApp module;
     std::unique_ptr<CCaculateChild> evaluator;
 };
 
