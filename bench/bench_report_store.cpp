@@ -7,6 +7,7 @@
 //
 // BM_OpenStoredReport reads the report as opening it does
 // (CTqbbDataStore::LoadFromDb); it should take less than half a second.
+// Its "differ" counts the cells it gave back otherwise than they were made.
 // BM_OpenStoredReportPeer reads the same rows with the client library alone
 // (sqlite3 or libpq), on a connection it keeps between runs, into plain
 // arrays of the grid. The last line gives ours over the peer.
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,22 +120,44 @@ private:
 
 std::unique_ptr<StoredReport> stored;
 
+// The cells and vertices whose text, formats or lines differ from the
+// image the report was made from, which the open must give back whole.
+qsizetype Differing(const CTqbbData &image)
+{
+    const CTqbbData made = Image();
+    if (image.m_cellTexts.size() != made.m_cellTexts.size() || image.m_lineStyles.size() != made.m_lineStyles.size()
+        || image.m_rowHeights != made.m_rowHeights || image.m_colWidths != made.m_colWidths)
+        return made.m_cellTexts.size();
+    qsizetype differ = 0;
+    for (qsizetype i = 0; i < made.m_cellTexts.size(); ++i) {
+        // A text stored without its audit part comes back with it empty.
+        QString text = made.m_cellTexts[i];
+        if (text.count(QChar(1)) == 1)
+            text += QChar(1);
+        differ += image.m_cellTexts[i] != text || image.m_backColors[i] != made.m_backColors[i]
+            || image.m_aligns[i] != made.m_aligns[i] || image.m_numFormats[i] != made.m_numFormats[i];
+    }
+    for (qsizetype i = 0; i < made.m_lineStyles.size(); ++i)
+        differ += image.m_lineStyles[i] != made.m_lineStyles[i] || image.m_lineColors[i] != made.m_lineColors[i];
+    return differ;
+}
+
 void BM_OpenStoredReport(benchmark::State &state)
 {
     if (!stored->ok()) {
         state.SkipWithError("the report was not stored");
         return;
     }
-    qsizetype filled = 0;
+    std::optional<CTqbbData> image;
     for (auto _ : state) {
-        CTqbbData image;
-        if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, kReport, QString(), false)) {
+        image.emplace();
+        if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(*image, kReport, QString(), false)) {
             state.SkipWithError("the report did not load");
             return;
         }
-        filled = image.m_cellTexts.size() - image.m_cellTexts.count(QStringLiteral("\x01\x01"));
     }
-    state.counters["cells"] = double(filled);
+    state.counters["cells"] = double(image->m_cellTexts.size() - image->m_cellTexts.count(QStringLiteral("\x01\x01")));
+    state.counters["differ"] = double(Differing(*image));
 }
 
 // The peer's grid: the formats as numbers, the cell texts' parts as UTF-8.

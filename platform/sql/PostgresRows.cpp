@@ -93,6 +93,14 @@ bool PostgresRows::nextRow(const SqlRowTarget &target)
     return true;
 }
 
+bool PostgresRows::plainText(int column, QByteArrayView *utf8) const
+{
+    if (!hasValue(column) || m_types[column] == kBoolOid || m_types[column] == kByteaOid)
+        return false;
+    *utf8 = QByteArrayView(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+    return true;
+}
+
 qint64 PostgresRows::integerAt(int column) const
 {
     if (PQgetisnull(m_result, m_row, column))

@@ -25,6 +25,7 @@ public:
     double real(int column) const override;
     QString text(int column) const override;
     bool nextRow(const SqlRowTarget &target) override;
+    bool plainText(int column, QByteArrayView *utf8) const override;
 
 private:
     bool hasValue(int column) const;

@@ -6,6 +6,7 @@
 // number, a null reads as 0, 0.0 or an empty text.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <span>
@@ -53,6 +54,12 @@ public:
     // the way for callers that read many rows of known columns. Every
     // column of the target must be a column of the result.
     virtual bool nextRow(const SqlRowTarget &target) = 0;
+    // When text() of the column would be its value's UTF-8 bytes as they
+    // stand (a text, an integer, an empty text for a null), points `utf8`
+    // at those bytes, valid until the rows move on, and returns true: the
+    // way for callers that look at many texts and keep few. False for a
+    // value that text() converts otherwise; read that through text().
+    virtual bool plainText(int column, QByteArrayView *utf8) const = 0;
 
     // Empty unless next() stopped on an error.
     QString error() const { return m_error; }

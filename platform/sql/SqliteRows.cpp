@@ -72,6 +72,23 @@ bool SqliteRows::nextRow(const SqlRowTarget &target)
     return true;
 }
 
+bool SqliteRows::plainText(int column, QByteArrayView *utf8) const
+{
+    if (!hasValue(column))
+        return false;
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_FLOAT)
+        return false;
+    if (type == SQLITE_NULL) {
+        *utf8 = QByteArrayView();
+        return true;
+    }
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    *utf8 = QByteArrayView(data, sqlite3_value_bytes(value));
+    return true;
+}
+
 // The values are read through sqlite3_value: one call into the statement
 // per value, as the plain column readers take, whatever the conversion.
 qint64 SqliteRows::integerAt(int column) const

@@ -1,6 +1,7 @@
 #include "CTqbbDataStore.h"
 
 #include "CTqbbData.h"
+#include "CellRowReader.h"
 #include "ReportTables.h"
 #include "core/MessageBox.h"
 #include "db/BatchInsert.h"
@@ -287,46 +288,61 @@ qsizetype CharacterCount(const QString &text)
 }
 
 // The cell values of bbInfo5 or bbInfo6 gathered from their rows in the
-// order the engine keeps them. A value too long for one row lies in
-// several, each with fewer characters than the one before: they are joined
-// longest first.
+// order the engine keeps them, all in one text. A value too long for one
+// row lies in several, each with fewer characters than the one before:
+// they are joined longest first.
 class CellValues
 {
 public:
-    explicit CellValues(qsizetype cells) : m_values(cells) {}
+    explicit CellValues(qsizetype count) : m_spans(count, Span{0, 0}) {}
 
-    void Add(qsizetype cell, const QString &piece)
+    void Add(qsizetype slot, QStringView piece)
     {
-        QString &value = m_values[cell];
-        auto split = m_pieces.find(cell);
-        if (split == m_pieces.end() && value.isEmpty()) {
-            value = piece;
+        Span &span = m_spans[slot];
+        auto split = m_pieces.find(slot);
+        if (split == m_pieces.end() && span.size == 0) {
+            span = {m_text.size(), piece.size()};
+            m_text.append(piece);
             return;
         }
         if (split == m_pieces.end())
-            split = m_pieces.insert(cell, {value});
-        split->append(piece);
+            split = m_pieces.insert(slot, {Value(slot).toString()});
+        split->append(piece.toString());
     }
 
-    // The values, each whole; empty where no row was.
-    QStringList Take()
+    // Joins the values that lie in several rows.
+    void JoinPieces()
     {
         for (auto split = m_pieces.begin(); split != m_pieces.end(); ++split) {
             std::stable_sort(split->begin(), split->end(), [](const QString &a, const QString &b) {
                 return CharacterCount(a) > CharacterCount(b);
             });
-            m_values[split.key()] = split->join(QString());
+            const QString value = split->join(QString());
+            m_spans[split.key()] = {m_text.size(), value.size()};
+            m_text.append(value);
         }
         m_pieces.clear();
-        return std::move(m_values);
+    }
+
+    // The value, whole once the pieces are joined; empty where no row was.
+    QStringView Value(qsizetype slot) const
+    {
+        return QStringView(m_text).sliced(m_spans[slot].from, m_spans[slot].size);
     }
 
 private:
-    QStringList m_values;
+    struct Span
+    {
+        qsizetype from;
+        qsizetype size;
+    };
+
+    QString m_text;
+    QList<Span> m_spans;
     QHash<qsizetype, QStringList> m_pieces;
 };
 
-bool ReadFormatRow(CTqbbData &image, int code, int nx, int ny, const QString &value)
+bool ReadFormatRow(CTqbbData &image, int code, int nx, int ny, QStringView value)
 {
     const int extra = code == LineStyle || code == LineColor ? 1 : 0;
     int v[2] = {};
@@ -621,17 +637,19 @@ int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
     // Code by code, each a run of the index in the order it keeps; the
     // script's chunks in their order.
     for (int code = LineStyle; code <= Script; ++code) {
-        CTqDbRd rd(2, 0, 1, m_db);
+        CellRowReader rd(m_db);
         if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'%4")
                          .arg(table, KeyOf(nNo), QString::number(code),
                               code == Script ? QStringLiteral(" Order By nx,ny") : QString())))
             return -1;
-        for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        for (; rd.Next(); ++count) {
             if (code == Script)
-                image.m_strScript += QString(rd.m_strValues[0]).remove(kChunkEnd);
+                image.m_strScript += rd.Value().toString().remove(kChunkEnd);
             else
-                ReadFormatRow(image, code, rd.m_lValues[0], rd.m_lValues[1], rd.m_strValues[0]);
+                ReadFormatRow(image, code, rd.nx(), rd.ny(), rd.Value());
         }
+        if (rd.Failed())
+            return -1;
     }
     return count;
 }
@@ -686,26 +704,34 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
     CellValues parts(cells * 3);
     // Part by part, each a run of the index in the order it keeps.
     for (int part = 0; part < 3; ++part) {
-        CTqDbRd rd(2, 0, 1, m_db);
+        CellRowReader rd(m_db);
         if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'")
                          .arg(table, KeyOf(nNo), QString::number(part))))
             return false;
-        for (; !rd.IsEOF(); rd.MoveNext()) {
-            const int nx = rd.m_lValues[0];
-            const int ny = rd.m_lValues[1];
-            const QString &value = rd.m_strValues[0];
-            if (InGrid(nx, ny, image.nColNum, image.nRowNum))
-                parts.Add(image.CellIndex(ny - 1, nx - 1) * qsizetype(3) + part,
-                          value.contains(kQuoteMark) ? QString(value).replace(kQuoteMark, u'\'') : value);
+        while (rd.Next()) {
+            if (!InGrid(rd.nx(), rd.ny(), image.nColNum, image.nRowNum))
+                continue;
+            const qsizetype slot = image.CellIndex(rd.ny() - 1, rd.nx() - 1) * qsizetype(3) + part;
+            if (rd.Value().contains(kQuoteMark))
+                parts.Add(slot, rd.Value().toString().replace(kQuoteMark, u'\''));
+            else
+                parts.Add(slot, rd.Value());
         }
+        if (rd.Failed())
+            return false;
     }
-    const QStringList texts = parts.Take();
-    image.m_cellTexts = QStringList(cells);
+    parts.JoinPieces();
+    // Cells without text share one.
+    const QString noText = QString(2, kPartSeparator);
+    image.m_cellTexts = QStringList(cells, noText);
     for (qsizetype i = 0; i < cells; ++i) {
+        const QStringView texts[3] = {parts.Value(3 * i), parts.Value(3 * i + 1), parts.Value(3 * i + 2)};
+        if (texts[0].isEmpty() && texts[1].isEmpty() && texts[2].isEmpty())
+            continue;
         QString &text = image.m_cellTexts[i];
-        text.reserve(texts[3 * i].size() + texts[3 * i + 1].size() + texts[3 * i + 2].size() + 2);
-        text.append(texts[3 * i]).append(kPartSeparator).append(texts[3 * i + 1]).append(kPartSeparator);
-        text.append(texts[3 * i + 2]);
+        text = QString();
+        text.reserve(texts[0].size() + texts[1].size() + texts[2].size() + 2);
+        text.append(texts[0]).append(kPartSeparator).append(texts[1]).append(kPartSeparator).append(texts[2]);
     }
     return true;
 }
@@ -727,25 +753,24 @@ bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubN
     if (!Table("bbInfo6", &table))
         return false;
     const QString sub = SubNumber(sSubNo);
-    CTqDbRd rd(2, 0, 1, m_db);
+    CellRowReader rd(m_db);
     if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2").arg(table, kChildKey), {nNo, sub}))
         return false;
     const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
     CellValues values(cells);
-    for (; !rd.IsEOF(); rd.MoveNext()) {
-        const int nx = rd.m_lValues[0];
-        const int ny = rd.m_lValues[1];
-        if (InGrid(nx, ny, image.nColNum, image.nRowNum))
-            values.Add(image.CellIndex(ny - 1, nx - 1), rd.m_strValues[0]);
+    while (rd.Next()) {
+        if (InGrid(rd.nx(), rd.ny(), image.nColNum, image.nRowNum))
+            values.Add(image.CellIndex(rd.ny() - 1, rd.nx() - 1), rd.Value());
     }
-    rd.Close();
-    const QStringList texts = values.Take();
+    if (rd.Failed())
+        return false;
+    values.JoinPieces();
     image.m_cellTexts.resize(cells);
     for (qsizetype i = 0; i < cells; ++i) {
         if (dataOnly)
-            image.m_cellTexts[i] = texts[i];
+            image.m_cellTexts[i] = values.Value(i).toString();
         else
-            image.m_cellTexts[i] += kPartSeparator + texts[i];
+            image.m_cellTexts[i].append(kPartSeparator).append(values.Value(i));
     }
     return ReadBbInfo7(image, nNo, sub);
 }

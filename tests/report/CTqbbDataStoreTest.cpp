@@ -435,6 +435,33 @@ TEST_F(CTqbbDataStoreDb, RowsOutsideTheGridAreSkipped)
     EXPECT_EQ(image.CellText(0, 0), Parts({}, {}, {}) + kSep);
 }
 
+// The cell tables' values read as every stored text reads: trimmed on the
+// right of any blank (the ideographic one included), cut to 255 GBK bytes,
+// a leading byte-order mark kept, the quote mark of bbInfo5 turned back.
+TEST_F(CTqbbDataStoreDb, CellValuesAreTrimmedAndCutAsEveryStoredText)
+{
+    const QString wide = QString(130, u'格');
+    const QString rows[] = {
+        QStringLiteral("Insert Into bbInfo Values(9,'值表','Tqbb-> 1.0','','',1,3)"),
+        QStringLiteral("Insert Into bbInfo4 Values(9,'3',1,1,' 2  1 ')"),
+        QStringLiteral("Insert Into bbInfo4 Values(9,'2',2,1,'255\u3000')"),
+        QStringLiteral("Insert Into bbInfo5 Values(9,'0',1,1,'\uFEFFbom \u3000\t')"),
+        QStringLiteral("Insert Into bbInfo5 Values(9,'1',2,1,'%1')").arg(wide),
+        QStringLiteral("Insert Into bbInfo5 Values(9,'2',3,1,'it\x0Fs  ')"),
+        QStringLiteral("Insert Into bbInfo6 Values(9,'1',1,1,'子\u3000')"),
+    };
+    for (const QString &sql : rows)
+        ASSERT_EQ(ExecSql(&db, sql), 1) << sql.toStdString();
+
+    const CTqbbData image = Loaded(9, QStringLiteral("1"));
+    EXPECT_TRUE(image.m_aligns[0] == CTqbbData::Pair(2, 1));
+    EXPECT_EQ(image.m_backColors[1], 255);
+    EXPECT_EQ(image.CellText(0, 0), Parts(QStringLiteral("\uFEFFbom"), {}, {}) + kSep + QStringLiteral("子"));
+    EXPECT_EQ(image.CellText(0, 1), Parts({}, wide.left(127), {}) + kSep);
+    EXPECT_EQ(image.CellText(0, 2), Parts({}, {}, QStringLiteral("it's")) + kSep);
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(CTqbbDataStoreDb, UnusableGridCountsAreRefusedWithAMessage)
 {
     const std::pair<int, int> counts[] = {{-1, 2}, {2, -3}, {100000, 100000}};
