@@ -17,6 +17,10 @@ namespace {
 constexpr quint64 kSeed = 0x5EED2024;
 constexpr int kFormulas = 120000;
 constexpr int kShownMismatches = 20;
+// The table is checked in parts that run side by side: part p evaluates
+// every formula whose number leaves p over kParts.
+constexpr int kParts = 4;
+constexpr int kWholeTable = -1;
 
 struct Outcome
 {
@@ -90,7 +94,14 @@ Outcome evaluate(VariableCaculate &calc, int i, const QString &formula)
     return o;
 }
 
-QList<Outcome> evaluateAll(QStringList &formulas)
+bool inPart(qsizetype i, int part)
+{
+    return part == kWholeTable || i % kParts == part;
+}
+
+// Every formula is generated, since each follows from the one before; only
+// the part's are evaluated, the others left as an empty outcome.
+QList<Outcome> evaluatePart(QStringList &formulas, int part)
 {
     CaculateFormulaGenerator generator(kSeed);
     VariableCaculate calc;
@@ -98,7 +109,7 @@ QList<Outcome> evaluateAll(QStringList &formulas)
     QList<Outcome> outcomes;
     for (int i = 0; i < kFormulas; ++i) {
         formulas.append(generator.next());
-        outcomes.append(evaluate(calc, i, formulas.last()));
+        outcomes.append(inPart(i, part) ? evaluate(calc, i, formulas.last()) : Outcome());
     }
     return outcomes;
 }
@@ -130,14 +141,21 @@ void writeGolden(const QString &path, const QList<Outcome> &outcomes)
     file.write(qCompress(bytes, 9));
 }
 
-TEST(CaculateGolden, EveryFormulaGivesWhatItGaveBefore)
+class CaculateGolden : public testing::TestWithParam<int>
 {
+};
+
+TEST_P(CaculateGolden, EveryFormulaGivesWhatItGaveBefore)
+{
+    const QString writeTo = qEnvironmentVariable("TQ_CACULATE_GOLDEN_WRITE");
+    if (!writeTo.isEmpty() && GetParam() != 0)
+        GTEST_SKIP() << "the first part writes the whole table";
+    const int part = writeTo.isEmpty() ? GetParam() : kWholeTable;
     QStringList formulas;
-    const QList<Outcome> outcomes = evaluateAll(formulas);
+    const QList<Outcome> outcomes = evaluatePart(formulas, part);
     for (const QString &formula : std::as_const(formulas))
         ASSERT_FALSE(formula.contains(QLatin1StringView("date"))) << "results must not depend on the day";
 
-    const QString writeTo = qEnvironmentVariable("TQ_CACULATE_GOLDEN_WRITE");
     if (!writeTo.isEmpty()) {
         writeGolden(writeTo, outcomes);
         GTEST_SKIP() << "golden table written to " << writeTo.toStdString();
@@ -146,7 +164,7 @@ TEST(CaculateGolden, EveryFormulaGivesWhatItGaveBefore)
     ASSERT_EQ(golden.size(), outcomes.size()) << "the table " << goldenPath().toStdString();
     int mismatches = 0;
     for (qsizetype i = 0; i < golden.size(); ++i) {
-        if (outcomes[i] == golden[i])
+        if (!inPart(i, part) || outcomes[i] == golden[i])
             continue;
         if (++mismatches <= kShownMismatches)
             ADD_FAILURE() << "formula " << i << ": " << formulas[i].toStdString() << "\n  recorded " << describe(golden[i])
@@ -154,5 +172,7 @@ TEST(CaculateGolden, EveryFormulaGivesWhatItGaveBefore)
     }
     EXPECT_EQ(mismatches, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, CaculateGolden, testing::Range(0, kParts));
 
 } // namespace
