@@ -17,7 +17,8 @@
 // the shared cells' by a cent or more.
 //
 // BM_FeeStatistics opens the fee statistics by card book of a month with
-// their default columns, of every card book and of one office's;
+// their default columns, of every card book and of one office's, once
+// untimed (as its peer) so that both read from a filled cache;
 // BM_FeeStatisticsPeer computes the same rows with the client library
 // alone, the office's card books read as a range (on PostgreSQL ours
 // should cost at most 1.1 times as much).
@@ -386,6 +387,9 @@ void BM_FeeStatistics(benchmark::State &state)
     *doc.m_pDocParams = StatisticsConditions(state);
     doc.LoadDocParams();
     doc.LoadForm();
+    // The year set was opened again: its first reading, untimed, fills the
+    // cache as the peer's kept connection has it filled.
+    doc.FillRows(true);
     for (auto _ : state)
         doc.FillRows(true);
     state.counters["rows"] = double(doc.Rows().size());
@@ -443,11 +447,15 @@ void BM_FeeStatisticsPeer(benchmark::State &state)
         for (size_t i = 0; i + 1 < values.size(); ++i)
             row[at + i] += values[i] ? std::strtod(values[i], nullptr) : 0.0;
     };
-    for (auto _ : state) {
+    const auto read = [&] {
         rows.clear();
         client.Select(counts, [&merge](const std::vector<const char *> &values) { merge(0, values); });
         client.Select(sums, [&merge](const std::vector<const char *> &values) { merge(4, values); });
-    }
+    };
+    // Untimed first, as ours.
+    read();
+    for (auto _ : state)
+        read();
     state.counters["rows"] = double(rows.size());
     state.counters["differ"] = DifferingRows(statisticsFigures[state.range(0)], rows);
 }
