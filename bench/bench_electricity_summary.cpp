@@ -17,7 +17,8 @@
 // the shared cells' by a cent or more.
 //
 // BM_FeeStatistics opens the fee statistics by card book of a month with
-// their default columns, of every card book and of one office's;
+// their default columns, of every card book and of one office's, once
+// untimed (as its peer) so that both read from a filled cache;
 // BM_FeeStatisticsPeer computes the same rows with the client library
 // alone, the office's card books read as a range (on PostgreSQL ours
 // should cost at most 1.1 times as much).
@@ -26,6 +27,8 @@
 // business set's customer versions and fee records (CDlSumRow);
 // BM_SummaryRowsPeer computes the same rows with the client library alone
 // from grouped statements (ours should cost at most 1.5 times as much).
+// The "differ" counters of these two peers count the rows whose numbers
+// differ from ours by a cent or more, or that one side lacks.
 // The peers keep their connection between runs, as ours does.
 //
 // BM_UploadOffices writes the summary upload files of N offices (each a
@@ -74,6 +77,7 @@ constexpr int kYear = 2024;
 // whose account-book number has three more.
 constexpr int kOfficeLength = 2;
 constexpr int kCardBookLength = kOfficeLength + 3;
+constexpr int kFirstMoneyItem = 70;
 
 // Boxes answer at once with their default: the benchmark watches no screen.
 class SilentBoxes final : public MessageBoxService
@@ -341,6 +345,29 @@ void BM_DlCellsPeer(benchmark::State &state)
     state.counters["filled"] = double(numbers.size() - numbers.count(0.0));
 }
 
+// The figures of a run by row code: the numbers of the statistic columns
+// in their order (counts, then sums), for the peer to compare.
+using Figures = std::map<QString, std::vector<double>>;
+
+// The rows that differ by a cent or more, or that one side lacks.
+int DifferingRows(const Figures &ours, const Figures &peer)
+{
+    int differ = 0;
+    for (const auto &[code, numbers] : ours) {
+        const auto found = peer.find(code);
+        bool same = found != peer.end() && found->second.size() == numbers.size();
+        for (size_t i = 0; same && i < numbers.size(); ++i)
+            same = std::fabs(numbers[i] - found->second[i]) < 0.005;
+        differ += !same;
+    }
+    for (const auto &[code, numbers] : peer)
+        differ += !ours.count(code);
+    return differ;
+}
+
+// The last run's card-book rows of the fee statistics, by argument.
+Figures statisticsFigures[2];
+
 // The fee statistics by card book of March opened with their default
 // columns: of every card book (0), or of office 12's (1).
 QStringList StatisticsConditions(const benchmark::State &state)
@@ -360,9 +387,23 @@ void BM_FeeStatistics(benchmark::State &state)
     *doc.m_pDocParams = StatisticsConditions(state);
     doc.LoadDocParams();
     doc.LoadForm();
+    // The year set was opened again: its first reading, untimed, fills the
+    // cache as the peer's kept connection has it filled.
+    doc.FillRows(true);
     for (auto _ : state)
         doc.FillRows(true);
     state.counters["rows"] = double(doc.Rows().size());
+    // A row: the code and the name, the figures, the hidden code; the
+    // offices' subtotals are left out.
+    Figures &figures = statisticsFigures[state.range(0)];
+    figures.clear();
+    for (const QStringList &row : doc.Rows()) {
+        if (row.size() < 3 || row.back().size() != kCardBookLength)
+            continue;
+        std::vector<double> &numbers = figures[row.back()];
+        for (qsizetype i = 2; i + 1 < row.size(); ++i)
+            numbers.push_back(row[i].toDouble());
+    }
     data->OpenSet(kSummarySet);
 }
 
@@ -398,20 +439,35 @@ void BM_FeeStatisticsPeer(benchmark::State &state)
     sums += QStringLiteral("%1 FROM DLDF WHERE CCI<'4' AND MT='%2' AND substr(T2,1,6)='%2'%3 GROUP BY %1 ORDER BY %1")
                 .arg(book, m, range);
     RawClient &client = data->peer();
-    std::map<std::string, std::vector<double>> rows;
-    const auto merge = [&rows](const std::vector<const char *> &values) {
-        std::vector<double> &row = rows[values.back()];
-        row.resize(values.size() - 1);
+    Figures rows;
+    // The counts go first in a row, the sums after them.
+    const auto merge = [&rows](size_t at, const std::vector<const char *> &values) {
+        std::vector<double> &row = rows[QString::fromUtf8(values.back())];
+        row.resize(std::max(row.size(), at + values.size() - 1));
         for (size_t i = 0; i + 1 < values.size(); ++i)
-            row[i] += values[i] ? std::strtod(values[i], nullptr) : 0.0;
+            row[at + i] += values[i] ? std::strtod(values[i], nullptr) : 0.0;
     };
-    for (auto _ : state) {
+    const auto read = [&] {
         rows.clear();
-        client.Select(counts, merge);
-        client.Select(sums, merge);
-    }
+        client.Select(counts, [&merge](const std::vector<const char *> &values) { merge(0, values); });
+        client.Select(sums, [&merge](const std::vector<const char *> &values) { merge(4, values); });
+    };
+    // Untimed first, as ours.
+    read();
+    for (auto _ : state)
+        read();
     state.counters["rows"] = double(rows.size());
+    state.counters["differ"] = DifferingRows(statisticsFigures[state.range(0)], rows);
 }
+
+// A summary row's key: its table, office, code and months.
+QString SummaryKey(int table, const QString &office, const QString &code, const QString &month, const QString &settled)
+{
+    return QString::number(table) + u'|' + office + u'|' + code + u'|' + month + u'|' + settled;
+}
+
+// The last run's summary rows, their numbers in item order.
+Figures summaryFigures;
 
 void BM_SummaryRows(benchmark::State &state)
 {
@@ -421,34 +477,44 @@ void BM_SummaryRows(benchmark::State &state)
         return;
     }
     qsizetype rows = 0;
+    CDlSumRow::List lists[4];
     for (auto _ : state) {
         rows = 0;
         for (int table = 0; table < 4; ++table) {
-            CDlSumRow::List list;
-            if (!CDlSumRow::ComputeRows(&business, table, kYear, list)) {
+            lists[table] = {};
+            if (!CDlSumRow::ComputeRows(&business, table, kYear, lists[table])) {
                 state.SkipWithError("a statement failed");
                 return;
             }
-            rows += list.rows.size();
+            rows += lists[table].rows.size();
         }
     }
     state.counters["rows"] = double(rows);
+    summaryFigures.clear();
+    for (int table = 0; table < 4; ++table) {
+        for (const CDlSumRow &row : std::as_const(lists[table].rows)) {
+            std::vector<double> &numbers = summaryFigures[SummaryKey(table, row.KO, row.KNO, row.MT, row.T2)];
+            numbers.assign(row.ints.begin(), row.ints.end());
+            numbers.insert(numbers.end(), row.reals.begin(), row.reals.end());
+        }
+    }
 }
 
 // The peer's rows of one summary table: the customers counted per month,
 // the fee sums per month and settlement month, merged by office, code and
-// months.
-qsizetype PeerSummaryRows(RawClient &client, int table, const QString &lastMonth)
+// months, each number at its item's place.
+void PeerSummaryRows(RawClient &client, int table, const QString &lastMonth, Figures &rows)
 {
     const QString office = QStringLiteral("substr(KO,1,%1)").arg(kOfficeLength);
     const QString codes[] = {office, QStringLiteral("UO"), QStringLiteral("WO"), QStringLiteral("DJCL")};
     const QString group = codes[table] + QStringLiteral(", ") + office;
-    std::map<QString, std::vector<double>> rows;
-    const auto merge = [&rows](const QString &key, const std::vector<double> &values) {
+    QStringList expressions;
+    const QList<int> items = CDlSumRow::Items(table, &expressions);
+    const auto merge = [&rows, &items](const QString &key, const std::vector<std::pair<int, double>> &values) {
         std::vector<double> &row = rows[key];
-        row.resize(values.size());
-        for (size_t i = 0; i < values.size(); ++i)
-            row[i] += values[i];
+        row.resize(size_t(items.size()));
+        for (const auto &[at, value] : values)
+            row[size_t(at)] += value;
     };
     if (table != 3 && !lastMonth.isEmpty()) {
         QStringList months;
@@ -464,18 +530,18 @@ qsizetype PeerSummaryRows(RawClient &client, int table, const QString &lastMonth
         }
         sql += QStringLiteral("%1 FROM UserInfo WHERE CCI<'4' GROUP BY %1").arg(group);
         const size_t at = size_t(months.size()) * 4;
+        const int countAt[] = {int(items.indexOf(1)), int(items.indexOf(10)), int(items.indexOf(11)),
+                               int(items.indexOf(12))};
         client.Select(sql, [&](const std::vector<const char *> &values) {
             for (qsizetype m = 0; m < months.size(); ++m) {
-                std::vector<double> counts(4);
+                std::vector<std::pair<int, double>> counts;
                 for (size_t i = 0; i < 4; ++i)
-                    counts[i] = std::strtod(values[size_t(m) * 4 + i], nullptr);
-                merge(QString::fromUtf8(values[at + 1]) + u'|' + QString::fromUtf8(values[at]) + u'|' + months[m] + u'|',
+                    counts.emplace_back(countAt[i], std::strtod(values[size_t(m) * 4 + i], nullptr));
+                merge(SummaryKey(table, QString::fromUtf8(values[at + 1]), QString::fromUtf8(values[at]), months[m], {}),
                       counts);
             }
         });
     }
-    QStringList expressions;
-    const QList<int> items = CDlSumRow::Items(table, &expressions);
     QString sql = QStringLiteral("SELECT ");
     const qsizetype first = items.indexOf(20);
     for (qsizetype i = first; i < items.size(); ++i)
@@ -484,14 +550,17 @@ qsizetype PeerSummaryRows(RawClient &client, int table, const QString &lastMonth
                .arg(group, table == 3 ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF"));
     const size_t sums = size_t(items.size() - first);
     client.Select(sql, [&](const std::vector<const char *> &values) {
-        std::vector<double> row(sums);
-        for (size_t i = 0; i < sums; ++i)
-            row[i] = values[i] ? std::strtod(values[i], nullptr) : 0.0;
-        merge(QString::fromUtf8(values[sums + 1]) + u'|' + QString::fromUtf8(values[sums]) + u'|'
-                  + QString::fromUtf8(values[sums + 2]) + u'|' + QString::fromUtf8(values[sums + 3]),
+        std::vector<std::pair<int, double>> row;
+        // The tables keep the numbers before the money as whole ones.
+        for (size_t i = 0; i < sums; ++i) {
+            const int at = int(first + qsizetype(i));
+            const double value = values[i] ? std::strtod(values[i], nullptr) : 0.0;
+            row.emplace_back(at, items[at] < kFirstMoneyItem ? double(std::llround(value)) : value);
+        }
+        merge(SummaryKey(table, QString::fromUtf8(values[sums + 1]), QString::fromUtf8(values[sums]),
+                         QString::fromUtf8(values[sums + 2]), QString::fromUtf8(values[sums + 3])),
               row);
     });
-    return qsizetype(rows.size());
 }
 
 void BM_SummaryRowsPeer(benchmark::State &state)
@@ -500,17 +569,18 @@ void BM_SummaryRowsPeer(benchmark::State &state)
         state.SkipWithError("the data were not generated");
         return;
     }
-    qsizetype rows = 0;
+    Figures rows;
     RawClient &client = data->peer();
     for (auto _ : state) {
         QString last;
         client.Select(QStringLiteral("SELECT max(MT) FROM DLDF WHERE substr(MT,1,4)='%1'").arg(kYear),
                       [&last](const std::vector<const char *> &values) { last = QString::fromUtf8(values[0]); });
-        rows = 0;
+        rows.clear();
         for (int table = 0; table < 4; ++table)
-            rows += PeerSummaryRows(client, table, last);
+            PeerSummaryRows(client, table, last, rows);
     }
-    state.counters["rows"] = double(rows);
+    state.counters["rows"] = double(rows.size());
+    state.counters["differ"] = DifferingRows(summaryFigures, rows);
 }
 
 void BM_UploadOffices(benchmark::State &state)

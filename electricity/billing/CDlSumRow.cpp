@@ -1,5 +1,6 @@
 #include "CDlSumRow.h"
 
+#include "DlCodePrefix.h"
 #include "DlPeriodConditions.h"
 #include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
@@ -75,7 +76,9 @@ QList<int> CDlSumRow::Items(int table, QStringList *expressions)
 
 bool CDlSumRow::ComputeRows(CDatabase *source, int table, int year, List &list)
 {
-    const QString office = QStringLiteral("Left(KO,%1)").arg(DlIntParam(DlSystemParams::OfficeLength));
+    // substr is the engines' own: SQLite calls a function of ours for Left
+    // on every row it groups.
+    const QString office = QStringLiteral("substr(KO,1,%1)").arg(DlIntParam(DlSystemParams::OfficeLength));
     const QString codes[] = {office, QStringLiteral("UO"), QStringLiteral("WO"), QStringLiteral("DJCL")};
     const QString group = codes[table] + u',' + office;
     return (table == 3 || CountUsers(source, table, group, year, list)) && SumFees(source, table, group, list);
@@ -83,8 +86,10 @@ bool CDlSumRow::ComputeRows(CDatabase *source, int table, int year, List &list)
 
 bool CDlSumRow::CountUsers(CDatabase *source, int table, const QString &group, int year, List &list)
 {
-    const QString last =
-        SelectCountString(source, QStringLiteral("Max(MT) From DLDF Where Left(MT,4)=?"), {QString::number(year)});
+    // The year's months as a range of the column, which its index serves:
+    // the last one is found without a walk of every fee record.
+    const BoundSql ofYear = DlCodePrefix::OfCode(QStringLiteral("MT"), QString::number(year));
+    const QString last = SelectCountString(source, QStringLiteral("Max(MT) From DLDF Where ") + ofYear.text, ofYear.params);
     if (last.isEmpty())
         return true;
     QStringList months;
@@ -148,7 +153,7 @@ bool CDlSumRow::SumFees(CDatabase *source, int table, const QString &group, List
     QString sql = QStringLiteral("Select ");
     for (int i = first; i < items.size(); ++i)
         sql += QStringLiteral("Sum(%1),").arg(expressions[i]);
-    sql += QStringLiteral("%1,MT,Left(T2,6) From %2 Where CCI<'4' Group By %1,MT,Left(T2,6)")
+    sql += QStringLiteral("%1,MT,substr(T2,1,6) From %2 Where CCI<'4' Group By %1,MT,substr(T2,1,6)")
                .arg(group, table == 3 ? QStringLiteral("DlDfPer") : QStringLiteral("DlDf"));
     CTqDbRd rd(0, int(items.size()) - first, 4, source);
     if (!rd.Open(sql))

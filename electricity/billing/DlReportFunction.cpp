@@ -48,6 +48,29 @@ QStringList StatExpressions(bool summary, bool perPart, int first, QList<int> *n
     return taken;
 }
 
+// The meter energies are summed by a grouped reading of their own: few
+// reports ask for them, and ten more sums over every row would slow the
+// reading that the other items share.
+bool IsMeterEnergy(int item)
+{
+    return item >= 30 && item <= 39;
+}
+
+// What a grouped reading of fee records sums for an item: the meter
+// energies, or the other items from item 20 on. The sum of 1 over the
+// rows is their count, which every reading gives.
+QStringList SharedFeeSums(bool perPart, int item)
+{
+    QList<int> numbers;
+    const QStringList expressions = StatExpressions(false, perPart, 20, &numbers);
+    QStringList sums;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (IsMeterEnergy(numbers[i]) == IsMeterEnergy(item) && expressions[i] != DlSharedAggregates::kCountSum)
+            sums << expressions[i];
+    }
+    return sums;
+}
+
 // The item's column expression in the list; false when the list lacks it.
 bool FindStatItem(int item, bool summary, bool perPart, QString &expression)
 {
@@ -269,7 +292,7 @@ bool DlCall::PlanBusiness(DlPlan &plan)
         DlPeriodConditions::AppendPeriod(texts, plan.period.params, m_period[0], m_period[1], m_month, false);
         plan.period.text = texts.join(QLatin1String(" And "));
         plan.source.table = Table(perPart ? QStringLiteral("DLDFPer") : QStringLiteral("DLDF"));
-        plan.source.sums = StatExpressions(false, perPart, 20);
+        plan.source.sums = SharedFeeSums(perPart, m_item);
         plan.holds = [fee = m_period[0], settlement = m_period[1], month = m_month](const DlSharedAggregates::Group &g) {
             return DlPeriodConditions::FeeMonthHolds(fee, month, g.MT)
                 && DlPeriodConditions::SettlementHolds(settlement, month, false, g.T2);

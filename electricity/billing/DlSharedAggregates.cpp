@@ -37,6 +37,8 @@ QString MergeKey(const DlSharedAggregates::Group &group)
 
 } // namespace
 
+const QString DlSharedAggregates::kCountSum = QStringLiteral("1");
+
 QString DlSharedAggregates::Key(const Source &source)
 {
     QStringList parts{source.table, source.where.text, QString::number(int(source.grouping)), source.sums.join(u',')};
@@ -97,8 +99,9 @@ DlSharedAggregates::Groups DlSharedAggregates::Read(CDatabase *db, const Source 
 bool DlSharedAggregates::Answer(CDatabase *db, const Source &source, const QString &sum, const Holds &holds,
                                 qint64 &count, double &value)
 {
-    const qsizetype at = sum.isEmpty() ? -1 : source.sums.indexOf(sum);
-    if (!sum.isEmpty() && at < 0)
+    const bool counted = sum.isEmpty() || sum == kCountSum;
+    const qsizetype at = counted ? -1 : source.sums.indexOf(sum);
+    if (!counted && at < 0)
         return false;
     const QString key = Key(source);
     auto found = m_sources.find(key);

@@ -57,8 +57,12 @@ public:
     };
     using Holds = std::function<bool(const Group &)>;
 
+    // The expression whose sum is the count of the rows.
+    static const QString kCountSum;
+
     // The rows of the source in the groups that `holds` takes: their count,
-    // and the sum of `sum` (one of the source's sums; empty: the count).
+    // and the sum of `sum` (one of the source's sums; empty or kCountSum:
+    // the count).
     // False when the source cannot be read or has no such sum: the caller
     // then runs its own statement, which tells what is wrong.
     bool Answer(CDatabase *db, const Source &source, const QString &sum, const Holds &holds, qint64 &count,
