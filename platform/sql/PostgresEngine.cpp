@@ -17,6 +17,7 @@ namespace {
 const char *const kRelease = "RELEASE SAVEPOINT tq_statement";
 const char *const kSavepoint = "SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
+constexpr qsizetype kServerTextsKept = 512;
 const char *const kLockForWriting = "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))";
 
 bool succeeded(const PGresult *result)
@@ -225,10 +226,15 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     // still mean what they say.
     if (!acceptsTexts(params))
         return nullptr;
-    const QString escaped = SqlTokenizer::escapeBackslashLiterals(sql);
     if (params.isEmpty())
-        return runGuarded(escaped.toUtf8(), {});
-    PostgresStatement statement(this, escaped);
+        return runGuarded(SqlTokenizer::escapeBackslashLiterals(sql).toUtf8(), {});
+    auto text = m_serverTexts.constFind(sql);
+    if (text == m_serverTexts.cend()) {
+        if (m_serverTexts.size() >= kServerTextsKept)
+            m_serverTexts.clear();
+        text = m_serverTexts.insert(sql, PostgresStatement::serverText(SqlTokenizer::escapeBackslashLiterals(sql)));
+    }
+    PostgresStatement statement(this, *text);
     statement.bindAll(params);
     PGresult *result = runKept(statement);
     // A kept statement whose table changed its columns since is prepared

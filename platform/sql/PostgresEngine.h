@@ -39,6 +39,7 @@
 #include "SqlEngine.h"
 #include "core/OncePerAction.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -182,6 +183,9 @@ private:
     int m_statements = 0;     // statements prepared on the server, for their names
     PostgresKeptStatements m_kept;
     QStringList m_locks; // names of the locks for writing not yet sent
+    // The server's text of each statement sent with values, made once: a
+    // workstation sends the same few statements over and over.
+    QHash<QString, QByteArray> m_serverTexts;
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds
 };
