@@ -20,9 +20,11 @@
 // and a half times the milliseconds given (the same mean, never in step);
 // with the pause the times measure what the workstations do to each other
 // (locks, the server's shared work), not how many fit on the cores. A
-// second is a short pause for a clerk, and enough on 8 cores for 20
-// workstations whose mean operation takes about half a second (see
-// bench/soak.sh).
+// second is a short pause for a clerk, and enough on 8 cores: back to
+// back, an operation takes about 0.2 s on the mean at 2 processes (a card
+// book's fees 0.3 s, an acceptance 2 s), so that with the pause 20
+// workstations keep about 3 cores busy, the server's share included
+// (see bench/soak.sh).
 //
 // The connection names an empty PostgreSQL database that the run may fill;
 // bench/soak.sh makes a throw-away cluster for it. Not a Google benchmark:
