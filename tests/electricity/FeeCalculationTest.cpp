@@ -464,7 +464,8 @@ TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
     } cases[] = {
         {"Update DLDF Set BC1=20,FPO='F1' Where HO='000001'", true, "2000:F1:150"},
         {"Update DLDF Set DL001=300 Where HO='000001'", false, "0:300:150"},
-        {"", true, "2000:F1:150"},
+        // Billed from the readings that the case before left.
+        {"", true, "2000:F1:200"},
     };
     const QString ho = QStringLiteral("000001");
     for (const auto &c : cases) {
