@@ -10,7 +10,21 @@
 // the slowest operation and every error a workstation met.
 //
 //   bench_electricity_soak --connection "host=/tmp/pg dbname=soak user=postgres"
-//                          --processes 20 --seconds 600 [--customers 2000]
+//                          --processes 20 --seconds 600 [--customers 2000] [--pause 1000]
+//
+// Without --pause each workstation runs its operations back to back, which
+// is more than an office does: 20 of them keep every core of an 8-core
+// machine busy whatever the locks, and an operation's time then grows with
+// the number of processes for want of CPU. --pause gives each workstation
+// a clerk's pause between operations, drawn evenly between a half and one
+// and a half times the milliseconds given (the same mean, never in step);
+// with the pause the times measure what the workstations do to each other
+// (locks, the server's shared work), not how many fit on the cores. A
+// second is a short pause for a clerk, and enough on 8 cores: back to
+// back, an operation takes about 0.2 s on the mean at 2 processes (a card
+// book's fees 0.3 s, an acceptance 2 s), so that with the pause 20
+// workstations keep about 3 cores busy, the server's share included
+// (see bench/soak.sh).
 //
 // The connection names an empty PostgreSQL database that the run may fill;
 // bench/soak.sh makes a throw-away cluster for it. Not a Google benchmark:
@@ -46,6 +60,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
@@ -64,6 +79,7 @@ struct Options
     int processes = 2;
     int seconds = 60;
     int customers = 2000;
+    int pauseMs = 0;
     int worker = -1;
     QString file;
 };
@@ -203,7 +219,8 @@ class Worker
 public:
     Worker(int number, const QString &file) : m_number(number), m_file(file), m_random(quint32(number) * 7919u + 1) {}
 
-    void Run(int seconds)
+    // Operations for `seconds`, `pauseMs` apart on the mean.
+    void Run(int seconds, int pauseMs)
     {
         const struct
         {
@@ -231,6 +248,8 @@ public:
                 Time(QString::fromUtf8(kind.name), kind.run);
                 break;
             }
+            if (pauseMs > 0)
+                QThread::msleep(pauseMs / 2 + m_random.bounded(pauseMs + 1));
         }
     }
 
@@ -417,7 +436,7 @@ int RunWorker(const Options &options, const SqlDataSource &source)
         return 1;
     }
     Worker worker(options.worker, options.file);
-    worker.Run(options.seconds);
+    worker.Run(options.seconds, options.pauseMs);
     worker.Report();
     return 0;
 }
@@ -493,7 +512,8 @@ int RunSoak(const Options &options, const SqlDataSource &source)
         std::printf("the year could not be prepared: %s\n", qPrintable(preparing.failures.join(u'\n')));
         return 1;
     }
-    std::printf("%d processes for %d s\n", options.processes, options.seconds);
+    std::printf("%d processes for %d s, %d ms between operations\n", options.processes, options.seconds,
+                options.pauseMs);
     std::fflush(stdout);
     QList<QProcess *> workers;
     QElapsedTimer clock;
@@ -503,8 +523,8 @@ int RunSoak(const Options &options, const SqlDataSource &source)
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(),
                        {QStringLiteral("--connection"), options.connection, QStringLiteral("--seconds"),
-                        QString::number(options.seconds), QStringLiteral("--worker"), QString::number(i),
-                        QStringLiteral("--file"), file});
+                        QString::number(options.seconds), QStringLiteral("--pause"), QString::number(options.pauseMs),
+                        QStringLiteral("--worker"), QString::number(i), QStringLiteral("--file"), file});
         workers << process;
     }
     QMap<QString, Totals> totals;
@@ -570,6 +590,7 @@ int main(int argc, char **argv)
                        {"processes", "workstations at once", "n", "2"},
                        {"seconds", "how long they work", "s", "60"},
                        {"customers", "customers of the year", "n", "2000"},
+                       {"pause", "a clerk's pause between operations, mean ms", "ms", "0"},
                        {"worker", "run as workstation n (internal)", "n"},
                        {"file", "the upload file (internal)", "path"}});
     parser.process(application);
@@ -578,6 +599,7 @@ int main(int argc, char **argv)
     options.processes = parser.value(QStringLiteral("processes")).toInt();
     options.seconds = parser.value(QStringLiteral("seconds")).toInt();
     options.customers = parser.value(QStringLiteral("customers")).toInt();
+    options.pauseMs = qMax(0, parser.value(QStringLiteral("pause")).toInt());
     options.worker = parser.isSet(QStringLiteral("worker")) ? parser.value(QStringLiteral("worker")).toInt() : -1;
     options.file = parser.value(QStringLiteral("file"));
     if (options.connection.isEmpty()) {

@@ -6,6 +6,10 @@
 #
 # SOAK_PG_DIR names the cluster's folder (default: a new one in /tmp); the
 # benchmark comes from build/release (SOAK_BUILD to take another).
+# SOAK_PAUSE gives each workstation a clerk's pause between operations, in
+# milliseconds on the mean (default 0: back to back). Back to back, 20
+# workstations saturate 8 cores and the times measure the CPU; with a pause
+# of 1000 they measure what the workstations do to each other. Report both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,4 +21,4 @@ source scripts/throwaway-pg.sh "${SOAK_PG_DIR:-}"
 as_owner "$pgbin/createdb" -h "$pgdir" -U postgres soak
 
 "$build/bench/bench_electricity_soak" --connection "host=$pgdir user=postgres dbname=soak" \
-    --processes "$processes" --seconds "$seconds" --customers "$customers"
+    --processes "$processes" --seconds "$seconds" --customers "$customers" --pause "${SOAK_PAUSE:-0}"

@@ -21,7 +21,7 @@
 #include <cmath>
 
 DlFeeCalculation::DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlRateTables &rates)
-    : m_record(record), m_customer(customer), m_rates(rates)
+    : m_record(record), m_customer(customer), m_givenCustomer(customer), m_rates(rates)
 {
 }
 

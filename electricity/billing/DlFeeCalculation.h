@@ -16,17 +16,20 @@
 // record was loaded, and the fields it does not work out (payments,
 // balance, late fees, the stamps of other stages) are kept as stored.
 //
-// Works on the caller's record and customer version, which it changes;
-// GUI thread only.
+// Works on the caller's record and customer version, which it changes.
+// The customer is the version valid in the record's month
+// (CUserInfo::LoadValidAt); the split over its tariff categories starts
+// from the version as given, which the split of a tiered category
+// rewrites. GUI thread only.
 #pragma once
 
 #include "CDlDf.h"
+#include "CUserInfo.h"
 
 #include <QList>
 #include <QString>
 
 class CBh1;
-class CUserInfo;
 class DlRateTables;
 
 class DlFeeCalculation
@@ -98,6 +101,7 @@ private:
     // The record as Run found it, before the calculation changed it.
     CDlDf m_loaded;
     CUserInfo &m_customer;
+    const CUserInfo m_givenCustomer;
     const DlRateTables &m_rates;
     QList<CDlDfPer> m_rows;
     bool m_mismatch = false;

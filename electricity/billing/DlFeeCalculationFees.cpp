@@ -137,7 +137,7 @@ int DlFeeCalculation::LevyBase() const
 
 void DlFeeCalculation::SplitByTariff()
 {
-    m_customer.LoadValidAt(m_record.MT, m_record.HO);
+    m_customer = m_givenCustomer;
     m_rows.clear();
     const int levyBase = LevyBase();
     const int loss = m_record.CuDL[0] + m_record.FeDL[0];

@@ -40,7 +40,9 @@ public:
     bool LockTables(const QStringList &tables, const QString &database = QString());
     // Takes the lock that `key` names in `database` (the current one when
     // empty) for the rest of the transaction (SqlEngine::lockForWriting);
-    // false, with the statement error box, when it cannot be had.
+    // false, with the statement error box, when it cannot be asked for.
+    // PostgreSQL takes it with the next statement, which fails when the
+    // lock cannot be had.
     bool LockRows(const QString &key, const QString &database = QString());
 
 private:

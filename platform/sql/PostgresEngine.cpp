@@ -17,6 +17,8 @@ namespace {
 const char *const kRelease = "RELEASE SAVEPOINT tq_statement";
 const char *const kSavepoint = "SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
+constexpr qsizetype kServerTextsKept = 512;
+const char *const kLockForWriting = "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))";
 
 bool succeeded(const PGresult *result)
 {
@@ -180,6 +182,7 @@ bool PostgresEngine::reconnect()
         return fail(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), SqlFailure::ConnectionLost);
     m_lost = false;
     m_savepoint = false;
+    m_locks.clear();
     m_kept.clear();
     m_readOnly = ReadOnly::Off;
     ++m_session;
@@ -223,10 +226,15 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
     // still mean what they say.
     if (!acceptsTexts(params))
         return nullptr;
-    const QString escaped = SqlTokenizer::escapeBackslashLiterals(sql);
     if (params.isEmpty())
-        return runGuarded(escaped.toUtf8(), {});
-    PostgresStatement statement(this, escaped);
+        return runGuarded(SqlTokenizer::escapeBackslashLiterals(sql).toUtf8(), {});
+    auto text = m_serverTexts.constFind(sql);
+    if (text == m_serverTexts.cend()) {
+        if (m_serverTexts.size() >= kServerTextsKept)
+            m_serverTexts.clear();
+        text = m_serverTexts.insert(sql, PostgresStatement::serverText(SqlTokenizer::escapeBackslashLiterals(sql)));
+    }
+    PostgresStatement statement(this, *text);
     statement.bindAll(params);
     PGresult *result = runKept(statement);
     // A kept statement whose table changed its columns since is prepared
@@ -275,18 +283,36 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     }
     if (!ready())
         return nullptr;
-    m_sentInTransaction = inTransaction();
     // Read-only statements run without one: the read-only savepoint undoes
     // a failure, and a statement savepoint released above it would keep the
     // transaction read-only.
     const bool guarded = inTransaction() && m_readOnly == ReadOnly::Off;
+    // The locks for writing go with a statement that a writable transaction
+    // sends in a pipeline, ahead of any other alone.
+    QStringList locks;
+    if (guarded && queue)
+        locks = std::exchange(m_locks, {});
+    else if (!m_locks.isEmpty() && !sendLocks())
+        return nullptr;
+    m_sentInTransaction = inTransaction();
     QList<const char *> guard;
     if (guarded && m_savepoint)
         guard << kRelease;
     if (guarded)
         guard << kSavepoint;
+    // A failing statement is undone back to after the locks, which stay.
+    const auto lockedQueue = [&] {
+        const int steps = queueLocks(locks);
+        bool queued = steps > 0;
+        for (const char *step : {kRelease, kSavepoint})
+            queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        const int statements = queued ? queue() : 0;
+        return statements > 0 ? steps + 2 + statements : 0;
+    };
     int failedStep = -1;
-    PGresult *result = queue ? runPipeline(guard, queue, &failedStep) : runText(text, guard, &failedStep);
+    PGresult *result = !queue           ? runText(text, guard, &failedStep)
+                       : locks.isEmpty() ? runPipeline(guard, queue, &failedStep)
+                                         : runPipeline(guard, lockedQueue, &failedStep);
     // The savepoint stands when its step went through.
     if (guarded)
         m_savepoint = failedStep < 0 || failedStep >= int(guard.size());
@@ -372,6 +398,27 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
     if (!queued && !answer)
         return nullptr;
     return answer;
+}
+
+int PostgresEngine::queueLocks(const QStringList &locks)
+{
+    for (const QString &name : locks) {
+        const QByteArray value = name.toUtf8();
+        const char *values[] = {value.constData()};
+        if (!PQsendQueryParams(m_conn, kLockForWriting, 1, nullptr, values, nullptr, nullptr, 0))
+            return 0;
+    }
+    return int(locks.size());
+}
+
+bool PostgresEngine::sendLocks()
+{
+    const QStringList locks = std::exchange(m_locks, {});
+    if (locks.isEmpty())
+        return true;
+    PGresult *result = runGuarded({}, [&] { return queueLocks(locks); });
+    PQclear(result);
+    return result != nullptr;
 }
 
 void PostgresEngine::endPipeline()
@@ -496,6 +543,8 @@ bool PostgresEngine::commit()
 {
     if (!inTransaction())
         return fail(QStringLiteral("No transaction is open."));
+    // Nothing was read or written under a lock not yet sent.
+    m_locks.clear();
     if (std::exchange(m_cut, false))
         return fail(QStringLiteral("The connection to the server was lost; the transaction was rolled back."),
                     SqlFailure::Refused);
@@ -515,6 +564,7 @@ bool PostgresEngine::rollback()
 {
     if (!inTransaction())
         return fail(QStringLiteral("No transaction is open."));
+    m_locks.clear();
     // The server rolled back what the lost session left open.
     if (std::exchange(m_cut, false)) {
         succeed();
@@ -541,7 +591,9 @@ bool PostgresEngine::beginReadOnly()
         m_readOnly = ReadOnly::OwnTransaction;
         return true;
     }
-    if (!command("SAVEPOINT tq_read_only; SET TRANSACTION READ ONLY"))
+    // The read-only savepoint, rolled back at its end, would let go of a
+    // lock taken under it.
+    if (!sendLocks() || !command("SAVEPOINT tq_read_only; SET TRANSACTION READ ONLY"))
         return false;
     m_readOnly = ReadOnly::Savepoint;
     return true;
@@ -570,8 +622,9 @@ bool PostgresEngine::lockForWriting(const QString &database, const QString &key)
     QString schema;
     if (!schemaOf(database, &schema))
         return false;
-    const QString name = QStringLiteral("tq rows of %1: %2").arg(schema.toLower(), key);
-    return exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {name});
+    m_locks << QStringLiteral("tq rows of %1: %2").arg(schema.toLower(), key);
+    succeed();
+    return true;
 }
 
 bool PostgresEngine::isCurrent(const QString &database) const

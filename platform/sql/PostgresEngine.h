@@ -15,6 +15,12 @@
 // Inside a transaction every statement runs under a savepoint, so that a
 // failing statement is undone alone and the transaction goes on, as callers
 // expect; the savepoint goes to the server in the statement's round trip.
+// A lock for writing (lockForWriting) goes in the round trip of the
+// transaction's next statement too, ahead of it under a savepoint of its
+// own: a writer's first read under the lock costs no wait of its own for
+// the lock's answer, and the read, which the server begins once it holds
+// the lock, sees what the writer it waited for committed. A lock that
+// cannot be had fails that statement.
 //
 // A connection that the server ended (a restart, an administrator) fails
 // its statement as SqlFailure::ConnectionLost, once; a transaction it cut
@@ -33,6 +39,7 @@
 #include "SqlEngine.h"
 #include "core/OncePerAction.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -77,7 +84,8 @@ public:
     // lets a transaction become read-only, never writable again.
     bool beginReadOnly() override;
     void endReadOnly() override;
-    // A transaction advisory lock named after the schema and the key.
+    // A transaction advisory lock named after the schema and the key, sent
+    // with the next statement.
     bool lockForWriting(const QString &database, const QString &key) override;
     bool holdDatabase(const QString &name) override;
     void releaseDatabase(const QString &name) override;
@@ -128,6 +136,11 @@ private:
     // extended protocol.
     pg_result *runPipeline(const QList<const char *> &guard, const std::function<int()> &queue, int *failedStep);
     void endPipeline();
+    // Sends the locks that wait for a statement to go with, in a round
+    // trip of their own.
+    bool sendLocks();
+    // Queues the locks in a pipeline; their number, 0 when one failed.
+    int queueLocks(const QStringList &locks);
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
     // Before anything is sent: false while statements are refused or the
@@ -169,6 +182,10 @@ private:
     OncePerAction m_retry; // the one try in an action to reach the server again
     int m_statements = 0;     // statements prepared on the server, for their names
     PostgresKeptStatements m_kept;
+    QStringList m_locks; // names of the locks for writing not yet sent
+    // The server's text of each statement sent with values, made once: a
+    // workstation sends the same few statements over and over.
+    QHash<QString, QByteArray> m_serverTexts;
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds
 };

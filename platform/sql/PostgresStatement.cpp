@@ -13,9 +13,19 @@ const Oid kByteaOid = 17;
 } // namespace
 
 PostgresStatement::PostgresStatement(PostgresEngine *engine, const QString &sql)
-    : m_engine(engine), m_sql(SqlTokenizer::numberParameters(sql).toUtf8()), m_database(engine->currentDatabase()),
+    : PostgresStatement(engine, serverText(sql))
+{
+}
+
+PostgresStatement::PostgresStatement(PostgresEngine *engine, QByteArray serverSql)
+    : m_engine(engine), m_sql(std::move(serverSql)), m_database(engine->currentDatabase()),
       m_session(engine->session())
 {
+}
+
+QByteArray PostgresStatement::serverText(const QString &sql)
+{
+    return SqlTokenizer::numberParameters(sql).toUtf8();
 }
 
 PostgresStatement::~PostgresStatement()

@@ -21,6 +21,10 @@ class PostgresStatement final : public SqlStatement
 public:
     // An unnamed statement: the text goes with every send().
     PostgresStatement(PostgresEngine *engine, const QString &sql);
+    // The same with the text as the server takes it (serverText()).
+    PostgresStatement(PostgresEngine *engine, QByteArray serverSql);
+    // A statement's text with its marks numbered, as the server takes it.
+    static QByteArray serverText(const QString &sql);
     // Drops the statement of the server, if it was prepared there.
     ~PostgresStatement() override;
     PostgresStatement(const PostgresStatement &) = delete;

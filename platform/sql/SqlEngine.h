@@ -106,7 +106,9 @@ public:
     // `key` names in `database` (the current one when empty) until the
     // transaction ends, waiting while another connection's transaction
     // holds it. Taken first in a transaction that replaces rows, so that
-    // the writer that waited reads what the other one wrote. Nothing to do
+    // the writer that waited reads what the other one wrote. PostgreSQL
+    // sends the lock with the transaction's next statement, in its round
+    // trip: a lock that cannot be had fails that statement. Nothing to do
     // on SQLite, where a transaction takes the file's write lock at its
     // start or first write. False outside a transaction.
     virtual bool lockForWriting(const QString &database, const QString &key) = 0;

@@ -451,7 +451,9 @@ private:
 
 // A calculation of the same customer's month waits for the other
 // workstation's write and reads what it wrote: its payment stays, its
-// changed readings refuse the calculation.
+// changed readings refuse the calculation. Another calculation (the case
+// of no statement) replaces the record under the month's lock: the one
+// that waited reads the record written again, where the old one is gone.
 TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
 {
     const struct
@@ -462,6 +464,8 @@ TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
     } cases[] = {
         {"Update DLDF Set BC1=20,FPO='F1' Where HO='000001'", true, "2000:F1:150"},
         {"Update DLDF Set DL001=300 Where HO='000001'", false, "0:300:150"},
+        // Billed from the readings that the case before left.
+        {"", true, "2000:F1:200"},
     };
     const QString ho = QStringLiteral("000001");
     for (const auto &c : cases) {
@@ -473,8 +477,18 @@ TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
         CUserInfo customer;
         customer.Reset();
         ASSERT_TRUE(customer.LoadValidAt(record.MT, ho));
-        HeldWrite other(source.source(), kYear, {QLatin1String(c.write)});
+        HeldWrite other(source.source(), kYear, *c.write ? QStringList{QLatin1String(c.write)} : QStringList());
         ASSERT_TRUE(other.ok) << c.write;
+        if (!*c.write) {
+            CDlDf written = record;
+            written.BC1 = 20;
+            written.FPO = QStringLiteral("F1");
+            const BoundSql insert = written.Insert();
+            SqlEngine *engine = other.workstation.engine();
+            ASSERT_TRUE(engine->lockForWriting(QString(), DlFeeCalculation::MonthLock(ho, record.MT)));
+            ASSERT_TRUE(engine->exec(QStringLiteral("Delete From DLDF Where HO='000001'")));
+            ASSERT_TRUE(engine->exec(insert.text, insert.params));
+        }
         other.CommitAfter(std::chrono::milliseconds(300));
         messages.clear();
         EXPECT_EQ(DlFeeCalculation(record, customer, rates).Run(false, false), c.calculated) << c.write;
@@ -504,12 +518,13 @@ TEST_F(FeeCalculationDb, CalculationsOfOtherCardBooksDoNotWaitForEachOther)
     ASSERT_TRUE(calculate(QStringLiteral("000004")));
     // Waiting fails the statement instead of hanging the test.
     exec(QStringLiteral("Set lock_timeout = '5s'"));
-    HeldWrite other(source.source(), kYear,
-                    {QStringLiteral("Delete From DLDFPer Where HO='000004'"),
-                     QStringLiteral("Update DLDF Set JFDL=0 Where HO='000004'")});
+    HeldWrite other(source.source(), kYear, {});
     ASSERT_TRUE(other.ok);
-    ASSERT_TRUE(other.workstation.engine()->lockForWriting(
-        QString(), DlFeeCalculation::MonthLock(QStringLiteral("000004"), QStringLiteral("202403"))));
+    SqlEngine *engine = other.workstation.engine();
+    ASSERT_TRUE(engine->lockForWriting(QString(),
+                                       DlFeeCalculation::MonthLock(QStringLiteral("000004"), QStringLiteral("202403"))));
+    ASSERT_TRUE(engine->exec(QStringLiteral("Delete From DLDFPer Where HO='000004'")));
+    ASSERT_TRUE(engine->exec(QStringLiteral("Update DLDF Set JFDL=0 Where HO='000004'")));
     EXPECT_TRUE(calculate(QStringLiteral("000001")));
     EXPECT_EQ(stored(QStringLiteral("000001")), QLatin1String(kFeeCases[0].expected));
     EXPECT_TRUE(other.workstation.engine()->rollback());
