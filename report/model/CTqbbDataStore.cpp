@@ -571,25 +571,24 @@ int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
     if (!Table("bbInfo4", &table))
         return -1;
     SetStoredFormats(image);
+    // The formats in one run over the report's rows: a select a code would
+    // have the server look for each code's rows again. The script's
+    // chunks in their order.
+    CellRowReader rd(m_db);
+    if (!rd.Open(QStringLiteral("Select sFlg,nx,ny,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
+        return -1;
     int count = 0;
-    // Code by code, each a run of the index in the order it keeps; the
-    // script's chunks in their order.
-    for (int code = LineStyle; code <= Script; ++code) {
-        CellRowReader rd(m_db);
-        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'%4")
-                         .arg(table, KeyOf(nNo), QString::number(code),
-                              code == Script ? QStringLiteral(" Order By nx,ny") : QString())))
-            return -1;
-        for (; rd.Next(); ++count) {
-            if (code == Script)
-                image.m_strScript += rd.Value().toString().remove(kChunkEnd);
-            else
-                ReadFormatRow(image, code, rd.nx(), rd.ny(), rd.Value());
-        }
-        if (rd.Failed())
-            return -1;
+    while (rd.Next()) {
+        count += rd.flag() >= LineStyle && rd.flag() <= NumFormat;
+        ReadFormatRow(image, rd.flag(), rd.nx(), rd.ny(), rd.Value());
     }
-    return count;
+    if (rd.Failed()
+        || !rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3' Order By nx,ny")
+                        .arg(table, KeyOf(nNo), QString::number(Script))))
+        return -1;
+    for (; rd.Next(); ++count)
+        image.m_strScript += rd.Value().toString().remove(kChunkEnd);
+    return rd.Failed() ? -1 : count;
 }
 
 bool CTqbbDataStore::WriteBbInfo4(const CTqbbData &image, int nNo) const
@@ -640,24 +639,22 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
         return false;
     const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
     CellValues parts(cells * 3);
-    // Part by part, each a run of the index in the order it keeps.
-    for (int part = 0; part < 3; ++part) {
-        CellRowReader rd(m_db);
-        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'")
-                         .arg(table, KeyOf(nNo), QString::number(part))))
-            return false;
-        while (rd.Next()) {
-            if (!InGrid(rd.nx(), rd.ny(), image.nColNum, image.nRowNum))
-                continue;
-            const qsizetype slot = image.CellIndex(rd.ny() - 1, rd.nx() - 1) * qsizetype(3) + part;
-            if (rd.Value().contains(kQuoteMark))
-                parts.Add(slot, rd.Value().toString().replace(kQuoteMark, u'\''));
-            else
-                parts.Add(slot, rd.Value());
-        }
-        if (rd.Failed())
-            return false;
+    // All parts in one run over the report's rows.
+    CellRowReader rd(m_db);
+    if (!rd.Open(QStringLiteral("Select sFlg,nx,ny,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
+        return false;
+    while (rd.Next()) {
+        const int part = rd.flag();
+        if (part < 0 || part > 2 || !InGrid(rd.nx(), rd.ny(), image.nColNum, image.nRowNum))
+            continue;
+        const qsizetype slot = image.CellIndex(rd.ny() - 1, rd.nx() - 1) * qsizetype(3) + part;
+        if (rd.Value().contains(kQuoteMark))
+            parts.Add(slot, rd.Value().toString().replace(kQuoteMark, u'\''));
+        else
+            parts.Add(slot, rd.Value());
     }
+    if (rd.Failed())
+        return false;
     parts.JoinPieces();
     // Cells without text share one.
     image.m_cellTexts = parts.Texts(image.nColNum, 3, kPartSeparator, QString(2, kPartSeparator));
