@@ -1,4 +1,5 @@
 #include "core/ProgramLocale.h"
+#include "core/ProgramMemory.h"
 #include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CUserInfoVersions.h"
@@ -13,6 +14,7 @@
 int main(int argc, char *argv[])
 {
     ProgramLocale::install();
+    ProgramMemory::install();
     QApplication qt(argc, argv);
     StartupProbe::installIfRequested();
     QtMessageBoxService boxes;

@@ -10,7 +10,9 @@
 // Its "differ" counts the cells it gave back otherwise than they were made.
 // BM_OpenStoredReportPeer reads the same rows with the client library alone
 // (sqlite3 or libpq), on a connection it keeps between runs, into plain
-// arrays of the grid. The last line gives ours over the peer.
+// arrays of the grid. The last line gives ours over the peer. The run's
+// heap keeps the memory it frees as the program's does (ProgramMemory).
+#include "core/ProgramMemory.h"
 #include "db/CDatabase.h"
 #include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CTqbbData.h"
@@ -236,6 +238,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ProgramMemory::install();
     QApplication application(argc, argv);
     stored = std::make_unique<StoredReport>();
     for (auto *benchmark : {benchmark::RegisterBenchmark("BM_OpenStoredReport", BM_OpenStoredReport),

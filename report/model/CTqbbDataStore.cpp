@@ -2,6 +2,7 @@
 
 #include "CTqbbData.h"
 #include "CellRowReader.h"
+#include "CellValues.h"
 #include "ReportTables.h"
 #include "core/MessageBox.h"
 #include "db/BatchInsert.h"
@@ -11,7 +12,6 @@
 #include "text/Gbk.h"
 #include "util/ReportPath.h"
 
-#include <QHash>
 #include <QVariantList>
 
 #include <algorithm>
@@ -279,68 +279,6 @@ void SetStoredLayout(CTqbbData &image)
     SetStoredFormats(image);
     image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
 }
-
-// The number of characters in a text, as the engines' length() counts
-// them.
-qsizetype CharacterCount(const QString &text)
-{
-    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
-}
-
-// The cell values of bbInfo5 or bbInfo6 gathered from their rows in the
-// order the engine keeps them, all in one text. A value too long for one
-// row lies in several, each with fewer characters than the one before:
-// they are joined longest first.
-class CellValues
-{
-public:
-    explicit CellValues(qsizetype count) : m_spans(count, Span{0, 0}) {}
-
-    void Add(qsizetype slot, QStringView piece)
-    {
-        Span &span = m_spans[slot];
-        auto split = m_pieces.find(slot);
-        if (split == m_pieces.end() && span.size == 0) {
-            span = {m_text.size(), piece.size()};
-            m_text.append(piece);
-            return;
-        }
-        if (split == m_pieces.end())
-            split = m_pieces.insert(slot, {Value(slot).toString()});
-        split->append(piece.toString());
-    }
-
-    // Joins the values that lie in several rows.
-    void JoinPieces()
-    {
-        for (auto split = m_pieces.begin(); split != m_pieces.end(); ++split) {
-            std::stable_sort(split->begin(), split->end(), [](const QString &a, const QString &b) {
-                return CharacterCount(a) > CharacterCount(b);
-            });
-            const QString value = split->join(QString());
-            m_spans[split.key()] = {m_text.size(), value.size()};
-            m_text.append(value);
-        }
-        m_pieces.clear();
-    }
-
-    // The value, whole once the pieces are joined; empty where no row was.
-    QStringView Value(qsizetype slot) const
-    {
-        return QStringView(m_text).sliced(m_spans[slot].from, m_spans[slot].size);
-    }
-
-private:
-    struct Span
-    {
-        qsizetype from;
-        qsizetype size;
-    };
-
-    QString m_text;
-    QList<Span> m_spans;
-    QHash<qsizetype, QStringList> m_pieces;
-};
 
 bool ReadFormatRow(CTqbbData &image, int code, int nx, int ny, QStringView value)
 {
@@ -633,25 +571,24 @@ int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
     if (!Table("bbInfo4", &table))
         return -1;
     SetStoredFormats(image);
+    // The formats in one run over the report's rows: a select a code would
+    // have the server look for each code's rows again. The script's
+    // chunks in their order.
+    CellRowReader rd(m_db);
+    if (!rd.Open(QStringLiteral("Select sFlg,nx,ny,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
+        return -1;
     int count = 0;
-    // Code by code, each a run of the index in the order it keeps; the
-    // script's chunks in their order.
-    for (int code = LineStyle; code <= Script; ++code) {
-        CellRowReader rd(m_db);
-        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'%4")
-                         .arg(table, KeyOf(nNo), QString::number(code),
-                              code == Script ? QStringLiteral(" Order By nx,ny") : QString())))
-            return -1;
-        for (; rd.Next(); ++count) {
-            if (code == Script)
-                image.m_strScript += rd.Value().toString().remove(kChunkEnd);
-            else
-                ReadFormatRow(image, code, rd.nx(), rd.ny(), rd.Value());
-        }
-        if (rd.Failed())
-            return -1;
+    while (rd.Next()) {
+        count += rd.flag() >= LineStyle && rd.flag() <= NumFormat;
+        ReadFormatRow(image, rd.flag(), rd.nx(), rd.ny(), rd.Value());
     }
-    return count;
+    if (rd.Failed()
+        || !rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3' Order By nx,ny")
+                        .arg(table, KeyOf(nNo), QString::number(Script))))
+        return -1;
+    for (; rd.Next(); ++count)
+        image.m_strScript += rd.Value().toString().remove(kChunkEnd);
+    return rd.Failed() ? -1 : count;
 }
 
 bool CTqbbDataStore::WriteBbInfo4(const CTqbbData &image, int nNo) const
@@ -702,37 +639,25 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
         return false;
     const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
     CellValues parts(cells * 3);
-    // Part by part, each a run of the index in the order it keeps.
-    for (int part = 0; part < 3; ++part) {
-        CellRowReader rd(m_db);
-        if (!rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3'")
-                         .arg(table, KeyOf(nNo), QString::number(part))))
-            return false;
-        while (rd.Next()) {
-            if (!InGrid(rd.nx(), rd.ny(), image.nColNum, image.nRowNum))
-                continue;
-            const qsizetype slot = image.CellIndex(rd.ny() - 1, rd.nx() - 1) * qsizetype(3) + part;
-            if (rd.Value().contains(kQuoteMark))
-                parts.Add(slot, rd.Value().toString().replace(kQuoteMark, u'\''));
-            else
-                parts.Add(slot, rd.Value());
-        }
-        if (rd.Failed())
-            return false;
+    // All parts in one run over the report's rows.
+    CellRowReader rd(m_db);
+    if (!rd.Open(QStringLiteral("Select sFlg,nx,ny,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
+        return false;
+    while (rd.Next()) {
+        const int part = rd.flag();
+        if (part < 0 || part > 2 || !InGrid(rd.nx(), rd.ny(), image.nColNum, image.nRowNum))
+            continue;
+        const qsizetype slot = image.CellIndex(rd.ny() - 1, rd.nx() - 1) * qsizetype(3) + part;
+        if (rd.Value().contains(kQuoteMark))
+            parts.Add(slot, rd.Value().toString().replace(kQuoteMark, u'\''));
+        else
+            parts.Add(slot, rd.Value());
     }
+    if (rd.Failed())
+        return false;
     parts.JoinPieces();
     // Cells without text share one.
-    const QString noText = QString(2, kPartSeparator);
-    image.m_cellTexts = QStringList(cells, noText);
-    for (qsizetype i = 0; i < cells; ++i) {
-        const QStringView texts[3] = {parts.Value(3 * i), parts.Value(3 * i + 1), parts.Value(3 * i + 2)};
-        if (texts[0].isEmpty() && texts[1].isEmpty() && texts[2].isEmpty())
-            continue;
-        QString &text = image.m_cellTexts[i];
-        text = QString();
-        text.reserve(texts[0].size() + texts[1].size() + texts[2].size() + 2);
-        text.append(texts[0]).append(kPartSeparator).append(texts[1]).append(kPartSeparator).append(texts[2]);
-    }
+    image.m_cellTexts = parts.Texts(image.nColNum, 3, kPartSeparator, QString(2, kPartSeparator));
     return true;
 }
 
@@ -765,11 +690,11 @@ bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubN
     if (rd.Failed())
         return false;
     values.JoinPieces();
-    image.m_cellTexts.resize(cells);
-    for (qsizetype i = 0; i < cells; ++i) {
-        if (dataOnly)
-            image.m_cellTexts[i] = values.Value(i).toString();
-        else
+    if (dataOnly) {
+        image.m_cellTexts = values.Texts(image.nColNum, 1, kPartSeparator, QString());
+    } else {
+        image.m_cellTexts.resize(cells);
+        for (qsizetype i = 0; i < cells; ++i)
             image.m_cellTexts[i].append(kPartSeparator).append(values.Value(i));
     }
     return ReadBbInfo7(image, nNo, sub);

@@ -1,5 +1,5 @@
-// Reads the rows (nx, ny, sValue) of a report's cell tables (bbInfo4 to
-// bbInfo6) for the readers of a stored report, which look at a million
+// Reads the rows (nx, ny, sValue), or (sFlg, nx, ny, sValue), of a report's
+// cell tables (bbInfo4 to bbInfo6) for the readers of a stored report, which look at a million
 // values and keep them as numbers or parts of longer texts: a value is
 // read from the engine's own buffer into one text the reader reuses, with
 // no text made per row. Values read as CTqDbRd reads them (cut to 255 GBK
@@ -23,19 +23,23 @@ public:
     explicit CellRowReader(CDatabase *db);
     ~CellRowReader();
 
-    // Runs the select, whose columns are nx, ny and sValue.
+    // Runs the select, whose columns are nx, ny and sValue, after sFlg
+    // when it gives four.
     bool Open(const QString &sql, const QVariantList &params = {});
     // Moves to the first row and then to each following one; false at the
     // end, or after a failed read (`Failed()`).
     bool Next();
     bool Failed() const { return m_failed; }
 
+    // The row's sFlg when it is one digit, else -1.
+    int flag() const { return m_flag; }
     int nx() const { return m_nx; }
     int ny() const { return m_ny; }
     // The value of the current row, valid until the next row.
     QStringView Value() const { return m_value; }
 
 private:
+    void ReadFlag();
     void ReadValue();
     void Fail();
 
@@ -47,6 +51,9 @@ private:
                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     QString m_buffer;
     QStringView m_value;
+    // The column of nx: 1 after sFlg, else 0.
+    int m_first = 0;
+    int m_flag = -1;
     int m_nx = 0;
     int m_ny = 0;
     bool m_failed = false;

@@ -415,6 +415,8 @@ TEST_F(CTqbbDataStoreDb, RowsOutsideTheGridAreSkipped)
         "Insert Into bbInfo5 Values(9,'0',3,1,'wrapped')",
         "Insert Into bbInfo5 Values(9,'0',1,3,'below')",
         "Insert Into bbInfo5 Values(9,'0',2,2,'kept')",
+        // No part of a cell text has this code.
+        "Insert Into bbInfo5 Values(9,'3',2,2,'no part')",
         "Insert Into bbInfo6 Values(9,'1',0,1,'left')",
         "Insert Into bbInfo6 Values(9,'1',1,2,'child')",
     };
