@@ -43,20 +43,29 @@ DlRecordFields FeeFields(CDlDf &r)
 
 void CDlDf::GetColumns(QStringList &ints, QStringList &reals, QStringList &texts)
 {
-    ints = QStringList{"TZDL0", "TZDL1", "FeDL0", "FeDL1", "CuDL0", "CuDL1", "ZBDL0",
-                       "ZBDL1", "BJDL0", "BJDL1", "XSDL",  "JFDL",  "DJDL"};
-    reals = QStringList{"LL", "JBDF", "DLDF", "LLDF", "DJDF", "DYDL", "QTDF",
-                        "YE", "BC1",  "BC2",  "FL",   "ZN",   "SZN",  "BhDF"};
-    for (int g = 0; g < 2; ++g) {
-        for (int m = 0; m < 3; ++m) {
-            for (int k = 0; k < 2; ++k)
-                reals << QStringLiteral("DL%1%2%3").arg(g).arg(m).arg(k);
+    // Built once: every read and write of a record names them.
+    static const QStringList kInts{"TZDL0", "TZDL1", "FeDL0", "FeDL1", "CuDL0", "CuDL1", "ZBDL0",
+                                   "ZBDL1", "BJDL0", "BJDL1", "XSDL",  "JFDL",  "DJDL"};
+    static const QStringList kReals = [] {
+        QStringList columns{"LL", "JBDF", "DLDF", "LLDF", "DJDF", "DYDL", "QTDF",
+                            "YE", "BC1",  "BC2",  "FL",   "ZN",   "SZN",  "BhDF"};
+        for (int g = 0; g < 2; ++g) {
+            for (int m = 0; m < 3; ++m) {
+                for (int k = 0; k < 2; ++k)
+                    columns << QStringLiteral("DL%1%2%3").arg(g).arg(m).arg(k);
+            }
         }
-    }
-    texts = QStringList{"HO", "KO", "JO", "WO", "UO", "MT", "FPO", "ZNO", "CCI"};
-    for (int i = 0; i < 5; ++i)
-        texts << QStringLiteral("OPNO%1").arg(i);
-    texts << "T0" << "T1" << "T2" << "T3";
+        return columns;
+    }();
+    static const QStringList kTexts = [] {
+        QStringList columns{"HO", "KO", "JO", "WO", "UO", "MT", "FPO", "ZNO", "CCI"};
+        for (int i = 0; i < 5; ++i)
+            columns << QStringLiteral("OPNO%1").arg(i);
+        return columns << "T0" << "T1" << "T2" << "T3";
+    }();
+    ints = kInts;
+    reals = kReals;
+    texts = kTexts;
 }
 
 QString CDlDf::Select(CTqDbRd &rd, CDatabase *db)

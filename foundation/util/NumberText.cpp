@@ -2,6 +2,7 @@
 
 #include <QtMath>
 
+#include <bit>
 #include <charconv>
 #include <climits>
 
@@ -92,12 +93,42 @@ QString FormatInt(int value, int width, int minDecimals, int maxDecimals)
     return FormatNumber(double(value), width, minDecimals, maxDecimals);
 }
 
+namespace {
+
+// Whether x lies exactly half way between two numbers of `decimals`
+// decimals: its lowest bit set is worth 2^-(decimals + 1).
+bool isDecimalTie(double x, int decimals)
+{
+    const quint64 bits = std::bit_cast<quint64>(x) & ~(quint64(1) << 63);
+    const int exponent = int(bits >> 52);
+    if (bits == 0 || exponent == 0x7ff)
+        return false;
+    const quint64 mantissa = (bits & ((quint64(1) << 52) - 1)) | (exponent == 0 ? 0 : quint64(1) << 52);
+    const int lowest = (exponent == 0 ? -1074 : exponent - 1075) + std::countr_zero(mantissa);
+    return lowest == -(decimals + 1);
+}
+
+} // namespace
+
+// The number "%.*f" prints, read back. Money is rounded for every column of
+// every record written, so the text is made on the stack: std::to_chars
+// prints the same correctly rounded digits, except that a tie goes to the
+// even digit where "%f" takes it away from zero; ties, and texts too long
+// for the stack, go through "%f" itself.
 double RoundTo(double value, int decimals)
 {
     if (decimals < 0 || !qIsFinite(value))
         return value;
     const double biased = value >= 0 ? value + 1e-10 : value - 1e-10;
-    return readFixed(fixed(biased, decimals));
+    char text[64];
+    const auto printed = decimals <= 17 && !isDecimalTie(biased, decimals)
+        ? std::to_chars(text, text + sizeof text, biased, std::chars_format::fixed, decimals)
+        : std::to_chars_result{text, std::errc::value_too_large};
+    if (printed.ec != std::errc())
+        return readFixed(fixed(biased, decimals));
+    double rounded = 0.0;
+    std::from_chars(text, printed.ptr, rounded);
+    return rounded;
 }
 
 bool IsNumericText(const QString &text, int maxIntDigits, int maxDecimals)

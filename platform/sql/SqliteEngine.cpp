@@ -15,6 +15,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -23,7 +25,9 @@
 
 namespace {
 
-const int kCacheSize = 32;
+// Statements kept prepared per connection: a fee calculation repeats about
+// twenty, a report's cells many more.
+const int kCacheSize = 64;
 // The page cache's default share of the machine's memory, and its bounds.
 constexpr qint64 kCacheShareOfMemory = 8;
 constexpr qint64 kLeastCacheBytes = qint64(64) << 20;
@@ -38,6 +42,21 @@ QString quoted(const QString &name)
     QString q = name;
     q.replace(u'"', QLatin1String("\"\""));
     return u'"' + q + u'"';
+}
+
+// Whether the first word of a prepared statement's text is one of the
+// words, in any case.
+bool startsWithWord(sqlite3_stmt *stmt, std::initializer_list<const char *> words)
+{
+    const char *text = sqlite3_sql(stmt);
+    while (*text && std::isspace(uchar(*text)))
+        ++text;
+    size_t length = 0;
+    while (std::isalpha(uchar(text[length])))
+        ++length;
+    return std::any_of(words.begin(), words.end(), [&](const char *word) {
+        return std::strlen(word) == length && qstrnicmp(text, word, qsizetype(length)) == 0;
+    });
 }
 
 bool bindParams(sqlite3_stmt *stmt, const QVariantList &params)
@@ -75,10 +94,12 @@ bool bindParams(sqlite3_stmt *stmt, const QVariantList &params)
 
 } // namespace
 
-SqliteEngine::SqliteEngine(const SqlDataSource &source) : SqlEngine(source) {}
+SqliteEngine::SqliteEngine(const SqlDataSource &source) : SqlEngine(source), m_cache(kCacheSize) {}
 
 SqliteEngine::~SqliteEngine()
 {
+    for (SqliteRows *rows : std::as_const(m_rows))
+        rows->cutOff();
     closeHandle();
     for (auto &[name, marker] : m_held)
         marker->remove();
@@ -145,7 +166,7 @@ void SqliteEngine::closeHandle()
     for (SqliteStatement *statement : std::as_const(m_statements))
         statement->close();
     m_statements.clear();
-    clearCache();
+    m_cache.clear();
     m_attached.clear();
     m_attachOrder.clear();
     if (m_db)
@@ -187,7 +208,7 @@ bool SqliteEngine::useDatabase(const QString &name)
     return true;
 }
 
-sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &params)
+sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &params, bool kept)
 {
     if (!m_db) {
         failWithHandle();
@@ -195,6 +216,13 @@ sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &para
     }
     if (!admitted() || !acceptsTexts(params))
         return nullptr;
+    if (sqlite3_stmt *stmt = kept ? m_cache.take(sql) : nullptr) {
+        if (bindParams(stmt, params))
+            return stmt;
+        failWithHandle();
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
     const QByteArray text = SqlTokenizer::renameFunctions(sql, SqliteFunctions::renamedCalls()).toUtf8();
     sqlite3_stmt *stmt = nullptr;
     // Reading the schema may wait for another connection's write.
@@ -214,23 +242,6 @@ sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &para
         return nullptr;
     }
     return stmt;
-}
-
-sqlite3_stmt *SqliteEngine::cachedStatement(const QString &sql)
-{
-    if (sqlite3_stmt *stmt = m_cache.value(sql)) {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        return stmt;
-    }
-    return nullptr;
-}
-
-void SqliteEngine::clearCache()
-{
-    for (sqlite3_stmt *stmt : std::as_const(m_cache))
-        sqlite3_finalize(stmt);
-    m_cache.clear();
 }
 
 bool SqliteEngine::step(sqlite3_stmt *stmt)
@@ -257,10 +268,10 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
     m_changes = 0;
     if (!starting(sql, params))
         return false;
-    if (sqlite3_stmt *stmt = cachedStatement(sql)) {
-        if (!bindParams(stmt, params))
-            return failWithHandle();
-        if (!step(stmt))
+    if (sqlite3_stmt *stmt = m_cache.take(sql)) {
+        const bool ok = bindParams(stmt, params) ? step(stmt) : failWithHandle();
+        m_cache.give(sql, stmt);
+        if (!ok)
             return false;
         succeed();
         return true;
@@ -290,8 +301,12 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
             return failWithHandle();
         }
         const bool ok = step(stmt);
-        if (ok && first && isCacheable(stmt, QByteArray(tail, int(end - tail))))
-            m_cache.insert(sql, stmt);
+        // The kept statements of a changed table would learn its columns
+        // only when they next run.
+        if (ok && startsWithWord(stmt, {"create", "alter", "drop"}))
+            m_cache.clear();
+        if (ok && first && isKeptWrite(stmt, QByteArray(tail, int(end - tail))))
+            m_cache.give(sql, stmt);
         else
             sqlite3_finalize(stmt);
         if (!ok)
@@ -302,23 +317,40 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
     return true;
 }
 
-bool SqliteEngine::isCacheable(sqlite3_stmt *stmt, const QByteArray &rest) const
+bool SqliteEngine::isKeptWrite(sqlite3_stmt *stmt, const QByteArray &rest)
 {
-    // Only single statements that write rows are kept: they are the ones a
-    // caller repeats with new parameters.
-    if (m_cache.size() >= kCacheSize || !rest.trimmed().isEmpty() || sqlite3_stmt_readonly(stmt))
+    // Of what exec() runs, single statements that write rows are kept: they
+    // are the ones a caller repeats with new parameters.
+    if (!rest.trimmed().isEmpty() || sqlite3_stmt_readonly(stmt))
         return false;
-    const QByteArray verb = QByteArray(sqlite3_sql(stmt)).trimmed().left(6).toLower();
-    return verb == "insert" || verb == "update" || verb == "delete";
+    return startsWithWord(stmt, {"insert", "update", "delete"});
+}
+
+bool SqliteEngine::isKeptRead(sqlite3_stmt *stmt)
+{
+    // Pragmas and the like answer from the state of their preparation.
+    return sqlite3_stmt_readonly(stmt) && startsWithWord(stmt, {"select", "with"});
 }
 
 std::unique_ptr<SqlRows> SqliteEngine::query(const QString &sql, const QVariantList &params)
 {
-    sqlite3_stmt *stmt = compile(sql, params);
+    sqlite3_stmt *stmt = compile(sql, params, true);
     if (!stmt)
         return nullptr;
     succeed();
-    return std::make_unique<SqliteRows>(this, stmt);
+    auto rows = std::make_unique<SqliteRows>(this, stmt, isKeptRead(stmt) ? sql : QString());
+    m_rows.insert(rows.get());
+    return rows;
+}
+
+void SqliteEngine::release(SqliteRows *rows, const QString &sql, sqlite3_stmt *stmt)
+{
+    m_rows.remove(rows);
+    // After a change of file the statement is the old connection's.
+    if (!sql.isEmpty() && m_db && sqlite3_db_handle(stmt) == m_db)
+        m_cache.give(sql, stmt);
+    else
+        sqlite3_finalize(stmt);
 }
 
 std::unique_ptr<SqlStatement> SqliteEngine::prepare(const QString &sql)
@@ -596,7 +628,7 @@ void SqliteEngine::sizeCache(const QString &schema)
 
 bool SqliteEngine::detach(const QString &key)
 {
-    clearCache();
+    m_cache.clear();
     const QByteArray sql = QStringLiteral("DETACH DATABASE %1").arg(quoted(m_attached.value(key))).toUtf8();
     if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;

@@ -15,10 +15,13 @@
 // machine's memory, 64 MiB to 2 GiB): reports read whole tables. A
 // statement that needs a file another connection is writing waits as
 // SqliteBusyWait says, and fails as SqlFailure::Busy when it waits no more.
+// Single reads and single writes are kept prepared by their text
+// (SqliteStatementCache) for as long as the connection stays on its file.
 #pragma once
 
 #include "SqlEngine.h"
 #include "SqliteBusyWait.h"
+#include "SqliteStatementCache.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,6 +32,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class RunMarker;
+class SqliteRows;
 class SqliteStatement;
 class SqliteFileLock;
 
@@ -85,6 +89,9 @@ private:
     friend class SqliteRows;
     friend class SqliteStatement;
     void forget(SqliteStatement *statement) { m_statements.remove(statement); }
+    // The statement of rows that end: kept for the text when it is one
+    // (`sql` not empty) and of the open file, else finalized.
+    void release(SqliteRows *rows, const QString &sql, sqlite3_stmt *stmt);
     // After every call of SQLite that may have waited for a lock.
     void waitOver() { m_busy.over(); }
 
@@ -101,11 +108,12 @@ private:
     qint64 cacheKiB() const;
     void sizeCache(const QString &schema);
     bool detach(const QString &key);
-    sqlite3_stmt *compile(const QString &sql, const QVariantList &params);
-    sqlite3_stmt *cachedStatement(const QString &sql);
+    // The statement of the text with the values bound: the kept one when
+    // `kept` allows, else a new one.
+    sqlite3_stmt *compile(const QString &sql, const QVariantList &params, bool kept = false);
     bool step(sqlite3_stmt *stmt);
-    bool isCacheable(sqlite3_stmt *stmt, const QByteArray &rest) const;
-    void clearCache();
+    static bool isKeptWrite(sqlite3_stmt *stmt, const QByteArray &rest);
+    static bool isKeptRead(sqlite3_stmt *stmt);
     bool failWithHandle();
     // A database whose file may be removed or moved: of the folder, neither
     // master nor the current one, and detached.
@@ -121,7 +129,8 @@ private:
     qint64 m_changes = 0;
     QHash<QString, QString> m_attached; // lower-case name -> schema name
     QStringList m_attachOrder;          // lower-case names, least recent first
-    QHash<QString, sqlite3_stmt *> m_cache;
+    SqliteStatementCache m_cache;
     QSet<SqliteStatement *> m_statements; // prepared for callers, closed with the connection
+    QSet<SqliteRows *> m_rows;            // open, cut off from the engine when it goes
     std::map<QString, std::unique_ptr<RunMarker>> m_held; // lower-case name -> its marker
 };

@@ -5,20 +5,31 @@
 
 #include <sqlite3.h>
 
-SqliteRows::SqliteRows(SqliteEngine *engine, sqlite3_stmt *stmt)
-    : m_engine(engine), m_stmt(stmt), m_columnCount(sqlite3_column_count(stmt))
+SqliteRows::SqliteRows(SqliteEngine *engine, sqlite3_stmt *stmt, const QString &keptAs)
+    : m_engine(engine), m_stmt(stmt), m_keptAs(keptAs), m_columnCount(sqlite3_column_count(stmt))
 {
 }
 
 SqliteRows::~SqliteRows()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_engine)
+        m_engine->release(this, m_keptAs, m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 bool SqliteRows::next()
 {
+    if (!m_engine) {
+        m_onRow = false;
+        setError(QStringLiteral("The statement's connection was closed."));
+        return false;
+    }
     const int rc = sqlite3_step(m_stmt);
     m_onRow = rc == SQLITE_ROW;
+    // A kept statement is prepared again at its first step when another
+    // connection changed the table's columns.
+    m_columnCount = sqlite3_column_count(m_stmt);
     // The engine tells why, the database being busy included.
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         m_engine->failWithHandle();

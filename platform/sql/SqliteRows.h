@@ -1,4 +1,5 @@
-// The rows of a select on SQLite; owns its prepared statement.
+// The rows of a select on SQLite; owns its prepared statement until they
+// end, when the engine keeps it for its text or finalizes it.
 #pragma once
 
 #include "SqlRows.h"
@@ -10,9 +11,12 @@ struct sqlite3_value;
 class SqliteRows final : public SqlRows
 {
 public:
-    // The rows of a statement of the engine, which must outlive them.
-    SqliteRows(SqliteEngine *engine, sqlite3_stmt *stmt);
+    // The rows of a statement of the engine, prepared from `keptAs` when
+    // the engine may keep it (else empty).
+    SqliteRows(SqliteEngine *engine, sqlite3_stmt *stmt, const QString &keptAs);
     ~SqliteRows() override;
+    // The engine goes first: the rows end here.
+    void cutOff() { m_engine = nullptr; }
 
     bool next() override;
     int columnCount() const override;
@@ -34,6 +38,7 @@ private:
 
     SqliteEngine *m_engine;
     sqlite3_stmt *m_stmt;
+    QString m_keptAs;
     int m_columnCount;
     bool m_onRow = false;
 };

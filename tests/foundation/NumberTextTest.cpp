@@ -2,8 +2,10 @@
 #include "util/NumberText.h"
 
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,31 @@ TEST(NumberTextTest, RoundToRoundsHalfAwayFromZero)
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(RoundTo(c.value, c.decimals), c.expected) << c.value << " at " << c.decimals;
+}
+
+// Stored amounts must not move by a bit: RoundTo gives exactly the number
+// that printing the biased value with the program's "%.*f" and reading it
+// back gives, exact ties (away from zero) and long numbers included.
+TEST(NumberTextTest, RoundToEqualsThePrintedAndReadNumber)
+{
+    const auto printedAndRead = [](double value, int decimals) {
+        const double biased = value >= 0 ? value + 1e-10 : value - 1e-10;
+        return QString::asprintf("%.*f", decimals, biased).toDouble();
+    };
+    std::vector<double> values = {0.125, -0.375, 4503599627370495.5, -4503599627370494.5, 370933814.4453125,
+                                  -0.0000001, 1e22, 1e300, -1e300, 5e-324, 0.0, -0.0, 123456789.0049999, 0.1 + 0.2};
+    for (int i = -5000; i <= 5000; ++i)
+        values.push_back(i * 0.0005 + i * 1e-13);
+    for (double value = 1e-7; value < 1e17; value *= 1.37)
+        values.push_back(value / 3);
+    for (double value : values) {
+        for (int decimals : {0, 1, 2, 3, 6, 15, 40}) {
+            const double rounded = RoundTo(value, decimals);
+            const double expected = printedAndRead(value, decimals);
+            ASSERT_EQ(std::memcmp(&rounded, &expected, sizeof rounded), 0)
+                << value << " at " << decimals << ": " << rounded << " against " << expected;
+        }
+    }
 }
 
 TEST(NumberTextTest, IsNumericTextAcceptsOnlySignDigitsAndOnePoint)

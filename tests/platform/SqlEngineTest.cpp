@@ -205,6 +205,52 @@ TEST_F(SqlEngineDb, PreparedStatementsRunWithNewValuesEachTime)
     insert.reset();
 }
 
+// A select repeated with new values reads as if prepared afresh: two runs
+// of one text at once, a run left unfinished (which holds no lock), a table
+// whose columns changed, and a change of database between runs.
+TEST_F(SqlEngineDb, RepeatedSelectsReadAsIfPreparedAfresh)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE K (N int, T varchar(10))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO K VALUES (1, 'a'); INSERT INTO K VALUES (2, 'b')")));
+    const QString byNumber = QStringLiteral("SELECT T FROM K WHERE N >= ? ORDER BY N");
+    auto outer = db->query(byNumber, {1});
+    ASSERT_TRUE(outer && outer->next());
+    {
+        auto inner = db->query(byNumber, {2});
+        ASSERT_TRUE(inner && inner->next());
+        EXPECT_EQ(inner->text(0), QStringLiteral("b"));
+        EXPECT_EQ(outer->text(0), QStringLiteral("a"));
+        EXPECT_FALSE(inner->next());
+    }
+    ASSERT_TRUE(outer->next()) << "the other run of the text goes on";
+    EXPECT_EQ(outer->text(0), QStringLiteral("b"));
+    outer.reset();
+
+    for (int round = 0; round < 2; ++round) {
+        auto rows = db->query(QStringLiteral("SELECT * FROM K ORDER BY N"));
+        ASSERT_TRUE(rows) << round;
+        EXPECT_EQ(rows->columnCount(), 2 + round) << "known before the first row, as readers bind by it";
+        ASSERT_TRUE(rows->next());
+        EXPECT_EQ(rows->text(1), QStringLiteral("a"));
+        rows.reset();
+        if (round == 0) {
+            ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE K ADD COLUMN X int"))) << db->lastError().toStdString();
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM K WHERE N >= 1")), QStringLiteral("2"));
+    ASSERT_TRUE(db->exec(QStringLiteral("DROP TABLE K"))) << "no unfinished read holds the table: "
+                                                          << db->lastError().toStdString();
+
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE W (T varchar(10)); INSERT INTO W VALUES ('here')")));
+    const QString words = QStringLiteral("SELECT T FROM W");
+    auto left = db->query(words);
+    ASSERT_TRUE(left && left->next());
+    ASSERT_TRUE(db->createDatabase(QStringLiteral("elsewhere")) && db->useDatabase(QStringLiteral("elsewhere")));
+    left.reset();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE W (T varchar(10)); INSERT INTO W VALUES ('there')")));
+    EXPECT_EQ(scalar(words), QStringLiteral("there"));
+}
+
 TEST_F(SqlEngineDb, RowsReadInOneCallConvertAsTheSingleReaders)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE V (K int, I int, R float, T varchar(20))")));
