@@ -214,6 +214,9 @@ void EvaluateCells(benchmark::State &state, bool shared)
     for (auto _ : state) {
         CCaculateChild evaluator;
         evaluator.m_bShareWork = shared;
+        // As a report calculation gives them.
+        if (shared)
+            evaluator.m_plannedFormulas = formulas;
         numbers.clear();
         for (const QString &formula : std::as_const(formulas)) {
             QString value;

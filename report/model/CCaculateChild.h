@@ -104,6 +104,10 @@ public:
     // The application's functions keep their work in m_pSharedWork.
     bool m_bShareWork = false;
     std::shared_ptr<SharedWork> m_pSharedWork;
+    // The formulas a calculation that shares work is about to evaluate,
+    // given before the first: a function may read ahead what its calls
+    // will ask and read it at once. A hint only; empty when not known.
+    QStringList m_plannedFormulas;
 
 protected:
     quint64 VariablesKey() override;
