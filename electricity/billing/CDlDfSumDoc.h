@@ -79,8 +79,10 @@ public:
     // the row's statistic columns into the row of that code, or appends it.
     void MergeRow(QStringList &row, const QString &flags, const QString &code);
     // Subtotal rows above each group of the upper code levels, and the
-    // codes indented by their level.
+    // codes indented by their level. Totals keep at most
+    // kMostTotalDecimals decimals.
     void AddLevelTotals();
+    static constexpr int kMostTotalDecimals = 6;
     void GetBranchCoNames();
     void GetOfficeNames();
     void GetCardBookNames();
