@@ -83,6 +83,11 @@ public:
     // kMostTotalDecimals decimals.
     void AddLevelTotals();
     static constexpr int kMostTotalDecimals = 6;
+    // A figure in units of its last decimal, rounded to `decimals` as the
+    // system rounds: a text of digits with at most that many decimals (as
+    // the statistics write their figures) is read as it stands, any other
+    // text is rounded through its number.
+    static qint64 FigureUnits(const QString &text, int decimals);
     void GetBranchCoNames();
     void GetOfficeNames();
     void GetCardBookNames();

@@ -34,14 +34,24 @@ QHash<QString, QString> AllNames()
     return NamesOf(list);
 }
 
-// Figures of at most this many digits are read as whole units.
-constexpr int kMostUnitDigits = 15;
+// Figures of at most this many digits are read as whole units: with the
+// decimals of a total they stay within a 64-bit integer.
+constexpr int kMostUnitDigits = 12;
 
-// A figure in units of its last decimal, rounded to `decimals` as the
-// system rounds: a text of digits with at most that many decimals (as the
-// statistics write their figures) is read as it stands, any other text
-// is rounded through its number.
-qint64 Units(const QString &text, int decimals)
+QString UnitsText(qint64 units, int decimals)
+{
+    return QString::number(double(units) / std::pow(10.0, decimals), 'f', decimals);
+}
+
+// Two figures rounded to `decimals` and added.
+QString SumText(const QString &a, const QString &b, int decimals)
+{
+    return UnitsText(CDlDfSumDoc::FigureUnits(a, decimals) + CDlDfSumDoc::FigureUnits(b, decimals), decimals);
+}
+
+} // namespace
+
+qint64 CDlDfSumDoc::FigureUnits(const QString &text, int decimals)
 {
     qint64 units = 0;
     int digits = 0;
@@ -64,19 +74,6 @@ qint64 Units(const QString &text, int decimals)
         units *= 10;
     return negative ? -units : units;
 }
-
-QString UnitsText(qint64 units, int decimals)
-{
-    return QString::number(double(units) / std::pow(10.0, decimals), 'f', decimals);
-}
-
-// Two figures rounded to `decimals` and added.
-QString SumText(const QString &a, const QString &b, int decimals)
-{
-    return UnitsText(Units(a, decimals) + Units(b, decimals), decimals);
-}
-
-} // namespace
 
 void CDlDfSumDoc::MergeRow(QStringList &row, const QString &flags, const QString &code)
 {
@@ -157,7 +154,7 @@ void CDlDfSumDoc::AddLevelTotals()
     for (qsizetype r = m_rows.size() - 1; r >= 0 && !levels.isEmpty(); --r) {
         for (qsizetype i = 0; i < summed.size(); ++i) {
             const Summed &column = summed[i];
-            const qint64 units = Units(m_rows[r][column.shown], column.decimals);
+            const qint64 units = FigureUnits(m_rows[r][column.shown], column.decimals);
             for (QList<qint64> &total : totals)
                 total[i] += units;
         }
