@@ -105,8 +105,9 @@ public:
     bool m_bShareWork = false;
     std::shared_ptr<SharedWork> m_pSharedWork;
     // The formulas a calculation that shares work is about to evaluate,
-    // given before the first: a function may read ahead what its calls
-    // will ask and read it at once. A hint only; empty when not known.
+    // given before the first, so that a function can plan what its calls
+    // will ask before it answers the first. A hint only: a call that asks
+    // something else is answered all the same. Empty when not known.
     QStringList m_plannedFormulas;
 
 protected:
