@@ -31,13 +31,34 @@ bool IsUserCountItem(int item)
     return item == 1 || item == 10 || item == 11;
 }
 
+// An item list (CDlDataType::GetStatItems): its numbers and expressions.
+struct StatItems
+{
+    QList<int> numbers;
+    QStringList expressions;
+};
+
+StatItems MakeStatItems(bool summary, bool perPart)
+{
+    QStringList names;
+    StatItems list;
+    CDlDataType::GetStatItems(summary, perPart, names, list.numbers, list.expressions);
+    return list;
+}
+
+// The lists are fixed: each is made once, not for every call that plans.
+const StatItems &StatItemsOf(bool summary, bool perPart)
+{
+    static const StatItems lists[2][2] = {{MakeStatItems(false, false), MakeStatItems(false, true)},
+                                          {MakeStatItems(true, false), MakeStatItems(true, true)}};
+    return lists[summary][perPart];
+}
+
 // The item list's expressions, from item `first` on.
 QStringList StatExpressions(bool summary, bool perPart, int first, QList<int> *numbers = nullptr)
 {
-    QStringList names;
-    QList<int> items;
-    QStringList expressions;
-    CDlDataType::GetStatItems(summary, perPart, names, items, expressions);
+    const QList<int> &items = StatItemsOf(summary, perPart).numbers;
+    const QStringList &expressions = StatItemsOf(summary, perPart).expressions;
     QStringList taken;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i] < first)
