@@ -17,11 +17,15 @@
 // the shared cells' by a cent or more.
 //
 // BM_FeeStatistics opens the fee statistics by card book of a month with
-// their default columns, of every card book and of one office's, once
-// untimed (as its peer) so that both read from a filled cache;
+// their default columns, of every card book and of one office's;
 // BM_FeeStatisticsPeer computes the same rows with the client library
 // alone, the office's card books read as a range (on PostgreSQL ours
-// should cost at most 1.1 times as much).
+// should cost at most 1.1 times as much). Both read kWarmReadings times
+// untimed first: a new PostgreSQL connection runs a statement over many
+// rows slower its first few times (the office's sums took 1.0, 0.67,
+// 0.42, 0.37 and 0.33 s on five runs in a row in psql, and so again on the
+// next connection), and ours reads on the connection that opening the
+// business set makes, where the peer's is kept from its earlier runs.
 //
 // BM_SummaryRows computes the rows of the four summary tables from the
 // business set's customer versions and fee records (CDlSumRow);
@@ -78,6 +82,8 @@ constexpr int kYear = 2024;
 constexpr int kOfficeLength = 2;
 constexpr int kCardBookLength = kOfficeLength + 3;
 constexpr int kFirstMoneyItem = 70;
+// The untimed readings of the fee statistics and their peer.
+constexpr int kWarmReadings = 4;
 
 // Boxes answer at once with their default: the benchmark watches no screen.
 class SilentBoxes final : public MessageBoxService
@@ -214,6 +220,9 @@ void EvaluateCells(benchmark::State &state, bool shared)
     for (auto _ : state) {
         CCaculateChild evaluator;
         evaluator.m_bShareWork = shared;
+        // As a report calculation gives them.
+        if (shared)
+            evaluator.m_plannedFormulas = formulas;
         numbers.clear();
         for (const QString &formula : std::as_const(formulas)) {
             QString value;
@@ -387,9 +396,9 @@ void BM_FeeStatistics(benchmark::State &state)
     *doc.m_pDocParams = StatisticsConditions(state);
     doc.LoadDocParams();
     doc.LoadForm();
-    // The year set was opened again: its first reading, untimed, fills the
-    // cache as the peer's kept connection has it filled.
-    doc.FillRows(true);
+    // The year set was opened again, on a new connection.
+    for (int i = 0; i < kWarmReadings; ++i)
+        doc.FillRows(true);
     for (auto _ : state)
         doc.FillRows(true);
     state.counters["rows"] = double(doc.Rows().size());
@@ -453,7 +462,8 @@ void BM_FeeStatisticsPeer(benchmark::State &state)
         client.Select(sums, [&merge](const std::vector<const char *> &values) { merge(4, values); });
     };
     // Untimed first, as ours.
-    read();
+    for (int i = 0; i < kWarmReadings; ++i)
+        read();
     for (auto _ : state)
         read();
     state.counters["rows"] = double(rows.size());

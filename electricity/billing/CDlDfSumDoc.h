@@ -79,8 +79,15 @@ public:
     // the row's statistic columns into the row of that code, or appends it.
     void MergeRow(QStringList &row, const QString &flags, const QString &code);
     // Subtotal rows above each group of the upper code levels, and the
-    // codes indented by their level.
+    // codes indented by their level. Totals keep at most
+    // kMostTotalDecimals decimals.
     void AddLevelTotals();
+    static constexpr int kMostTotalDecimals = 6;
+    // A figure in units of its last decimal, rounded to `decimals` as the
+    // system rounds: a text of digits with at most that many decimals (as
+    // the statistics write their figures) is read as it stands, any other
+    // text is rounded through its number.
+    static qint64 FigureUnits(const QString &text, int decimals);
     void GetBranchCoNames();
     void GetOfficeNames();
     void GetCardBookNames();

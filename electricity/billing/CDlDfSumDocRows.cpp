@@ -12,6 +12,8 @@
 #include "electricity/master/network/CElnet.h"
 #include "util/NumberText.h"
 
+#include <cmath>
+
 namespace {
 
 template<class Record>
@@ -32,12 +34,46 @@ QHash<QString, QString> AllNames()
     return NamesOf(list);
 }
 
+// Figures of at most this many digits are read as whole units: with the
+// decimals of a total they stay within a 64-bit integer.
+constexpr int kMostUnitDigits = 12;
+
+QString UnitsText(qint64 units, int decimals)
+{
+    return QString::number(double(units) / std::pow(10.0, decimals), 'f', decimals);
+}
+
+// Two figures rounded to `decimals` and added.
 QString SumText(const QString &a, const QString &b, int decimals)
 {
-    return QString::number(RoundTo(StrToDouble(a), decimals) + RoundTo(StrToDouble(b), decimals), 'f', decimals);
+    return UnitsText(CDlDfSumDoc::FigureUnits(a, decimals) + CDlDfSumDoc::FigureUnits(b, decimals), decimals);
 }
 
 } // namespace
+
+qint64 CDlDfSumDoc::FigureUnits(const QString &text, int decimals)
+{
+    qint64 units = 0;
+    int digits = 0;
+    int after = -1;
+    const bool negative = text.startsWith(u'-');
+    for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.' && after < 0 && digits > 0) {
+            after = 0;
+        } else if (c >= u'0' && c <= u'9' && after < decimals && ++digits <= kMostUnitDigits) {
+            units = units * 10 + (c - u'0');
+            after += after >= 0;
+        } else {
+            return std::llround(RoundTo(StrToDouble(text), decimals) * std::pow(10.0, decimals));
+        }
+    }
+    if (after == 0 || (digits == 0 && !text.isEmpty()))
+        return std::llround(RoundTo(StrToDouble(text), decimals) * std::pow(10.0, decimals));
+    for (int i = qMax(after, 0); i < decimals; ++i)
+        units *= 10;
+    return negative ? -units : units;
+}
 
 void CDlDfSumDoc::MergeRow(QStringList &row, const QString &flags, const QString &code)
 {
@@ -91,36 +127,51 @@ int CDlDfSumDoc::OutermostLength() const
 
 // Walking up from the last row, each level's running total takes every row
 // and goes in above the first row of its group, the deeper level's before
-// the upper one's, so that the upper subtotal stands on top.
+// the upper one's, so that the upper subtotal stands on top. A total is
+// kept in units of its column's last decimal: each row's figure, rounded
+// to the column's decimals, is read once and added exactly, as adding the
+// rounded texts one by one would give.
 void CDlDfSumDoc::AddLevelTotals()
 {
+    struct Summed
+    {
+        int shown;
+        int decimals;
+    };
     const QList<int> levels = LevelLengths();
     const int hidden = m_nShownCount;
     QStringList blank;
     QString blankFlags;
     MakeBlankRow(blank, blankFlags);
-    QList<QStringList> totals(levels.size(), blank);
-    QList<int> summed;
+    QList<Summed> summed;
     for (int shown = 0; shown < m_nShownCount; ++shown) {
-        if (m_columnFacts[m_shownColumns[shown]].kind != CFormColumn::FixedColumn)
-            summed << shown;
+        const ColumnFacts &facts = m_columnFacts[m_shownColumns[shown]];
+        const int decimals = qBound(0, facts.maxDecimals, kMostTotalDecimals);
+        if (facts.kind != CFormColumn::FixedColumn)
+            summed.append({shown, decimals});
     }
+    QList<QList<qint64>> totals(levels.size(), QList<qint64>(summed.size(), 0));
     for (qsizetype r = m_rows.size() - 1; r >= 0 && !levels.isEmpty(); --r) {
-        for (QStringList &total : totals) {
-            for (const int shown : std::as_const(summed)) {
-                const int decimals = m_columnFacts[m_shownColumns[shown]].maxDecimals;
-                total[shown] = SumText(total[shown], m_rows[r][shown], decimals);
-            }
+        for (qsizetype i = 0; i < summed.size(); ++i) {
+            const Summed &column = summed[i];
+            const qint64 units = FigureUnits(m_rows[r][column.shown], column.decimals);
+            for (QList<qint64> &total : totals)
+                total[i] += units;
         }
         const QString code = m_rows[r][hidden];
         for (qsizetype level = levels.size() - 1; level >= 0; --level) {
             const QString prefix = code.left(levels[level]);
             if (r > 0 && m_rows[r - 1][hidden].left(levels[level]) == prefix)
                 continue;
-            totals[level][hidden] = prefix;
-            m_rows.insert(r, totals[level]);
+            QStringList row = blank;
+            row[hidden] = prefix;
+            for (qsizetype i = 0; i < summed.size(); ++i) {
+                const Summed &column = summed[i];
+                row[column.shown] = UnitsText(totals[level][i], column.decimals);
+                totals[level][i] = 0;
+            }
+            m_rows.insert(r, row);
             m_rowFlags.insert(r, blankFlags);
-            totals[level] = blank;
         }
     }
     const int codeColumn = GetChosenColumnOrdinal(kCodeField);

@@ -5,6 +5,7 @@
 #include "DlSharedAggregates.h"
 
 #include "db/CTqDbRd.h"
+#include "eval/CaculateScanner.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "report/model/CCaculateChild.h"
 #include "shell/frame/CTqApp.h"
@@ -30,13 +31,34 @@ bool IsUserCountItem(int item)
     return item == 1 || item == 10 || item == 11;
 }
 
+// An item list (CDlDataType::GetStatItems): its numbers and expressions.
+struct StatItems
+{
+    QList<int> numbers;
+    QStringList expressions;
+};
+
+StatItems MakeStatItems(bool summary, bool perPart)
+{
+    QStringList names;
+    StatItems list;
+    CDlDataType::GetStatItems(summary, perPart, names, list.numbers, list.expressions);
+    return list;
+}
+
+// The lists are fixed: each is made once, not for every call that plans.
+const StatItems &StatItemsOf(bool summary, bool perPart)
+{
+    static const StatItems lists[2][2] = {{MakeStatItems(false, false), MakeStatItems(false, true)},
+                                          {MakeStatItems(true, false), MakeStatItems(true, true)}};
+    return lists[summary][perPart];
+}
+
 // The item list's expressions, from item `first` on.
 QStringList StatExpressions(bool summary, bool perPart, int first, QList<int> *numbers = nullptr)
 {
-    QStringList names;
-    QList<int> items;
-    QStringList expressions;
-    CDlDataType::GetStatItems(summary, perPart, names, items, expressions);
+    const QList<int> &items = StatItemsOf(summary, perPart).numbers;
+    const QStringList &expressions = StatItemsOf(summary, perPart).expressions;
     QStringList taken;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i] < first)
@@ -97,6 +119,29 @@ BoundSql AllOf(std::initializer_list<const BoundSql *> conditions)
     return all;
 }
 
+// The argument texts of the dl() calls in a formula, those in other calls'
+// arguments too; none past a fault in the text.
+void CollectCalls(const QString &text, QStringList &calls)
+{
+    CaculateScanner scanner(text);
+    while (scanner.next() == 0 && !scanner.atEnd()) {
+        if (scanner.kind() != CaculateScanner::Function)
+            continue;
+        const QString &call = scanner.token();
+        qsizetype open = 0;
+        while (call[open] != u'(' && call[open] != u'[')
+            ++open;
+        const QString args = call.mid(open + 1, call.size() - open - 2);
+        if (QStringView(call).left(open) == u"dl") {
+            calls << args;
+            continue;
+        }
+        const int count = CCaculate::CountArgs(args);
+        for (int i = 0; i < count; ++i)
+            CollectCalls(CCaculate::GetArg(args, i), calls);
+    }
+}
+
 // What one call reads: its source (the table, the billed classes and the
 // code lists' conditions), the conditions of its period, and what it takes
 // of the rows: the sum of an expression, or (none) their count.
@@ -119,6 +164,11 @@ public:
     bool Run(const QString &args, QString &value, int &type);
 
 private:
+    // What the call reads; false for arguments that cannot be taken.
+    bool Plan(const QString &args, DlPlan &plan);
+    // Tells the aggregates what every dl() call of the calculation's
+    // formulas will ask, before the first is answered.
+    void Foresee(DlSharedAggregates &shared);
     bool TakeArguments(const QString &args);
     bool EvaluateText(const QString &text, QString &value);
     // The named database, if the data source has it; the month of the
@@ -354,8 +404,34 @@ DlSharedAggregates *DlCall::SharedAggregates()
         auto made = std::make_shared<DlSharedAggregates>();
         aggregates = made.get();
         m_eval.m_pSharedWork = std::move(made);
+        Foresee(*aggregates);
     }
     return aggregates;
+}
+
+// The calls are planned as they will run; one whose arguments give
+// something else by then (a cell not yet computed) reads its own source
+// when it comes. Planning evaluates arguments and leaves no error behind.
+void DlCall::Foresee(DlSharedAggregates &shared)
+{
+    const int error = m_eval.m_nError;
+    const QString comment = m_eval.m_strComment;
+    for (const QString &formula : std::as_const(m_eval.m_plannedFormulas)) {
+        if (!formula.contains(QLatin1String("dl")))
+            continue;
+        QString text = formula;
+        CCaculate::TakeNumberPrefix(text);
+        QStringList calls;
+        CollectCalls(text, calls);
+        for (const QString &args : std::as_const(calls)) {
+            DlCall call(m_eval);
+            DlPlan plan;
+            if (call.Plan(args, plan))
+                shared.Expect(plan.source, plan.sum);
+        }
+    }
+    m_eval.m_nError = error;
+    m_eval.m_strComment = comment;
 }
 
 void DlCall::Read(const DlPlan &plan, qint64 &count, double &value)
@@ -379,12 +455,19 @@ void DlCall::ReadAlone(const DlPlan &plan, qint64 &count, double &value)
     value = read ? rd.m_dValues[0] : 0.0;
 }
 
-bool DlCall::Run(const QString &args, QString &value, int &type)
+bool DlCall::Plan(const QString &args, DlPlan &plan)
 {
-    DlPlan plan;
     if (!TakeArguments(args) || !(m_summary ? PlanSummary(plan) : PlanBusiness(plan)))
         return false;
     plan.source.where = AllOf({&plan.classes, &plan.lists});
+    return true;
+}
+
+bool DlCall::Run(const QString &args, QString &value, int &type)
+{
+    DlPlan plan;
+    if (!Plan(args, plan))
+        return false;
     type = CCaculate::kNumber;
     qint64 count = 0;
     double sum = 0.0;

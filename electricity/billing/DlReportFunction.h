@@ -21,8 +21,11 @@
 // Arguments run as parts of the calling report evaluator (CCaculateChild);
 // the statement runs on its connection. While the evaluator shares work (a
 // report calculation), the cells that read the same rows are answered from
-// one grouped reading of them (DlSharedAggregates); otherwise each call
-// runs its own statement. Nothing is written. GUI thread only.
+// one grouped reading of them (DlSharedAggregates), which sums the items
+// that the calculation's dl() calls ask for: the first call plans every
+// call of the formulas the calculation gives (m_plannedFormulas) before it
+// is answered. Otherwise each call runs its own statement. Nothing is
+// written. GUI thread only.
 #pragma once
 
 #include "electricity/master/module/DlFormulaFunction.h"

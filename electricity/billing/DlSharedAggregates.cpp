@@ -47,15 +47,23 @@ QString DlSharedAggregates::Key(const Source &source)
     return parts.join(QChar(0));
 }
 
-DlSharedAggregates::Groups DlSharedAggregates::Read(CDatabase *db, const Source &source)
+void DlSharedAggregates::Expect(const Source &source, const QString &sum)
+{
+    QStringList &sums = m_expected[Key(source)];
+    if (!sum.isEmpty() && sum != kCountSum && source.sums.contains(sum) && !sums.contains(sum))
+        sums << sum;
+}
+
+DlSharedAggregates::Groups DlSharedAggregates::Read(CDatabase *db, const Source &source, const QStringList &sums)
 {
     Groups read;
+    read.sums = sums;
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine)
         return read;
     const QString columns = GroupColumns(source.grouping);
     QString sql = QStringLiteral("Select %1,Count(*)").arg(columns);
-    for (const QString &sum : source.sums)
+    for (const QString &sum : sums)
         sql += QStringLiteral(",Sum(%1)").arg(sum);
     sql += QStringLiteral(" From ") + source.table;
     if (!source.where.isEmpty())
@@ -77,7 +85,7 @@ DlSharedAggregates::Groups DlSharedAggregates::Read(CDatabase *db, const Source 
                 group.T2 = group.T2->left(6);
         }
         group.count = rows->integer(first);
-        for (int i = 0; i < source.sums.size(); ++i)
+        for (int i = 0; i < sums.size(); ++i)
             group.sums << rows->real(first + 1 + i);
         const QString key = source.grouping == Grouping::FeeMonths ? MergeKey(group) : QString();
         const auto found = key.isEmpty() ? merged.constEnd() : merged.constFind(key);
@@ -100,15 +108,18 @@ bool DlSharedAggregates::Answer(CDatabase *db, const Source &source, const QStri
                                 qint64 &count, double &value)
 {
     const bool counted = sum.isEmpty() || sum == kCountSum;
-    const qsizetype at = counted ? -1 : source.sums.indexOf(sum);
-    if (!counted && at < 0)
+    if (!counted && !source.sums.contains(sum))
         return false;
     const QString key = Key(source);
     auto found = m_sources.find(key);
-    if (found == m_sources.end())
-        found = m_sources.insert(key, Read(db, source));
+    if (found == m_sources.end() || (!counted && !found->sums.contains(sum))) {
+        const auto expected = m_expected.constFind(key);
+        const bool foreseen = expected != m_expected.constEnd() && (counted || expected->contains(sum));
+        found = m_sources.insert(key, Read(db, source, foreseen ? *expected : source.sums));
+    }
     if (!found->read)
         return false;
+    const qsizetype at = counted ? -1 : found->sums.indexOf(sum);
     count = 0;
     value = 0.0;
     for (const Group &group : std::as_const(found->groups)) {

@@ -9,6 +9,15 @@
 // of the rows, and the sum of the item over them. What the catalogue says
 // of the databases and tables the cells name is asked once too.
 //
+// A calculation that knows its cells before the first is answered tells
+// what each will ask (Expect): a source is then read with the sums of the
+// items its cells ask for alone. A source no cell was foreseen for, or a
+// cell that asks for a sum its source was not read with, reads the source
+// with every sum. (One statement per table that groups the rows also by
+// which sources' conditions they meet reads each row once, but costs the
+// server more than the sources' own statements: each row then meets every
+// condition, where a source's statement reads only its rows.)
+//
 // Kept by the calculation's evaluator (CCaculateChild::m_pSharedWork) for
 // its run, during which nothing writes. GUI thread only.
 #pragma once
@@ -60,6 +69,10 @@ public:
     // The expression whose sum is the count of the rows.
     static const QString kCountSum;
 
+    // A cell to come will ask for `sum` (as Answer takes it) of the
+    // source.
+    void Expect(const Source &source, const QString &sum);
+
     // The rows of the source in the groups that `holds` takes: their count,
     // and the sum of `sum` (one of the source's sums; empty or kCountSum:
     // the count).
@@ -75,16 +88,20 @@ public:
     QStringList ColumnNames(SqlEngine *engine, const QString &database, const QString &table);
 
 private:
+    // A source's groups, and the expressions their sums are of.
     struct Groups
     {
         bool read = false;
+        QStringList sums;
         QList<Group> groups;
     };
 
     static QString Key(const Source &source);
-    static Groups Read(CDatabase *db, const Source &source);
+    static Groups Read(CDatabase *db, const Source &source, const QStringList &sums);
 
     QHash<QString, Groups> m_sources;
+    // By source: the sums its foreseen cells ask for.
+    QHash<QString, QStringList> m_expected;
     QHash<QString, bool> m_databases;
     QHash<QString, QString> m_tableNames;
     QHash<QString, QStringList> m_columnNames;

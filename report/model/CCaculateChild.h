@@ -104,6 +104,11 @@ public:
     // The application's functions keep their work in m_pSharedWork.
     bool m_bShareWork = false;
     std::shared_ptr<SharedWork> m_pSharedWork;
+    // The formulas a calculation that shares work is about to evaluate,
+    // given before the first, so that a function can plan what its calls
+    // will ask before it answers the first. A hint only: a call that asks
+    // something else is answered all the same. Empty when not known.
+    QStringList m_plannedFormulas;
 
 protected:
     quint64 VariablesKey() override;

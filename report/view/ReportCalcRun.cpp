@@ -88,6 +88,13 @@ ReportCalcRun::ReportCalcRun(const CTqbbDoc &doc)
     // Nothing writes to the database while the run lasts: cells that read
     // the same rows share one reading of them.
     m_evaluator.m_bShareWork = true;
+    // What those cells will ask is known before the first is answered.
+    for (const Rect &r : RegionList()) {
+        for (int row = qMax(r.top, 0); row <= r.bottom && row < m_nRows; ++row) {
+            for (int column = qMax(r.left, 0); column <= r.right && column < m_nColumns; ++column)
+                m_evaluator.m_plannedFormulas << m_formulas.value(row * m_nColumns + column);
+        }
+    }
     m_evaluator.Prepare();
 }
 

@@ -270,6 +270,45 @@ TEST_F(DlSharedCellsDb, ASourceThatCannotBeGroupedFallsBackToItsOwnStatements)
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("v73"))) << messages.texts().first().toStdString();
 }
 
+// A calculation knows its cells before the first is answered, those of
+// calls inside other functions and of later passes too: the first cell of
+// a source reads what every cell of the source asks for, once. A cell that
+// was not foreseen, or asks its source for an item no cell named, gives
+// what its own statement gives.
+TEST_F(DlSharedCellsDb, ACalculationReadsWhatItsCellsAskOnceAndWhatItDidNotForeseeAfresh)
+{
+    const QStringList cells = {QStringLiteral("dl(YN,72,01,,,,12,wxb00012024)"),
+                               QStringLiteral("abs(dl(YM,90,01,,,,12,wxb00012024))"),
+                               QStringLiteral("1:dl(YN,77,01,,,,12,wxb00012024)")};
+    const QStringList unforeseen = {QStringLiteral("dl(YN,93,01,,,,12,wxb00012024)"),
+                                    QStringLiteral("dl(YN,72,03,,,,12,wxb00012024)")};
+    std::unique_ptr<CTqbbDoc> all(Report(cells + unforeseen));
+    const QStringList alone = Calculate(*all, false).mid(0, 5);
+    for (const QString &value : alone)
+        ASSERT_NE(value, QString()) << "every cell has rows";
+    std::unique_ptr<CTqbbDoc> doc(Report(cells));
+    {
+        ReportCalcRun run(*doc);
+        run.RunToEnd(false);
+        for (int i = 0; i < unforeseen.size(); ++i) {
+            QString value;
+            int type = 0;
+            ASSERT_TRUE(run.Evaluator().Evaluate(value, type, unforeseen[i]));
+            EXPECT_EQ(QString::number(value.toDouble(), 'f', 2), alone[3 + i]) << unforeseen[i].toStdString();
+        }
+    }
+    ReportCalcRun run(*doc);
+    run.ShowCurrentCell();
+    ASSERT_TRUE(run.EvaluateCell());
+    run.CountCell();
+    ASSERT_TRUE(ExecSql(business.get(), QStringLiteral("Delete From DLDF")));
+    ASSERT_TRUE(run.NextCell());
+    run.RunToEnd(false);
+    for (int i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(run.Values()[i], alone[i]) << cells[i].toStdString() << ": answered from the rows read first";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
 // Texts a code column may hold beside the codes of the year: digits on
 // both sides of where a prefix ends, nines that carry, blanks, signs,
 // letters, wide digits and the last character there is.

@@ -26,6 +26,7 @@
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/printing/CFormPageSet.h"
+#include "util/NumberText.h"
 #include "ui/ControlIds.h"
 #include "ui/MdiChildFrame.h"
 #include "ui/View.h"
@@ -37,7 +38,29 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace {
+
+// Figures are added in units of their column's last decimal: a text read
+// as it stands gives the units of the figure rounded as the system rounds
+// (ties away from zero, texts that are no number as 0), whatever its
+// decimals, sign and length.
+TEST(CDlDfSumDoc, AFigureInUnitsIsTheFigureRoundedToItsDecimals)
+{
+    const char *const texts[] = {"",      "0",       "12",         "12.3",   "12.34",  "12.345", "-12.34",
+                                 "-0.005", "0.125",  "2.675",      "1.005",  "-2.5",   "12.",    ".5",
+                                 "-",     "abc",     "1,234.50",   "1e3",    " 12",    "00012.10",
+                                 "999999999999.99", "1234567890123.45", "-0",  "+5"};
+    for (const char *text : texts) {
+        for (int decimals : {0, 2, 3, 6}) {
+            const double rounded = RoundTo(StrToDouble(QLatin1String(text)), decimals);
+            EXPECT_EQ(CDlDfSumDoc::FigureUnits(QLatin1String(text), decimals),
+                      std::llround(rounded * std::pow(10.0, decimals)))
+                << '"' << text << "\" at " << decimals;
+        }
+    }
+}
 
 TEST(CDlDfSumDoc, StatisticColumnsNameAnItemAndItsPeriod)
 {
