@@ -12,8 +12,15 @@
 // (sqlite3 or libpq), on a connection it keeps between runs, into plain
 // arrays of the grid. The last line gives ours over the peer. The run's
 // heap keeps the memory it frees as the program's does (ProgramMemory).
+//
+// On PostgreSQL the report's tables are analyzed before the runs, as the
+// server's autovacuum does within a minute of a change of this size: the
+// first opens of a report just saved, while its tables have no statistics
+// yet, read through poorer plans and take some 0.55-0.65 s here, ours and
+// the peer's alike.
 #include "core/ProgramMemory.h"
 #include "db/CDatabase.h"
+#include "sql/SqlEngine.h"
 #include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CTqbbData.h"
 #include "report/model/CTqbbDataStore.h"
@@ -97,7 +104,7 @@ public:
             if (m_ok)
                 module->PrepareTables(GetAppDatabase());
         }
-        m_ok = m_ok && (Stored() || Store());
+        m_ok = m_ok && (Stored() || Store()) && Analyzed();
     }
     bool ok() const { return m_ok; }
     const SqlDataSource &source() const { return m_data.source(); }
@@ -113,6 +120,18 @@ private:
     {
         CTqbbData image = Image();
         return CTqbbDataStore(GetAppDatabase()).SaveToDb(image, kReport, QString(), false);
+    }
+
+    bool Analyzed() const
+    {
+        if (!m_data.usesPostgres())
+            return true;
+        SqlEngine *engine = GetAppDatabase()->engine();
+        for (const char *table : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"}) {
+            if (!engine->exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(table))))
+                return false;
+        }
+        return true;
     }
 
     CDlReportApp m_app;
