@@ -1,6 +1,7 @@
 #include "CaculateDecimal.h"
 
 #include "DecimalDigits.h"
+#include "util/NumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -165,20 +166,6 @@ int writeScaled(qint64 scaled, int decimals, int kept, char *buffer)
     return int(at - buffer);
 }
 
-// Whether x lies exactly half way between two numbers of `decimals`
-// decimals: x * 10^decimals is an odd multiple of 1/2 exactly when the
-// lowest bit set in x is worth 2^-(decimals + 1).
-bool isTie(double x, int decimals)
-{
-    const quint64 bits = std::bit_cast<quint64>(x) & ~(quint64(1) << 63);
-    const int exponent = int(bits >> 52);
-    if (bits == 0 || exponent == 0x7ff)
-        return false;
-    const quint64 mantissa = (bits & ((quint64(1) << 52) - 1)) | (exponent == 0 ? 0 : quint64(1) << 52);
-    const int lowest = (exponent == 0 ? -1074 : exponent - 1075) + std::countr_zero(mantissa);
-    return lowest == -(decimals + 1);
-}
-
 // Adds one in the last digit of a written number, carrying leftwards; a
 // carry out of the first digit puts a "1" before it.
 int incrementLastDigit(char *buffer, int length)
@@ -206,7 +193,7 @@ int writeFixed(double x, int decimals, char *buffer, int size)
 {
     if (x == 0)
         x = 0.0;
-    if (!isTie(x, decimals))
+    if (!IsDecimalTie(x, decimals))
         return int(std::to_chars(buffer, buffer + size, x, std::chars_format::fixed, decimals).ptr - buffer);
     int length = int(std::to_chars(buffer, buffer + size - 1, x, std::chars_format::fixed, decimals + 1).ptr - buffer);
     length -= decimals == 0 ? 2 : 1;

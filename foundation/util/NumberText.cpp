@@ -93,11 +93,9 @@ QString FormatInt(int value, int width, int minDecimals, int maxDecimals)
     return FormatNumber(double(value), width, minDecimals, maxDecimals);
 }
 
-namespace {
-
-// Whether x lies exactly half way between two numbers of `decimals`
-// decimals: its lowest bit set is worth 2^-(decimals + 1).
-bool isDecimalTie(double x, int decimals)
+// Its lowest bit set is worth 2^-(decimals + 1) exactly when x * 10^decimals
+// is an odd multiple of 1/2.
+bool IsDecimalTie(double x, int decimals)
 {
     const quint64 bits = std::bit_cast<quint64>(x) & ~(quint64(1) << 63);
     const int exponent = int(bits >> 52);
@@ -107,8 +105,6 @@ bool isDecimalTie(double x, int decimals)
     const int lowest = (exponent == 0 ? -1074 : exponent - 1075) + std::countr_zero(mantissa);
     return lowest == -(decimals + 1);
 }
-
-} // namespace
 
 // The number "%.*f" prints, read back. Money is rounded for every column of
 // every record written, so the text is made on the stack: std::to_chars
@@ -121,7 +117,7 @@ double RoundTo(double value, int decimals)
         return value;
     const double biased = value >= 0 ? value + 1e-10 : value - 1e-10;
     char text[64];
-    const auto printed = decimals <= 17 && !isDecimalTie(biased, decimals)
+    const auto printed = decimals <= 17 && !IsDecimalTie(biased, decimals)
         ? std::to_chars(text, text + sizeof text, biased, std::chars_format::fixed, decimals)
         : std::to_chars_result{text, std::errc::value_too_large};
     if (printed.ec != std::errc())

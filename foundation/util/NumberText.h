@@ -19,6 +19,9 @@ QString FormatInt(int value, int width, int minDecimals, int maxDecimals);
 // Rounds half away from zero to `decimals` decimals; a negative count
 // returns the value unchanged.
 double RoundTo(double value, int decimals);
+// Whether x lies exactly half way between two numbers of `decimals`
+// decimals, where rounding half away from zero and half to even differ.
+bool IsDecimalTie(double x, int decimals);
 
 // Strict numeric check: optional leading "-", digits and at most one point.
 // Leading zeros of the integer part and trailing zeros of the decimals are
