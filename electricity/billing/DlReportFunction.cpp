@@ -127,12 +127,8 @@ void CollectCalls(const QString &text, QStringList &calls)
     while (scanner.next() == 0 && !scanner.atEnd()) {
         if (scanner.kind() != CaculateScanner::Function)
             continue;
-        const QString &call = scanner.token();
-        qsizetype open = 0;
-        while (call[open] != u'(' && call[open] != u'[')
-            ++open;
-        const QString args = call.mid(open + 1, call.size() - open - 2);
-        if (QStringView(call).left(open) == u"dl") {
+        const QString args = scanner.callArguments();
+        if (scanner.callName() == QLatin1String("dl")) {
             calls << args;
             continue;
         }

@@ -250,14 +250,10 @@ bool CaculateCompiler::variable()
 // (or fails); what it computes from constants alone is computed now.
 bool CaculateCompiler::functionCall()
 {
-    const QString &call = m_scanner.token();
-    qsizetype open = 0;
-    while (call[open] != u'(' && call[open] != u'[')
-        ++open;
-    const QString name = call.left(open);
+    const QString name = m_scanner.callName();
     if (!isName(name))
         return fail(CCaculate::ErrIllegalName);
-    const QString args = call.mid(open + 1, call.size() - open - 2);
+    const QString args = m_scanner.callArguments();
     if (const CaculateFunctions::Compile compile = CaculateFunctions::find(name)) {
         const int start = m_builder.position();
         const int height = m_builder.height();

@@ -130,6 +130,7 @@ int CaculateScanner::readName()
 // brackets inside quoted texts do not count.
 int CaculateScanner::readFunctionCall(qsizetype start)
 {
+    const qsizetype nameLength = m_pos - start;
     int open = 0;
     bool quoted = false;
     for (; m_pos < m_text.size(); ++m_pos) {
@@ -145,6 +146,7 @@ int CaculateScanner::readFunctionCall(qsizetype start)
         return CCaculate::ErrNoClosingBracket;
     ++m_pos;
     m_kind = Function;
+    m_nameLength = nameLength;
     m_token = m_text.mid(start, m_pos - start);
     return 0;
 }

@@ -31,6 +31,10 @@ public:
     // The operator of an operator token; NoOp for other tokens.
     Op op() const { return m_op; }
     bool atEnd() const { return m_kind == Name && m_token.isEmpty(); }
+    // Of a function call token: the name before its bracket, and the text
+    // between its brackets.
+    QString callName() const { return m_token.left(m_nameLength); }
+    QString callArguments() const { return m_token.mid(m_nameLength + 1, m_token.size() - m_nameLength - 2); }
     // Whether the whole text is empty.
     bool isEmpty() const { return m_text.isEmpty(); }
     qsizetype size() const { return m_text.size(); }
@@ -48,6 +52,8 @@ private:
     qsizetype m_pos = 0;
     QString m_token;
     int m_kind = None;
+    // The name's length in a function call token.
+    qsizetype m_nameLength = 0;
     Op m_op = NoOp;
     int m_depth = 0;
 };
