@@ -38,9 +38,13 @@ QHash<QString, QString> AllNames()
 // decimals of a total they stay within a 64-bit integer.
 constexpr int kMostUnitDigits = 12;
 
+// The units written with their decimal point, exactly.
 QString UnitsText(qint64 units, int decimals)
 {
-    return QString::number(double(units) / std::pow(10.0, decimals), 'f', decimals);
+    QString text = QString::number(qAbs(units)).rightJustified(decimals + 1, u'0');
+    if (decimals > 0)
+        text.insert(text.size() - decimals, u'.');
+    return units < 0 ? u'-' + text : text;
 }
 
 // Two figures rounded to `decimals` and added.
@@ -53,6 +57,7 @@ QString SumText(const QString &a, const QString &b, int decimals)
 
 qint64 CDlDfSumDoc::FigureUnits(const QString &text, int decimals)
 {
+    const auto throughNumber = [&] { return std::llround(RoundTo(StrToDouble(text), decimals) * std::pow(10.0, decimals)); };
     qint64 units = 0;
     int digits = 0;
     int after = -1;
@@ -65,11 +70,11 @@ qint64 CDlDfSumDoc::FigureUnits(const QString &text, int decimals)
             units = units * 10 + (c - u'0');
             after += after >= 0;
         } else {
-            return std::llround(RoundTo(StrToDouble(text), decimals) * std::pow(10.0, decimals));
+            return throughNumber();
         }
     }
     if (after == 0 || (digits == 0 && !text.isEmpty()))
-        return std::llround(RoundTo(StrToDouble(text), decimals) * std::pow(10.0, decimals));
+        return throughNumber();
     for (int i = qMax(after, 0); i < decimals; ++i)
         units *= 10;
     return negative ? -units : units;
