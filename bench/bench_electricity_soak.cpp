@@ -63,6 +63,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -213,6 +214,16 @@ bool Prepare(const Options &options, const SqlDataSource &source, const QString 
     return year.Generate(options.customers);
 }
 
+// The operations of one kind: of a workstation, then of them all.
+struct Tally
+{
+    int count = 0;
+    int refused = 0;
+    double totalMs = 0;
+    double slowestMs = 0;
+    double cpuMs = 0;
+};
+
 // One workstation's operations and what it met.
 class Worker
 {
@@ -258,8 +269,8 @@ public:
     void Report() const
     {
         for (auto it = m_tallies.cbegin(); it != m_tallies.cend(); ++it)
-            std::printf("op %s|%d|%d|%.1f|%.1f\n", qPrintable(it.key()), it->count, it->refused, it->totalMs,
-                        it->slowestMs);
+            std::printf("op %s|%d|%d|%.1f|%.1f|%.1f\n", qPrintable(it.key()), it->count, it->refused, it->totalMs,
+                        it->slowestMs, it->cpuMs);
         for (QString text : m_messages.failures) {
             text.replace(u'\n', QStringLiteral("\\n"));
             std::printf("error %s\n", qPrintable(text));
@@ -268,18 +279,20 @@ public:
     }
 
 private:
-    struct Tally
+    // The workstation's own CPU time: when an operation's wall time grows
+    // with the processes but this does not, the time went in waiting.
+    static double CpuMs()
     {
-        int count = 0;
-        int refused = 0;
-        double totalMs = 0;
-        double slowestMs = 0;
-    };
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
 
     void Time(const QString &name, const std::function<bool()> &run)
     {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = CpuMs();
         const bool done = run();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         Tally &tally = m_tallies[name];
@@ -287,6 +300,7 @@ private:
         tally.refused += done ? 0 : 1;
         tally.totalMs += ms;
         tally.slowestMs = qMax(tally.slowestMs, ms);
+        tally.cpuMs += CpuMs() - cpuStart;
     }
 
     QString Month() { return QStringLiteral("2024%1").arg(1 + m_random.bounded(12), 2, 10, QChar(u'0')); }
@@ -491,14 +505,6 @@ QStringList BrokenInvariants()
     return broken;
 }
 
-struct Totals
-{
-    int count = 0;
-    int refused = 0;
-    double totalMs = 0;
-    double slowestMs = 0;
-};
-
 int RunSoak(const Options &options, const SqlDataSource &source)
 {
     QTemporaryDir folder;
@@ -527,7 +533,7 @@ int RunSoak(const Options &options, const SqlDataSource &source)
                         QStringLiteral("--worker"), QString::number(i), QStringLiteral("--file"), file});
         workers << process;
     }
-    QMap<QString, Totals> totals;
+    QMap<QString, Tally> totals;
     QMap<QString, int> errors;
     for (QProcess *process : std::as_const(workers)) {
         process->waitForFinished(-1);
@@ -536,11 +542,12 @@ int RunSoak(const Options &options, const SqlDataSource &source)
         for (const QString &line : QString::fromLocal8Bit(process->readAllStandardOutput()).split(u'\n')) {
             if (line.startsWith(QLatin1String("op "))) {
                 const QStringList f = line.mid(3).split(u'|');
-                Totals &t = totals[f.value(0)];
+                Tally &t = totals[f.value(0)];
                 t.count += f.value(1).toInt();
                 t.refused += f.value(2).toInt();
                 t.totalMs += f.value(3).toDouble();
                 t.slowestMs = qMax(t.slowestMs, f.value(4).toDouble());
+                t.cpuMs += f.value(5).toDouble();
             } else if (line.startsWith(QLatin1String("error "))) {
                 ++errors[line.mid(6).left(300)];
             }
@@ -551,11 +558,12 @@ int RunSoak(const Options &options, const SqlDataSource &source)
     int all = 0;
     QString slowest;
     double slowestMs = 0;
-    std::printf("\n%-20s %8s %8s %10s %10s\n", "operation", "count", "refused", "mean ms", "slowest ms");
+    std::printf("\n%-20s %8s %8s %10s %10s %10s\n", "operation", "count", "refused", "mean ms", "slowest ms",
+                "own cpu ms");
     for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
         all += it->count;
-        std::printf("%-20s %8d %8d %10.1f %10.1f\n", qPrintable(it.key()), it->count, it->refused,
-                    it->count ? it->totalMs / it->count : 0.0, it->slowestMs);
+        std::printf("%-20s %8d %8d %10.1f %10.1f %10.1f\n", qPrintable(it.key()), it->count, it->refused,
+                    it->count ? it->totalMs / it->count : 0.0, it->slowestMs, it->count ? it->cpuMs / it->count : 0.0);
         if (it->slowestMs > slowestMs) {
             slowestMs = it->slowestMs;
             slowest = it.key();
