@@ -13,11 +13,12 @@
 // arrays of the grid. The last line gives ours over the peer. The run's
 // heap keeps the memory it frees as the program's does (ProgramMemory).
 //
-// On PostgreSQL the report's tables are analyzed before the runs, as the
-// server's autovacuum does within a minute of a change of this size: the
-// first opens of a report just saved, while its tables have no statistics
-// yet, read through poorer plans and take some 0.55-0.65 s here, ours and
-// the peer's alike.
+// On PostgreSQL the report's tables are vacuumed and analyzed before the
+// runs, as the server's autovacuum does within a minute of a change of this
+// size: the first opens of a report just saved, while its tables have no
+// statistics yet, read through poorer plans, and the first read of each
+// new row marks it as committed, writing the table's pages again; such an
+// open takes some 0.55-0.65 s here, ours and the peer's alike.
 #include "core/ProgramMemory.h"
 #include "db/CDatabase.h"
 #include "sql/SqlEngine.h"
@@ -128,7 +129,7 @@ private:
             return true;
         SqlEngine *engine = GetAppDatabase()->engine();
         for (const char *table : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"}) {
-            if (!engine->exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(table))))
+            if (!engine->exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(table))))
                 return false;
         }
         return true;

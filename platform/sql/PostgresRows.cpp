@@ -95,7 +95,19 @@ bool PostgresRows::nextRow(const SqlRowTarget &target)
 
 bool PostgresRows::plainText(int column, QByteArrayView *utf8) const
 {
-    if (!hasValue(column) || m_types[column] == kBoolOid || m_types[column] == kByteaOid)
+    return hasValue(column) && plainTextAt(column, utf8);
+}
+
+bool PostgresRows::readPlainRow(const SqlPlainRowTarget &target) const
+{
+    return m_row >= 0 && m_row < m_rowCount
+        && target.fill([this](int c) { return integerAt(c); },
+                       [this](int c, QByteArrayView *utf8) { return plainTextAt(c, utf8); });
+}
+
+bool PostgresRows::plainTextAt(int column, QByteArrayView *utf8) const
+{
+    if (m_types[column] == kBoolOid || m_types[column] == kByteaOid)
         return false;
     *utf8 = QByteArrayView(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
     return true;
@@ -103,9 +115,8 @@ bool PostgresRows::plainText(int column, QByteArrayView *utf8) const
 
 qint64 PostgresRows::integerAt(int column) const
 {
-    if (PQgetisnull(m_result, m_row, column))
-        return 0;
     // The server prints integers plainly: read them without a text between.
+    // A null prints as an empty text, which is no number.
     if (isIntegerType(m_types[column])) {
         const char *value = PQgetvalue(m_result, m_row, column);
         qint64 n = 0;
@@ -113,6 +124,8 @@ qint64 PostgresRows::integerAt(int column) const
         if (error == std::errc() && *end == '\0')
             return n;
     }
+    if (PQgetisnull(m_result, m_row, column))
+        return 0;
     return SqlValueText::toInteger(textAt(column));
 }
 

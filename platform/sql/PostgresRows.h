@@ -26,6 +26,7 @@ public:
     QString text(int column) const override;
     bool nextRow(const SqlRowTarget &target) override;
     bool plainText(int column, QByteArrayView *utf8) const override;
+    bool readPlainRow(const SqlPlainRowTarget &target) const override;
 
 private:
     bool hasValue(int column) const;
@@ -33,6 +34,7 @@ private:
     qint64 integerAt(int column) const;
     double realAt(int column) const;
     QString textAt(int column) const;
+    bool plainTextAt(int column, QByteArrayView *utf8) const;
 
     pg_result *m_result;
     int m_rowCount;

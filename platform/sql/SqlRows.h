@@ -35,6 +35,31 @@ struct SqlRowTarget
     }
 };
 
+// Where readPlainRow() puts the current row: result column columns[i]
+// gives value i; the first integers.size() values are integers, the rest
+// texts as plainText() points at them.
+struct SqlPlainRowTarget
+{
+    std::span<const int> columns;
+    std::span<qint64> integers;
+    std::span<QByteArrayView> texts;
+
+    // Fills the values through an engine's own readers of a column; false
+    // at the first text that is no plain text.
+    template <class Integer, class PlainText>
+    bool fill(const Integer &integer, const PlainText &plainText) const
+    {
+        const int *column = columns.data();
+        for (qint64 &value : integers)
+            value = integer(*column++);
+        for (QByteArrayView &text : texts) {
+            if (!plainText(*column++, &text))
+                return false;
+        }
+        return true;
+    }
+};
+
 class SqlRows
 {
 public:
@@ -60,6 +85,13 @@ public:
     // way for callers that look at many texts and keep few. False for a
     // value that text() converts otherwise; read that through text().
     virtual bool plainText(int column, QByteArrayView *utf8) const = 0;
+    // Reads the current row into `target` in one call, the integers as
+    // integer() reads them: the way for callers that look at a million rows
+    // of numbers and texts and keep few of the texts. False when there is
+    // no row or a text is no plain text (`target` then holds part of the
+    // row): read that row through the other readers. Every column of the
+    // target must be a column of the result.
+    virtual bool readPlainRow(const SqlPlainRowTarget &target) const = 0;
 
     // Empty unless next() stopped on an error.
     QString error() const { return m_error; }

@@ -100,6 +100,13 @@ bool SqliteRows::plainText(int column, QByteArrayView *utf8) const
     return true;
 }
 
+bool SqliteRows::readPlainRow(const SqlPlainRowTarget &target) const
+{
+    return m_onRow
+        && target.fill([this](int c) { return integerAt(c); },
+                       [this](int c, QByteArrayView *utf8) { return plainText(c, utf8); });
+}
+
 // The values are read through sqlite3_value: one call into the statement
 // per value, as the plain column readers take, whatever the conversion.
 qint64 SqliteRows::integerAt(int column) const

@@ -27,6 +27,7 @@ public:
     QString text(int column) const override;
     bool nextRow(const SqlRowTarget &target) override;
     bool plainText(int column, QByteArrayView *utf8) const override;
+    bool readPlainRow(const SqlPlainRowTarget &target) const override;
 
 private:
     bool hasValue(int column) const;

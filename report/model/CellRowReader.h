@@ -39,8 +39,12 @@ public:
     QStringView Value() const { return m_value; }
 
 private:
-    void ReadFlag();
-    void ReadValue();
+    // The flag of a row, from its text.
+    static int FlagOf(QByteArrayView utf8);
+    // The value of a row: its bytes, else its text.
+    void SetValue(QByteArrayView utf8);
+    void SetValue(const QString &text);
+    void CutAndTrimValue();
     void Fail();
 
     CDatabase *m_db;
@@ -49,10 +53,17 @@ private:
     // As QString::fromUtf8 reads: each value alone, a leading BOM kept.
     QStringDecoder m_decoder{QStringDecoder::Utf8,
                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    // The width CTqDbRd cuts its texts to.
+    static constexpr int kTextWidth = 255;
     QString m_buffer;
+    // An ASCII value, widened.
+    char16_t m_ascii[kTextWidth];
     QStringView m_value;
     // The column of nx: 1 after sFlg, else 0.
     int m_first = 0;
+    // nx, ny, sFlg and sValue, as a row is read in one call; without sFlg
+    // the value is read twice rather than the row read in two shapes.
+    int m_columns[4] = {};
     int m_flag = -1;
     int m_nx = 0;
     int m_ny = 0;

@@ -270,6 +270,19 @@ TEST_F(SqlEngineDb, RowsReadInOneCallConvertAsTheSingleReaders)
             EXPECT_EQ(integers[c], rows->integer(c)) << "row " << count << " column " << c;
             EXPECT_EQ(reals[c], rows->real(c)) << "row " << count << " column " << c;
             EXPECT_EQ(texts[c], rows->text(c)) << "row " << count << " column " << c;
+            // In place: every column as an integer and as its plain text,
+            // which the real column of the embedded engine has none of.
+            const int plainColumns[] = {c, c};
+            qint64 integer = -1;
+            QByteArrayView utf8;
+            QByteArrayView single;
+            const bool plain = rows->plainText(c, &single);
+            EXPECT_EQ(rows->readPlainRow({plainColumns, {&integer, 1}, {&utf8, 1}}), plain)
+                << "row " << count << " column " << c;
+            EXPECT_EQ(integer, integers[c]) << "row " << count << " column " << c;
+            if (plain) {
+                EXPECT_EQ(QString::fromUtf8(utf8), texts[c]) << "row " << count << " column " << c;
+            }
         }
         if (count == 1) {
             EXPECT_EQ(integers[2], 12) << "a text that holds a number reads as the number";
@@ -277,6 +290,8 @@ TEST_F(SqlEngineDb, RowsReadInOneCallConvertAsTheSingleReaders)
     }
     EXPECT_EQ(count, 5);
     EXPECT_TRUE(rows->error().isEmpty());
+    const int first[] = {0};
+    EXPECT_FALSE(rows->readPlainRow({first, std::span<qint64>(integers, 1), {}})) << "no row after the last";
 }
 
 TEST_F(SqlEngineDb, CompatibilityFunctions)
