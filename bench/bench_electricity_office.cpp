@@ -14,6 +14,14 @@
 // lock at its start (BEGIN IMMEDIATE, as ours does), with our page cache;
 // ours should stay within 1.06 of it.
 //
+// Each runs 25 repetitions of 2 card books, the 50 books the same for
+// both, and the repetitions of ours and of the peer's run in one shuffled
+// order (google benchmark's random interleaving; a command line may turn it
+// off): a drift of the disk's speed during the run, which decides the wall
+// clock on SQLite (four flushes to disk a customer), falls on both alike.
+// Each keeps its connection through its repetitions; the ratio lines
+// compare the medians of the repetitions.
+//
 // Then 1, 2, 4 and 8 processes calculate different card books at once for
 // TQ_BENCH_SECONDS (default 10) each: the customers per second of each
 // count, and the ratios of 2, 4 and 8 processes to one (4 should reach 3).
@@ -120,6 +128,13 @@ private:
 };
 
 std::unique_ptr<OfficeYear> year;
+
+// The card book a benchmark calculates next: the books in order, on from
+// where its last repetition stopped.
+const QString &NextBook(int &turn)
+{
+    return year->books()[turn++ % year->books().size()];
+}
 
 // The same reads and writes by libpq alone, on a connection it keeps.
 class PlainFeeClient
@@ -391,16 +406,18 @@ private:
     bool m_ok = false;
 };
 
+constexpr int kRepetitions = 25;
+
 void BM_CardBookFees(benchmark::State &state)
 {
     if (!year->ok()) {
         state.SkipWithError("the year was not generated");
         return;
     }
-    int book = 0;
+    static int turn = 0;
     int customers = 0;
     for (auto _ : state) {
-        const int done = year->CalculateCardBook(year->books()[book++ % year->books().size()]);
+        const int done = year->CalculateCardBook(NextBook(turn));
         if (done < 0) {
             state.SkipWithError("a calculation failed");
             return;
@@ -410,17 +427,24 @@ void BM_CardBookFees(benchmark::State &state)
     state.SetItemsProcessed(customers);
 }
 
+// The peer's connection, made at its first repetition and kept, as ours
+// keeps its own.
+std::unique_ptr<PlainFeeClient> postgresPeer;
+std::unique_ptr<PlainSqliteFeeClient> sqlitePeer;
+
 template<class Client>
-void RunPeer(benchmark::State &state, Client &client)
+void RunPeer(benchmark::State &state, std::unique_ptr<Client> &client)
 {
-    if (!client.ok()) {
+    if (!client)
+        client = std::make_unique<Client>(year->data().source().location);
+    if (!client->ok()) {
         state.SkipWithError("the plain client did not start");
         return;
     }
-    int book = 0;
+    static int turn = 0;
     int customers = 0;
     for (auto _ : state)
-        customers += client.CalculateCardBook(year->books()[book++ % year->books().size()]);
+        customers += client->CalculateCardBook(NextBook(turn));
     state.SetItemsProcessed(customers);
 }
 
@@ -430,13 +454,19 @@ void BM_CardBookFeesPeer(benchmark::State &state)
         state.SkipWithError("the year was not generated");
         return;
     }
-    if (year->data().usesPostgres()) {
-        PlainFeeClient client(year->data().source().location);
-        RunPeer(state, client);
-    } else {
-        PlainSqliteFeeClient client(year->data().source().location);
-        RunPeer(state, client);
-    }
+    if (year->data().usesPostgres())
+        RunPeer(state, postgresPeer);
+    else
+        RunPeer(state, sqlitePeer);
+}
+
+void Repeated(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Iterations(kBooks / 2 / kRepetitions)
+        ->Repetitions(kRepetitions)
+        ->DisplayAggregatesOnly()
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 // A worker process: calculates the card books number, number + of, ...
@@ -511,14 +541,19 @@ int main(int argc, char **argv)
         year.reset();
         return status;
     }
-    benchmark::RegisterBenchmark("BM_CardBookFees", BM_CardBookFees)->Iterations(kBooks / 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_CardBookFeesPeer", BM_CardBookFeesPeer)
-        ->Iterations(kBooks / 2)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_CardBookFees", BM_CardBookFees)->Apply(Repeated);
+    benchmark::RegisterBenchmark("BM_CardBookFeesPeer", BM_CardBookFeesPeer)->Apply(Repeated);
+    // The flag first, so that the command line's own may override it.
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> flags(argv, argv + argc);
+    flags.insert(flags.begin() + 1, interleaved);
+    int flagCount = int(flags.size());
+    flags.push_back(nullptr);
+    benchmark::Initialize(&flagCount, flags.data());
     PeerRatio::RunAndPrint({{"BM_CardBookFees", "BM_CardBookFeesPeer"}});
     benchmark::Shutdown();
+    postgresPeer.reset();
+    sqlitePeer.reset();
     if (year->ok() && year->data().usesPostgres())
         PrintThroughput(QApplication::applicationFilePath());
     year.reset();

@@ -1,7 +1,8 @@
 // The last lines of a benchmark program: each of our benchmarks beside its
 // peer, the ratio of their times (ours over the peer's, so below 1 is
 // faster) by wall-clock time and by CPU time. A benchmark and its peer are
-// paired by their arguments: BM_Check/10000 with BM_CheckPeer/10000.
+// paired by their arguments: BM_Check/10000 with BM_CheckPeer/10000. A
+// benchmark run in repetitions counts by the median of its repetitions.
 #pragma once
 
 #include <string>
