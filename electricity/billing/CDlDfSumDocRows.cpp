@@ -13,6 +13,7 @@
 #include "util/NumberText.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -38,13 +39,11 @@ QHash<QString, QString> AllNames()
 // decimals of a total they stay within a 64-bit integer.
 constexpr int kMostUnitDigits = 12;
 
-// The units written with their decimal point, exactly, in one text: the
-// statistics write one per figure.
-QString UnitsText(qint64 units, int decimals)
+// The characters of units written with their decimal point, exactly, at
+// the end of `digits`; gives where they begin.
+char *WriteUnits(qint64 units, int decimals, char (&digits)[32])
 {
-    char digits[32];
-    char *const end = digits + sizeof digits;
-    char *p = end;
+    char *p = std::end(digits);
     quint64 magnitude = units < 0 ? 0 - quint64(units) : quint64(units);
     int written = 0;
     do {
@@ -56,13 +55,28 @@ QString UnitsText(qint64 units, int decimals)
     } while (magnitude != 0 || written <= decimals);
     if (units < 0)
         *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    return p;
 }
 
-// Two figures rounded to `decimals` and added.
-QString SumText(const QString &a, const QString &b, int decimals)
+// The units written with their decimal point, exactly.
+QString UnitsText(qint64 units, int decimals)
 {
-    return UnitsText(CDlDfSumDoc::FigureUnits(a, decimals) + CDlDfSumDoc::FigureUnits(b, decimals), decimals);
+    char digits[32];
+    const char *begin = WriteUnits(units, decimals, digits);
+    return QString::fromLatin1(begin, std::end(digits) - begin);
+}
+
+// Writes the units into the cell as UnitsText does, keeping the text the
+// cell or the added figure already has when it reads the same: most
+// figures of a merged row are a figure of one of the two rows.
+void SetUnits(QString &cell, const QString &added, qint64 units, int decimals)
+{
+    char digits[32];
+    const char *begin = WriteUnits(units, decimals, digits);
+    const QLatin1String text(begin, std::end(digits) - begin);
+    if (cell == text)
+        return;
+    cell = added == text ? added : QString(text);
 }
 
 // A count as StrToInt reads it, a plain one of digits without its copies.
@@ -124,7 +138,10 @@ void CDlDfSumDoc::MergeRow(QStringList &row, const QString &flags, const QString
     for (const StatColumn &column : std::as_const(m_statColumns)) {
         QString &cell = into[column.shown];
         const QString &added = row[column.shown];
-        cell = column.money ? SumText(cell, added, 2) : QString::number(CountOf(cell) + CountOf(added));
+        if (column.money)
+            SetUnits(cell, added, FigureUnits(cell, 2) + FigureUnits(added, 2), 2);
+        else
+            SetUnits(cell, added, CountOf(cell) + CountOf(added), 0);
     }
 }
 
