@@ -394,11 +394,12 @@ void CDlDfSumDoc::RunAndMerge(const QString &sql, const QVariantList &params, co
     CTqDbRd rd(int(intColumns.size()), int(moneyColumns.size()), 1, m_pDatabase);
     if (!rd.Open(sql, params))
         return;
-    QStringList blank;
+    // One row for all: each result row writes the same cells of it, and it
+    // is copied only when it goes into the document as a new code's row.
+    QStringList row;
     QString flags;
-    MakeBlankRow(blank, flags);
+    MakeBlankRow(row, flags);
     for (; !rd.IsEOF(); rd.MoveNext()) {
-        QStringList row = blank;
         for (int i = 0; i < intColumns.size(); ++i)
             row[intColumns[i]] = QString::number(rd.m_lValues[i]);
         for (int i = 0; i < moneyColumns.size(); ++i)
