@@ -13,6 +13,9 @@
 #include "util/NumberText.h"
 #include "util/TextUtil.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace {
 
 constexpr int kConditionCount = 7;
@@ -52,8 +55,22 @@ bool IsAcceptedPeriod(int item, QChar first, QChar second)
     return QStringLiteral("MYLA").contains(first) && QStringLiteral("MmYyN").contains(second);
 }
 
+// A sum of money as "%.2f" writes it, without parsing the format for every
+// figure: to_chars writes the exact digits as printf does, and differs
+// from it only where the value lies half way between two cents (an odd
+// number of eighths). Such a value, negative zero, and a value out of the
+// sums' range or not finite keep printf's own writing.
 QString MoneyText(double value)
 {
+    constexpr double kLargestSum = 1e15;
+    const double eighths = value * 8;
+    const bool tie = eighths == std::trunc(eighths) && std::fmod(eighths, 2.0) != 0;
+    if (std::fabs(value) < kLargestSum && !tie && !(value == 0 && std::signbit(value))) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+        if (written.ec == std::errc())
+            return QString::fromLatin1(text, written.ptr - text);
+    }
     return QString::asprintf("%.2f", value);
 }
 
@@ -377,10 +394,12 @@ void CDlDfSumDoc::RunAndMerge(const QString &sql, const QVariantList &params, co
     CTqDbRd rd(int(intColumns.size()), int(moneyColumns.size()), 1, m_pDatabase);
     if (!rd.Open(sql, params))
         return;
+    // One row for all: each result row writes the same cells of it, and it
+    // is copied only when it goes into the document as a new code's row.
+    QStringList row;
+    QString flags;
+    MakeBlankRow(row, flags);
     for (; !rd.IsEOF(); rd.MoveNext()) {
-        QStringList row;
-        QString flags;
-        MakeBlankRow(row, flags);
         for (int i = 0; i < intColumns.size(); ++i)
             row[intColumns[i]] = QString::number(rd.m_lValues[i]);
         for (int i = 0; i < moneyColumns.size(); ++i)

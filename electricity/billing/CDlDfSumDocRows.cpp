@@ -13,6 +13,7 @@
 #include "util/NumberText.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -38,19 +39,59 @@ QHash<QString, QString> AllNames()
 // decimals of a total they stay within a 64-bit integer.
 constexpr int kMostUnitDigits = 12;
 
+// The characters of units written with their decimal point, exactly, at
+// the end of `digits`; gives where they begin.
+char *WriteUnits(qint64 units, int decimals, char (&digits)[32])
+{
+    char *p = std::end(digits);
+    quint64 magnitude = units < 0 ? 0 - quint64(units) : quint64(units);
+    int written = 0;
+    do {
+        if (decimals > 0 && written == decimals)
+            *--p = '.';
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+        ++written;
+    } while (magnitude != 0 || written <= decimals);
+    if (units < 0)
+        *--p = '-';
+    return p;
+}
+
 // The units written with their decimal point, exactly.
 QString UnitsText(qint64 units, int decimals)
 {
-    QString text = QString::number(qAbs(units)).rightJustified(decimals + 1, u'0');
-    if (decimals > 0)
-        text.insert(text.size() - decimals, u'.');
-    return units < 0 ? u'-' + text : text;
+    char digits[32];
+    const char *begin = WriteUnits(units, decimals, digits);
+    return QString::fromLatin1(begin, std::end(digits) - begin);
 }
 
-// Two figures rounded to `decimals` and added.
-QString SumText(const QString &a, const QString &b, int decimals)
+// Writes the units into the cell as UnitsText does, keeping the text the
+// cell or the added figure already has when it reads the same: most
+// figures of a merged row are a figure of one of the two rows.
+void SetUnits(QString &cell, const QString &added, qint64 units, int decimals)
 {
-    return UnitsText(CDlDfSumDoc::FigureUnits(a, decimals) + CDlDfSumDoc::FigureUnits(b, decimals), decimals);
+    char digits[32];
+    const char *begin = WriteUnits(units, decimals, digits);
+    const QLatin1String text(begin, std::end(digits) - begin);
+    if (cell == text)
+        return;
+    cell = added == text ? added : QString(text);
+}
+
+// A count as StrToInt reads it, a plain one of digits without its copies.
+qint64 CountOf(const QString &text)
+{
+    constexpr qsizetype kPlainDigits = 9;
+    if (text.size() > kPlainDigits)
+        return StrToInt(text);
+    qint64 count = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return StrToInt(text);
+        count = count * 10 + (c.unicode() - u'0');
+    }
+    return count;
 }
 
 } // namespace
@@ -97,7 +138,10 @@ void CDlDfSumDoc::MergeRow(QStringList &row, const QString &flags, const QString
     for (const StatColumn &column : std::as_const(m_statColumns)) {
         QString &cell = into[column.shown];
         const QString &added = row[column.shown];
-        cell = column.money ? SumText(cell, added, 2) : QString::number(StrToInt(cell) + StrToInt(added));
+        if (column.money)
+            SetUnits(cell, added, FigureUnits(cell, 2) + FigureUnits(added, 2), 2);
+        else
+            SetUnits(cell, added, CountOf(cell) + CountOf(added), 0);
     }
 }
 
@@ -165,11 +209,11 @@ void CDlDfSumDoc::AddLevelTotals()
         }
         const QString code = m_rows[r][hidden];
         for (qsizetype level = levels.size() - 1; level >= 0; --level) {
-            const QString prefix = code.left(levels[level]);
-            if (r > 0 && m_rows[r - 1][hidden].left(levels[level]) == prefix)
+            const QStringView prefix = QStringView(code).left(levels[level]);
+            if (r > 0 && QStringView(m_rows[r - 1][hidden]).left(levels[level]) == prefix)
                 continue;
             QStringList row = blank;
-            row[hidden] = prefix;
+            row[hidden] = prefix.toString();
             for (qsizetype i = 0; i < summed.size(); ++i) {
                 const Summed &column = summed[i];
                 row[column.shown] = UnitsText(totals[level][i], column.decimals);

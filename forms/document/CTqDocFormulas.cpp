@@ -111,8 +111,13 @@ void CTqDoc::CalcRow(CFormCaculate &evaluator, const QList<int> &ids, const QStr
     }
 }
 
+// The evaluator is made only for rows with a computed column: making it
+// makes the module's evaluator of its functions too.
 void CTqDoc::CalcAllRows()
 {
+    const auto computed = [this](int column) { return m_columnFacts[column].kind == CFormColumn::ComputedColumn; };
+    if (m_rows.isEmpty() || std::none_of(m_shownColumns.cbegin(), m_shownColumns.cend(), computed))
+        return;
     CFormCaculate evaluator;
     QList<int> ids;
     QStringList formulas;

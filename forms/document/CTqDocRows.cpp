@@ -24,38 +24,61 @@ bool isDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-// Whether a cell already reads as the number column shows it: an optional
-// "-", digits without a leading zero (or a single 0), at most `decimals`
-// decimals without a trailing zero, not zero, and few enough digits to be
-// read back exactly. Such a text, and an empty one, is its own display
-// form.
-bool isShownNumber(const QString &text, int decimals)
+// The most decimals a number is written again with as it reads: RoundTo's
+// bias of 1e-10 shows from the tenth decimal on.
+constexpr int kUnbiasedDecimals = 9;
+
+// Whether a cell is a plain number that the number column shows without
+// reading it: an optional "-", digits, optionally a point and digits, with
+// at most `decimals` decimals once trailing zeros are dropped. A cell
+// already in the display form is left as it is when its digits can be read
+// back exactly. Any other plain number is written in that form in place
+// when reading it and writing it again with the column's decimals is exact
+// (few enough digits with all those decimals): leading zeros of the whole
+// part, trailing zeros of the decimals and a bare point go, and a zero
+// becomes an empty cell. Any other text is left as it is and goes through
+// its number.
+bool showPlainNumber(QString &text, int decimals)
 {
     if (text.isEmpty())
         return true;
-    const QChar *p = text.constData();
-    const QChar *end = p + text.size();
-    if (p != end && *p == QLatin1Char('-'))
-        ++p;
-    const QChar *digits = p;
-    bool nonZero = false;
-    for (; p != end && isDigit(*p); ++p)
-        nonZero = nonZero || *p != QLatin1Char('0');
-    const qsizetype whole = p - digits;
-    if (whole == 0 || (whole > 1 && *digits == QLatin1Char('0')))
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *whole = begin + (*begin == QLatin1Char('-') ? 1 : 0);
+    const QChar *significant = whole;
+    while (significant != end && *significant == QLatin1Char('0'))
+        ++significant;
+    const QChar *point = significant;
+    while (point != end && isDigit(*point))
+        ++point;
+    if (point == whole || (point != end && *point != QLatin1Char('.')))
         return false;
-    qsizetype fraction = 0;
-    if (p != end) {
-        if (*p++ != QLatin1Char('.'))
+    // Just after the last decimal that is not zero.
+    const QChar *last = point;
+    for (const QChar *p = point == end ? end : point + 1; p != end; ++p) {
+        if (!isDigit(*p))
             return false;
-        const QChar *first = p;
-        for (; p != end && isDigit(*p); ++p)
-            nonZero = nonZero || *p != QLatin1Char('0');
-        fraction = p - first;
-        if (p != end || fraction == 0 || fraction > decimals || *(p - 1) == QLatin1Char('0'))
-            return false;
+        if (*p != QLatin1Char('0'))
+            last = p + 1;
     }
-    return nonZero && whole + fraction <= kExactDigits;
+    const qsizetype fraction = last == point ? 0 : last - point - 1;
+    if (fraction > decimals)
+        return false;
+    if (significant == point && fraction == 0) {
+        text.clear();
+        return true;
+    }
+    const qsizetype wholeDigits = qMax<qsizetype>(point - significant, 1);
+    const qsizetype wholeAt = whole - begin;
+    const qsizetype kept = (fraction == 0 ? point : last) - begin;
+    const qsizetype zeros = (significant == point ? point - 1 : significant) - whole;
+    if (kept == text.size() && zeros == 0)
+        return wholeDigits + fraction <= kExactDigits;
+    if (decimals > kUnbiasedDecimals || wholeDigits + decimals > kExactDigits)
+        return false;
+    text.truncate(kept);
+    text.remove(wholeAt, zeros);
+    return true;
 }
 
 } // namespace
@@ -210,9 +233,9 @@ void CTqDoc::AnnounceChange(const FormChange &change)
 
 // Numbers are shown scaled by 10 to the power S, rounded to the column's
 // most decimals, without trailing zeros or thousands separators, and a
-// value that rounds to zero as an empty cell. A cell already in that form
-// is left as it is, so that a form of many rows opens at the pace its rows
-// are read.
+// value that rounds to zero as an empty cell. A plain number that needs no
+// rounding is written so in place, without reading it as a number, so that
+// a form of many rows opens at the pace its rows are read.
 void CTqDoc::FormatNumberColumns()
 {
     struct NumberColumn
@@ -231,9 +254,11 @@ void CTqDoc::FormatNumberColumns()
     // Row by row: each row's cells are read once.
     for (QStringList &row : m_rows) {
         for (const NumberColumn &column : std::as_const(columns)) {
-            if (column.shown >= row.size() || (column.scale == 0 && isShownNumber(row.at(column.shown), column.decimals)))
+            if (column.shown >= row.size())
                 continue;
             QString &cell = row[column.shown];
+            if (column.scale == 0 && showPlainNumber(cell, column.decimals))
+                continue;
             double value = StrToDouble(cell.remove(QLatin1Char(',')).trimmed());
             value = column.scale < 0 ? value / column.factor : value * column.factor;
             cell = FormatNumber(value, 0, 0, column.decimals).remove(QLatin1Char(','));

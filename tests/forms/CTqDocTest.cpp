@@ -4,6 +4,7 @@
 #include "forms/document/CTqDoc.h"
 #include "MessageRecorder.h"
 #include "res/CommandIds.h"
+#include "util/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,36 @@ TEST(CTqDoc, NumberColumnsShowScaledRoundedAndWithoutZeros)
         doc.FormatNumberColumns();
         EXPECT_EQ(doc.Rows()[0][0], QString::fromUtf8(c.shown)) << c.stored << " S " << c.scale;
         EXPECT_EQ(doc.Rows()[0][1], QStringLiteral("0012")) << "text columns stay as they are";
+    }
+}
+
+// Plain numbers are written in their display form without being read, as
+// reading them and writing them again would: zeros dropped, a zero empty,
+// long ones and those with more decimals than the column still read.
+TEST(CTqDoc, PlainNumbersShowAsTheirNumberWouldBeWritten)
+{
+    const char *const texts[] = {"0",      "-0",       "0.00",          "-0.00",  "007",    "00.50",
+                                 "100",    "120.300",  "-12.30",        "5.",     "0.05",   "-0.050",
+                                 "1.230",  "0.000001", "-1000.0",       "1.2345", "000",    "12.3456789",
+                                 "999999999999999",    "1234567890123.40",      "99999999999999.90",
+                                 "1234567890123456.5"};
+    for (const int decimals : {0, 2, 6, 9}) {
+        RowsDoc doc;
+        doc.m_nShownCount = 1;
+        doc.m_shownColumns = {0};
+        CTqDoc::ColumnFacts number;
+        number.valueType = QStringLiteral("NUMBER");
+        number.maxDecimals = decimals;
+        doc.m_columnFacts = {number};
+        QList<QStringList> rows;
+        for (const char *text : texts)
+            rows.append({QString::fromLatin1(text)});
+        doc.Load(rows, QStringLiteral("0"));
+        doc.FormatNumberColumns();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QString written = FormatNumber(StrToDouble(rows[i][0]), 0, 0, decimals).remove(u',');
+            EXPECT_EQ(doc.Rows()[i][0], written) << texts[i] << " at " << decimals;
+        }
     }
 }
 

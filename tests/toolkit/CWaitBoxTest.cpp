@@ -254,6 +254,39 @@ TEST(CWaitBox, ProgressAfterTheDelayShowsTheBox)
     EXPECT_TRUE(box.Window()->isVisible());
 }
 
+// Counts the paint events of a window.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A job that steps per row is not drawn per row; its last state is drawn
+// once an event loop runs.
+TEST(CWaitBox, StepsPerRowAreNotDrawnOneByOne)
+{
+    CWaitBox box(kDelay);
+    box.start(100000);
+    pulseAfter(2 * kDelay);
+    ASSERT_TRUE(box.Window()->isVisible());
+    PaintCounter counter;
+    box.Window()->installEventFilter(&counter);
+    for (int i = 0; i < 100000; ++i)
+        box.step();
+    EXPECT_LT(counter.paints, 100) << "drawn for every step";
+    const int stepped = counter.paints;
+    box.step();
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, stepped) << "the last step waits for the event loop";
+}
+
 TEST(CWaitBox, PulsesOfAnotherThreadDoNotReachTheBox)
 {
     CWaitBox box(kDelay);

@@ -128,7 +128,17 @@ void CWaitBox::Update()
     if (!m_due && m_clock.elapsed() >= m_delay.count())
         Due();
     else if (m_window->isVisible())
-        m_window->repaint();
+        Repaint(!m_painted.isValid() || m_painted.elapsed() >= kRepaintInterval.count());
+}
+
+void CWaitBox::Repaint(bool now)
+{
+    if (!now) {
+        m_window->update();
+        return;
+    }
+    m_window->repaint();
+    m_painted.start();
 }
 
 void CWaitBox::Due()
@@ -145,7 +155,7 @@ void CWaitBox::Present()
     if (m_hidden || !m_modals.isEmpty())
         return;
     m_window->show();
-    m_window->repaint();
+    Repaint(true);
 }
 
 void CWaitBox::ModalShown(QWidget *window)

@@ -10,7 +10,9 @@
 //
 // It is the progress of the operation too: a text the job gives is written
 // under "请稍候...", and a job that knows its number of steps gets a bar
-// along the bottom of the box. The box offers no way to stop a job.
+// along the bottom of the box. The box offers no way to stop a job. A job
+// may report every row: the shown box is drawn again at once at most every
+// kRepaintInterval, and in between when an event loop runs.
 //
 // The cursor waits at once; the box itself appears only once the operation
 // has lasted the delay (work that ends sooner shows nothing): when the job
@@ -35,6 +37,7 @@ class CWaitBox : public JobProgress, public WorkPulse::Listener
 {
 public:
     static constexpr std::chrono::milliseconds kDelay{400};
+    static constexpr std::chrono::milliseconds kRepaintInterval{100};
 
     // When the wait cursor comes on.
     enum class Cursor { AtOnce, WithTheBox };
@@ -62,8 +65,12 @@ public:
 private:
     class Picture;
 
-    // Shows the box once the delay has passed, else repaints it if shown.
+    // Shows the box once the delay has passed, else draws it again if
+    // shown.
     void Update();
+    // Draws the box now, or once an event loop runs when it was drawn
+    // less than kRepaintInterval ago.
+    void Repaint(bool now);
     // The delay has passed: the box shows unless it is hidden.
     void Due();
     // Shows the box unless hidden or a modal window is open.
@@ -76,6 +83,8 @@ private:
     Picture *m_window;
     WorkPulse::Listener *m_previous;
     QElapsedTimer m_clock;
+    // Since the box was last drawn at once.
+    QElapsedTimer m_painted;
     std::chrono::milliseconds m_delay;
     int m_pulses = 0;
     bool m_due = false;
