@@ -57,15 +57,13 @@ bool IsAcceptedPeriod(int item, QChar first, QChar second)
 
 // A sum of money as "%.2f" writes it, without parsing the format for every
 // figure: to_chars writes the exact digits as printf does, and differs
-// from it only where the value lies half way between two cents (an odd
-// number of eighths). Such a value, negative zero, and a value out of the
-// sums' range or not finite keep printf's own writing.
+// from it only where the value lies half way between two cents. Such a
+// value, negative zero, and a value out of the sums' range or not finite
+// keep printf's own writing.
 QString MoneyText(double value)
 {
     constexpr double kLargestSum = 1e15;
-    const double eighths = value * 8;
-    const bool tie = eighths == std::trunc(eighths) && std::fmod(eighths, 2.0) != 0;
-    if (std::fabs(value) < kLargestSum && !tie && !(value == 0 && std::signbit(value))) {
+    if (std::fabs(value) < kLargestSum && !IsDecimalTie(value, 2) && !(value == 0 && std::signbit(value))) {
         char text[32];
         const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
         if (written.ec == std::errc())
