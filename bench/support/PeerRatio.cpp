@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include <unistd.h>
+
 namespace {
 
 struct Times
@@ -19,6 +21,9 @@ struct Times
 class RecordingReporter final : public benchmark::ConsoleReporter
 {
 public:
+    // Colour only on a terminal: a log or a pipe gets lines that grep finds.
+    RecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
