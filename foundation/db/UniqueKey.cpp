@@ -13,6 +13,12 @@ bool UniqueKey::Make(CDatabase *db, QStringList *repeated) const
             return true;
         plain = true;
     }
+    return Build(db, plain, repeated);
+}
+
+bool UniqueKey::Build(CDatabase *db, bool plain, QStringList *repeated) const
+{
+    SqlEngine *engine = db->engine();
     if (!engine->deleteRepeatedRows(table))
         return false;
     const QString key = columns.join(u',');
@@ -36,15 +42,21 @@ bool UniqueKey::Make(CDatabase *db, QStringList *repeated) const
            && engine->exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)").arg(name, table, key));
 }
 
-bool UniqueKey::Drop(CDatabase *db, const QString &table, QList<UniqueKey> &dropped)
+bool UniqueKey::Drop(CDatabase *db, const SqlTable &table, QList<UniqueKey> &dropped)
 {
     SqlEngine *engine = db->engine();
-    for (const SqlIndex &index : engine->indexes(table)) {
+    for (const SqlIndex &index : table.indexes) {
         if (!index.unique)
             continue;
         if (!engine->exec(QStringLiteral("DROP INDEX %1").arg(index.name)))
             return false;
-        dropped.append({table, index.name, index.columns});
+        dropped.append({table.name, index.name, index.columns});
     }
     return true;
+}
+
+void UniqueKey::Remake(CDatabase *db, const QList<UniqueKey> &dropped)
+{
+    for (const UniqueKey &key : dropped)
+        key.Build(db, false, nullptr);
 }
