@@ -86,12 +86,14 @@ QStringList CDlSumExchange::AcceptUploadFiles(const QStringList &paths)
 // that bears no kind mark of an upload file.
 bool CDlSumExchange::AcceptFile(const QString &path, bool &stopped)
 {
-    ReportDb upload;
+    WorkDatabase upload;
     bool accepted = false;
     stopped = !CreateReportDbOnce(upload);
     if (!stopped) {
-        CTqMDBBak archive(&upload.connection, AppBackupContext());
-        accepted = archive.LoadBackup(path, 2) && CheckAndMergeCodes(&upload.connection, GetAppDatabase());
+        CTqMDBBak archive(upload.Connection(), AppBackupContext());
+        // The work database was just made with the tables a file fills.
+        archive.FillInPlace();
+        accepted = archive.LoadBackup(path, 2) && CheckAndMergeCodes(upload.Connection(), GetAppDatabase());
         if (!accepted && archive.m_strKindRead != archive.m_strKind)
             ShowMessage(QStringLiteral("“%1”不是上报数据文件！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
     }
@@ -102,7 +104,7 @@ bool CDlSumExchange::AcceptFile(const QString &path, bool &stopped)
 // Each statement that makes the work database's tables tells its own
 // failure, and on a full disk every one of them fails: the first alone is
 // told.
-bool CDlSumExchange::CreateReportDbOnce(ReportDb &upload)
+bool CDlSumExchange::CreateReportDbOnce(WorkDatabase &upload)
 {
     MessageHold hold;
     if (CreateReportDb(upload) && hold.count() == 0)

@@ -12,8 +12,10 @@
 // restore made beside them ("_new" or "_old" and a number), when a data
 // source is opened and before a new work database is made.
 //
-// The object holds its connection to the database and drops the database
-// when it goes. Failures return false with LastError() and show nothing:
+// The object holds its connection to the database, the one connection a
+// run fills and reads it through, and drops the database when it goes. On
+// PostgreSQL that connection commits without waiting for the server's disk:
+// the database is the run's alone and goes with it. Failures return false with LastError() and show nothing:
 // the job tells the operator. One thread.
 #pragma once
 
