@@ -410,10 +410,11 @@ bool CTqMDBBak::FillTables(ArchiveReader &reader, qint64 sectionsAt, const QList
     }
     // Files written before the tables had their unique keys may repeat a
     // key: the rows go in without the keys, which come back where the rows
-    // allow (the schema upgrade tells of the others).
+    // allow (the schema upgrade tells of the others). A table the file
+    // leaves empty keeps its keys.
     QList<UniqueKey> keys;
     for (const Target &target : targets) {
-        if (!UniqueKey::Drop(m_pDatabase, target.table, keys)) {
+        if (target.section.nRows > 0 && !UniqueKey::Drop(m_pDatabase, target.table, keys)) {
             ShowSqlError(m_pDatabase->engine(), QString());
             m_pDatabase->Rollback();
             return false;
