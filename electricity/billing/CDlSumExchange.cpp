@@ -134,7 +134,10 @@ bool CDlSumExchange::CreateReportDb(WorkDatabase &db)
         ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    return app->CreateSystemTables(db.Connection());
+    const bool made = db.MakeTables([app](CDatabase *work) { return app->CreateSystemTables(work); });
+    if (!made && !db.LastError().isEmpty())
+        ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
+    return made;
 }
 
 void CDlSumExchange::DropReportDb(WorkDatabase &db)

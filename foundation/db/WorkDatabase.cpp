@@ -110,6 +110,26 @@ bool WorkDatabase::Drop()
     return true;
 }
 
+bool WorkDatabase::MakeTables(const std::function<bool(CDatabase *)> &make)
+{
+    // The embedded engine writes a transaction's pages at its commit: a
+    // full disk would show there, not at the statement that met it. There
+    // each statement keeps its own transaction.
+    if (!m_db.engine() || m_db.engine()->kind() != SqlEngineKind::Postgres)
+        return make(&m_db);
+    if (!m_db.BeginTrans())
+        return Fail(m_db.GetLastError());
+    const bool made = make(&m_db);
+    if (!m_db.CommitTrans()) {
+        const QString error = m_db.GetLastError();
+        if (m_db.engine()->inTransaction())
+            m_db.Rollback();
+        return Fail(error);
+    }
+    m_error.clear();
+    return made;
+}
+
 void WorkDatabase::SweepLeftovers(SqlEngine *engine)
 {
     // Each work database with those made beside it, these first.

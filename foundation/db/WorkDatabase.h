@@ -23,6 +23,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class WorkDatabase
 {
 public:
@@ -43,6 +45,14 @@ public:
     // Drops the database this object made and closes the connection; true
     // when none is left.
     bool Drop();
+    // Runs `make`, which makes the database's tables through the connection
+    // it is given, on PostgreSQL in one transaction: one commit for all of
+    // them. A
+    // statement that fails is undone alone and the others go on, as they
+    // would each in a transaction of its own; `make` tells its failures.
+    // False when `make` returns false, or with LastError() when the
+    // transaction could not begin or commit.
+    bool MakeTables(const std::function<bool(CDatabase *)> &make);
 
     bool IsOpen() const { return m_db.IsOpen(); }
     CDatabase *Connection() { return &m_db; }
