@@ -45,4 +45,7 @@ private:
     // Makes the key once the rows that repeat in every column went; a
     // plain index of its name, if `plain`, goes first.
     bool Build(CDatabase *db, bool plain, QStringList *repeated) const;
+    // The key values that more than one row holds, joined by "/", in key
+    // order; false when the select failed.
+    bool RepeatedValues(SqlEngine *engine, QStringList &found) const;
 };

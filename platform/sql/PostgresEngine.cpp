@@ -852,11 +852,16 @@ QStringList PostgresEngine::tables(const QString &database)
 
 bool PostgresEngine::tableExists(const QString &table, const QString &database)
 {
-    for (const QString &t : tables(database)) {
-        if (t.compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return false;
+    // A declared name differs from the catalogue's in case alone: the
+    // question needs neither the comments nor the other tables.
+    auto rows = query(QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE n.nspname = ? AND lower(c.relname) = lower(?) AND c.relkind IN ('r', 'p') "
+                                     "LIMIT 1"),
+                      {schema, table});
+    return rows && rows->next();
 }
 
 QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &database)
