@@ -42,8 +42,9 @@ public:
     QStringList columns;
 
 private:
-    // Makes the key once the rows that repeat in every column went; a
-    // plain index of its name, if `plain`, goes first.
+    // Makes the key, the rows that repeat in every column deleted first
+    // where key values repeat; a plain index of its name, if `plain`, goes
+    // first.
     bool Build(CDatabase *db, bool plain, QStringList *repeated) const;
     // The key values that more than one row holds, joined by "/", in key
     // order; false when the select failed.
