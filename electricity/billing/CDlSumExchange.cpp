@@ -95,10 +95,10 @@ bool CDlSumExchange::GenerateUploadFile(const QString &path, bool &checked)
     if (!checked)
         return false;
     CDatabase *open = GetAppDatabase();
-    ReportDb report;
+    WorkDatabase report;
     bool written = false;
-    if (CreateReportDb(report) && CopyTablesToReportDb(open, &report.connection)) {
-        CTqMDBBak archive(&report.connection, AppBackupContext());
+    if (CreateReportDb(report) && CopyTablesToReportDb(open, report.Connection())) {
+        CTqMDBBak archive(report.Connection(), AppBackupContext());
         archive.m_strDatabase = kReportDbName;
         archive.m_nProgram = kProgramNumber;
         written = archive.SaveBackup(path);
@@ -127,22 +127,22 @@ bool CDlSumExchange::CheckFeeRecords()
         == IDYES;
 }
 
-bool CDlSumExchange::CreateReportDb(ReportDb &db)
+bool CDlSumExchange::CreateReportDb(WorkDatabase &db)
 {
     CTqApp *app = GetTqApp();
-    if (!app || !db.work.Create(GetAppDatabase(), kReportDbName)) {
+    if (!app || !db.Create(GetAppDatabase(), kReportDbName)) {
         ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    if (!OpenDatabaseByName(db.work.Name(), &db.connection))
-        return false;
-    return app->CreateSystemTables(&db.connection);
+    const bool made = db.MakeTables([app](CDatabase *work) { return app->CreateSystemTables(work); });
+    if (!made && !db.LastError().isEmpty())
+        ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
+    return made;
 }
 
-void CDlSumExchange::DropReportDb(ReportDb &db)
+void CDlSumExchange::DropReportDb(WorkDatabase &db)
 {
-    db.connection.Close();
-    if (!db.work.Drop())
+    if (!db.Drop())
         ShowMessage(QStringLiteral("删除临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
 }
 

@@ -27,7 +27,6 @@
 // The application installs one object (DlSummaryUpload). GUI thread only.
 #pragma once
 
-#include "db/CAppDatabase.h"
 #include "db/WorkDatabase.h"
 #include "electricity/master/module/DlSummaryUpload.h"
 
@@ -71,13 +70,6 @@ public:
     static int ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length);
 
 private:
-    // The work database of one run and the connection that fills it,
-    // which is closed before the database is dropped.
-    struct ReportDb
-    {
-        WorkDatabase work;
-        CAppDatabase connection;
-    };
     // What a file brings that the open set lacks.
     struct UploadCodes
     {
@@ -98,10 +90,11 @@ private:
     static QString StartFolder(const QString &lastFile);
 
     // Creates the work database with the tables of a year database, open
-    // on its connection; false after "建立临时数据库失败！".
-    static bool CreateReportDb(ReportDb &db);
-    // Closes the connection and drops the work database of this run.
-    static void DropReportDb(ReportDb &db);
+    // on its own connection, which fills it and reads it; false after
+    // "建立临时数据库失败！".
+    static bool CreateReportDb(WorkDatabase &db);
+    // Drops the work database of this run, closing its connection.
+    static void DropReportDb(WorkDatabase &db);
     // The fee records agree with their per-category rows, or the operator
     // has them repaired, and writes the file over those the repair could
     // not mend only when he says so; false also when they could not be
@@ -113,7 +106,7 @@ private:
     // none will be for the files after it (a full disk).
     bool AcceptFile(const QString &path, bool &stopped);
     // CreateReportDb, its first failure alone told.
-    static bool CreateReportDbOnce(ReportDb &upload);
+    static bool CreateReportDbOnce(WorkDatabase &upload);
     // The file's code lengths are the open set's; else a message.
     static bool CheckCodeLengths(CDatabase *upload, CDatabase *open);
     // Lists the codes the file brings and asks the operator to add them;

@@ -5,6 +5,7 @@
 #include "core/MessageBox.h"
 #include "core/MessageHold.h"
 #include "db/CTqDbRd.h"
+#include "db/BoundSql.h"
 #include "db/CTqMDBBak.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -29,6 +30,10 @@ const QStringList kWrittenTables = {
     QStringLiteral("Dlco"),      QStringLiteral("Depart"),    QStringLiteral("Dlrpt0"),   QStringLiteral("Dlrpt1"),
     QStringLiteral("Dlrpt2"),    QStringLiteral("Dlrpt3"),
 };
+
+// The offices whose summary rows one statement deletes: well below the
+// values either engine binds to a statement.
+constexpr qsizetype kOfficesPerDelete = 500;
 
 const QString kNetworkPeriods = QStringLiteral("Select T From DirSheet Where Cl='0' Order By T");
 
@@ -86,12 +91,14 @@ QStringList CDlSumExchange::AcceptUploadFiles(const QStringList &paths)
 // that bears no kind mark of an upload file.
 bool CDlSumExchange::AcceptFile(const QString &path, bool &stopped)
 {
-    ReportDb upload;
+    WorkDatabase upload;
     bool accepted = false;
     stopped = !CreateReportDbOnce(upload);
     if (!stopped) {
-        CTqMDBBak archive(&upload.connection, AppBackupContext());
-        accepted = archive.LoadBackup(path, 2) && CheckAndMergeCodes(&upload.connection, GetAppDatabase());
+        CTqMDBBak archive(upload.Connection(), AppBackupContext());
+        // The work database was just made with the tables a file fills.
+        archive.FillInPlace();
+        accepted = archive.LoadBackup(path, 2) && CheckAndMergeCodes(upload.Connection(), GetAppDatabase());
         if (!accepted && archive.m_strKindRead != archive.m_strKind)
             ShowMessage(QStringLiteral("“%1”不是上报数据文件！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
     }
@@ -102,7 +109,7 @@ bool CDlSumExchange::AcceptFile(const QString &path, bool &stopped)
 // Each statement that makes the work database's tables tells its own
 // failure, and on a full disk every one of them fails: the first alone is
 // told.
-bool CDlSumExchange::CreateReportDbOnce(ReportDb &upload)
+bool CDlSumExchange::CreateReportDbOnce(WorkDatabase &upload)
 {
     MessageHold hold;
     if (CreateReportDb(upload) && hold.count() == 0)
@@ -329,9 +336,14 @@ bool CDlSumExchange::MergeNetwork(CDatabase *upload, CDatabase *open, const QStr
 
 bool CDlSumExchange::CopyDlrptRows(CDatabase *upload, CDatabase *open, const QStringList &offices)
 {
+    // The offices' rows of a table go in one statement, one scan of it, for
+    // a few hundred offices at a time.
     for (int table = 0; table < 4; ++table) {
-        for (const QString &office : offices) {
-            if (!ExecSql(open, QStringLiteral("Delete From Dlrpt%1 Where KO=?").arg(table), {office}))
+        for (qsizetype first = 0; first < offices.size(); first += kOfficesPerDelete) {
+            const QStringList some = offices.mid(first, kOfficesPerDelete);
+            const QString sql = QStringLiteral("Delete From Dlrpt%1 Where KO In (%2)")
+                                    .arg(QString::number(table), BoundSql::Marks(some.size()));
+            if (!ExecSql(open, sql, QVariantList(some.cbegin(), some.cend())))
                 return false;
         }
     }

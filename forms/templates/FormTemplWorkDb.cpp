@@ -16,6 +16,6 @@ bool FormTemplWorkDb::Create()
         return false;
     }
     if (CTqApp *app = GetTqApp())
-        app->CreateSystemTables(m_work.Connection());
+        m_work.MakeTables([app](CDatabase *work) { return app->CreateSystemTables(work); });
     return true;
 }

@@ -14,7 +14,8 @@ constexpr int kValuesPerStatement = 2000;
 
 } // namespace
 
-BatchInsert::BatchInsert(CDatabase *db, const QString &table, const QStringList &columns, TextCuts *cuts)
+BatchInsert::BatchInsert(CDatabase *db, const QString &table, const QStringList &columns, TextCuts *cuts,
+                         const QList<SqlColumn> *catalogue)
     : m_db(db),
       m_table(table),
       m_columns(columns),
@@ -22,7 +23,11 @@ BatchInsert::BatchInsert(CDatabase *db, const QString &table, const QStringList 
       m_head(QStringLiteral("Insert Into %1(%2) Values").arg(table, columns.join(u','))),
       m_batch(qMax(1, kValuesPerStatement / int(qMax<qsizetype>(1, columns.size()))))
 {
-    const QHash<QString, int> widths = db && db->engine() ? db->engine()->textWidths(table) : QHash<QString, int>();
+    QHash<QString, int> widths;
+    if (catalogue)
+        widths = SqlEngine::textWidths(*catalogue);
+    else if (db && db->engine())
+        widths = db->engine()->textWidths(table);
     for (const QString &column : columns)
         m_widths.push_back(widths.value(column.toLower()));
     QStringList marks;

@@ -15,7 +15,7 @@
 // and is noted there (data read back from an archive).
 #pragma once
 
-#include "sql/SqlStatement.h"
+#include "sql/SqlEngine.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -30,7 +30,10 @@ class TextCuts;
 class BatchInsert
 {
 public:
-    BatchInsert(CDatabase *db, const QString &table, const QStringList &columns, TextCuts *cuts = nullptr);
+    // `catalogue`: the table's columns as the catalogue gave them, when the
+    // caller has them already; else they are asked for.
+    BatchInsert(CDatabase *db, const QString &table, const QStringList &columns, TextCuts *cuts = nullptr,
+                const QList<SqlColumn> *catalogue = nullptr);
     ~BatchInsert();
 
     // One row's values, one per column in order; a statement runs whenever

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -346,20 +347,24 @@ bool CTqMDBBak::ReadArchive(ArchiveReader &reader, int mode)
     return Restore(reader, sectionsAt, sections);
 }
 
-bool CTqMDBBak::MatchSchema(const QList<ArchiveSection> &sections, QList<ArchiveSection> &targets) const
+bool CTqMDBBak::MatchSchema(const QList<ArchiveSection> &sections, QList<Target> &targets) const
 {
     SqlEngine *engine = m_pDatabase->engine();
-    const QStringList tables = engine->tables();
+    const QList<SqlTable> schema = engine->schema();
+    QStringList tables;
+    for (const SqlTable &table : schema)
+        tables.append(table.name);
     for (const ArchiveSection &section : sections) {
-        ArchiveSection target = section;
+        Target target{section, {}};
         const qsizetype table = IndexIgnoringCase(tables, section.table);
         bool matches = table >= 0 && ArchiveSection::IsIdentifier(tables[table]);
         if (matches) {
-            target.table = tables[table];
+            target.table = schema[table];
+            target.section.table = target.table.name;
             QStringList names;
-            for (const SqlColumn &column : engine->columns(target.table))
+            for (const SqlColumn &column : std::as_const(target.table.columns))
                 names.append(column.name);
-            for (QString &column : target.columns) {
+            for (QString &column : target.section.columns) {
                 const qsizetype at = IndexIgnoringCase(names, column);
                 matches = matches && at >= 0 && ArchiveSection::IsIdentifier(names[at]);
                 column = matches ? names[at] : QString();
@@ -376,12 +381,24 @@ bool CTqMDBBak::MatchSchema(const QList<ArchiveSection> &sections, QList<Archive
 
 bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<ArchiveSection> &sections)
 {
-    FreshDatabase fresh(m_pDatabase);
-    if (!fresh.Create() || !MakeTables())
+    std::optional<FreshDatabase> fresh;
+    if (!m_bInPlace) {
+        fresh.emplace(m_pDatabase);
+        if (!fresh->Create() || !MakeTables())
+            return false;
+    }
+    QList<Target> targets;
+    TextCuts cuts;
+    if (!MatchSchema(sections, targets) || !FillTables(reader, sectionsAt, targets, cuts))
         return false;
-    QList<ArchiveSection> targets;
-    if (!MatchSchema(sections, targets))
+    if (fresh && !fresh->PutInPlace())
         return false;
+    cuts.Show();
+    return true;
+}
+
+bool CTqMDBBak::FillTables(ArchiveReader &reader, qint64 sectionsAt, const QList<Target> &targets, TextCuts &cuts)
+{
     qint32 count = 0;
     if (!reader.seek(sectionsAt) || !reader.readInt32(count) || count != targets.size()) {
         ReportOpenFailed();
@@ -393,33 +410,29 @@ bool CTqMDBBak::Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<Ar
     }
     // Files written before the tables had their unique keys may repeat a
     // key: the rows go in without the keys, which come back where the rows
-    // allow (the schema upgrade tells of the others).
+    // allow (the schema upgrade tells of the others). A table the file
+    // leaves empty keeps its keys.
     QList<UniqueKey> keys;
-    for (const ArchiveSection &target : std::as_const(targets)) {
-        if (!UniqueKey::Drop(m_pDatabase, target.table, keys)) {
+    for (const Target &target : targets) {
+        if (target.section.nRows > 0 && !UniqueKey::Drop(m_pDatabase, target.table, keys)) {
             ShowSqlError(m_pDatabase->engine(), QString());
             m_pDatabase->Rollback();
             return false;
         }
     }
-    TextCuts cuts;
     m_pProgress->start(int(targets.size()));
-    for (const ArchiveSection &target : std::as_const(targets)) {
-        m_pProgress->setText(target.table);
+    for (const Target &target : targets) {
+        m_pProgress->setText(target.section.table);
         if (!RestoreRows(reader, target, cuts) || !m_pProgress->step()) {
             m_pDatabase->Rollback();
             return false;
         }
     }
-    for (const UniqueKey &key : std::as_const(keys))
-        key.Make(m_pDatabase);
+    UniqueKey::Remake(m_pDatabase, keys);
     if (!m_pDatabase->CommitTrans()) {
         ShowSqlError(m_pDatabase->engine(), QString());
         return false;
     }
-    if (!fresh.PutInPlace())
-        return false;
-    cuts.Show();
     return true;
 }
 
@@ -435,8 +448,9 @@ bool CTqMDBBak::MakeTables()
     return false;
 }
 
-bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const ArchiveSection &target, TextCuts &cuts)
+bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const Target &restored, TextCuts &cuts)
 {
+    const ArchiveSection &target = restored.section;
     ArchiveSection read;
     if (!read.ReadHeader(reader) || read.TableText().compare(target.TableText(), Qt::CaseInsensitive) != 0
         || read.nLongs != target.nLongs || read.nDoubles != target.nDoubles || read.nTexts != target.nTexts
@@ -444,7 +458,7 @@ bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const ArchiveSection &target,
         ReportOpenFailed();
         return false;
     }
-    BatchInsert insert(m_pDatabase, target.table, target.columns, &cuts);
+    BatchInsert insert(m_pDatabase, target.table, target.columns, &cuts, &restored.table.columns);
     for (qint32 row = 0; row < read.nRows; ++row) {
         if (!read.ReadRow(reader, insert)) {
             ReportOpenFailed();

@@ -11,7 +11,10 @@
 // replaces the database by the file's contents after those checks; 3
 // replaces it without them. A replacement reads and checks the whole file
 // first, fills a fresh database and puts it in place only when all rows are
-// in: a failure leaves the database as it was. A text wider than its
+// in: a failure leaves the database as it was. A work database just made
+// for the file is filled where it is instead (FillInPlace), in one
+// transaction. The restore learns the tables' structure once, all tables
+// at a time (SqlEngine::schema). A text wider than its
 // column or holding NUL, as archives of earlier versions may hold, goes in
 // made to fit (TextCuts), told once the database is in place. Errors are
 // told in message boxes; a header that does not match is not (the caller
@@ -25,8 +28,10 @@
 // database concerned. GUI thread only (message boxes, the wait cursor).
 #pragma once
 
+#include "ArchiveSection.h"
 #include "CBackupContext.h"
 #include "core/JobProgress.h"
+#include "sql/SqlEngine.h"
 
 #include <QList>
 #include <QStringList>
@@ -35,7 +40,6 @@ class ArchiveReader;
 class ArchiveWriter;
 class CDatabase;
 class TextCuts;
-struct ArchiveSection;
 
 class CTqMDBBak
 {
@@ -52,6 +56,12 @@ public:
     bool LoadBackup(const QString &path, int mode);
     // One step per table written or restored; null: no progress shown.
     void SetProgress(JobProgress *progress);
+    // The database is one the caller has just made with the context's
+    // tables (createTables) and that holds no row yet, a work database: a
+    // replacement fills it where it is, in its one transaction, with no
+    // fresh database made beside it; a failure rolls it back to its empty
+    // tables.
+    void FillInPlace() { m_bInPlace = true; }
 
     // The tables to write: "SysTab" and "SysCsTab" first where present,
     // then the others in the catalogue's order; false when there is none.
@@ -61,10 +71,17 @@ public:
     bool WriteTable(ArchiveWriter &writer, const QString &table);
     // Modes 1 to 3, from the start of the file.
     bool ReadArchive(ArchiveReader &reader, int mode);
-    // Reads one section and inserts its rows into `target`, the section
-    // with the names of the catalogue; texts its columns cannot keep whole
-    // are made to fit and noted in `cuts`.
-    bool RestoreRows(ArchiveReader &reader, const ArchiveSection &target, TextCuts &cuts);
+    // A section of the file and the table of the database it goes into:
+    // the section with the names of the catalogue, and the table as the
+    // catalogue gave it.
+    struct Target
+    {
+        ArchiveSection section;
+        SqlTable table;
+    };
+    // Reads one section and inserts its rows into the target; texts its
+    // columns cannot keep whole are made to fit and noted in `cuts`.
+    bool RestoreRows(ArchiveReader &reader, const Target &target, TextCuts &cuts);
 
     QString m_strKind;
     QString m_strKindRead;
@@ -83,7 +100,13 @@ private:
     bool WriteRows(ArchiveWriter &writer, ArchiveSection &section);
     Header ReadHeader(ArchiveReader &reader, int mode);
     bool ScanSections(ArchiveReader &reader, QList<ArchiveSection> &sections) const;
-    bool MatchSchema(const QList<ArchiveSection> &sections, QList<ArchiveSection> &targets) const;
+    // The tables of the database, read once for the whole restore, that the
+    // sections go into; false after the message when one has none.
+    bool MatchSchema(const QList<ArchiveSection> &sections, QList<Target> &targets) const;
+    // The rows of the sections into the targets in one transaction, the
+    // tables' unique keys made again after them; texts made to fit go into
+    // `cuts`.
+    bool FillTables(ArchiveReader &reader, qint64 sectionsAt, const QList<Target> &targets, TextCuts &cuts);
     bool Restore(ArchiveReader &reader, qint64 sectionsAt, const QList<ArchiveSection> &sections);
     // The context's tables in the fresh database. A fresh database takes
     // them without a word; on a full disk each statement would tell its own
@@ -91,5 +114,6 @@ private:
     bool MakeTables();
 
     CBackupContext m_context;
+    bool m_bInPlace = false;
     JobProgress *m_pProgress = &JobProgress::none();
 };

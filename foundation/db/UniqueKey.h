@@ -12,6 +12,8 @@
 // without message boxes. One thread.
 #pragma once
 
+#include "sql/SqlEngine.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -26,12 +28,25 @@ public:
     // `repeated` left empty).
     bool Make(CDatabase *db, QStringList *repeated = nullptr) const;
 
-    // Drops the unique keys of a table, so that rows that may repeat can
-    // go in, and appends them to `dropped`; Make() puts each back. False
-    // when one could not be dropped (the engine's lastError()).
-    static bool Drop(CDatabase *db, const QString &table, QList<UniqueKey> &dropped);
+    // Drops the unique keys of a table, its indexes as the catalogue gave
+    // them (SqlEngine::schema), so that rows that may repeat can go in, and
+    // appends them to `dropped`; Remake() puts them back. False when one
+    // could not be dropped (the engine's lastError()).
+    static bool Drop(CDatabase *db, const SqlTable &table, QList<UniqueKey> &dropped);
+    // Makes again keys that Drop() took away, where the rows allow, without
+    // looking for them in the catalogue first: they are gone.
+    static void Remake(CDatabase *db, const QList<UniqueKey> &dropped);
 
     QString table;
     QString name;
     QStringList columns;
+
+private:
+    // Makes the key, the rows that repeat in every column deleted first
+    // where key values repeat; a plain index of its name, if `plain`, goes
+    // first.
+    bool Build(CDatabase *db, bool plain, QStringList *repeated) const;
+    // The key values that more than one row holds, joined by "/", in key
+    // order; false when the select failed.
+    bool RepeatedValues(SqlEngine *engine, QStringList &found) const;
 };

@@ -57,6 +57,13 @@ bool WorkDatabase::Create(const CDatabase *sibling, const QString &prefix)
     if (!m_db.Open(m_source, kMaster))
         return Fail(m_db.GetLastError());
     SqlEngine *engine = m_db.engine();
+    // Everything this connection writes goes into the work database, which
+    // goes with the run, and a run that dies leaves it to the sweep: its
+    // commits need not wait for the server's disk, and the server's other
+    // work (the year databases') does not wait behind their flushes. This
+    // connection's own setting; a year database's connection keeps waiting.
+    if (engine->kind() == SqlEngineKind::Postgres && !engine->exec(QStringLiteral("SET synchronous_commit = off")))
+        return Fail(engine->lastError());
     SweepLeftovers(engine);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString name = prefix + QString::number(QRandomGenerator::global()->bounded(kNumbers));
@@ -101,6 +108,26 @@ bool WorkDatabase::Drop()
     m_name.clear();
     m_db.Close();
     return true;
+}
+
+bool WorkDatabase::MakeTables(const std::function<bool(CDatabase *)> &make)
+{
+    // The embedded engine writes a transaction's pages at its commit: a
+    // full disk would show there, not at the statement that met it. There
+    // each statement keeps its own transaction.
+    if (!m_db.engine() || m_db.engine()->kind() != SqlEngineKind::Postgres)
+        return make(&m_db);
+    if (!m_db.BeginTrans())
+        return Fail(m_db.GetLastError());
+    const bool made = make(&m_db);
+    if (!m_db.CommitTrans()) {
+        const QString error = m_db.GetLastError();
+        if (m_db.engine()->inTransaction())
+            m_db.Rollback();
+        return Fail(error);
+    }
+    m_error.clear();
+    return made;
 }
 
 void WorkDatabase::SweepLeftovers(SqlEngine *engine)

@@ -12,14 +12,18 @@
 // restore made beside them ("_new" or "_old" and a number), when a data
 // source is opened and before a new work database is made.
 //
-// The object holds its connection to the database and drops the database
-// when it goes. Failures return false with LastError() and show nothing:
+// The object holds its connection to the database, the one connection a
+// run fills and reads it through, and drops the database when it goes. On
+// PostgreSQL that connection commits without waiting for the server's disk:
+// the database is the run's alone and goes with it. Failures return false with LastError() and show nothing:
 // the job tells the operator. One thread.
 #pragma once
 
 #include "CDatabase.h"
 
 #include <QStringList>
+
+#include <functional>
 
 class WorkDatabase
 {
@@ -41,6 +45,14 @@ public:
     // Drops the database this object made and closes the connection; true
     // when none is left.
     bool Drop();
+    // Runs `make`, which makes the database's tables through the connection
+    // it is given, on PostgreSQL in one transaction: one commit for all of
+    // them. A
+    // statement that fails is undone alone and the others go on, as they
+    // would each in a transaction of its own; `make` tells its failures.
+    // False when `make` returns false, or with LastError() when the
+    // transaction could not begin or commit.
+    bool MakeTables(const std::function<bool(CDatabase *)> &make);
 
     bool IsOpen() const { return m_db.IsOpen(); }
     CDatabase *Connection() { return &m_db; }

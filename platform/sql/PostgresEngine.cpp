@@ -852,11 +852,16 @@ QStringList PostgresEngine::tables(const QString &database)
 
 bool PostgresEngine::tableExists(const QString &table, const QString &database)
 {
-    for (const QString &t : tables(database)) {
-        if (t.compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return false;
+    // A declared name differs from the catalogue's in case alone: the
+    // question needs neither the comments nor the other tables.
+    auto rows = query(QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE n.nspname = ? AND lower(c.relname) = lower(?) AND c.relkind IN ('r', 'p') "
+                                     "LIMIT 1"),
+                      {schema, table});
+    return rows && rows->next();
 }
 
 QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &database)
@@ -939,6 +944,68 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
         result.last().columns.append(declared(rows->text(1), rows->text(2)));
     }
     return result;
+}
+
+QList<SqlTable> PostgresEngine::schema(const QString &database)
+{
+    QString schema;
+    if (!schemaOf(database, &schema))
+        return {};
+    const QString relations = QStringLiteral("SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE n.nspname = ? AND c.relkind IN ('r', 'p')");
+    auto rows = query(QStringLiteral("SELECT c.oid, c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c "
+                                     "WHERE c.oid IN (%1) ORDER BY c.oid")
+                          .arg(relations),
+                      {schema});
+    // A select that failed part-way has told why.
+    const auto broken = [this](const SqlRows *rows) {
+        if (rows && !rows->error().isEmpty())
+            fail(rows->error());
+        return !rows || !rows->error().isEmpty();
+    };
+    QList<SqlTable> found;
+    QHash<qint64, qsizetype> at;
+    while (rows && rows->next()) {
+        at.insert(rows->integer(0), found.size());
+        found.append({declared(rows->text(1), rows->text(2)), {}, {}});
+    }
+    if (broken(rows.get()))
+        return {};
+    rows = query(QStringLiteral("SELECT a.attrelid, a.attname, t.typname, col_description(a.attrelid, a.attnum), "
+                                "CASE WHEN t.typname IN ('varchar', 'bpchar') AND a.atttypmod > 4 "
+                                "THEN a.atttypmod - 4 ELSE 0 END "
+                                "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+                                "WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attrelid IN (%1) "
+                                "ORDER BY a.attrelid, a.attnum")
+                     .arg(relations),
+                 {schema});
+    while (rows && rows->next()) {
+        SqlTable &table = found[at.value(rows->integer(0))];
+        table.columns.append({declared(rows->text(1), rows->text(3)), kindOf(rows->text(2)), int(rows->integer(4))});
+    }
+    if (broken(rows.get()))
+        return {};
+    rows = query(QStringLiteral("SELECT x.indrelid, i.relname, a.attname, col_description(a.attrelid, a.attnum), "
+                                "x.indisunique "
+                                "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                                "JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) ON true "
+                                "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
+                                "WHERE NOT x.indisprimary AND NOT EXISTS "
+                                "(SELECT 1 FROM pg_constraint o WHERE o.conindid = x.indexrelid) "
+                                "AND x.indrelid IN (%1) "
+                                "ORDER BY x.indrelid, i.relname, k.ord")
+                     .arg(relations),
+                 {schema});
+    while (rows && rows->next()) {
+        QList<SqlIndex> &indexes = found[at.value(rows->integer(0))].indexes;
+        if (indexes.isEmpty() || indexes.last().name != rows->text(1))
+            indexes.append({rows->text(1), {}, rows->integer(4) != 0});
+        indexes.last().columns.append(declared(rows->text(2), rows->text(3)));
+    }
+    if (broken(rows.get()))
+        return {};
+    succeed();
+    return found;
 }
 
 bool PostgresEngine::lockTables(const QStringList &tables, const QString &database)

@@ -103,6 +103,9 @@ public:
     QList<SqlColumn> columns(const QString &table, const QString &database = {}) override;
     bool widenTextColumn(const QString &table, const QString &column, int width) override;
     QList<SqlIndex> indexes(const QString &table, const QString &database = {}) override;
+    // One question for the tables, one for all their columns, one for all
+    // their indexes.
+    QList<SqlTable> schema(const QString &database = {}) override;
     bool lockTables(const QStringList &tables, const QString &database = {}) override;
     QString rowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
     QString tableName(const QString &database, const QString &table) override;

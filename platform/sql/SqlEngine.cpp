@@ -46,18 +46,32 @@ bool SqlEngine::deleteRepeatedRows(const QString &table)
                     .arg(table, rowLocator(), names.join(u',')));
 }
 
+QList<SqlTable> SqlEngine::schema(const QString &database)
+{
+    QList<SqlTable> found;
+    for (const QString &table : tables(database))
+        found.append({table, columns(table, database), indexes(table, database)});
+    return found;
+}
+
 QHash<QString, int> SqlEngine::textWidths(const QString &table)
 {
     const QString key = currentDatabase() + u'\n' + table.toLower();
     const auto kept = m_textWidths.constFind(key);
     if (kept != m_textWidths.cend())
         return *kept;
+    const QHash<QString, int> widths = textWidths(columns(table));
+    m_textWidths.insert(key, widths);
+    return widths;
+}
+
+QHash<QString, int> SqlEngine::textWidths(const QList<SqlColumn> &columns)
+{
     QHash<QString, int> widths;
-    for (const SqlColumn &column : columns(table)) {
+    for (const SqlColumn &column : columns) {
         if (column.width > 0)
             widths.insert(column.name.toLower(), column.width);
     }
-    m_textWidths.insert(key, widths);
     return widths;
 }
 

@@ -52,6 +52,15 @@ struct SqlIndex
     bool unique = false; // no two rows have the same key
 };
 
+// A table of a database with its columns and indexes, as tables(),
+// columns() and indexes() give them.
+struct SqlTable
+{
+    QString name;
+    QList<SqlColumn> columns;
+    QList<SqlIndex> indexes;
+};
+
 class SqlEngine
 {
 public:
@@ -155,11 +164,18 @@ public:
     // Indexes that statements created on a table, ordered by name; empty
     // when the table does not exist.
     virtual QList<SqlIndex> indexes(const QString &table, const QString &database = {}) = 0;
+    // Every table of a database (the current one when empty) in the order
+    // of tables(), each with its columns and indexes: what a job that
+    // works through all of them would ask table by table, in a few
+    // questions to the server.
+    virtual QList<SqlTable> schema(const QString &database = {});
     // The declared widths of the character columns of a table of the
     // current database, by lower-case column name (a column without a
     // width has none). Read from the catalogue once and kept until a
     // statement of this connection creates, alters or drops something.
     QHash<QString, int> textWidths(const QString &table);
+    // The same from columns the catalogue gave.
+    static QHash<QString, int> textWidths(const QList<SqlColumn> &columns);
 
     // Deletes the rows of a table of the current database that repeat an
     // earlier row in every column, so that one of each is left (nulls

@@ -80,7 +80,10 @@ bool BbDataExchange::CreateWorkDatabase()
         Stop(QStringLiteral("建立临时数据库失败！"));
         return false;
     }
-    ArchiveContext().createTables(m_work.Connection());
+    m_work.MakeTables([make = ArchiveContext().createTables](CDatabase *work) {
+        make(work);
+        return true;
+    });
     return true;
 }
 

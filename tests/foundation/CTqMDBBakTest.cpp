@@ -520,6 +520,51 @@ TEST_F(CTqMDBBakDb, FailedInsertLeavesTheOldDatabase)
     EXPECT_EQ(snapshot(), before);
 }
 
+// A work database the caller has just made with the context's tables is
+// filled where it is, with no database made beside it: the rows and the
+// unique keys as a replacement gives them, or, when a row is refused, the
+// empty tables it had.
+TEST_F(CTqMDBBakDb, AWorkDatabaseIsFilledWhereItWasMade)
+{
+    const QString path = save(QStringLiteral("work.bak"));
+    const std::string year = snapshot();
+    const QString opnoKey = QStringLiteral("CREATE UNIQUE INDEX OPR_OPNO ON OPR (OPNO)");
+    const struct
+    {
+        const char *name;
+        QString feeTable;
+        bool filled;
+    } cases[] = {
+        {"filled", kFeeTable, true},
+        {"refused", QString(kFeeTable).replace(QStringLiteral("Mt int"), QStringLiteral("Mt int CHECK (Mt < 0)")), false},
+    };
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("fillhere") + QLatin1String(c.name);
+        ASSERT_TRUE(db.engine()->createDatabase(name));
+        CDatabase work;
+        ASSERT_TRUE(work.Open(source.source(), name));
+        createTables(&work, c.feeTable);
+        ASSERT_TRUE(ExecSql(&work, opnoKey));
+        const QStringList databases = work.engine()->databases();
+        messages.clear();
+        CBackupContext anySet = context();
+        anySet.bAnyAccountSet = true;
+        CTqMDBBak bak(&work, anySet);
+        bak.FillInPlace();
+        EXPECT_EQ(bak.LoadBackup(path, 2), c.filled) << c.name;
+        EXPECT_EQ(work.engine()->databases(), databases) << c.name;
+        EXPECT_EQ(work.GetDatabaseName(), name) << c.name;
+        const QList<SqlIndex> keys = work.engine()->indexes(QStringLiteral("OPR"));
+        EXPECT_TRUE(keys.size() == 1 && keys[0].unique) << c.name;
+        EXPECT_EQ(SelectLong(&work, QStringLiteral("Select Count(*) From OPR")), c.filled ? 3 : 0) << c.name;
+        EXPECT_EQ(SelectLong(&work, QStringLiteral("Select Count(*) From UserFee")), c.filled ? 3 : 0) << c.name;
+        EXPECT_EQ(messages.count(), c.filled ? 0 : 1) << c.name;
+        work.Close();
+        EXPECT_TRUE(db.engine()->dropDatabase(name));
+    }
+    EXPECT_EQ(snapshot(), year) << "the year database the file came from";
+}
+
 // Archives that earlier versions wrote from the embedded engine may hold a
 // text wider than its column, or one holding NUL: such an archive is
 // restored whole, each text kept as the program's readers showed it (cut

@@ -56,6 +56,37 @@ TEST(WorkDatabaseDb, EachRunMakesAndDropsADatabaseOfItsOwn)
     EXPECT_FALSE(HasDatabase(source, scopedName)) << "the database goes with its object";
 }
 
+// The work database's tables are made through its connection, a failing
+// statement undone alone; on the server that connection, and no other,
+// commits without waiting for the disk.
+TEST(WorkDatabaseDb, TablesAreMadeTogetherAndTheServerDoesNotWaitForTheirDisk)
+{
+    TestDataSource source;
+    CDatabase year;
+    ASSERT_TRUE(year.Open(source.source(), QStringLiteral("master")));
+    WorkDatabase work;
+    ASSERT_TRUE(work.Create(&year, QStringLiteral("TqReportMDB"))) << work.LastError().toStdString();
+    SqlEngine *engine = work.Connection()->engine();
+    EXPECT_TRUE(work.MakeTables([engine](CDatabase *db) {
+        return db->engine() == engine && db->engine()->exec(QStringLiteral("Create Table A (a int)"))
+               && !db->engine()->exec(QStringLiteral("Create Table A (b int)"))
+               && db->engine()->exec(QStringLiteral("Create Index A_a On A (a)"));
+    }));
+    EXPECT_FALSE(engine->inTransaction());
+    EXPECT_EQ(engine->tables(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(engine->indexes(QStringLiteral("A")).size(), 1);
+    EXPECT_FALSE(work.MakeTables([](CDatabase *) { return false; }));
+    EXPECT_TRUE(work.LastError().isEmpty()) << "the maker told its own failure";
+    if (!TestDataSource::usesPostgres())
+        return;
+    const auto setting = [](SqlEngine *on) {
+        auto rows = on->query(QStringLiteral("SHOW synchronous_commit"));
+        return rows && rows->next() ? rows->text(0) : QString();
+    };
+    EXPECT_EQ(setting(engine), QStringLiteral("off"));
+    EXPECT_EQ(setting(year.engine()), QStringLiteral("on")) << "the connection it was made beside";
+}
+
 TEST(WorkDatabaseDb, NothingIsMadeWithoutAnOpenDataSource)
 {
     CDatabase closed;

@@ -454,6 +454,48 @@ TEST_F(SqlEngineDb, IndexesAreListedWithTheirColumns)
     EXPECT_TRUE(db->indexes(QStringLiteral("DirSheet")).value(1).unique) << "DirSheet3";
 }
 
+// The whole schema at once is what the table-by-table questions give: the
+// tables in their order, columns with declared names, kinds and widths,
+// indexes (not a key's own) with their columns in key order; of the
+// current database or another.
+TEST_F(SqlEngineDb, TheSchemaIsWhatTheTableQuestionsGive)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE DirSheet (Cl varchar(1), T varchar(6), OPNO varchar(3), "
+                                        "PRIMARY KEY (OPNO))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE INDEX DirSheet_ClT ON DirSheet (T, Cl)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE UNIQUE INDEX DirSheet3 ON DirSheet (Cl, T, OPNO)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Elnet (T varchar(6), KNO varchar(12), RONL int, "
+                                        "Amount numeric(14,2))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE ELNET ADD NaMe varchar(40)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE UNIQUE INDEX Elnet_TKNO ON Elnet (T, KNO)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Empty (A int)")));
+    ASSERT_TRUE(db->createDatabase(QStringLiteral("wxp00012025")));
+    const QString other = db->tableName(QStringLiteral("wxp00012025"), QStringLiteral("OtherTab"));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE %1 (KeyNo int, Na varchar(8))").arg(other)));
+
+    const auto text = [](const QString &table, const QList<SqlColumn> &columns, const QList<SqlIndex> &indexes) {
+        QStringList parts{table};
+        for (const SqlColumn &c : columns)
+            parts << QStringLiteral("%1 %2 %3").arg(c.name).arg(int(c.kind)).arg(c.width);
+        for (const SqlIndex &i : indexes)
+            parts << i.name.toLower() + (i.unique ? QStringLiteral("! ") : QStringLiteral(" ")) + i.columns.join(u',');
+        return parts.join(QStringLiteral("; ")).toStdString();
+    };
+    for (const QString &database : {QString(), QStringLiteral("WXP00012025")}) {
+        std::vector<std::string> asked;
+        for (const QString &table : db->tables(database))
+            asked.push_back(text(table, db->columns(table, database), db->indexes(table, database)));
+        std::vector<std::string> whole;
+        for (const SqlTable &table : db->schema(database))
+            whole.push_back(text(table.name, table.columns, table.indexes));
+        EXPECT_TRUE(db->lastError().isEmpty()) << db->lastError().toStdString();
+        EXPECT_EQ(whole, asked) << database.toStdString();
+        EXPECT_EQ(whole.size(), database.isEmpty() ? 3u : 1u);
+    }
+    EXPECT_TRUE(db->schema(QStringLiteral("nope")).isEmpty());
+    EXPECT_FALSE(db->lastError().isEmpty());
+}
+
 // Rows that repeat another in every column, nulls included, go down to
 // one; rows that differ in any column stay.
 TEST_F(SqlEngineDb, RepeatedRowsAreDeletedDownToOne)
