@@ -14,9 +14,10 @@
 //
 // The object holds its connection to the database, the one connection a
 // run fills and reads it through, and drops the database when it goes. On
-// PostgreSQL that connection commits without waiting for the server's disk:
-// the database is the run's alone and goes with it. Failures return false with LastError() and show nothing:
-// the job tells the operator. One thread.
+// PostgreSQL that connection commits without waiting for the server's
+// disk: the database is the run's alone and goes with it. Failures return
+// false with LastError() and show nothing: the job tells the operator. One
+// thread.
 #pragma once
 
 #include "CDatabase.h"
@@ -47,9 +48,8 @@ public:
     bool Drop();
     // Runs `make`, which makes the database's tables through the connection
     // it is given, on PostgreSQL in one transaction: one commit for all of
-    // them. A
-    // statement that fails is undone alone and the others go on, as they
-    // would each in a transaction of its own; `make` tells its failures.
+    // them. A statement that fails is undone alone and the others go on, as
+    // they would each in a transaction of its own; `make` tells its failures.
     // False when `make` returns false, or with LastError() when the
     // transaction could not begin or commit.
     bool MakeTables(const std::function<bool(CDatabase *)> &make);
