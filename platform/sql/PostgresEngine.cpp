@@ -666,7 +666,9 @@ bool PostgresEngine::commit()
     const bool failed = PQtransactionStatus(m_conn) == PQTRANS_INERROR;
     FaultHook::step("commit");
     // A transaction that sent nothing has nothing to commit.
-    if (!std::exchange(m_beginPending, false) && !command("COMMIT"))
+    if (std::exchange(m_beginPending, false))
+        succeed();
+    else if (!command("COMMIT"))
         return false;
     if (failed)
         return fail(QStringLiteral("The transaction failed and was rolled back."));
