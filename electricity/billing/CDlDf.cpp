@@ -102,47 +102,69 @@ bool CDlDf::LoadMonth(CDatabase *db)
     return ReadMonth(db, QString());
 }
 
-bool CDlDf::LockMonth(CDatabase *db)
+bool CDlDf::LockMonth(CDatabase *db, bool *failed)
 {
     const CDatabase *open = db ? db : GetAppDatabase();
-    return ReadMonth(db, open && open->engine() ? open->engine()->rowLockClause() : QString());
+    return ReadMonth(db, open && open->engine() ? open->engine()->rowLockClause() : QString(), failed);
 }
 
-bool CDlDf::ReadMonth(CDatabase *db, const QString &lockClause)
+bool CDlDf::ReadMonth(CDatabase *db, const QString &lockClause, bool *failed)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
     const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And MT=?") + lockClause;
-    if (!rd.Open(sql, {HO, MT}) || rd.IsEOF())
+    const bool opened = rd.Open(sql, {HO, MT});
+    if (failed)
+        *failed = !opened;
+    if (!opened || rd.IsEOF())
         return false;
     Load(rd);
     return true;
 }
 
+BoundSql CDlDf::StoredPerRowsSelect() const
+{
+    return {QStringLiteral("Select DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,BhDF,ZN,SZN,YE,BC1,BC2,DJCL "
+                           "From DLDFPer Where HO=? And MT=? Order By DJCL"),
+            {HO, MT}};
+}
+
 bool CDlDf::ReadStoredPerRows(QList<CDlDfPer> &rows) const
 {
     rows.clear();
-    CTqDbRd rd(3, 12, 1, GetAppDatabase());
-    if (!rd.Open(QStringLiteral("Select DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,BhDF,ZN,SZN,YE,BC1,BC2,DJCL "
-                                "From DLDFPer Where HO=? And MT=? Order By DJCL"),
-                 {HO, MT}))
+    std::unique_ptr<SqlRows> result;
+    if (!ExecSqlBatch(GetAppDatabase(), {StoredPerRowsSelect()}, &result))
         return false;
-    for (; !rd.IsEOF(); rd.MoveNext()) {
-        CDlDfPer row;
-        row.DL = rd.m_lValues[0];
-        row.DJDL = rd.m_lValues[1];
-        row.BhDL = rd.m_lValues[2];
-        double *amounts[] = {&row.JBDF, &row.DF,  &row.LLDF, &row.DJDF, &row.DYDL, &row.QTDF,
-                             &row.BhDF, &row.ZN,  &row.SZN,  &row.YE,   &row.BC1,  &row.BC2};
-        for (int i = 0; i < 12; ++i)
-            *amounts[i] = rd.m_dValues[i];
-        row.DJCL = rd.m_strValues[0];
-        row.CategoryText = row.DJCL;
-        rows.append(row);
-    }
+    ReadStoredPerRows(*result, rows);
     return true;
 }
 
+void CDlDf::ReadStoredPerRows(SqlRows &result, QList<CDlDfPer> &rows)
+{
+    rows.clear();
+    while (result.next()) {
+        CDlDfPer row;
+        row.DL = int(result.integer(0));
+        row.DJDL = int(result.integer(1));
+        row.BhDL = int(result.integer(2));
+        double *amounts[] = {&row.JBDF, &row.DF,  &row.LLDF, &row.DJDF, &row.DYDL, &row.QTDF,
+                             &row.BhDF, &row.ZN,  &row.SZN,  &row.YE,   &row.BC1,  &row.BC2};
+        for (int i = 0; i < 12; ++i)
+            *amounts[i] = result.real(3 + i);
+        row.DJCL = result.text(15);
+        row.CategoryText = row.DJCL;
+        rows.append(row);
+    }
+}
+
 void CDlDf::LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, QList<CDlDfPer> &rows) const
+{
+    QList<CDlDfPer> stored;
+    ReadStoredPerRows(stored);
+    LoadPerRows(customer, prices, stored, rows);
+}
+
+void CDlDf::LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, const QList<CDlDfPer> &stored,
+                        QList<CDlDfPer> &rows) const
 {
     QList<int> tierEnergies;
     SplitByTieredCategories(customer, JFDL, prices, tierEnergies);
@@ -152,8 +174,6 @@ void CDlDf::LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, QLis
         rows[i].DJCL = customer.DJCL.value(i);
         rows[i].CategoryText = rows[i].DJCL;
     }
-    QList<CDlDfPer> stored;
-    ReadStoredPerRows(stored);
     for (const CDlDfPer &row : std::as_const(stored)) {
         for (CDlDfPer &slot : rows) {
             if (slot.DJCL == row.DJCL) {

@@ -19,6 +19,7 @@ class CDatabase;
 class CElPrice;
 class CTqDbRd;
 class CUserInfo;
+class SqlRows;
 
 class CDlDf
 {
@@ -41,8 +42,9 @@ public:
     // unchanged) when there is none.
     bool LoadMonth(CDatabase *db = nullptr);
     // The same inside a writer's transaction: the row stays locked against
-    // other connections' writes until the transaction ends.
-    bool LockMonth(CDatabase *db = nullptr);
+    // other connections' writes until the transaction ends. `failed` tells
+    // a select that failed (its box shown) from one that found no row.
+    bool LockMonth(CDatabase *db = nullptr, bool *failed = nullptr);
 
     // The month's per-category rows, one per price part of the customer
     // (whose parts a tiered-category tariff rewrites for the billing
@@ -51,9 +53,16 @@ public:
     void LoadPerRows(CUserInfo &customer, QList<CDlDfPer> &rows) const;
     // The same with the tariffs given and the category codes as texts.
     void LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, QList<CDlDfPer> &rows) const;
+    // The same from the stored rows given (ReadStoredPerRows).
+    void LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, const QList<CDlDfPer> &stored,
+                     QList<CDlDfPer> &rows) const;
     // Every stored per-category row of the record's HO and MT in category
     // order, unpriced; false when the select failed.
     bool ReadStoredPerRows(QList<CDlDfPer> &rows) const;
+    // The select of those rows, for a writer that sends it with its writes,
+    // and the rows it gives.
+    BoundSql StoredPerRowsSelect() const;
+    static void ReadStoredPerRows(SqlRows &result, QList<CDlDfPer> &rows);
 
     // Fills the per-category columns that an upgrade added to the stored
     // rows of the record's HO and MT: the record's amounts shared by each
@@ -113,5 +122,5 @@ public:
 
 private:
     // LoadMonth with the clause that ends its select.
-    bool ReadMonth(CDatabase *db, const QString &lockClause);
+    bool ReadMonth(CDatabase *db, const QString &lockClause, bool *failed = nullptr);
 };

@@ -70,12 +70,10 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
     }
     if (!repair && m_record.T1.isEmpty())
         StampCalculation();
-    bool ok = true;
-    if (HasAmounts())
-        ok = Save(m_rows, !repair);
-    else if (!repair)
-        // Nothing to bill: the record goes back for its readings.
-        ok = ExecSql(GetAppDatabase(), m_record.Insert());
+    // Nothing to bill: the record goes back for its readings.
+    if (!HasAmounts() && !repair)
+        m_writes << m_record.Insert();
+    const bool ok = HasAmounts() ? Save(m_rows, !repair) : SendWrites();
     if (!transaction.Finish(ok))
         return false;
     if (m_mismatch) {

@@ -29,8 +29,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class CBh1;
 class DlRateTables;
+class SqlRows;
 
 class DlFeeCalculation
 {
@@ -57,7 +60,10 @@ public:
     // `refusal`); Save writes the per-category rows
     // with the record's amounts shared over them (and the record first
     // when asked, then checks the stored rows). False when a statement
-    // failed.
+    // failed. The removal goes to the database with Save's writes, and
+    // the check's read with them, in one batch (ExecSqlBatch): none of
+    // them needs the answer to another, and on a server each round trip
+    // is a wait inside the transaction.
     bool ClearMonth(bool repair, QString &refusal);
     bool Save(QList<CDlDfPer> &rows, bool withDlDf);
     // The key of the lock (ScopedTransaction::LockRows) that the writers
@@ -89,6 +95,9 @@ private:
     // not agree with the record (the month is then reset).
     bool VerifySaved();
     void StampCalculation();
+    // Sends the writes not yet sent, with the select whose rows go into
+    // `rows` when given.
+    bool SendWrites(std::unique_ptr<SqlRows> *rows = nullptr);
 
     // The flagged sums of the system's flag texts, each at least 0.
     static double FlaggedFees(const CDlDf &record);
@@ -104,5 +113,7 @@ private:
     const CUserInfo m_givenCustomer;
     const DlRateTables &m_rates;
     QList<CDlDfPer> m_rows;
+    // Writes that go to the database with the next batch.
+    QList<BoundSql> m_writes;
     bool m_mismatch = false;
 };

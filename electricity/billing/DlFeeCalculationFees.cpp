@@ -13,6 +13,7 @@
 #include "util/NumberText.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -300,14 +301,17 @@ void DlFeeCalculation::ClearClosedFees()
 
 bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
 {
-    CDatabase *db = GetAppDatabase();
+    m_writes.clear();
     const BoundSql where = MonthCondition(m_record);
     if (!repair) {
         CDlDf stored;
         stored.HO = m_record.HO;
         stored.MT = m_record.MT;
-        if (!stored.LockMonth()) {
-            refusal = QStringLiteral("户号为“%1”的用户没有 %2 月份的电量电费记录！").arg(m_record.HO, m_record.MT);
+        bool failed = false;
+        if (!stored.LockMonth(nullptr, &failed)) {
+            // A failed read was told with its box.
+            if (!failed)
+                refusal = QStringLiteral("户号为“%1”的用户没有 %2 月份的电量电费记录！").arg(m_record.HO, m_record.MT);
             return false;
         }
         if (!stored.OPNO[2].isEmpty()) {
@@ -323,17 +327,22 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
             return false;
         }
         CarryStoredFields(m_record, stored);
-        if (!ExecSql(db, QStringLiteral("Delete From DLDF") + where))
-            return false;
+        m_writes << QStringLiteral("Delete From DLDF") + where;
     }
-    return ExecSql(db, QStringLiteral("Delete From DLDFPer") + where);
+    m_writes << QStringLiteral("Delete From DLDFPer") + where;
+    return true;
+}
+
+bool DlFeeCalculation::SendWrites(std::unique_ptr<SqlRows> *rows)
+{
+    const QList<BoundSql> writes = std::exchange(m_writes, {});
+    return writes.isEmpty() || ExecSqlBatch(GetAppDatabase(), writes, rows);
 }
 
 bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
 {
-    CDatabase *db = GetAppDatabase();
-    if (withDlDf && !ExecSql(db, m_record.Insert()))
-        return false;
+    if (withDlDf)
+        m_writes << m_record.Insert();
     QList<double> ratios;
     for (const CDlDfPer &row : std::as_const(rows)) {
         if (std::fabs(m_record.DLDF) > 0.0001) {
@@ -353,16 +362,22 @@ bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
         else
             insert.AddRow(one.params);
     }
-    if (!insert.isEmpty() && !ExecSql(db, insert))
-        return false;
-    return !withDlDf || VerifySaved();
+    if (!insert.isEmpty())
+        m_writes << insert;
+    return withDlDf ? VerifySaved() : SendWrites();
 }
 
 // Sums of money agree when they agree in cents.
 bool DlFeeCalculation::VerifySaved()
 {
+    std::unique_ptr<SqlRows> result;
+    m_writes << m_record.StoredPerRowsSelect();
+    if (!SendWrites(&result))
+        return false;
+    QList<CDlDfPer> read;
+    CDlDf::ReadStoredPerRows(*result, read);
     QList<CDlDfPer> stored;
-    m_record.LoadPerRows(m_customer, m_rates.prices, stored);
+    m_record.LoadPerRows(m_customer, m_rates.prices, read, stored);
     int energy = 0;
     int levyEnergy = 0;
     double fee = 0;
@@ -378,11 +393,11 @@ bool DlFeeCalculation::VerifySaved()
         && std::fabs(RoundTo(levy, 2) - RoundTo(m_record.DJDF, 2)) < 0.001)
         return true;
     m_mismatch = true;
-    CDatabase *db = GetAppDatabase();
     const BoundSql where = MonthCondition(m_record);
-    return ExecSql(db, QStringLiteral("Update DLDF Set OPNO1='',T1='',FeDL0=0,CuDL0=0,ZBDL0=0,BJDL0=0,FeDL1=0,"
-                                        "CuDL1=0,ZBDL1=0,BJDL1=0,XSDL=0,JFDL=0,DJDL=0,DLDF=0,LL=0,LLDF=0,JBDF=0,"
-                                        "DJDF=0,DYDL=0,YE=0")
-                             + where)
-           && ExecSql(db, QStringLiteral("Delete From DLDFPer") + where);
+    m_writes << QStringLiteral("Update DLDF Set OPNO1='',T1='',FeDL0=0,CuDL0=0,ZBDL0=0,BJDL0=0,FeDL1=0,"
+                               "CuDL1=0,ZBDL1=0,BJDL1=0,XSDL=0,JFDL=0,DJDL=0,DLDF=0,LL=0,LLDF=0,JBDF=0,"
+                               "DJDF=0,DYDL=0,YE=0")
+                    + where
+             << QStringLiteral("Delete From DLDFPer") + where;
+    return SendWrites();
 }

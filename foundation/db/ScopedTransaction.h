@@ -6,10 +6,12 @@
 //
 // A transaction that cannot begin (the database busy with another
 // workstation's writing, the server gone) is told to the operator once,
-// here, and the writer writes nothing: until the object is finished or
-// goes, the connection refuses every statement without a word
-// (SqlEngine::refuseStatements), LockTables and LockRows fail and Finish
-// reports failure.
+// and the writer writes nothing: until the object is finished or goes,
+// the connection refuses every statement without a word, LockTables and
+// LockRows fail and Finish reports failure. SQLite begins here, and a
+// failure is told here (SqlEngine::refuseStatements); PostgreSQL sends
+// BEGIN with the first statement, whose box tells the lost server, and
+// the engine refuses the rest of the transaction itself.
 //
 // Writers of the same rows take turns: LockTables, called first, keeps other
 // connections from writing the named tables until the transaction ends;

@@ -89,6 +89,26 @@ int ExecSql(CDatabase *db, const BoundSql &statement)
     return ExecSql(db, statement.text, statement.params);
 }
 
+int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_ptr<SqlRows> *rows)
+{
+    WorkPulse::pulse();
+    QList<SqlBoundStatement> batch;
+    for (const BoundSql &statement : statements) {
+        if (const QString refusal = TextColumnCheck::Refusal(db, statement.text, statement.params); !refusal.isEmpty()) {
+            ShowMessage(refusal, MsgButtons::Ok, MsgIcon::Stop);
+            return 0;
+        }
+        batch.append({statement.text, statement.params});
+    }
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    qsizetype failed = 0;
+    if (!engine || !engine->execBatch(batch, rows, &failed)) {
+        ShowSqlError(engine, statements.isEmpty() ? QString() : statements.value(failed).text);
+        return 0;
+    }
+    return 1;
+}
+
 int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params)
 {
     count = 0;

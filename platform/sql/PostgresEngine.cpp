@@ -14,6 +14,7 @@
 
 namespace {
 
+const char *const kBegin = "BEGIN";
 const char *const kRelease = "RELEASE SAVEPOINT tq_statement";
 const char *const kSavepoint = "SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
@@ -182,6 +183,7 @@ bool PostgresEngine::reconnect()
         return fail(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), SqlFailure::ConnectionLost);
     m_lost = false;
     m_savepoint = false;
+    m_beginPending = false;
     m_locks.clear();
     m_kept.clear();
     m_readOnly = ReadOnly::Off;
@@ -210,7 +212,8 @@ bool PostgresEngine::command(const char *sql)
     if (!ready())
         return false;
     m_sentInTransaction = inTransaction();
-    PGresult *result = PQexec(m_conn, sql);
+    const QByteArray text = std::exchange(m_beginPending, false) ? QByteArray(kBegin) + "; " + sql : QByteArray(sql);
+    PGresult *result = PQexec(m_conn, text.constData());
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (ok)
         succeed();
@@ -228,13 +231,7 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
         return nullptr;
     if (params.isEmpty())
         return runGuarded(SqlTokenizer::escapeBackslashLiterals(sql).toUtf8(), {});
-    auto text = m_serverTexts.constFind(sql);
-    if (text == m_serverTexts.cend()) {
-        if (m_serverTexts.size() >= kServerTextsKept)
-            m_serverTexts.clear();
-        text = m_serverTexts.insert(sql, PostgresStatement::serverText(SqlTokenizer::escapeBackslashLiterals(sql)));
-    }
-    PostgresStatement statement(this, *text);
+    PostgresStatement statement(this, serverText(sql));
     statement.bindAll(params);
     PGresult *result = runKept(statement);
     // A kept statement whose table changed its columns since is prepared
@@ -245,6 +242,17 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
         result = runKept(statement);
     }
     return result;
+}
+
+const QByteArray &PostgresEngine::serverText(const QString &sql)
+{
+    auto text = m_serverTexts.constFind(sql);
+    if (text == m_serverTexts.cend()) {
+        if (m_serverTexts.size() >= kServerTextsKept)
+            m_serverTexts.clear();
+        text = m_serverTexts.insert(sql, PostgresStatement::serverText(SqlTokenizer::escapeBackslashLiterals(sql)));
+    }
+    return *text;
 }
 
 PGresult *PostgresEngine::runKept(PostgresStatement &statement)
@@ -275,7 +283,7 @@ PGresult *PostgresEngine::runKept(PostgresStatement &statement)
     return result;
 }
 
-PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function<int()> &queue)
+PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function<int()> &queue, int *queueFailed)
 {
     if (!m_conn) {
         failWith(nullptr);
@@ -296,6 +304,8 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
         return nullptr;
     m_sentInTransaction = inTransaction();
     QList<const char *> guard;
+    if (std::exchange(m_beginPending, false))
+        guard << kBegin;
     if (guarded && m_savepoint)
         guard << kRelease;
     if (guarded)
@@ -313,6 +323,10 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     PGresult *result = !queue           ? runText(text, guard, &failedStep)
                        : locks.isEmpty() ? runPipeline(guard, queue, &failedStep)
                                          : runPipeline(guard, lockedQueue, &failedStep);
+    if (queueFailed) {
+        const int ahead = int(guard.size()) + (locks.isEmpty() ? 0 : int(locks.size()) + 2);
+        *queueFailed = failedStep < ahead ? -1 : failedStep - ahead;
+    }
     // The savepoint stands when its step went through.
     if (guarded)
         m_savepoint = failedStep < 0 || failedStep >= int(guard.size());
@@ -517,6 +531,99 @@ bool PostgresEngine::execStatement(const PostgresStatement &statement)
     return true;
 }
 
+bool PostgresEngine::execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows,
+                               qsizetype *failed)
+{
+    m_changes = 0;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        if (!starting(statements[i].sql, statements[i].params)) {
+            if (failed)
+                *failed = i;
+            return false;
+        }
+    }
+    // A kept statement whose table changed its columns since is prepared
+    // again; the failure undid the batch whole.
+    bool stale = false;
+    qsizetype failing = 0;
+    PGresult *result = runBatch(statements, &failing, &stale);
+    if (!result && stale)
+        result = runBatch(statements, &failing, &stale);
+    if (!result) {
+        if (failed)
+            *failed = failing;
+        return false;
+    }
+    if (rows)
+        *rows = std::make_unique<PostgresRows>(result);
+    else
+        PQclear(result);
+    succeed();
+    return true;
+}
+
+PGresult *PostgresEngine::runBatch(const QList<SqlBoundStatement> &statements, qsizetype *failed, bool *stale)
+{
+    if (!m_conn) {
+        failWith(nullptr);
+        return nullptr;
+    }
+    if (!ready())
+        return nullptr;
+    std::vector<std::unique_ptr<PostgresStatement>> sent;
+    std::vector<PostgresKeptStatements::Use> uses;
+    // A statement that comes again in the batch runs as prepared ahead.
+    QHash<QByteArray, QByteArray> names;
+    for (const SqlBoundStatement &statement : statements) {
+        sent.push_back(std::make_unique<PostgresStatement>(this, serverText(statement.sql)));
+        sent.back()->bindAll(statement.params);
+        const QByteArray key = sent.back()->key();
+        if (m_readOnly != ReadOnly::Off)
+            uses.emplace_back();
+        else if (names.contains(key))
+            uses.push_back({names.value(key), false});
+        else
+            uses.push_back(m_kept.use(key));
+        names.insert(key, uses.back().name);
+    }
+    // The steps each statement ends at, counted from the first of them.
+    std::vector<int> ends;
+    int queueFailed = -1;
+    PGresult *result = runGuarded(
+        {},
+        [&] {
+            int steps = 0;
+            for (size_t i = 0; i < sent.size(); ++i) {
+                if (uses[i].prepare && !sent[i]->queuePrepare(m_conn, uses[i].name))
+                    return 0;
+                sent[i]->setName(uses[i].name);
+                if (!sent[i]->queue(m_conn))
+                    return 0;
+                steps += uses[i].prepare ? 2 : 1;
+                ends.push_back(steps);
+            }
+            return steps;
+        },
+        &queueFailed);
+    *failed = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const int first = i == 0 ? 0 : ends[i - 1];
+        // A statement is prepared once its preparing step went through.
+        if (uses[i].prepare && (queueFailed < 0 || first < queueFailed))
+            m_kept.prepared(sent[i]->key(), uses[i].name);
+        if (queueFailed >= first && queueFailed < ends[i]) {
+            *failed = qsizetype(i);
+            *stale = lastError().contains(QLatin1String("cached plan must not change result type"))
+                     && !uses[i].name.isEmpty();
+            if (*stale)
+                m_kept.forget(sent[i]->key());
+        }
+        // The statement goes out of scope without dropping the kept one.
+        sent[i]->setName({});
+    }
+    return result;
+}
+
 std::unique_ptr<SqlRows> PostgresEngine::query(const QString &sql, const QVariantList &params)
 {
     PGresult *result = run(sql, params);
@@ -535,8 +642,14 @@ bool PostgresEngine::begin()
 {
     if (inTransaction())
         return fail(QStringLiteral("A transaction is already open."));
+    if (!m_conn)
+        return failWith(nullptr);
+    if (!ready())
+        return false;
     m_savepoint = false;
-    return command("BEGIN");
+    m_beginPending = true;
+    succeed();
+    return true;
 }
 
 bool PostgresEngine::commit()
@@ -552,7 +665,10 @@ bool PostgresEngine::commit()
     // reports the COMMIT as done.
     const bool failed = PQtransactionStatus(m_conn) == PQTRANS_INERROR;
     FaultHook::step("commit");
-    if (!command("COMMIT"))
+    // A transaction that sent nothing has nothing to commit.
+    if (std::exchange(m_beginPending, false))
+        succeed();
+    else if (!command("COMMIT"))
         return false;
     if (failed)
         return fail(QStringLiteral("The transaction failed and was rolled back."));
@@ -565,8 +681,9 @@ bool PostgresEngine::rollback()
     if (!inTransaction())
         return fail(QStringLiteral("No transaction is open."));
     m_locks.clear();
-    // The server rolled back what the lost session left open.
-    if (std::exchange(m_cut, false)) {
+    // The server rolled back what the lost session left open; a
+    // transaction that sent nothing has nothing to roll back.
+    if (std::exchange(m_cut, false) || std::exchange(m_beginPending, false)) {
         succeed();
         return true;
     }
@@ -578,7 +695,7 @@ bool PostgresEngine::rollback()
 bool PostgresEngine::inTransaction() const
 {
     const PGTransactionStatusType status = m_conn ? PQtransactionStatus(m_conn) : PQTRANS_UNKNOWN;
-    return m_cut || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    return m_cut || m_beginPending || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 bool PostgresEngine::beginReadOnly()
@@ -619,6 +736,10 @@ bool PostgresEngine::lockForWriting(const QString &database, const QString &key)
 {
     if (!inTransaction())
         return fail(QStringLiteral("No transaction is open."));
+    // A transaction that the server ended, or that never began, writes
+    // nothing more.
+    if (m_cut)
+        return fail(QStringLiteral("The connection to the server was lost."), SqlFailure::Refused);
     QString schema;
     if (!schemaOf(database, &schema))
         return false;

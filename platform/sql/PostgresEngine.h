@@ -15,7 +15,8 @@
 // Inside a transaction every statement runs under a savepoint, so that a
 // failing statement is undone alone and the transaction goes on, as callers
 // expect; the savepoint goes to the server in the statement's round trip.
-// A lock for writing (lockForWriting) goes in the round trip of the
+// BEGIN goes to the server in the round trip of the transaction's first
+// command or statement. A lock for writing (lockForWriting) goes in the round trip of the
 // transaction's next statement too, ahead of it under a savepoint of its
 // own: a writer's first read under the lock costs no wait of its own for
 // the lock's answer, and the read, which the server begins once it holds
@@ -68,6 +69,10 @@ public:
     qint64 changes() const override { return m_changes; }
     std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) override;
     std::unique_ptr<SqlStatement> prepare(const QString &sql) override;
+    // The statements in one pipeline, each kept prepared when it comes
+    // again, as run() keeps them.
+    bool execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows = nullptr,
+                   qsizetype *failed = nullptr) override;
     // Runs a prepared statement with its values; false with lastError().
     bool execStatement(const PostgresStatement &statement);
     // Drops a statement prepared on the server in session `session`.
@@ -126,8 +131,15 @@ private:
     // gives their number, 0 when one failed): the result of the last, or of
     // the first that failed. Inside a writable
     // transaction the statement savepoint goes in the same round trip,
-    // ahead of it, and undoes a failing statement alone.
-    pg_result *runGuarded(const QByteArray &text, const std::function<int()> &queue);
+    // ahead of it, and undoes a failing statement alone. `queueFailed` gets
+    // the place among the steps of `queue` of the one that failed (-1:
+    // none of them).
+    pg_result *runGuarded(const QByteArray &text, const std::function<int()> &queue, int *queueFailed = nullptr);
+    // The server's text of a statement with values (m_serverTexts).
+    const QByteArray &serverText(const QString &sql);
+    // One try of execBatch; `stale` tells that a kept statement failed
+    // because its table changed since it was prepared.
+    pg_result *runBatch(const QList<SqlBoundStatement> &statements, qsizetype *failed, bool *stale);
     // Sends a statement with values, kept prepared when it comes again.
     pg_result *runKept(PostgresStatement &statement);
     // Sends the guard's commands and a text of one or more statements in
@@ -178,6 +190,7 @@ private:
     QString m_current;
     qint64 m_changes = 0;
     bool m_savepoint = false; // the statement savepoint of this transaction exists
+    bool m_beginPending = false; // the transaction's BEGIN goes with its first command or statement
     bool m_sentInTransaction = false; // the last command or statement went inside a transaction
     bool m_lost = false;              // the server ended the session, not yet made again
     bool m_cut = false;               // ... inside a transaction, which the caller has not ended

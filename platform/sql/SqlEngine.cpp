@@ -104,3 +104,20 @@ bool SqlEngine::acceptsTexts(const QVariantList &params)
     }
     return true;
 }
+
+bool SqlEngine::execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows,
+                          qsizetype *failed)
+{
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const SqlBoundStatement &statement = statements[i];
+        const bool select = rows && i == statements.size() - 1;
+        if (select)
+            *rows = query(statement.sql, statement.params);
+        if (select ? *rows != nullptr : exec(statement.sql, statement.params))
+            continue;
+        if (failed)
+            *failed = i;
+        return false;
+    }
+    return true;
+}

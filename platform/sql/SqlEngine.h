@@ -45,6 +45,13 @@ struct SqlColumn
 // nothing more to tell.
 enum class SqlFailure { None, Statement, Busy, ConnectionLost, Refused };
 
+// A statement with the values bound to its marks, one of a batch.
+struct SqlBoundStatement
+{
+    QString sql;
+    QVariantList params;
+};
+
 struct SqlIndex
 {
     QString name;        // as the server keeps it (PostgreSQL: lower case)
@@ -95,10 +102,23 @@ public:
     virtual qint64 changes() const = 0;
     // Runs a select; null (with lastError()) when it fails.
     virtual std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) = 0;
+    // Runs statements of one statement each, one after another as exec()
+    // would, stopping at the first that fails: false with lastError() and
+    // its place in `failed` (0 when no one statement is to blame). With
+    // `rows` the last is a select, whose rows go there. PostgreSQL sends
+    // them in one round trip under one statement savepoint, so that none
+    // waits for the answer to the one before and a failure undoes them
+    // all; elsewhere those before a failing one stay, for the caller's
+    // rollback. changes() tells nothing of a batch.
+    virtual bool execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows = nullptr,
+                           qsizetype *failed = nullptr);
     // Prepares one statement that returns no rows, to be run many times;
     // null (with lastError()) when it fails.
     virtual std::unique_ptr<SqlStatement> prepare(const QString &sql) = 0;
 
+    // PostgreSQL sends BEGIN with the transaction's first statement: a
+    // transaction that cannot begin fails that statement, as a connection
+    // failure (SqlFailure::ConnectionLost), and refuses the rest of them.
     virtual bool begin() = 0;
     virtual bool commit() = 0;
     virtual bool rollback() = 0;

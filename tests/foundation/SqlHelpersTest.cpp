@@ -314,6 +314,19 @@ TEST_F(SqlHelpersDb, TheStatementBoxGivesTheEnginesReason)
     EXPECT_EQ(messages.texts(), QStringList{kErrorPrefix + sql + QStringLiteral("\n\n错误原因：") + reason});
 }
 
+// A batch's box names the statement of it that failed; those after it do
+// not run.
+TEST_F(SqlHelpersDb, TheBatchBoxNamesTheStatementThatFailed)
+{
+    const BoundSql failing(QStringLiteral("UPDATE SysCsTab SET Nothing = ? WHERE Cs = ?"), {1, 9130});
+    EXPECT_EQ(ExecSqlBatch(&db, {BoundSql(QStringLiteral("DELETE FROM SysCsTab WHERE Cs = ?"), {9130}), failing,
+                                 BoundSql(QStringLiteral("INSERT INTO SysCsTab VALUES (9131, 0, 'n', 'v', 0)"))}),
+              0);
+    const QString reason = db.engine()->lastError();
+    EXPECT_EQ(messages.texts(), QStringList{kErrorPrefix + failing.text + QStringLiteral("\n\n错误原因：") + reason});
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE Cs = 9131")), 0);
+}
+
 // A writer that cannot begin its transaction (SQLite: another connection
 // writes the file, and lets it go right after the wait gave up; PostgreSQL:
 // the server ended the session) says so once and writes nothing, though it

@@ -136,6 +136,43 @@ TEST_F(SqlEngineDb, FailuresInsideTransactionAreUndoneAlone)
         << "the statements that ran before and after the failures stay";
 }
 
+// A batch runs its statements in order, one that comes again in it as
+// well (a server keeps it prepared from its second sending), and its
+// closing select reads what the writes before it did. A failing statement
+// is named by its place; the statements after it do not run, and the
+// transaction goes on.
+TEST_F(SqlEngineDb, BatchesRunInOrderAndNameTheStatementThatFailed)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int, B varchar(4))")));
+    const QString insert = QStringLiteral("INSERT INTO T VALUES (?, ?)");
+    for (int round = 1; round <= 3; ++round) {
+        std::unique_ptr<SqlRows> rows;
+        ASSERT_TRUE(db->execBatch({{QStringLiteral("DELETE FROM T WHERE A < ?"), {100}},
+                                   {insert, {round, QStringLiteral("a")}},
+                                   {insert, {round * 10, QStringLiteral("b")}},
+                                   {QStringLiteral("SELECT sum(A), count(*), max(B) FROM T WHERE A < ?"), {100}}},
+                                  &rows))
+            << db->lastError().toStdString();
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->integer(0), round * 11);
+        EXPECT_EQ(rows->integer(1), 2);
+        EXPECT_EQ(rows->text(2), QStringLiteral("b"));
+    }
+
+    ASSERT_TRUE(db->begin());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (100, 'c')")));
+    qsizetype failed = -1;
+    EXPECT_FALSE(db->execBatch({{insert, {5, QStringLiteral("d")}},
+                                {QStringLiteral("INSERT INTO Missing VALUES (?)"), {1}},
+                                {insert, {6, QStringLiteral("e")}}},
+                               nullptr, &failed));
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(db->lastError().isEmpty());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (200, 'f')"))) << db->lastError().toStdString();
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM T WHERE A IN (6, 100, 200)")), QStringLiteral("2"));
+}
+
 TEST_F(SqlEngineDb, ParametersOfEveryKind)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE P (N int, Big bigint, R float, T varchar(20), B bytea)")));

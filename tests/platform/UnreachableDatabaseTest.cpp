@@ -192,4 +192,28 @@ TEST_F(LostConnectionDb, ATransactionTheLossCutEndsOnlyWithTheRollback)
     EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("0"));
 }
 
+// BEGIN goes with a transaction's first statement: a server gone before
+// it fails that statement as the lost connection, and the transaction
+// then takes no lock and writes nothing until the caller ends it.
+TEST_F(LostConnectionDb, ATransactionCutBeforeItsFirstStatementFailsThatStatement)
+{
+    DatabaseOutage outage(source, db.get(), kYear);
+    ASSERT_TRUE(db->begin());
+    ASSERT_TRUE(db->lockForWriting(QString(), QStringLiteral("T 1")));
+    outage.Start();
+    const QString insert = QStringLiteral("INSERT INTO T VALUES (?)");
+    qsizetype failed = -1;
+    EXPECT_FALSE(db->execBatch({{insert, {1}}, {insert, {2}}}, nullptr, &failed));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::ConnectionLost) << db->lastError().toStdString();
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(db->lockForWriting(QString(), QStringLiteral("T 2")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused);
+    EndOfAction();
+    EXPECT_FALSE(db->exec(insert, {3}));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused);
+    EXPECT_FALSE(db->commit());
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(rows(), 0);
+}
+
 } // namespace
