@@ -58,11 +58,11 @@ bool WorkDatabase::Create(const CDatabase *sibling, const QString &prefix)
         return Fail(m_db.GetLastError());
     SqlEngine *engine = m_db.engine();
     // Everything this connection writes goes into the work database, which
-    // goes with the run, and a run that dies leaves it to the sweep: its
-    // commits need not wait for the server's disk, and the server's other
-    // work (the year databases') does not wait behind their flushes. This
-    // connection's own setting; a year database's connection keeps waiting.
-    if (engine->kind() == SqlEngineKind::Postgres && !engine->exec(QStringLiteral("SET synchronous_commit = off")))
+    // goes with the run, and a run that dies leaves it to the sweep: the
+    // server's other work (the year databases') need not wait behind its
+    // log. This connection's own setting; a year database's connection
+    // keeps its log and waits for its disk.
+    if (!engine->setDisposable())
         return Fail(engine->lastError());
     SweepLeftovers(engine);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {

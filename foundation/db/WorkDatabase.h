@@ -14,8 +14,9 @@
 //
 // The object holds its connection to the database, the one connection a
 // run fills and reads it through, and drops the database when it goes. On
-// PostgreSQL that connection commits without waiting for the server's
-// disk: the database is the run's alone and goes with it. Failures return
+// PostgreSQL that connection makes its tables without a log and commits
+// without waiting for the server's disk: the database is the run's alone
+// and goes with it. Failures return
 // false with LastError() and show nothing: the job tells the operator. One
 // thread.
 #pragma once

@@ -9,12 +9,15 @@
 
 #include <libpq-fe.h>
 
+#include <QRegularExpression>
+
 #include <utility>
 #include <vector>
 
 namespace {
 
 const char *const kBegin = "BEGIN";
+const char *const kNoDiskWait = "SET synchronous_commit = off";
 const char *const kRelease = "RELEASE SAVEPOINT tq_statement";
 const char *const kSavepoint = "SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
@@ -57,6 +60,17 @@ bool isReserved(const QString &name)
 bool isUserSchema(const QString &name)
 {
     return SqlEngine::isPlainName(name) && !isReserved(name);
+}
+
+// A table that a disposable connection makes keeps no log: the server
+// neither writes nor flushes one for its rows and indexes, and a crash
+// empties it, which costs nothing for data that goes with the run.
+QString unlogged(const QString &sql)
+{
+    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString text = sql;
+    return text.replace(createTable, QStringLiteral("CREATE UNLOGGED TABLE"));
 }
 
 // A name as the creating statement declared it, when its comment holds
@@ -197,7 +211,7 @@ bool PostgresEngine::resumeSession()
 {
     const QSet<QString> held = std::exchange(m_held, {});
     if (!command("SET standard_conforming_strings = on") || !command(searchPath(currentSchema()).toUtf8().constData())
-        || (!isMaster(m_current) && !lockAsUsed(m_current)))
+        || (!isMaster(m_current) && !lockAsUsed(m_current)) || (m_disposable && !command(kNoDiskWait)))
         return false;
     for (const QString &name : held)
         holdDatabase(name);
@@ -451,9 +465,10 @@ bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
     m_changes = 0;
     if (!starting(sql, params))
         return false;
+    const QString text = m_disposable ? unlogged(sql) : sql;
     // The declared names are recorded in the same text, so that they come
     // and go with the statement.
-    PGresult *result = run(params.isEmpty() ? sql + declaredNameComments(sql) : sql, params);
+    PGresult *result = run(params.isEmpty() ? text + declaredNameComments(text) : text, params);
     if (!result) {
         m_changes = 0;
         return false;
@@ -730,6 +745,12 @@ void PostgresEngine::endReadOnly()
         command("ROLLBACK");
     else if (mode == ReadOnly::Savepoint)
         command("ROLLBACK TO SAVEPOINT tq_read_only; RELEASE SAVEPOINT tq_read_only");
+}
+
+bool PostgresEngine::setDisposable()
+{
+    m_disposable = true;
+    return command(kNoDiskWait);
 }
 
 bool PostgresEngine::lockForWriting(const QString &database, const QString &key)

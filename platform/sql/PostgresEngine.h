@@ -91,6 +91,7 @@ public:
     void endReadOnly() override;
     // A transaction advisory lock named after the schema and the key, sent
     // with the next statement.
+    bool setDisposable() override;
     bool lockForWriting(const QString &database, const QString &key) override;
     bool holdDatabase(const QString &name) override;
     void releaseDatabase(const QString &name) override;
@@ -194,6 +195,7 @@ private:
     bool m_sentInTransaction = false; // the last command or statement went inside a transaction
     bool m_lost = false;              // the server ended the session, not yet made again
     bool m_cut = false;               // ... inside a transaction, which the caller has not ended
+    bool m_disposable = false;        // writes only what goes with the run (setDisposable)
     int m_session = 0;
     OncePerAction m_retry; // the one try in an action to reach the server again
     int m_statements = 0;     // statements prepared on the server, for their names

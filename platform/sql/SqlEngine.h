@@ -142,6 +142,14 @@ public:
     // start or first write. False outside a transaction.
     virtual bool lockForWriting(const QString &database, const QString &key) = 0;
 
+    // Marks this connection as one whose writes go with the run that made
+    // them (a work database, dropped by that run or by the next sweep):
+    // PostgreSQL then commits them without waiting for the server's disk
+    // and makes the tables without a log, so that they never keep the other
+    // connections' commits waiting. Kept over a reconnection. Nothing to do
+    // on SQLite, where each database is a file of its own.
+    virtual bool setDisposable() { return true; }
+
     // Marks a database of the data source, made or still to be made, as
     // held by this connection until releaseDatabase() or the connection's
     // end: a run holds the work database it makes from before it makes it

@@ -1,5 +1,6 @@
 // Work databases: each run makes one under a name of its own and drops
 // that one only, whatever else of the same prefix lies on the data source.
+#include "DatabaseOutage.h"
 #include "TestDataSource.h"
 #include "db/WorkDatabase.h"
 
@@ -57,9 +58,8 @@ TEST(WorkDatabaseDb, EachRunMakesAndDropsADatabaseOfItsOwn)
 }
 
 // The work database's tables are made through its connection, a failing
-// statement undone alone; on the server that connection, and no other,
-// commits without waiting for the disk.
-TEST(WorkDatabaseDb, TablesAreMadeTogetherAndTheServerDoesNotWaitForTheirDisk)
+// statement undone alone.
+TEST(WorkDatabaseDb, TablesAreMadeTogether)
 {
     TestDataSource source;
     CDatabase year;
@@ -77,14 +77,41 @@ TEST(WorkDatabaseDb, TablesAreMadeTogetherAndTheServerDoesNotWaitForTheirDisk)
     EXPECT_EQ(engine->indexes(QStringLiteral("A")).size(), 1);
     EXPECT_FALSE(work.MakeTables([](CDatabase *) { return false; }));
     EXPECT_TRUE(work.LastError().isEmpty()) << "the maker told its own failure";
+}
+
+// On the server the work database's connection, and no other, makes its
+// tables and their indexes without a log and commits without waiting for
+// the disk, also once it has connected again.
+TEST(WorkDatabaseDb, OnTheServerItsConnectionAloneKeepsNoLog)
+{
     if (!TestDataSource::usesPostgres())
-        return;
-    const auto setting = [](SqlEngine *on) {
-        auto rows = on->query(QStringLiteral("SHOW synchronous_commit"));
+        GTEST_SKIP() << "the server's log";
+    TestDataSource source;
+    CDatabase year;
+    ASSERT_TRUE(year.Open(source.source(), QStringLiteral("master")));
+    WorkDatabase work;
+    ASSERT_TRUE(work.Create(&year, QStringLiteral("TqReportMDB"))) << work.LastError().toStdString();
+    SqlEngine *engine = work.Connection()->engine();
+    for (SqlEngine *on : {engine, year.engine()}) {
+        ASSERT_TRUE(on->exec(QStringLiteral("  create  table A (a int)")));
+        ASSERT_TRUE(on->exec(QStringLiteral("Create Index A_a On A (a)")));
+    }
+    const auto scalar = [](SqlEngine *on, const QString &sql) {
+        auto rows = on->query(sql);
         return rows && rows->next() ? rows->text(0) : QString();
     };
-    EXPECT_EQ(setting(engine), QStringLiteral("off"));
-    EXPECT_EQ(setting(year.engine()), QStringLiteral("on")) << "the connection it was made beside";
+    const QString kept = QStringLiteral("SELECT string_agg(c.relpersistence::text, '' ORDER BY c.relname) FROM pg_class c "
+                                        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema()");
+    const QString wait = QStringLiteral("SHOW synchronous_commit");
+    EXPECT_EQ(scalar(engine, kept), QStringLiteral("uu"));
+    EXPECT_EQ(scalar(engine, wait), QStringLiteral("off"));
+    EXPECT_EQ(scalar(year.engine(), kept), QStringLiteral("pp")) << "the connection it was made beside";
+    EXPECT_EQ(scalar(year.engine(), wait), QStringLiteral("on"));
+
+    DatabaseOutage(source, engine, work.Name()).Start();
+    EXPECT_FALSE(engine->query(wait));
+    EndOfAction();
+    EXPECT_EQ(scalar(engine, wait), QStringLiteral("off")) << "connected again";
 }
 
 TEST(WorkDatabaseDb, NothingIsMadeWithoutAnOpenDataSource)
