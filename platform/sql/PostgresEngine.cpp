@@ -94,6 +94,58 @@ SqlColumnKind kindOf(const QString &type)
     return SqlColumnKind::Other;
 }
 
+// The tables whose oids the catalogue reads below select, by the schema's
+// name: the one a name means (of tables whose names differ only in case,
+// the one named exactly wins; the name is bound twice after the schema),
+// or all of them.
+const QString kNamedTable = QStringLiteral("SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                           "WHERE n.nspname = ? AND lower(c.relname) = lower(?) "
+                                           "AND c.relkind IN ('r', 'p') ORDER BY c.relname = ? DESC, c.oid LIMIT 1");
+const QString kSchemaTables = QStringLiteral("SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE n.nspname = ? AND c.relkind IN ('r', 'p')");
+
+// The columns of the tables `relations` selects, by table and place: the
+// table's oid, then what columnAt() reads.
+QString columnsSelect(const QString &relations)
+{
+    return QStringLiteral("SELECT a.attrelid, a.attname, t.typname, col_description(a.attrelid, a.attnum), "
+                          "CASE WHEN t.typname IN ('varchar', 'bpchar') AND a.atttypmod > 4 "
+                          "THEN a.atttypmod - 4 ELSE 0 END "
+                          "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+                          "WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attrelid IN (%1) "
+                          "ORDER BY a.attrelid, a.attnum")
+        .arg(relations);
+}
+
+SqlColumn columnAt(const SqlRows &rows)
+{
+    return {declared(rows.text(1), rows.text(3)), kindOf(rows.text(2)), int(rows.integer(4))};
+}
+
+// The indexes of the tables `relations` selects, constraint indexes left
+// out, a row per column in the index's order: the table's oid, then what
+// addIndexColumn() reads.
+QString indexesSelect(const QString &relations)
+{
+    return QStringLiteral("SELECT x.indrelid, i.relname, a.attname, col_description(a.attrelid, a.attnum), "
+                          "x.indisunique "
+                          "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                          "JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) ON true "
+                          "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
+                          "WHERE NOT x.indisprimary AND NOT EXISTS "
+                          "(SELECT 1 FROM pg_constraint o WHERE o.conindid = x.indexrelid) "
+                          "AND x.indrelid IN (%1) "
+                          "ORDER BY x.indrelid, i.relname, k.ord")
+        .arg(relations);
+}
+
+void addIndexColumn(QList<SqlIndex> &indexes, const SqlRows &rows)
+{
+    if (indexes.isEmpty() || indexes.last().name != rows.text(1))
+        indexes.append({rows.text(1), {}, rows.integer(4) != 0});
+    indexes.last().columns.append(declared(rows.text(2), rows.text(3)));
+}
+
 void ignoreNotice(void *, const char *) {}
 
 QString searchPath(const QString &schema)
@@ -1011,20 +1063,10 @@ QList<SqlColumn> PostgresEngine::columns(const QString &table, const QString &da
     QString schema;
     if (!schemaOf(database, &schema))
         return {};
-    // Of tables whose names differ only in case, the one named exactly wins.
-    auto rows = query(QStringLiteral("SELECT a.attname, t.typname, col_description(a.attrelid, a.attnum), "
-                                     "CASE WHEN t.typname IN ('varchar', 'bpchar') AND a.atttypmod > 4 "
-                                     "THEN a.atttypmod - 4 ELSE 0 END "
-                                     "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
-                                     "WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attrelid = "
-                                     "(SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                     "WHERE n.nspname = ? AND lower(c.relname) = lower(?) AND c.relkind IN ('r', 'p') "
-                                     "ORDER BY c.relname = ? DESC, c.oid LIMIT 1) "
-                                     "ORDER BY a.attnum"),
-                      {schema, table, table});
+    auto rows = query(columnsSelect(kNamedTable), {schema, table, table});
     QList<SqlColumn> result;
     while (rows && rows->next())
-        result.append({declared(rows->text(0), rows->text(2)), kindOf(rows->text(1)), int(rows->integer(3))});
+        result.append(columnAt(*rows));
     return result;
 }
 
@@ -1064,27 +1106,10 @@ QList<SqlIndex> PostgresEngine::indexes(const QString &table, const QString &dat
     QString schema;
     if (!schemaOf(database, &schema))
         return {};
-    // Of tables whose names differ only in case, the one named exactly wins;
-    // constraint indexes are left out.
-    auto rows = query(QStringLiteral("SELECT i.relname, a.attname, col_description(a.attrelid, a.attnum), "
-                                     "x.indisunique "
-                                     "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
-                                     "JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) ON true "
-                                     "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
-                                     "WHERE NOT x.indisprimary AND NOT EXISTS "
-                                     "(SELECT 1 FROM pg_constraint o WHERE o.conindid = x.indexrelid) "
-                                     "AND x.indrelid = (SELECT c.oid FROM pg_class c "
-                                     "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                     "WHERE n.nspname = ? AND lower(c.relname) = lower(?) AND c.relkind IN ('r', 'p') "
-                                     "ORDER BY c.relname = ? DESC, c.oid LIMIT 1) "
-                                     "ORDER BY i.relname, k.ord"),
-                      {schema, table, table});
+    auto rows = query(indexesSelect(kNamedTable), {schema, table, table});
     QList<SqlIndex> result;
-    while (rows && rows->next()) {
-        if (result.isEmpty() || result.last().name != rows->text(0))
-            result.append({rows->text(0), {}, rows->integer(3) != 0});
-        result.last().columns.append(declared(rows->text(1), rows->text(2)));
-    }
+    while (rows && rows->next())
+        addIndexColumn(result, *rows);
     return result;
 }
 
@@ -1093,18 +1118,10 @@ QList<SqlTable> PostgresEngine::schema(const QString &database)
     QString schema;
     if (!schemaOf(database, &schema))
         return {};
-    const QString relations = QStringLiteral("SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE n.nspname = ? AND c.relkind IN ('r', 'p')");
     auto rows = query(QStringLiteral("SELECT c.oid, c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c "
                                      "WHERE c.oid IN (%1) ORDER BY c.oid")
-                          .arg(relations),
+                          .arg(kSchemaTables),
                       {schema});
-    // A select that failed part-way has told why.
-    const auto broken = [this](const SqlRows *rows) {
-        if (rows && !rows->error().isEmpty())
-            fail(rows->error());
-        return !rows || !rows->error().isEmpty();
-    };
     QList<SqlTable> found;
     QHash<qint64, qsizetype> at;
     while (rows && rows->next()) {
@@ -1113,41 +1130,26 @@ QList<SqlTable> PostgresEngine::schema(const QString &database)
     }
     if (broken(rows.get()))
         return {};
-    rows = query(QStringLiteral("SELECT a.attrelid, a.attname, t.typname, col_description(a.attrelid, a.attnum), "
-                                "CASE WHEN t.typname IN ('varchar', 'bpchar') AND a.atttypmod > 4 "
-                                "THEN a.atttypmod - 4 ELSE 0 END "
-                                "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
-                                "WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attrelid IN (%1) "
-                                "ORDER BY a.attrelid, a.attnum")
-                     .arg(relations),
-                 {schema});
-    while (rows && rows->next()) {
-        SqlTable &table = found[at.value(rows->integer(0))];
-        table.columns.append({declared(rows->text(1), rows->text(3)), kindOf(rows->text(2)), int(rows->integer(4))});
-    }
+    rows = query(columnsSelect(kSchemaTables), {schema});
+    while (rows && rows->next())
+        found[at.value(rows->integer(0))].columns.append(columnAt(*rows));
     if (broken(rows.get()))
         return {};
-    rows = query(QStringLiteral("SELECT x.indrelid, i.relname, a.attname, col_description(a.attrelid, a.attnum), "
-                                "x.indisunique "
-                                "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
-                                "JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) ON true "
-                                "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
-                                "WHERE NOT x.indisprimary AND NOT EXISTS "
-                                "(SELECT 1 FROM pg_constraint o WHERE o.conindid = x.indexrelid) "
-                                "AND x.indrelid IN (%1) "
-                                "ORDER BY x.indrelid, i.relname, k.ord")
-                     .arg(relations),
-                 {schema});
-    while (rows && rows->next()) {
-        QList<SqlIndex> &indexes = found[at.value(rows->integer(0))].indexes;
-        if (indexes.isEmpty() || indexes.last().name != rows->text(1))
-            indexes.append({rows->text(1), {}, rows->integer(4) != 0});
-        indexes.last().columns.append(declared(rows->text(2), rows->text(3)));
-    }
+    rows = query(indexesSelect(kSchemaTables), {schema});
+    while (rows && rows->next())
+        addIndexColumn(found[at.value(rows->integer(0))].indexes, *rows);
     if (broken(rows.get()))
         return {};
     succeed();
     return found;
+}
+
+// A select that failed part-way has told why.
+bool PostgresEngine::broken(const SqlRows *rows)
+{
+    if (rows && !rows->error().isEmpty())
+        fail(rows->error());
+    return !rows || !rows->error().isEmpty();
 }
 
 bool PostgresEngine::lockTables(const QStringList &tables, const QString &database)

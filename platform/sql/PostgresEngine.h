@@ -123,6 +123,8 @@ protected:
     QString serverMachineName() const override;
 
 private:
+    // True when a select gave no rows or failed part-way, told by fail().
+    bool broken(const SqlRows *rows);
     // Runs a statement (under a savepoint inside a transaction); the result,
     // or null after fail().
     pg_result *run(const QString &sql, const QVariantList &params);
