@@ -32,13 +32,15 @@ public:
     // Greys the items of the menu that IsCommandEnabled refuses, shows it
     // at the screen point and runs the chosen command.
     virtual void ShowContextMenu(const QPoint &globalPos);
-    // The menu built by Initialize; null before.
+    // The menu built when the control was initialised; null before.
     QMenu *GetContextMenu() const { return m_contextMenu.get(); }
     // The identity at the head of the clipboard text read last.
     QString GetSourceIdentity() const { return m_strSourceIdentity; }
 
     // The virtual operations shared by lists and trees, with their defaults.
-    // What the control's state allows (AllowedNow), then CanDoCommand.
+    //
+    // Whether a command may run now: the control's state allows it
+    // (AllowedNow) and so does the derived control (CanDoCommand).
     virtual bool IsCommandEnabled(int id);
     virtual bool CanDoCommand(int id) { return true; }
     virtual void OnPrepareContextMenu(QMenu *popup) {}
