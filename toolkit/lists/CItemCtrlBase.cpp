@@ -13,13 +13,13 @@ CItemCtrlBase::CItemCtrlBase(QWidget *widget, int menuId)
     : m_widget(widget)
     , m_nMenuId(menuId)
 {
-    RegisterCommands();
+    RegisterSharedCommands();
 }
 
 CItemCtrlBase::~CItemCtrlBase() = default;
 
 // Help (57670) has no handler: there is no help file on this platform.
-void CItemCtrlBase::RegisterCommands()
+void CItemCtrlBase::RegisterSharedCommands()
 {
     onCommand(Cmd::Calculator, [this] { OnCalculator(); });
     onCommand(Cmd::New, [this] { OnAdd(); });

@@ -91,7 +91,7 @@ protected:
     virtual int TrackContextMenu(QMenu *popup, const QPoint &globalPos);
 
 private:
-    void RegisterCommands();
+    void RegisterSharedCommands();
 
     QWidget *m_widget;
     int m_nMenuId;
