@@ -222,7 +222,7 @@ TEST_F(TreeCtrlTest, ClipboardCarriesThePathOfTheSelectedItem)
     ASSERT_TRUE(tree.GetClipboardItems(path, &cut));
     EXPECT_FALSE(cut);
     EXPECT_EQ(path.last(), QStringLiteral("2024"));
-    EXPECT_EQ(tree.GetClipboardIdentity(), QStringLiteral("BK"));
+    EXPECT_EQ(tree.GetSourceIdentity(), QStringLiteral("BK"));
 
     tree.CopyToClipboard(true);
     ASSERT_TRUE(tree.GetClipboardItems(path, &cut));

@@ -2,18 +2,15 @@
 
 #include "CListFindDlg.h"
 #include "CListItemModel.h"
-#include "ControlClipboardText.h"
 #include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "text/Gbk.h"
 #include "toolkit/ToolkitHost.h"
-#include "toolkit/dialogs/CCalculatorDlg.h"
 #include "toolkit/pictures/ResourceIcon.h"
 #include "toolkit/printing/CAppPrinter.h"
 #include "toolkit/printing/CListPageSetupDlg.h"
 #include "toolkit/printing/CListPrintJob.h"
 #include "ui/ControlIds.h"
-#include "ui/MenuBuilder.h"
 #include "util/PinyinInitials.h"
 
 #include <QDialogButtonBox>
@@ -21,7 +18,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListView>
-#include <QMenu>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTreeView>
@@ -150,6 +146,7 @@ bool isAsciiLetter(QChar c)
 
 CTqListCtrl::CTqListCtrl(QWidget *parent)
     : QWidget(parent)
+    , CItemCtrlBase(this, kContextMenuId)
 {
     BuildViews();
     RegisterCommands();
@@ -193,38 +190,28 @@ void CTqListCtrl::BuildViews()
     SetViewType(LVS_ICON);
 }
 
-// Help (57670) has no handler: there is no help file on this platform.
+// The list's own commands; the base registers those a tree has too.
 void CTqListCtrl::RegisterCommands()
 {
     const auto byRule = [this](CommandState &state) { state.enable(IsCommandEnabled(state.id)); };
-    onCommand(Cmd::Calculator, [this] { OnCalculator(); });
-    onCommand(Cmd::New, [this] { OnAdd(); });
-    onCommand(Cmd::Open, [this] { OnOpen(); });
-    onCommand(Cmd::Modify, [this] { OnModify(); });
-    onCommand(Cmd::Delete, [this] { OnDelete(); });
     onCommand(Cmd::ViewLargeIcons, [this] { SetViewType(LVS_ICON); });
     onCommand(Cmd::ViewSmallIcons, [this] { SetViewType(LVS_SMALLICON); });
     onCommand(Cmd::ViewList, [this] { SetViewType(LVS_LIST); });
     onCommand(Cmd::ViewDetails, [this] { SetViewType(LVS_REPORT); });
     onCommand(Cmd::Back, [this] { OnBack(); });
     onCommand(Cmd::Forward, [this] { OnForward(); });
+    onCommand(Cmd::EditFind, [this] { OnFind(); }, byRule);
     onCommand(Cmd::InvertSelection, [this] { OnInvertSelection(); });
+    onCommand(Cmd::EditSelectAll, [this] { OnSelectAll(); });
+    onCommand(Cmd::EditRepeat, [this] { OnFindNext(); }, byRule);
     onCommand(Cmd::FilePageSetup, [this] { OnPageSetup(); });
     onCommand(Cmd::FilePrintSetup, [this] { OnPrintSetup(); });
     onCommand(Cmd::FilePrint, [this] { OnPrint(); });
-    onCommand(Cmd::EditCopy, [this] { OnCopy(); });
-    onCommand(Cmd::EditCut, [this] { OnCut(); });
-    onCommand(Cmd::EditFind, [this] { OnFind(); }, byRule);
-    onCommand(Cmd::EditPaste, [this] { OnPaste(); });
-    onCommand(Cmd::EditRepeat, [this] { OnFindNext(); }, byRule);
-    onCommand(Cmd::EditSelectAll, [this] { OnSelectAll(); });
 }
 
 void CTqListCtrl::Initialize()
 {
-    m_strClipboardFormat = GetClipboardFormat();
-    m_strIdentity = GetListIdentity();
-    m_contextMenu.reset(ContextMenu::build(kContextMenuId, [this](QMenu *popup) { OnPrepareContextMenu(popup); }, {}));
+    SetUpMenuAndClipboard(GetListIdentity());
     CreateImageLists();
 }
 
@@ -501,11 +488,6 @@ bool CTqListCtrl::GetPrintKey(int *pnKey, QString *pTitle)
     return false;
 }
 
-QString CTqListCtrl::GetClipboardFormat() const
-{
-    return ControlClipboardText::Format(kDefaultClipboardFormat);
-}
-
 int CTqListCtrl::GetSelectedKeys(QStringList &keys)
 {
     keys.clear();
@@ -518,66 +500,39 @@ int CTqListCtrl::GetSelectedKeys(QStringList &keys)
 
 void CTqListCtrl::CopyToClipboard(bool bCut)
 {
-    ControlClipboardText text;
-    if (GetSelectedKeys(text.lines) == 0)
+    QStringList keys;
+    if (GetSelectedKeys(keys) == 0)
         return;
-    text.cut = bCut;
-    text.identity = m_strIdentity;
-    text.Put(m_strClipboardFormat, this);
+    PutOnClipboard(keys, bCut);
 }
 
 int CTqListCtrl::GetClipboardItems(QStringList &keys, bool *pbCut)
 {
-    keys.clear();
-    const std::optional<ControlClipboardText> text = ControlClipboardText::Take(m_strClipboardFormat, this);
-    if (!text)
-        return 0;
-    if (pbCut)
-        *pbCut = text->cut;
-    m_strSourceIdentity = text->identity;
-    keys = text->lines;
-    return int(keys.size());
+    return TakeFromClipboard(keys, pbCut) ? int(keys.size()) : 0;
 }
 
-bool CTqListCtrl::IsCommandEnabled(int id)
+bool CTqListCtrl::AllowedNow(int id)
 {
     const int count = GetItemCount();
-    bool allowed = true;
     switch (id) {
-    case Cmd::Open:
-    case Cmd::Modify:
-    case Cmd::Delete:
-    case Cmd::EditCopy:
-    case Cmd::EditCut:
-        allowed = GetSelectedCount() > 0;
-        break;
     case Cmd::Forward:
-        allowed = GetSelectedCount() == 1;
-        break;
+        return GetSelectedCount() == 1;
     case Cmd::InvertSelection:
     case Cmd::EditSelectAll:
-        allowed = count > 0 && !m_bSingleSelection;
-        break;
+        return count > 0 && !m_bSingleSelection;
     case Cmd::FilePageSetup:
     case Cmd::FilePrint: {
         int key = 0;
         QString title;
-        allowed = FindPrintKey(&key, &title);
-        break;
+        return FindPrintKey(&key, &title);
     }
-    case Cmd::EditPaste:
-        allowed = ControlClipboardText::IsAvailable(m_strClipboardFormat);
-        break;
     case Cmd::EditRepeat:
-        allowed = !m_strFindTarget.isEmpty() && count > 0;
-        break;
+        return !m_strFindTarget.isEmpty() && count > 0;
     case Cmd::EditFind:
-        allowed = count > 0;
-        break;
+        return count > 0;
     default:
-        break;
+        return CItemCtrlBase::AllowedNow(id);
     }
-    return allowed && CanDoCommand(id);
 }
 
 void CTqListCtrl::OnSelectAll()
@@ -603,43 +558,24 @@ void CTqListCtrl::OnInvertSelection()
         SetFocusedItem(unselected.last());
 }
 
-void CTqListCtrl::OnCalculator()
-{
-    CCalculatorDlg dlg(false, QString(), this);
-    dlg.DoModal();
-}
-
 void CTqListCtrl::ShowContextMenu(const QPoint &globalPos)
 {
     m_menuPoint = globalPos;
     m_bOpenedFromMenu = true;
-    if (!m_contextMenu)
-        return;
-    ContextMenu::applyEnabled(m_contextMenu.get(), [this](int command) { return IsCommandEnabled(command); });
-    const int command = TrackContextMenu(m_contextMenu.get(), globalPos);
-    if (command != 0)
-        executeCommand(command);
+    CItemCtrlBase::ShowContextMenu(globalPos);
 }
 
-int CTqListCtrl::TrackContextMenu(QMenu *popup, const QPoint &globalPos)
-{
-    return MenuBuilder::commandOf(popup->exec(globalPos));
-}
-
+// The list's own keys first; the others are those a tree has too.
 bool CTqListCtrl::OnKeyDown(QKeyEvent *event)
 {
     m_bOpenedFromMenu = false;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
     int command = 0;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         OnOpen();
         return true;
-    case Qt::Key_F12:
-        command = Cmd::Calculator;
-        break;
     case Qt::Key_F3:
         command = Cmd::EditRepeat;
         break;
@@ -649,26 +585,14 @@ bool CTqListCtrl::OnKeyDown(QKeyEvent *event)
     case Qt::Key_Right:
         command = ctrl ? 0 : Cmd::Forward;
         break;
-    case Qt::Key_Delete:
-        command = shift ? Cmd::EditCut : Cmd::Delete;
-        break;
-    case Qt::Key_Home:
-        command = shift ? Cmd::EditPaste : ctrl ? Cmd::EditCopy : 0;
-        break;
     default: {
-        static const QHash<int, int> ctrlLetters = {
-            {Qt::Key_A, Cmd::EditSelectAll}, {Qt::Key_C, Cmd::EditCopy},   {Qt::Key_F, Cmd::EditFind},
-            {Qt::Key_M, Cmd::Modify},        {Qt::Key_N, Cmd::New},        {Qt::Key_O, Cmd::Open},
-            {Qt::Key_P, Cmd::FilePrint},     {Qt::Key_R, Cmd::InvertSelection}, {Qt::Key_V, Cmd::EditPaste},
-            {Qt::Key_X, Cmd::EditCut}};
+        static const QHash<int, int> ctrlLetters = {{Qt::Key_A, Cmd::EditSelectAll}, {Qt::Key_F, Cmd::EditFind},
+                                                    {Qt::Key_P, Cmd::FilePrint}, {Qt::Key_R, Cmd::InvertSelection}};
         command = ctrl ? ctrlLetters.value(event->key()) : 0;
         break;
     }
     }
-    if (command != 0 && (command == Cmd::Calculator || IsCommandEnabled(command)))
-        executeCommand(command);
-    // The views' own copy would put the current text over the keys.
-    return event->matches(QKeySequence::Copy);
+    return RunKeyCommand(event, command != 0 ? command : CommandOfKey(event));
 }
 
 void CTqListCtrl::OnCharacters(const QString &text)

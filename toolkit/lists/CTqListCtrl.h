@@ -4,6 +4,8 @@
 // enabling rule for its commands, copy, cut and paste of the keys of the
 // selected rows through the clipboard, type-ahead search on pinyin
 // initials, a find dialog with a history, check boxes and print commands.
+// The commands, keys, menu and clipboard text it shares with the tree
+// control come from CItemCtrlBase.
 //
 // A derived list changes behaviour only through the virtual operations
 // below; it never replaces the keyboard map or the menu. The owner calls
@@ -16,7 +18,7 @@
 // is. GUI thread only.
 #pragma once
 
-#include "ui/CommandTarget.h"
+#include "CItemCtrlBase.h"
 
 #include <QList>
 #include <QPoint>
@@ -24,19 +26,16 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
-
 class CListItemModel;
 class QAbstractItemView;
 class QDialogButtonBox;
 class QKeyEvent;
 class QListView;
-class QMenu;
 class QModelIndex;
 class QStackedLayout;
 class QTreeView;
 
-class CTqListCtrl : public QWidget, public CommandTarget
+class CTqListCtrl : public QWidget, public CItemCtrlBase
 {
     Q_OBJECT
 
@@ -49,7 +48,6 @@ public:
     enum ExtendedStyle : quint32 { LVS_EX_GRIDLINES = 0x1, LVS_EX_CHECKBOXES = 0x4, LVS_EX_FULLROWSELECT = 0x20 };
 
     static constexpr int kContextMenuId = 300;
-    static constexpr int kDefaultClipboardFormat = 512;
     static constexpr int kLargeIconSize = 32;
     static constexpr int kSmallIconSize = 16;
 
@@ -118,40 +116,26 @@ public:
     QString GetFindTarget() const { return m_strFindTarget; }
     int GetSearchColumn() const { return m_nSearchColumn; }
 
-    // Greys the items of the menu that IsCommandEnabled refuses, shows it
-    // at the screen point and runs the chosen command.
-    void ShowContextMenu(const QPoint &globalPos);
-    // The menu built by Initialize; null before.
-    QMenu *GetContextMenu() const { return m_contextMenu.get(); }
+    // Keeps the screen point, where find looks for its column, and shows
+    // the menu there.
+    void ShowContextMenu(const QPoint &globalPos) override;
     // The view now shown (the details view or the list view).
     QAbstractItemView *CurrentView() const;
-    // The identity at the head of the clipboard text read last.
-    QString GetSourceIdentity() const { return m_strSourceIdentity; }
     // Takes the list's identity again (GetListIdentity), for a list whose
     // identity changes after Initialize.
-    void RefreshIdentity() { m_strIdentity = GetListIdentity(); }
+    void RefreshIdentity() { SetIdentity(GetListIdentity()); }
 
     // The virtual operations of a list, with their defaults.
     virtual int GetSelectedKeys(QStringList &keys);
-    virtual void CopyToClipboard(bool bCut);
+    // Puts the selected keys on the clipboard; nothing without any.
+    void CopyToClipboard(bool bCut) override;
     virtual int GetClipboardItems(QStringList &keys, bool *pbCut);
-    virtual void OnPrepareContextMenu(QMenu *popup) {}
-    virtual bool CanDoCommand(int id) { return true; }
-    virtual bool IsCommandEnabled(int id);
-    virtual QString GetClipboardFormat() const;
     virtual QString GetListIdentity() const { return QString(); }
     // 0 left, 1 right, 2 centre.
     virtual int GetColumnFormat(int column) const { return 0; }
     // Appends one icon resource number per image index.
     virtual void GetIcons(QList<int> &ids) {}
     virtual bool GetPrintKey(int *pnKey, QString *pTitle);
-    virtual void OnAdd() {}
-    virtual void OnOpen() {}
-    virtual void OnModify() {}
-    virtual void OnDelete() {}
-    virtual void OnCut() { CopyToClipboard(true); }
-    virtual void OnCopy() { CopyToClipboard(false); }
-    virtual void OnPaste() {}
     virtual void OnSelectAll();
     virtual void OnInvertSelection();
     virtual void OnBack() {}
@@ -165,9 +149,10 @@ public:
     virtual void OnPrintSetup();
 
 protected:
-    // Shows the menu and returns the chosen command, 0 for none; tests
-    // answer it without a modal loop.
-    virtual int TrackContextMenu(QMenu *popup, const QPoint &globalPos);
+    // Adds the list's own commands (moving, selecting, finding, printing)
+    // to the shared rule.
+    bool AllowedNow(int id) override;
+    bool HasSelection() const override { return GetSelectedCount() > 0; }
 
 private:
     void RegisterCommands();
@@ -177,7 +162,6 @@ private:
     void SelectAndShow(int item);
     QModelIndex IndexOf(int item, int column = 0) const;
 
-    void OnCalculator();
     void OnFind();
     void OnFindNext();
     int ColumnAtMenuPoint() const;
@@ -189,10 +173,6 @@ private:
     void OnCtrlPress();
     void OnCtrlClick(int row);
 
-    QString m_strClipboardFormat;
-    QString m_strIdentity;
-    QString m_strSourceIdentity;
-    std::unique_ptr<QMenu> m_contextMenu;
     bool m_bTypeAhead = true;
     QString m_strFindTarget;
     int m_nSearchColumn = 1;

@@ -3,7 +3,8 @@
 // guards the keyboard shortcuts, shortcuts for new, open, modify, delete,
 // cut, copy, paste and the calculator, a clipboard text that carries the
 // path of the selected item, two icon lists, and label editing when a tree
-// asks for it.
+// asks for it. The commands, keys, menu and clipboard text it shares with
+// the list control come from CItemCtrlBase.
 //
 // The base never changes the tree's items: what new, open, modify, delete,
 // paste and an edited label do is the derived trees' business, through the
@@ -11,24 +12,19 @@
 // control exists. GUI thread only.
 #pragma once
 
-#include "ui/CommandTarget.h"
+#include "CItemCtrlBase.h"
 
 #include <QIcon>
 #include <QList>
 #include <QStringList>
 #include <QTreeWidget>
 
-#include <memory>
-
-class QMenu;
-
-class CTqTreeCtrl : public QTreeWidget, public CommandTarget
+class CTqTreeCtrl : public QTreeWidget, public CItemCtrlBase
 {
     Q_OBJECT
 
 public:
     static constexpr int kContextMenuId = 302;
-    static constexpr int kDefaultClipboardFormat = 512;
     static constexpr int kIconSize = 16;
 
     explicit CTqTreeCtrl(QWidget *parent = nullptr);
@@ -45,44 +41,27 @@ public:
 
     // The first selected item; null when none.
     QTreeWidgetItem *GetSelectedItem() const;
-    // Greys the items of the menu that IsCommandEnabled refuses, shows it
-    // at the screen point and runs the chosen command.
-    void ShowContextMenu(const QPoint &globalPos);
-    // The menu built by Initialize; null before.
-    QMenu *GetContextMenu() const { return m_contextMenu.get(); }
-    // The identity at the head of the clipboard text read last.
-    QString GetClipboardIdentity() const { return m_strClipboardIdentity; }
     // Asks GetTreeIdentity again, for a tree whose identity changes with
     // what it lists.
-    void RefreshIdentity() { m_strIdentity = GetTreeIdentity(); }
+    void RefreshIdentity() { SetIdentity(GetTreeIdentity()); }
 
     // The virtual operations of a tree, with their defaults.
-    virtual void OnCalculator();
     // Reads the clipboard format and identity, builds menu 302 (offered
     // once to OnPrepareContextMenu) and creates the image lists.
     virtual void Initialize();
     // Asks GetIcons for the icon numbers and, when there are normal ones,
     // loads both lists again; the selected list must be as long.
     virtual void CreateImageList();
-    virtual QString GetClipboardFormat() const;
     virtual QString GetTreeIdentity() const { return QString(); }
     virtual void GetIcons(QList<int> &normal, QList<int> &selected) {}
-    virtual void OnPrepareContextMenu(QMenu *popup) {}
-    virtual bool IsCommandEnabled(int id);
-    virtual bool CanDoCommand(int id) { return true; }
     // The texts from the root down to the item (the selected item when
     // null); 0 without one.
     virtual int GetItemPath(QStringList &path, QTreeWidgetItem *item);
     virtual bool GetSelectedText(QString &text);
-    virtual void CopyToClipboard(bool cut);
+    // Puts the path of the selected item on the clipboard, an empty one
+    // too.
+    void CopyToClipboard(bool cut) override;
     virtual bool GetClipboardItems(QStringList &path, bool *cut);
-    virtual void OnDelete() {}
-    virtual void OnAdd() {}
-    virtual void OnModify() {}
-    virtual void OnOpen() {}
-    virtual void OnCopy() { CopyToClipboard(false); }
-    virtual void OnCut() { CopyToClipboard(true); }
-    virtual void OnPaste() {}
 
 protected:
     // Whether the item's label may be edited; by default it may.
@@ -91,9 +70,7 @@ protected:
     // old one. By default the text is taken.
     virtual bool OnEndLabelEdit(QTreeWidgetItem *item, const QString &text) { return true; }
 
-    // Shows the menu and returns the chosen command, 0 for none; tests
-    // answer it without a modal loop.
-    virtual int TrackContextMenu(QMenu *popup, const QPoint &globalPos);
+    bool HasSelection() const override { return GetSelectedItem() != nullptr; }
 
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -102,14 +79,6 @@ protected:
     void commitData(QWidget *editor) override;
 
 private:
-    void RegisterCommands();
-    // Runs the action of a command when IsCommandEnabled allows it.
-    void RunIfEnabled(int id, void (CTqTreeCtrl::*action)());
-
-    QString m_strClipboardFormat;
-    QString m_strIdentity;
-    QString m_strClipboardIdentity;
-    std::unique_ptr<QMenu> m_contextMenu;
     QList<QIcon> m_normalIcons;
     QList<QIcon> m_selectedIcons;
     bool m_bLabelEditing = false;
