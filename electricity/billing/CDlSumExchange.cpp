@@ -91,10 +91,10 @@ void CDlSumExchange::GenerateUploadFile()
 bool CDlSumExchange::GenerateUploadFile(const QString &path, bool &checked)
 {
     CWaitBox wait;
-    checked = CheckFeeRecords();
+    CDatabase *open = GetAppDatabase();
+    checked = CheckFeeRecords(*open);
     if (!checked)
         return false;
-    CDatabase *open = GetAppDatabase();
     WorkDatabase report;
     bool written = false;
     if (CreateReportDb(report) && CopyTablesToReportDb(open, report.Connection())) {
@@ -114,10 +114,10 @@ bool CDlSumExchange::GenerateUploadFile(const QString &path, bool &checked)
 // Records the repair left wrong would go into the file with summaries that
 // disagree (by office from the record, by tariff from its rows): the
 // operator decides, knowing which.
-bool CDlSumExchange::CheckFeeRecords()
+bool CDlSumExchange::CheckFeeRecords(CDatabase &db)
 {
     QList<DlFeeCheck::Unrepaired> leftWrong;
-    const int checked = DlFeeCheck::CheckConsistency(false, &leftWrong);
+    const int checked = DlFeeCheck::CheckConsistency(db, false, &leftWrong);
     if (checked >= 0)
         return checked == 1;
     return ShowMessage(DlFeeCheck::UnrepairedList(leftWrong)

@@ -99,7 +99,7 @@ private:
     // has them repaired, and writes the file over those the repair could
     // not mend only when he says so; false also when they could not be
     // read whole.
-    static bool CheckFeeRecords();
+    static bool CheckFeeRecords(CDatabase &db);
     static QStringList FeeRecordOffices(CDatabase *db);
 
     // One file; `stopped` when no work database could be had for it, as

@@ -564,16 +564,16 @@ protected:
     void CalculateFees()
     {
         DlRateTables rates;
-        rates.Load(QStringLiteral("202403"));
+        rates.Load(*db(), QStringLiteral("202403"));
         for (const Customer &c : kCustomers) {
             CDlDf record;
             record.HO = QLatin1String(c.ho);
             record.MT = QStringLiteral("202403");
-            ASSERT_TRUE(record.LoadMonth()) << c.ho;
+            ASSERT_TRUE(record.LoadMonth(*db())) << c.ho;
             CUserInfo customer;
             customer.Reset();
-            ASSERT_TRUE(customer.LoadValidAt(record.MT, record.HO)) << c.ho;
-            ASSERT_TRUE(DlFeeCalculation(record, customer, rates).Run(false, false)) << c.ho;
+            ASSERT_TRUE(customer.LoadValidAt(*db(), record.MT, record.HO)) << c.ho;
+            ASSERT_TRUE(DlFeeCalculation(*db(), record, customer, rates).Run(false, false, feeStamp())) << c.ho;
         }
     }
     // The summary site's year, made on a data source of its own.
