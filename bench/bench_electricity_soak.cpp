@@ -206,7 +206,7 @@ bool Prepare(const Options &options, const SqlDataSource &source, const QString 
     CDlSumExchange exchange;
     bool checked = false;
     if (!office.Generate(kOfficeCustomers) || !AddOfficeNews(GetAppDatabase())
-        || !exchange.GenerateUploadFile(file, checked) || !station.Reopen(kYear))
+        || !exchange.GenerateUploadFile(CDlSumExchange::AppAccount(), file, checked) || !station.Reopen(kYear))
         return false;
     for (const auto &module : station.app().Modules())
         module->PrepareTables(GetAppDatabase());
@@ -397,7 +397,7 @@ private:
     bool AcceptUpload()
     {
         CDlSumExchange exchange;
-        return exchange.AcceptUploadFiles({m_file}).size() == 1;
+        return exchange.AcceptUploadFiles(CDlSumExchange::AppAccount(), {m_file}).size() == 1;
     }
 
     // Values of report formulas over the summary rows the acceptances

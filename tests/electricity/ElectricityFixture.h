@@ -11,6 +11,7 @@
 #include "db/BoundSql.h"
 #include "db/SqlHelpers.h"
 #include "electricity/billing/CDlDfJobs.h"
+#include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/billing/DlFeeCalculation.h"
 #include "electricity/master/module/CDlDataType.h"
@@ -76,6 +77,8 @@ protected:
     void setParam(int index, int value);
     // The stamps of a fee calculation by the logged-in operator.
     DlFeeCalculation::Stamp feeStamp() { return {app.m_accountDb.GetOperatorCode(), app.m_accountDb.GetYear()}; }
+    // The logged-in account set, as the summary upload works in it.
+    CDlSumExchange::Account account();
 
     // From now on an insert into the table whose column has that value
     // fails, on either engine.
