@@ -14,6 +14,7 @@
 #include "electricity/master/module/CDlDataType.h"
 #include "shell/admin/AppBackupContext.h"
 #include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/CFilePathTool.h"
 
@@ -87,7 +88,7 @@ void CDlSumExchange::GenerateUploadFile()
     const QString extension = app->m_strDataCode + QStringLiteral("rpt");
     const QString proposed = QStringLiteral("%1/%2%3.%4").arg(StartFolder(LastFile(kLastWritten)), unit, kFileTitle,
                                                                extension);
-    CDlSumFileBox box(CDlSumFileBox::Save, {extension}, proposed);
+    CDlSumFileBox box(CDlSumFileBox::Save, {extension}, proposed, app->MainFrame());
     const QStringList chosen = box.Choose();
     if (chosen.isEmpty())
         return;

@@ -11,6 +11,7 @@
 #include "db/SqlHelpers.h"
 #include "electricity/master/settings/DlSystemParams.h"
 #include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "toolkit/dialogs/CWaitBox.h"
 
 #include <QRegularExpression>
@@ -62,7 +63,7 @@ void CDlSumExchange::AcceptUploadFiles()
     const QString last = LastFile(kLastAccepted);
     const QString proposed = last.isEmpty() ? StartFolder(last) : last;
     CDlSumFileBox box(CDlSumFileBox::Open, {kBusinessExtension, app->m_strDataCode + QStringLiteral("rpt")},
-                      proposed);
+                      proposed, app->MainFrame());
     const QStringList chosen = box.Choose();
     if (!chosen.isEmpty() && !AcceptUploadFiles(AppAccount(), chosen).isEmpty())
         StoreLastFile(kLastAccepted, chosen.first());
