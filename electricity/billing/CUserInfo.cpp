@@ -120,9 +120,9 @@ bool CUserInfo::LoadValidAt(CDatabase &db, const QString &month, const QString &
     return true;
 }
 
-int CUserInfo::LoadHoPrefixes(QStringList &prefixes)
+int CUserInfo::LoadHoPrefixes(CDatabase &db, QStringList &prefixes)
 {
-    return LoadAccountPrefixes(prefixes);
+    return LoadAccountPrefixes(db, prefixes);
 }
 
 double CUserInfo::GetNoteValue() const

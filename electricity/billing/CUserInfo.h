@@ -44,9 +44,8 @@ public:
     // The version valid in the month (not one of state 0); false when the
     // customer has none.
     bool LoadValidAt(CDatabase &db, const QString &month, const QString &ho);
-    // The distinct customer-number prefixes (the number's length less 2)
-    // of the open year database.
-    static int LoadHoPrefixes(QStringList &prefixes);
+    // The distinct customer-number prefixes (the number's length less 2).
+    static int LoadHoPrefixes(CDatabase &db, QStringList &prefixes);
 
     // The no-load loss ratio of the note's "&0:" tag; 0 unless the
     // transformer-loss table is the no-load one.

@@ -145,7 +145,7 @@ TEST_F(CustomerDb, TheValidVersionCoversTheMonth)
         EXPECT_EQ(found ? customer.BCl : -1, c.version) << c.ho << ' ' << c.month;
     }
     QStringList prefixes;
-    EXPECT_EQ(CUserInfo::LoadHoPrefixes(prefixes), 1);
+    EXPECT_EQ(CUserInfo::LoadHoPrefixes(*db(), prefixes), 1);
     EXPECT_EQ(prefixes, QStringList{QStringLiteral("0000")});
 }
 
