@@ -53,6 +53,7 @@ public:
                && m_app.m_accountDb.Open(&m_app.m_dsnInfo, m_name, QStringLiteral("101"), false);
     }
     bool ok() const { return m_ok; }
+    CDatabase &db() { return *m_app.m_accountDb.GetDatabase(); }
     const SqlDataSource &source() const { return m_data.source(); }
     const QString &name() const { return m_name; }
 
@@ -88,13 +89,14 @@ FeeYear &YearOf(int customers)
 
 void BM_FeeCheck(benchmark::State &state)
 {
-    if (!YearOf(int(state.range(0))).ok()) {
+    FeeYear &fees = YearOf(int(state.range(0)));
+    if (!fees.ok()) {
         state.SkipWithError("the year was not generated");
         return;
     }
     qsizetype found = 0;
     for (auto _ : state)
-        found = DlFeeCheck::FindMismatches().size();
+        found = DlFeeCheck::FindMismatches(fees.db()).size();
     state.counters["mismatches"] = double(found);
 }
 
@@ -119,7 +121,8 @@ void BM_FeeCheckPeer(benchmark::State &state)
 
 void BM_FeeRepair(benchmark::State &state)
 {
-    if (!YearOf(int(state.range(0))).ok()) {
+    FeeYear &fees = YearOf(int(state.range(0)));
+    if (!fees.ok()) {
         state.SkipWithError("the year was not generated");
         return;
     }
@@ -127,9 +130,9 @@ void BM_FeeRepair(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         FeeYear::Spoil();
-        records = DlFeeCheck::FindMismatches();
+        records = DlFeeCheck::FindMismatches(fees.db());
         state.ResumeTiming();
-        if (!DlFeeCheck::Repair(records)) {
+        if (!DlFeeCheck::Repair(fees.db(), records)) {
             state.SkipWithError("the repair failed");
             return;
         }

@@ -91,7 +91,7 @@ public:
                && m_app.m_accountDb.Open(&m_app.m_dsnInfo, kYear, QStringLiteral("101"), false);
         if (m_ok) {
             m_books = CardBooks();
-            m_rates.Load(kMonth);
+            m_rates.Load(*m_app.m_accountDb.GetDatabase(), kMonth);
         }
     }
     bool ok() const { return m_ok && !m_books.isEmpty(); }
@@ -102,7 +102,9 @@ public:
     // -1 when one failed.
     int CalculateCardBook(const QString &book)
     {
-        CTqDbRd customers(0, 0, 1, GetAppDatabase());
+        CDatabase &db = *m_app.m_accountDb.GetDatabase();
+        const DlFeeCalculation::Stamp stamp{m_app.m_accountDb.GetOperatorCode(), m_app.m_accountDb.GetYear()};
+        CTqDbRd customers(0, 0, 1, &db);
         int done = 0;
         for (customers.Open(kBookCustomers, {kMonth, book + QStringLiteral("00"), book + QStringLiteral("99")});
              customers.IsOpen() && !customers.IsEOF(); customers.MoveNext()) {
@@ -111,8 +113,8 @@ public:
             record.MT = kMonth;
             CUserInfo customer;
             customer.Reset();
-            if (!record.LoadMonth() || !customer.LoadValidAt(kMonth, record.HO)
-                || !DlFeeCalculation(record, customer, m_rates).Run(false, false))
+            if (!record.LoadMonth(db) || !customer.LoadValidAt(db, kMonth, record.HO)
+                || !DlFeeCalculation(db, record, customer, m_rates).Run(false, false, stamp))
                 return -1;
             ++done;
         }

@@ -206,7 +206,7 @@ bool Prepare(const Options &options, const SqlDataSource &source, const QString 
     CDlSumExchange exchange;
     bool checked = false;
     if (!office.Generate(kOfficeCustomers) || !AddOfficeNews(GetAppDatabase())
-        || !exchange.GenerateUploadFile(file, checked) || !station.Reopen(kYear))
+        || !exchange.GenerateUploadFile(CDlSumExchange::AppAccount(), file, checked) || !station.Reopen(kYear))
         return false;
     for (const auto &module : station.app().Modules())
         module->PrepareTables(GetAppDatabase());
@@ -317,12 +317,15 @@ private:
         if (books.isEmpty())
             return false;
         const QString book = books[int(m_random.bounded(int(books.size())))];
+        CDatabase &db = *GetAppDatabase();
         auto rates = m_rates.find(month);
         if (rates == m_rates.end()) {
             rates = m_rates.insert(month, DlRateTables());
-            rates->Load(month);
+            rates->Load(db, month);
         }
-        CTqDbRd customers(0, 0, 1, GetAppDatabase());
+        const DlFeeCalculation::Stamp stamp{GetTqApp()->m_accountDb.GetOperatorCode(),
+                                            GetTqApp()->m_accountDb.GetYear()};
+        CTqDbRd customers(0, 0, 1, &db);
         bool all = true;
         for (customers.Open(QStringLiteral("Select HO From DLDF Where MT=? And KO Like ? Order By HO"),
                             {month, book + u'%'});
@@ -332,8 +335,8 @@ private:
             record.MT = month;
             CUserInfo customer;
             customer.Reset();
-            all = record.LoadMonth() && customer.LoadValidAt(month, record.HO)
-                  && DlFeeCalculation(record, customer, *rates).Run(false, false) && all;
+            all = record.LoadMonth(db) && customer.LoadValidAt(db, month, record.HO)
+                  && DlFeeCalculation(db, record, customer, *rates).Run(false, false, stamp) && all;
         }
         return all;
     }
@@ -394,7 +397,7 @@ private:
     bool AcceptUpload()
     {
         CDlSumExchange exchange;
-        return exchange.AcceptUploadFiles({m_file}).size() == 1;
+        return exchange.AcceptUploadFiles(CDlSumExchange::AppAccount(), {m_file}).size() == 1;
     }
 
     // Values of report formulas over the summary rows the acceptances
@@ -474,7 +477,7 @@ QStringList BrokenInvariants()
         if (repeated != 0)
             broken << QStringLiteral("%1 keys repeated in %2").arg(repeated).arg(QLatin1String(k.table));
     }
-    const qsizetype mismatches = DlFeeCheck::FindMismatches().size();
+    const qsizetype mismatches = DlFeeCheck::FindMismatches(*GetAppDatabase()).size();
     if (mismatches != 0)
         broken << QStringLiteral("%1 fee records differ from their per-category rows in money").arg(mismatches);
     const int energies = SelectLong(GetAppDatabase(),

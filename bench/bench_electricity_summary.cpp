@@ -605,13 +605,15 @@ void BM_UploadOffices(benchmark::State &state)
         for (int office = 0; office < offices; ++office) {
             const QString path = data->folder() + QStringLiteral("/office%1.wxprpt").arg(office);
             bool checked = false;
-            if (!data->OpenSet(OfficeSet(office)) || !data->exchange().GenerateUploadFile(path, checked)) {
+            if (!data->OpenSet(OfficeSet(office))
+                || !data->exchange().GenerateUploadFile(CDlSumExchange::AppAccount(), path, checked)) {
                 state.SkipWithError("a file was not written");
                 return;
             }
             files << path;
         }
-        if (!data->OpenSet(kSummarySet) || data->exchange().AcceptUploadFiles(files).size() != files.size()) {
+        if (!data->OpenSet(kSummarySet)
+            || data->exchange().AcceptUploadFiles(CDlSumExchange::AppAccount(), files).size() != files.size()) {
             state.SkipWithError("a file was not accepted");
             return;
         }

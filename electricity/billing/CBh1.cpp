@@ -1,11 +1,10 @@
 #include "CBh1.h"
 
 #include "db/CTqDbRd.h"
-#include "shell/frame/CTqApp.h"
 
-int CBh1::LoadAll(const QString &period, int table, QList<CBh1> &rows)
+int CBh1::LoadAll(CDatabase &db, const QString &period, int table, QList<CBh1> &rows)
 {
-    CTqDbRd rd(3, 2, 0, GetAppDatabase());
+    CTqDbRd rd(3, 2, 0, &db);
     const QString sql = QStringLiteral("Select RL,FEDL0,FEDL1,CUDL0,CUDL1 From Bh1 Where T=? And RN=%1 Order By RL");
     if (!rd.Open(sql.arg(table), {period}))
         return 0;

@@ -8,12 +8,14 @@
 #include <QList>
 #include <QString>
 
+class CDatabase;
+
 class CBh1
 {
 public:
     // Appends the rows of one table of the period in capacity order from
-    // the open year database; how many were read.
-    static int LoadAll(const QString &period, int table, QList<CBh1> &rows);
+    // the database; how many were read.
+    static int LoadAll(CDatabase &db, const QString &period, int table, QList<CBh1> &rows);
 
     QString T;
     int RL = 0;

@@ -1,11 +1,10 @@
 #include "CBh2.h"
 
 #include "db/CTqDbRd.h"
-#include "shell/frame/CTqApp.h"
 
-int CBh2::LoadAll(const QString &period, QList<CBh2> &rows)
+int CBh2::LoadAll(CDatabase &db, const QString &period, QList<CBh2> &rows)
 {
-    CTqDbRd rd(1, 2, 0, GetAppDatabase());
+    CTqDbRd rd(1, 2, 0, &db);
     if (!rd.Open(QStringLiteral("Select RL,CUDL0,CUDL1 From Bh2 Where T=? Order By RL"), {period}))
         return 0;
     int count = 0;

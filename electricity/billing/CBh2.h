@@ -6,12 +6,14 @@
 #include <QList>
 #include <QString>
 
+class CDatabase;
+
 class CBh2
 {
 public:
-    // Appends the rows of the period in energy order from the open year
-    // database; how many were read.
-    static int LoadAll(const QString &period, QList<CBh2> &rows);
+    // Appends the rows of the period in energy order from the database;
+    // how many were read.
+    static int LoadAll(CDatabase &db, const QString &period, QList<CBh2> &rows);
 
     QString T;
     int RL = 0;

@@ -8,7 +8,6 @@
 #include "electricity/master/codes/CElPriceCl.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/network/CDirSheet.h"
-#include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
 #include <cmath>
@@ -68,7 +67,7 @@ void CDlDf::GetColumns(QStringList &ints, QStringList &reals, QStringList &texts
     texts = kTexts;
 }
 
-QString CDlDf::Select(CTqDbRd &rd, CDatabase *db)
+QString CDlDf::Select(CTqDbRd &rd, CDatabase &db)
 {
     QStringList ints;
     QStringList reals;
@@ -97,18 +96,17 @@ BoundSql CDlDf::Insert() const
     return BoundSql::Insert(QStringLiteral("DLDF"), texts + ints + reals, values);
 }
 
-bool CDlDf::LoadMonth(CDatabase *db)
+bool CDlDf::LoadMonth(CDatabase &db)
 {
     return ReadMonth(db, QString());
 }
 
-bool CDlDf::LockMonth(CDatabase *db, bool *failed)
+bool CDlDf::LockMonth(CDatabase &db, bool *failed)
 {
-    const CDatabase *open = db ? db : GetAppDatabase();
-    return ReadMonth(db, open && open->engine() ? open->engine()->rowLockClause() : QString(), failed);
+    return ReadMonth(db, db.engine() ? db.engine()->rowLockClause() : QString(), failed);
 }
 
-bool CDlDf::ReadMonth(CDatabase *db, const QString &lockClause, bool *failed)
+bool CDlDf::ReadMonth(CDatabase &db, const QString &lockClause, bool *failed)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
     const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And MT=?") + lockClause;
@@ -128,11 +126,11 @@ BoundSql CDlDf::StoredPerRowsSelect() const
             {HO, MT}};
 }
 
-bool CDlDf::ReadStoredPerRows(QList<CDlDfPer> &rows) const
+bool CDlDf::ReadStoredPerRows(CDatabase &db, QList<CDlDfPer> &rows) const
 {
     rows.clear();
     std::unique_ptr<SqlRows> result;
-    if (!ExecSqlBatch(GetAppDatabase(), {StoredPerRowsSelect()}, &result))
+    if (!ExecSqlBatch(&db, {StoredPerRowsSelect()}, &result))
         return false;
     ReadStoredPerRows(*result, rows);
     return true;
@@ -156,10 +154,11 @@ void CDlDf::ReadStoredPerRows(SqlRows &result, QList<CDlDfPer> &rows)
     }
 }
 
-void CDlDf::LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, QList<CDlDfPer> &rows) const
+void CDlDf::LoadPerRows(CDatabase &db, CUserInfo &customer, const QList<CElPrice> &prices,
+                        QList<CDlDfPer> &rows) const
 {
     QList<CDlDfPer> stored;
-    ReadStoredPerRows(stored);
+    ReadStoredPerRows(db, stored);
     LoadPerRows(customer, prices, stored, rows);
 }
 
@@ -188,13 +187,13 @@ void CDlDf::LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, cons
     }
 }
 
-void CDlDf::LoadPerRows(CUserInfo &customer, QList<CDlDfPer> &rows) const
+void CDlDf::LoadPerRows(CDatabase &db, CUserInfo &customer, QList<CDlDfPer> &rows) const
 {
     QList<CElPrice> prices;
     CDirSheet period;
-    if (period.LoadForMonth(kPriceKind, MT))
-        CElPrice::LoadAll(period.T, prices);
-    LoadPerRows(customer, prices, rows);
+    if (period.LoadForMonth(kPriceKind, MT, &db))
+        CElPrice::LoadAll(db, period.T, prices);
+    LoadPerRows(db, customer, prices, rows);
     QList<CElPriceCl> categories;
     CElPriceCl::LoadAll(categories);
     for (CDlDfPer &row : rows) {
@@ -205,13 +204,13 @@ void CDlDf::LoadPerRows(CUserInfo &customer, QList<CDlDfPer> &rows) const
     }
 }
 
-bool CDlDf::FillNewPerColumns(CDatabase *db)
+bool CDlDf::FillNewPerColumns(CDatabase &db)
 {
     if (!LoadMonth(db))
         return true;
     const QString where = QStringLiteral(" Where HO=? And MT=?");
     const QVariantList key{HO, MT};
-    CTqDbRd rd(1, 1, 1, db);
+    CTqDbRd rd(1, 1, 1, &db);
     if (!rd.Open(QStringLiteral("Select DL,DF,DJCL From DLDFPer") + where + QStringLiteral(" Order By DJCL"), key))
         return false;
     QList<CDlDfPer> rows;
@@ -244,8 +243,8 @@ bool CDlDf::FillNewPerColumns(CDatabase *db)
             values << RoundTo(amount, 6);
         const QString set = QStringLiteral("Update DLDFPer Set CCI=?,T2=?,BhDL=?,JBDF=?,LLDF=?,DYDL=?,QTDF=?,BhDF=?,"
                                            "ZN=?,SZN=?,YE=?,BC1=?,BC2=?");
-        if (!ExecSql(db, set + where + QStringLiteral(" And DJCL=?"), values + key + QVariantList{row.DJCL}))
+        if (!ExecSql(&db, set + where + QStringLiteral(" And DJCL=?"), values + key + QVariantList{row.DJCL}))
             return false;
     }
-    return ExecSql(db, QStringLiteral("Update DLDF Set BhDF=?") + where, QVariantList{RoundTo(BhDF, 6)} + key);
+    return ExecSql(&db, QStringLiteral("Update DLDF Set BhDF=?") + where, QVariantList{RoundTo(BhDF, 6)} + key);
 }

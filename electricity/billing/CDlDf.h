@@ -5,8 +5,8 @@
 // (CDlDfPer); together they add up to the record.
 //
 // Energies are whole kWh; readings and money are doubles (three and two
-// decimals in the table). Statements run on the open year database unless
-// one is given. Copied by value; GUI thread only.
+// decimals in the table). Statements run on the database the caller
+// gives. Copied by value; GUI thread only.
 #pragma once
 
 #include "CDlDfPer.h"
@@ -32,7 +32,7 @@ public:
     static void GetColumns(QStringList &ints, QStringList &reals, QStringList &texts);
     // "Select <integers>,<reals>,<texts> From DLDF " with the recordset
     // bound to those columns; the caller appends its condition.
-    static QString Select(CTqDbRd &rd, CDatabase *db = nullptr);
+    static QString Select(CTqDbRd &rd, CDatabase &db);
     // Fills the record from the recordset's current row.
     void Load(const CTqDbRd &rd);
     // The statement that inserts the record, values bound: money with two
@@ -40,25 +40,27 @@ public:
     BoundSql Insert() const;
     // Loads the row of the record's HO and MT; false (the record
     // unchanged) when there is none.
-    bool LoadMonth(CDatabase *db = nullptr);
+    bool LoadMonth(CDatabase &db);
     // The same inside a writer's transaction: the row stays locked against
     // other connections' writes until the transaction ends. `failed` tells
     // a select that failed (its box shown) from one that found no row.
-    bool LockMonth(CDatabase *db = nullptr, bool *failed = nullptr);
+    bool LockMonth(CDatabase &db, bool *failed = nullptr);
 
     // The month's per-category rows, one per price part of the customer
     // (whose parts a tiered-category tariff rewrites for the billing
     // energy JFDL): each part's stored row, unit price and category name.
-    // Stored rows of categories the parts do not name are left out.
-    void LoadPerRows(CUserInfo &customer, QList<CDlDfPer> &rows) const;
+    // Stored rows of categories the parts do not name are left out. The
+    // category names come from the code table of the open year database.
+    void LoadPerRows(CDatabase &db, CUserInfo &customer, QList<CDlDfPer> &rows) const;
     // The same with the tariffs given and the category codes as texts.
-    void LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, QList<CDlDfPer> &rows) const;
+    void LoadPerRows(CDatabase &db, CUserInfo &customer, const QList<CElPrice> &prices,
+                     QList<CDlDfPer> &rows) const;
     // The same from the stored rows given (ReadStoredPerRows).
     void LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, const QList<CDlDfPer> &stored,
                      QList<CDlDfPer> &rows) const;
     // Every stored per-category row of the record's HO and MT in category
     // order, unpriced; false when the select failed.
-    bool ReadStoredPerRows(QList<CDlDfPer> &rows) const;
+    bool ReadStoredPerRows(CDatabase &db, QList<CDlDfPer> &rows) const;
     // The select of those rows, for a writer that sends it with its writes,
     // and the rows it gives.
     BoundSql StoredPerRowsSelect() const;
@@ -69,7 +71,7 @@ public:
     // row's energy fee, its transformer loss shared by each row's energy,
     // and the loss fee of each row added up into the record's. Nothing
     // without a stored record; false when a statement failed.
-    bool FillNewPerColumns(CDatabase *db);
+    bool FillNewPerColumns(CDatabase &db);
 
     // JBDF + DLDF + LLDF + DJDF + DYDL + QTDF.
     double SumFeeParts() const { return JBDF + DLDF + LLDF + DJDF + DYDL + QTDF; }
@@ -122,5 +124,5 @@ public:
 
 private:
     // LoadMonth with the clause that ends its select.
-    bool ReadMonth(CDatabase *db, const QString &lockClause, bool *failed = nullptr);
+    bool ReadMonth(CDatabase &db, const QString &lockClause, bool *failed = nullptr);
 };

@@ -29,18 +29,18 @@ bool CDlDfJobs::FillNewPerColumns(CDatabase *db)
         records << record;
     }
     for (CDlDf &record : records) {
-        if (!record.FillNewPerColumns(db))
+        if (!record.FillNewPerColumns(*db))
             return false;
     }
     return true;
 }
 
-bool CDlDfJobs::MoveCardBook(const QString &code, const QString &office, const QString &source)
+bool CDlDfJobs::MoveCardBook(CDatabase *db, const QString &code, const QString &office, const QString &source)
 {
-    return DlCardBookMove::MoveCardBook(code, office, source);
+    return DlCardBookMove::MoveCardBook(*db, code, office, source);
 }
 
-int CDlDfJobs::CheckConsistency(bool reportOk)
+int CDlDfJobs::CheckConsistency(CDatabase *db, bool reportOk)
 {
-    return DlFeeCheck::CheckConsistency(reportOk);
+    return DlFeeCheck::CheckConsistency(*db, reportOk);
 }

@@ -12,6 +12,6 @@ public:
     bool CarryOverBalances(CDatabase *db, const QString &source) override;
     // Every fee record of the database, in turn.
     bool FillNewPerColumns(CDatabase *db) override;
-    bool MoveCardBook(const QString &code, const QString &office, const QString &source) override;
-    int CheckConsistency(bool reportOk) override;
+    bool MoveCardBook(CDatabase *db, const QString &code, const QString &office, const QString &source) override;
+    int CheckConsistency(CDatabase *db, bool reportOk) override;
 };

@@ -14,6 +14,7 @@
 #include "electricity/master/module/CDlDataType.h"
 #include "shell/admin/AppBackupContext.h"
 #include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/CFilePathTool.h"
 
@@ -66,6 +67,15 @@ QString CDlSumExchange::StartFolder(const QString &lastFile)
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
+CDlSumExchange::Account CDlSumExchange::AppAccount()
+{
+    CTqApp *app = GetTqApp();
+    if (!app)
+        return {};
+    return {app->m_accountDb.GetDatabase(), AppBackupContext(),
+            [app](CDatabase *work) { return app->CreateSystemTables(work); }};
+}
+
 void CDlSumExchange::GenerateUploadFile()
 {
     CTqApp *app = GetTqApp();
@@ -78,27 +88,26 @@ void CDlSumExchange::GenerateUploadFile()
     const QString extension = app->m_strDataCode + QStringLiteral("rpt");
     const QString proposed = QStringLiteral("%1/%2%3.%4").arg(StartFolder(LastFile(kLastWritten)), unit, kFileTitle,
                                                                extension);
-    CDlSumFileBox box(CDlSumFileBox::Save, {extension}, proposed);
+    CDlSumFileBox box(CDlSumFileBox::Save, {extension}, proposed, app->MainFrame());
     const QStringList chosen = box.Choose();
     if (chosen.isEmpty())
         return;
     bool checked = false;
-    GenerateUploadFile(chosen.first(), checked);
+    GenerateUploadFile(AppAccount(), chosen.first(), checked);
     if (checked)
         StoreLastFile(kLastWritten, chosen.first());
 }
 
-bool CDlSumExchange::GenerateUploadFile(const QString &path, bool &checked)
+bool CDlSumExchange::GenerateUploadFile(const Account &account, const QString &path, bool &checked)
 {
     CWaitBox wait;
-    checked = CheckFeeRecords();
+    checked = CheckFeeRecords(*account.db);
     if (!checked)
         return false;
-    CDatabase *open = GetAppDatabase();
     WorkDatabase report;
     bool written = false;
-    if (CreateReportDb(report) && CopyTablesToReportDb(open, report.Connection())) {
-        CTqMDBBak archive(report.Connection(), AppBackupContext());
+    if (CreateReportDb(account, report) && CopyTablesToReportDb(account.archive.nYear, account.db, report.Connection())) {
+        CTqMDBBak archive(report.Connection(), account.archive);
         archive.m_strDatabase = kReportDbName;
         archive.m_nProgram = kProgramNumber;
         written = archive.SaveBackup(path);
@@ -114,10 +123,10 @@ bool CDlSumExchange::GenerateUploadFile(const QString &path, bool &checked)
 // Records the repair left wrong would go into the file with summaries that
 // disagree (by office from the record, by tariff from its rows): the
 // operator decides, knowing which.
-bool CDlSumExchange::CheckFeeRecords()
+bool CDlSumExchange::CheckFeeRecords(CDatabase &db)
 {
     QList<DlFeeCheck::Unrepaired> leftWrong;
-    const int checked = DlFeeCheck::CheckConsistency(false, &leftWrong);
+    const int checked = DlFeeCheck::CheckConsistency(db, false, &leftWrong);
     if (checked >= 0)
         return checked == 1;
     return ShowMessage(DlFeeCheck::UnrepairedList(leftWrong)
@@ -127,14 +136,13 @@ bool CDlSumExchange::CheckFeeRecords()
         == IDYES;
 }
 
-bool CDlSumExchange::CreateReportDb(WorkDatabase &db)
+bool CDlSumExchange::CreateReportDb(const Account &account, WorkDatabase &db)
 {
-    CTqApp *app = GetTqApp();
-    if (!app || !db.Create(GetAppDatabase(), kReportDbName)) {
+    if (!account.db || !account.createTables || !db.Create(account.db, kReportDbName)) {
         ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    const bool made = db.MakeTables([app](CDatabase *work) { return app->CreateSystemTables(work); });
+    const bool made = db.MakeTables(account.createTables);
     if (!made && !db.LastError().isEmpty())
         ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
     return made;
@@ -158,7 +166,7 @@ QStringList CDlSumExchange::FeeRecordOffices(CDatabase *db)
     return offices;
 }
 
-bool CDlSumExchange::CopyTablesToReportDb(CDatabase *source, CDatabase *target)
+bool CDlSumExchange::CopyTablesToReportDb(int year, CDatabase *source, CDatabase *target)
 {
     const QString from = source->GetDatabaseName();
     const QString to = target->GetDatabaseName();
@@ -176,7 +184,7 @@ bool CDlSumExchange::CopyTablesToReportDb(CDatabase *source, CDatabase *target)
     for (const QString &office : offices)
         params << office;
     for (int table = 0; table < 4; ++table) {
-        if (!offices.isEmpty() && !BuildDlrptFromFees(table, source, target, offices))
+        if (!offices.isEmpty() && !BuildDlrptFromFees(table, year, source, target, offices))
             return false;
         if (!CopyRows(source, from, to, QStringLiteral("Dlrpt%1").arg(table), others, params))
             return false;
@@ -184,9 +192,9 @@ bool CDlSumExchange::CopyTablesToReportDb(CDatabase *source, CDatabase *target)
     return true;
 }
 
-bool CDlSumExchange::BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target, const QStringList &offices)
+bool CDlSumExchange::BuildDlrptFromFees(int table, int year, CDatabase *source, CDatabase *target,
+                                        const QStringList &offices)
 {
-    const int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
     CDlSumRow::List rows;
     if (!CDlSumRow::ComputeRows(source, table, year, rows))
         return false;

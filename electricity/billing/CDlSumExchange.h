@@ -24,9 +24,13 @@
 // file's offices and copies the file's rows: a file takes effect whole or
 // not at all. Codes and names from a file reach the statements bound.
 //
-// The application installs one object (DlSummaryUpload). GUI thread only.
+// The commands take the account set from the application; the work below
+// them is handed the account set it works in (Account), so that writing or
+// accepting a file could run on a connection of its own. The application
+// installs one object (DlSummaryUpload). GUI thread only.
 #pragma once
 
+#include "db/CBackupContext.h"
 #include "db/WorkDatabase.h"
 #include "electricity/master/module/DlSummaryUpload.h"
 
@@ -39,32 +43,50 @@ class CDatabase;
 class CDlSumExchange : public DlSummaryUpload
 {
 public:
-    // The commands: the file box, then the work below; the last folder is
-    // remembered in the local parameter file.
+    // The account set a run works in: the connection to its year database,
+    // its identity as the archives carry and check it (program, year,
+    // unit, operator), and what makes the tables of a year database (the
+    // system tables and every module's), which a run's work database gets.
+    struct Account
+    {
+        CDatabase *db = nullptr;
+        CBackupContext archive;
+        std::function<bool(CDatabase *)> createTables;
+    };
+
+    // The commands: the file box, then the work below on the application's
+    // account set; the last folder is remembered in the local parameter
+    // file.
     void GenerateUploadFile() override;
     void AcceptUploadFiles() override;
+    // The account set the application has logged into; no connection
+    // without an application.
+    static Account AppAccount();
 
-    // Writes the upload file to the path; false (after a message) when it
-    // was not written. `checked` tells whether the fee records passed their
-    // check (false: they could not be read, or the operator declined the
-    // repair or a file over records it left wrong; nothing happens).
-    bool GenerateUploadFile(const QString &path, bool &checked);
-    // Accepts the files in order; the files that took effect.
-    QStringList AcceptUploadFiles(const QStringList &paths);
+    // Writes the upload file of the account set to the path; false (after
+    // a message) when it was not written. `checked` tells whether the fee
+    // records passed their check (false: they could not be read, or the
+    // operator declined the repair or a file over records it left wrong;
+    // nothing happens).
+    bool GenerateUploadFile(const Account &account, const QString &path, bool &checked);
+    // Accepts the files in order into the account set; the files that took
+    // effect.
+    QStringList AcceptUploadFiles(const Account &account, const QStringList &paths);
 
-    // Computes the rows of Dlrpt<table> from the source's customer versions
-    // and fee records and inserts them into the target's, those of the
-    // offices given only (all when none is given); false when a statement
-    // failed (the statement box was shown).
-    static bool BuildDlrptFromFees(int table, CDatabase *source, CDatabase *target,
+    // Computes the rows of Dlrpt<table> of the year from the source's
+    // customer versions and fee records and inserts them into the target's,
+    // those of the offices given only (all when none is given); false when
+    // a statement failed (the statement box was shown).
+    static bool BuildDlrptFromFees(int table, int year, CDatabase *source, CDatabase *target,
                                    const QStringList &offices = {});
-    // Fills the work database (target) from the open year database.
-    static bool CopyTablesToReportDb(CDatabase *source, CDatabase *target);
+    // Fills the work database (target) from the year database of the year.
+    static bool CopyTablesToReportDb(int year, CDatabase *source, CDatabase *target);
 
     // Code lengths, questions and the changes of one file restored into
-    // `upload`, in one transaction on `open`; false, nothing changed, when
-    // the file is refused or a statement failed.
-    bool CheckAndMergeCodes(CDatabase *upload, CDatabase *open);
+    // `upload`, in one transaction on `open`, new network periods made by
+    // the operator; false, nothing changed, when the file is refused or a
+    // statement failed.
+    bool CheckAndMergeCodes(CDatabase *upload, CDatabase *open, const QString &operatorCode);
     // The distinct grouping codes of Dlrpt<table> in the upload, cut to
     // `length` when it is at least 1, appended in code order; how many.
     static int ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length);
@@ -89,24 +111,24 @@ private:
     // The folder of a last file, or the home folder.
     static QString StartFolder(const QString &lastFile);
 
-    // Creates the work database with the tables of a year database, open
-    // on its own connection, which fills it and reads it; false after
-    // "建立临时数据库失败！".
-    static bool CreateReportDb(WorkDatabase &db);
+    // Creates the work database beside the account set's, with the tables
+    // of a year database, open on its own connection, which fills it and
+    // reads it; false after "建立临时数据库失败！".
+    static bool CreateReportDb(const Account &account, WorkDatabase &db);
     // Drops the work database of this run, closing its connection.
     static void DropReportDb(WorkDatabase &db);
     // The fee records agree with their per-category rows, or the operator
     // has them repaired, and writes the file over those the repair could
     // not mend only when he says so; false also when they could not be
     // read whole.
-    static bool CheckFeeRecords();
+    static bool CheckFeeRecords(CDatabase &db);
     static QStringList FeeRecordOffices(CDatabase *db);
 
     // One file; `stopped` when no work database could be had for it, as
     // none will be for the files after it (a full disk).
-    bool AcceptFile(const QString &path, bool &stopped);
+    bool AcceptFile(const Account &account, const QString &path, bool &stopped);
     // CreateReportDb, its first failure alone told.
-    static bool CreateReportDbOnce(WorkDatabase &upload);
+    static bool CreateReportDbOnce(const Account &account, WorkDatabase &upload);
     // The file's code lengths are the open set's; else a message.
     static bool CheckCodeLengths(CDatabase *upload, CDatabase *open);
     // Lists the codes the file brings and asks the operator to add them;
@@ -123,10 +145,12 @@ private:
     // The codes asked about that the open set still lacks, read under the
     // transaction's lock.
     static bool KeepStillMissing(CDatabase *open, UploadCodes &codes);
-    static bool MergeCodes(CDatabase *upload, CDatabase *open, const UploadCodes &codes);
+    static bool MergeCodes(CDatabase *upload, CDatabase *open, const UploadCodes &codes,
+                           const QString &operatorCode);
     static bool MergeUserClasses(CDatabase *upload, CDatabase *open, const QStringList &codes);
     static bool MergePriceClasses(CDatabase *upload, CDatabase *open, const QStringList &codes);
-    static bool MergeNetwork(CDatabase *upload, CDatabase *open, const QStringList &periods);
+    static bool MergeNetwork(CDatabase *upload, CDatabase *open, const QStringList &periods,
+                             const QString &operatorCode);
     static bool MergeBranchCompanies(CDatabase *upload, CDatabase *open, const QStringList &codes);
     static bool MergeOffices(CDatabase *upload, CDatabase *open, const QStringList &codes);
     // Inserts the rows of the codes into the open set's code table, each

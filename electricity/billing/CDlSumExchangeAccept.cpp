@@ -10,8 +10,8 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/settings/DlSystemParams.h"
-#include "shell/admin/AppBackupContext.h"
 #include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "toolkit/dialogs/CWaitBox.h"
 
 #include <QRegularExpression>
@@ -63,19 +63,19 @@ void CDlSumExchange::AcceptUploadFiles()
     const QString last = LastFile(kLastAccepted);
     const QString proposed = last.isEmpty() ? StartFolder(last) : last;
     CDlSumFileBox box(CDlSumFileBox::Open, {kBusinessExtension, app->m_strDataCode + QStringLiteral("rpt")},
-                      proposed);
+                      proposed, app->MainFrame());
     const QStringList chosen = box.Choose();
-    if (!chosen.isEmpty() && !AcceptUploadFiles(chosen).isEmpty())
+    if (!chosen.isEmpty() && !AcceptUploadFiles(AppAccount(), chosen).isEmpty())
         StoreLastFile(kLastAccepted, chosen.first());
 }
 
-QStringList CDlSumExchange::AcceptUploadFiles(const QStringList &paths)
+QStringList CDlSumExchange::AcceptUploadFiles(const Account &account, const QStringList &paths)
 {
     CWaitBox wait;
     QStringList loaded;
     bool stopped = false;
     for (qsizetype i = 0; i < paths.size() && !stopped; ++i) {
-        if (AcceptFile(paths[i], stopped))
+        if (AcceptFile(account, paths[i], stopped))
             loaded << paths[i];
     }
     if (!loaded.isEmpty()) {
@@ -89,16 +89,17 @@ QStringList CDlSumExchange::AcceptUploadFiles(const QStringList &paths)
 // A file of another program or year, or one the operator does not want
 // restored, is passed over without a word; a damaged one is told, as is one
 // that bears no kind mark of an upload file.
-bool CDlSumExchange::AcceptFile(const QString &path, bool &stopped)
+bool CDlSumExchange::AcceptFile(const Account &account, const QString &path, bool &stopped)
 {
     WorkDatabase upload;
     bool accepted = false;
-    stopped = !CreateReportDbOnce(upload);
+    stopped = !CreateReportDbOnce(account, upload);
     if (!stopped) {
-        CTqMDBBak archive(upload.Connection(), AppBackupContext());
+        CTqMDBBak archive(upload.Connection(), account.archive);
         // The work database was just made with the tables a file fills.
         archive.FillInPlace();
-        accepted = archive.LoadBackup(path, 2) && CheckAndMergeCodes(upload.Connection(), GetAppDatabase());
+        accepted = archive.LoadBackup(path, 2)
+                   && CheckAndMergeCodes(upload.Connection(), account.db, account.archive.strOperatorCode);
         if (!accepted && archive.m_strKindRead != archive.m_strKind)
             ShowMessage(QStringLiteral("“%1”不是上报数据文件！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
     }
@@ -109,16 +110,16 @@ bool CDlSumExchange::AcceptFile(const QString &path, bool &stopped)
 // Each statement that makes the work database's tables tells its own
 // failure, and on a full disk every one of them fails: the first alone is
 // told.
-bool CDlSumExchange::CreateReportDbOnce(WorkDatabase &upload)
+bool CDlSumExchange::CreateReportDbOnce(const Account &account, WorkDatabase &upload)
 {
     MessageHold hold;
-    if (CreateReportDb(upload) && hold.count() == 0)
+    if (CreateReportDb(account, upload) && hold.count() == 0)
         return true;
     hold.showFirst();
     return false;
 }
 
-bool CDlSumExchange::CheckAndMergeCodes(CDatabase *upload, CDatabase *open)
+bool CDlSumExchange::CheckAndMergeCodes(CDatabase *upload, CDatabase *open, const QString &operatorCode)
 {
     UploadCodes codes;
     if (!CheckCodeLengths(upload, open) || !AskForCodes(upload, open, codes))
@@ -131,7 +132,7 @@ bool CDlSumExchange::CheckAndMergeCodes(CDatabase *upload, CDatabase *open)
     ScopedTransaction transaction(open);
     if (!transaction.LockTables(kWrittenTables))
         return false;
-    return transaction.Finish(KeepStillMissing(open, codes) && MergeCodes(upload, open, codes)
+    return transaction.Finish(KeepStillMissing(open, codes) && MergeCodes(upload, open, codes, operatorCode)
                               && CopyDlrptRows(upload, open, codes.officeRows));
 }
 
@@ -236,11 +237,12 @@ bool CDlSumExchange::AskForCodes(CDatabase *upload, CDatabase *open, UploadCodes
 
 // Offices come after their branch companies, whose existence an office
 // needs.
-bool CDlSumExchange::MergeCodes(CDatabase *upload, CDatabase *open, const UploadCodes &codes)
+bool CDlSumExchange::MergeCodes(CDatabase *upload, CDatabase *open, const UploadCodes &codes,
+                                const QString &operatorCode)
 {
     return MergeUserClasses(upload, open, codes.userClasses) && MergePriceClasses(upload, open, codes.priceClasses)
-        && MergeNetwork(upload, open, codes.periods) && MergeBranchCompanies(upload, open, codes.branches)
-        && MergeOffices(upload, open, codes.offices);
+        && MergeNetwork(upload, open, codes.periods, operatorCode)
+        && MergeBranchCompanies(upload, open, codes.branches) && MergeOffices(upload, open, codes.offices);
 }
 
 bool CDlSumExchange::InsertCodes(CDatabase *upload, CDatabase *open, const QString &table,
@@ -306,7 +308,8 @@ bool CDlSumExchange::MergeOffices(CDatabase *upload, CDatabase *open, const QStr
 // A new period starts as a copy of the network valid before it, the latest
 // period of the open set that starts earlier; then every node of the file
 // that the open set lacks is added.
-bool CDlSumExchange::MergeNetwork(CDatabase *upload, CDatabase *open, const QStringList &periods)
+bool CDlSumExchange::MergeNetwork(CDatabase *upload, CDatabase *open, const QStringList &periods,
+                                  const QString &operatorCode)
 {
     QStringList own;
     QStringList columns;
@@ -318,7 +321,6 @@ bool CDlSumExchange::MergeNetwork(CDatabase *upload, CDatabase *open, const QStr
                             QStringLiteral("CAST(? AS varchar(6))"));
     const QString copy = QStringLiteral("Insert Into Elnet(%1) Select %2 From Elnet Where T=?")
                              .arg(columns.join(u','), copied.join(u','));
-    const QString operatorCode = GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorCode() : QString();
     for (const QString &period : periods) {
         if (!ExecSql(open, QStringLiteral("Insert Into DirSheet(Cl,T,OPNO) Values('0',?,?)"), {period, operatorCode}))
             return false;

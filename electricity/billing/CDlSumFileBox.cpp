@@ -1,13 +1,11 @@
 #include "CDlSumFileBox.h"
 
-#include "shell/frame/CTqApp.h"
-#include "shell/frame/CTqMainFrm.h"
 #include "toolkit/ModalRunner.h"
 
 #include <QFileInfo>
 
 CDlSumFileBox::CDlSumFileBox(Mode mode, const QStringList &extensions, const QString &proposedPath, QWidget *parent)
-    : QFileDialog(parent ? parent : (GetTqApp() ? GetTqApp()->MainFrame() : nullptr)), m_mode(mode)
+    : QFileDialog(parent), m_mode(mode)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setWindowTitle(mode == Open ? QStringLiteral("接受上报汇总数据") : QStringLiteral("生成上报汇总数据"));

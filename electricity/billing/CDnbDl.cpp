@@ -1,11 +1,10 @@
 #include "CDnbDl.h"
 
 #include "db/CTqDbRd.h"
-#include "shell/frame/CTqApp.h"
 
-int CDnbDl::LoadAll(const QString &period, QList<CDnbDl> &rows)
+int CDnbDl::LoadAll(CDatabase &db, const QString &period, QList<CDnbDl> &rows)
 {
-    CTqDbRd rd(1, 0, 1, GetAppDatabase());
+    CTqDbRd rd(1, 0, 1, &db);
     if (!rd.Open(QStringLiteral("Select DL,KNO From DnbDl Where T=? Order By KNO"), {period}))
         return 0;
     int count = 0;

@@ -6,12 +6,14 @@
 #include <QList>
 #include <QString>
 
+class CDatabase;
+
 class CDnbDl
 {
 public:
-    // Appends the rows of the period in model order from the open year
-    // database; how many were read.
-    static int LoadAll(const QString &period, QList<CDnbDl> &rows);
+    // Appends the rows of the period in model order from the database;
+    // how many were read.
+    static int LoadAll(CDatabase &db, const QString &period, QList<CDnbDl> &rows);
     // The loss of the model: the last row with that code, 0 when none.
     static int LossOf(const QString &model, const QList<CDnbDl> &rows);
 

@@ -3,7 +3,6 @@
 #include "CUserInfo.h"
 #include "db/CTqDbRd.h"
 #include "electricity/master/module/CDlDataType.h"
-#include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 #include "util/TextUtil.h"
 
@@ -58,9 +57,9 @@ private:
 
 } // namespace
 
-int CElPrice::LoadAll(const QString &period, QList<CElPrice> &rows)
+int CElPrice::LoadAll(CDatabase &db, const QString &period, QList<CElPrice> &rows)
 {
-    CTqDbRd rd(0, 0, 3, GetAppDatabase());
+    CTqDbRd rd(0, 0, 3, &db);
     if (!rd.Open(QStringLiteral("Select KNO,CL,PRI From ElPrice Where T=? Order By KNO"), {period}))
         return 0;
     int count = 0;

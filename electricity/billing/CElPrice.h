@@ -13,14 +13,15 @@
 #include <QList>
 #include <QString>
 
+class CDatabase;
 class CUserInfo;
 
 class CElPrice
 {
 public:
-    // Appends the tariffs of the period in category order from the open
-    // year database; how many were read.
-    static int LoadAll(const QString &period, QList<CElPrice> &rows);
+    // Appends the tariffs of the period in category order from the
+    // database; how many were read.
+    static int LoadAll(CDatabase &db, const QString &period, QList<CElPrice> &rows);
     // The first row of the category; null when there is none.
     static const CElPrice *Find(const QString &category, const QList<CElPrice> &rows);
 

@@ -1,13 +1,12 @@
 #include "CLLiPercent.h"
 
 #include "db/CTqDbRd.h"
-#include "shell/frame/CTqApp.h"
 
 #include <cmath>
 
-int CLLiPercent::LoadAll(const QString &period, QList<CLLiPercent> &rows)
+int CLLiPercent::LoadAll(CDatabase &db, const QString &period, QList<CLLiPercent> &rows)
 {
-    CTqDbRd rd(0, 3, 0, GetAppDatabase());
+    CTqDbRd rd(0, 3, 0, &db);
     if (!rd.Open(QStringLiteral("Select DCI,LLI,PERC From LLiPercent Where T=? Order By DCI,LLI"), {period}))
         return 0;
     int count = 0;

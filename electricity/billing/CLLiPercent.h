@@ -6,12 +6,14 @@
 #include <QList>
 #include <QString>
 
+class CDatabase;
+
 class CLLiPercent
 {
 public:
     // Appends the rows of the period, every standard, ordered by standard
-    // and power factor, from the open year database; how many were read.
-    static int LoadAll(const QString &period, QList<CLLiPercent> &rows);
+    // and power factor, from the database; how many were read.
+    static int LoadAll(CDatabase &db, const QString &period, QList<CLLiPercent> &rows);
     // The rows of one standard (equal within 0.00001), in their order.
     static QList<CLLiPercent> OfStandard(const QList<CLLiPercent> &rows, double standard);
 

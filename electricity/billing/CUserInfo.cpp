@@ -6,7 +6,6 @@
 #include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatementRunners.h"
-#include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
 #include <cstdlib>
@@ -80,7 +79,7 @@ void CUserInfo::Reset()
     }
 }
 
-QString CUserInfo::Select(CTqDbRd &rd, CDatabase *db)
+QString CUserInfo::Select(CTqDbRd &rd, CDatabase &db)
 {
     QStringList ints;
     QStringList reals;
@@ -111,19 +110,19 @@ BoundSql CUserInfo::Insert() const
     return BoundSql::Insert(QStringLiteral("UserInfo"), texts + ints + reals, values);
 }
 
-bool CUserInfo::LoadValidAt(const QString &month, const QString &ho)
+bool CUserInfo::LoadValidAt(CDatabase &db, const QString &month, const QString &ho)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
-    const QString sql = Select(rd) + QStringLiteral("Where HO=? And T0<=? And (T1>=? Or T1='') And BState<>'0'");
+    const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And T0<=? And (T1>=? Or T1='') And BState<>'0'");
     if (!rd.Open(sql, {ho, month, month}) || rd.IsEOF())
         return false;
     Load(rd);
     return true;
 }
 
-int CUserInfo::LoadHoPrefixes(QStringList &prefixes)
+int CUserInfo::LoadHoPrefixes(CDatabase &db, QStringList &prefixes)
 {
-    return LoadAccountPrefixes(prefixes);
+    return LoadAccountPrefixes(db, prefixes);
 }
 
 double CUserInfo::GetNoteValue() const
@@ -233,26 +232,25 @@ QString NextVersionCopy(const QStringList &columns)
 
 } // namespace
 
-bool CUserInfo::SplitVersionsAtPeriod(const QString &month)
+bool CUserInfo::SplitVersionsAtPeriod(CDatabase &db, const QString &month)
 {
-    CDatabase *db = GetAppDatabase();
-    ScopedTransaction transaction(db);
+    ScopedTransaction transaction(&db);
     if (!transaction.LockTables({QStringLiteral("UserInfo")}))
         return false;
-    const QList<Split> splits = FindSplits(db, month);
+    const QList<Split> splits = FindSplits(&db, month);
     // The copy takes every column the table has, so that no column is lost
     // whatever the number of price parts.
     QStringList columns;
-    GetColumnNames(db, QStringLiteral("UserInfo"), columns);
+    GetColumnNames(&db, QStringLiteral("UserInfo"), columns);
     const QString copy = NextVersionCopy(columns);
     const QString closedEnd = MonthBefore(month);
     bool ok = true;
     for (const Split &split : splits) {
         if (ok && split.hasLater)
-            ok = ExecSql(db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=? And BCl>?"),
+            ok = ExecSql(&db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=? And BCl>?"),
                          {split.ho, split.version});
-        ok = ok && ExecSql(db, copy, {month, split.ho, split.version})
-             && ExecSql(db, QStringLiteral("Update UserInfo Set BState='6',T1=? Where HO=? And BCl=?"),
+        ok = ok && ExecSql(&db, copy, {month, split.ho, split.version})
+             && ExecSql(&db, QStringLiteral("Update UserInfo Set BState='6',T1=? Where HO=? And BCl=?"),
                         {closedEnd, split.ho, split.version});
         if (!ok)
             break;

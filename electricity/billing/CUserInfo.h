@@ -7,7 +7,7 @@
 // Versions of one customer are numbered upward in time (BCl); the current
 // one has BState 1 and an open end month. The number of price parts is the
 // system parameter of the electricity module. Copied by value; statements
-// run on the open year database unless one is given. GUI thread only.
+// run on the database the caller gives. GUI thread only.
 #pragma once
 
 #include "db/BoundSql.h"
@@ -33,9 +33,9 @@ public:
     // The column names read and written, by kind: integers, reals, texts.
     static void GetColumns(QStringList &ints, QStringList &reals, QStringList &texts);
     // "Select <integers>,<reals>,<texts> From UserInfo " with the recordset
-    // bound to those columns on the database (the open one when null); the
-    // caller appends its condition.
-    static QString Select(CTqDbRd &rd, CDatabase *db = nullptr);
+    // bound to those columns on the database; the caller appends its
+    // condition.
+    static QString Select(CTqDbRd &rd, CDatabase &db);
     // Fills the record from the recordset's current row.
     void Load(const CTqDbRd &rd);
     // The statement that inserts the record, its values bound.
@@ -43,9 +43,9 @@ public:
 
     // The version valid in the month (not one of state 0); false when the
     // customer has none.
-    bool LoadValidAt(const QString &month, const QString &ho);
+    bool LoadValidAt(CDatabase &db, const QString &month, const QString &ho);
     // The distinct customer-number prefixes (the number's length less 2).
-    static int LoadHoPrefixes(QStringList &prefixes);
+    static int LoadHoPrefixes(CDatabase &db, QStringList &prefixes);
 
     // The no-load loss ratio of the note's "&0:" tag; 0 unless the
     // transformer-loss table is the no-load one.
@@ -62,7 +62,7 @@ public:
     // month before) and a copy of it opened from the month on, later
     // versions moving one number up. All of it or nothing; false when a
     // statement failed.
-    static bool SplitVersionsAtPeriod(const QString &month);
+    static bool SplitVersionsAtPeriod(CDatabase &db, const QString &month);
 
     int BCl = 0;
     QString HO;

@@ -2,7 +2,7 @@
 
 #include "CUserInfo.h"
 
-bool CUserInfoVersions::SplitAtPeriod(const QString &month)
+bool CUserInfoVersions::SplitAtPeriod(CDatabase &db, const QString &month)
 {
-    return CUserInfo::SplitVersionsAtPeriod(month);
+    return CUserInfo::SplitVersionsAtPeriod(db, month);
 }

@@ -7,5 +7,5 @@
 class CUserInfoVersions final : public DlCustomerVersions
 {
 public:
-    bool SplitAtPeriod(const QString &month) override;
+    bool SplitAtPeriod(CDatabase &db, const QString &month) override;
 };

@@ -6,7 +6,6 @@
 #include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatementRunners.h"
-#include "shell/frame/CTqApp.h"
 
 #include <iterator>
 
@@ -44,8 +43,8 @@ bool Refuse(const QString &message)
 class CardBookMover
 {
 public:
-    CardBookMover(const QString &code, const QString &office, const QString &source)
-        : m_db(GetAppDatabase())
+    CardBookMover(CDatabase &db, const QString &code, const QString &office, const QString &source)
+        : m_db(&db)
         , m_source(source)
         , m_old(code)
         , m_new(office + code.mid(DlIntParam(DlSystemParams::OfficeLength)))
@@ -243,9 +242,9 @@ private:
 
 } // namespace
 
-bool DlCardBookMove::MoveCardBook(const QString &code, const QString &office, const QString &source)
+bool DlCardBookMove::MoveCardBook(CDatabase &db, const QString &code, const QString &office, const QString &source)
 {
-    if (!SqlEngine::isPlainName(source) || !GetAppDatabase())
+    if (!SqlEngine::isPlainName(source))
         return false;
-    return CardBookMover(code, office, source).Run();
+    return CardBookMover(db, code, office, source).Run();
 }

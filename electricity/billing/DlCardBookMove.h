@@ -1,6 +1,6 @@
 // The move of one card book with every row of its customers from the year
-// database of another account set on the same data source into the open
-// year database, under a business office of this account set: the card
+// database of another account set on the same data source into the year
+// database of the caller's connection, under a business office of this account set: the card
 // book, its customers' versions, fee records, per-category rows and reading
 // books (their codes given the new office), and, by customer, the
 // operation log, the prepayments (a settlement number's opening entries
@@ -8,7 +8,7 @@
 // numbers stay. Every code the moved customers use must exist here; then
 // the card book and its rows leave the source.
 //
-// One transaction on the open year's connection, which names the source's
+// One transaction on that connection, which names the source's
 // tables by its database's name and locks the tables of both first: a
 // refusal or failure leaves both databases as they were. The caller has
 // checked that the two account sets fit together. GUI thread only.
@@ -21,7 +21,8 @@ class CDatabase;
 class DlCardBookMove
 {
 public:
-    // Moves the card book `code` of database `source` under `office`; false
-    // when refused or failed, having told the operator.
-    static bool MoveCardBook(const QString &code, const QString &office, const QString &source);
+    // Moves the card book `code` of database `source` under `office` into
+    // the year database of `db`; false when refused or failed, having told
+    // the operator.
+    static bool MoveCardBook(CDatabase &db, const QString &code, const QString &office, const QString &source);
 };

@@ -11,7 +11,6 @@
 #include "db/SqlLiteral.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatementRunners.h"
-#include "shell/frame/CTqApp.h"
 #include "util/DateText.h"
 #include "util/NumberText.h"
 
@@ -20,8 +19,8 @@
 
 #include <cmath>
 
-DlFeeCalculation::DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlRateTables &rates)
-    : m_record(record), m_customer(customer), m_givenCustomer(customer), m_rates(rates)
+DlFeeCalculation::DlFeeCalculation(CDatabase &db, CDlDf &record, CUserInfo &customer, const DlRateTables &rates)
+    : m_db(db), m_record(record), m_customer(customer), m_givenCustomer(customer), m_rates(rates)
 {
 }
 
@@ -48,7 +47,7 @@ bool DlFeeCalculation::HasAmounts() const
     return m_record.BJDL[0] != 0 || m_record.BJDL[1] != 0 || std::fabs(m_record.SumFeeParts()) >= 0.001;
 }
 
-bool DlFeeCalculation::Run(bool ask, bool repair)
+bool DlFeeCalculation::Run(bool ask, bool repair, const Stamp &stamp)
 {
     Calculate();
     m_mismatch = false;
@@ -58,7 +57,7 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
                != IDYES)
         return false;
 
-    ScopedTransaction transaction(GetAppDatabase());
+    ScopedTransaction transaction(&m_db);
     if (!transaction.LockRows(MonthLock(m_record.HO, m_record.MT)))
         return false;
     QString refusal;
@@ -69,7 +68,7 @@ bool DlFeeCalculation::Run(bool ask, bool repair)
         return false;
     }
     if (!repair && m_record.T1.isEmpty())
-        StampCalculation();
+        StampCalculation(stamp);
     // Nothing to bill: the record goes back for its readings.
     if (!HasAmounts() && !repair)
         m_writes << m_record.Insert();
@@ -89,15 +88,14 @@ QString DlFeeCalculation::MonthLock(const QString &customer, const QString &mont
     return QStringLiteral("fee month %1 %2").arg(customer, month);
 }
 
-void DlFeeCalculation::StampCalculation()
+void DlFeeCalculation::StampCalculation(const Stamp &stamp)
 {
     const QDate today = QDate::currentDate();
     const int year = m_record.MT.left(4).toInt();
     const int month = m_record.MT.mid(4, 2).toInt();
-    CTqApp *app = GetTqApp();
-    const bool thisMonth = app && today.year() == app->m_accountDb.GetYear() && today.month() == month;
+    const bool thisMonth = today.year() == stamp.accountYear && today.month() == month;
     m_record.T1 = QString::asprintf("%02d", thisMonth ? today.day() : DaysInMonth(year, month));
-    m_record.OPNO[1] = app ? app->m_accountDb.GetOperatorCode() : QString();
+    m_record.OPNO[1] = stamp.operatorCode;
 }
 
 // A register that passed its full value counts on from zero.
@@ -138,7 +136,7 @@ QList<CDlDf> DlFeeCalculation::LinkedRecords() const
         CDlDf linked;
         linked.HO = customer;
         linked.MT = m_record.MT;
-        if (linked.LoadMonth())
+        if (linked.LoadMonth(m_db))
             records.append(linked);
     }
     return records;
@@ -246,7 +244,7 @@ void DlFeeCalculation::DeductSubMeters()
         return;
     const QString prefix = m_record.KO.left(DlIntParam(DlSystemParams::OfficeLength)
                                             + DlIntParam(DlSystemParams::AccountBookLength));
-    CTqDbRd rd(0, 0, 2, GetAppDatabase());
+    CTqDbRd rd(0, 0, 2, &m_db);
     QHash<QString, int> signs;
     rd.Open(QStringLiteral("Select HO,MBO From UserInfo Where %1 And (CCI='1' Or CCI='3') And %2 And T0<=? "
                            "And (T1>=? Or T1='') And BState<>'0'")
@@ -258,7 +256,7 @@ void DlFeeCalculation::DeductSubMeters()
         QVariantList params{m_record.MT};
         for (auto it = signs.cbegin(); it != signs.cend(); ++it)
             params << it.key();
-        CTqDbRd fees(2, 0, 1, GetAppDatabase());
+        CTqDbRd fees(2, 0, 1, &m_db);
         fees.Open(QStringLiteral("Select BJDL0,BJDL1,HO From DLDF Where MT=? And HO In (%1)")
                       .arg(BoundSql::Marks(signs.size())),
                   params);

@@ -20,7 +20,11 @@
 // The customer is the version valid in the record's month
 // (CUserInfo::LoadValidAt); the split over its tariff categories starts
 // from the version as given, which the split of a tiered category
-// rewrites. GUI thread only.
+// rewrites. Every statement goes to the database the caller gives, and the
+// operator and year of the stamps come from the caller too: nothing ties
+// the calculation to the application's connection, so a run could go on a
+// connection of its own. Its questions and refusals go through the message
+// box service. GUI thread only.
 #pragma once
 
 #include "CDlDf.h"
@@ -32,13 +36,24 @@
 #include <memory>
 
 class CBh1;
+class CDatabase;
 class DlRateTables;
 class SqlRows;
 
 class DlFeeCalculation
 {
 public:
-    DlFeeCalculation(CDlDf &record, CUserInfo &customer, const DlRateTables &rates);
+    // What the record's calculation stamps take: the operator who
+    // calculates, and the year of the account set (a record calculated in
+    // the current month of that year gets today's day, else its month's
+    // last day).
+    struct Stamp
+    {
+        QString operatorCode;
+        int accountYear = 0;
+    };
+
+    DlFeeCalculation(CDatabase &db, CDlDf &record, CUserInfo &customer, const DlRateTables &rates);
 
     // The calculation in memory: the record gets the energies and fees,
     // Rows() the per-category rows; nothing is written.
@@ -51,7 +66,7 @@ public:
     // the month's rows. False when nothing was written because of a
     // refusal or a failed statement, or when the stored rows did not agree
     // and the month was reset to not calculated.
-    bool Run(bool ask, bool repair);
+    bool Run(bool ask, bool repair, const Stamp &stamp);
 
     // The steps the repair of the fee check writes with; inside the
     // caller's transaction. ClearMonth removes the month's rows (in
@@ -94,7 +109,7 @@ private:
     // False when a statement failed; m_mismatch when the stored rows did
     // not agree with the record (the month is then reset).
     bool VerifySaved();
-    void StampCalculation();
+    void StampCalculation(const Stamp &stamp);
     // Sends the writes not yet sent, with the select whose rows go into
     // `rows` when given.
     bool SendWrites(std::unique_ptr<SqlRows> *rows = nullptr);
@@ -106,6 +121,7 @@ private:
     // The fee records of the customer's linked customers that exist.
     QList<CDlDf> LinkedRecords() const;
 
+    CDatabase &m_db;
     CDlDf &m_record;
     // The record as Run found it, before the calculation changed it.
     CDlDf m_loaded;

@@ -9,7 +9,6 @@
 #include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatementRunners.h"
-#include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
 #include <cmath>
@@ -248,7 +247,7 @@ void DlFeeCalculation::CalcPowerFactorFee()
         CDlDf master;
         master.HO = MasterNumber(m_customer.MBO);
         master.MT = m_record.MT;
-        if (master.HO.isEmpty() || !master.LoadMonth()) {
+        if (master.HO.isEmpty() || !master.LoadMonth(m_db)) {
             ShowMessage(QStringLiteral("总表“%1”的总表“%2”不存在，无法为其计算力率电费！").arg(m_record.HO, master.HO),
                         MsgButtons::Ok, MsgIcon::Stop);
             return;
@@ -308,7 +307,7 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
         stored.HO = m_record.HO;
         stored.MT = m_record.MT;
         bool failed = false;
-        if (!stored.LockMonth(nullptr, &failed)) {
+        if (!stored.LockMonth(m_db, &failed)) {
             // A failed read was told with its box.
             if (!failed)
                 refusal = QStringLiteral("户号为“%1”的用户没有 %2 月份的电量电费记录！").arg(m_record.HO, m_record.MT);
@@ -336,7 +335,7 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
 bool DlFeeCalculation::SendWrites(std::unique_ptr<SqlRows> *rows)
 {
     const QList<BoundSql> writes = std::exchange(m_writes, {});
-    return writes.isEmpty() || ExecSqlBatch(GetAppDatabase(), writes, rows);
+    return writes.isEmpty() || ExecSqlBatch(&m_db, writes, rows);
 }
 
 bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)

@@ -8,7 +8,6 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "electricity/master/cardbooks/CKBook.h"
-#include "shell/frame/CTqApp.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/NumberText.h"
 
@@ -71,21 +70,21 @@ QString DifferenceReason(const CDlDf &record, const QList<CDlDfPer> &rows, const
 // Recalculates one record's rows inside the caller's transaction, under
 // the lock of its month; a record whose recalculation differs keeps its
 // rows and gets a reason.
-bool RepairRecord(ScopedTransaction &transaction, const DlFeeCheck::Record &key, const DlRateTables &rates,
-                  QString &reason)
+bool RepairRecord(CDatabase &db, ScopedTransaction &transaction, const DlFeeCheck::Record &key,
+                  const DlRateTables &rates, QString &reason)
 {
     CDlDf record;
     record.HO = key.HO;
     record.MT = key.MT;
     if (!transaction.LockRows(DlFeeCalculation::MonthLock(key.HO, key.MT)))
         return false;
-    if (!record.LockMonth())
+    if (!record.LockMonth(db))
         return true;
     const CDlDf stored = record;
     CUserInfo customer;
     customer.Reset();
-    customer.LoadValidAt(key.MT, key.HO);
-    DlFeeCalculation calculation(record, customer, rates);
+    customer.LoadValidAt(db, key.MT, key.HO);
+    DlFeeCalculation calculation(db, record, customer, rates);
     calculation.Calculate();
     QList<CDlDfPer> rows;
     if (calculation.HasAmounts())
@@ -113,14 +112,14 @@ QString FirstLines(const QStringList &lines)
 
 } // namespace
 
-QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(bool *complete)
+QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(CDatabase &db, bool *complete)
 {
     // One reading of the fee table, its records sorted out to their card
     // books here: a statement per card book read the table once a book
     // (on PostgreSQL, whose index does not serve a LIKE with a bound
     // pattern, all of it each time).
     QStringList books;
-    bool read = CKBook::LoadCodes(books) >= 0;
+    bool read = CKBook::LoadCodes(books, &db) >= 0;
     QHash<QString, QList<Record>> byBook;
     QList<qsizetype> codeLengths;
     for (const QString &book : std::as_const(books)) {
@@ -128,7 +127,7 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(bool *complete)
         if (!codeLengths.contains(book.size()))
             codeLengths.append(book.size());
     }
-    CTqDbRd rd(0, 0, 3, GetAppDatabase());
+    CTqDbRd rd(0, 0, 3, &db);
     read = rd.Open(kMismatches) && read;
     for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
         const QString &cardBook = rd.m_strValues[2];
@@ -147,9 +146,9 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(bool *complete)
     return records;
 }
 
-bool DlFeeCheck::Repair(const QList<Record> &records, QList<Unrepaired> *unrepaired)
+bool DlFeeCheck::Repair(CDatabase &db, const QList<Record> &records, QList<Unrepaired> *unrepaired)
 {
-    ScopedTransaction transaction(GetAppDatabase());
+    ScopedTransaction transaction(&db);
     QHash<QString, DlRateTables> rates;
     bool ok = true;
     for (qsizetype i = 0; ok && i < records.size(); ++i) {
@@ -157,10 +156,10 @@ bool DlFeeCheck::Repair(const QList<Record> &records, QList<Unrepaired> *unrepai
         auto found = rates.find(month);
         if (found == rates.end()) {
             found = rates.insert(month, DlRateTables());
-            found->Load(month);
+            found->Load(db, month);
         }
         QString reason;
-        ok = RepairRecord(transaction, records[i], *found, reason);
+        ok = RepairRecord(db, transaction, records[i], *found, reason);
         if (!reason.isEmpty() && unrepaired)
             unrepaired->append({records[i], reason});
     }
@@ -175,11 +174,11 @@ QString DlFeeCheck::UnrepairedList(const QList<Unrepaired> &records)
     return QStringLiteral("下列用户的电量电费记录未能修正：\n") + FirstLines(lines);
 }
 
-int DlFeeCheck::CheckConsistency(bool reportOk, QList<Unrepaired> *leftWrong)
+int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired> *leftWrong)
 {
     auto wait = std::make_unique<CWaitBox>();
     bool complete = false;
-    const QList<Record> records = FindMismatches(&complete);
+    const QList<Record> records = FindMismatches(db, &complete);
     wait.reset();
     if (!complete) {
         ShowMessage(QStringLiteral("未能读出全部电量电费记录，电量电费记录的检查没有完成！"), MsgButtons::Ok,
@@ -201,7 +200,7 @@ int DlFeeCheck::CheckConsistency(bool reportOk, QList<Unrepaired> *leftWrong)
         return 0;
     auto repairing = std::make_unique<CWaitBox>();
     QList<Unrepaired> unrepaired;
-    if (!Repair(records, &unrepaired))
+    if (!Repair(db, records, &unrepaired))
         return 0;
     repairing.reset();
     if (unrepaired.isEmpty())

@@ -9,11 +9,18 @@
 // once per run. A record whose recalculation does not give its stored
 // energies and fees (the rates or the customer changed since, or the
 // month has no tariffs) would only disagree again: its rows stay as they
-// are and the repair says why. GUI thread only.
+// are and the repair says why.
+//
+// The check and the repair run on the database the caller gives, within
+// their own transaction on it: a check could run on a connection of its
+// own. Their questions and notices go through the message box service, the
+// wait boxes of the operator's check are its only windows. GUI thread only.
 #pragma once
 
 #include <QList>
 #include <QString>
+
+class CDatabase;
 
 class DlFeeCheck
 {
@@ -34,11 +41,11 @@ public:
     // rows, card book by card book. `complete`, when given, tells whether
     // the card books and the records were read whole: a list read in part
     // (the statement box was shown) says nothing of the rest.
-    static QList<Record> FindMismatches(bool *complete = nullptr);
+    static QList<Record> FindMismatches(CDatabase &db, bool *complete = nullptr);
     // Recalculates the rows of each record whose recalculation gives its
     // stored amounts; the others go into `unrepaired` when given. False,
     // with nothing changed, when a statement failed.
-    static bool Repair(const QList<Record> &records, QList<Unrepaired> *unrepaired = nullptr);
+    static bool Repair(CDatabase &db, const QList<Record> &records, QList<Unrepaired> *unrepaired = nullptr);
     // The first of the records (at most 15) with the reasons the repair
     // gave, under "下列用户的电量电费记录未能修正：".
     static QString UnrepairedList(const QList<Unrepaired> &records);
@@ -49,5 +56,5 @@ public:
     // declined or the repair failed; -1 when records the repair could not
     // mend remain: listed with their reasons, or given to `leftWrong` for
     // the caller to tell.
-    static int CheckConsistency(bool reportOk, QList<Unrepaired> *leftWrong = nullptr);
+    static int CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired> *leftWrong = nullptr);
 };

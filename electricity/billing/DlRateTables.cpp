@@ -9,15 +9,15 @@ namespace {
 
 // The start month of the period of the kind valid in the month; empty
 // when there is none.
-QString PeriodOf(int kind, const QString &month)
+QString PeriodOf(CDatabase &db, int kind, const QString &month)
 {
     CDirSheet period;
-    return period.LoadForMonth(kind, month) ? period.T : QString();
+    return period.LoadForMonth(kind, month, &db) ? period.T : QString();
 }
 
 } // namespace
 
-void DlRateTables::Load(const QString &loadedMonth)
+void DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
 {
     *this = DlRateTables();
     month = loadedMonth;
@@ -26,20 +26,20 @@ void DlRateTables::Load(const QString &loadedMonth)
         int kind;
         std::function<void(const QString &)> load;
     } kinds[] = {
-        {1, [this](const QString &t) { CLLiPercent::LoadAll(t, powerFactors); }},
-        {2, [this](const QString &t) { CElPrice::LoadAll(t, prices); }},
+        {1, [&](const QString &t) { CLLiPercent::LoadAll(db, t, powerFactors); }},
+        {2, [&](const QString &t) { CElPrice::LoadAll(db, t, prices); }},
         {3,
-         [this](const QString &t) {
-             CBh1::LoadAll(t, 0, capacityLosses);
-             CBh1::LoadAll(t, DlIntParam(DlSystemParams::TransformerLossTable) == 2 ? 2 : 1, specialLosses);
+         [&](const QString &t) {
+             CBh1::LoadAll(db, t, 0, capacityLosses);
+             CBh1::LoadAll(db, t, DlIntParam(DlSystemParams::TransformerLossTable) == 2 ? 2 : 1, specialLosses);
          }},
-        {4, [this](const QString &t) { CBh2::LoadAll(t, energyLosses); }},
-        {5, [this](const QString &t) { CDnbDl::LoadAll(t, meterLosses); }},
+        {4, [&](const QString &t) { CBh2::LoadAll(db, t, energyLosses); }},
+        {5, [&](const QString &t) { CDnbDl::LoadAll(db, t, meterLosses); }},
     };
     for (const auto &k : kinds) {
-        const QString period = PeriodOf(k.kind, month);
+        const QString period = PeriodOf(db, k.kind, month);
         if (!period.isEmpty())
             k.load(period);
     }
-    CDnb::LoadAll(meterModels);
+    CDnb::LoadAll(meterModels, &db);
 }

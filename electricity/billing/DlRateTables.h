@@ -17,8 +17,8 @@
 class DlRateTables
 {
 public:
-    // Loads every table of the month from the open year database.
-    void Load(const QString &month);
+    // Loads every table of the month from the database.
+    void Load(CDatabase &db, const QString &month);
 
     QString month;
     // Transformer-loss table 0, and table 2 (no-load loss) or 1 as the

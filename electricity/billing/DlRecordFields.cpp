@@ -1,13 +1,12 @@
 #include "DlRecordFields.h"
 
 #include "db/CTqDbRd.h"
-#include "shell/frame/CTqApp.h"
 #include "util/NumberText.h"
 
-QString DlRecordFields::BindSelect(CTqDbRd &rd, CDatabase *db, const QStringList &ints, const QStringList &reals,
+QString DlRecordFields::BindSelect(CTqDbRd &rd, CDatabase &db, const QStringList &ints, const QStringList &reals,
                                    const QStringList &texts, const QString &table)
 {
-    rd.SetColumns(int(ints.size()), int(reals.size()), int(texts.size()), db ? db : GetAppDatabase());
+    rd.SetColumns(int(ints.size()), int(reals.size()), int(texts.size()), &db);
     return QStringLiteral("Select %1 From %2 ").arg((ints + reals + texts).join(u','), table);
 }
 

@@ -20,9 +20,8 @@ public:
     using TextField = std::variant<QString *, int *>;
 
     // "Select <integers>,<reals>,<texts> From <table> " with the recordset
-    // bound to that many columns on the database (the open year database
-    // when null).
-    static QString BindSelect(CTqDbRd &rd, CDatabase *db, const QStringList &ints, const QStringList &reals,
+    // bound to that many columns on the database.
+    static QString BindSelect(CTqDbRd &rd, CDatabase &db, const QStringList &ints, const QStringList &reals,
                               const QStringList &texts, const QString &table);
     // Fills the fields from the recordset's current row; a text read into
     // an int field gives the number it holds, 0 for none.

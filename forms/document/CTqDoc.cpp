@@ -37,7 +37,6 @@ CTqDoc::~CTqDoc() = default;
 
 void CTqDoc::AttachForm()
 {
-    m_pDatabase = GetAppDatabase();
     m_form.SetKeys(m_pDatabase, m_nFormKind, m_entry.nForm);
     m_nHiddenCount = 0;
     CFormsBeingOpened::Add(m_nFormKind);

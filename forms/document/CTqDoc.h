@@ -172,7 +172,9 @@ public:
     // first column that does not exist, which fails all the same.
     QString ExpandColumnRanges(const QString &formula) const;
 
-    // What the opening template gives the document before AttachForm.
+    // What the opening template gives the document before AttachForm,
+    // the year database it reads its form and data from among them.
+    CDatabase *m_pDatabase = nullptr;
     CTqDocTemplate *m_pTemplate = nullptr;
     int m_nModuleNumber = 0;
     int m_nFormKind = 0;
@@ -182,7 +184,6 @@ public:
     // the document's own list while no template gives one.
     QStringList *m_pDocParams = &m_ownParams;
 
-    CDatabase *m_pDatabase = nullptr;
     bool m_bReadOnly = true;
     CFormStruct m_form;
     int m_nShownCount = 0;

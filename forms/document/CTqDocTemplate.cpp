@@ -69,6 +69,8 @@ CTqDoc *CTqDocTemplate::OpenForm(const FormTemplEntry &entry, bool withData, boo
         RefuseEmptyDocument();
         return nullptr;
     }
+    // The template opens its documents in the logged-in account set.
+    doc->m_pDatabase = GetAppDatabase();
     doc->m_pTemplate = this;
     doc->m_nModuleNumber = m_nModuleNumber;
     doc->m_nFormKind = m_nFormKind;

@@ -47,7 +47,7 @@ protected:
         OpenAccountSet(on, set);
         const QString path = folder.filePath(name);
         bool checked = false;
-        EXPECT_TRUE(exchange.GenerateUploadFile(path, checked));
+        EXPECT_TRUE(exchange.GenerateUploadFile(account(), path, checked));
         OpenAccountSet(source, kYear);
         messages.clear();
         return path;
@@ -107,7 +107,7 @@ TEST_F(AcceptUploadDb, AnOfficesFileIsTakenWhole)
 {
     const QString path = officeFile(source, QStringLiteral("wxp00022024"), QStringLiteral("office.wxprpt"));
     prepareReceiver();
-    EXPECT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+    EXPECT_EQ(exchange.AcceptUploadFiles(account(), {path}), QStringList{path});
     EXPECT_EQ(messages.texts(), (QStringList{u8("上报表数据中有用电行业还没登记，此时要加入吗？"),
                                              u8("上报表数据中有些电价类别还没登记，此时要加入吗？"),
                                              u8("需要处理上报数据的网络节点表，处理吗？"),
@@ -127,7 +127,7 @@ TEST_F(AcceptUploadDb, AnOfficesFileIsTakenWhole)
 
     messages.clear();
     const std::string before = snapshot();
-    EXPECT_EQ(exchange.AcceptUploadFiles({path, path}), (QStringList{path, path}));
+    EXPECT_EQ(exchange.AcceptUploadFiles(account(), {path, path}), (QStringList{path, path}));
     EXPECT_EQ(messages.texts(), QStringList{u8("已成功地从下列上报数据文件中载入数据！\n") + path + u'\n' + path});
     EXPECT_EQ(snapshot(), before);
 }
@@ -169,11 +169,13 @@ TEST_F(AcceptUploadDb, TwoWorkstationsAcceptingOneFileAtOnceAddEachCodeOnce)
     const auto upload = OpenYearDatabase(QStringLiteral("wxp00092024"));
     ASSERT_TRUE(CTqMDBBak(upload.get(), AppBackupContext()).LoadBackup(path, 3));
     CDlSumExchange other;
+    const QString operatorCode = app.m_accountDb.GetOperatorCode();
     bool otherAccepted = false;
     {
-        InterruptedAt atLastQuestion(messages, u8("上报表数据的营业机构还没登记，此时要加入吗？"),
-                                     [&] { otherAccepted = other.CheckAndMergeCodes(upload.get(), &workstation); });
-        EXPECT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+        InterruptedAt atLastQuestion(messages, u8("上报表数据的营业机构还没登记，此时要加入吗？"), [&] {
+            otherAccepted = other.CheckAndMergeCodes(upload.get(), &workstation, operatorCode);
+        });
+        EXPECT_EQ(exchange.AcceptUploadFiles(account(), {path}), QStringList{path});
     }
     EXPECT_TRUE(otherAccepted);
     const struct
@@ -247,7 +249,7 @@ TEST_F(AcceptUploadDb, RefusedFilesChangeNothing)
         messages.clear();
         for (int answer : c.answers)
             messages.queueAnswer(answer);
-        EXPECT_TRUE(exchange.AcceptUploadFiles({c.path}).isEmpty()) << c.path.toStdString();
+        EXPECT_TRUE(exchange.AcceptUploadFiles(account(), {c.path}).isEmpty()) << c.path.toStdString();
         EXPECT_EQ(messages.texts(), c.messages) << c.path.toStdString();
         EXPECT_EQ(snapshot(), before) << c.path.toStdString();
     }
@@ -256,7 +258,7 @@ TEST_F(AcceptUploadDb, RefusedFilesChangeNothing)
     failInsertsOf(QStringLiteral("Dlrpt2"), QStringLiteral("KNO"), QStringLiteral("010102"));
     const std::string withTrigger = snapshot();
     messages.clear();
-    EXPECT_TRUE(exchange.AcceptUploadFiles({good}).isEmpty());
+    EXPECT_TRUE(exchange.AcceptUploadFiles(account(), {good}).isEmpty());
     ASSERT_FALSE(messages.texts().isEmpty());
     EXPECT_TRUE(messages.texts().last().startsWith(u8("执行下列SQL语句时出错！"))) << messages.texts().last().toStdString();
     EXPECT_EQ(snapshot(), withTrigger);
@@ -286,7 +288,7 @@ TEST_F(AcceptUploadDb, AFullDiskIsToldOnce)
         full.emplace(0);
     }
     messages.clear();
-    EXPECT_TRUE(exchange.AcceptUploadFiles({good, good}).isEmpty());
+    EXPECT_TRUE(exchange.AcceptUploadFiles(account(), {good, good}).isEmpty());
     full.reset();
     if (TestDataSource::usesPostgres())
         exec(QStringLiteral("DROP EVENT TRIGGER full_disk"));
@@ -347,13 +349,13 @@ TEST_F(AcceptUploadDb, FilesGoBetweenTheEngines)
     EXPECT_EQ(first.size(), second.size());
 
     prepareReceiver();
-    EXPECT_EQ(exchange.AcceptUploadFiles({fromSqlite}), QStringList{fromSqlite});
+    EXPECT_EQ(exchange.AcceptUploadFiles(account(), {fromSqlite}), QStringList{fromSqlite});
     expectOfficeRows();
 
     OpenYearDatabase(embedded, kYear);
     OpenAccountSet(embedded, kYear);
     prepareReceiver();
-    EXPECT_EQ(exchange.AcceptUploadFiles({fromPostgres}), QStringList{fromPostgres});
+    EXPECT_EQ(exchange.AcceptUploadFiles(account(), {fromPostgres}), QStringList{fromPostgres});
     expectOfficeRows();
 }
 

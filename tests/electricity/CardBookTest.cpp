@@ -101,7 +101,7 @@ protected:
     bool move(const QString &code)
     {
         messages.clear();
-        return DlFeeJobs::current()->MoveCardBook(code, QStringLiteral("11"), kOtherSet);
+        return DlFeeJobs::current()->MoveCardBook(db(), code, QStringLiteral("11"), kOtherSet);
     }
 
     void cut(const QStringList &codes, const QString &identity = kOtherSet)

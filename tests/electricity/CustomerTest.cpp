@@ -75,7 +75,7 @@ TEST_F(CustomerDb, ARecordIsWrittenAndReadBackWhole)
 
     CUserInfo loaded;
     loaded.Reset();
-    ASSERT_TRUE(loaded.LoadValidAt(QStringLiteral("202403"), QStringLiteral("000001")));
+    ASSERT_TRUE(loaded.LoadValidAt(*db(), QStringLiteral("202403"), QStringLiteral("000001")));
     EXPECT_EQ(loaded.ADR, customer.ADR);
     EXPECT_EQ(loaded.CCI, 3);
     EXPECT_EQ(loaded.DLY11, 100);
@@ -141,11 +141,11 @@ TEST_F(CustomerDb, TheValidVersionCoversTheMonth)
     for (const auto &c : cases) {
         CUserInfo customer;
         customer.Reset();
-        const bool found = customer.LoadValidAt(QLatin1String(c.month), QLatin1String(c.ho));
+        const bool found = customer.LoadValidAt(*db(), QLatin1String(c.month), QLatin1String(c.ho));
         EXPECT_EQ(found ? customer.BCl : -1, c.version) << c.ho << ' ' << c.month;
     }
     QStringList prefixes;
-    EXPECT_EQ(CUserInfo::LoadHoPrefixes(prefixes), 1);
+    EXPECT_EQ(CUserInfo::LoadHoPrefixes(*db(), prefixes), 1);
     EXPECT_EQ(prefixes, QStringList{QStringLiteral("0000")});
 }
 
@@ -173,7 +173,7 @@ TEST_F(CustomerDb, ANewNetworkPeriodSplitsTheCurrentVersions)
     addVersion("000004", 0, "6", "202201", "202301"); // a current version with a later one
     addVersion("000004", 1, "1", "202302", "");
     addVersion("000004", 2, "0", "202405", "");
-    ASSERT_TRUE(CUserInfo::SplitVersionsAtPeriod(QStringLiteral("202401")));
+    ASSERT_TRUE(CUserInfo::SplitVersionsAtPeriod(*db(), QStringLiteral("202401")));
     EXPECT_EQ(versions(), QStringLiteral("000001 0 6 202301 202312 | 000001 1 1 202401  | "
                                          "000002 0 1 202401  | 000003 0 0 202301  | "
                                          "000004 0 6 202201 202301 | 000004 1 6 202302 202312 | "
@@ -189,7 +189,7 @@ TEST_F(CustomerDb, AFailedSplitLeavesEveryCustomerAsHeWas)
     addVersion("000004", 0, "1", "202301", "");
     const QString before = versions();
     failInsertsOf(QStringLiteral("UserInfo"), QStringLiteral("HO"), QStringLiteral("000004"));
-    EXPECT_FALSE(CUserInfo::SplitVersionsAtPeriod(QStringLiteral("202403")));
+    EXPECT_FALSE(CUserInfo::SplitVersionsAtPeriod(*db(), QStringLiteral("202403")));
     EXPECT_EQ(versions(), before);
     EXPECT_EQ(messages.count(), 1) << "the statement error box";
 }

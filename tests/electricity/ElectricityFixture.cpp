@@ -2,6 +2,7 @@
 
 #include "db/CTqDbRd.h"
 #include "electricity/master/settings/DlSystemParams.h"
+#include "shell/admin/AppBackupContext.h"
 #include "store/DataSourceList.h"
 
 bool ElectricityFixture::DataSourceListSaved()
@@ -38,6 +39,11 @@ void ElectricityFixture::setParam(int index, int value)
 {
     ASSERT_TRUE(DlSystemParams::Store(db(), DlSystemParams::Integer, index, QString::number(value)));
     module()->LoadParams(db());
+}
+
+CDlSumExchange::Account ElectricityFixture::account()
+{
+    return {db(), AppBackupContext(), [this](CDatabase *work) { return app.CreateSystemTables(work); }};
 }
 
 void ElectricityFixture::failInsertsOf(const QString &table, const QString &column, const QString &value)

@@ -11,7 +11,9 @@
 #include "db/BoundSql.h"
 #include "db/SqlHelpers.h"
 #include "electricity/billing/CDlDfJobs.h"
+#include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CUserInfoVersions.h"
+#include "electricity/billing/DlFeeCalculation.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/CDlReportApp.h"
 #include "shell/frame/CTqApp.h"
@@ -73,6 +75,10 @@ protected:
     void openOtherYear(CDatabase &other, const QString &name, int year);
     // Stores an integer system parameter and lets the module read it.
     void setParam(int index, int value);
+    // The stamps of a fee calculation by the logged-in operator.
+    DlFeeCalculation::Stamp feeStamp() { return {app.m_accountDb.GetOperatorCode(), app.m_accountDb.GetYear()}; }
+    // The logged-in account set, as the summary upload works in it.
+    CDlSumExchange::Account account();
 
     // From now on an insert into the table whose column has that value
     // fails, on either engine.

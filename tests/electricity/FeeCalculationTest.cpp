@@ -206,7 +206,7 @@ protected:
         addSubMeter("000017", "000016", "1", 300, 0);
         for (const FeeCase &c : kFeeCases)
             store(c.ho, c.setup);
-        rates.Load(QStringLiteral("202403"));
+        rates.Load(*db(), QStringLiteral("202403"));
         messages.clear();
     }
 
@@ -254,13 +254,13 @@ protected:
         CDlDf record;
         record.HO = ho;
         record.MT = QStringLiteral("202403");
-        EXPECT_TRUE(record.LoadMonth()) << ho.toStdString();
+        EXPECT_TRUE(record.LoadMonth(*db())) << ho.toStdString();
         CUserInfo customer;
         customer.Reset();
-        EXPECT_TRUE(customer.LoadValidAt(record.MT, ho)) << ho.toStdString();
+        EXPECT_TRUE(customer.LoadValidAt(*db(), record.MT, ho)) << ho.toStdString();
         if (loaded)
             loaded();
-        return DlFeeCalculation(record, customer, rates).Run(false, repair);
+        return DlFeeCalculation(*db(), record, customer, rates).Run(false, repair, feeStamp());
     }
 
     // The stored month in the form of FeeCase::expected.
@@ -269,14 +269,14 @@ protected:
         CDlDf r;
         r.HO = ho;
         r.MT = QStringLiteral("202403");
-        if (!r.LoadMonth())
+        if (!r.LoadMonth(*db()))
             return QStringLiteral("none");
         QString text = QString::asprintf("%d %d %d %d %d %d %d | %.2f %.2f %.2f %.2f %.2f %.2f %.2f |", r.BJDL[0],
                                          r.BJDL[1], r.FeDL[0], r.CuDL[0], r.ZBDL[0], r.JFDL, r.DJDL,
                                          RoundTo(r.JBDF, 2), RoundTo(r.DLDF, 2), RoundTo(r.LLDF, 2),
                                          RoundTo(r.DJDF, 2), RoundTo(r.DYDL, 2), RoundTo(r.QTDF, 2), RoundTo(r.LL, 2));
         QList<CDlDfPer> rows;
-        r.ReadStoredPerRows(rows);
+        r.ReadStoredPerRows(*db(), rows);
         for (const CDlDfPer &row : std::as_const(rows))
             text += QString::asprintf(" %s:%d:%.2f:%.2f:%.2f:%.2f", qPrintable(row.DJCL), row.DL, RoundTo(row.DF, 2),
                                       RoundTo(row.DJDF, 2), RoundTo(row.DYDL, 2), RoundTo(row.JBDF, 2));
@@ -370,7 +370,7 @@ TEST_F(FeeCalculationDb, ASettledOrMissingMonthIsNotRecalculated)
     missing.MT = QStringLiteral("202403");
     CUserInfo customer = Customer(missing.HO);
     messages.clear();
-    EXPECT_FALSE(DlFeeCalculation(missing, customer, rates).Run(false, false));
+    EXPECT_FALSE(DlFeeCalculation(*db(), missing, customer, rates).Run(false, false, feeStamp()));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("户号为“000031”的用户没有 202403 月份的电量电费记录！")});
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From DLDF Where HO='000031'")), 0);
 }
@@ -387,26 +387,26 @@ TEST_F(FeeCalculationDb, WhatAnotherWorkstationWroteMeanwhileIsNotLost)
     auto loaded = [&](CDlDf &record, CUserInfo &customer) {
         record.HO = ho;
         record.MT = QStringLiteral("202403");
-        ASSERT_TRUE(record.LoadMonth());
+        ASSERT_TRUE(record.LoadMonth(*db()));
         customer.Reset();
-        ASSERT_TRUE(customer.LoadValidAt(record.MT, ho));
+        ASSERT_TRUE(customer.LoadValidAt(*db(), record.MT, ho));
     };
     CDlDf record;
     CUserInfo customer;
     loaded(record, customer);
     ASSERT_TRUE(ExecSql(&workstation, QStringLiteral("Update DLDF Set BC1=20,YE=7.5,FPO='F1' Where HO=?"), {ho}));
-    EXPECT_TRUE(DlFeeCalculation(record, customer, rates).Run(false, false));
+    EXPECT_TRUE(DlFeeCalculation(*db(), record, customer, rates).Run(false, false, feeStamp()));
     EXPECT_EQ(stored(ho), QLatin1String(kFeeCases[0].expected));
     EXPECT_EQ(column(QStringLiteral("Select CAST(round(BC1*100) AS INT)||':'||CAST(round(YE*100) AS INT)||':'||FPO "
                                     "From DLDF Where HO='000001'")),
               QStringLiteral("2000:750:F1"));
     EXPECT_EQ(rowMoney(ho), QStringLiteral("01:9500:750"));
-    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+    EXPECT_TRUE(DlFeeCheck::FindMismatches(*db()).isEmpty());
 
     CDlDf again;
     loaded(again, customer);
     ASSERT_TRUE(ExecSql(&workstation, QStringLiteral("Update DLDF Set DL001=300 Where HO=?"), {ho}));
-    EXPECT_FALSE(DlFeeCalculation(again, customer, rates).Run(false, false));
+    EXPECT_FALSE(DlFeeCalculation(*db(), again, customer, rates).Run(false, false, feeStamp()));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("户号为“000001”的用户 202403 月份的抄表数据已被修改，请重新计算！")});
     EXPECT_EQ(column(QStringLiteral("Select CAST(DL001 AS INT)||':'||JFDL From DLDF Where HO='000001'")),
@@ -473,10 +473,10 @@ TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
         CDlDf record;
         record.HO = ho;
         record.MT = QStringLiteral("202403");
-        ASSERT_TRUE(record.LoadMonth());
+        ASSERT_TRUE(record.LoadMonth(*db()));
         CUserInfo customer;
         customer.Reset();
-        ASSERT_TRUE(customer.LoadValidAt(record.MT, ho));
+        ASSERT_TRUE(customer.LoadValidAt(*db(), record.MT, ho));
         HeldWrite other(source.source(), kYear, *c.write ? QStringList{QLatin1String(c.write)} : QStringList());
         ASSERT_TRUE(other.ok) << c.write;
         if (!*c.write) {
@@ -491,7 +491,8 @@ TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
         }
         other.CommitAfter(std::chrono::milliseconds(300));
         messages.clear();
-        EXPECT_EQ(DlFeeCalculation(record, customer, rates).Run(false, false), c.calculated) << c.write;
+        EXPECT_EQ(DlFeeCalculation(*db(), record, customer, rates).Run(false, false, feeStamp()), c.calculated)
+            << c.write;
         EXPECT_TRUE(other.Committed()) << c.write;
         const QString kept = c.calculated ? QStringLiteral("CAST(round(BC1*100) AS INT)||':'||FPO||':'||JFDL")
                                           : QStringLiteral("CAST(round(BC1*100) AS INT)||':'||CAST(DL001 AS INT)||':'||JFDL");
@@ -501,7 +502,7 @@ TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
         // A calculation that went through left its record and rows agreeing
         // (a refused one left the other's new readings to be calculated).
         if (c.calculated) {
-            EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty()) << c.write;
+            EXPECT_TRUE(DlFeeCheck::FindMismatches(*db()).isEmpty()) << c.write;
         }
     }
 }
@@ -540,7 +541,7 @@ TEST_F(FeeCalculationDb, TheCheckListsItsRecordsCardBookByCardBook)
              "Update DLDFPer Set DF=DF+1 Where HO In ('000001','000004','000010')",
              "Update DLDF Set KO='0100200' Where HO='000001'", "Update DLDF Set KO='0200100' Where HO='000004'"});
     QStringList found;
-    for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches())
+    for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches(*db()))
         found << record.HO + u'-' + record.MT;
     EXPECT_EQ(found, QStringList({"000010-202403", "000001-202403"}));
 }
@@ -549,7 +550,7 @@ TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)
 {
     for (const FeeCase &c : kFeeCases)
         ASSERT_TRUE(calculate(QLatin1String(c.ho)));
-    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+    EXPECT_TRUE(DlFeeCheck::FindMismatches(*db()).isEmpty());
 
     const QString master = stored(QStringLiteral("000010"));
     execAll({"Update DLDFPer Set DF=DF+1 Where HO='000001'", "Delete From DLDFPer Where HO='000010'",
@@ -557,24 +558,24 @@ TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)
              // A record not calculated is no concern of the check.
              "Update DLDF Set T1='',BC1=5 Where HO='000005'"});
     QStringList found;
-    for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches())
+    for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches(*db()))
         found << record.HO + u'-' + record.MT;
     found.sort();
     EXPECT_EQ(found, QStringList({"000001-202403", "000004-202403", "000010-202403"}));
 
     messages.clear();
     messages.queueAnswer(IDYES);
-    EXPECT_EQ(DlFeeCheck::CheckConsistency(true), 1);
+    EXPECT_EQ(DlFeeCheck::CheckConsistency(*db(), true), 1);
     EXPECT_EQ(messages.texts().join(u'|').toStdString(), "下列用户的电量电费记录和电量电费分类记录有误差：\n"
                                                          "000001-202403\n000004-202403\n000010-202403\n要修正吗？");
-    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+    EXPECT_TRUE(DlFeeCheck::FindMismatches(*db()).isEmpty());
     EXPECT_EQ(stored(QStringLiteral("000001")), QLatin1String(kFeeCases[0].expected));
     EXPECT_EQ(stored(QStringLiteral("000010")), master);
     // The payment shared by the energy fees: 100 / 150 and 50 / 150 of 20.
     EXPECT_EQ(rowMoney(QStringLiteral("000004")), QStringLiteral("01:11333:0 02:5667:0"));
 
     messages.clear();
-    EXPECT_EQ(DlFeeCheck::CheckConsistency(true), 1);
+    EXPECT_EQ(DlFeeCheck::CheckConsistency(*db(), true), 1);
     EXPECT_EQ(messages.texts().join(u'|').toStdString(), "电量电费记录和电量电费分类记录无误差！");
 }
 
@@ -595,18 +596,18 @@ TEST_F(FeeCalculationDb, SixteenOffendersListFifteenAndAllAreRepaired)
             expected << ho + QStringLiteral("-202403\n");
     }
     messages.queueAnswer(IDYES);
-    EXPECT_EQ(DlFeeCheck::CheckConsistency(false), 1);
+    EXPECT_EQ(DlFeeCheck::CheckConsistency(*db(), false), 1);
     EXPECT_EQ(messages.texts().join(u'|').toStdString(),
               (QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n") + expected.join(QString())
                + QStringLiteral("... ... ... ...\n要修正吗？"))
                   .toStdString());
-    EXPECT_TRUE(DlFeeCheck::FindMismatches().isEmpty());
+    EXPECT_TRUE(DlFeeCheck::FindMismatches(*db()).isEmpty());
     EXPECT_EQ(rowMoney(QStringLiteral("000116")), QStringLiteral("01:1000:0"));
 
     // Declined: nothing is repaired.
     exec(QStringLiteral("Update DLDFPer Set QTDF=0 Where HO='000116'"));
     messages.queueAnswer(IDNO);
-    EXPECT_EQ(DlFeeCheck::CheckConsistency(false), 0);
+    EXPECT_EQ(DlFeeCheck::CheckConsistency(*db(), false), 0);
     EXPECT_EQ(rowMoney(QStringLiteral("000116")), QStringLiteral("01:0:0"));
 }
 
@@ -617,9 +618,9 @@ TEST_F(FeeCalculationDb, ARepairThatFailsHalfWayChangesNothing)
     execAll({"Update DLDFPer Set DF=DF+1 Where HO='000001'", "Update DLDFPer Set DF=DF+1 Where HO='000010'"});
     const QString before = rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010"));
     failInsertsOf(QStringLiteral("DLDFPer"), QStringLiteral("HO"), QStringLiteral("000010"));
-    EXPECT_FALSE(DlFeeCheck::Repair(DlFeeCheck::FindMismatches()));
+    EXPECT_FALSE(DlFeeCheck::Repair(*db(), DlFeeCheck::FindMismatches(*db())));
     EXPECT_EQ(rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010")), before);
-    EXPECT_EQ(DlFeeCheck::FindMismatches().size(), 2);
+    EXPECT_EQ(DlFeeCheck::FindMismatches(*db()).size(), 2);
 }
 
 // A calculation whose transaction cannot begin (SQLite: another

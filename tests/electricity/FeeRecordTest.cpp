@@ -107,7 +107,7 @@ TEST_F(FeeRecordDb, ARecordIsWrittenAndReadBackWhole)
     CDlDf read;
     read.HO = written.HO;
     read.MT = written.MT;
-    ASSERT_TRUE(read.LoadMonth());
+    ASSERT_TRUE(read.LoadMonth(*db()));
     EXPECT_EQ(QStringList({read.KO, read.JO, read.WO, read.UO, read.T1, read.T2, read.OPNO[1], read.OPNO[4], read.FPO}),
               QStringList({written.KO, written.JO, written.WO, written.UO, written.T1, written.T2, written.OPNO[1],
                            written.OPNO[4], written.FPO}));
@@ -131,7 +131,7 @@ TEST_F(FeeRecordDb, ARecordIsWrittenAndReadBackWhole)
     missing.HO = written.HO;
     missing.MT = QStringLiteral("202404");
     missing.JFDL = 7;
-    EXPECT_FALSE(missing.LoadMonth());
+    EXPECT_FALSE(missing.LoadMonth(*db()));
     EXPECT_EQ(missing.JFDL, 7);
 }
 
@@ -141,7 +141,7 @@ TEST_F(FeeRecordDb, PerCategoryRowsAreReadIntoTheCustomersPricePartsWithTheirPri
     addRow("01", 60, 30);
     addRow("03", 5, 9);
     QList<CDlDfPer> rows;
-    record.LoadPerRows(customer, rows);
+    record.LoadPerRows(*db(), customer, rows);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0].DJCL, QStringLiteral("01"));
     EXPECT_EQ(rows[0].CategoryText, QStringLiteral("居民"));
@@ -167,7 +167,7 @@ TEST_F(FeeRecordDb, ATieredCategoryCustomerReadsTheRowsOfItsTiers)
     addRow("01", 200, 100);
     addRow("02", 100, 50);
     QList<CDlDfPer> rows;
-    record.LoadPerRows(customer, rows);
+    record.LoadPerRows(*db(), customer, rows);
     EXPECT_EQ(QStringList({customer.DJCL[0], customer.DJCL[1]}), QStringList({"01", "02"}));
     EXPECT_EQ(QList<int>({rows[0].DL, rows[1].DL}), QList<int>({200, 100}));
     EXPECT_EQ(rows[1].CategoryText, QStringLiteral("非居民"));

@@ -28,10 +28,10 @@ protected:
             "CAST(round(BC1*100) AS INT) From DLDFPer Order By HO,MT,DJCL"));
     }
     // The records the check lists, joined by blanks.
-    static std::string found()
+    std::string found() const
     {
         QStringList keys;
-        for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches())
+        for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches(*db()))
             keys << record.HO + u'-' + record.MT;
         return keys.join(u' ').toStdString();
     }
@@ -48,7 +48,7 @@ TEST_F(GeneratedFeeCheckDb, SpoiledRowsAreRepairedBackToTheGeneratedOnes)
     ASSERT_EQ(found(), "000001-202403 000005-202406 000010-202412");
 
     QList<DlFeeCheck::Unrepaired> unrepaired;
-    EXPECT_TRUE(DlFeeCheck::Repair(DlFeeCheck::FindMismatches(), &unrepaired));
+    EXPECT_TRUE(DlFeeCheck::Repair(*db(), DlFeeCheck::FindMismatches(*db()), &unrepaired));
     EXPECT_TRUE(unrepaired.isEmpty()) << unrepaired.value(0).reason.toStdString();
     EXPECT_EQ(found(), "");
     EXPECT_EQ(rows(), generated);
@@ -73,7 +73,7 @@ TEST_F(GeneratedFeeCheckDb, ARecordTheRecalculationCannotGiveKeepsItsRowsAndTheR
         exec(QLatin1String(c.change));
         messages.clear();
         messages.queueAnswer(IDYES);
-        EXPECT_EQ(DlFeeCheck::CheckConsistency(false), -1) << c.change << ": no success";
+        EXPECT_EQ(DlFeeCheck::CheckConsistency(*db(), false), -1) << c.change << ": no success";
         EXPECT_EQ(messages.texts().join(u'|').toStdString(),
                   std::string("下列用户的电量电费记录和电量电费分类记录有误差：\n000005-202406\n要修正吗？|"
                               "下列用户的电量电费记录未能修正：\n000005-202406：")

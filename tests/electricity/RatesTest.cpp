@@ -148,7 +148,7 @@ protected:
 TEST_F(RatesDb, TheTablesOfAMonthComeFromThePeriodsValidInIt)
 {
     DlRateTables april;
-    april.Load(QStringLiteral("202404"));
+    april.Load(*db(), QStringLiteral("202404"));
     ASSERT_EQ(april.prices.size(), 1);
     EXPECT_EQ(april.prices[0].PRI, QStringLiteral("0.4"));
     ASSERT_EQ(april.capacityLosses.size(), 2);
@@ -169,14 +169,14 @@ TEST_F(RatesDb, TheTablesOfAMonthComeFromThePeriodsValidInIt)
 
     setParam(DlSystemParams::TransformerLossTable, 2);
     DlRateTables june;
-    june.Load(QStringLiteral("202406"));
+    june.Load(*db(), QStringLiteral("202406"));
     EXPECT_EQ(june.prices.size(), 2);
     EXPECT_NEAR(GetUnitPrice(QStringLiteral("02"), 150, june.prices), 80.0 / 150, 1e-12);
     ASSERT_EQ(june.specialLosses.size(), 1);
     EXPECT_EQ(june.specialLosses[0].FeDl0, 32);
 
     DlRateTables before;
-    before.Load(QStringLiteral("202312"));
+    before.Load(*db(), QStringLiteral("202312"));
     EXPECT_TRUE(before.prices.isEmpty() && before.capacityLosses.isEmpty() && before.meterLosses.isEmpty()
                 && before.powerFactors.isEmpty());
     EXPECT_EQ(GetUnitPrice(QStringLiteral("01"), 100, before.prices), 0);

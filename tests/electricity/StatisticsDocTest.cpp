@@ -298,7 +298,7 @@ protected:
         StatisticsFixture::SetUp();
         FillBusinessYear(db());
         for (int table = 0; table < 4; ++table)
-            ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, db(), db())) << table;
+            ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, app.m_accountDb.GetYear(), db(), db())) << table;
     }
 };
 
@@ -564,16 +564,16 @@ protected:
     void CalculateFees()
     {
         DlRateTables rates;
-        rates.Load(QStringLiteral("202403"));
+        rates.Load(*db(), QStringLiteral("202403"));
         for (const Customer &c : kCustomers) {
             CDlDf record;
             record.HO = QLatin1String(c.ho);
             record.MT = QStringLiteral("202403");
-            ASSERT_TRUE(record.LoadMonth()) << c.ho;
+            ASSERT_TRUE(record.LoadMonth(*db())) << c.ho;
             CUserInfo customer;
             customer.Reset();
-            ASSERT_TRUE(customer.LoadValidAt(record.MT, record.HO)) << c.ho;
-            ASSERT_TRUE(DlFeeCalculation(record, customer, rates).Run(false, false)) << c.ho;
+            ASSERT_TRUE(customer.LoadValidAt(*db(), record.MT, record.HO)) << c.ho;
+            ASSERT_TRUE(DlFeeCalculation(*db(), record, customer, rates).Run(false, false, feeStamp())) << c.ho;
         }
     }
     // The summary site's year, made on a data source of its own.
@@ -601,11 +601,12 @@ protected:
         QTemporaryDir files;
         const QString path = files.filePath(QStringLiteral("office.wxprpt"));
         bool checked = false;
-        ASSERT_TRUE(exchange.GenerateUploadFile(path, checked)) << messages.texts().join(u'\n').toStdString();
+        ASSERT_TRUE(exchange.GenerateUploadFile(account(), path, checked))
+            << messages.texts().join(u'\n').toStdString();
         EXPECT_TRUE(checked);
 
         OpenSite(site);
-        ASSERT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+        ASSERT_EQ(exchange.AcceptUploadFiles(account(), {path}), QStringList{path});
         // The site asked to register the office's codes and said it loaded.
         messages.clear();
         answerReport(3, QString());
@@ -693,7 +694,7 @@ TEST_F(SentSummaryDb, TheReceiversReportsReadAsTheSenders)
     // here; office 03 as accepted from its file.
     FillBusinessYear(db());
     for (int table = 0; table < 4; ++table)
-        ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, db(), db())) << table;
+        ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, app.m_accountDb.GetYear(), db(), db())) << table;
     execAll({u8("Insert Into Depart(KNO,NA,ADR) Values('03','西乡所','')"),
              "Insert Into Dlrpt0(KO,KNO,MT,T2,v1,v10,v11,v12,v20,v51,v72,v90) "
              "Values('03','03','202403','',4,1,0,0,0,0,0,0)",
@@ -708,10 +709,11 @@ TEST_F(SentSummaryDb, TheReceiversReportsReadAsTheSenders)
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("site.wxprpt"));
     bool checked = false;
-    ASSERT_TRUE(exchange.GenerateUploadFile(path, checked)) << messages.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(exchange.GenerateUploadFile(account(), path, checked))
+        << messages.texts().join(u'\n').toStdString();
     OpenAccountSet(source, kYear);
     grantReports();
-    ASSERT_EQ(exchange.AcceptUploadFiles({path}), QStringList{path});
+    ASSERT_EQ(exchange.AcceptUploadFiles(account(), {path}), QStringList{path});
     EXPECT_EQ(reports().join(u'\n').toStdString(), sent.join(u'\n').toStdString());
 }
 

@@ -62,7 +62,8 @@ protected:
     void build()
     {
         for (int table = 0; table < 4; ++table)
-            ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, business.get(), db())) << table;
+            ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(table, app.m_accountDb.GetYear(), business.get(), db()))
+                << table;
     }
 
     std::unique_ptr<CAppDatabase> business;
@@ -82,7 +83,7 @@ TEST_F(SumRowsDb, OfficeAndTariffTablesFromTheFeeRecords)
     // A year without fee records has nothing to count.
     auto empty = OpenYearDatabase(QStringLiteral("wxb00022024"));
     exec(QStringLiteral("Delete From Dlrpt0"));
-    ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(0, empty.get(), db()));
+    ASSERT_TRUE(CDlSumExchange::BuildDlrptFromFees(0, app.m_accountDb.GetYear(), empty.get(), db()));
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From Dlrpt0")), 0);
 }
 

@@ -87,7 +87,7 @@ protected:
     {
         const QString path = folder.filePath(name);
         bool checked = false;
-        EXPECT_TRUE(exchange.GenerateUploadFile(path, checked));
+        EXPECT_TRUE(exchange.GenerateUploadFile(account(), path, checked));
         EXPECT_TRUE(checked);
         return path;
     }
@@ -258,7 +258,7 @@ TEST_F(UploadFileDb, WorkDatabaseFailuresAreTold)
         FaultHook::install(&hook);
         messages.clear();
         bool checked = false;
-        EXPECT_EQ(exchange.GenerateUploadFile(path, checked), c.written) << c.step;
+        EXPECT_EQ(exchange.GenerateUploadFile(account(), path, checked), c.written) << c.step;
         FaultHook::install(nullptr);
         EXPECT_EQ(QFile::exists(path), c.written) << c.step;
         QStringList expected{u8(c.message)};
@@ -281,7 +281,7 @@ TEST_F(UploadFileDb, FeeRecordsAreCheckedFirst)
     const QStringList before = databases();
     const QString path = folder.filePath(QStringLiteral("declined.wxprpt"));
     bool checked = true;
-    EXPECT_FALSE(exchange.GenerateUploadFile(path, checked));
+    EXPECT_FALSE(exchange.GenerateUploadFile(account(), path, checked));
     EXPECT_FALSE(checked);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(databases(), before);

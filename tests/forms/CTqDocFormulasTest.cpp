@@ -275,6 +275,7 @@ TEST_F(CTqDocFormulasDb, AStoredFormIsComputedAndFormatted)
 {
     for (int opening = 0; opening < 2; ++opening) {
         MeterListDoc doc;
+        doc.m_pDatabase = db();
         doc.AttachForm();
         doc.LoadForm();
         doc.LoadData();
@@ -289,6 +290,7 @@ TEST_F(CTqDocFormulasDb, AStoredFormIsComputedAndFormatted)
 TEST_F(CTqDocFormulasDb, ColumnReferencesCannotGrowAFormulaWithoutBound)
 {
     NestedMacroDoc doc;
+    doc.m_pDatabase = db();
     doc.AttachForm();
     doc.LoadForm();
     ASSERT_EQ(doc.m_columnFacts.size(), 8);

@@ -132,6 +132,7 @@ TEST_F(CTqDocLoadDb, DocumentParametersAreReadOnAttachingAndWrittenBackOnClosing
                                         {QStringLiteral("202403"), QStringLiteral("O'Neil")}, GetLocalDatabase()));
     CFormsBeingOpened::Clear();
     LineListDoc doc;
+    doc.m_pDatabase = db();
     doc.AttachForm();
     EXPECT_EQ(*doc.m_pDocParams, QStringList({QStringLiteral("202403"), QStringLiteral("O'Neil")}));
     EXPECT_EQ(doc.paramLoads, 1);

@@ -91,6 +91,7 @@ protected:
     // A line list document attached and loaded as its template opens it.
     void open(LineListDoc &doc)
     {
+        doc.m_pDatabase = db();
         doc.AttachForm();
         doc.LoadForm();
     }

@@ -238,7 +238,7 @@ void CCardBookListDlg::PasteCardBooks()
             Tell(QStringLiteral("不能在同一个营业机构下移动卡本！"));
             return;
         }
-        DlFeeJobs::current()->MoveCardBook(code, office, source);
+        DlFeeJobs::current()->MoveCardBook(GetAppDatabase(), code, office, source);
         code = office + code.mid(office.size());
     }
     FillList();

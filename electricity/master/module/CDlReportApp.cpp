@@ -40,7 +40,9 @@ CDlReportApp::CDlReportApp()
         dialog.DoModal();
     });
     // The check that the summary generation runs first, on its own.
-    AddSettingsCommand(Cmd::FeeCheck, QStringLiteral("0062"), [] { DlFeeJobs::current()->CheckConsistency(true); });
+    AddSettingsCommand(Cmd::FeeCheck, QStringLiteral("0062"), [] {
+        DlFeeJobs::current()->CheckConsistency(GetAppDatabase(), true);
+    });
     AddSettingsCommand(Cmd::PowerNetwork, QStringLiteral("0051"), [] {
         CPowerNetworkDlg dialog(GetAppDatabase(), CPowerNetworkDlg::Maintain, QString());
         dialog.DoModal();

@@ -9,7 +9,7 @@ namespace {
 class NoCustomerVersions final : public DlCustomerVersions
 {
 public:
-    bool SplitAtPeriod(const QString &) override { return false; }
+    bool SplitAtPeriod(CDatabase &, const QString &) override { return false; }
 };
 
 NoCustomerVersions none;

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class CDatabase;
+
 class DlCustomerVersions
 {
 public:
@@ -15,7 +17,7 @@ public:
 
     // False when a statement failed; the caller's transaction then undoes
     // the whole period.
-    virtual bool SplitAtPeriod(const QString &month) = 0;
+    virtual bool SplitAtPeriod(CDatabase &db, const QString &month) = 0;
 
     // The installed object; while none is, one that splits nothing and
     // answers false.

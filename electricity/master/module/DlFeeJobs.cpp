@@ -12,8 +12,8 @@ public:
     bool CarryOverCustomers(CDatabase *, const QString &) override { return false; }
     bool CarryOverBalances(CDatabase *, const QString &) override { return false; }
     bool FillNewPerColumns(CDatabase *) override { return false; }
-    bool MoveCardBook(const QString &, const QString &, const QString &) override { return false; }
-    int CheckConsistency(bool) override { return 0; }
+    bool MoveCardBook(CDatabase *, const QString &, const QString &, const QString &) override { return false; }
+    int CheckConsistency(CDatabase *, bool) override { return 0; }
 };
 
 NoFeeJobs noFeeJobs;

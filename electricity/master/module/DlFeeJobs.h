@@ -4,11 +4,11 @@
 // move of a card book with its customers from another account set, and the
 // operator's check and repair of the fee records.
 //
-// Each runs its statements on the connection it is given (or the open year
-// database) inside the caller's transaction, naming the other year
-// database's tables by that database's name, and answers false when a
-// statement failed or a check refused, having told the operator; the
-// caller's rollback then undoes everything.
+// Each runs its statements on the connection it is given, inside the
+// caller's transaction (the move and the check in transactions of their
+// own on it), naming the other year database's tables by that database's
+// name, and answers false when a statement failed or a check refused,
+// having told the operator; the caller's rollback then undoes everything.
 //
 // The fee layer implements it; the application installs one object for its
 // whole life (tests install their own). GUI thread only.
@@ -34,14 +34,14 @@ public:
     // record.
     virtual bool FillNewPerColumns(CDatabase *db) = 0;
     // Moves the card book with all rows of its customers from the source
-    // year database into the open one, under the office.
-    virtual bool MoveCardBook(const QString &code, const QString &office, const QString &source) = 0;
+    // year database into that of `db`, under the office.
+    virtual bool MoveCardBook(CDatabase *db, const QString &code, const QString &office, const QString &source) = 0;
     // The fee records checked against their per-category rows and, when
     // the operator agrees, repaired; with `reportOk` a notice when all
     // agree. 1 when every record agrees or was mended, -1 when records the
     // repair could not mend remain (listed), else 0: the records could
     // not be read whole, or the operator declined, or the repair failed.
-    virtual int CheckConsistency(bool reportOk) = 0;
+    virtual int CheckConsistency(CDatabase *db, bool reportOk) = 0;
 
     // The installed object; while none is, one that does nothing and
     // answers false.

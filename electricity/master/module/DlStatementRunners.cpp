@@ -55,18 +55,18 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
 bool ExecPerAccountPrefix(const QString &sql)
 {
     QStringList prefixes;
-    LoadAccountPrefixes(prefixes);
+    LoadAccountPrefixes(*GetAppDatabase(), prefixes);
     return RunSlices(GetAppDatabase(), prefixes,
                      [&](const QString &prefix) {
                          return BoundSql(sql + u' ') + Slice(QStringLiteral("HO"), prefix);
                      });
 }
 
-int LoadAccountPrefixes(QStringList &prefixes)
+int LoadAccountPrefixes(CDatabase &db, QStringList &prefixes)
 {
     prefixes.clear();
     const int length = DlIntParam(DlSystemParams::CustomerNumberLength);
-    CTqDbRd rd(0, 0, 1, GetAppDatabase());
+    CTqDbRd rd(0, 0, 1, &db);
     for (rd.Open(QStringLiteral("Select Distinct Left(HO,%1) From UserInfo").arg(length - 2)); rd.IsOpen() && !rd.IsEOF();
          rd.MoveNext())
         prefixes << rd.m_strValues[0];

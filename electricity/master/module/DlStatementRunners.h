@@ -24,5 +24,5 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail);
 // the customer numbers on the open year database.
 bool ExecPerAccountPrefix(const QString &sql);
 // The distinct customer-number prefixes (the number's length less 2) of
-// the open year database; how many.
-int LoadAccountPrefixes(QStringList &prefixes);
+// the database; how many.
+int LoadAccountPrefixes(CDatabase &db, QStringList &prefixes);

@@ -119,9 +119,9 @@ bool CDirSheet::Load(int kind, const QString &month)
     return true;
 }
 
-int CDirSheet::LoadAll(int kind, QList<CDirSheet> &periods)
+int CDirSheet::LoadAll(int kind, QList<CDirSheet> &periods, CDatabase *db)
 {
-    CTqDbRd rd(0, 0, 2, Db());
+    CTqDbRd rd(0, 0, 2, db ? db : Db());
     if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 Order By T").arg(KindCondition(kind))))
         return 0;
     for (; !rd.IsEOF(); rd.MoveNext()) {
@@ -143,21 +143,21 @@ int CDirSheet::FillCombo(int kind, QComboBox *combo)
     return int(periods.size());
 }
 
-bool CDirSheet::LoadLatest(int kind)
+bool CDirSheet::LoadLatest(int kind, CDatabase *db)
 {
     QList<CDirSheet> periods;
-    if (LoadAll(kind, periods) == 0)
+    if (LoadAll(kind, periods, db) == 0)
         return false;
     *this = periods.last();
     return true;
 }
 
-bool CDirSheet::LoadForMonth(int kind, const QString &month)
+bool CDirSheet::LoadForMonth(int kind, const QString &month, CDatabase *db)
 {
     if (month.isEmpty())
-        return LoadLatest(kind);
+        return LoadLatest(kind, db);
     QList<CDirSheet> periods;
-    LoadAll(kind, periods);
+    LoadAll(kind, periods, db);
     int valid = 0;
     while (valid < periods.size() && periods[valid].T <= month)
         ++valid;
@@ -215,7 +215,7 @@ bool CDirSheet::Add(int kind, bool withRows)
     }
     bool ok = true;
     if (withRows && kind == 0)
-        ok = DlCustomerVersions::current()->SplitAtPeriod(T);
+        ok = DlCustomerVersions::current()->SplitAtPeriod(*Db(), T);
     if (ok && copy)
         ok = CopyPeriodRows(kind, T, latest.T);
     return transaction.Finish(ok);

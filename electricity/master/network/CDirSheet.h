@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+class CDatabase;
 class QComboBox;
 
 class CDirSheet
@@ -25,13 +26,15 @@ public:
     bool operator==(const CDirSheet &other) const { return T == other.T && OPNO == other.OPNO; }
 
     bool Load(int kind, const QString &month);
-    static int LoadAll(int kind, QList<CDirSheet> &periods);
+    // The kind's periods in start order from `db` (the open year database
+    // when null); how many.
+    static int LoadAll(int kind, QList<CDirSheet> &periods, CDatabase *db = nullptr);
     // "month operator" per period in start order; the period count.
     static int FillCombo(int kind, QComboBox *combo);
-    bool LoadLatest(int kind);
+    bool LoadLatest(int kind, CDatabase *db = nullptr);
     // The last period that starts in or before the month; the latest for
     // an empty month; false (the record unchanged) when there is none.
-    bool LoadForMonth(int kind, const QString &month);
+    bool LoadForMonth(int kind, const QString &month, CDatabase *db = nullptr);
 
     // Adds this record as the kind's latest period, without rows.
     bool Insert(int kind);
