@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a layer above its own.
+"""Fails when a source file includes a header of a layer above its own, or
+when a header of the report model declares or includes a window.
 
 The layers, lowest first: platform (core, sql, store, text), foundation
 (db, eval, util), res, platform/ui, toolkit, shell, forms and report/model
-(side by side), report/view, electricity/master, electricity/billing, app.
-A layer may include itself and what its own list names; tests/<folder>
-may include what <folder> may, and tests/support (its year database only
-where <folder> sees foundation, on which it is built). Relative includes are
-resolved first, as the compiler does, so "../" cannot climb unseen."""
+(side by side), report/module, report/view, electricity/master,
+electricity/billing, app. A layer may include itself and what its own list
+names; tests/<folder> may include what <folder> may, and tests/support (its
+year database only where <folder> sees foundation, on which it is built).
+Relative includes are resolved first, as the compiler does, so "../" cannot
+climb unseen.
+
+The report model keeps the report's data, storage, exchange and documents;
+its windows and dialogs live in report/module. A header under report/model
+that includes a Qt Widgets header or a header of ours declaring a window, or
+that declares a class derived from a window, is named. A window is a class
+of Qt Widgets or one of ours derived from one, directly or not."""
 import os
 import re
 import subprocess
@@ -22,7 +30,8 @@ BELOW = {
     'shell': {'toolkit'},
     'forms': {'shell'},
     'report_model': {'shell'},
-    'report_view': {'report_model'},
+    'report_module': {'report_model'},
+    'report_view': {'report_module'},
     'electricity_master': {'forms', 'report_view'},
     'electricity_billing': {'electricity_master'},
     'app': {'electricity_billing'},
@@ -33,14 +42,85 @@ PREFIXES = [
     ('platform/ui/', 'platform_ui'), ('platform/', 'platform'),
     ('foundation/', 'foundation'), ('res/', 'res'), ('toolkit/', 'toolkit'),
     ('shell/', 'shell'), ('forms/', 'forms'), ('report/model/', 'report_model'),
-    ('report/view/', 'report_view'), ('electricity/master/', 'electricity_master'),
-    ('electricity/billing/', 'electricity_billing'), ('app/', 'app'),
+    ('report/module/', 'report_module'), ('report/view/', 'report_view'),
+    ('electricity/master/', 'electricity_master'), ('electricity/billing/', 'electricity_billing'),
+    ('app/', 'app'),
     ('tests/support/YearDatabaseFixture.', 'support_year'), ('tests/support/', 'support'),
 ]
 # How an include is spelt below each include root.
 ROOTS = {'core': 'platform/core', 'sql': 'platform/sql', 'store': 'platform/store',
          'text': 'platform/text', 'ui': 'platform/ui', 'db': 'foundation/db',
          'eval': 'foundation/eval', 'util': 'foundation/util'}
+
+# The classes of Qt Widgets that are windows or parts of them, as far as
+# our code uses them; a header of Qt Widgets is spelt after its class.
+QT_WIDGETS = {
+    'QAbstractButton', 'QAbstractItemView', 'QAbstractScrollArea', 'QAbstractSpinBox', 'QCheckBox',
+    'QColorDialog', 'QComboBox', 'QDialog', 'QDialogButtonBox', 'QDockWidget', 'QFileDialog', 'QFontDialog',
+    'QFrame', 'QGroupBox', 'QHeaderView', 'QInputDialog', 'QLabel', 'QLineEdit', 'QListView', 'QListWidget',
+    'QMainWindow', 'QMdiArea', 'QMdiSubWindow', 'QMenu', 'QMenuBar', 'QMessageBox', 'QPlainTextEdit',
+    'QProgressDialog', 'QPushButton', 'QRadioButton', 'QScrollArea', 'QScrollBar', 'QSpinBox', 'QSplitter',
+    'QStackedWidget', 'QStatusBar', 'QTabWidget', 'QTableView', 'QTableWidget', 'QTextEdit', 'QToolBar',
+    'QToolButton', 'QTreeView', 'QTreeWidget', 'QWidget', 'QWizard',
+}
+MODEL = 'report/model/'
+CLASS = re.compile(r'^[ \t]*class\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?:([^{;]*)\{', re.M)
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
+SYSTEM_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+<([^>]+)>', re.M)
+
+
+def bases_of(text):
+    """(class, [base], offset) of each class declared with bases."""
+    for match in CLASS.finditer(text):
+        bases = []
+        for base in re.sub(r'<[^<>]*>', '', match.group(2)).split(','):
+            words = [w for w in base.split() if w not in ('public', 'protected', 'private', 'virtual')]
+            if words:
+                bases.append(words[-1].split('::')[-1])
+        yield match.group(1), bases, match.start()
+
+
+def windows_by_header(texts):
+    """Our headers that declare a window, with the window's name."""
+    derived = {}
+    for path, text in texts.items():
+        if path.endswith('.h'):
+            for name, bases, _ in bases_of(text):
+                derived.setdefault(name, (path, bases))
+    windows = set(QT_WIDGETS)
+    grown = True
+    while grown:
+        grown = False
+        for name, (_, bases) in derived.items():
+            if name not in windows and windows.intersection(bases):
+                windows.add(name)
+                grown = True
+    headers = {}
+    for name, (path, _) in derived.items():
+        if name in windows:
+            headers.setdefault(path, name)
+    return windows, headers
+
+
+def model_windows(path, text, windows, headers):
+    """Where a header of the report model declares or includes a window."""
+    faults = []
+
+    def at(offset):
+        return f'{path}:{text.count(chr(10), 0, offset) + 1}'
+
+    for match in SYSTEM_INCLUDE.finditer(text):
+        if match.group(1).split('/')[-1] in QT_WIDGETS or match.group(1).startswith('QtWidgets'):
+            faults.append(f'{at(match.start())}: the report model includes <{match.group(1)}>, a window')
+    for match in INCLUDE.finditer(text):
+        window = headers.get(resolve(path, match.group(1)))
+        if window:
+            faults.append(f'{at(match.start())}: the report model includes "{match.group(1)}", '
+                          f'which declares the window {window}')
+    for name, bases, offset in bases_of(text):
+        for base in windows.intersection(bases):
+            faults.append(f'{at(offset)}: the report model declares the window {name} (a {base})')
+    return faults
 
 
 def allowed(layer):
@@ -75,8 +155,12 @@ def resolve(includer, spelt):
 def main():
     os.chdir(subprocess.check_output(['git', 'rev-parse', '--show-toplevel'], text=True).strip())
     files = subprocess.check_output(['git', 'ls-files', '*.cpp', '*.h'], text=True).split()
-    include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
     faults = []
+    texts = {}
+    for path in files:
+        with open(path, encoding='utf-8') as source:
+            texts[path] = source.read()
+    windows, headers = windows_by_header(texts)
     for path in files:
         if path.startswith('tests/') and not path.startswith('tests/support/'):
             folder = path.split('/')[1]
@@ -92,9 +176,10 @@ def main():
             if own is None:
                 continue
             may = allowed(own)
-        with open(path, encoding='utf-8') as source:
-            text = source.read()
-        for match in include.finditer(text):
+        text = texts[path]
+        if path.startswith(MODEL) and path.endswith('.h'):
+            faults.extend(model_windows(path, text, windows, headers))
+        for match in INCLUDE.finditer(text):
             target = layer_of(resolve(path, match.group(1)))
             if target is not None and target not in may:
                 line = text.count('\n', 0, match.start()) + 1
@@ -102,7 +187,7 @@ def main():
     for fault in faults:
         print(fault)
     if faults:
-        print(f'{len(faults)} include(s) go up the layers.')
+        print(f'{len(faults)} fault(s): includes that go up the layers, or windows in the report model.')
         return 1
     return 0
 

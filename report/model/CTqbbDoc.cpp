@@ -1,7 +1,5 @@
 #include "CTqbbDoc.h"
 
-#include "CBbDataType.h"
-#include "CBbSaveDlg.h"
 #include "ReportFrameBars.h"
 
 #include "core/MessageBox.h"
@@ -10,9 +8,7 @@
 #include "shell/frame/CTqDataType.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "text/Gbk.h"
-#include "toolkit/ModalRunner.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUndoStack>
 
@@ -211,20 +207,15 @@ bool CTqbbDoc::LoadReport(const QString &path)
 
 bool CTqbbDoc::RunSaveDialog(int mode, QString &name, int &number, QString &subNumber)
 {
-    CBbSaveDlg dialog(mode, -1, QString());
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    name = dialog.ParentEntry().sNa;
-    number = dialog.ParentEntry().nNo;
-    subNumber = dialog.ChildEntry().sSubNo;
-    return true;
+    return false;
 }
 
-void CTqbbDoc::ShowSavedReport()
+bool CTqbbDoc::RunPasswordDialog(const QString &label, const QString &password)
 {
-    if (CBbDataType *module = CBbDataType::Current())
-        module->ShowReport(nNo, sSubNo);
+    return false;
 }
+
+void CTqbbDoc::ShowSavedReport() {}
 
 void CTqbbDoc::NameNewChild(const QString &title, const QString &reportingNo)
 {
@@ -235,14 +226,5 @@ void CTqbbDoc::NameNewChild(const QString &title, const QString &reportingNo)
 
 QString CTqbbDoc::ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(GetTqApp() ? GetTqApp()->MainFrame() : nullptr);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(suffix);
-    if (!defaultName.isEmpty())
-        dialog.selectFile(defaultName);
-    if (ModalRunner::current()->Run(dialog) != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return QString();
 }

@@ -25,7 +25,12 @@
 // first when its changes overwrite some of it (ReportImageMerge). The
 // windows of other kinds of work (the restructuring of child tables, the
 // report tree) are virtual operations with plain defaults that those
-// windows fill in; tests answer the dialogs through them too. GUI thread
+// windows fill in; tests answer the dialogs through them too. The questions
+// to the operator (the save dialog, the file dialog, the passwords) are
+// such operations as well: here each answers as a cancelled dialog would,
+// and the report module's document (ReportModuleDoc, which its report
+// template makes) answers them with the module's dialogs, shows a saved
+// report in its report tree and adds the report-data exchange. GUI thread
 // only.
 #pragma once
 
@@ -226,9 +231,12 @@ public:
     // or a child table's data file "*.KRD" with the parent report file it
     // belongs to.
     bool LoadFromFiles(const QString &path);
-    // The save dialog (CBbSaveDlg): on OK the report's name, number and
-    // (for a child table) sub-number.
+    // The save dialog: on OK the report's name, number and (for a child
+    // table) sub-number; here false, as on Cancel.
     virtual bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber);
+    // The question for a report's password, shown with `label`: true when
+    // it was given; here false, as on Cancel.
+    virtual bool RunPasswordDialog(const QString &label, const QString &password);
     // Saves after rows or columns were inserted or deleted: the stored
     // child tables of the report (in the database, or the data files of
     // the parent report file) take the same changes, together with the
@@ -249,9 +257,10 @@ public:
     // and row counts have opposite signs, -3 a start outside the table,
     // -4 a deletion reaching past it, -5 other counts in the end.
     static int ApplyRowColumnChanges(const QList<RowColChange> &changes, CTqbbData &image, int columns, int rows);
-    // Shows the saved report in the report tree, selected.
+    // Shows the saved report in the report tree, selected; here nothing
+    // (there is no tree).
     virtual void ShowSavedReport();
-    // The file dialog for saving; an empty path when cancelled.
+    // The file dialog for saving; an empty path when cancelled, as here.
     virtual QString ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix);
 
     bool m_bOnlyChanged = true;
@@ -358,7 +367,7 @@ private:
     // report's files are read.
     void TakeFileStamp();
     // Asks for a report password; true when it is empty or was given.
-    static bool AskPassword(const QString &label, const QString &password);
+    bool AskPassword(const QString &label, const QString &password);
     // The save counter of report nNo in the database, 0 when it was never
     // saved with one (`read` false when it could not be read); and the
     // next one, taken in the saving transaction under the report's lock:

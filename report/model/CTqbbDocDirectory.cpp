@@ -1,18 +1,16 @@
 // A report window's commands on the report directory, for the table it
 // shows once that is stored in the year database: month, quarter and unit
 // child tables generated under it, the table copied as the report tree
-// copies its item, a copied report pasted (then opened) or a copied
-// child-table structure pasted under it, and the report-data exchange.
-// The administrator "101" runs none of them; the exchange needs the
-// module's rights 0303 (export) and 0304 (load). After a change the report
-// module's window is refreshed.
+// copies its item, and a copied report pasted (then opened) or a copied
+// child-table structure pasted under it (the report-data exchange is the
+// report module's, ReportModuleDoc). The administrator "101" runs none of
+// them. After a change the report module's window is refreshed.
 #include "CTqbbDoc.h"
 
 #include "BbChildTables.h"
 #include "BbTreePath.h"
 #include "BbTreePaste.h"
-#include "CBbDataType.h"
-#include "CReportExchangeDlg.h"
+#include "CTqbbDocTemplate.h"
 
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
@@ -38,18 +36,6 @@ void RefreshReportTree()
 {
     if (CTqDataType *module = FindModule(CTqbbDoc::kReportModule))
         module->RefreshModuleWindow();
-}
-
-bool MayExchange(const QString &right)
-{
-    return !IsAdministrator() && HasModuleRight(CTqbbDoc::kReportModule, right);
-}
-
-void RunExchange(int mode)
-{
-    CReportExchangeDlg::Run(mode, MainWindow());
-    if (mode == CReportExchangeDlg::LoadMode)
-        RefreshReportTree();
 }
 
 } // namespace
@@ -82,12 +68,6 @@ void CTqbbDoc::AddDirectoryCommands()
         [this](CommandState &state) {
             state.enable(IsStoredTable() && !IsAdministrator() && BbTreePaste::CanPaste());
         });
-    onCommand(
-        Cmd::ExportReports, [] { RunExchange(CReportExchangeDlg::ExportMode); },
-        [](CommandState &state) { state.enable(MayExchange(QStringLiteral("03"))); });
-    onCommand(
-        Cmd::LoadReports, [] { RunExchange(CReportExchangeDlg::LoadMode); },
-        [](CommandState &state) { state.enable(MayExchange(QStringLiteral("04"))); });
 }
 
 bool CTqbbDoc::IsStoredTable() const
@@ -118,5 +98,5 @@ void CTqbbDoc::PasteCopied(bool structure)
     int number = -1;
     QString subNo;
     BbTreePath::ParsePath(pasted, number, subNo);
-    CBbDataType::OpenReportDocument(QString(), true, number, QString(), false);
+    CTqbbDocTemplate::OpenInApplication(QString(), true, number, QString(), false);
 }

@@ -2,7 +2,6 @@
 // files, with the questions for their passwords.
 #include "CTqbbDoc.h"
 
-#include "CReportPasswordDlg.h"
 #include "CTqbbDataStore.h"
 #include "ReportFileBatch.h"
 
@@ -14,10 +13,7 @@
 
 bool CTqbbDoc::AskPassword(const QString &label, const QString &password)
 {
-    if (password.isEmpty())
-        return true;
-    CReportPasswordDlg dialog(label, password);
-    return dialog.DoModal() == QDialog::Accepted;
+    return password.isEmpty() || RunPasswordDialog(label, password);
 }
 
 bool CTqbbDoc::LoadFromDatabase()

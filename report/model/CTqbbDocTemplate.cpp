@@ -74,6 +74,19 @@ MdiChildFrame *FrameOf(const CTqbbDoc *doc)
 
 } // namespace
 
+CTqbbDoc *CTqbbDocTemplate::OpenInApplication(const QString &path, bool database, int number,
+                                              const QString &subNumber, bool readOnly)
+{
+    if (const CTqApp *app = GetTqApp()) {
+        for (const auto &docTemplate : app->DocTemplates()) {
+            if (auto *reports = dynamic_cast<CTqbbDocTemplate *>(docTemplate.get()))
+                return reports->OpenReport(path, database, number, subNumber, readOnly, true);
+        }
+    }
+    ShowMessage(QStringLiteral("没有安装报表处理模块！"), MsgButtons::Ok, MsgIcon::Stop);
+    return nullptr;
+}
+
 QList<CTqbbDoc *> CTqbbDocTemplate::OpenReports()
 {
     QList<CTqbbDoc *> reports;

@@ -4,8 +4,11 @@
 // database, or the same file) is not opened twice: its window comes to the
 // front.
 //
-// The report module gives it the views and the frame of report windows;
-// without a frame it uses the common child frame. GUI thread only.
+// The report module gives it its documents (ReportModuleDoc, which answer
+// the documents' questions with the module's dialogs), the views and the
+// frame of report windows; without a document maker it makes plain report
+// documents, without a frame it uses the common child frame. GUI thread
+// only.
 #pragma once
 
 #include "ui/DocTemplate.h"
@@ -33,6 +36,11 @@ public:
     CTqbbDoc *OpenReport(const QString &path, bool database, int number, const QString &subNumber, bool readOnly,
                          bool visible);
 
+    // Opens a report as OpenReport does, its window made visible, through
+    // the first report template of the application; without one
+    // "没有安装报表处理模块！". Null when nothing was opened.
+    static CTqbbDoc *OpenInApplication(const QString &path, bool database, int number, const QString &subNumber,
+                                       bool readOnly);
     // The open report of that number or file; null when there is none.
     static CTqbbDoc *FindOpenReport(const QString &path, bool database, int number, const QString &subNumber);
     // The reports open in the main frame's windows, in the windows' order.

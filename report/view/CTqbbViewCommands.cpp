@@ -10,9 +10,9 @@
 #include "ReportSelectionEdits.h"
 
 #include "core/MessageBox.h"
-#include "report/model/CReportPasswordSetDlg.h"
 #include "report/model/CTqbbDoc.h"
-#include "report/model/CVarTableDlg.h"
+#include "report/module/CReportPasswordSetDlg.h"
+#include "report/module/CVarTableDlg.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CCalculatorDlg.h"
 #include "ui/CommandRouter.h"

@@ -13,8 +13,8 @@
 #include "TestText.h"
 
 #include "electricity/master/module/CDlReportApp.h"
-#include "report/model/CBbDataType.h"
-#include "report/model/CTqbbTree.h"
+#include "report/module/CBbDataType.h"
+#include "report/module/CTqbbTree.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "shell/frame/CTqTemplateBox.h"

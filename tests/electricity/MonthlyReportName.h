@@ -4,7 +4,7 @@
 
 #include "DialogDriver.h"
 
-#include "report/model/CBbSaveDlg.h"
+#include "report/module/CBbSaveDlg.h"
 
 #include <QLineEdit>
 

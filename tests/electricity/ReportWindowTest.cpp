@@ -16,10 +16,10 @@
 #include "WindowTextFit.h"
 
 #include "electricity/master/module/CDlReportApp.h"
-#include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
-#include "report/model/CTqbbFileDialog.h"
+#include "report/module/CBbDataType.h"
+#include "report/module/CTqbbFileDialog.h"
 #include "report/view/CReportPageSetupDlg.h"
 #include "report/view/CTqbbChildFrm.h"
 #include "res/CommandIds.h"

@@ -2,7 +2,7 @@
 // brought from each older layout to the same tables, columns and indexes.
 #include "ElectricityFixture.h"
 
-#include "report/model/CBbDataType.h"
+#include "report/module/CBbDataType.h"
 
 #include <QMap>
 #include <QRegularExpression>

@@ -5,11 +5,11 @@
 #include "MessageRecorder.h"
 #include "TestImage.h"
 #include "YearDatabaseFixture.h"
-#include "report/model/CBbDataType.h"
 #include "report/model/CBbFunctions.h"
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/ReportTables.h"
+#include "report/module/CBbDataType.h"
 #include "shell/frame/CTqApp.h"
 
 #include <QTemporaryDir>

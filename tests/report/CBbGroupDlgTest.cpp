@@ -5,14 +5,14 @@
 #include "ReportTablesFixture.h"
 
 #include "db/SqlHelpers.h"
-#include "report/model/CBbGroupDlg.h"
-#include "report/model/CBbGroupEditDlg.h"
-#include "report/model/CBbGroupFmtDlg.h"
-#include "report/model/CBbGroupFmtList.h"
-#include "report/model/CBbGroupKeyList.h"
-#include "report/model/CBbGroupList.h"
-#include "report/model/CBbGroupOpenDlg.h"
 #include "report/model/ReportGroupTables.h"
+#include "report/module/CBbGroupDlg.h"
+#include "report/module/CBbGroupEditDlg.h"
+#include "report/module/CBbGroupFmtDlg.h"
+#include "report/module/CBbGroupFmtList.h"
+#include "report/module/CBbGroupKeyList.h"
+#include "report/module/CBbGroupList.h"
+#include "report/module/CBbGroupOpenDlg.h"
 #include "ui/ControlIds.h"
 
 #include <QComboBox>

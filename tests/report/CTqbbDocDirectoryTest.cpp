@@ -11,8 +11,8 @@
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CBbDirItem.h"
-#include "report/model/CReportExchangeDlg.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/module/CReportExchangeDlg.h"
 #include "res/CommandIds.h"
 #include "res/MenuResource.h"
 

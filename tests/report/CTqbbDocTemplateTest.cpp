@@ -5,9 +5,9 @@
 #include "ScriptedReportDoc.h"
 #include "TestImage.h"
 
-#include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDocTemplate.h"
 #include "report/model/ReportFrameBars.h"
+#include "report/module/CBbDataType.h"
 #include "shell/frame/COutBox.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "shell/frame/CTqTemplateBox.h"

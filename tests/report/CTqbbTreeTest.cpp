@@ -6,7 +6,7 @@
 
 #include "db/SqlHelpers.h"
 #include "report/model/BbTreePath.h"
-#include "report/model/CTqbbTree.h"
+#include "report/module/CTqbbTree.h"
 #include "res/CommandIds.h"
 
 #include <QTreeWidgetItem>

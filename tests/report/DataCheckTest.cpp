@@ -9,12 +9,12 @@
 
 #include "db/CCsRecord.h"
 #include "db/SqlHelpers.h"
-#include "report/model/CBbDataType.h"
+#include "report/module/CBbDataType.h"
+#include "report/module/CVarListCtrl.h"
+#include "report/module/CVarTableDlg.h"
 #include "shell/admin/CDataCheckDlg.h"
 #include "shell/admin/CDataCheckList.h"
 #include "shell/admin/CDataCheckThemeDlg.h"
-#include "report/model/CVarListCtrl.h"
-#include "report/model/CVarTableDlg.h"
 #include "toolkit/desktop/ClipboardText.h"
 #include "ui/ControlIds.h"
 

@@ -10,9 +10,9 @@
 #include "ScopedModalRunner.h"
 #include "WindowTextFit.h"
 
-#include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDataStore.h"
-#include "report/model/CTqbbTree.h"
+#include "report/module/CBbDataType.h"
+#include "report/module/CTqbbTree.h"
 #include "report/view/CReportAuditDlg.h"
 #include "report/view/ReportAuditRun.h"
 #include "res/CommandIds.h"

@@ -8,8 +8,8 @@
 #include "ScopedModalRunner.h"
 
 #include "db/SqlHelpers.h"
-#include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/module/CBbDataType.h"
 #include "report/view/CReportCalcDlg.h"
 #include "report/view/ReportAuditRun.h"
 #include "report/view/ReportCalcRun.h"

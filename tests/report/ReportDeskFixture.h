@@ -13,9 +13,9 @@
 #include "ScopedProgramFolder.h"
 #include "YearDatabaseFixture.h"
 
-#include "report/model/CBbDataType.h"
 #include "report/model/CTqbbDoc.h"
-#include "report/model/CTqbbTree.h"
+#include "report/module/CBbDataType.h"
+#include "report/module/CTqbbTree.h"
 #include "report/view/CTqbbChildFrm.h"
 #include "report/view/ReportWindows.h"
 #include "shell/frame/CTqApp.h"

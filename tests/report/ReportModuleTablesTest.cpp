@@ -9,13 +9,13 @@
 #include "core/JobProgress.h"
 #include "db/CBackupContext.h"
 #include "db/CDatabase.h"
-#include "db/CTqMDBBak.h"
 #include "db/CTqDbRd.h"
+#include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
-#include "report/model/CBbDataType.h"
 #include "report/model/CBbGroupEntry.h"
 #include "report/model/ReportGroupTables.h"
 #include "report/model/ReportTables.h"
+#include "report/module/CBbDataType.h"
 
 #include <QDate>
 #include <QTemporaryDir>

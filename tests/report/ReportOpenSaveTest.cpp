@@ -7,11 +7,12 @@
 #include "TestImage.h"
 
 #include "db/SqlHelpers.h"
-#include "report/model/CBbSaveDlg.h"
-#include "report/model/CReportPasswordDlg.h"
-#include "report/model/CReportPasswordEdit.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
+#include "report/module/CBbSaveDlg.h"
+#include "report/module/CReportPasswordDlg.h"
+#include "report/module/CReportPasswordEdit.h"
+#include "report/module/ReportModuleDoc.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "ui/ControlIds.h"
@@ -79,7 +80,7 @@ protected:
 
     QTemporaryDir dir;
     MessageRecorder messages;
-    CTqbbDoc doc;
+    ReportModuleDoc doc;
 };
 
 TEST_F(ReportFilesOpen, MissingReportFileGivesANewReportThere)
@@ -139,13 +140,28 @@ TEST_F(ReportFilesOpen, ModifyPasswordOfAFileMustBeGiven)
     answers.answers = {QString()};
     EXPECT_FALSE(doc.LoadFromFiles(path)) << "files offer no read-only way round";
     answers.answers = {QStringLiteral("W1")};
-    CTqbbDoc editing;
+    ReportModuleDoc editing;
     EXPECT_TRUE(editing.LoadFromFiles(path));
     answers.answers = {QStringLiteral("R1")};
-    CTqbbDoc reading;
+    ReportModuleDoc reading;
     reading.m_bReadOnly = true;
     EXPECT_TRUE(reading.LoadFromFiles(path));
     EXPECT_EQ(answers.asked.size(), 3);
+}
+
+// A document without the report module opens no dialog: its password
+// question is answered as on Cancel.
+TEST_F(ReportFilesOpen, APlainDocumentAsksNoPassword)
+{
+    CTqbbData image = Parent(2, 2);
+    image.sWritePsd = QStringLiteral("W1");
+    const QString path = Write(QStringLiteral("p.KRZ"), image);
+    PasswordAnswers answers;
+    answers.answers = {QStringLiteral("W1")};
+    CTqbbDoc plain;
+    EXPECT_FALSE(plain.LoadFromFiles(path));
+    EXPECT_TRUE(answers.asked.isEmpty());
+    EXPECT_EQ(messages.count(), 0);
 }
 
 // Two documents on the same report files stand for two workstations:
@@ -243,7 +259,7 @@ TEST_F(ReportStoreDb, PasswordsOfAStoredReport)
     // The modify password is not given: read-only, then the read password.
     answers.answers = {QString(), QStringLiteral("R1")};
     messages.queueAnswer(IDYES);
-    CTqbbDoc readOnly;
+    ReportModuleDoc readOnly;
     Prepare(readOnly, 5);
     ASSERT_TRUE(readOnly.LoadFromDatabase());
     EXPECT_TRUE(readOnly.m_bReadOnly);
@@ -252,12 +268,12 @@ TEST_F(ReportStoreDb, PasswordsOfAStoredReport)
     // No read-only either: nothing opens.
     answers.answers = {QString()};
     messages.queueAnswer(IDNO);
-    CTqbbDoc refused;
+    ReportModuleDoc refused;
     Prepare(refused, 5);
     EXPECT_FALSE(refused.LoadFromDatabase());
     // A read password alone is not asked for editing.
     answers.asked.clear();
-    CTqbbDoc editing;
+    ReportModuleDoc editing;
     Prepare(editing, 6);
     ASSERT_TRUE(editing.LoadFromDatabase());
     EXPECT_FALSE(editing.m_bReadOnly);

@@ -3,10 +3,10 @@
 // handling, and the confirmation's messages.
 #include "MessageRecorder.h"
 #include "ScopedModalRunner.h"
-#include "report/model/CReportPasswordConfirmDlg.h"
-#include "report/model/CReportPasswordDlg.h"
-#include "report/model/CReportPasswordEdit.h"
-#include "report/model/CReportPasswordSetDlg.h"
+#include "report/module/CReportPasswordConfirmDlg.h"
+#include "report/module/CReportPasswordDlg.h"
+#include "report/module/CReportPasswordEdit.h"
+#include "report/module/CReportPasswordSetDlg.h"
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
 

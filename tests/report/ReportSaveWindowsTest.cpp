@@ -10,7 +10,7 @@
 #include "TestImage.h"
 
 #include "report/model/CTqbbDataStore.h"
-#include "report/model/CTqbbTree.h"
+#include "report/module/CTqbbTree.h"
 #include "report/view/CRowColumnOpDlg.h"
 #include "report/view/CTqbbView.h"
 #include "res/CommandIds.h"

@@ -4,8 +4,8 @@
 #include "ScopedModalRunner.h"
 #include "TestImage.h"
 
-#include "report/model/CVarListCtrl.h"
-#include "report/model/CVarTableDlg.h"
+#include "report/module/CVarListCtrl.h"
+#include "report/module/CVarTableDlg.h"
 #include "res/CommandIds.h"
 
 namespace {

@@ -1,16 +1,17 @@
-// A report document whose dialogs are answered by the test: the file
-// dialog gives the queued paths (an empty one for Cancel), the save dialog
-// the given name and numbers, and the loader reads the report from the
-// database or from a report file without asking for passwords.
+// A report document of the report module whose dialogs are answered by the
+// test: the file dialog gives the queued paths (an empty one for Cancel),
+// the save dialog the given name and numbers, and the loader reads the
+// report from the database or from a report file without asking for
+// passwords. The module's other windows (the exchange) are its own.
 #pragma once
 
 #include "report/model/CTqbbDataStore.h"
-#include "report/model/CTqbbDoc.h"
+#include "report/module/ReportModuleDoc.h"
 #include "shell/frame/CTqApp.h"
 
 #include <QStringList>
 
-class ScriptedReportDoc : public CTqbbDoc
+class ScriptedReportDoc : public ReportModuleDoc
 {
 public:
     QString ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix) override

@@ -1,0 +1,520 @@
+#include "CTqbbTree.h"
+
+#include "CBbDataType.h"
+#include "CBbSaveDlg.h"
+#include "CReportExchangeDlg.h"
+#include "CReportPasswordDlg.h"
+
+#include "core/MessageBox.h"
+#include "db/SqlHelpers.h"
+#include "report/model/BbChildTables.h"
+#include "report/model/BbTreePaste.h"
+#include "report/model/BbTreePath.h"
+#include "report/model/CTqbbData.h"
+#include "report/model/CTqbbDataStore.h"
+#include "report/model/CTqbbDoc.h"
+#include "res/CommandIds.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "shell/frame/CTqTemplateBox.h"
+#include "ui/ControlIds.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The context menu, top to bottom; 0 is a separator.
+const struct
+{
+    int command;
+    const char *text;
+} kMenu[] = {
+    {Cmd::New, "新增(&N)...\tCtrl+N"},
+    {Cmd::Open, "打开(&O)...\tCtrl+O"},
+    {Cmd::Modify, "修改(&S)...\tCtrl+M"},
+    {Cmd::Delete, "删除(&R)\tDelete"},
+    {0, nullptr},
+    {Cmd::MakeMonthTables, "产生当前报表的月子表"},
+    {Cmd::MakeQuarterTables, "产生当前报表的季子表"},
+    {Cmd::MakeUnitTables, "产生当前报表的单位子表"},
+    {0, nullptr},
+    {Cmd::RenameModule, "修改模块标签标题 ..."},
+    {0, nullptr},
+    {Cmd::OpenReportFiles, "用文件对话框打开 ..."},
+    {0, nullptr},
+    {Cmd::OpenByGroup, "用报表(文件)组打开 ..."},
+    {Cmd::EditReportGroups, "报表(文件)组 ..."},
+    {Cmd::EditGroupFormats, "报表(文件)组格式 ..."},
+    {0, nullptr},
+    {Cmd::TemplateBox, "关闭文档模板框(&X)"},
+    {0, nullptr},
+    {Cmd::EditCopy, "复制(&C)\tCtrl+C"},
+    {Cmd::PasteStructure, "粘贴子表结构 ..."},
+    {Cmd::EditPaste, "粘贴(&P)\tCtrl+V"},
+    {0, nullptr},
+    {Cmd::RefreshTree, "刷新"},
+    {0, nullptr},
+    {Cmd::ExportReports, "导出报表 ..."},
+    {Cmd::LoadReports, "载入报表 ..."},
+    {0, nullptr},
+    {Cmd::Help, "帮助(&H)\tF1"},
+    {Cmd::Calculator, "计算器(&B)\tF12"},
+};
+
+// The number that an item's text "(n)name" begins with.
+int ItemNumber(const QTreeWidgetItem *item)
+{
+    const QString text = item->text(0).mid(1);
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    return text.left(digits).toInt();
+}
+
+// The sub-number of the table one level up ("" for a level-1 child table).
+QString UpperSubNo(const QString &subNo)
+{
+    const qsizetype slash = subNo.lastIndexOf(u'\\');
+    return slash < 0 ? QString() : subNo.left(slash);
+}
+
+QString LastLevel(const QString &subNo)
+{
+    return subNo.mid(subNo.lastIndexOf(u'\\') + 1);
+}
+
+QString ParentKey(int number, const QString &subNo)
+{
+    return QString::number(number) + u'/' + subNo;
+}
+
+// Child tables in the numeric order of their last level.
+bool ComesBefore(const CBbDirItem &a, const CBbDirItem &b)
+{
+    const QString lastA = LastLevel(a.sSubNo);
+    const QString lastB = LastLevel(b.sSubNo);
+    const int numberA = lastA.toInt();
+    const int numberB = lastB.toInt();
+    return numberA != numberB ? numberA < numberB : lastA < lastB;
+}
+
+} // namespace
+
+CTqbbTree::CTqbbTree(QWidget *parent) : CTqbbTree(GetAppDatabase(), parent)
+{
+}
+
+CTqbbTree::CTqbbTree(CDatabase *database, QWidget *parent) : CTqTreeCtrl(parent), m_pDatabase(database)
+{
+    SetControlId(this, kControlId);
+    setRootIsDecorated(true);
+    AddCommands();
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { OnItemExpanded(item, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { OnItemExpanded(item, false); });
+}
+
+void CTqbbTree::AddCommands()
+{
+    onCommand(Cmd::RefreshTree, [this] { OnRefresh(); });
+    onCommand(Cmd::OpenByGroup, [this] { OnOpenByGroup(); });
+    onCommand(Cmd::EditReportGroups, [this] { OnEditGroups(); });
+    onCommand(Cmd::EditGroupFormats, [this] { OnEditGroupFormats(); });
+    onCommand(Cmd::OpenReportFiles, [] {
+        if (CBbDataType *module = CBbDataType::Current())
+            module->OpenReportFilesDialog();
+    });
+    for (const int command : {Cmd::MakeMonthTables, Cmd::MakeQuarterTables, Cmd::MakeUnitTables})
+        onCommand(command, [this, command] { MakeChildTables(command); });
+    onCommand(Cmd::PasteStructure, [this] { OnPasteStructure(); });
+    onCommand(Cmd::ExportReports, [this] { RunExchange(CReportExchangeDlg::ExportMode); });
+    onCommand(Cmd::LoadReports, [this] { RunExchange(CReportExchangeDlg::LoadMode); });
+    onCommand(Cmd::TemplateBox, [] { ShowTemplateBox(!IsTemplateBoxVisible()); });
+    onCommand(Cmd::RenameModule, [] {
+        CTqApp *app = GetTqApp();
+        if (app && app->MainFrame() && app->MainFrame()->TemplateBox())
+            app->MainFrame()->TemplateBox()->OnRenameModule();
+    });
+}
+
+QString CTqbbTree::GetClipboardFormat() const
+{
+    return BbTreePaste::ClipboardFormat();
+}
+
+QString CTqbbTree::GetTreeIdentity() const
+{
+    return m_pDatabase && m_pDatabase->IsOpen() ? m_pDatabase->GetDatabaseName() : QString();
+}
+
+void CTqbbTree::GetIcons(QList<int> &normal, QList<int> &selected)
+{
+    normal = {304, 600, 601, 625};
+    selected = normal;
+}
+
+void CTqbbTree::OnPrepareContextMenu(QMenu *popup)
+{
+    popup->clear();
+    for (const auto &entry : kMenu) {
+        if (entry.command == 0) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction *action = popup->addAction(QString::fromUtf8(entry.text));
+        action->setData(entry.command);
+    }
+}
+
+QTreeWidgetItem *CTqbbTree::AddItem(QTreeWidgetItem *parent, const QString &text, int image)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(this, {text});
+    item->setIcon(0, ItemIcon(image));
+    return item;
+}
+
+bool CTqbbTree::IsAdministrator()
+{
+    const CTqApp *app = GetTqApp();
+    return app && app->IsAdministrator();
+}
+
+void CTqbbTree::FillTree()
+{
+    m_bFilling = true;
+    setEnabled(false);
+    clear();
+    RefreshIdentity();
+    InsertEntries(AddItem(nullptr, QStringLiteral("我的报表"), RootImage), ReadEntries());
+    m_bFilling = false;
+    // A preview's siblings are not sorted: the walk looks at all of them.
+    SelectPath(IsPreview());
+    setEnabled(true);
+    if (!IsPreview())
+        setFocus();
+}
+
+// One select reads the whole directory; the levels are built from it.
+CBbDirItemArray CTqbbTree::ReadEntries()
+{
+    CBbDirItemArray rows;
+    if (m_pDatabase && m_pDatabase->IsOpen())
+        CBbDirItem::LoadList(QStringLiteral("Order by nNo"), rows, m_pDatabase);
+    return rows;
+}
+
+void CTqbbTree::InsertEntries(QTreeWidgetItem *root, const CBbDirItemArray &entries)
+{
+    const bool preview = IsPreview();
+    QHash<QString, QList<CBbDirItem>> children;
+    QList<CBbDirItem> parents;
+    for (const CBbDirItem &row : entries) {
+        if (row.sSubNo.isEmpty())
+            parents.append(row);
+        else
+            children[ParentKey(row.nNo, UpperSubNo(row.sSubNo))].append(row);
+    }
+    if (!preview) {
+        for (QList<CBbDirItem> &list : children)
+            std::stable_sort(list.begin(), list.end(), ComesBefore);
+    }
+    const std::function<void(QTreeWidgetItem *, int, const QString &)> addChildren =
+        [&](QTreeWidgetItem *under, int number, const QString &subNo) {
+            for (const CBbDirItem &child : children.value(ParentKey(number, subNo))) {
+                const QString text = QStringLiteral("(%1)%2").arg(LastLevel(child.sSubNo), child.sNa);
+                QTreeWidgetItem *item = AddItem(under, text, ChildImage);
+                addChildren(item, number, child.sSubNo);
+                if (preview)
+                    item->setExpanded(true);
+            }
+        };
+    for (const CBbDirItem &parent : std::as_const(parents)) {
+        QTreeWidgetItem *item = AddItem(root, QStringLiteral("(%1)%2").arg(parent.nNo).arg(parent.sNa), ReportImage);
+        addChildren(item, parent.nNo, QString());
+        if (preview)
+            item->setExpanded(true);
+    }
+}
+
+bool CTqbbTree::SelectPath(const QStringList &path)
+{
+    m_remembered = path;
+    return SelectPath(true);
+}
+
+bool CTqbbTree::SelectPath(bool exact)
+{
+    QTreeWidgetItem *root = topLevelItem(0);
+    if (!root)
+        return false;
+    root->setExpanded(true);
+    QTreeWidgetItem *item = root->child(0);
+    if (!item)
+        return false;
+    QTreeWidgetItem *parent = root;
+    int index = 0;
+    bool found = true;
+    const qsizetype levels = m_remembered.size();
+    for (qsizetype level = 0; level < levels; ++level) {
+        const int wanted = m_remembered[level].toInt();
+        for (;;) {
+            const int number = ItemNumber(item);
+            if (number == wanted)
+                break;
+            QTreeWidgetItem *next = parent->child(index + 1);
+            if (!next || (!exact && wanted < number)) {
+                setCurrentItem(item);
+                return false;
+            }
+            item = next;
+            ++index;
+        }
+        if (level == levels - 1)
+            break;
+        item->setExpanded(true);
+        if (item->childCount() > 0) {
+            parent = item;
+            item = item->child(0);
+            index = 0;
+        } else if (!exact) {
+            found = false;
+            break;
+        } else {
+            // A level below a table without child tables is looked for
+            // among its siblings: whatever matches there is not the path's.
+            found = false;
+        }
+    }
+    setCurrentItem(item);
+    scrollToItem(item);
+    return found;
+}
+
+int CTqbbTree::GetItemPath(QStringList &path, QTreeWidgetItem *item)
+{
+    if (CTqTreeCtrl::GetItemPath(path, item) == 0)
+        return -1;
+    path.removeFirst();
+    for (QString &element : path) {
+        const qsizetype close = element.indexOf(u')');
+        if (close <= 1)
+            return -1;
+        element = element.mid(1, close - 1);
+    }
+    return int(path.size());
+}
+
+void CTqbbTree::OnItemExpanded(QTreeWidgetItem *item, bool expanded)
+{
+    if (item->text(0).startsWith(u'(') && item->parent() == topLevelItem(0))
+        item->setIcon(0, ItemIcon(expanded ? OpenReportImage : ReportImage));
+}
+
+// A command of the menu that nothing here carries out stays grey.
+bool CTqbbTree::CanDoCommand(int id)
+{
+    if (id == Cmd::Calculator || id == Cmd::RefreshTree || id == Cmd::Help)
+        return true;
+    if (!handles(id))
+        return false;
+    if (IsAdministrator())
+        return false;
+    QStringList path;
+    const int count = GetItemPath(path, nullptr);
+    switch (id) {
+    case Cmd::MakeMonthTables:
+    case Cmd::MakeQuarterTables:
+    case Cmd::Open:
+    case Cmd::Modify:
+    case Cmd::Delete:
+    case Cmd::EditCopy:
+        return count > 0;
+    case Cmd::MakeUnitTables:
+        return count > 0 && TableExists(m_pDatabase, QStringLiteral("PM"));
+    case Cmd::New:
+        return count >= 0;
+    case Cmd::EditCut:
+        return false;
+    case Cmd::PasteStructure:
+        return count > 0 && BbTreePaste::CanPaste();
+    case Cmd::EditReportGroups:
+        return HasModuleRight(CBbDataType::kModuleNumber, QStringLiteral("01"));
+    case Cmd::EditGroupFormats:
+        return HasModuleRight(CBbDataType::kModuleNumber, QStringLiteral("02"));
+    case Cmd::ExportReports:
+        return HasModuleRight(CBbDataType::kModuleNumber, QStringLiteral("03"));
+    case Cmd::LoadReports:
+        return HasModuleRight(CBbDataType::kModuleNumber, QStringLiteral("04"));
+    default:
+        return true;
+    }
+}
+
+void CTqbbTree::OnRefresh()
+{
+    QStringList path;
+    if (GetItemPath(path, nullptr) >= 0)
+        m_remembered = path;
+    FillTree();
+}
+
+void CTqbbTree::OnAdd()
+{
+    if (!IsCommandEnabled(Cmd::New))
+        return;
+    QStringList path;
+    const int count = GetItemPath(path, nullptr);
+    if (count == 0) {
+        CBbDataType::OpenReportDocument(QString(), true, -1, QString(), false);
+        return;
+    }
+    if (count < 0)
+        return;
+    int number = -1;
+    QString subNo;
+    BbTreePath::ParsePath(path, number, subNo);
+    CBbSaveDlg dialog(CBbSaveDlg::NewChild, number, subNo, this);
+    if (dialog.DoModal() != QDialog::Accepted) {
+        setFocus();
+        return;
+    }
+    const CBbDirItem &child = dialog.ChildEntry();
+    if (CTqbbDoc *doc =
+            CBbDataType::OpenReportDocument(QString(), true, dialog.ParentEntry().nNo, child.sSubNo, false))
+        doc->NameNewChild(child.sNa, child.srptNo);
+}
+
+void CTqbbTree::OnOpen()
+{
+    int number = -1;
+    QString subNo;
+    if (IsCommandEnabled(Cmd::Open) && SelectedTable(number, subNo))
+        CBbDataType::OpenReportDocument(QString(), true, number, subNo, false);
+}
+
+// A report whose header cannot be read is left alone without a word.
+bool CTqbbTree::UnlockSelected(int &number, QString &subNo)
+{
+    if (!SelectedTable(number, subNo))
+        return false;
+    CTqbbData header;
+    if (!CTqbbDataStore(m_pDatabase).ReadBbInfo(header, number))
+        return false;
+    if (header.sWritePsd.isEmpty())
+        return true;
+    CReportPasswordDlg dialog(header.sNa, header.sWritePsd, this);
+    if (dialog.DoModal() == QDialog::Accepted)
+        return true;
+    setFocus();
+    return false;
+}
+
+void CTqbbTree::OnModify()
+{
+    int number = -1;
+    QString subNo;
+    if (!UnlockSelected(number, subNo))
+        return;
+    const bool child = !subNo.isEmpty();
+    CBbSaveDlg dialog(child ? CBbSaveDlg::ModifyChild : CBbSaveDlg::ModifyParent, number, subNo, this);
+    if (dialog.DoModal() != QDialog::Accepted) {
+        setFocus();
+        return;
+    }
+    BbTreePath::MakePath(m_remembered, dialog.ParentEntry().nNo, child ? dialog.ChildEntry().sSubNo : QString());
+    FillTree();
+}
+
+void CTqbbTree::OnDelete()
+{
+    int number = -1;
+    QString subNo;
+    if (!UnlockSelected(number, subNo))
+        return;
+    if (ShowMessage(QStringLiteral("真的要删除此表吗？"), MsgButtons::YesNo, MsgIcon::Question) != IDYES) {
+        setFocus();
+        return;
+    }
+    CBbDirItem::Delete(number, subNo, m_pDatabase);
+    BbTreePath::MakePath(m_remembered, number, subNo);
+    FillTree();
+}
+
+void CTqbbTree::OnOpenByGroup()
+{
+    CBbDataType::OpenByGroup();
+}
+
+void CTqbbTree::OnEditGroups()
+{
+    CBbDataType::EditGroups();
+}
+
+void CTqbbTree::OnEditGroupFormats()
+{
+    CBbDataType::EditGroupFormats();
+}
+
+bool CTqbbTree::SelectedTable(int &number, QString &subNo)
+{
+    QStringList path;
+    if (GetItemPath(path, nullptr) <= 0)
+        return false;
+    BbTreePath::ParsePath(path, number, subNo);
+    return true;
+}
+
+void CTqbbTree::FillShowing(const QStringList &path)
+{
+    m_remembered = path;
+    FillTree();
+}
+
+void CTqbbTree::MakeChildTables(int command)
+{
+    int number = -1;
+    QString subNo;
+    BbChildTables::Kind kind;
+    if (!IsCommandEnabled(command) || !BbChildTables::KindOfCommand(command, kind) || !SelectedTable(number, subNo))
+        return;
+    if (BbChildTables::Make(kind, number, subNo, m_pDatabase)) {
+        QStringList path;
+        BbTreePath::MakePath(path, number, subNo);
+        FillShowing(path);
+    }
+}
+
+void CTqbbTree::OnCopy()
+{
+    QStringList path;
+    if (GetItemPath(path, nullptr) > 0)
+        BbTreePaste::Copy(path, m_pDatabase, this);
+}
+
+void CTqbbTree::OnPaste()
+{
+    QStringList pasted;
+    if (BbTreePaste::PasteClipboard(false, QStringList(), m_pDatabase, this, pasted))
+        FillShowing(pasted);
+}
+
+void CTqbbTree::OnPasteStructure()
+{
+    QStringList target;
+    QStringList pasted;
+    if (IsCommandEnabled(Cmd::PasteStructure) && GetItemPath(target, nullptr) > 0
+        && BbTreePaste::PasteClipboard(true, target, m_pDatabase, this, pasted))
+        FillShowing(pasted);
+}
+
+// After a load the tree shows what came in.
+void CTqbbTree::RunExchange(int mode)
+{
+    CReportExchangeDlg::Run(mode, window());
+    if (mode == CReportExchangeDlg::LoadMode)
+        OnRefresh();
+}

@@ -1,0 +1,90 @@
+#include "ReportModuleDoc.h"
+
+#include "CBbDataType.h"
+#include "CBbSaveDlg.h"
+#include "CReportExchangeDlg.h"
+#include "CReportPasswordDlg.h"
+
+#include "res/CommandIds.h"
+#include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
+#include "toolkit/ModalRunner.h"
+
+#include <QFileDialog>
+
+namespace {
+
+QWidget *MainWindow()
+{
+    CTqApp *app = GetTqApp();
+    return app ? app->MainFrame() : nullptr;
+}
+
+bool MayExchange(const QString &right)
+{
+    const CTqApp *app = GetTqApp();
+    return app && !app->IsAdministrator() && HasModuleRight(CBbDataType::kModuleNumber, right);
+}
+
+// After a load the report tree shows what came in.
+void RunExchange(int mode)
+{
+    CReportExchangeDlg::Run(mode, MainWindow());
+    CTqDataType *module = FindModule(CBbDataType::kModuleNumber);
+    if (mode == CReportExchangeDlg::LoadMode && module)
+        module->RefreshModuleWindow();
+}
+
+} // namespace
+
+ReportModuleDoc::ReportModuleDoc(QObject *parent) : CTqbbDoc(parent)
+{
+    AddExchangeCommands();
+}
+
+void ReportModuleDoc::AddExchangeCommands()
+{
+    onCommand(
+        Cmd::ExportReports, [] { RunExchange(CReportExchangeDlg::ExportMode); },
+        [](CommandState &state) { state.enable(MayExchange(QStringLiteral("03"))); });
+    onCommand(
+        Cmd::LoadReports, [] { RunExchange(CReportExchangeDlg::LoadMode); },
+        [](CommandState &state) { state.enable(MayExchange(QStringLiteral("04"))); });
+}
+
+bool ReportModuleDoc::RunSaveDialog(int mode, QString &name, int &number, QString &subNumber)
+{
+    CBbSaveDlg dialog(mode, -1, QString());
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    name = dialog.ParentEntry().sNa;
+    number = dialog.ParentEntry().nNo;
+    subNumber = dialog.ChildEntry().sSubNo;
+    return true;
+}
+
+bool ReportModuleDoc::RunPasswordDialog(const QString &label, const QString &password)
+{
+    CReportPasswordDlg dialog(label, password);
+    return dialog.DoModal() == QDialog::Accepted;
+}
+
+void ReportModuleDoc::ShowSavedReport()
+{
+    if (CBbDataType *module = CBbDataType::Current())
+        module->ShowReport(nNo, sSubNo);
+}
+
+QString ReportModuleDoc::ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix)
+{
+    QFileDialog dialog(MainWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    if (!defaultName.isEmpty())
+        dialog.selectFile(defaultName);
+    if (ModalRunner::current()->Run(dialog) != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
