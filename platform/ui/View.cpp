@@ -13,3 +13,10 @@ View::~View()
     if (m_document)
         m_document->removeView(this);
 }
+
+// Out of line: the conversion from the guarded pointer needs the whole
+// Document, which the header only names.
+Document *View::document() const
+{
+    return m_document;
+}

@@ -17,7 +17,7 @@ public:
     explicit View(Document *document, QWidget *parent = nullptr);
     ~View() override;
 
-    Document *document() const { return m_document; }
+    Document *document() const;
 
     // Called once after the view is placed in its frame.
     virtual void onInitialUpdate() { onUpdate(nullptr, 0); }

@@ -34,9 +34,6 @@
 
 #include "report/model/ReportChange.h"
 #include "report/model/ReportCursor.h"
-// View's inline document() converts a QPointer<Document>: it needs the
-// whole class, whatever this header's includer included before.
-#include "ui/Document.h"
 #include "ui/View.h"
 
 #include <QPointer>
