@@ -21,12 +21,6 @@
 #include <QDir>
 #include <QPointer>
 
-CTqbbDoc *CBbDataType::OpenReportDocument(const QString &path, bool database, int number, const QString &subNumber,
-                                          bool readOnly)
-{
-    return CTqbbDocTemplate::OpenInApplication(path, database, number, subNumber, readOnly);
-}
-
 namespace {
 
 bool IsReportFile(const QString &path)
@@ -41,7 +35,7 @@ int CBbDataType::OpenDocumentFile(const QString &path)
 {
     if (!IsReportFile(path))
         return 0;
-    return OpenReportDocument(path, false, -1, QString(), false) ? 1 : -1;
+    return CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), false) ? 1 : -1;
 }
 
 bool CBbDataType::MayOpenDocumentFile(const QString &path) const
@@ -161,7 +155,7 @@ void CBbDataType::OpenByGroup()
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     for (const QString &path : dialog.Paths())
-        OpenReportDocument(path, false, -1, QString(), false);
+        CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), false);
 }
 
 void CBbDataType::EditGroups()
@@ -184,7 +178,7 @@ void CBbDataType::OpenReportFilesDialog()
         return;
     m_bReadOnly = dialog.IsReadOnly();
     for (const QString &path : dialog.selectedFiles())
-        OpenReportDocument(path, false, -1, QString(), m_bReadOnly);
+        CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), m_bReadOnly);
 }
 
 int CBbDataType::EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,

@@ -35,12 +35,6 @@ public:
     // it is.
     void ShowReport(int number, const QString &subNumber);
 
-    // Opens a report through the first report template of the application
-    // (CTqbbDocTemplate::OpenInApplication: the window made visible, a
-    // report open already comes to the front); without one
-    // "没有安装报表处理模块！". Null when nothing was opened.
-    static CTqbbDoc *OpenReportDocument(const QString &path, bool database, int number, const QString &subNumber,
-                                        bool readOnly);
     // Asks for report files and opens each chosen one.
     void OpenReportFilesDialog();
     // The report groups of the open year database: opening the files of a

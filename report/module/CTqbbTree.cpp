@@ -13,6 +13,7 @@
 #include "report/model/CTqbbData.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
+#include "report/model/CTqbbDocTemplate.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
@@ -369,7 +370,7 @@ void CTqbbTree::OnAdd()
     QStringList path;
     const int count = GetItemPath(path, nullptr);
     if (count == 0) {
-        CBbDataType::OpenReportDocument(QString(), true, -1, QString(), false);
+        CTqbbDocTemplate::OpenInApplication(QString(), true, -1, QString(), false);
         return;
     }
     if (count < 0)
@@ -384,7 +385,7 @@ void CTqbbTree::OnAdd()
     }
     const CBbDirItem &child = dialog.ChildEntry();
     if (CTqbbDoc *doc =
-            CBbDataType::OpenReportDocument(QString(), true, dialog.ParentEntry().nNo, child.sSubNo, false))
+            CTqbbDocTemplate::OpenInApplication(QString(), true, dialog.ParentEntry().nNo, child.sSubNo, false))
         doc->NameNewChild(child.sNa, child.srptNo);
 }
 
@@ -393,7 +394,7 @@ void CTqbbTree::OnOpen()
     int number = -1;
     QString subNo;
     if (IsCommandEnabled(Cmd::Open) && SelectedTable(number, subNo))
-        CBbDataType::OpenReportDocument(QString(), true, number, subNo, false);
+        CTqbbDocTemplate::OpenInApplication(QString(), true, number, subNo, false);
 }
 
 // A report whose header cannot be read is left alone without a word.

@@ -18,6 +18,7 @@
 #include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
+#include "report/model/CTqbbDocTemplate.h"
 #include "report/module/CBbDataType.h"
 #include "report/module/CTqbbFileDialog.h"
 #include "report/view/CReportPageSetupDlg.h"
@@ -122,7 +123,7 @@ TEST_F(ReportWindowStartup, FileOpenShowsTheReportInItsWindow)
     frame->grab().toImage().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ReportWindow.png"));
 
     // The same report again: its window, no second one.
-    EXPECT_EQ(CBbDataType::OpenReportDocument(parent, false, -1, QString(), false), doc);
+    EXPECT_EQ(CTqbbDocTemplate::OpenInApplication(parent, false, -1, QString(), false), doc);
     EXPECT_EQ(area->subWindowList().size(), 1);
 
     // A child table of it can be calculated.
@@ -157,7 +158,7 @@ TEST_F(ReportWindowStartup, AReadOnlyReportPrintsWithItsNewPageSetup)
     CTqbbData image = SmallReport();
     image.rectStatic = {0, 0, 0, 0};
     ASSERT_TRUE(image.SaveFile(path));
-    CTqbbDoc *doc = CBbDataType::OpenReportDocument(path, false, -1, QString(), true);
+    CTqbbDoc *doc = CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), true);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->m_bReadOnly);
     ASSERT_EQ(doc->Image().sizePaper, QSize(2100, 2970));
@@ -199,7 +200,9 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
         stored.m_strTitle = titles[sub];
         ASSERT_TRUE(store.SaveToDb(stored, 5, sub == 0 ? QString() : QString::number(sub), false));
     }
-    const auto open = [](const QString &sub) { return CBbDataType::OpenReportDocument(QString(), true, 5, sub, false); };
+    const auto open = [](const QString &sub) {
+        return CTqbbDocTemplate::OpenInApplication(QString(), true, 5, sub, false);
+    };
     CTqbbDoc *parent = open(QString());
     CTqbbDoc *first = open(QStringLiteral("1"));
     CTqbbDoc *second = open(QStringLiteral("2"));
@@ -280,7 +283,7 @@ TEST_F(ReportWindowStartup, ASaveThatWaitsForAnotherWorkstationCanBeStopped)
     CTqbbData stored = SmallReport();
     stored.sNa = QStringLiteral("月报");
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(stored, 5, QString(), false));
-    CTqbbDoc *doc = CBbDataType::OpenReportDocument(QString(), true, 5, QString(), false);
+    CTqbbDoc *doc = CTqbbDocTemplate::OpenInApplication(QString(), true, 5, QString(), false);
     ASSERT_TRUE(doc);
     doc->SetEditState(CTqbbDoc::EditParentText);
     ASSERT_TRUE(doc->SetCellText(1, 1, QStringLiteral("改")));
@@ -334,9 +337,9 @@ TEST_F(ReportWindowStartup, AChildTablesFileSaveReachesTheParentsWindow)
     const QString parentPath = dir.filePath(QStringLiteral("月报.KRZ"));
     ASSERT_TRUE(stored.SaveFile(parentPath));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));
-    CTqbbDoc *parent = CBbDataType::OpenReportDocument(parentPath, false, -1, QString(), false);
-    CTqbbDoc *child =
-        CBbDataType::OpenReportDocument(dir.filePath(QStringLiteral("月报/1.KRD")), false, -1, QString(), false);
+    CTqbbDoc *parent = CTqbbDocTemplate::OpenInApplication(parentPath, false, -1, QString(), false);
+    CTqbbDoc *child = CTqbbDocTemplate::OpenInApplication(dir.filePath(QStringLiteral("月报/1.KRD")), false, -1,
+                                                          QString(), false);
     ASSERT_TRUE(parent && child);
     child->SetEditState(CTqbbDoc::EditParentText);
     ASSERT_TRUE(child->SetCellText(0, 0, QStringLiteral("新标题")));

@@ -10,6 +10,7 @@
 #include "TestImage.h"
 
 #include "report/model/CTqbbDataStore.h"
+#include "report/model/CTqbbDocTemplate.h"
 #include "report/module/CTqbbTree.h"
 #include "report/view/CRowColumnOpDlg.h"
 #include "report/view/CTqbbView.h"
@@ -173,7 +174,7 @@ protected:
 
 TEST_F(ReportFileWindows, AChildThatCannotTakeTheNewRowsSaysTheReportWasNotSavedAndWhatToDo)
 {
-    CTqbbDoc *doc = CBbDataType::OpenReportDocument(parent, false, -1, QString(), false);
+    CTqbbDoc *doc = CTqbbDocTemplate::OpenInApplication(parent, false, -1, QString(), false);
     ASSERT_TRUE(doc);
     runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
         FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("2"));
