@@ -32,6 +32,7 @@
 #include "core/MessageBox.h"
 #include "data/ElectricityDataGenerator.h"
 #include "db/CTqDbRd.h"
+#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SystemTables.h"
 #include "electricity/billing/CDlDf.h"
@@ -325,6 +326,10 @@ private:
         }
         const DlFeeCalculation::Stamp stamp{GetTqApp()->m_accountDb.GetOperatorCode(),
                                             GetTqApp()->m_accountDb.GetYear()};
+        // The program calculates many records in one transaction (the fee
+        // check's repair): each customer's Run joins it, so that a card book
+        // waits for the server's disk once, not once per customer.
+        ScopedTransaction transaction(&db);
         CTqDbRd customers(0, 0, 1, &db);
         bool all = true;
         for (customers.Open(QStringLiteral("Select HO From DLDF Where MT=? And KO Like ? Order By HO"),
@@ -338,7 +343,7 @@ private:
             all = record.LoadMonth(db) && customer.LoadValidAt(db, month, record.HO)
                   && DlFeeCalculation(db, record, customer, *rates).Run(false, false, stamp) && all;
         }
-        return all;
+        return transaction.Finish(all);
     }
 
     // An image whose every cell carries the save's stamp and whose size
