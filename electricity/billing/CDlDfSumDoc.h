@@ -110,6 +110,9 @@ public:
     const QList<StatColumn> &StatColumns() const { return m_statColumns; }
     // The title of the default form.
     QString DefaultTitle() const;
+    // The year of the document's database (SYSTAB), the account set's
+    // year, read as its parameters are loaded; 0 without a database.
+    int Year() const { return m_nYear; }
 
     QString m_strFullMonth;
     QString m_strMonth;
@@ -122,7 +125,7 @@ public:
     QString m_strGroupBy;
 
 protected:
-    // The account set's year followed by the month.
+    // The document's year followed by the month.
     QString FullMonthOf(const QString &month) const;
     // Runs a select of integer terms, then money terms, then the grouping
     // code, and merges each result row: integers into `intColumns`, money
@@ -144,6 +147,7 @@ protected:
     BoundSql m_filter;
     BoundSql m_collection;
     int m_nGroupIndex = 0;
+    int m_nYear = 0;
     bool m_bReport = false;
     QList<StatColumn> m_statColumns;
     // The row of each grouping code.
