@@ -19,7 +19,9 @@
 //
 // The template's parameter list keeps the seven conditions between openings:
 // month, card book or office, industry, node, tariff category, collection
-// method, bank. GUI thread only.
+// method, bank. Every statement, the year's included, goes to the
+// document's own database (m_pDatabase, given by its template's host), so
+// the loading could run on a connection of its own. GUI thread only.
 #pragma once
 
 #include "db/BoundSql.h"
