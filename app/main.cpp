@@ -1,10 +1,10 @@
 #include "core/ProgramLocale.h"
 #include "core/ProgramMemory.h"
 #include "electricity/billing/CDlDfJobs.h"
-#include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/billing/DlStatisticsDocuments.h"
+#include "electricity/billing/DlSummaryUploadCommands.h"
 #include "electricity/master/module/CDlReportApp.h"
 #include "ui/QtMessageBoxService.h"
 #include "ui/StartupProbe.h"
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     DlFeeJobs::install(&feeJobs);
     DlReportFunction dl;
     DlFormulaFunction::install(&dl);
-    CDlSumExchange summaryUpload;
+    DlSummaryUploadCommands summaryUpload;
     DlSummaryUpload::install(&summaryUpload);
     DlStatisticsDocuments statistics;
     DlStatisticsForms::install(&statistics);

@@ -38,6 +38,7 @@
 #include "electricity/billing/CDlDf.h"
 #include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CDlSumExchange.h"
+#include "electricity/billing/DlSummaryUploadCommands.h"
 #include "electricity/billing/CUserInfo.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/billing/DlFeeCalculation.h"
@@ -158,7 +159,7 @@ private:
     CUserInfoVersions m_versions;
     CDlDfJobs m_feeJobs;
     DlReportFunction m_dl;
-    CDlSumExchange m_summaryUpload;
+    DlSummaryUploadCommands m_summaryUpload;
     CDlReportApp m_app;
 };
 
@@ -207,7 +208,7 @@ bool Prepare(const Options &options, const SqlDataSource &source, const QString 
     CDlSumExchange exchange;
     bool checked = false;
     if (!office.Generate(kOfficeCustomers) || !AddOfficeNews(GetAppDatabase())
-        || !exchange.GenerateUploadFile(CDlSumExchange::AppAccount(), file, checked) || !station.Reopen(kYear))
+        || !exchange.GenerateUploadFile(DlSummaryUploadCommands::AppAccount(), file, checked) || !station.Reopen(kYear))
         return false;
     for (const auto &module : station.app().Modules())
         module->PrepareTables(GetAppDatabase());
@@ -402,7 +403,7 @@ private:
     bool AcceptUpload()
     {
         CDlSumExchange exchange;
-        return exchange.AcceptUploadFiles(CDlSumExchange::AppAccount(), {m_file}).size() == 1;
+        return exchange.AcceptUploadFiles(DlSummaryUploadCommands::AppAccount(), {m_file}).size() == 1;
     }
 
     // Values of report formulas over the summary rows the acceptances

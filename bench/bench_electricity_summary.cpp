@@ -47,6 +47,7 @@
 #include "support/RawClient.h"
 #include "electricity/billing/CDlDfSumDoc.h"
 #include "electricity/billing/CDlSumExchange.h"
+#include "electricity/billing/DlSummaryUploadCommands.h"
 #include "electricity/billing/CDlSumRow.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/master/module/CDlDataType.h"
@@ -606,14 +607,14 @@ void BM_UploadOffices(benchmark::State &state)
             const QString path = data->folder() + QStringLiteral("/office%1.wxprpt").arg(office);
             bool checked = false;
             if (!data->OpenSet(OfficeSet(office))
-                || !data->exchange().GenerateUploadFile(CDlSumExchange::AppAccount(), path, checked)) {
+                || !data->exchange().GenerateUploadFile(DlSummaryUploadCommands::AppAccount(), path, checked)) {
                 state.SkipWithError("a file was not written");
                 return;
             }
             files << path;
         }
         if (!data->OpenSet(kSummarySet)
-            || data->exchange().AcceptUploadFiles(CDlSumExchange::AppAccount(), files).size() != files.size()) {
+            || data->exchange().AcceptUploadFiles(DlSummaryUploadCommands::AppAccount(), files).size() != files.size()) {
             state.SkipWithError("a file was not accepted");
             return;
         }

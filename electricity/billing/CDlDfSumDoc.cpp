@@ -5,9 +5,9 @@
 #include "DlPeriodConditions.h"
 
 #include "db/CTqDbRd.h"
+#include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatisticsForms.h"
-#include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/NumberText.h"
@@ -91,13 +91,14 @@ void CDlDfSumDoc::LoadDocParams()
     m_bReport = m_nFormKind >= DlStatisticsForms::kFirstReportKind;
     const int first = m_bReport ? DlStatisticsForms::kFirstReportKind : DlStatisticsForms::kFirstFeeStatisticsKind;
     m_nGroupIndex = qBound(0, m_nFormKind - first, kWidestGrouping);
+    // A year database holds its own year, the one its name ends with.
+    m_nYear = m_pDatabase ? SelectLong(m_pDatabase, QStringLiteral("Select PY From SYSTAB")) : 0;
     SetConditions(*m_pDocParams);
 }
 
 QString CDlDfSumDoc::FullMonthOf(const QString &month) const
 {
-    const int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
-    return QString::number(year) + month;
+    return QString::number(m_nYear) + month;
 }
 
 // The month reaches the statements written out, so a stored list that

@@ -19,7 +19,9 @@
 //
 // The template's parameter list keeps the seven conditions between openings:
 // month, card book or office, industry, node, tariff category, collection
-// method, bank. GUI thread only.
+// method, bank. Every statement, the year's included, goes to the
+// document's own database (m_pDatabase, given by its template's host), so
+// the loading could run on a connection of its own. GUI thread only.
 #pragma once
 
 #include "db/BoundSql.h"
@@ -110,6 +112,9 @@ public:
     const QList<StatColumn> &StatColumns() const { return m_statColumns; }
     // The title of the default form.
     QString DefaultTitle() const;
+    // The year of the document's database (SYSTAB), the account set's
+    // year, read as its parameters are loaded; 0 without a database.
+    int Year() const { return m_nYear; }
 
     QString m_strFullMonth;
     QString m_strMonth;
@@ -122,7 +127,7 @@ public:
     QString m_strGroupBy;
 
 protected:
-    // The account set's year followed by the month.
+    // The document's year followed by the month.
     QString FullMonthOf(const QString &month) const;
     // Runs a select of integer terms, then money terms, then the grouping
     // code, and merges each result row: integers into `intColumns`, money
@@ -144,6 +149,7 @@ protected:
     BoundSql m_filter;
     BoundSql m_collection;
     int m_nGroupIndex = 0;
+    int m_nYear = 0;
     bool m_bReport = false;
     QList<StatColumn> m_statColumns;
     // The row of each grouping code.

@@ -3,7 +3,6 @@
 #include "CDlDfSumDoc.h"
 
 #include "forms/document/CFormHeadNote.h"
-#include "shell/frame/CTqApp.h"
 #include "ui/PrintPainter.h"
 
 #include <QPainter>
@@ -35,8 +34,7 @@ void CDlDfSumView::FillNoteText(CFormHeadNote &note)
     const CDlDfSumDoc *doc = SumDoc();
     if (!doc || note.sNote != QStringLiteral("报表时间"))
         return;
-    const int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
-    note.sWords = QStringLiteral("%1年%2月").arg(year).arg(doc->m_strMonth);
+    note.sWords = QStringLiteral("%1年%2月").arg(doc->Year()).arg(doc->m_strMonth);
 }
 
 void CDlDfSumView::AddRowToTotals(int nRow, QList<double> &totals)
@@ -55,7 +53,6 @@ QString CDlDfSumView::EmptyReportHint() const
     const CDlDfSumDoc *doc = SumDoc();
     if (!doc || !doc->IsReport() || !std::all_of(doc->Rows().begin(), doc->Rows().end(), &CTqDoc::IsBlankRow))
         return QString();
-    const int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
     const QString office =
         doc->m_strCardBook.isEmpty() ? QString() : QStringLiteral("营业机构“%1”").arg(doc->m_strCardBook);
     return QStringLiteral("汇总表中没有%1%2年%3月的数据。\n"
@@ -64,7 +61,7 @@ QString CDlDfSumView::EmptyReportHint() const
                           "“接受上报汇总数据”把各单位（包括本单位）的文件载入汇总表。\n"
                           "本单位的电量电费也可在“电量电费统计报表”中直接查看。")
         .arg(office)
-        .arg(year)
+        .arg(doc->Year())
         .arg(doc->m_strMonth);
 }
 

@@ -2,35 +2,21 @@
 // accepting share.
 #include "CDlSumExchange.h"
 
-#include "CDlSumFileBox.h"
 #include "CDlSumRow.h"
 #include "DlFeeCheck.h"
 #include "core/MessageBox.h"
 #include "db/BoundSql.h"
-#include "db/CCsRecord.h"
 #include "db/CTqDbRd.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
-#include "shell/admin/AppBackupContext.h"
-#include "shell/frame/CTqApp.h"
-#include "shell/frame/CTqMainFrm.h"
 #include "toolkit/dialogs/CWaitBox.h"
-#include "util/CFilePathTool.h"
-
-#include <QDir>
 
 namespace {
 
 // The name a file gives its database, whatever the work database was called.
 const QString kReportDbName = QStringLiteral("TqReportMDB");
 constexpr int kProgramNumber = 16;
-// The local parameter file's rows of the last files: item 1 written, item
-// 2 the first accepted.
-constexpr int kLastFolderGroup = 9009;
-constexpr int kLastWritten = 1;
-const QString kLastFolderName = QStringLiteral("用电营业管理数据汇总文件");
-const QString kFileTitle = QStringLiteral("用电营业管理数据汇总文件");
 
 // The tables of the file other than the summary tables, with the rows they
 // take.
@@ -44,59 +30,6 @@ const struct
 };
 
 } // namespace
-
-QString CDlSumExchange::LastFile(int item)
-{
-    CCsRecord row;
-    CDaoDatabase *local = GetLocalDatabase();
-    return local && CCsRecord(local).Read(kLastFolderGroup, item, row) ? row.m_strCsVal : QString();
-}
-
-void CDlSumExchange::StoreLastFile(int item, const QString &path)
-{
-    CCsRecord store(GetLocalDatabase());
-    CCsRecord row;
-    row.Set(kLastFolderGroup, item, kLastFolderName, path);
-    store.Delete(kLastFolderGroup, item);
-    store.Insert(row);
-}
-
-QString CDlSumExchange::StartFolder(const QString &lastFile)
-{
-    const QString folder = CFilePathTool::GetDirectory(lastFile);
-    return folder.isEmpty() ? QDir::homePath() : folder;
-}
-
-CDlSumExchange::Account CDlSumExchange::AppAccount()
-{
-    CTqApp *app = GetTqApp();
-    if (!app)
-        return {};
-    return {app->m_accountDb.GetDatabase(), AppBackupContext(),
-            [app](CDatabase *work) { return app->CreateSystemTables(work); }};
-}
-
-void CDlSumExchange::GenerateUploadFile()
-{
-    CTqApp *app = GetTqApp();
-    if (!app)
-        return;
-    // The unit name is the operator's text: a separator in it must not lead
-    // the file into another folder.
-    QString unit = app->m_accountDb.GetUnitName();
-    unit.replace(u'/', u'_');
-    const QString extension = app->m_strDataCode + QStringLiteral("rpt");
-    const QString proposed = QStringLiteral("%1/%2%3.%4").arg(StartFolder(LastFile(kLastWritten)), unit, kFileTitle,
-                                                               extension);
-    CDlSumFileBox box(CDlSumFileBox::Save, {extension}, proposed, app->MainFrame());
-    const QStringList chosen = box.Choose();
-    if (chosen.isEmpty())
-        return;
-    bool checked = false;
-    GenerateUploadFile(AppAccount(), chosen.first(), checked);
-    if (checked)
-        StoreLastFile(kLastWritten, chosen.first());
-}
 
 bool CDlSumExchange::GenerateUploadFile(const Account &account, const QString &path, bool &checked)
 {

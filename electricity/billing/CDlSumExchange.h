@@ -24,15 +24,16 @@
 // file's offices and copies the file's rows: a file takes effect whole or
 // not at all. Codes and names from a file reach the statements bound.
 //
-// The commands take the account set from the application; the work below
-// them is handed the account set it works in (Account), so that writing or
-// accepting a file could run on a connection of its own. The application
-// installs one object (DlSummaryUpload). GUI thread only.
+// The work is handed the account set it works in (Account) and reaches no
+// application object: its commands (DlSummaryUploadCommands) take the set
+// from the application. Writing or accepting a file could run on a
+// connection of its own, opened on the set's year database and handed in as
+// Account::db: the work database of a run has its own connection already.
+// Its messages and wait box need the GUI thread today.
 #pragma once
 
 #include "db/CBackupContext.h"
 #include "db/WorkDatabase.h"
-#include "electricity/master/module/DlSummaryUpload.h"
 
 #include <QStringList>
 
@@ -40,7 +41,7 @@
 
 class CDatabase;
 
-class CDlSumExchange : public DlSummaryUpload
+class CDlSumExchange
 {
 public:
     // The account set a run works in: the connection to its year database,
@@ -53,15 +54,6 @@ public:
         CBackupContext archive;
         std::function<bool(CDatabase *)> createTables;
     };
-
-    // The commands: the file box, then the work below on the application's
-    // account set; the last folder is remembered in the local parameter
-    // file.
-    void GenerateUploadFile() override;
-    void AcceptUploadFiles() override;
-    // The account set the application has logged into; no connection
-    // without an application.
-    static Account AppAccount();
 
     // Writes the upload file of the account set to the path; false (after
     // a message) when it was not written. `checked` tells whether the fee
@@ -103,13 +95,6 @@ private:
         // Every office whose summary rows the file replaces.
         QStringList officeRows;
     };
-
-    // The last file written (item 1) or first accepted (item 2), as the
-    // local parameter file keeps it; empty when none is kept.
-    static QString LastFile(int item);
-    static void StoreLastFile(int item, const QString &path);
-    // The folder of a last file, or the home folder.
-    static QString StartFolder(const QString &lastFile);
 
     // Creates the work database beside the account set's, with the tables
     // of a year database, open on its own connection, which fills it and

@@ -1,7 +1,6 @@
 // Accepting summary upload files of offices.
 #include "CDlSumExchange.h"
 
-#include "CDlSumFileBox.h"
 #include "core/MessageBox.h"
 #include "core/MessageHold.h"
 #include "db/CTqDbRd.h"
@@ -10,19 +9,12 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/settings/DlSystemParams.h"
-#include "shell/frame/CTqApp.h"
-#include "shell/frame/CTqMainFrm.h"
 #include "toolkit/dialogs/CWaitBox.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 namespace {
-
-constexpr int kLastAccepted = 2;
-// The extension of the files the business offices write; this edition's
-// own files are accepted too.
-const QString kBusinessExtension = QStringLiteral("wxbrpt");
 
 // The tables an acceptance writes, locked first in its transaction.
 const QStringList kWrittenTables = {
@@ -54,20 +46,6 @@ bool AskToAdd(const QStringList &missing, const QString &question)
 }
 
 } // namespace
-
-void CDlSumExchange::AcceptUploadFiles()
-{
-    CTqApp *app = GetTqApp();
-    if (!app)
-        return;
-    const QString last = LastFile(kLastAccepted);
-    const QString proposed = last.isEmpty() ? StartFolder(last) : last;
-    CDlSumFileBox box(CDlSumFileBox::Open, {kBusinessExtension, app->m_strDataCode + QStringLiteral("rpt")},
-                      proposed, app->MainFrame());
-    const QStringList chosen = box.Choose();
-    if (!chosen.isEmpty() && !AcceptUploadFiles(AppAccount(), chosen).isEmpty())
-        StoreLastFile(kLastAccepted, chosen.first());
-}
 
 QStringList CDlSumExchange::AcceptUploadFiles(const Account &account, const QStringList &paths)
 {

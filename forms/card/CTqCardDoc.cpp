@@ -62,6 +62,7 @@ CTqCardView *CTqCardDoc::OpenRowCard(const CTqDoc &form, int row)
     if (!main)
         return nullptr;
     auto *doc = new CTqCardDoc;
+    doc->m_pHost = form.m_pHost;
     doc->m_nModuleNumber = form.m_nModuleNumber;
     doc->m_nFormKind = form.m_nFormKind;
     doc->m_entry = form.m_entry;

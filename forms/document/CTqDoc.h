@@ -37,6 +37,7 @@ class CFormCaculate;
 class CFormEditStep;
 class CFormRowsStep;
 class CTqDocTemplate;
+class FormDocumentHost;
 
 class CTqDoc : public Document
 {
@@ -176,6 +177,9 @@ public:
     // the year database it reads its form and data from among them.
     CDatabase *m_pDatabase = nullptr;
     CTqDocTemplate *m_pTemplate = nullptr;
+    // The template's host, which gave the database; it names the main
+    // window the document's frames are in.
+    FormDocumentHost *m_pHost = nullptr;
     int m_nModuleNumber = 0;
     int m_nFormKind = 0;
     FormTemplEntry m_entry;

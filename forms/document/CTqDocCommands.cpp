@@ -1,6 +1,6 @@
 // The form document's title, commands, saving and closing.
 #include "CTqDoc.h"
-
+#include "FormDocumentHost.h"
 
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
@@ -170,7 +170,7 @@ void CTqDoc::RefreshModuleList()
 
 bool CTqDoc::OtherDocumentWindowOpen() const
 {
-    CTqMainFrm *frame = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
+    CTqMainFrm *frame = m_pHost ? m_pHost->DocumentMainFrame() : nullptr;
     if (!frame)
         return false;
     for (QMdiSubWindow *window : frame->mdiArea()->subWindowList()) {
@@ -188,7 +188,7 @@ bool CTqDoc::OtherDocumentWindowOpen() const
 // back.
 void CTqDoc::RestoreMainFrame()
 {
-    CTqMainFrm *frame = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
+    CTqMainFrm *frame = m_pHost ? m_pHost->DocumentMainFrame() : nullptr;
     if (!frame)
         return;
     frame->RestoreAfterLastDocument();

@@ -1,12 +1,12 @@
 #include "CTqDocTemplate.h"
 
 #include "CTqDoc.h"
+#include "FormDocumentHost.h"
 #include "forms/view/CFormChildFrm.h"
 #include "forms/view/CForthView.h"
 
 #include "core/MessageBox.h"
 #include "res/StringTable.h"
-#include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "ui/Document.h"
 #include "ui/View.h"
@@ -22,11 +22,6 @@ void RefuseEmptyDocument()
     ShowMessage(LoadResourceString(61700), MsgButtons::Ok, MsgIcon::Stop);
 }
 
-CTqMainFrm *MainFrame()
-{
-    return GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
-}
-
 bool OtherChildOpen(CTqMainFrm *main, const MdiChildFrame *frame)
 {
     for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
@@ -38,13 +33,18 @@ bool OtherChildOpen(CTqMainFrm *main, const MdiChildFrame *frame)
 
 } // namespace
 
-CTqDocTemplate::CTqDocTemplate(int resourceId, MakeForm document, MakeView view, MakeFrame frame, int formKind,
-                               int option)
+CTqDocTemplate::CTqDocTemplate(FormDocumentHost *host, int resourceId, MakeForm document, MakeView view,
+                               MakeFrame frame, int formKind, int option)
     : DocTemplate(
         resourceId, [make = document]() -> Document * { return make ? make() : nullptr; }, view, frame),
-      m_nFormKind(formKind), m_nOption(option), m_makeForm(std::move(document)), m_makeView(std::move(view)),
-      m_makeFrame(std::move(frame))
+      m_nFormKind(formKind), m_nOption(option), m_pHost(host), m_makeForm(std::move(document)),
+      m_makeView(std::move(view)), m_makeFrame(std::move(frame))
 {
+}
+
+CTqMainFrm *CTqDocTemplate::MainFrame() const
+{
+    return m_pHost ? m_pHost->DocumentMainFrame() : nullptr;
 }
 
 void CTqDocTemplate::AddEntry(int nForm, const QString &sName, const QString &sTitle, bool bNeedsData,
@@ -69,8 +69,8 @@ CTqDoc *CTqDocTemplate::OpenForm(const FormTemplEntry &entry, bool withData, boo
         RefuseEmptyDocument();
         return nullptr;
     }
-    // The template opens its documents in the logged-in account set.
-    doc->m_pDatabase = GetAppDatabase();
+    doc->m_pHost = m_pHost;
+    doc->m_pDatabase = m_pHost ? m_pHost->DocumentDatabase() : nullptr;
     doc->m_pTemplate = this;
     doc->m_nModuleNumber = m_nModuleNumber;
     doc->m_nFormKind = m_nFormKind;

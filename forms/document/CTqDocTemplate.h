@@ -4,7 +4,8 @@
 // child frame: attach the form, ask the opening parameters, load the form,
 // then frame it and fill its rows.
 //
-// The module that registers a template sets its module number right after
+// The module that registers a template gives it the host its documents open
+// with (FormDocumentHost) and sets its module number right after
 // construction; the application owns the template. GUI thread only.
 #pragma once
 
@@ -18,16 +19,20 @@
 #include <functional>
 
 class CTqDoc;
+class CTqMainFrm;
+class FormDocumentHost;
 
 class CTqDocTemplate : public DocTemplate
 {
 public:
     using MakeForm = std::function<CTqDoc *()>;
 
-    // The resource id names the frame's menu; without a frame maker the
-    // documents open in the plain form frame, without a view maker in the
-    // form view base (CForthView).
-    CTqDocTemplate(int resourceId, MakeForm document, MakeView view, MakeFrame frame, int formKind, int option);
+    // The host gives the documents their database and their frames the main
+    // window (none without a host). The resource id names the frame's menu;
+    // without a frame maker the documents open in the plain form frame,
+    // without a view maker in the form view base (CForthView).
+    CTqDocTemplate(FormDocumentHost *host, int resourceId, MakeForm document, MakeView view, MakeFrame frame,
+                   int formKind, int option);
 
     // Appends a valid entry; an empty title takes the name.
     void AddEntry(int nForm, const QString &sName, const QString &sTitle, bool bNeedsData, const QString &sRight,
@@ -44,6 +49,8 @@ public:
     // document area; null when the frame or the view cannot be made.
     virtual MdiChildFrame *CreateNewFrame(CTqDoc *doc, MdiChildFrame *other);
 
+    FormDocumentHost *Host() const { return m_pHost; }
+
     int m_nModuleNumber = 0;
     int m_nFormKind = 0;
     int m_nOption = 0;
@@ -53,6 +60,9 @@ public:
     QStringList m_docParams;
 
 private:
+    CTqMainFrm *MainFrame() const;
+
+    FormDocumentHost *m_pHost;
     MakeForm m_makeForm;
     MakeView m_makeView;
     MakeFrame m_makeFrame;

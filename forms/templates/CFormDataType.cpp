@@ -18,6 +18,16 @@ constexpr int kStateGroup = 1201;
 
 } // namespace
 
+CDatabase *CFormDataType::DocumentDatabase()
+{
+    return GetAppDatabase();
+}
+
+CTqMainFrm *CFormDataType::DocumentMainFrame()
+{
+    return GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
+}
+
 bool CFormDataType::CreateModuleWindow(QWidget *parent)
 {
     m_pModuleWindow = new CTqTemplateList(m_nModuleNumber, parent);

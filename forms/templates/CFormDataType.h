@@ -7,9 +7,13 @@
 // order, is its row in the list. New, Open and Properties act on the one
 // selected row, and silently do nothing without exactly one, for an entry
 // whose right the operator lacks, or for New on an entry that needs data.
+//
+// The module is the host its templates open their documents with
+// (FormDocumentHost): the application's year database and main window.
 #pragma once
 
 #include "FormTemplEntry.h"
+#include "forms/document/FormDocumentHost.h"
 
 #include "shell/frame/CTqDataType.h"
 
@@ -17,9 +21,12 @@ class CTqDoc;
 class CTqDocTemplate;
 class CTqListCtrl;
 
-class CFormDataType : public CTqDataType
+class CFormDataType : public CTqDataType, public FormDocumentHost
 {
 public:
+    CDatabase *DocumentDatabase() override;
+    CTqMainFrm *DocumentMainFrame() override;
+
     // The form modules read no stored tab label.
     void RegisterTemplates() override {}
     // The module's page is its template list, refilled after each login.

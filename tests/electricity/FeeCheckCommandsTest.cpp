@@ -13,7 +13,7 @@
 #include "db/CCsRecord.h"
 #include "db/SqlHelpers.h"
 #include "electricity/billing/CDlDfJobs.h"
-#include "electricity/billing/CDlSumExchange.h"
+#include "electricity/billing/DlSummaryUploadCommands.h"
 #include "electricity/billing/CDlSumFileBox.h"
 #include "electricity/master/module/CDlReportApp.h"
 #include "res/CommandIds.h"
@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         DlFeeJobs::install(&feeJobs);
-        DlSummaryUpload::install(&exchange);
+        DlSummaryUpload::install(&commands);
         ASSERT_TRUE(PrepareLastLogin(source, {QStringLiteral("Insert Into PWR Values ('101', '0062')")}));
         runner.Answer<CTqDlg>(PressOkToEveryDialog);
         runner.Answer<CDlSumFileBox>([this](CDlSumFileBox &box) {
@@ -122,7 +122,7 @@ protected:
     MessageRecorder messages;
     ScopedModalRunner runner;
     CDlDfJobs feeJobs;
-    CDlSumExchange exchange;
+    DlSummaryUploadCommands commands;
     QTemporaryDir files;
     QString upload;
     CDlReportApp app;

@@ -1,14 +1,17 @@
-// The fee calculation and the fee check on a year database the test opened
-// itself, with no application object: every statement goes to the
-// connection they are handed, the calculation's stamps come from the
-// caller, and the system parameters are the module's defaults.
+// The fee calculation, the fee check and the summary upload file on a year
+// database the test opened itself, with no application object: every
+// statement goes to the connection they are handed, the calculation's
+// stamps and the upload's account set come from the caller, and the system
+// parameters are the module's defaults.
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
+#include "db/SystemTables.h"
 #include "electricity/billing/CDlDf.h"
+#include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/CUserInfo.h"
 #include "electricity/billing/DlFeeCalculation.h"
 #include "electricity/billing/DlFeeCheck.h"
@@ -17,6 +20,8 @@
 #include "shell/frame/CTqApp.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -121,11 +126,11 @@ protected:
         return record.LoadMonth(db) && customer.LoadValidAt(db, record.MT, ho)
                && DlFeeCalculation(db, record, customer, rates).Run(false, false, {QStringLiteral("102"), 2024});
     }
-    QString texts(const QString &sql, const QString &ho)
+    QString texts(const QString &sql, const QVariantList &params)
     {
         CTqDbRd rd(0, 0, 1, &db);
         QStringList texts;
-        for (rd.Open(sql, {ho}); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+        for (rd.Open(sql, params); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
             texts << rd.m_strValues[0];
         return texts.join(u' ');
     }
@@ -133,11 +138,28 @@ protected:
     {
         return texts(QStringLiteral("Select JFDL||' '||CAST(round(DLDF*100) AS INT)||' '||CAST(round(DJDF*100) AS INT) "
                                     "From DLDF Where HO=?"),
-                     ho)
+                     {ho})
                + QStringLiteral(" | ")
                + texts(QStringLiteral("Select DJCL||':'||DL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO=? "
                                       "Order By DJCL"),
-                       ho);
+                       {ho});
+    }
+    // The account set of the test's database: its year and operator, and
+    // the tables of a year database made as the fixtures make them.
+    CDlSumExchange::Account account()
+    {
+        CDlSumExchange::Account account;
+        account.db = &db;
+        account.archive.nProduct = 16;
+        account.archive.nYear = 2024;
+        account.archive.strUnit = QStringLiteral("测试单位");
+        account.archive.strOperatorCode = QStringLiteral("102");
+        account.createTables = [](CDatabase *work) {
+            const bool made = SystemTables::Create(work);
+            CDlDataType().PrepareTables(work);
+            return made;
+        };
+        return account;
     }
     QStringList mismatches()
     {
@@ -162,7 +184,7 @@ TEST_F(OwnConnectionFeeDb, TheCalculationAndTheCheckWorkOnTheDatabaseTheyAreGive
     }
     // Stamped by the caller's operator on the month's last day: the
     // caller's year is not this one.
-    EXPECT_EQ(texts(QStringLiteral("Select T1||OPNO1 From DLDF Where HO=?"), QStringLiteral("000001")),
+    EXPECT_EQ(texts(QStringLiteral("Select T1||OPNO1 From DLDF Where HO=?"), {QStringLiteral("000001")}),
               QStringLiteral("31102"));
     EXPECT_TRUE(mismatches().isEmpty());
 
@@ -176,6 +198,40 @@ TEST_F(OwnConnectionFeeDb, TheCalculationAndTheCheckWorkOnTheDatabaseTheyAreGive
     for (const OwnConnectionCase &c : kOwnConnectionCases)
         EXPECT_EQ(stored(QLatin1String(c.ho)), QLatin1String(c.expected)) << c.ho;
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The file written from the database's fee records and accepted back into
+// it fills its summary tables: the tariff summary holds the per-category
+// energies and fees of the records. The codes the file brings that the
+// database lacks are asked about as for any office's file.
+TEST_F(OwnConnectionFeeDb, AnUploadFileIsWrittenAndAcceptedOnTheDatabaseItIsGiven)
+{
+    for (const OwnConnectionCase &c : kOwnConnectionCases)
+        ASSERT_TRUE(calculate(QLatin1String(c.ho))) << c.ho;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("own.wxprpt"));
+    CDlSumExchange exchange;
+    bool checked = false;
+    ASSERT_TRUE(exchange.GenerateUploadFile(account(), path, checked));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(exchange.AcceptUploadFiles(account(), {path}), QStringList{path});
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("已成功地生成上报数据文件：%1！").arg(path),
+                                             QStringLiteral("上报表数据中有些电价类别还没登记，此时要加入吗？"),
+                                             QStringLiteral("上报表数据的分公司还没登记，此时要加入吗？"),
+                                             QStringLiteral("上报表数据的营业机构还没登记，此时要加入吗？"),
+                                             QStringLiteral("已成功地从下列上报数据文件中载入数据！\n") + path}));
+    const auto perCategory = [this](const char *code, const char *energy, const char *fee, const char *table) {
+        return texts(QStringLiteral("Select %1||':'||CAST(round(Sum(%2)) AS INT)||':'||CAST(round(Sum(%3)*100) AS INT) "
+                                    "From %4 Group By %1 Order By %1")
+                         .arg(QLatin1String(code), QLatin1String(energy), QLatin1String(fee), QLatin1String(table)),
+                     {});
+    };
+    EXPECT_EQ(perCategory("KNO", "v51", "v72", "Dlrpt3"), QStringLiteral("01:860:43000 02:100:5000"));
+    EXPECT_EQ(perCategory("KNO", "v51", "v72", "Dlrpt3"), perCategory("DJCL", "DL", "DF", "DLDFPer"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "electricity/billing/CDlDfJobs.h"
-#include "electricity/billing/CDlSumExchange.h"
+#include "electricity/billing/DlSummaryUploadCommands.h"
 #include "electricity/billing/CUserInfoVersions.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/billing/DlStatisticsDocuments.h"
@@ -36,6 +36,6 @@ private:
     CUserInfoVersions m_versions;
     CDlDfJobs m_feeJobs;
     DlReportFunction m_function;
-    CDlSumExchange m_upload;
+    DlSummaryUploadCommands m_upload;
     DlStatisticsDocuments m_statistics;
 };

@@ -22,6 +22,7 @@
 #include "electricity/master/codes/CUserClassDlg.h"
 #include "forms/document/CFormHeadNote.h"
 #include "forms/document/CTqDocTemplate.h"
+#include "forms/document/FormDocumentHost.h"
 #include "forms/templates/CFormDataType.h"
 #include "res/CommandIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
@@ -334,6 +335,51 @@ TEST_F(StatisticsDb, ReportByOfficeWithBranchSubtotals)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(asked.last(), u8("02 月02"));
     EXPECT_EQ(doc->Rows().size(), 1) << "a wildcard in the office is a character of the code";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// Gives the documents of its templates the database it was made with.
+class DatabaseHost final : public FormDocumentHost
+{
+public:
+    explicit DatabaseHost(CDatabase *db) : m_db(db) {}
+    CDatabase *DocumentDatabase() override { return m_db; }
+    CTqMainFrm *DocumentMainFrame() override { return nullptr; }
+
+private:
+    CDatabase *m_db;
+};
+
+// A report opens on the database its template's host gives, not on the
+// logged-in one: its month is of that database's year and its rows are
+// that database's summary rows.
+TEST_F(StatisticsDb, AReportOpensOnTheDatabaseItsTemplateIsGiven)
+{
+    CDatabase other;
+    openOtherYear(other, QStringLiteral("wxp00012023"), 2023);
+    ASSERT_TRUE(CFormPageSet::CreatePageSetTable(&other));
+    ASSERT_TRUE(CFormPageSet::CreateFontTable(&other));
+    for (const char *sql : {"Insert Into Depart(KNO,NA,ADR) Values('03','西乡所','')",
+                            "Insert Into Dlrpt0(KO,KNO,MT,T2,v1) Values('03','03','202303','',5)"})
+        ASSERT_TRUE(ExecSql(&other, u8(sql))) << sql;
+    DatabaseHost host(&other);
+    CTqDocTemplate report(
+        &host, 322, [] { return DlStatisticsForms::current()->MakeDocument(240); },
+        [](Document *doc) { return DlStatisticsForms::current()->MakeView(doc); }, {}, 240, 1);
+    report.AddEntry(0, u8("用电营业管理报表(按营业机构)"), QString(), true, QStringLiteral("1402"), 0, 0);
+    answerReport(3, QString());
+    auto *doc = qobject_cast<CDlDfSumDoc *>(report.OpenForm(report.m_entries.first(), true, false, false));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_pDatabase, &other);
+    EXPECT_EQ(doc->m_strFullMonth, QStringLiteral("202303"));
+    QStringList codes;
+    for (const QStringList &row : doc->Rows())
+        codes << row.value(doc->m_nShownCount);
+    EXPECT_TRUE(codes.contains(QStringLiteral("03"))) << codes.join(u' ').toStdString();
+    EXPECT_FALSE(codes.contains(QStringLiteral("01"))) << codes.join(u' ').toStdString();
+    // The document goes with its frame while its template lives.
+    delete frameOf(doc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 

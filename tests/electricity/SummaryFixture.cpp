@@ -53,7 +53,7 @@ void SummaryFixture::SetUp()
 {
     ElectricityFixture::SetUp();
     DlFormulaFunction::install(&function);
-    DlSummaryUpload::install(&exchange);
+    DlSummaryUpload::install(&commands);
 }
 
 void SummaryFixture::TearDown()

@@ -26,6 +26,7 @@
 
 #include "ElectricityFixture.h"
 #include "electricity/billing/CDlSumExchange.h"
+#include "electricity/billing/DlSummaryUploadCommands.h"
 #include "electricity/billing/DlReportFunction.h"
 
 #include <memory>
@@ -74,4 +75,5 @@ protected:
 
     DlReportFunction function;
     CDlSumExchange exchange;
+    DlSummaryUploadCommands commands;
 };

@@ -46,7 +46,7 @@ public:
         m_nMenuId = 322;
         m_strTabLabel = QStringLiteral("供电所");
         auto *reports = new CTqDocTemplate(
-            322, [this]() -> CTqDoc * { return last = new StationReportDoc; },
+            this, 322, [this]() -> CTqDoc * { return last = new StationReportDoc; },
             [](Document *doc) -> View * { return new StationTotalsView(static_cast<CTqDoc *>(doc)); }, {},
             StationReportDoc::kKind, 0);
         reports->m_nModuleNumber = kStationModule;

@@ -48,7 +48,7 @@ public:
         m_strTabLabel = QStringLiteral("线路");
         const auto add = [this](int kind, int option, const char *name) {
             auto *form = new CTqDocTemplate(
-                322, []() -> CTqDoc * { return new LineListDoc; }, {}, {}, kind, option);
+                this, 322, []() -> CTqDoc * { return new LineListDoc; }, {}, {}, kind, option);
             form->m_nModuleNumber = kListModule;
             form->AddEntry(0, u8(name), QString(), false, QStringLiteral("0001"), 0, 0);
             AddTemplate(form);

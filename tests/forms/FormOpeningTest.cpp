@@ -69,7 +69,7 @@ public:
         m_nMenuId = kMenuId;
         m_strTabLabel = QStringLiteral("线路");
         auto *lines = new CTqDocTemplate(
-            kMenuId, [this] { return last = new RecordingDoc; }, [](Document *doc) { return new View(doc); }, {},
+            this, kMenuId, [this] { return last = new RecordingDoc; }, [](Document *doc) { return new View(doc); }, {},
             LineListDoc::kKind, 0);
         lines->m_nModuleNumber = kModule;
         lines->AddEntry(0, QStringLiteral("线路表"), QString(), false, QStringLiteral("0001"), 0, 0);
@@ -77,14 +77,14 @@ public:
         lines->AddEntry(2, QStringLiteral("线路年报"), QString(), false, QStringLiteral("0999"), 0, 0);
         AddTemplate(lines);
         auto *reports = new CTqDocTemplate(
-            kMenuId, [this] { return last = new RecordingDoc; }, [](Document *doc) { return new View(doc); }, {},
+            this, kMenuId, [this] { return last = new RecordingDoc; }, [](Document *doc) { return new View(doc); }, {},
             kStoredKind, 1);
         reports->m_nModuleNumber = kModule;
         reports->AddEntry(0, QStringLiteral("线路报告"), QString(), false, QStringLiteral("0001"), 0, 0);
         AddTemplate(reports);
         // The module names no view: its documents show in the grid view.
         auto *station = new CTqDocTemplate(
-            kMenuId, [this]() -> CTqDoc * { return report = new StationReportDoc; }, DocTemplate::MakeView(),
+            this, kMenuId, [this]() -> CTqDoc * { return report = new StationReportDoc; }, DocTemplate::MakeView(),
             DocTemplate::MakeFrame(), StationReportDoc::kKind, 0);
         station->m_nModuleNumber = kModule;
         station->AddEntry(0, QStringLiteral("供电所月报"), QString(), true, QStringLiteral("0001"), 0, 0);
@@ -257,7 +257,7 @@ TEST_F(FormOpeningDb, PropertiesOnlyShowTheSheetAndLeaveNothingOpen)
 TEST_F(FormOpeningDb, RefusedParametersOrAFailedFrameLeaveNothingOpen)
 {
     CTqDocTemplate refusing(
-        kMenuId, [] {
+        module, kMenuId, [] {
             auto *doc = new RecordingDoc;
             doc->acceptParams = false;
             return doc;
@@ -270,13 +270,13 @@ TEST_F(FormOpeningDb, RefusedParametersOrAFailedFrameLeaveNothingOpen)
 
     QPointer<RecordingDoc> made;
     CTqDocTemplate viewless(
-        kMenuId, [&made] { return made = new RecordingDoc; }, [](Document *) { return nullptr; }, {},
+        module, kMenuId, [&made] { return made = new RecordingDoc; }, [](Document *) { return nullptr; }, {},
         LineListDoc::kKind, 0);
     EXPECT_FALSE(viewless.OpenForm(entry, true, true, false));
     EXPECT_TRUE(made.isNull());
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("建立空文档失败。")});
 
-    CTqDocTemplate docless(kMenuId, [] { return nullptr; }, {}, {}, LineListDoc::kKind, 0);
+    CTqDocTemplate docless(module, kMenuId, [] { return nullptr; }, {}, {}, LineListDoc::kKind, 0);
     EXPECT_FALSE(docless.OpenForm(entry, true, true, false));
     EXPECT_EQ(messages.count(), 2);
     EXPECT_EQ(windows(), 0);
@@ -289,7 +289,7 @@ TEST(FormModule, FindsEntriesOfItsOwnTemplatesByKeyAndRunningIndex)
     auto *module = new CFormDataType;
     module->m_nModuleNumber = 4;
     const auto makeTemplate = [](int moduleNumber, int kind, QList<int> forms) {
-        auto *t = new CTqDocTemplate(322, {}, {}, {}, kind, 0);
+        auto *t = new CTqDocTemplate(nullptr, 322, {}, {}, {}, kind, 0);
         t->m_nModuleNumber = moduleNumber;
         for (int form : forms)
             t->AddEntry(form, QStringLiteral("表%1").arg(form), QString(), false, QString(), 0, 0);

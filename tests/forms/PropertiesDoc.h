@@ -86,7 +86,7 @@ public:
         m_nMenuId = 322;
         m_strTabLabel = QStringLiteral("用户");
         auto *form = new CTqDocTemplate(
-            322, [this]() -> CTqDoc * { return last = new PropertiesDoc; }, {}, {}, PropertiesDoc::kKind, 0);
+            this, 322, [this]() -> CTqDoc * { return last = new PropertiesDoc; }, {}, {}, PropertiesDoc::kKind, 0);
         form->m_nModuleNumber = kPropertiesModule;
         form->AddEntry(0, u8("用户清单"), QString(), false, QStringLiteral("0001"), 0, 0);
         form->AddEntry(7, u8("大用户清单"), QString(), false, QStringLiteral("0001"), 0, 0);

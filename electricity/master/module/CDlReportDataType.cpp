@@ -31,19 +31,20 @@ const char *const kFeeStatistics[] = {"电量电费统计报表(按卡本)", "�
 
 // A template of the module whose documents come with their own classes;
 // until a kind has them its entry tells that the document cannot be made.
-CTqDocTemplate *NewTemplate(int formKind, CTqDocTemplate::MakeForm document = {}, DocTemplate::MakeView view = {})
+CTqDocTemplate *NewTemplate(FormDocumentHost *host, int formKind, CTqDocTemplate::MakeForm document = {},
+                            DocTemplate::MakeView view = {})
 {
-    auto *docTemplate = new CTqDocTemplate(kMenu, std::move(document), std::move(view), {}, formKind, 1);
+    auto *docTemplate = new CTqDocTemplate(host, kMenu, std::move(document), std::move(view), {}, formKind, 1);
     docTemplate->m_nModuleNumber = kModule;
     return docTemplate;
 }
 
 // A template of the statistics documents, which the customers and fees
 // layer makes.
-CTqDocTemplate *NewStatisticsTemplate(int formKind)
+CTqDocTemplate *NewStatisticsTemplate(FormDocumentHost *host, int formKind)
 {
     return NewTemplate(
-        formKind, [formKind] { return DlStatisticsForms::current()->MakeDocument(formKind); },
+        host, formKind, [formKind] { return DlStatisticsForms::current()->MakeDocument(formKind); },
         [](Document *document) { return DlStatisticsForms::current()->MakeView(document); });
 }
 
@@ -55,7 +56,7 @@ void CDlReportDataType::RegisterTemplates()
     m_nMenuId = kMenu;
     m_strTabLabel = QStringLiteral("数据汇总");
     CTqDocTemplate *network = NewTemplate(
-        CElnetDoc::kFormKind, [] { return new CElnetDoc; },
+        this, CElnetDoc::kFormKind, [] { return new CElnetDoc; },
         [](Document *doc) -> View * { return new CElnetView(static_cast<CElnetDoc *>(doc)); });
     network->AddEntry(0, QStringLiteral("供电网络表"), QStringLiteral("供电网络表"), true, QStringLiteral("1401"), 683,
                       0);
@@ -63,13 +64,13 @@ void CDlReportDataType::RegisterTemplates()
     // The reports join the application's templates directly, so that the
     // module is listed once.
     for (int k = 0; k < DlStatisticsForms::kKindsEach; ++k) {
-        CTqDocTemplate *report = NewStatisticsTemplate(DlStatisticsForms::kFirstReportKind + k);
+        CTqDocTemplate *report = NewStatisticsTemplate(this, DlStatisticsForms::kFirstReportKind + k);
         report->AddEntry(0, QString::fromUtf8(kReports[k].name), QString(), true, QString::number(1402 + k),
                          kReports[k].icon, 0);
         GetTqApp()->AddDocTemplate(report);
     }
     for (int k = 0; k < DlStatisticsForms::kKindsEach; ++k) {
-        CTqDocTemplate *statistics = NewStatisticsTemplate(DlStatisticsForms::kFirstFeeStatisticsKind + k);
+        CTqDocTemplate *statistics = NewStatisticsTemplate(this, DlStatisticsForms::kFirstFeeStatisticsKind + k);
         statistics->AddEntry(0, QString::fromUtf8(kFeeStatistics[k]), QString(), true, QString::number(1402 + k),
                              kReports[k].icon, 0);
         GetTqApp()->AddDocTemplate(statistics);
