@@ -10,6 +10,7 @@
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/ReportTables.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 
@@ -302,7 +303,7 @@ protected:
 
 TEST_F(CCaculateChildFiles, FetchFunctionsSelectAReportAndDescribeIt)
 {
-    evaluator.m_defaultSource.Load(whole);
+    evaluator.m_defaultSource.Load(whole, nullptr);
     EXPECT_EQ(Fetch(QStringLiteral("bb")).value, whole);
     EXPECT_EQ(evaluator.m_fetchSource.m_strName, whole);
     EXPECT_EQ(Fetch(QStringLiteral("rownum")).value, QStringLiteral("2"));
@@ -321,7 +322,7 @@ TEST_F(CCaculateChildFiles, FetchFunctionsSelectAReportAndDescribeIt)
 
 TEST_F(CCaculateChildFiles, AReportThatCannotBeSelectedLeavesTheFetchSource)
 {
-    evaluator.m_defaultSource.Load(whole);
+    evaluator.m_defaultSource.Load(whole, nullptr);
     ASSERT_TRUE(Fetch(QStringLiteral("bb"), data).ok);
     const struct
     {
@@ -421,7 +422,7 @@ protected:
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(three, 5, QStringLiteral("2"), false));
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(four, 6, QStringLiteral("1"), false));
         ASSERT_EQ(messages.count(), 0);
-        evaluator = std::make_unique<CCaculateChild>();
+        evaluator = std::make_unique<CCaculateChild>(&ApplicationReportAccount::Instance());
         evaluator->m_variables.Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), 5, QString()));
     }
 
@@ -534,7 +535,7 @@ TEST_F(CCaculateChildDb, SqlInsideTheCallersTransactionReadsItsRows)
 
 TEST_F(CCaculateChildDb, DatabaseReportPathsAreTakenRelativeToTheDefaultReport)
 {
-    ASSERT_TRUE(evaluator->m_defaultSource.Load(kYear + QStringLiteral("\\5\\1")));
+    ASSERT_TRUE(evaluator->m_defaultSource.Load(kYear + QStringLiteral("\\5\\1"), evaluator->m_pDatabase));
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("rownum()"), QStringLiteral("3")},
         {QStringLiteral("rownum(\"6\\1\")"), QStringLiteral("4")},

@@ -90,7 +90,7 @@ protected:
     // report tree opens it.
     CTqbbDoc *Open(int number, const QString &subNumber = QString())
     {
-        return CTqbbDocTemplate::OpenInApplication(QString(), true, number, subNumber, false);
+        return CBbDataType::OpenReport(QString(), true, number, subNumber, false);
     }
     QMdiSubWindow *WindowOf(const CTqbbDoc *doc) const
     {
