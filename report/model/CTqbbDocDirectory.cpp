@@ -14,14 +14,9 @@
 #include "ReportAccount.h"
 
 #include "core/MessageBox.h"
-
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqMainFrm.h"
-
-namespace {
-
-} // namespace
 
 void CTqbbDoc::AddDirectoryCommands()
 {

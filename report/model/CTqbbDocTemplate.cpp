@@ -110,7 +110,8 @@ CTqbbDoc *CTqbbDocTemplate::FindOpenReport(const CTqMainFrm *main, const QString
 CTqbbDocTemplate::CTqbbDocTemplate(ReportAccount &account, MakeReport report, MakeView view, MakeFrame frame)
     : DocTemplate(
         kResourceId, [make = OrPlainReport(report)]() -> Document * { return make(); }, view, frame),
-      m_account(account), m_makeReport(OrPlainReport(std::move(report))), m_makeView(std::move(view)), m_makeFrame(std::move(frame))
+      m_account(account), m_makeReport(OrPlainReport(std::move(report))), m_makeView(std::move(view)),
+      m_makeFrame(std::move(frame))
 {
 }
 
