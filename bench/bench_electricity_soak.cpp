@@ -51,6 +51,7 @@
 #include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "shell/frame/CTqDataType.h"
 #include "store/DataSourceList.h"
 
@@ -410,7 +411,7 @@ private:
     // replace.
     bool ReadDl()
     {
-        CCaculateChild evaluator;
+        CCaculateChild evaluator(&ApplicationReportAccount::Instance());
         evaluator.m_variables.Add(CReportVar(QStringLiteral("#y"), QString::number(1 + m_random.bounded(12)),
                                              CReportVar::TypeNumber, {}));
         evaluator.m_variables.Add(CReportVar(QStringLiteral("#z"), kYear, CReportVar::TypeText, {}));

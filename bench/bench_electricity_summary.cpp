@@ -54,6 +54,7 @@
 #include "electricity/master/module/CDlReportApp.h"
 #include "electricity/master/module/DlStatisticsForms.h"
 #include "report/model/CCaculateChild.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "support/PeerRatio.h"
 
 #include <QApplication>
@@ -219,7 +220,7 @@ void EvaluateCells(benchmark::State &state, bool shared)
         formulas << Formula(cell);
     QList<double> numbers;
     for (auto _ : state) {
-        CCaculateChild evaluator;
+        CCaculateChild evaluator(&ApplicationReportAccount::Instance());
         evaluator.m_bShareWork = shared;
         // As a report calculation gives them.
         if (shared)

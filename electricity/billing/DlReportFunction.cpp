@@ -8,7 +8,7 @@
 #include "eval/CaculateScanner.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "report/model/CCaculateChild.h"
-#include "shell/frame/CTqApp.h"
+#include "report/model/ReportAccount.h"
 #include "util/NumberText.h"
 #include "util/TextUtil.h"
 
@@ -230,7 +230,7 @@ bool DlCall::TakeArguments(const QString &args)
         return false;
     m_item = StrToInt(item);
     m_database = TrimChars(m_database, kArgBlanks);
-    const QString dataCode = GetTqApp() ? GetTqApp()->m_strDataCode : QString();
+    const QString dataCode = m_eval.m_pAccount ? m_eval.m_pAccount->DataCode() : QString();
     m_summary = !dataCode.isEmpty() && m_database.left(3).compare(dataCode, Qt::CaseInsensitive) == 0;
     return IsAllDigits(monthNumber) && TakeDatabase(monthNumber);
 }
@@ -245,7 +245,7 @@ bool DlCall::TakeDatabase(const QString &monthNumber)
         || !DatabaseExists(engine))
         return Fail(CCaculateChild::ErrOpenDatabase);
     const QString yearText = m_database.right(4);
-    int year = GetTqApp() ? GetTqApp()->m_accountDb.GetYear() : 0;
+    int year = m_eval.m_pAccount ? m_eval.m_pAccount->Year() : 0;
     if (yearText.size() == 4 && IsAllDigits(yearText))
         year = yearText.toInt();
     m_month = QString::number(year * 100 + monthNumber.toInt());

@@ -19,7 +19,9 @@
 // named database's own.
 //
 // Arguments run as parts of the calling report evaluator (CCaculateChild);
-// the statement runs on its connection. While the evaluator shares work (a
+// the statement runs on its connection, and the program's data code and the
+// default year are those of the evaluator's account, so a dl() call runs on
+// whatever connection the calculation was given. While the evaluator shares work (a
 // report calculation), the cells that read the same rows are answered from
 // one grouped reading of them (DlSharedAggregates), which sums the items
 // that the calculation's dl() calls ask for: the first call plans every

@@ -1,7 +1,9 @@
 #include "CCaculateChild.h"
 
 #include "db/SqlLiteral.h"
-#include "shell/frame/CTqApp.h"
+#include "ReportAccount.h"
+
+#include "db/CDatabase.h"
 #include "util/NumberText.h"
 #include "util/ReportPath.h"
 #include "util/TextUtil.h"
@@ -54,8 +56,15 @@ bool IsCapitalLetter(QChar c)
 
 } // namespace
 
-CCaculateChild::CCaculateChild() : m_pDatabase(GetAppDatabase())
+CCaculateChild::CCaculateChild(const ReportAccount *account)
 {
+    SetAccount(account);
+}
+
+void CCaculateChild::SetAccount(const ReportAccount *account)
+{
+    m_pAccount = account;
+    m_pDatabase = account ? account->Database() : nullptr;
 }
 
 bool CCaculateChild::GetError(int &code, QString &message)
@@ -137,7 +146,7 @@ bool CCaculateChild::Fail(int code)
 bool CCaculateChild::Prepare()
 {
     CCaculate::Prepare();
-    m_pDatabase = GetAppDatabase();
+    m_pDatabase = m_pAccount ? m_pAccount->Database() : nullptr;
     if (m_defaultSource.m_bLoaded)
         return true;
     // Without the variable there is simply no default report.
@@ -149,7 +158,7 @@ bool CCaculateChild::Prepare()
     int type = kText;
     if (!EvaluatePart(variable, name, type))
         return Fail(ErrDefaultBook);
-    return m_defaultSource.Load(name) || Fail(ErrDefaultReport);
+    return m_defaultSource.Load(name, m_pDatabase) || Fail(ErrDefaultReport);
 }
 
 bool CCaculateChild::OpenSourceReport(const QString &name)
@@ -162,7 +171,7 @@ bool CCaculateChild::OpenSourceReport(const QString &name)
     const QString resolved = ResolveName(name);
     if (resolved == m_defaultSource.m_strName) {
         FetchDefault();
-    } else if (resolved != m_fetchSource.m_strName && !m_fetchSource.Load(resolved)) {
+    } else if (resolved != m_fetchSource.m_strName && !m_fetchSource.Load(resolved, m_pDatabase)) {
         return Fail(ErrNoReport);
     }
     if (!m_defaultSource.m_bLoaded)

@@ -14,7 +14,12 @@
 // (CAppCaculate).
 //
 // Members are public: the callers set the context and the modules' formula
-// functions read it. A variable name is found in m_variables once and
+// functions read it. The calculation works in the account its caller
+// gives (ReportAccount): the year database is the account's connection,
+// taken again at every Prepare, and the modules' functions (dl()) read the
+// account's year and data code from it; so a calculation could run on a
+// connection of its own under an account made for it. Without an account
+// there is no database. A variable name is found in m_variables once and
 // found again only when the set has changed. Arguments and variable
 // formulas run as parts of the evaluation in this object: a report that a
 // part selects (OpenSourceReport, the one way formulas change the
@@ -29,6 +34,7 @@
 #include <memory>
 
 class CDatabase;
+class ReportAccount;
 
 class CCaculateChild : public CAppCaculate
 {
@@ -60,7 +66,10 @@ public:
         virtual ~SharedWork() = default;
     };
 
-    CCaculateChild();
+    // The account outlives the evaluator; null for none.
+    explicit CCaculateChild(const ReportAccount *account = nullptr);
+    // Works in `account` from now on, its year database too.
+    void SetAccount(const ReportAccount *account);
 
     bool GetError(int &code, QString &message) override;
     // A variable's formula is evaluated with comments and a prefix allowed;
@@ -71,7 +80,7 @@ public:
     int FindVariable(const QString &name) override;
     bool GetVariable(int slot, CaculateValue &value) override;
     bool CallFunction(const QString &name, const QString &args, QString &value, int &type) override;
-    // Takes the open year database again and, unless the caller gave the
+    // Takes the account's year database again and, unless the caller gave the
     // default report, loads the report that the variable "#d" names.
     bool Prepare() override;
 
@@ -98,6 +107,7 @@ public:
     // count are visiting, which vert() and horz() give.
     int m_nRow = 0;
     int m_nCol = 0;
+    const ReportAccount *m_pAccount = nullptr;
     CDatabase *m_pDatabase = nullptr;
     // A calculation turns sharing on for its run, during which nothing
     // writes to the database; while it is off, every call reads afresh.

@@ -3,9 +3,11 @@
 #include "CCaculateChild.h"
 
 #include "CReadOnlySelect.h"
+#include "ReportAccount.h"
+
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "shell/frame/CTqApp.h"
+#include "db/CDatabase.h"
 #include "util/CFilePathTool.h"
 #include "util/DateText.h"
 #include "util/NumberText.h"
@@ -113,7 +115,7 @@ bool CCaculateChild::SystabText(const QString &, const QString &args, QString &v
     if (item == 1 || item == 2)
         value = rd.m_strValues[int(item)];
     else if (item == 3)
-        value = GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorName() : QString();
+        value = m_pAccount ? m_pAccount->OperatorName() : QString();
     else
         value = rd.m_strValues[0];
     return true;

@@ -2,7 +2,6 @@
 
 #include "CTqbbDataStore.h"
 #include "ReportSums.h"
-#include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "util/CFilePathTool.h"
 #include "util/NumberText.h"
@@ -38,22 +37,20 @@ void CReportSource::Reset()
     m_nCols = 0;
 }
 
-bool CReportSource::Load(const QString &name)
+bool CReportSource::Load(const QString &name, CDatabase *db)
 {
     CTqbbData image;
-    if (!LoadImage(name, image))
+    if (!LoadImage(name, db, image))
         return false;
     SetData(name, image.nRowNum, image.nColNum, image.m_cellTexts);
     return true;
 }
 
-bool CReportSource::LoadImage(const QString &name, CTqbbData &image) const
+bool CReportSource::LoadImage(const QString &name, CDatabase *db, CTqbbData &image) const
 {
     const QString extension = CFilePathTool::GetExtension(name);
-    if (extension.isEmpty()) {
-        CDatabase *db = GetAppDatabase();
+    if (extension.isEmpty())
         return db && CTqbbDataStore::LoadByPath(image, name, db);
-    }
     if (extension != kFull && extension != kData)
         return false;
     // Formulas write folders with "\" as well, as report paths do.

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+class CDatabase;
+
 class CReportSource
 {
 public:
@@ -27,11 +29,12 @@ public:
     // Not loaded, no name, no cells, current cell (0, 0); the date stays.
     void Reset();
     // Loads the report the name gives (its extension decides, without
-    // regard to case). False, with the source unchanged, for a report file
+    // regard to case): a database report path from the year database `db`
+    // (none when null). False, with the source unchanged, for a report file
     // that does not exist or cannot be read, a database report path that
     // names no report or child table in the directory or cannot be read,
     // and any other extension.
-    bool Load(const QString &name);
+    bool Load(const QString &name, CDatabase *db);
     void SetData(const QString &name, int rows, int columns, const QStringList &cells);
 
     // The text of a cell; empty outside the grid or the cells held.
@@ -57,5 +60,5 @@ public:
     int m_nDay = 0;
 
 private:
-    bool LoadImage(const QString &name, CTqbbData &image) const;
+    bool LoadImage(const QString &name, CDatabase *db, CTqbbData &image) const;
 };

@@ -1,12 +1,11 @@
 #include "CTqbbDoc.h"
 
+#include "CTqbbDocTemplate.h"
+#include "ReportAccount.h"
 #include "ReportFrameBars.h"
 
 #include "core/MessageBox.h"
 #include "res/CommandIds.h"
-#include "shell/frame/CTqApp.h"
-#include "shell/frame/CTqDataType.h"
-#include "shell/frame/CTqMainFrm.h"
 #include "text/Gbk.h"
 
 #include <QFileInfo>
@@ -26,6 +25,29 @@ CTqbbDoc::CTqbbDoc(QObject *parent) : Document(parent)
 }
 
 CTqbbDoc::~CTqbbDoc() = default;
+
+void CTqbbDoc::OpenedBy(CTqbbDocTemplate *docTemplate)
+{
+    m_pTemplate = docTemplate;
+    m_pAccount = &docTemplate->Account();
+}
+
+CDatabase *CTqbbDoc::Database() const
+{
+    return m_pAccount ? m_pAccount->Database() : nullptr;
+}
+
+CTqMainFrm *CTqbbDoc::MainFrame() const
+{
+    return m_pAccount ? m_pAccount->MainFrame() : nullptr;
+}
+
+// No operator known counts as the administrator, who runs no directory
+// command.
+bool CTqbbDoc::IsAdministrator() const
+{
+    return !m_pAccount || m_pAccount->IsAdministrator();
+}
 
 void CTqbbDoc::AddCommands()
 {
@@ -74,7 +96,7 @@ bool CTqbbDoc::onOpenDocument(const QString &path)
 
 void CTqbbDoc::onCloseDocument()
 {
-    ReportFrameBars::RestoreAfterLast(GetTqApp() ? GetTqApp()->MainFrame() : nullptr, this);
+    ReportFrameBars::RestoreAfterLast(MainFrame(), this);
 }
 
 void CTqbbDoc::ResetForNew()
@@ -183,9 +205,8 @@ void CTqbbDoc::SetPathName(const QString &, bool)
     Document::setPathName(name);
     SetTitle(m_bInDatabase ? name : QFileInfo(name).fileName());
     // A report file goes to the top of the recent-file list.
-    CTqApp *app = GetTqApp();
-    if (app && !m_bInDatabase && name != QStringLiteral("新报表文件"))
-        app->AddToRecentFileList(name);
+    if (m_pAccount && !m_bInDatabase && name != QStringLiteral("新报表文件"))
+        m_pAccount->AddToRecentFiles(name);
 }
 
 QString CTqbbDoc::ShownTitle(const QString &title)
@@ -216,6 +237,8 @@ bool CTqbbDoc::RunPasswordDialog(const QString &label, const QString &password)
 }
 
 void CTqbbDoc::ShowSavedReport() {}
+
+void CTqbbDoc::RefreshReportTree() {}
 
 void CTqbbDoc::NameNewChild(const QString &title, const QString &reportingNo)
 {

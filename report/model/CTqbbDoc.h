@@ -47,8 +47,12 @@
 
 #include <memory>
 
+class CDatabase;
 class CReportEditStep;
 class CTqbbDataStore;
+class CTqbbDocTemplate;
+class CTqMainFrm;
+class ReportAccount;
 class ReportFileBatch;
 
 class CTqbbDoc : public Document
@@ -78,6 +82,14 @@ public:
 
     explicit CTqbbDoc(QObject *parent = nullptr);
     ~CTqbbDoc() override;
+
+    // The account the document works in; without one there is no year
+    // database, main frame or operator. The account outlives the document.
+    void SetAccount(ReportAccount *account) { m_pAccount = account; }
+    ReportAccount *Account() const { return m_pAccount; }
+    // The template that opens the document in a window gives it its account
+    // and opens the reports the document pastes.
+    void OpenedBy(CTqbbDocTemplate *docTemplate);
 
     // Life of the document.
     bool onNewDocument() override;
@@ -260,6 +272,9 @@ public:
     // Shows the saved report in the report tree, selected; here nothing
     // (there is no tree).
     virtual void ShowSavedReport();
+    // Fills the report tree again after the directory changed; here
+    // nothing.
+    virtual void RefreshReportTree();
     // The file dialog for saving; an empty path when cancelled, as here.
     virtual QString ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix);
 
@@ -291,6 +306,10 @@ Q_SIGNALS:
 private:
     friend class CReportEditStep;
 
+    // The account's year database and main frame; null without them.
+    CDatabase *Database() const;
+    CTqMainFrm *MainFrame() const;
+    bool IsAdministrator() const;
     bool StoreCellText(int column, int row, const QString &text, bool typing);
     void Push(std::unique_ptr<CReportEditStep> step);
     // A record of rows or columns, cancelling the newest one when it undoes
@@ -376,6 +395,8 @@ private:
     int ReadSaveStamp(bool *read = nullptr) const;
     int TakeSaveStamp() const;
 
+    ReportAccount *m_pAccount = nullptr;
+    CTqbbDocTemplate *m_pTemplate = nullptr;
     CTqbbData m_current;
     CTqbbData m_saved;
     QList<RowColChange> m_rowColChanges;

@@ -4,41 +4,19 @@
 // copies its item, and a copied report pasted (then opened) or a copied
 // child-table structure pasted under it (the report-data exchange is the
 // report module's, ReportModuleDoc). The administrator "101" runs none of
-// them. After a change the report module's window is refreshed.
+// them. After a change the report tree is refreshed (RefreshReportTree).
 #include "CTqbbDoc.h"
 
 #include "BbChildTables.h"
 #include "BbTreePath.h"
 #include "BbTreePaste.h"
 #include "CTqbbDocTemplate.h"
+#include "ReportAccount.h"
 
+#include "core/MessageBox.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
-#include "shell/frame/CTqApp.h"
-#include "shell/frame/CTqDataType.h"
 #include "shell/frame/CTqMainFrm.h"
-
-namespace {
-
-bool IsAdministrator()
-{
-    const CTqApp *app = GetTqApp();
-    return !app || app->IsAdministrator();
-}
-
-QWidget *MainWindow()
-{
-    CTqApp *app = GetTqApp();
-    return app ? app->MainFrame() : nullptr;
-}
-
-void RefreshReportTree()
-{
-    if (CTqDataType *module = FindModule(CTqbbDoc::kReportModule))
-        module->RefreshModuleWindow();
-}
-
-} // namespace
 
 void CTqbbDoc::AddDirectoryCommands()
 {
@@ -49,7 +27,7 @@ void CTqbbDoc::AddDirectoryCommands()
                       // Unit tables only in a database that has a table PM.
                       state.enable(IsStoredTable() && !IsAdministrator()
                                    && (command != Cmd::MakeUnitTables
-                                       || TableExists(GetAppDatabase(), QStringLiteral("PM")) > 0));
+                                       || TableExists(Database(), QStringLiteral("PM")) > 0));
                   });
     }
     onCommand(
@@ -57,12 +35,12 @@ void CTqbbDoc::AddDirectoryCommands()
         [this] {
             QStringList path;
             BbTreePath::MakePath(path, nNo, sSubNo);
-            BbTreePaste::Copy(path, GetAppDatabase(), MainWindow());
+            BbTreePaste::Copy(path, Database(), MainFrame());
         },
         onStored);
     onCommand(
         Cmd::PasteReport, [this] { PasteCopied(false); },
-        [](CommandState &state) { state.enable(!IsAdministrator() && BbTreePaste::CanPaste()); });
+        [this](CommandState &state) { state.enable(!IsAdministrator() && BbTreePaste::CanPaste()); });
     onCommand(
         Cmd::PasteStructure, [this] { PasteCopied(true); },
         [this](CommandState &state) {
@@ -78,19 +56,20 @@ bool CTqbbDoc::IsStoredTable() const
 void CTqbbDoc::MakeChildTables(int command)
 {
     BbChildTables::Kind kind;
-    if (BbChildTables::KindOfCommand(command, kind) && BbChildTables::Make(kind, nNo, sSubNo, GetAppDatabase()))
+    if (BbChildTables::KindOfCommand(command, kind) && BbChildTables::Make(kind, nNo, sSubNo, Database()))
         RefreshReportTree();
 }
 
 // A whole report goes in as a report of its own, which opens; a structure
-// goes under the table shown.
+// goes under the table shown. The report opens through the template that
+// opened this one.
 void CTqbbDoc::PasteCopied(bool structure)
 {
     QStringList target;
     if (structure)
         BbTreePath::MakePath(target, nNo, sSubNo);
     QStringList pasted;
-    if (!BbTreePaste::PasteClipboard(structure, target, GetAppDatabase(), MainWindow(), pasted))
+    if (!BbTreePaste::PasteClipboard(structure, target, Database(), MainFrame(), pasted))
         return;
     RefreshReportTree();
     if (structure)
@@ -98,5 +77,5 @@ void CTqbbDoc::PasteCopied(bool structure)
     int number = -1;
     QString subNo;
     BbTreePath::ParsePath(pasted, number, subNo);
-    CTqbbDocTemplate::OpenInApplication(QString(), true, number, QString(), false);
+    CTqbbDocTemplate::OpenThrough(m_pTemplate, QString(), true, number, QString(), false);
 }

@@ -6,7 +6,6 @@
 #include "ReportFileBatch.h"
 
 #include "core/MessageBox.h"
-#include "shell/frame/CTqApp.h"
 #include "util/CFilePathTool.h"
 
 #include <QFileInfo>
@@ -21,7 +20,7 @@ bool CTqbbDoc::LoadFromDatabase()
     m_bIsChild = !sSubNo.isEmpty();
     m_nEditState = m_bIsChild ? EditChildText : EditParentText;
     CTqbbData image;
-    if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, nNo, sSubNo, false))
+    if (!CTqbbDataStore(Database()).LoadFromDb(image, nNo, sSubNo, false))
         return false;
     if (m_bReadOnly) {
         if (!AskPassword(image.sNa, image.sReadPsd))

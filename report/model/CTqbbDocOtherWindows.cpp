@@ -33,7 +33,7 @@ bool CTqbbDoc::HaveSameParent(const CTqbbData &a, const CTqbbData &b)
 
 void CTqbbDoc::ShareSave(int stamp)
 {
-    const QList<CTqbbDoc *> open = CTqbbDocTemplate::OpenReports();
+    const QList<CTqbbDoc *> open = CTqbbDocTemplate::OpenReports(MainFrame());
     // Only the program's windows share their saves.
     if (!open.contains(this))
         return;

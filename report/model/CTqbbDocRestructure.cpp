@@ -11,7 +11,6 @@
 
 #include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
-#include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "util/CFilePathTool.h"
 
@@ -29,9 +28,8 @@ constexpr int kUnreadable = -1;
 constexpr int kNotWritten = -6;
 
 // The report window in front tells which table is being worked on.
-void ShowProcessing(const QString &name)
+void ShowProcessing(const CTqMainFrm *main, const QString &name)
 {
-    CTqMainFrm *main = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
     QMdiSubWindow *active = main ? main->mdiArea()->activeSubWindow() : nullptr;
     auto *bar = active ? active->findChild<QStatusBar *>() : nullptr;
     if (!bar)
@@ -66,7 +64,7 @@ bool CTqbbDoc::RestructureAndSave()
 {
     if (!m_bInDatabase)
         return RestructureFiles();
-    if (CBbDirItem::HasChildData(nNo, GetAppDatabase()) && CheckOtherOpenDocuments())
+    if (CBbDirItem::HasChildData(nNo, Database()) && CheckOtherOpenDocuments())
         return false;
     return WriteToDatabase(true);
 }
@@ -75,7 +73,7 @@ bool CTqbbDoc::CheckOtherOpenDocuments() const
 {
     QString text = QStringLiteral("    请关闭下列已打开的报表后，\n") + QStringLiteral("才可以将当前的报表存盘！\n");
     bool found = false;
-    for (const CTqbbDoc *other : CTqbbDocTemplate::OpenReports()) {
+    for (const CTqbbDoc *other : CTqbbDocTemplate::OpenReports(MainFrame())) {
         if (!ShowsSameReport(*other))
             continue;
         QString identity;
@@ -102,7 +100,7 @@ int CTqbbDoc::RestructureDatabaseChildren(const CTqbbDataStore &store, QString &
     const int rows = image.nRowNum;
     const int columns = image.nColNum;
     bool read = false;
-    const QStringList subs = ChildSubNumbers(nNo, GetAppDatabase(), &read);
+    const QStringList subs = ChildSubNumbers(nNo, Database(), &read);
     if (!read)
         return kNotWritten;
     for (const QString &sub : subs) {
@@ -176,7 +174,7 @@ bool CTqbbDoc::RestructureDataFile(const QString &path, ReportFileBatch &files) 
 
 int CTqbbDoc::ApplyRowColumnChanges(const QString &name, CTqbbData &image) const
 {
-    ShowProcessing(name);
+    ShowProcessing(MainFrame(), name);
     return ApplyRowColumnChanges(m_rowColChanges, image, m_current.nColNum, m_current.nRowNum);
 }
 

@@ -10,7 +10,6 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
-#include "shell/frame/CTqApp.h"
 #include "text/Gbk.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/CFilePathTool.h"
@@ -65,7 +64,7 @@ bool CTqbbDoc::DoFileSave()
 {
     if (m_bInDatabase) {
         const int headers =
-            SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=%1").arg(nNo));
+            SelectLong(Database(), QStringLiteral("Select Count(*) From bbInfo Where nNo=%1").arg(nNo));
         return DoSave(QString(), headers >= 1 ? nNo : -1);
     }
     if (!m_bIsChild) {
@@ -159,7 +158,7 @@ bool CTqbbDoc::SaveToDatabase(int number)
 
 int CTqbbDoc::ReadSaveStamp(bool *read) const
 {
-    CTqDbRd rd(1, 0, 0, GetAppDatabase());
+    CTqDbRd rd(1, 0, 0, Database());
     const bool opened = rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
                                     .arg(kSaveStampGroup)
                                     .arg(nNo));
@@ -171,7 +170,7 @@ int CTqbbDoc::ReadSaveStamp(bool *read) const
 // Taken under the report's lock, so the counter read is the last save's.
 int CTqbbDoc::TakeSaveStamp() const
 {
-    CDatabase *db = GetAppDatabase();
+    CDatabase *db = Database();
     int counted = 0;
     if (!ExecSqlRowCount(db,
                          QStringLiteral("Update SysCsTab Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
@@ -203,7 +202,7 @@ int CTqbbDoc::TakeSaveStamp() const
 bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
-    CDatabase *db = GetAppDatabase();
+    CDatabase *db = Database();
     const bool inPlace = IsSavedInPlace();
     bool onlyChanged = m_bOnlyChanged && inPlace && !restructure && !m_bSavedInOtherWindow;
     m_bOnlyChanged = true;

@@ -1,11 +1,11 @@
 #include "CTqbbDocTemplate.h"
 
 #include "CTqbbDoc.h"
+#include "ReportAccount.h"
 #include "ReportFrameBars.h"
 
 #include "core/MessageBox.h"
 #include "res/StringTable.h"
-#include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "toolkit/bars/CTqChildFrm.h"
 #include "toolkit/desktop/WaitCursor.h"
@@ -59,9 +59,8 @@ bool IsReport(const CTqbbDoc *doc, const QString &path, bool database, int numbe
     return !own.isEmpty() && SameFile(own) == SameFile(path);
 }
 
-MdiChildFrame *FrameOf(const CTqbbDoc *doc)
+MdiChildFrame *FrameOf(const CTqMainFrm *main, const CTqbbDoc *doc)
 {
-    CTqMainFrm *main = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
     if (!main)
         return nullptr;
     for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
@@ -74,23 +73,18 @@ MdiChildFrame *FrameOf(const CTqbbDoc *doc)
 
 } // namespace
 
-CTqbbDoc *CTqbbDocTemplate::OpenInApplication(const QString &path, bool database, int number,
-                                              const QString &subNumber, bool readOnly)
+CTqbbDoc *CTqbbDocTemplate::OpenThrough(CTqbbDocTemplate *docTemplate, const QString &path, bool database, int number,
+                                         const QString &subNumber, bool readOnly)
 {
-    if (const CTqApp *app = GetTqApp()) {
-        for (const auto &docTemplate : app->DocTemplates()) {
-            if (auto *reports = dynamic_cast<CTqbbDocTemplate *>(docTemplate.get()))
-                return reports->OpenReport(path, database, number, subNumber, readOnly, true);
-        }
-    }
+    if (docTemplate)
+        return docTemplate->OpenReport(path, database, number, subNumber, readOnly, true);
     ShowMessage(QStringLiteral("没有安装报表处理模块！"), MsgButtons::Ok, MsgIcon::Stop);
     return nullptr;
 }
 
-QList<CTqbbDoc *> CTqbbDocTemplate::OpenReports()
+QList<CTqbbDoc *> CTqbbDocTemplate::OpenReports(const CTqMainFrm *main)
 {
     QList<CTqbbDoc *> reports;
-    CTqMainFrm *main = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
     if (!main)
         return reports;
     for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
@@ -103,27 +97,30 @@ QList<CTqbbDoc *> CTqbbDocTemplate::OpenReports()
     return reports;
 }
 
-CTqbbDoc *CTqbbDocTemplate::FindOpenReport(const QString &path, bool database, int number, const QString &subNumber)
+CTqbbDoc *CTqbbDocTemplate::FindOpenReport(const CTqMainFrm *main, const QString &path, bool database, int number,
+                                           const QString &subNumber)
 {
-    for (CTqbbDoc *doc : OpenReports()) {
+    for (CTqbbDoc *doc : OpenReports(main)) {
         if (IsReport(doc, path, database, number, subNumber))
             return doc;
     }
     return nullptr;
 }
 
-CTqbbDocTemplate::CTqbbDocTemplate(MakeReport report, MakeView view, MakeFrame frame)
+CTqbbDocTemplate::CTqbbDocTemplate(ReportAccount &account, MakeReport report, MakeView view, MakeFrame frame)
     : DocTemplate(
         kResourceId, [make = OrPlainReport(report)]() -> Document * { return make(); }, view, frame),
-      m_makeReport(OrPlainReport(std::move(report))), m_makeView(std::move(view)), m_makeFrame(std::move(frame))
+      m_account(account), m_makeReport(OrPlainReport(std::move(report))), m_makeView(std::move(view)),
+      m_makeFrame(std::move(frame))
 {
 }
 
 CTqbbDoc *CTqbbDocTemplate::OpenReport(const QString &path, bool database, int number, const QString &subNumber,
                                        bool readOnly, bool visible)
 {
-    if (CTqbbDoc *open = FindOpenReport(path, database, number, subNumber)) {
-        if (MdiChildFrame *frame = FrameOf(open)) {
+    CTqMainFrm *main = m_account.MainFrame();
+    if (CTqbbDoc *open = FindOpenReport(main, path, database, number, subNumber)) {
+        if (MdiChildFrame *frame = FrameOf(main, open)) {
             frame->mdiArea()->setActiveSubWindow(frame);
             frame->activateFrame();
         }
@@ -143,6 +140,7 @@ CTqbbDoc *CTqbbDocTemplate::OpenReport(const QString &path, bool database, int n
         return nullptr;
     }
     frame->setView(view);
+    doc->OpenedBy(this);
     doc->nNo = number;
     doc->m_bInDatabase = database;
     doc->sSubNo = subNumber;
@@ -152,7 +150,6 @@ CTqbbDoc *CTqbbDocTemplate::OpenReport(const QString &path, bool database, int n
         delete frame;
         return nullptr;
     }
-    CTqMainFrm *main = GetTqApp() ? GetTqApp()->MainFrame() : nullptr;
     if (main) {
         main->mdiArea()->addSubWindow(frame);
         ReportFrameBars::HideForReport(main);

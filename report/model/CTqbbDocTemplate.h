@@ -4,11 +4,13 @@
 // database, or the same file) is not opened twice: its window comes to the
 // front.
 //
-// The report module gives it its documents (ReportModuleDoc, which answer
-// the documents' questions with the module's dialogs), the views and the
-// frame of report windows; without a document maker it makes plain report
-// documents, without a frame it uses the common child frame. GUI thread
-// only.
+// The report module gives it the account its documents work in (which the
+// template hands to each document it opens), its documents (ReportModuleDoc,
+// which answer the documents' questions with the module's dialogs), the
+// views and the frame of report windows; without a document maker it makes
+// plain report documents, without a frame it uses the common child frame.
+// Windows open in the account's main frame; without one they stay on their
+// own. GUI thread only.
 #pragma once
 
 #include "ui/DocTemplate.h"
@@ -18,6 +20,8 @@
 #include <functional>
 
 class CTqbbDoc;
+class CTqMainFrm;
+class ReportAccount;
 
 class CTqbbDocTemplate : public DocTemplate
 {
@@ -25,8 +29,11 @@ public:
     static constexpr int kResourceId = 304;
     using MakeReport = std::function<CTqbbDoc *()>;
 
-    // A null `report` makes plain report documents.
-    CTqbbDocTemplate(MakeReport report, MakeView view, MakeFrame frame = {});
+    // A null `report` makes plain report documents. The account outlives
+    // the template.
+    CTqbbDocTemplate(ReportAccount &account, MakeReport report, MakeView view, MakeFrame frame = {});
+
+    ReportAccount &Account() const { return m_account; }
 
     // Opens report `number` (with `subNumber` for a child table) of the
     // year database, or the report file `path`; a negative number or an
@@ -37,16 +44,20 @@ public:
                          bool visible);
 
     // Opens a report as OpenReport does, its window made visible, through
-    // the first report template of the application; without one
-    // "没有安装报表处理模块！". Null when nothing was opened.
-    static CTqbbDoc *OpenInApplication(const QString &path, bool database, int number, const QString &subNumber,
-                                       bool readOnly);
-    // The open report of that number or file; null when there is none.
-    static CTqbbDoc *FindOpenReport(const QString &path, bool database, int number, const QString &subNumber);
-    // The reports open in the main frame's windows, in the windows' order.
-    static QList<CTqbbDoc *> OpenReports();
+    // `docTemplate`; without one "没有安装报表处理模块！". Null when nothing
+    // was opened.
+    static CTqbbDoc *OpenThrough(CTqbbDocTemplate *docTemplate, const QString &path, bool database, int number,
+                                 const QString &subNumber, bool readOnly);
+    // The report of that number or file open in the windows of `main`;
+    // null when there is none.
+    static CTqbbDoc *FindOpenReport(const CTqMainFrm *main, const QString &path, bool database, int number,
+                                    const QString &subNumber);
+    // The reports open in the windows of `main`, in the windows' order;
+    // none without a main frame.
+    static QList<CTqbbDoc *> OpenReports(const CTqMainFrm *main);
 
 private:
+    ReportAccount &m_account;
     MakeReport m_makeReport;
     MakeView m_makeView;
     MakeFrame m_makeFrame;

@@ -3,7 +3,6 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
-#include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 
 namespace {
@@ -37,14 +36,14 @@ BoundSql RenameStatement(const QString &table, const QString &column, const QStr
 
 } // namespace
 
-CZwSubt::CZwSubt(int kind) : m_nKind(kind)
+CZwSubt::CZwSubt(int kind, QList<Column> moduleColumns) : m_nKind(kind), m_moduleColumns(std::move(moduleColumns))
 {
     PrepareFieldSpecs();
 }
 
 std::unique_ptr<CTqData> CZwSubt::CreateNew() const
 {
-    return std::make_unique<CZwSubt>(m_nKind);
+    return std::make_unique<CZwSubt>(m_nKind, m_moduleColumns);
 }
 
 QString CZwSubt::OwnTable() const
@@ -73,17 +72,15 @@ void CZwSubt::PrepareFieldSpecs()
     m_strValues.resize(9);
 }
 
-QList<CZwSubt::Column> CZwSubt::ModuleColumns()
+QList<CZwSubt::Column> CZwSubt::ModuleColumns(const std::vector<std::unique_ptr<CTqDataType>> &modules)
 {
     QList<Column> pairs;
-    if (const CTqApp *app = GetTqApp()) {
-        for (const auto &module : app->Modules()) {
-            QStringList tables;
-            QStringList columns;
-            module->GetCodeReferences(kCodeKind, tables, columns);
-            for (qsizetype i = 0; i < tables.size() && i < columns.size(); ++i)
-                pairs.append({tables[i], columns[i]});
-        }
+    for (const auto &module : modules) {
+        QStringList tables;
+        QStringList columns;
+        module->GetCodeReferences(kCodeKind, tables, columns);
+        for (qsizetype i = 0; i < tables.size() && i < columns.size(); ++i)
+            pairs.append({tables[i], columns[i]});
     }
     return pairs;
 }
@@ -100,7 +97,7 @@ void CZwSubt::GetReferences(QList<BoundSql> &references)
         for (const auto &[table, column] : kTemplateColumns)
             references.append(BoundSql(QStringLiteral("%1 Where %2=?").arg(table, column), {code}));
     }
-    for (const auto &[table, column] : ModuleColumns())
+    for (const auto &[table, column] : std::as_const(m_moduleColumns))
         references.append(table + QStringLiteral(" where ") + CodeAndBelow(column, code));
 }
 
@@ -132,7 +129,7 @@ void CZwSubt::RenameCode(CDatabase *db, const QString &oldCode)
                             {newCode})
                        + CodeAndBelow(column, oldCode));
     }
-    for (const auto &[table, column] : ModuleColumns())
+    for (const auto &[table, column] : std::as_const(m_moduleColumns))
         add(table, RenameStatement(table, column, oldCode, newCode));
     ScopedTransaction transaction(db);
     bool ok = transaction.LockTables(tables);

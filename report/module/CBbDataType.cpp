@@ -1,5 +1,6 @@
 #include "CBbDataType.h"
 
+#include "ApplicationReportAccount.h"
 #include "CBbGroupDlg.h"
 #include "CBbGroupFmtDlg.h"
 #include "CBbGroupOpenDlg.h"
@@ -31,11 +32,25 @@ bool IsReportFile(const QString &path)
 
 } // namespace
 
+CTqbbDoc *CBbDataType::OpenReport(const QString &path, bool database, int number, const QString &subNumber,
+                                  bool readOnly)
+{
+    CTqbbDocTemplate *reports = nullptr;
+    if (const CTqApp *app = GetTqApp()) {
+        for (const auto &docTemplate : app->DocTemplates()) {
+            reports = dynamic_cast<CTqbbDocTemplate *>(docTemplate.get());
+            if (reports)
+                break;
+        }
+    }
+    return CTqbbDocTemplate::OpenThrough(reports, path, database, number, subNumber, readOnly);
+}
+
 int CBbDataType::OpenDocumentFile(const QString &path)
 {
     if (!IsReportFile(path))
         return 0;
-    return CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), false) ? 1 : -1;
+    return OpenReport(path, false, -1, QString(), false) ? 1 : -1;
 }
 
 bool CBbDataType::MayOpenDocumentFile(const QString &path) const
@@ -67,7 +82,9 @@ void CBbDataType::RegisterTemplates()
     m_nModuleNumber = kModuleNumber;
     m_nMenuId = CTqbbDocTemplate::kResourceId;
     m_strTabLabel = QStringLiteral("报表");
-    AddTemplate(m_makeView ? new CTqbbDocTemplate([] { return new ReportModuleDoc; }, m_makeView, m_makeFrame)
+    // The report windows work in the application's account.
+    AddTemplate(m_makeView ? new CTqbbDocTemplate(
+                    ApplicationReportAccount::Instance(), [] { return new ReportModuleDoc; }, m_makeView, m_makeFrame)
                            : nullptr);
     // A label stored by the operator wins over the default.
     CTqDataType::RegisterTemplates();
@@ -155,7 +172,7 @@ void CBbDataType::OpenByGroup()
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     for (const QString &path : dialog.Paths())
-        CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), false);
+        OpenReport(path, false, -1, QString(), false);
 }
 
 void CBbDataType::EditGroups()
@@ -178,7 +195,7 @@ void CBbDataType::OpenReportFilesDialog()
         return;
     m_bReadOnly = dialog.IsReadOnly();
     for (const QString &path : dialog.selectedFiles())
-        CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), m_bReadOnly);
+        OpenReport(path, false, -1, QString(), m_bReadOnly);
 }
 
 int CBbDataType::EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,

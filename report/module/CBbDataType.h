@@ -35,6 +35,11 @@ public:
     // it is.
     void ShowReport(int number, const QString &subNumber);
 
+    // Opens a report as CTqbbDocTemplate::OpenReport does, its window made
+    // visible, through the first report template of the application;
+    // without one "没有安装报表处理模块！". Null when nothing was opened.
+    static CTqbbDoc *OpenReport(const QString &path, bool database, int number, const QString &subNumber,
+                                bool readOnly);
     // Asks for report files and opens each chosen one.
     void OpenReportFilesDialog();
     // The report groups of the open year database: opening the files of a

@@ -13,7 +13,6 @@
 #include "report/model/CTqbbData.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
-#include "report/model/CTqbbDocTemplate.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
@@ -370,7 +369,7 @@ void CTqbbTree::OnAdd()
     QStringList path;
     const int count = GetItemPath(path, nullptr);
     if (count == 0) {
-        CTqbbDocTemplate::OpenInApplication(QString(), true, -1, QString(), false);
+        CBbDataType::OpenReport(QString(), true, -1, QString(), false);
         return;
     }
     if (count < 0)
@@ -385,7 +384,7 @@ void CTqbbTree::OnAdd()
     }
     const CBbDirItem &child = dialog.ChildEntry();
     if (CTqbbDoc *doc =
-            CTqbbDocTemplate::OpenInApplication(QString(), true, dialog.ParentEntry().nNo, child.sSubNo, false))
+            CBbDataType::OpenReport(QString(), true, dialog.ParentEntry().nNo, child.sSubNo, false))
         doc->NameNewChild(child.sNa, child.srptNo);
 }
 
@@ -394,7 +393,7 @@ void CTqbbTree::OnOpen()
     int number = -1;
     QString subNo;
     if (IsCommandEnabled(Cmd::Open) && SelectedTable(number, subNo))
-        CTqbbDocTemplate::OpenInApplication(QString(), true, number, subNo, false);
+        CBbDataType::OpenReport(QString(), true, number, subNo, false);
 }
 
 // A report whose header cannot be read is left alone without a word.

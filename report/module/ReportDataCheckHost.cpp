@@ -1,5 +1,6 @@
 #include "ReportDataCheckHost.h"
 
+#include "ApplicationReportAccount.h"
 #include "CVarTableDlg.h"
 
 #include "db/SqlHelpers.h"
@@ -27,7 +28,7 @@ void ReportDataCheckHost::EnsureSystemVariables(CDatabase *db)
 
 std::unique_ptr<CCaculate> ReportDataCheckHost::CreateEvaluator(CDatabase *db, int year, int month)
 {
-    auto evaluator = std::make_unique<CCaculateChild>();
+    auto evaluator = std::make_unique<CCaculateChild>(&ApplicationReportAccount::Instance());
     evaluator->m_defaultSource.m_nYear = year;
     evaluator->m_defaultSource.m_nMonth = month;
     evaluator->m_defaultSource.m_nDay = 1;

@@ -26,13 +26,18 @@ bool MayExchange(const QString &right)
     return app && !app->IsAdministrator() && HasModuleRight(CBbDataType::kModuleNumber, right);
 }
 
+void RefreshTree()
+{
+    if (CBbDataType *module = CBbDataType::Current())
+        module->RefreshModuleWindow();
+}
+
 // After a load the report tree shows what came in.
 void RunExchange(int mode)
 {
     CReportExchangeDlg::Run(mode, MainWindow());
-    CTqDataType *module = FindModule(CBbDataType::kModuleNumber);
-    if (mode == CReportExchangeDlg::LoadMode && module)
-        module->RefreshModuleWindow();
+    if (mode == CReportExchangeDlg::LoadMode)
+        RefreshTree();
 }
 
 } // namespace
@@ -73,6 +78,11 @@ void ReportModuleDoc::ShowSavedReport()
 {
     if (CBbDataType *module = CBbDataType::Current())
         module->ShowReport(nNo, sSubNo);
+}
+
+void ReportModuleDoc::RefreshReportTree()
+{
+    RefreshTree();
 }
 
 QString ReportModuleDoc::ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix)

@@ -19,7 +19,7 @@ bool IsBlank(const QString &formula)
 ReportAuditRun::ReportAuditRun(const CTqbbDoc &doc)
     : m_nRows(doc.Image().nRowNum), m_nColumns(doc.Image().nColNum),
       m_nValuePart(doc.m_bIsChild ? CTqbbDoc::EditChildText : CTqbbDoc::EditParentText),
-      m_walk(ReportCalcRun::Regions(doc.Cursor(), m_nColumns, m_nRows))
+      m_walk(ReportCalcRun::Regions(doc.Cursor(), m_nColumns, m_nRows)), m_evaluator(doc.Account())
 {
     QStringList values;
     doc.GetCellPartArray(m_formulas, CTqbbDoc::EditAuditFormula);

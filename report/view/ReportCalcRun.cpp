@@ -5,7 +5,7 @@
 #include "report/model/CTqbbDoc.h"
 #include "db/CDatabase.h"
 #include "eval/CaculateDecimal.h"
-#include "shell/frame/CTqApp.h"
+#include "report/model/ReportAccount.h"
 #include "util/TextUtil.h"
 
 namespace {
@@ -61,7 +61,7 @@ QString ReportCalcRun::ReportName(const CTqbbDoc &doc)
 {
     if (!doc.m_bInDatabase)
         return doc.m_bIsChild ? doc.m_strChildPath : doc.m_strParentPath;
-    CDatabase *db = GetAppDatabase();
+    const CDatabase *db = doc.Account() ? doc.Account()->Database() : nullptr;
     const QString database = db ? db->GetDatabaseName() : QString();
     return QStringLiteral("%1\\%2\\%3").arg(database).arg(doc.nNo).arg(doc.sSubNo);
 }
@@ -69,7 +69,8 @@ QString ReportCalcRun::ReportName(const CTqbbDoc &doc)
 ReportCalcRun::ReportCalcRun(const CTqbbDoc &doc)
     : m_nRows(doc.Image().nRowNum), m_nColumns(doc.Image().nColNum),
       m_nValuePart(doc.m_bIsChild ? CTqbbDoc::EditChildText : CTqbbDoc::EditParentText),
-      m_walk(Regions(doc.Cursor(), m_nColumns, m_nRows)), m_numFormats(doc.Image().m_numFormats)
+      m_walk(Regions(doc.Cursor(), m_nColumns, m_nRows)), m_numFormats(doc.Image().m_numFormats),
+      m_evaluator(doc.Account())
 {
     QStringList values;
     doc.GetCellPartArray(m_formulas, CTqbbDoc::EditFetchFormula);

@@ -29,8 +29,9 @@ QString PathKey(const QString &path)
 
 bool ReportSummaryJob::LoadSource(const QString &path, CReportSource &source)
 {
+    // A report file needs no database.
     if (!CFilePathTool::GetExtension(path).isEmpty())
-        return source.Load(path);
+        return source.Load(path, nullptr);
     // The database, the report number, and the sub-number as it stands,
     // backslashes and letters kept.
     const QStringList parts = QString(path).replace(u'/', u'\\').split(u'\\');

@@ -3,6 +3,7 @@
 // over summary rows of the open set, each value worked out by hand.
 #include "SummaryFixture.h"
 #include "report/model/CCaculateChild.h"
+#include "report/module/ApplicationReportAccount.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ protected:
     void SetUp() override
     {
         SummaryFixture::SetUp();
+        evaluator.SetAccount(&ApplicationReportAccount::Instance());
         business = OpenYearDatabase(QStringLiteral("wxb00012024"));
         FillBusinessYear(business.get());
         lastYear = OpenYearDatabase(QStringLiteral("wxb00012023"));

@@ -13,6 +13,7 @@
 #include "electricity/billing/CDlSumRow.h"
 #include "electricity/billing/DlCodePrefix.h"
 #include "report/model/CTqbbDoc.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/view/ReportCalcRun.h"
 #include "text/Gbk.h"
 
@@ -178,6 +179,7 @@ CTqbbDoc *Report(const QStringList &formulas)
     }
     image.Variables().Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), CReportVar::TypeText, {}));
     auto *doc = new CTqbbDoc;
+    doc->SetAccount(&ApplicationReportAccount::Instance());
     doc->LoadImage(image);
     doc->m_bIsChild = true;
     doc->m_nEditState = CTqbbDoc::EditChildText;

@@ -273,7 +273,7 @@ void AddReportOperator(CDatabase *db)
 
 CTqbbDoc *OnlyOpenReport()
 {
-    const QList<CTqbbDoc *> open = CTqbbDocTemplate::OpenReports();
+    const QList<CTqbbDoc *> open = CTqbbDocTemplate::OpenReports(GetTqApp()->MainFrame());
     return open.size() == 1 ? open.first() : nullptr;
 }
 
@@ -379,7 +379,7 @@ TEST_F(FirstRunDb, AReportWithAChildTableIsMadeInTheReportTreeCalculatedSavedAnd
     CTqbbDoc *child = doc;
     tree->setCurrentItem(tree->currentItem()->parent());
     tree->OnOpen();
-    CTqbbDoc *parent = CTqbbDocTemplate::FindOpenReport(QString(), true, 1, QString());
+    CTqbbDoc *parent = CTqbbDocTemplate::FindOpenReport(GetTqApp()->MainFrame(), QString(), true, 1, QString());
     ASSERT_NE(parent, nullptr);
     ASSERT_TRUE(parent->ChangeStructure(FormulaRow({QString(), QStringLiteral("1+2"), QStringLiteral("2*3.5")}),
                                         {0, 0, 1, 0}));

@@ -185,7 +185,7 @@ TEST_F(KeyboardFocusDb, TypingAfterSwitchingWindowsGoesIntoTheReport)
     for (const char *name : {"甲.KRZ", "乙.KRZ"}) {
         const QString path = dir.filePath(QString::fromUtf8(name));
         ASSERT_TRUE(GridImage(3, 3).SaveFile(path));
-        docs << CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), false);
+        docs << CBbDataType::OpenReport(path, false, -1, QString(), false);
         ASSERT_NE(docs.last(), nullptr);
         windows << qobject_cast<CTqbbChildFrm *>(frame->activeChild());
         ASSERT_NE(windows.last(), nullptr);

@@ -19,6 +19,7 @@
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
 #include "report/model/CTqbbDocTemplate.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/module/CBbDataType.h"
 #include "report/module/CTqbbFileDialog.h"
 #include "report/view/CReportPageSetupDlg.h"
@@ -123,7 +124,7 @@ TEST_F(ReportWindowStartup, FileOpenShowsTheReportInItsWindow)
     frame->grab().toImage().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ReportWindow.png"));
 
     // The same report again: its window, no second one.
-    EXPECT_EQ(CTqbbDocTemplate::OpenInApplication(parent, false, -1, QString(), false), doc);
+    EXPECT_EQ(CBbDataType::OpenReport(parent, false, -1, QString(), false), doc);
     EXPECT_EQ(area->subWindowList().size(), 1);
 
     // A child table of it can be calculated.
@@ -158,7 +159,7 @@ TEST_F(ReportWindowStartup, AReadOnlyReportPrintsWithItsNewPageSetup)
     CTqbbData image = SmallReport();
     image.rectStatic = {0, 0, 0, 0};
     ASSERT_TRUE(image.SaveFile(path));
-    CTqbbDoc *doc = CTqbbDocTemplate::OpenInApplication(path, false, -1, QString(), true);
+    CTqbbDoc *doc = CBbDataType::OpenReport(path, false, -1, QString(), true);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->m_bReadOnly);
     ASSERT_EQ(doc->Image().sizePaper, QSize(2100, 2970));
@@ -201,7 +202,7 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
         ASSERT_TRUE(store.SaveToDb(stored, 5, sub == 0 ? QString() : QString::number(sub), false));
     }
     const auto open = [](const QString &sub) {
-        return CTqbbDocTemplate::OpenInApplication(QString(), true, 5, sub, false);
+        return CBbDataType::OpenReport(QString(), true, 5, sub, false);
     };
     CTqbbDoc *parent = open(QString());
     CTqbbDoc *first = open(QStringLiteral("1"));
@@ -261,6 +262,7 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
 
     // Another workstation's save is still one.
     CTqbbDoc elsewhere;
+    elsewhere.SetAccount(&ApplicationReportAccount::Instance());
     elsewhere.m_bInDatabase = true;
     elsewhere.nNo = 5;
     elsewhere.sSubNo = QStringLiteral("2");
@@ -283,7 +285,7 @@ TEST_F(ReportWindowStartup, ASaveThatWaitsForAnotherWorkstationCanBeStopped)
     CTqbbData stored = SmallReport();
     stored.sNa = QStringLiteral("月报");
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(stored, 5, QString(), false));
-    CTqbbDoc *doc = CTqbbDocTemplate::OpenInApplication(QString(), true, 5, QString(), false);
+    CTqbbDoc *doc = CBbDataType::OpenReport(QString(), true, 5, QString(), false);
     ASSERT_TRUE(doc);
     doc->SetEditState(CTqbbDoc::EditParentText);
     ASSERT_TRUE(doc->SetCellText(1, 1, QStringLiteral("改")));
@@ -337,8 +339,8 @@ TEST_F(ReportWindowStartup, AChildTablesFileSaveReachesTheParentsWindow)
     const QString parentPath = dir.filePath(QStringLiteral("月报.KRZ"));
     ASSERT_TRUE(stored.SaveFile(parentPath));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));
-    CTqbbDoc *parent = CTqbbDocTemplate::OpenInApplication(parentPath, false, -1, QString(), false);
-    CTqbbDoc *child = CTqbbDocTemplate::OpenInApplication(dir.filePath(QStringLiteral("月报/1.KRD")), false, -1,
+    CTqbbDoc *parent = CBbDataType::OpenReport(parentPath, false, -1, QString(), false);
+    CTqbbDoc *child = CBbDataType::OpenReport(dir.filePath(QStringLiteral("月报/1.KRD")), false, -1,
                                                           QString(), false);
     ASSERT_TRUE(parent && child);
     child->SetEditState(CTqbbDoc::EditParentText);

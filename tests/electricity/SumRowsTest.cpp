@@ -4,6 +4,7 @@
 #include "SummaryFixture.h"
 #include "electricity/billing/CDlSumRow.h"
 #include "report/model/CCaculateChild.h"
+#include "report/module/ApplicationReportAccount.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(SumRowsDb, OfficeAndTariffTablesFromTheFeeRecords)
 TEST_F(SumRowsDb, SummaryRowsAddUpAsTheFeeRecordsDo)
 {
     build();
-    CCaculateChild evaluator;
+    CCaculateChild evaluator(&ApplicationReportAccount::Instance());
     evaluator.m_variables.Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), CReportVar::TypeText, {}));
     const auto value = [&](const QString &formula) {
         QString result;

@@ -9,6 +9,7 @@
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/ReportTables.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/module/CBbDataType.h"
 #include "shell/frame/CTqApp.h"
 
@@ -91,7 +92,7 @@ protected:
                               QStringLiteral("词"), QStringLiteral("12abc"), QString(),
                               QString(), QStringLiteral("-3"), QStringLiteral("0.5")}));
         ASSERT_TRUE(SaveGrid(other, 1, 1, {QStringLiteral("5")}));
-        ASSERT_TRUE(evaluator.m_defaultSource.Load(report));
+        ASSERT_TRUE(evaluator.m_defaultSource.Load(report, nullptr));
         // Calculating B3.
         evaluator.m_defaultSource.m_nCurRow = 2;
         evaluator.m_defaultSource.m_nCurCol = 1;
@@ -265,7 +266,7 @@ protected:
             ASSERT_TRUE(engine->exec(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(5,?,?,'')"),
                                      {QString::fromUtf8(sub), QString::fromUtf8(name)}));
         }
-        evaluator = std::make_unique<CCaculateChild>();
+        evaluator = std::make_unique<CCaculateChild>(&ApplicationReportAccount::Instance());
         CBbDataType().GetDefaultVariables(evaluator->m_variables);
         ASSERT_EQ(messages.count(), 0);
     }
@@ -278,7 +279,7 @@ protected:
 
 TEST_F(CBbFunctionsDb, DatabaseReportsGiveTheirDirectoryNamesAndCells)
 {
-    ASSERT_TRUE(evaluator->m_defaultSource.Load(kYear + QStringLiteral("\\5\\1")));
+    ASSERT_TRUE(evaluator->m_defaultSource.Load(kYear + QStringLiteral("\\5\\1"), evaluator->m_pDatabase));
     const int text = CCaculate::kText;
     ExpectCases(*evaluator, {
         // One level up from the child table: the parent report's row.

@@ -9,6 +9,7 @@
 #include "db/SqlHelpers.h"
 #include "report/model/CCaculateChild.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/model/ReportAccount.h"
 #include "report/model/ReportTables.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
@@ -302,7 +303,7 @@ protected:
 
 TEST_F(CCaculateChildFiles, FetchFunctionsSelectAReportAndDescribeIt)
 {
-    evaluator.m_defaultSource.Load(whole);
+    evaluator.m_defaultSource.Load(whole, nullptr);
     EXPECT_EQ(Fetch(QStringLiteral("bb")).value, whole);
     EXPECT_EQ(evaluator.m_fetchSource.m_strName, whole);
     EXPECT_EQ(Fetch(QStringLiteral("rownum")).value, QStringLiteral("2"));
@@ -321,7 +322,7 @@ TEST_F(CCaculateChildFiles, FetchFunctionsSelectAReportAndDescribeIt)
 
 TEST_F(CCaculateChildFiles, AReportThatCannotBeSelectedLeavesTheFetchSource)
 {
-    evaluator.m_defaultSource.Load(whole);
+    evaluator.m_defaultSource.Load(whole, nullptr);
     ASSERT_TRUE(Fetch(QStringLiteral("bb"), data).ok);
     const struct
     {
@@ -409,11 +410,9 @@ protected:
         ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023));
         ASSERT_TRUE(Exec(QStringLiteral("Update SYSTAB Set NA='旧单位'"), kOtherYear));
         ASSERT_TRUE(YearDatabaseFixture::create(source, kYear));
-        CDatabase *db = app.m_accountDb.GetDatabase();
-        ASSERT_TRUE(db->Open(source.source(), kYear));
+        ASSERT_TRUE(connection.Open(source.source(), kYear));
+        CDatabase *db = &connection;
         ASSERT_TRUE(ReportTables::Create(db));
-        app.m_accountDb.SetLoginDefaults(kYear, QStringLiteral("102"));
-        ASSERT_TRUE(app.m_accountDb.LoadOperator(false));
         // Child tables share their parent's grid: two parents of other sizes.
         CTqbbData three = MakeImage(3, 1);
         CTqbbData four = MakeImage(4, 1);
@@ -421,7 +420,7 @@ protected:
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(three, 5, QStringLiteral("2"), false));
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(four, 6, QStringLiteral("1"), false));
         ASSERT_EQ(messages.count(), 0);
-        evaluator = std::make_unique<CCaculateChild>();
+        evaluator = std::make_unique<CCaculateChild>(&account);
         evaluator->m_variables.Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), 5, QString()));
     }
 
@@ -434,7 +433,10 @@ protected:
 
     MessageRecorder messages;
     TestDataSource source;
-    CTqApp app;
+    // The calculation runs on a connection of the test's own, with no
+    // application object.
+    CDatabase connection;
+    ReportAccount account{&connection, 2024, QStringLiteral("wxp"), QStringLiteral("102"), QStringLiteral("张三")};
     std::unique_ptr<CCaculateChild> evaluator;
 };
 
@@ -513,7 +515,7 @@ TEST_F(CCaculateChildDb, SqlCannotChangeData)
         ASSERT_EQ(messages.count(), 1) << statement.toStdString();
         EXPECT_TRUE(messages.texts().value(0).contains(statement)) << "the statement error box";
     }
-    CDatabase *db = app.m_accountDb.GetDatabase();
+    CDatabase *db = &connection;
     EXPECT_EQ(SelectLong(db, QStringLiteral("Select Count(*) From OPR")), 3);
     EXPECT_EQ(TableExists(db, QStringLiteral("OPR2")), 0);
     EXPECT_TRUE(ExecSql(db, QStringLiteral("Insert Into OPR Values ('104','王五',NULL)")))
@@ -522,7 +524,7 @@ TEST_F(CCaculateChildDb, SqlCannotChangeData)
 
 TEST_F(CCaculateChildDb, SqlInsideTheCallersTransactionReadsItsRows)
 {
-    CDatabase *db = app.m_accountDb.GetDatabase();
+    CDatabase *db = &connection;
     ASSERT_TRUE(db->BeginTrans());
     ASSERT_TRUE(ExecSql(db, QStringLiteral("Insert Into OPR Values ('104','王五',NULL)")));
     EXPECT_EQ(Eval(QStringLiteral("sql(\"Select Count(*) From OPR\")")).value, QStringLiteral("4"));
@@ -534,7 +536,7 @@ TEST_F(CCaculateChildDb, SqlInsideTheCallersTransactionReadsItsRows)
 
 TEST_F(CCaculateChildDb, DatabaseReportPathsAreTakenRelativeToTheDefaultReport)
 {
-    ASSERT_TRUE(evaluator->m_defaultSource.Load(kYear + QStringLiteral("\\5\\1")));
+    ASSERT_TRUE(evaluator->m_defaultSource.Load(kYear + QStringLiteral("\\5\\1"), evaluator->m_pDatabase));
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("rownum()"), QStringLiteral("3")},
         {QStringLiteral("rownum(\"6\\1\")"), QStringLiteral("4")},
@@ -575,7 +577,7 @@ TEST_F(CCaculateChildDb, CodeConditionsSelectTheCodesOnBothEngines)
         BoundSql condition;
         ASSERT_TRUE(evaluator->CodeListToCondition(codes, QStringLiteral("KNO"), condition));
         const QString sql = QStringLiteral("Select Count(*) From K Where ") + condition.text;
-        EXPECT_EQ(SelectLong(app.m_accountDb.GetDatabase(), sql, condition.params), count)
+        EXPECT_EQ(SelectLong(&connection, sql, condition.params), count)
             << codes.toStdString();
     }
     EXPECT_EQ(messages.count(), 0);

@@ -74,7 +74,7 @@ TEST(CReportSource, LoadsReportFilesByTheirExtensionAndRefusesOthers)
     for (const QString &name : {whole, data, QString(data).replace(u'/', u'\\')}) {
         CReportSource source;
         source.m_nCurRow = 4;
-        ASSERT_TRUE(source.Load(name)) << name.toStdString();
+        ASSERT_TRUE(source.Load(name, nullptr)) << name.toStdString();
         EXPECT_TRUE(source.m_bLoaded);
         EXPECT_EQ(source.m_strName, name) << "the name is kept as given";
         EXPECT_EQ(source.m_nRows, 2);
@@ -88,7 +88,7 @@ TEST(CReportSource, LoadsReportFilesByTheirExtensionAndRefusesOthers)
     for (const QString &name : {folder.filePath(QStringLiteral("无.KRZ")), folder.filePath(QStringLiteral("表.xls")),
                                 folder.path() + QStringLiteral("/月报.KRZ/")}) {
         CReportSource source = before;
-        EXPECT_FALSE(source.Load(name)) << name.toStdString();
+        EXPECT_FALSE(source.Load(name, nullptr)) << name.toStdString();
         ExpectUnchanged(source, before);
     }
     EXPECT_EQ(messages.count(), 0);
@@ -182,7 +182,7 @@ protected:
 TEST_F(CReportSourceDb, LoadsTheValuesOfADatabaseReportPath)
 {
     CReportSource report;
-    ASSERT_TRUE(report.Load(QStringLiteral("5\\1")));
+    ASSERT_TRUE(report.Load(QStringLiteral("5\\1"), app.m_accountDb.GetDatabase()));
     EXPECT_EQ(report.m_strName, QStringLiteral("5\\1"));
     EXPECT_EQ(report.m_nRows, 2);
     EXPECT_EQ(report.m_cellTexts, QStringList(4, QStringLiteral("值")));
@@ -192,7 +192,7 @@ TEST_F(CReportSourceDb, LoadsTheValuesOfADatabaseReportPath)
     for (const QString &path : {kYear + QStringLiteral("\\9\\1"), QStringLiteral("5\\2"), QStringLiteral("9")}) {
         CReportSource missing = Source(QStringLiteral("kept"), 1, 1, {QStringLiteral("1")});
         const CReportSource before = missing;
-        EXPECT_FALSE(missing.Load(path)) << path.toStdString();
+        EXPECT_FALSE(missing.Load(path, app.m_accountDb.GetDatabase())) << path.toStdString();
         ExpectUnchanged(missing, before);
     }
     EXPECT_EQ(messages.count(), 0);
@@ -203,7 +203,7 @@ TEST_F(CReportSourceDb, AReportThatCannotBeReadIsNotLoaded)
     ASSERT_TRUE(ExecSql(app.m_accountDb.GetDatabase(), QStringLiteral("Drop Table bbInfo")));
     CReportSource report = Source(QStringLiteral("kept"), 1, 1, {QStringLiteral("1")});
     const CReportSource before = report;
-    EXPECT_FALSE(report.Load(QStringLiteral("5\\1")));
+    EXPECT_FALSE(report.Load(QStringLiteral("5\\1"), app.m_accountDb.GetDatabase()));
     ExpectUnchanged(report, before);
     EXPECT_EQ(messages.count(), 1) << "the statement error box";
 }

@@ -1,6 +1,8 @@
 // Saving report documents into the year database: a new report numbered by
 // the save dialog, saving in place, a report whose header row went away,
 // a saved image that does not mirror the database, and a failing save.
+// The document works in an account on a connection the test opened itself:
+// no application object is made.
 #include "DatabaseOutage.h"
 #include "MessageRecorder.h"
 #include "ScopedProgramFolder.h"
@@ -12,9 +14,9 @@
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/model/ReportAccount.h"
 #include "report/model/ReportTables.h"
 #include "res/CommandIds.h"
-#include "store/DataSourceList.h"
 
 #include <QTemporaryDir>
 
@@ -37,18 +39,10 @@ class CTqbbDocDb : public testing::Test
 protected:
     void SetUp() override
     {
-        const QString name = QStringLiteral("wxp00012024");
-        ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));
-        ASSERT_TRUE(YearDatabaseFixture::create(source, name));
-        {
-            CDatabase setup;
-            ASSERT_TRUE(setup.Open(source.source(), name));
-            ASSERT_TRUE(ReportTables::Create(&setup));
-        }
-        ASSERT_TRUE(app.OpenLocalDatabase());
-        app.m_dsnInfo.m_strUser = source.user();
-        app.m_dsnInfo.m_strDatabase = name;
-        ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, name, QStringLiteral("101"), false));
+        ASSERT_TRUE(YearDatabaseFixture::create(source, kYear));
+        ASSERT_TRUE(db.Open(source.source(), kYear));
+        ASSERT_TRUE(ReportTables::Create(&db));
+        doc.SetAccount(&account);
         doc.m_bInDatabase = true;
         ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     }
@@ -58,7 +52,7 @@ protected:
     {
         CTqbbData image = MakeImage(2, 3);
         image.sNa = QStringLiteral("月报");
-        ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 5, QString(), false));
+        ASSERT_TRUE(CTqbbDataStore(&db).SaveToDb(image, 5, QString(), false));
         doc.nNo = 5;
         ASSERT_TRUE(doc.onOpenDocument(QString()));
         doc.SetPathName(QString(), true);
@@ -67,7 +61,7 @@ protected:
     CTqbbData Stored(int nNo)
     {
         CTqbbData image;
-        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, nNo, QString(), false));
+        EXPECT_TRUE(CTqbbDataStore(&db).LoadFromDb(image, nNo, QString(), false));
         return image;
     }
 
@@ -83,7 +77,7 @@ protected:
         const QStringList before = ParentTexts(Stored(5));
         messages.clear();
         {
-            DatabaseOutage outage(source, GetAppDatabase()->engine(), kYear);
+            DatabaseOutage outage(source, db.engine(), kYear);
             OutageAtStep hook(outage, step, n);
             const bool saved = doc.DoFileSave();
             if (!hook.Started()) {
@@ -106,7 +100,8 @@ protected:
     ScopedProgramFolder folder;
     TestDataSource source;
     MessageRecorder messages;
-    CTqApp app;
+    CDatabase db;
+    ReportAccount account{&db, 2024, QStringLiteral("wxp"), QStringLiteral("102"), QStringLiteral("张三")};
     ScriptedReportDoc doc;
 };
 
@@ -134,7 +129,7 @@ TEST_F(CTqbbDocDb, NewReportGetsItsNumberFromTheSaveDialogAndIsThenSavedInPlace)
     EXPECT_EQ(ParentTexts(Stored(5))[4], QStringLiteral("改"));
 
     // Another window deleted the report: it is saved as if it were new.
-    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Delete From bbInfo Where nNo=5")));
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Delete From bbInfo Where nNo=5")));
     doc.dialogNumber = 6;
     ASSERT_TRUE(doc.DoFileSave());
     EXPECT_EQ(doc.saveDialogModes.size(), 3);
@@ -154,7 +149,7 @@ TEST_F(CTqbbDocDb, AReportOpenedReadOnlyIsNeverWrittenIntoTheDatabase)
     EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("以只读方式打开的报表，不予存盘！")));
     EXPECT_TRUE(doc.saveDialogModes.isEmpty());
     EXPECT_EQ(ParentTexts(Stored(5)), stored);
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=6")), 0);
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo Where nNo=6")), 0);
 }
 
 TEST_F(CTqbbDocDb, ReportLastSavedToFilesIsWrittenWholeIntoTheDatabase)
@@ -184,7 +179,7 @@ TEST_F(CTqbbDocDb, FailedSaveKeepsTheStoredReportAndTheChanges)
     CTqbbData taller = doc.Image();
     taller.m_rowHeights[0] = 99;
     ASSERT_TRUE(doc.ApplyEdit(taller));
-    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Drop Table bbInfo3")));
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Drop Table bbInfo3")));
     // Saved under the same number and a new name, the report is written whole.
     doc.dialogName = QStringLiteral("季报");
     doc.dialogNumber = 5;
@@ -194,7 +189,7 @@ TEST_F(CTqbbDocDb, FailedSaveKeepsTheStoredReportAndTheChanges)
     EXPECT_EQ(doc.SavedImage().sNa, QStringLiteral("月报"));
     EXPECT_EQ(doc.SavedImage().m_rowHeights[0], 50);
     EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
-    EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
+    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
     EXPECT_EQ(doc.treeShows, 0);
 }
 
@@ -207,7 +202,7 @@ TEST_F(CTqbbDocDb, ASaveThatCannotBeginWritesNothingAndSaysWhyOnce)
     OpenStored();
     const QStringList stored = ParentTexts(Stored(5));
     ASSERT_TRUE(doc.SetCellText(1, 1, QStringLiteral("改")));
-    DatabaseOutage outage(source, GetAppDatabase()->engine(), kYear);
+    DatabaseOutage outage(source, db.engine(), kYear);
     outage.Start();
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});

@@ -7,6 +7,7 @@
 
 #include "report/model/CTqbbDocTemplate.h"
 #include "report/model/ReportFrameBars.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/module/CBbDataType.h"
 #include "shell/frame/COutBox.h"
 #include "shell/frame/CTqMainFrm.h"
@@ -36,7 +37,8 @@ public:
 class CTqbbDocTemplateTest : public testing::Test
 {
 protected:
-    CTqbbDocTemplate reports{[this] { return made = new ScriptedReportDoc; },
+    ReportAccount account;
+    CTqbbDocTemplate reports{account, [this] { return made = new ScriptedReportDoc; },
                              [this](Document *doc) { return view = new CountingView(doc); }};
     QPointer<ScriptedReportDoc> made;
     CountingView *view = nullptr;
@@ -63,7 +65,7 @@ TEST_F(CTqbbDocTemplateTest, ReportThatCannotBeReadOrShownLeavesNothingOpen)
     EXPECT_TRUE(made.isNull());
     EXPECT_EQ(messages.count(), 0);
 
-    CTqbbDocTemplate viewless([] { return new CTqbbDoc; }, [](Document *) { return nullptr; });
+    CTqbbDocTemplate viewless(account, [] { return new CTqbbDoc; }, [](Document *) { return nullptr; });
     EXPECT_FALSE(viewless.OpenReport(QString(), false, -1, QString(), false, true));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("建立空文档失败。")});
 }
@@ -85,7 +87,8 @@ TEST(ReportRecentFiles, ReportFilesOpenFromTheRecentFileList)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有安装报表处理模块！")});
 
     CountingView *view = nullptr;
-    app.AddDocTemplate(new CTqbbDocTemplate([] { return new ScriptedReportDoc; },
+    app.AddDocTemplate(new CTqbbDocTemplate(ApplicationReportAccount::Instance(),
+                                            [] { return new ScriptedReportDoc; },
                                             [&view](Document *doc) { return view = new CountingView(doc); }));
     const QString report = dir.filePath(QStringLiteral("月报.KRZ"));
     ASSERT_TRUE(MakeImage(2, 3).SaveFile(report));

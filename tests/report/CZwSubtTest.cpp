@@ -6,16 +6,16 @@
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CZwSubt.h"
-#include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-CZwSubt Subject(const QString &code, const QString &fz = QStringLiteral("0"), int kind = CZwSubt::Subjects)
+CZwSubt Subject(const QString &code, const QString &fz = QStringLiteral("0"), int kind = CZwSubt::Subjects,
+                const QList<CZwSubt::Column> &moduleColumns = {})
 {
-    CZwSubt record(kind);
+    CZwSubt record(kind, moduleColumns);
     record.m_strValues[CZwSubt::Code] = code;
     record.m_strValues[CZwSubt::Fz] = fz;
     return record;
@@ -65,7 +65,7 @@ class CZwSubtDb : public testing::Test
 protected:
     void SetUp() override
     {
-        app.AddModule(module, nullptr);
+        modules.emplace_back(module);
         source.connect(QStringLiteral("zw0001"));
         ASSERT_TRUE(db.Open(source.source(), QStringLiteral("zw0001")));
         const char *tables[] = {
@@ -96,6 +96,11 @@ protected:
     }
 
     bool Exec(const QString &sql) { return db.engine()->exec(sql); }
+    // A record that knows the columns the module lists when it is made.
+    CZwSubt Subject(const QString &code, const QString &fz = QStringLiteral("0"), int kind = CZwSubt::Subjects)
+    {
+        return ::Subject(code, fz, kind, CZwSubt::ModuleColumns(modules));
+    }
 
     // The codes of a column, sorted.
     QString Codes(const QString &table, const QString &column)
@@ -110,7 +115,7 @@ protected:
 
     MessageRecorder messages;
     TestDataSource source;
-    CTqApp app;
+    std::vector<std::unique_ptr<CTqDataType>> modules;
     LedgerModule *module = new LedgerModule;
     CDatabase db;
 };

@@ -9,6 +9,7 @@
 
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/module/CBbDataType.h"
 #include "report/view/CReportCalcDlg.h"
 #include "report/view/ReportAuditRun.h"
@@ -44,6 +45,7 @@ CTqbbData FormulaReport(int rows, int columns, const QStringList &formulas)
 CTqbbDoc *StoredChild(int number, const QString &sub)
 {
     auto *read = new CTqbbDoc;
+    read->SetAccount(&ApplicationReportAccount::Instance());
     read->m_bInDatabase = true;
     read->nNo = number;
     read->sSubNo = sub;
@@ -55,6 +57,7 @@ CTqbbDoc *StoredChild(int number, const QString &sub)
 CTqbbDoc *ChildTable(const CTqbbData &image)
 {
     auto *doc = new CTqbbDoc;
+    doc->SetAccount(&ApplicationReportAccount::Instance());
     doc->LoadImage(image);
     doc->m_bIsChild = true;
     doc->m_nEditState = CTqbbDoc::EditChildText;
@@ -213,6 +216,7 @@ TEST_F(ReportCalcDb, F5FillsTheChildTableFromItsFetchFormulas)
     image.m_cellTexts[4] += QString(kCalcPart) + QString(kCalcPart) + QStringLiteral("旧值");
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 7, QStringLiteral("1"), false));
     auto *read = new CTqbbDoc;
+    read->SetAccount(&ApplicationReportAccount::Instance());
     read->m_bInDatabase = true;
     read->nNo = 7;
     read->sSubNo = QStringLiteral("1");
@@ -259,6 +263,7 @@ TEST_F(ReportCalcDb, CancelLeavesTheReportAsItWas)
     CTqbbData image = FormulaReport(1, 2, {QStringLiteral("1+1"), QStringLiteral("2+2")});
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 8, QStringLiteral("1"), false));
     auto *read = new CTqbbDoc;
+    read->SetAccount(&ApplicationReportAccount::Instance());
     read->m_bInDatabase = true;
     read->nNo = 8;
     read->sSubNo = QStringLiteral("1");

@@ -1,8 +1,9 @@
 // The program with its report module as an operator meets it: started on
 // the year database its last run logged into, every start-up dialog
-// confirmed, then operator 102 holding the report rights; the main frame
-// with the template box's report tree, and report windows that open in it
-// as the operator opens them (keys and menus go through the frame).
+// confirmed, then operator 102 holding the report rights (or another one a
+// derived fixture names); the main frame with the template box's report
+// tree, and report windows that open in it as the operator opens them
+// (keys and menus go through the frame).
 #pragma once
 
 #include "DialogDriver.h"
@@ -58,6 +59,10 @@ public:
 class ReportDeskFixture : public testing::Test
 {
 protected:
+    // The operator logged in after the start: 102 holds the report rights,
+    // another operator none.
+    explicit ReportDeskFixture(const QString &operatorCode = QStringLiteral("102")) : m_operator(operatorCode) {}
+
     void SetUp() override
     {
         QStringList rights;
@@ -67,7 +72,7 @@ protected:
         runner.Answer<CTqDlg>(PressOkToEveryDialog);
         ASSERT_TRUE(app.InitInstance());
         frame = app.MainFrame();
-        ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, kYear, QStringLiteral("102"), false));
+        ASSERT_TRUE(app.m_accountDb.Open(&app.m_dsnInfo, kYear, m_operator, false));
         app.m_accountDb.LoadRights();
         frame->OnUpdateFrameTitle();
         for (const auto &module : app.Modules())
@@ -122,4 +127,7 @@ protected:
     ScopedModalRunner runner;
     ReportDeskApp app;
     CTqMainFrm *frame = nullptr;
+
+private:
+    QString m_operator;
 };

@@ -9,6 +9,7 @@
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/module/CBbSaveDlg.h"
 #include "report/module/CReportPasswordDlg.h"
 #include "report/module/CReportPasswordEdit.h"
@@ -242,6 +243,7 @@ protected:
     }
     static void Prepare(CTqbbDoc &doc, int number, const QString &sub = QString())
     {
+        doc.SetAccount(&ApplicationReportAccount::Instance());
         doc.m_bInDatabase = true;
         doc.nNo = number;
         doc.sSubNo = sub;

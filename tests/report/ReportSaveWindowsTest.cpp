@@ -4,6 +4,7 @@
 // it; a report whose child table cannot follow new rows says it was not
 // saved and what to do; a new report that was never touched closes without
 // a question.
+#include "report/module/CBbDataType.h"
 #include "GridImage.h"
 #include "ReportFrameFixture.h"
 #include "ScopedModalRunner.h"
@@ -174,7 +175,7 @@ protected:
 
 TEST_F(ReportFileWindows, AChildThatCannotTakeTheNewRowsSaysTheReportWasNotSavedAndWhatToDo)
 {
-    CTqbbDoc *doc = CTqbbDocTemplate::OpenInApplication(parent, false, -1, QString(), false);
+    CTqbbDoc *doc = CBbDataType::OpenReport(parent, false, -1, QString(), false);
     ASSERT_TRUE(doc);
     runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
         FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("2"));

@@ -9,6 +9,7 @@
 #include "ScopedModalRunner.h"
 
 #include "report/model/CTqbbDataStore.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/view/CReportSummaryDlg.h"
 #include "report/view/CSummaryScript.h"
 #include "report/view/ReportSummaryJob.h"
@@ -116,6 +117,7 @@ protected:
                 << table.sub.toStdString();
         }
         auto *read = new CTqbbDoc;
+        read->SetAccount(&ApplicationReportAccount::Instance());
         read->m_bInDatabase = true;
         read->nNo = 5;
         read->sSubNo = QStringLiteral("汇总");

@@ -6,14 +6,16 @@
 #pragma once
 
 #include "report/model/CTqbbDataStore.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/module/ReportModuleDoc.h"
-#include "shell/frame/CTqApp.h"
 
 #include <QStringList>
 
 class ScriptedReportDoc : public ReportModuleDoc
 {
 public:
+    // In the application's account unless the test gives another.
+    ScriptedReportDoc() { SetAccount(&ApplicationReportAccount::Instance()); }
     QString ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix) override
     {
         fileDialogs.append(defaultName);
@@ -32,7 +34,7 @@ public:
     bool LoadReport(const QString &path) override
     {
         CTqbbData image;
-        if (m_bInDatabase ? !CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, nNo, sSubNo, false)
+        if (m_bInDatabase ? !CTqbbDataStore(Account()->Database()).LoadFromDb(image, nNo, sSubNo, false)
                           : !image.OpenFile(path))
             return false;
         if (!m_bInDatabase)

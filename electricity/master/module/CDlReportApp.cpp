@@ -12,6 +12,7 @@
 #include "electricity/master/settings/CSysParamDlg.h"
 #include "forms/document/FormColumnEvaluator.h"
 #include "report/model/CCaculateChild.h"
+#include "report/module/ApplicationReportAccount.h"
 #include "report/module/CBbDataType.h"
 #include "report/view/CTqbbChildFrm.h"
 #include "report/view/ReportWindows.h"
@@ -81,7 +82,9 @@ void CDlReportApp::CreateModules()
 
 std::unique_ptr<CCaculate> CDlReportApp::CreateColumnEvaluator(const CFormCaculate &columns)
 {
-    return std::make_unique<FormColumnEvaluator<CCaculateChild>>(columns);
+    auto evaluator = std::make_unique<FormColumnEvaluator<CCaculateChild>>(columns);
+    evaluator->SetAccount(&ApplicationReportAccount::Instance());
+    return evaluator;
 }
 
 // The handler keeps to the rule however it is reached.
