@@ -209,7 +209,8 @@ bool Prepare(const Options &options, const SqlDataSource &source, const QString 
     CDlSumExchange exchange;
     bool checked = false;
     if (!office.Generate(kOfficeCustomers) || !AddOfficeNews(GetAppDatabase())
-        || !exchange.GenerateUploadFile(DlSummaryUploadCommands::AppAccount(), file, checked) || !station.Reopen(kYear))
+        || !exchange.GenerateUploadFile(DlSummaryUploadCommands::AppAccount(*GetTqApp()), file, checked)
+        || !station.Reopen(kYear))
         return false;
     for (const auto &module : station.app().Modules())
         module->PrepareTables(GetAppDatabase());
@@ -404,7 +405,7 @@ private:
     bool AcceptUpload()
     {
         CDlSumExchange exchange;
-        return exchange.AcceptUploadFiles(DlSummaryUploadCommands::AppAccount(), {m_file}).size() == 1;
+        return exchange.AcceptUploadFiles(DlSummaryUploadCommands::AppAccount(*GetTqApp()), {m_file}).size() == 1;
     }
 
     // Values of report formulas over the summary rows the acceptances

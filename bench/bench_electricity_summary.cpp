@@ -608,14 +608,16 @@ void BM_UploadOffices(benchmark::State &state)
             const QString path = data->folder() + QStringLiteral("/office%1.wxprpt").arg(office);
             bool checked = false;
             if (!data->OpenSet(OfficeSet(office))
-                || !data->exchange().GenerateUploadFile(DlSummaryUploadCommands::AppAccount(), path, checked)) {
+                || !data->exchange().GenerateUploadFile(DlSummaryUploadCommands::AppAccount(*GetTqApp()), path,
+                                                        checked)) {
                 state.SkipWithError("a file was not written");
                 return;
             }
             files << path;
         }
         if (!data->OpenSet(kSummarySet)
-            || data->exchange().AcceptUploadFiles(DlSummaryUploadCommands::AppAccount(), files).size() != files.size()) {
+            || data->exchange().AcceptUploadFiles(DlSummaryUploadCommands::AppAccount(*GetTqApp()), files).size()
+                   != files.size()) {
             state.SkipWithError("a file was not accepted");
             return;
         }

@@ -46,47 +46,38 @@ QString DlSummaryUploadCommands::StartFolder(const QString &lastFile)
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-CDlSumExchange::Account DlSummaryUploadCommands::AppAccount()
+CDlSumExchange::Account DlSummaryUploadCommands::AppAccount(CTqApp &app)
 {
-    CTqApp *app = GetTqApp();
-    if (!app)
-        return {};
-    return {app->m_accountDb.GetDatabase(), AppBackupContext(),
-            [app](CDatabase *work) { return app->CreateSystemTables(work); }};
+    return {app.m_accountDb.GetDatabase(), AppBackupContext(),
+            [&app](CDatabase *work) { return app.CreateSystemTables(work); }};
 }
 
-void DlSummaryUploadCommands::GenerateUploadFile()
+void DlSummaryUploadCommands::GenerateUploadFile(CTqApp &app)
 {
-    CTqApp *app = GetTqApp();
-    if (!app)
-        return;
     // The unit name is the operator's text: a separator in it must not lead
     // the file into another folder.
-    QString unit = app->m_accountDb.GetUnitName();
+    QString unit = app.m_accountDb.GetUnitName();
     unit.replace(u'/', u'_');
-    const QString extension = app->m_strDataCode + QStringLiteral("rpt");
+    const QString extension = app.m_strDataCode + QStringLiteral("rpt");
     const QString proposed = QStringLiteral("%1/%2%3.%4").arg(StartFolder(LastFile(kLastWritten)), unit, kFileTitle,
                                                                extension);
-    CDlSumFileBox box(CDlSumFileBox::Save, {extension}, proposed, app->MainFrame());
+    CDlSumFileBox box(CDlSumFileBox::Save, {extension}, proposed, app.MainFrame());
     const QStringList chosen = box.Choose();
     if (chosen.isEmpty())
         return;
     bool checked = false;
-    m_exchange.GenerateUploadFile(AppAccount(), chosen.first(), checked);
+    m_exchange.GenerateUploadFile(AppAccount(app), chosen.first(), checked);
     if (checked)
         StoreLastFile(kLastWritten, chosen.first());
 }
 
-void DlSummaryUploadCommands::AcceptUploadFiles()
+void DlSummaryUploadCommands::AcceptUploadFiles(CTqApp &app)
 {
-    CTqApp *app = GetTqApp();
-    if (!app)
-        return;
     const QString last = LastFile(kLastAccepted);
     const QString proposed = last.isEmpty() ? StartFolder(last) : last;
-    CDlSumFileBox box(CDlSumFileBox::Open, {kBusinessExtension, app->m_strDataCode + QStringLiteral("rpt")},
-                      proposed, app->MainFrame());
+    CDlSumFileBox box(CDlSumFileBox::Open, {kBusinessExtension, app.m_strDataCode + QStringLiteral("rpt")},
+                      proposed, app.MainFrame());
     const QStringList chosen = box.Choose();
-    if (!chosen.isEmpty() && !m_exchange.AcceptUploadFiles(AppAccount(), chosen).isEmpty())
+    if (!chosen.isEmpty() && !m_exchange.AcceptUploadFiles(AppAccount(app), chosen).isEmpty())
         StoreLastFile(kLastAccepted, chosen.first());
 }

@@ -4,8 +4,9 @@
 // application's account set. The folder of the last file written, and the
 // first file accepted, are remembered in the local parameter file.
 //
-// The commands alone reach the application object; the work below them is
-// handed the account set (CDlSumExchange::Account). GUI thread only.
+// The application running a command hands itself to it; the work below the
+// commands is handed the account set (CDlSumExchange::Account). GUI thread
+// only.
 #pragma once
 
 #include "CDlSumExchange.h"
@@ -14,12 +15,11 @@
 class DlSummaryUploadCommands : public DlSummaryUpload
 {
 public:
-    void GenerateUploadFile() override;
-    void AcceptUploadFiles() override;
+    void GenerateUploadFile(CTqApp &app) override;
+    void AcceptUploadFiles(CTqApp &app) override;
 
-    // The account set the application has logged into; no connection
-    // without an application.
-    static CDlSumExchange::Account AppAccount();
+    // The account set the application has logged into.
+    static CDlSumExchange::Account AppAccount(CTqApp &app);
 
 private:
     // The last file written (item 1) or first accepted (item 2), as the

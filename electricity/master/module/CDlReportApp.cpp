@@ -53,8 +53,9 @@ CDlReportApp::CDlReportApp()
     AddCodeTableCommand<CUserClassDlg>(Cmd::UserClasses, QStringLiteral("0053"));
     AddCodeTableCommand<CPriceClassDlg>(Cmd::PriceClasses, QStringLiteral("0056"));
     AddSettingsCommand(Cmd::GenerateUpload, QStringLiteral("0062"),
-                       [] { DlSummaryUpload::current()->GenerateUploadFile(); });
-    AddSettingsCommand(Cmd::AcceptUpload, QStringLiteral("0063"), [] { DlSummaryUpload::current()->AcceptUploadFiles(); });
+                       [this] { DlSummaryUpload::current()->GenerateUploadFile(*this); });
+    AddSettingsCommand(Cmd::AcceptUpload, QStringLiteral("0063"),
+                       [this] { DlSummaryUpload::current()->AcceptUploadFiles(*this); });
 }
 
 CDlReportApp::~CDlReportApp()

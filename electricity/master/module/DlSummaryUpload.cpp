@@ -7,8 +7,8 @@ namespace {
 class NoSummaryUpload final : public DlSummaryUpload
 {
 public:
-    void GenerateUploadFile() override {}
-    void AcceptUploadFiles() override {}
+    void GenerateUploadFile(CTqApp &) override {}
+    void AcceptUploadFiles(CTqApp &) override {}
 };
 
 NoSummaryUpload noUpload;
