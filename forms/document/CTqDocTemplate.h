@@ -49,8 +49,6 @@ public:
     // document area; null when the frame or the view cannot be made.
     virtual MdiChildFrame *CreateNewFrame(CTqDoc *doc, MdiChildFrame *other);
 
-    FormDocumentHost *Host() const { return m_pHost; }
-
     int m_nModuleNumber = 0;
     int m_nFormKind = 0;
     int m_nOption = 0;

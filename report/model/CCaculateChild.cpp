@@ -1,9 +1,9 @@
 #include "CCaculateChild.h"
 
-#include "db/SqlLiteral.h"
 #include "ReportAccount.h"
 
 #include "db/CDatabase.h"
+#include "db/SqlLiteral.h"
 #include "util/NumberText.h"
 #include "util/ReportPath.h"
 #include "util/TextUtil.h"

@@ -5,9 +5,9 @@
 #include "CReadOnlySelect.h"
 #include "ReportAccount.h"
 
+#include "db/CDatabase.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
-#include "db/CDatabase.h"
 #include "util/CFilePathTool.h"
 #include "util/DateText.h"
 #include "util/NumberText.h"
