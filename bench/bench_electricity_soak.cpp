@@ -22,7 +22,8 @@
 // (locks, the server's shared work), not how many fit on the cores. A
 // second is a short pause for a clerk, and enough on 8 cores: back to
 // back, an operation takes about 0.2 s on the mean at 2 processes (a card
-// book's fees 0.3 s, an acceptance 2 s), so that with the pause 20
+// book's fees 0.3 s when they were calculated rather than repaired, an
+// acceptance 2 s), so that with the pause 20
 // workstations keep about 3 cores busy, the server's share included
 // (see bench/soak.sh).
 //
