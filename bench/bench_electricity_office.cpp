@@ -7,7 +7,9 @@
 // per customer, as the program does; BM_CardBookFeesPeer does the same
 // reads and writes with libpq alone: the record, the customer and the rows
 // read, then in a transaction the record read again under a row lock
-// (FOR UPDATE), the month's rows deleted and written again, the rows read
+// (FOR UPDATE), the month's record and rows written again in place (the
+// record updated, the rows of categories gone deleted, each row updated
+// and inserted when missing, by the statements ours sends), the rows read
 // back, with statements prepared once on a connection it keeps. Ours
 // should cost at most 1.5 times as much per customer. On SQLite the peer
 // is sqlite3 alone doing the same in a transaction that takes the write
@@ -46,7 +48,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -76,6 +80,19 @@ QStringList CardBooks()
 // the card book's followed by two digits.
 const QString kBookCustomers =
     QStringLiteral("Select HO From DLDF Where MT=? And KO>=? And KO<=? Order By HO");
+
+// The delete of a month's rows that ours sends before it writes rows of
+// that many categories: the rows of other categories, and of categories
+// stored twice.
+QString RowsGone(qsizetype categories)
+{
+    const QString month = QStringLiteral("DELETE FROM DLDFPer WHERE HO=? AND MT=?");
+    if (categories == 0)
+        return month;
+    return month + QStringLiteral(" AND (coalesce(DJCL,'') NOT IN (%1) OR coalesce(DJCL,'') IN (SELECT coalesce(DJCL,'') "
+                                  "FROM DLDFPer WHERE HO=? AND MT=? GROUP BY coalesce(DJCL,'') HAVING count(*)>1))")
+                       .arg(QStringList(categories, QStringLiteral("?")).join(u','));
+}
 
 // The year open as the account set, operator 101 logged in.
 class OfficeYear
@@ -150,9 +167,7 @@ public:
                && Prepare("list", kBookCustomers) && Prepare("record", "SELECT * FROM DLDF WHERE HO=? AND MT=?")
                && Prepare("customer", "SELECT * FROM UserInfo WHERE HO=?")
                && Prepare("rows", "SELECT * FROM DLDFPer WHERE HO=? AND MT=? ORDER BY DJCL")
-               && Prepare("locked", "SELECT * FROM DLDF WHERE HO=? AND MT=? FOR UPDATE")
-               && Prepare("delete record", "DELETE FROM DLDF WHERE HO=? AND MT=?")
-               && Prepare("delete rows", "DELETE FROM DLDFPer WHERE HO=? AND MT=?");
+               && Prepare("locked", "SELECT * FROM DLDF WHERE HO=? AND MT=? FOR UPDATE");
     }
     ~PlainFeeClient() { PQfinish(m_pg); }
     bool ok() const { return m_ok; }
@@ -181,9 +196,7 @@ private:
         PGresult *record = ok ? Run("locked", {customer, month}) : nullptr;
         ok = record && PQntuples(record) == 1;
         if (ok) {
-            PQclear(Run("delete record", {customer, month}));
-            PQclear(Run("delete rows", {customer, month}));
-            ok = Insert("DLDF", record) && (PQntuples(rows) == 0 || Insert("DLDFPer", rows));
+            ok = UpdateRecord(record, customer, month) && WriteRows(rows, customer, month);
             PQclear(Run("rows", {customer, month}));
         }
         ok = Command(ok ? "COMMIT" : "ROLLBACK") && ok;
@@ -192,32 +205,91 @@ private:
         return ok;
     }
 
-    // Writes the rows of a result again, by one statement prepared for that
-    // table and number of rows.
-    bool Insert(const char *table, PGresult *result)
+    // The values of a result's row, the columns named left out.
+    static std::vector<const char *> Values(PGresult *result, int row, const QStringList &leftOut = {})
     {
-        const int columns = PQnfields(result);
-        const int rows = PQntuples(result);
-        const QByteArray name = QByteArray("insert ") + table + ' ' + QByteArray::number(rows);
-        if (!m_prepared.contains(name)) {
-            QStringList values;
-            for (int r = 0; r < rows; ++r) {
-                QStringList marks;
-                for (int c = 0; c < columns; ++c)
-                    marks << QStringLiteral("?");
-                values << u'(' + marks.join(u',') + u')';
-            }
-            if (!Prepare(name, QStringLiteral("INSERT INTO %1 VALUES %2").arg(QLatin1String(table), values.join(u','))))
+        std::vector<const char *> values;
+        for (int c = 0; c < PQnfields(result); ++c) {
+            if (!leftOut.contains(QLatin1String(PQfname(result, c))))
+                values.push_back(PQgetisnull(result, row, c) ? nullptr : PQgetvalue(result, row, c));
+        }
+        return values;
+    }
+    static QStringList Columns(PGresult *result, const QStringList &leftOut = {})
+    {
+        QStringList columns;
+        for (int c = 0; c < PQnfields(result); ++c) {
+            if (!leftOut.contains(QLatin1String(PQfname(result, c))))
+                columns << QLatin1String(PQfname(result, c));
+        }
+        return columns;
+    }
+
+    bool UpdateRecord(PGresult *record, const QByteArray &customer, const QByteArray &month)
+    {
+        const QStringList key{QStringLiteral("ho"), QStringLiteral("mt")};
+        if (!m_prepared.contains("update record")
+            && !Prepare("update record", QStringLiteral("UPDATE DLDF SET %1=? WHERE HO=? AND MT=?")
+                                             .arg(Columns(record, key).join(QStringLiteral("=?,")))))
+            return false;
+        std::vector<const char *> values = Values(record, 0, key);
+        values.push_back(customer.constData());
+        values.push_back(month.constData());
+        return Exec("update record", values);
+    }
+
+    // The rows written again as ours writes a month's rows: those of
+    // categories gone deleted, each row updated, and inserted when it is
+    // missing.
+    bool WriteRows(PGresult *rows, const QByteArray &customer, const QByteArray &month)
+    {
+        const int category = PQfnumber(rows, "djcl");
+        QList<QByteArray> categories;
+        for (int r = 0; r < PQntuples(rows); ++r) {
+            const QByteArray code = PQgetvalue(rows, r, category);
+            if (!categories.contains(code))
+                categories << code;
+        }
+        const QByteArray gone = "delete gone " + QByteArray::number(categories.size());
+        if (!m_prepared.contains(gone) && !Prepare(gone, RowsGone(categories.size())))
+            return false;
+        std::vector<const char *> values{customer.constData(), month.constData()};
+        for (const QByteArray &code : std::as_const(categories))
+            values.push_back(code.constData());
+        if (!categories.isEmpty()) {
+            values.push_back(customer.constData());
+            values.push_back(month.constData());
+        }
+        if (!Exec(gone, values))
+            return false;
+        const QStringList key{QStringLiteral("ho"), QStringLiteral("mt")};
+        const QString ofCategory = QStringLiteral(" WHERE HO=? AND MT=? AND coalesce(DJCL,'')=?");
+        if (PQntuples(rows) > 0 && !m_prepared.contains("update row")
+            && !(Prepare("update row", QStringLiteral("UPDATE DLDFPer SET %1=?").arg(Columns(rows, key).join(QStringLiteral("=?,")))
+                                           + ofCategory)
+                 && Prepare("insert row", QStringLiteral("INSERT INTO DLDFPer(%1) SELECT %2 WHERE NOT EXISTS "
+                                                         "(SELECT 1 FROM DLDFPer%3)")
+                                              .arg(Columns(rows).join(u','),
+                                                   QStringList(PQnfields(rows), QStringLiteral("?")).join(u','),
+                                                   ofCategory))))
+            return false;
+        for (int r = 0; r < PQntuples(rows); ++r) {
+            const char *tail[] = {customer.constData(), month.constData(), PQgetvalue(rows, r, category)};
+            std::vector<const char *> update = Values(rows, r, key);
+            std::vector<const char *> insert = Values(rows, r);
+            update.insert(update.end(), std::begin(tail), std::end(tail));
+            insert.insert(insert.end(), std::begin(tail), std::end(tail));
+            if (!Exec("update row", update) || !Exec("insert row", insert))
                 return false;
         }
-        std::vector<const char *> values;
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c)
-                values.push_back(PQgetisnull(result, r, c) ? nullptr : PQgetvalue(result, r, c));
-        }
-        PGresult *inserted = PQexecPrepared(m_pg, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
-        const bool ok = Check(inserted);
-        PQclear(inserted);
+        return true;
+    }
+
+    bool Exec(const QByteArray &name, const std::vector<const char *> &values)
+    {
+        PGresult *result = PQexecPrepared(m_pg, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+        const bool ok = Check(result);
+        PQclear(result);
         return ok;
     }
 
@@ -282,8 +354,7 @@ public:
                && Prepare("list", kBookCustomers.toUtf8()) && Prepare("record", "SELECT * FROM DLDF WHERE HO=? AND MT=?")
                && Prepare("customer", "SELECT * FROM UserInfo WHERE HO=?")
                && Prepare("rows", "SELECT * FROM DLDFPer WHERE HO=? AND MT=? ORDER BY DJCL")
-               && Prepare("delete record", "DELETE FROM DLDF WHERE HO=? AND MT=?")
-               && Prepare("delete rows", "DELETE FROM DLDFPer WHERE HO=? AND MT=?");
+               && PrepareWrites();
     }
     ~PlainSqliteFeeClient()
     {
@@ -322,32 +393,94 @@ private:
         Free(record);
         record.clear();
         ok = ok && Command("BEGIN IMMEDIATE") && Run("record", key, &record) && record.size() == 1
-             && Run("delete record", key, nullptr) && Run("delete rows", key, nullptr) && Insert("DLDF", record)
-             && (rows.empty() || Insert("DLDFPer", rows)) && Run("rows", key, nullptr);
+             && UpdateRecord(record[0], key) && WriteRows(rows, key) && Run("rows", key, nullptr);
         ok = Command(ok ? "COMMIT" : "ROLLBACK") && ok;
         Free(record);
         Free(rows);
         return ok;
     }
 
-    // Writes the rows again by one statement prepared for that table and
-    // number of rows.
-    bool Insert(const char *table, const Rows &rows)
+    // The columns of a select's rows.
+    QStringList Columns(const QByteArray &select) const
     {
-        const QByteArray name = QByteArray("insert ") + table + ' ' + QByteArray::number(rows.size());
-        if (!m_statements.contains(name)) {
-            QByteArray marks = "(?" + QByteArray(",?").repeated(qsizetype(rows[0].size()) - 1) + ')';
-            QByteArrayList values(qsizetype(rows.size()), marks);
-            if (!Prepare(name, QByteArray("INSERT INTO ") + table + " VALUES " + values.join(',')))
+        sqlite3_stmt *statement = m_statements.value(select);
+        QStringList columns;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            columns << QString::fromUtf8(sqlite3_column_name(statement, c)).toUpper();
+        return columns;
+    }
+
+    // The writes of ours: the record updated, the rows of categories gone
+    // deleted, each row updated and inserted when it is missing.
+    bool PrepareWrites()
+    {
+        const QStringList record = Columns("record");
+        const QStringList rows = Columns("rows");
+        m_recordKey = {int(record.indexOf(QStringLiteral("HO"))), int(record.indexOf(QStringLiteral("MT")))};
+        m_rowsKey = {int(rows.indexOf(QStringLiteral("HO"))), int(rows.indexOf(QStringLiteral("MT")))};
+        m_category = int(rows.indexOf(QStringLiteral("DJCL")));
+        const auto assigned = [](QStringList columns) {
+            columns.removeOne(QStringLiteral("HO"));
+            columns.removeOne(QStringLiteral("MT"));
+            return columns.join(QStringLiteral("=?,")) + QStringLiteral("=?");
+        };
+        const QString ofCategory = QStringLiteral(" WHERE HO=? AND MT=? AND coalesce(DJCL,'')=?");
+        return Prepare("update record", QStringLiteral("UPDATE DLDF SET %1 WHERE HO=? AND MT=?").arg(assigned(record)).toUtf8())
+               && Prepare("update row", (QStringLiteral("UPDATE DLDFPer SET %1").arg(assigned(rows)) + ofCategory).toUtf8())
+               && Prepare("insert row", QStringLiteral("INSERT INTO DLDFPer(%1) SELECT %2 WHERE NOT EXISTS "
+                                                       "(SELECT 1 FROM DLDFPer%3)")
+                                            .arg(rows.join(u','), QStringList(rows.size(), QStringLiteral("?")).join(u','),
+                                                 ofCategory)
+                                            .toUtf8());
+    }
+
+    // Binds the row's values, those of the key columns left out, then the
+    // texts; from mark 1.
+    static void Bind(sqlite3_stmt *statement, const Row &row, const std::vector<int> &leftOut,
+                     const QList<QByteArray> &texts)
+    {
+        int mark = 0;
+        for (int c = 0; c < int(row.size()); ++c) {
+            if (std::find(leftOut.begin(), leftOut.end(), c) == leftOut.end())
+                sqlite3_bind_value(statement, ++mark, row[c]);
+        }
+        for (const QByteArray &text : texts)
+            sqlite3_bind_text(statement, ++mark, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+
+    bool UpdateRecord(const Row &record, const QList<QByteArray> &key)
+    {
+        sqlite3_stmt *update = m_statements.value("update record");
+        Bind(update, record, m_recordKey, key);
+        return Step(update, nullptr);
+    }
+
+    bool WriteRows(const Rows &rows, const QList<QByteArray> &key)
+    {
+        QList<QByteArray> categories;
+        for (const Row &row : rows) {
+            const QByteArray code = reinterpret_cast<const char *>(sqlite3_value_text(row[m_category]));
+            if (!categories.contains(code))
+                categories << code;
+        }
+        const QByteArray gone = "delete gone " + QByteArray::number(categories.size());
+        if (!m_statements.contains(gone) && !Prepare(gone, RowsGone(categories.size()).toUtf8()))
+            return false;
+        if (!Run(gone, key + categories + (categories.isEmpty() ? QList<QByteArray>() : key), nullptr))
+            return false;
+        for (const Row &row : rows) {
+            const QList<QByteArray> tail =
+                key + QList<QByteArray>{reinterpret_cast<const char *>(sqlite3_value_text(row[m_category]))};
+            sqlite3_stmt *update = m_statements.value("update row");
+            sqlite3_stmt *insert = m_statements.value("insert row");
+            Bind(update, row, m_rowsKey, tail);
+            if (!Step(update, nullptr))
+                return false;
+            Bind(insert, row, {}, tail);
+            if (!Step(insert, nullptr))
                 return false;
         }
-        sqlite3_stmt *insert = m_statements.value(name);
-        int mark = 0;
-        for (const Row &row : rows) {
-            for (sqlite3_value *value : row)
-                sqlite3_bind_value(insert, ++mark, value);
-        }
-        return Step(insert, nullptr);
+        return true;
     }
 
     bool Run(const QByteArray &name, const QList<QByteArray> &params, Rows *rows)
@@ -405,6 +538,10 @@ private:
 
     sqlite3 *m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt *> m_statements;
+    // The places of the key columns and of the category in the rows read.
+    std::vector<int> m_recordKey;
+    std::vector<int> m_rowsKey;
+    int m_category = 0;
     bool m_ok = false;
 };
 

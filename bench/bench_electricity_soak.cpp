@@ -1,7 +1,7 @@
 // Load held by one shared PostgreSQL data source, measured: a number of
 // processes, each a workstation of the office logged into the same year,
-// repeat for a bounded time a mix of the office's writes (the fee
-// calculation of a card book, report saves, code-table edits, the
+// repeat for a bounded time a mix of the office's writes (the fee check's
+// repair of a card book's month, report saves, code-table edits, the
 // acceptance of an upload file) and reads (dl() values of the summary
 // rows, fee statistics). At the end the year is checked: no code, period,
 // node or fee month is there twice, every calculated fee record matches its
@@ -22,7 +22,8 @@
 // (locks, the server's shared work), not how many fit on the cores. A
 // second is a short pause for a clerk, and enough on 8 cores: back to
 // back, an operation takes about 0.2 s on the mean at 2 processes (a card
-// book's fees 0.3 s, an acceptance 2 s), so that with the pause 20
+// book's fees 0.3 s when they were calculated rather than repaired, an
+// acceptance 2 s), so that with the pause 20
 // workstations keep about 3 cores busy, the server's share included
 // (see bench/soak.sh).
 //
@@ -32,19 +33,14 @@
 #include "core/MessageBox.h"
 #include "data/ElectricityDataGenerator.h"
 #include "db/CTqDbRd.h"
-#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SystemTables.h"
-#include "electricity/billing/CDlDf.h"
 #include "electricity/billing/CDlDfJobs.h"
 #include "electricity/billing/CDlSumExchange.h"
 #include "electricity/billing/DlSummaryUploadCommands.h"
-#include "electricity/billing/CUserInfo.h"
 #include "electricity/billing/CUserInfoVersions.h"
-#include "electricity/billing/DlFeeCalculation.h"
 #include "electricity/billing/DlFeeCheck.h"
 #include "electricity/billing/DlPeriodConditions.h"
-#include "electricity/billing/DlRateTables.h"
 #include "electricity/billing/DlReportFunction.h"
 #include "electricity/master/codes/CDepart.h"
 #include "electricity/master/codes/CUserClass.h"
@@ -58,7 +54,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -243,7 +238,7 @@ public:
             int weight;
             std::function<bool()> run;
         } kinds[] = {
-            {"fee calculation", 25, [this] { return CalculateCardBook(); }},
+            {"fee repair", 25, [this] { return RepairCardBook(); }},
             {"report save", 20, [this] { return SaveReport(); }},
             {"code-table edit", 15, [this] { return EditCodes(); }},
             {"upload acceptance", 5, [this] { return AcceptUpload(); }},
@@ -309,8 +304,9 @@ private:
 
     QString Month() { return QStringLiteral("2024%1").arg(1 + m_random.bounded(12), 2, 10, QChar(u'0')); }
 
-    // Every customer of a card book that has a record of the month.
-    bool CalculateCardBook()
+    // The fee check's repair over the records of a card book's month, as
+    // the program repairs many records in one transaction.
+    bool RepairCardBook()
     {
         const QString month = Month();
         QStringList books;
@@ -322,31 +318,15 @@ private:
             return false;
         const QString book = books[int(m_random.bounded(int(books.size())))];
         CDatabase &db = *GetAppDatabase();
-        auto rates = m_rates.find(month);
-        if (rates == m_rates.end()) {
-            rates = m_rates.insert(month, DlRateTables());
-            rates->Load(db, month);
-        }
-        const DlFeeCalculation::Stamp stamp{GetTqApp()->m_accountDb.GetOperatorCode(),
-                                            GetTqApp()->m_accountDb.GetYear()};
-        // The program calculates many records in one transaction (the fee
-        // check's repair): each customer's Run joins it, so that a card book
-        // waits for the server's disk once, not once per customer.
-        ScopedTransaction transaction(&db);
+        QList<DlFeeCheck::Record> records;
         CTqDbRd customers(0, 0, 1, &db);
-        bool all = true;
         for (customers.Open(QStringLiteral("Select HO From DLDF Where MT=? And KO Like ? Order By HO"),
                             {month, book + u'%'});
-             customers.IsOpen() && !customers.IsEOF(); customers.MoveNext()) {
-            CDlDf record;
-            record.HO = customers.m_strValues[0];
-            record.MT = month;
-            CUserInfo customer;
-            customer.Reset();
-            all = record.LoadMonth(db) && customer.LoadValidAt(db, month, record.HO)
-                  && DlFeeCalculation(db, record, customer, *rates).Run(false, false, stamp) && all;
-        }
-        return transaction.Finish(all);
+             customers.IsOpen() && !customers.IsEOF(); customers.MoveNext())
+            records.append({customers.m_strValues[0], month});
+        QList<DlFeeCheck::Unrepaired> unrepaired;
+        return customers.GetLastError().isEmpty() && DlFeeCheck::Repair(db, records, &unrepaired)
+               && unrepaired.isEmpty();
     }
 
     // An image whose every cell carries the save's stamp and whose size
@@ -448,7 +428,6 @@ private:
     QString m_file;
     QRandomGenerator m_random;
     int m_saves = 0;
-    QHash<QString, DlRateTables> m_rates;
     QMap<QString, Tally> m_tallies;
     SoakMessages m_messages;
 };

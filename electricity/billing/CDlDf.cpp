@@ -81,19 +81,43 @@ void CDlDf::Load(const CTqDbRd &rd)
     FeeFields(*this).Read(rd);
 }
 
-BoundSql CDlDf::Insert() const
+QStringList CDlDf::Values(QVariantList &values) const
 {
     QStringList ints;
     QStringList reals;
     QStringList texts;
     GetColumns(ints, reals, texts);
     const DlRecordFields fields = FeeFields(const_cast<CDlDf &>(*this));
-    QVariantList values = fields.TextAndIntValues();
+    values = fields.TextAndIntValues();
     // LL, then the money columns, then the readings.
     constexpr qsizetype kMoneyEnd = 14;
     for (qsizetype i = 0; i < fields.reals.size(); ++i)
         values << RoundTo(*fields.reals[i], i == 0 ? 6 : i < kMoneyEnd ? 2 : 3);
-    return BoundSql::Insert(QStringLiteral("DLDF"), texts + ints + reals, values);
+    return texts + ints + reals;
+}
+
+BoundSql CDlDf::Insert() const
+{
+    QVariantList values;
+    const QStringList columns = Values(values);
+    return BoundSql::Insert(QStringLiteral("DLDF"), columns, values);
+}
+
+BoundSql CDlDf::Update() const
+{
+    QVariantList all;
+    const QStringList columns = Values(all);
+    // The key stays as it is.
+    QStringList assigned;
+    QVariantList values;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i] != QLatin1String("HO") && columns[i] != QLatin1String("MT")) {
+            assigned << columns[i];
+            values << all[i];
+        }
+    }
+    return {QStringLiteral("Update DLDF Set %1=? Where HO=? And MT=?").arg(assigned.join(QStringLiteral("=?,"))),
+            values << HO << MT};
 }
 
 bool CDlDf::LoadMonth(CDatabase &db)

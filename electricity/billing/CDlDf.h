@@ -38,6 +38,10 @@ public:
     // The statement that inserts the record, values bound: money with two
     // decimals, readings with three, LL with six.
     BoundSql Insert() const;
+    // The statement that writes the record over the stored row of its HO
+    // and MT in place, every other column bound as Insert binds it: a
+    // writer of the row that waits for it meanwhile finds it still there.
+    BoundSql Update() const;
     // Loads the row of the record's HO and MT; false (the record
     // unchanged) when there is none.
     bool LoadMonth(CDatabase &db);
@@ -123,6 +127,9 @@ public:
     double BhDF = 0;
 
 private:
+    // Every column in the order texts, integers, reals, and the values
+    // bound to them.
+    QStringList Values(QVariantList &values) const;
     // LoadMonth with the clause that ends its select.
     bool ReadMonth(CDatabase &db, const QString &lockClause, bool *failed = nullptr);
 };

@@ -20,9 +20,16 @@ const SharedPart kSharedParts[] = {
     {&CDlDfPer::BC2, &CDlDf::BC2},   {&CDlDfPer::DYDL, &CDlDf::DYDL},
 };
 
+const QString kTable = QStringLiteral("DLDFPer");
+const QStringList kColumns = QStringLiteral("HO,KO,JO,WO,UO,MT,DJCL,CCI,T2,DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,"
+                                            "BhDF,ZN,SZN,YE,BC1,BC2")
+                                 .split(u',');
+// A row's category; a row stored without one counts as of the empty one.
+const QString kCategory = QStringLiteral("coalesce(DJCL,'')");
+
 } // namespace
 
-BoundSql CDlDfPer::Insert(const CDlDf &record) const
+QVariantList CDlDfPer::Values(const CDlDf &record) const
 {
     QVariantList values;
     for (const QString *text : {&record.HO, &record.KO, &record.JO, &record.WO, &record.UO, &record.MT, &DJCL})
@@ -30,11 +37,52 @@ BoundSql CDlDfPer::Insert(const CDlDf &record) const
     values << QString::number(record.CCI) << record.T2 << DL << DJDL << BhDL;
     for (double amount : {JBDF, DF, LLDF, DJDF, DYDL, QTDF, BhDF, ZN, SZN, YE, BC1, BC2})
         values << RoundTo(amount, 6);
-    return BoundSql::Insert(QStringLiteral("DLDFPer"),
-                              QStringLiteral("HO,KO,JO,WO,UO,MT,DJCL,CCI,T2,DL,DJDL,BhDL,JBDF,DF,LLDF,DJDF,DYDL,QTDF,"
-                                             "BhDF,ZN,SZN,YE,BC1,BC2")
-                                  .split(u','),
-                              values);
+    return values;
+}
+
+BoundSql CDlDfPer::Insert(const CDlDf &record) const
+{
+    return BoundSql::Insert(kTable, kColumns, Values(record));
+}
+
+QList<BoundSql> CDlDfPer::WriteMonth(const CDlDf &record, const QList<CDlDfPer> &rows)
+{
+    const QVariantList month{record.HO, record.MT};
+    QVariantList categories;
+    for (const CDlDfPer &row : rows) {
+        if (!categories.contains(row.DJCL))
+            categories << row.DJCL;
+    }
+    BoundSql gone(QStringLiteral("Delete From DLDFPer Where HO=? And MT=?"), month);
+    if (!categories.isEmpty())
+        gone += BoundSql(QStringLiteral(" And (%1 Not In (%2) Or %1 In (Select %1 From DLDFPer Where HO=? And MT=? "
+                                        "Group By %1 Having Count(*)>1))")
+                             .arg(kCategory, BoundSql::Marks(categories.size())),
+                         categories + month);
+    QList<BoundSql> statements{gone};
+    // The columns a row's update sets: all but the month's key.
+    const QStringList assigned = kColumns.mid(1, 4) + kColumns.mid(6);
+    const QString ofCategory = QStringLiteral(" Where HO=? And MT=? And %1=?").arg(kCategory);
+    QStringList written;
+    for (const CDlDfPer &row : rows) {
+        const QVariantList values = row.Values(record);
+        // A category the customer names twice has a row for each: the
+        // second goes in beside the first.
+        if (written.contains(row.DJCL)) {
+            statements << BoundSql::Insert(kTable, kColumns, values);
+            continue;
+        }
+        written << row.DJCL;
+        const QVariantList key = month + QVariantList{row.DJCL};
+        statements << BoundSql(QStringLiteral("Update DLDFPer Set %1=?").arg(assigned.join(QStringLiteral("=?,")))
+                                   + ofCategory,
+                               values.mid(1, 4) + values.mid(6) + key)
+                   << BoundSql(QStringLiteral("Insert Into DLDFPer(%1) Select %2 Where Not Exists "
+                                              "(Select 1 From DLDFPer%3)")
+                                   .arg(kColumns.join(u','), BoundSql::Marks(values.size()), ofCategory),
+                               values + key);
+    }
+    return statements;
 }
 
 void CDlDfPer::ShareRecordAmounts(const CDlDf &record, QList<CDlDfPer> &rows, const QList<double> &ratios,

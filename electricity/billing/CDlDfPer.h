@@ -20,6 +20,12 @@ public:
     // The statement that inserts the row as one of the fee record's, values
     // bound.
     BoundSql Insert(const CDlDf &record) const;
+    // The statements that make the stored rows of the record's month these
+    // rows, as one batch: the rows of categories that stay are changed in
+    // place, so that another writer waiting for one of them finds it still
+    // there; only rows of new categories go in and only rows of categories
+    // gone (or stored twice) are deleted.
+    static QList<BoundSql> WriteMonth(const CDlDf &record, const QList<CDlDfPer> &rows);
     // Shares the record's basic, power-factor and other fees, late fees
     // received and due and payments (with `lowVoltage` its low-voltage fee
     // too) over the rows, each by its ratio and rounded to cents; the first
@@ -48,4 +54,8 @@ public:
     double YE = 0;
     double BC1 = 0;
     double BC2 = 0;
+
+private:
+    // The values of the columns of an insert, in their order.
+    QVariantList Values(const CDlDf &record) const;
 };

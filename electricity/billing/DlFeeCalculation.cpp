@@ -69,10 +69,16 @@ bool DlFeeCalculation::Run(bool ask, bool repair, const Stamp &stamp)
     }
     if (!repair && m_record.T1.isEmpty())
         StampCalculation(stamp);
-    // Nothing to bill: the record goes back for its readings.
-    if (!HasAmounts() && !repair)
-        m_writes << m_record.Insert();
-    const bool ok = HasAmounts() ? Save(m_rows, !repair) : SendWrites();
+    bool ok = true;
+    if (HasAmounts()) {
+        ok = Save(m_rows, !repair);
+    } else {
+        // Nothing to bill: the record stays for its readings, without rows.
+        if (!repair)
+            m_writes << m_record.Update();
+        m_writes << CDlDfPer::WriteMonth(m_record, {});
+        ok = SendWrites();
+    }
     if (!transaction.Finish(ok))
         return false;
     if (m_mismatch) {

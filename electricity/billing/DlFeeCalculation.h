@@ -3,14 +3,18 @@
 // deducted, the billing energy and the meter-loss minimum; then the split
 // of the billing energy over the customer's tariff categories, the energy
 // fees, levy, low-voltage maintenance fee, basic fee, fixed amount and
-// power-factor fee; finally the month's stored rows replaced by the
+// power-factor fee; finally the month's stored rows rewritten from the
 // result and checked against it.
 //
 // Customers of class 4 and above get their metered energies only. The
 // rate tables are those of the record's month, loaded once by the caller.
-// In normal mode the fee record and its per-category rows are replaced;
-// in repair mode only the per-category rows. The replacement is one
-// transaction that locks the fee tables first (or part of the caller's).
+// In normal mode the fee record and its per-category rows are rewritten;
+// in repair mode only the per-category rows. They are changed in place:
+// the record and the rows of categories that stay are updated, rows of new
+// categories go in, those of categories gone are deleted. Another
+// workstation's write of a row that waits for the calculation so finds the
+// row still there and lands after it. The writing is one transaction that
+// takes the month's lock first (or part of the caller's).
 // Under the lock the stored record is read again: the calculation is
 // refused when its readings, adjustments or other fee changed since the
 // record was loaded, and the fields it does not work out (payments,
@@ -62,23 +66,23 @@ public:
     // or fees.
     bool HasAmounts() const;
 
-    // Calculates and, unless the operator declines when asked, replaces
+    // Calculates and, unless the operator declines when asked, rewrites
     // the month's rows. False when nothing was written because of a
     // refusal or a failed statement, or when the stored rows did not agree
     // and the month was reset to not calculated.
     bool Run(bool ask, bool repair, const Stamp &stamp);
 
     // The steps the repair of the fee check writes with; inside the
-    // caller's transaction. ClearMonth removes the month's rows (in
-    // normal mode the fee record too, unless it is missing, settled or
-    // its readings changed since Run began: a refusal goes into
-    // `refusal`); Save writes the per-category rows
-    // with the record's amounts shared over them (and the record first
-    // when asked, then checks the stored rows). False when a statement
-    // failed. The removal goes to the database with Save's writes, and
-    // the check's read with them, in one batch (ExecSqlBatch): none of
-    // them needs the answer to another, and on a server each round trip
-    // is a wait inside the transaction.
+    // caller's transaction. ClearMonth readies the month: in normal mode
+    // it reads the fee record under its lock and refuses (the refusal
+    // into `refusal`) when it is missing, settled or its readings changed
+    // since Run began, and takes what the calculation does not work out as
+    // stored. Save writes the per-category rows in place with the record's
+    // amounts shared over them (and the record first when asked, then
+    // checks the stored rows). False when a statement failed. Save's
+    // writes go to the database with the check's read in one batch
+    // (ExecSqlBatch): none of them needs the answer to another, and on a
+    // server each round trip is a wait inside the transaction.
     bool ClearMonth(bool repair, QString &refusal);
     bool Save(QList<CDlDfPer> &rows, bool withDlDf);
     // The key of the lock (ScopedTransaction::LockRows) that the writers

@@ -301,7 +301,6 @@ void DlFeeCalculation::ClearClosedFees()
 bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
 {
     m_writes.clear();
-    const BoundSql where = MonthCondition(m_record);
     if (!repair) {
         CDlDf stored;
         stored.HO = m_record.HO;
@@ -326,9 +325,7 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
             return false;
         }
         CarryStoredFields(m_record, stored);
-        m_writes << QStringLiteral("Delete From DLDF") + where;
     }
-    m_writes << QStringLiteral("Delete From DLDFPer") + where;
     return true;
 }
 
@@ -341,7 +338,7 @@ bool DlFeeCalculation::SendWrites(std::unique_ptr<SqlRows> *rows)
 bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
 {
     if (withDlDf)
-        m_writes << m_record.Insert();
+        m_writes << m_record.Update();
     QList<double> ratios;
     for (const CDlDfPer &row : std::as_const(rows)) {
         if (std::fabs(m_record.DLDF) > 0.0001) {
@@ -352,17 +349,7 @@ bool DlFeeCalculation::Save(QList<CDlDfPer> &rows, bool withDlDf)
         }
     }
     CDlDfPer::ShareRecordAmounts(m_record, rows, ratios, false);
-    // The rows go in by one statement.
-    BoundSql insert;
-    for (const CDlDfPer &row : std::as_const(rows)) {
-        const BoundSql one = row.Insert(m_record);
-        if (insert.isEmpty())
-            insert = one;
-        else
-            insert.AddRow(one.params);
-    }
-    if (!insert.isEmpty())
-        m_writes << insert;
+    m_writes << CDlDfPer::WriteMonth(m_record, rows);
     return withDlDf ? VerifySaved() : SendWrites();
 }
 

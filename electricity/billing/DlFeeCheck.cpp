@@ -13,8 +13,11 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -150,18 +153,28 @@ bool DlFeeCheck::Repair(CDatabase &db, const QList<Record> &records, QList<Unrep
 {
     ScopedTransaction transaction(&db);
     QHash<QString, DlRateTables> rates;
+    // The months are locked in the order of customer and month, the order
+    // in which a change of codes locks them, so that the two never wait
+    // for each other in a circle.
+    QList<qsizetype> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&records](qsizetype a, qsizetype b) {
+        return std::tie(records[a].HO, records[a].MT) < std::tie(records[b].HO, records[b].MT);
+    });
+    QStringList reasons(records.size());
     bool ok = true;
-    for (qsizetype i = 0; ok && i < records.size(); ++i) {
-        const QString &month = records[i].MT;
-        auto found = rates.find(month);
+    for (qsizetype i = 0; ok && i < order.size(); ++i) {
+        const Record &record = records[order[i]];
+        auto found = rates.find(record.MT);
         if (found == rates.end()) {
-            found = rates.insert(month, DlRateTables());
-            found->Load(db, month);
+            found = rates.insert(record.MT, DlRateTables());
+            found->Load(db, record.MT);
         }
-        QString reason;
-        ok = RepairRecord(db, transaction, records[i], *found, reason);
-        if (!reason.isEmpty() && unrepaired)
-            unrepaired->append({records[i], reason});
+        ok = RepairRecord(db, transaction, record, *found, reasons[order[i]]);
+    }
+    for (qsizetype i = 0; unrepaired && i < records.size(); ++i) {
+        if (!reasons[i].isEmpty())
+            unrepaired->append({records[i], reasons[i]});
     }
     return transaction.Finish(ok);
 }

@@ -13,11 +13,15 @@
 #include "electricity/billing/DlFeeCalculation.h"
 #include "electricity/billing/DlFeeCheck.h"
 #include "electricity/billing/DlRateTables.h"
+#include "electricity/master/codes/CUserClass.h"
+#include "core/FaultHook.h"
 #include "util/NumberText.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -531,6 +535,207 @@ TEST_F(FeeCalculationDb, CalculationsOfOtherCardBooksDoNotWaitForEachOther)
     EXPECT_TRUE(other.workstation.engine()->rollback());
 }
 
+// Runs `atCommit` when a transaction first reaches its commit, on the
+// thread that commits; the commit then goes on.
+class AtFirstCommit : public FaultHook
+{
+public:
+    explicit AtFirstCommit(std::function<void()> atCommit) : m_atCommit(std::move(atCommit)) { install(this); }
+    ~AtFirstCommit() override { install(nullptr); }
+    AtFirstCommit(const AtFirstCommit &) = delete;
+    AtFirstCommit &operator=(const AtFirstCommit &) = delete;
+
+    Answer reached(const char *step) override
+    {
+        if (std::strcmp(step, "commit") == 0 && !m_reached.exchange(true))
+            m_atCommit();
+        return TakeStep;
+    }
+    bool Reached() const { return m_reached; }
+
+private:
+    std::function<void()> m_atCommit;
+    std::atomic<bool> m_reached = false;
+};
+
+// Another workstation writes the month that a calculation holds, the write
+// sent as the calculation commits: it waits for the month, then changes
+// its row as the calculation left it, in normal mode and in the fee
+// check's repair alike.
+TEST_F(FeeCalculationDb, AWriteWaitingForACalculationOfItsMonthLandsAfterIt)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has one writer at a time";
+    const struct
+    {
+        bool repair;
+        const char *write;
+        const char *landed;
+        const char *expected;
+    } cases[] = {
+        {false, "Update DLDF Set BC1=20 Where HO=? And MT=?", "Select CAST(round(BC1*100) AS INT) From DLDF", "2000"},
+        {false, "Update DLDF Set DL001=300 Where HO=? And MT=?", "Select CAST(DL001 AS INT)||':'||JFDL From DLDF",
+         "300:150"},
+        {false, "Update DLDFPer Set ZN=3 Where HO=? And MT=?", "Select CAST(ZN AS INT) From DLDFPer", "3"},
+        {true, "Update DLDFPer Set BC1=5 Where HO=? And MT=?", "Select CAST(BC1 AS INT) From DLDFPer", "5"},
+    };
+    const QString ho = QStringLiteral("000001");
+    const QString month = QStringLiteral("202403");
+    for (const auto &c : cases) {
+        exec(QStringLiteral("Update DLDF Set DL001=250,BC1=0 Where HO='000001'"));
+        ASSERT_TRUE(calculate(ho));
+        auto other = source.connect(kYear);
+        ASSERT_TRUE(other);
+        qint64 changed = -1;
+        std::thread writer;
+        bool waited = false;
+        {
+            AtFirstCommit hook([&] {
+                writer = std::thread([&] {
+                    if (other->exec(QLatin1String(c.write), {ho, month}))
+                        changed = other->changes();
+                });
+                waited = source.awaitLockWaiter();
+            });
+            if (c.repair)
+                EXPECT_TRUE(DlFeeCheck::Repair(*db(), {{ho, month}})) << c.write;
+            else
+                EXPECT_TRUE(calculate(ho)) << c.write;
+            EXPECT_TRUE(hook.Reached()) << c.write;
+        }
+        if (writer.joinable())
+            writer.join();
+        EXPECT_TRUE(waited) << c.write;
+        EXPECT_EQ(changed, 1) << c.write << ' ' << other->lastError().toStdString();
+        EXPECT_EQ(column(QLatin1String(c.landed) + QStringLiteral(" Where HO='000001'")), QLatin1String(c.expected))
+            << c.write;
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    }
+}
+
+// An industry renamed while a calculation of one of its customers' months
+// commits: the month's record and rows end with the new code, whichever
+// of the two goes first.
+TEST_F(FeeCalculationDb, ARenameWhileACalculationCommitsLeavesNoOldCode)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has one writer at a time";
+    execAll({"Insert Into UserClass(KNO,NA) Values('09','旧行业')", "Update UserInfo Set UO='09'",
+             "Update DLDF Set UO='09' Where HO='000001'"});
+    const QString ho = QStringLiteral("000001");
+    ASSERT_TRUE(calculate(ho));
+    exec(QStringLiteral("Update DLDF Set DL001=260 Where HO='000001'"));
+    std::promise<void> committing;
+    AtFirstCommit hook([&] {
+        committing.set_value();
+        EXPECT_TRUE(source.awaitLockWaiter());
+    });
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), kYear));
+    bool calculated = false;
+    std::thread calculation([&] {
+        CDlDf record;
+        record.HO = ho;
+        record.MT = QStringLiteral("202403");
+        CUserInfo customer;
+        customer.Reset();
+        calculated = record.LoadMonth(workstation) && customer.LoadValidAt(workstation, record.MT, ho)
+                     && DlFeeCalculation(workstation, record, customer, rates).Run(false, false, feeStamp());
+    });
+    committing.get_future().wait();
+    CUserClass industry;
+    industry.KNO = QStringLiteral("10");
+    industry.NA = QStringLiteral("新行业");
+    EXPECT_TRUE(industry.Update(QStringLiteral("09")));
+    calculation.join();
+    EXPECT_TRUE(calculated);
+    EXPECT_EQ(column(QStringLiteral("Select JFDL From DLDF Where HO='000001'")), QStringLiteral("160"));
+    for (const char *table : {"UserInfo", "DLDF", "DLDFPer"})
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From %1 Where UO='09'").arg(QLatin1String(table))), 0) << table;
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From DLDFPer Where UO='10'")), 1);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// Workstations at once: one calculates three customers' months over and
+// over, in normal mode and by the fee check's repair; another pays and
+// reads the meters of those months; the operator renames their industry
+// meanwhile, each time to a new code. Every payment and reading changes
+// its record, and no fee record or row keeps an industry that is gone.
+// TQ_FEE_RACE_SCALE multiplies the work (20: 1,500 payments, 300 readings
+// and 40 renames).
+TEST_F(FeeCalculationDb, PaymentsAndRenamesRacingCalculationsAllLand)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has one writer at a time";
+    const int scale = qMax(1, qEnvironmentVariableIntValue("TQ_FEE_RACE_SCALE"));
+    const int payments = 75 * scale;
+    const int readings = 15 * scale;
+    const int renames = 2 * scale;
+    const QStringList customers{"000001", "000004", "000005"};
+    const QString month = QStringLiteral("202403");
+    execAll({"Insert Into UserClass(KNO,NA) Values('100','行业')", "Update UserInfo Set UO='100'",
+             "Update DLDF Set UO='100'"});
+    for (const QString &ho : customers)
+        ASSERT_TRUE(calculate(ho));
+
+    CDatabase workstation;
+    ASSERT_TRUE(workstation.Open(source.source(), kYear));
+    std::atomic<bool> stop = false;
+    std::atomic<int> calculated = 0;
+    std::atomic<int> failed = 0;
+    std::thread calculations([&] {
+        QList<DlFeeCheck::Record> records;
+        for (const QString &ho : customers)
+            records.append({ho, month});
+        while (!stop) {
+            for (const QString &ho : customers) {
+                CDlDf record;
+                record.HO = ho;
+                record.MT = month;
+                CUserInfo customer;
+                customer.Reset();
+                const bool ok = record.LoadMonth(workstation) && customer.LoadValidAt(workstation, month, ho)
+                                && DlFeeCalculation(workstation, record, customer, rates).Run(false, false, feeStamp());
+                ++(ok ? calculated : failed);
+            }
+            ++(DlFeeCheck::Repair(workstation, records) ? calculated : failed);
+        }
+    });
+    auto other = source.connect(kYear);
+    ASSERT_TRUE(other);
+    int unchanged = 0;
+    std::thread office([&] {
+        for (int i = 0; i < payments + readings; ++i) {
+            const QString &ho = customers[i % customers.size()];
+            // A reading written again as it stands leaves the calculation
+            // nothing to refuse.
+            const bool ok = i % 6 == 5 ? other->exec(QStringLiteral("Update DLDF Set DL001=DL001 Where HO=? And MT=?"), {ho, month})
+                                       : other->exec(QStringLiteral("Update DLDF Set BC1=? Where HO=? And MT=?"), {i, ho, month});
+            unchanged += ok && other->changes() == 1 ? 0 : 1;
+        }
+    });
+    QStringList gone;
+    for (int i = 0; i < renames; ++i) {
+        CUserClass industry;
+        industry.KNO = QString::number(101 + i);
+        industry.NA = QStringLiteral("行业");
+        EXPECT_TRUE(industry.Update(QString::number(100 + i))) << i;
+        gone << QString::number(100 + i);
+    }
+    office.join();
+    stop = true;
+    calculations.join();
+    EXPECT_EQ(unchanged, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_GT(calculated, 0);
+    const QString codes = u'\'' + gone.join(QStringLiteral("','")) + u'\'';
+    for (const char *table : {"UserInfo", "DLDF", "DLDFPer"})
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From %1 Where UO In (%2)").arg(QLatin1String(table), codes)), 0)
+            << table;
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    std::printf("%d calculations, %d payments, %d readings, %d renames\n", int(calculated), payments, readings, renames);
+}
+
 // The check lists the records card book by card book, in the order of the
 // card-book table, and leaves out records of no card book it holds.
 TEST_F(FeeCalculationDb, TheCheckListsItsRecordsCardBookByCardBook)
@@ -617,7 +822,8 @@ TEST_F(FeeCalculationDb, ARepairThatFailsHalfWayChangesNothing)
         ASSERT_TRUE(calculate(QLatin1String(c.ho)));
     execAll({"Update DLDFPer Set DF=DF+1 Where HO='000001'", "Update DLDFPer Set DF=DF+1 Where HO='000010'"});
     const QString before = rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010"));
-    failInsertsOf(QStringLiteral("DLDFPer"), QStringLiteral("HO"), QStringLiteral("000010"));
+    // The rows of the second record are written in place.
+    failUpdatesTo(QStringLiteral("DLDFPer"), QStringLiteral("HO"), QStringLiteral("000010"));
     EXPECT_FALSE(DlFeeCheck::Repair(*db(), DlFeeCheck::FindMismatches(*db())));
     EXPECT_EQ(rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010")), before);
     EXPECT_EQ(DlFeeCheck::FindMismatches(*db()).size(), 2);

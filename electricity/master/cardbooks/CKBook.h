@@ -22,4 +22,5 @@ protected:
     QString Table() const override { return QStringLiteral("KBook"); }
     bool IsReferenced(CDatabase *db, const QString &code) const override;
     bool RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const override;
+    BoundSql FeeRecordsOf(const QString &code) const override { return CodeCondition(QStringLiteral("KO"), code); }
 };

@@ -189,7 +189,7 @@ bool CDlCodeRecord::Update(const QString &oldCode)
                 return transaction.Finish(false);
             if (KNO == oldCode)
                 return transaction.Finish(true);
-            return transaction.Finish(RewriteReferences(db, oldCode, KNO));
+            return transaction.Finish(RewriteLocked(db, oldCode, KNO));
         }
         transaction.Finish(false);
         // No row had the old code.
@@ -207,5 +207,28 @@ bool CDlCodeRecord::Update(const QString &oldCode)
     if (!transaction.LockTables({Table()}))
         return false;
     return transaction.Finish(ExecSql(db, QStringLiteral("Delete From %1 Where KNO=?").arg(Table()), {oldCode})
-                              && RewriteReferences(db, oldCode, KNO));
+                              && RewriteLocked(db, oldCode, KNO));
+}
+
+// A fee calculation writes back the codes of its month's record as it read
+// them under the lock of that record. Locked here first, a record is
+// either calculated before the cascade rewrites it, or read by the
+// calculation with its codes rewritten. The records are locked in the
+// order of customer and month, the order in which a repair of many months
+// locks them, so that the two never wait for each other in a circle.
+bool CDlCodeRecord::LockFeeRecords(CDatabase *db, const QString &code) const
+{
+    const BoundSql records = FeeRecordsOf(code);
+    // An engine without row locks has one writer at a time.
+    const QString lock = db->engine() ? db->engine()->rowLockClause() : QString();
+    if (records.isEmpty() || lock.isEmpty())
+        return true;
+    CTqDbRd rd(0, 0, 1, db);
+    return rd.Open(QStringLiteral("Select HO From DLDF Where ") + records.text + QStringLiteral(" Order By HO,MT") + lock,
+                   records.params);
+}
+
+bool CDlCodeRecord::RewriteLocked(CDatabase *db, const QString &oldCode, const QString &newCode) const
+{
+    return LockFeeRecords(db, oldCode) && RewriteReferences(db, oldCode, newCode);
 }

@@ -6,7 +6,8 @@
 //
 // A change of a code and its cascade, and a merge of two codes, take
 // effect together or not at all: one transaction, in which the code
-// table is locked first. Statements run on the open year database.
+// table is locked first, then the fee records whose codes the cascade
+// rewrites. Statements run on the open year database.
 // Records are copied by value; GUI thread only.
 #pragma once
 
@@ -62,6 +63,9 @@ protected:
     {
         return true;
     }
+    // The condition on DLDF of the fee records whose months' codes
+    // RewriteReferences rewrites; empty when it rewrites none.
+    virtual BoundSql FeeRecordsOf(const QString &code) const { return {}; }
 
     // The proposed code for a new row: the greatest code of the rows the
     // condition selects plus 1, cut to its right-most `width` digits and
@@ -114,6 +118,11 @@ private:
     QVariantList Values() const;
     // The rows of the table with that code; -1 when the count fails.
     int CountOfCode(CDatabase *db, const QString &code) const;
+    // Locks the fee records of FeeRecordsOf(code) for the rest of the
+    // transaction; false (its box shown) when the select failed.
+    bool LockFeeRecords(CDatabase *db, const QString &code) const;
+    // LockFeeRecords, then RewriteReferences.
+    bool RewriteLocked(CDatabase *db, const QString &oldCode, const QString &newCode) const;
     // The texts of every column of the selected rows, in code order.
     QList<QStringList> SelectRows(const BoundSql &condition) const;
     void SetRow(const QStringList &row);

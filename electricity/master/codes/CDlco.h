@@ -16,4 +16,5 @@ protected:
     bool AcceptsCode(CDatabase *db, bool inserted) const override;
     bool IsReferenced(CDatabase *db, const QString &code) const override;
     bool RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const override;
+    BoundSql FeeRecordsOf(const QString &code) const override { return CodeCondition(QStringLiteral("KO"), code); }
 };

@@ -37,3 +37,22 @@ bool CElPriceCl::RewriteReferences(CDatabase *db, const QString &oldCode, const 
         statements << BoundSql(QStringLiteral("Update UserInfo Set DJCL%1=? Where DJCL%1=?").arg(i), codes);
     return ExecAll(db, statements);
 }
+
+// The months of the customers whose price parts name the category, and
+// those whose rows do.
+BoundSql CElPriceCl::FeeRecordsOf(const QString &code) const
+{
+    QStringList parts;
+    QVariantList codes;
+    for (int i = 0; i < PriceParts(); ++i) {
+        parts << QStringLiteral("DJCL%1=?").arg(i);
+        codes << code;
+    }
+    BoundSql records(QStringLiteral("Exists (Select 1 From DLDFPer Where DLDFPer.HO=DLDF.HO And DLDFPer.MT=DLDF.MT "
+                                    "And DLDFPer.DJCL=?)"),
+                     {code});
+    if (!parts.isEmpty())
+        records += BoundSql(QStringLiteral(" Or HO In (Select HO From UserInfo Where %1)").arg(parts.join(QStringLiteral(" Or "))),
+                            codes);
+    return records;
+}

@@ -27,3 +27,8 @@ bool CUserClass::RewriteReferences(CDatabase *db, const QString &oldCode, const 
     statements << BoundSql(QStringLiteral("Update Dlrpt1 Set KNO=? Where KNO=?"), {newCode, oldCode});
     return ExecAll(db, statements);
 }
+
+BoundSql CUserClass::FeeRecordsOf(const QString &code) const
+{
+    return CodeEquals(QStringLiteral("UO"), code);
+}

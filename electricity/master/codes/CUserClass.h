@@ -16,4 +16,5 @@ protected:
     bool IsReferenced(CDatabase *db, const QString &code) const override;
     QString MergeQuestion(const QString &oldCode, const QString &newCode) const override;
     bool RewriteReferences(CDatabase *db, const QString &oldCode, const QString &newCode) const override;
+    BoundSql FeeRecordsOf(const QString &code) const override;
 };
