@@ -48,7 +48,7 @@ CTqMainFrm *CTqDocTemplate::MainFrame() const
 }
 
 void CTqDocTemplate::AddEntry(int nForm, const QString &sName, const QString &sTitle, bool bNeedsData,
-                              const QString &sRight, int nIconId, int nMode)
+                              const QString &sRight, IconId nIconId, int nMode)
 {
     FormTemplEntry entry;
     entry.nForm = nForm;

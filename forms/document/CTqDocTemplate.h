@@ -36,7 +36,7 @@ public:
 
     // Appends a valid entry; an empty title takes the name.
     void AddEntry(int nForm, const QString &sName, const QString &sTitle, bool bNeedsData, const QString &sRight,
-                  int nIconId, int nMode);
+                  IconId nIconId, int nMode);
 
     // Opens the entry: the document, or null when it could not be made or
     // framed (with a message), the operator cancelled its parameters, or

@@ -25,7 +25,7 @@ public:
     void OnTakeDefaults() override;
     bool CanDoCommand(int id) override;
     int GetColumnFormat(int column) const override { return column < 3 ? 0 : 2; }
-    void GetIcons(QList<int> &ids) override { ids << 626; }
+    void GetIcons(QList<IconId> &ids) override { ids << IconId::Column; }
     void OnAdd() override { RunAttrDlg(true); }
     void OnOpen() override { RunAttrDlg(false); }
     void OnModify() override { RunAttrDlg(false); }

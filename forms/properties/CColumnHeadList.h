@@ -25,7 +25,7 @@ public:
     void OnTakeDefaults() override;
     bool CanDoCommand(int id) override;
     int GetColumnFormat(int column) const override { return column == 0 ? 0 : 2; }
-    void GetIcons(QList<int> &ids) override { ids << 627; }
+    void GetIcons(QList<IconId> &ids) override { ids << IconId::ColumnHead; }
     QString GetClipboardFormat() const override;
     void OnAdd() override;
     void OnOpen() override { OnModify(); }

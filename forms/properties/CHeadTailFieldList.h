@@ -26,7 +26,7 @@ public:
     void OnTakeDefaults() override;
     bool CanDoCommand(int id) override;
     int GetColumnFormat(int column) const override { return column >= 3 && column <= 5 ? 1 : 0; }
-    void GetIcons(QList<int> &ids) override { ids << 628; }
+    void GetIcons(QList<IconId> &ids) override { ids << IconId::PageField; }
     QString GetClipboardFormat() const override;
     void OnAdd() override { RunFieldDlg(true); }
     void OnOpen() override { RunFieldDlg(false); }

@@ -26,7 +26,7 @@ public:
 
     void OnPrepareContextMenu(QMenu *popup) override;
     int GetColumnFormat(int column) const override { return column < 3 ? 0 : 2; }
-    void GetIcons(QList<int> &ids) override { ids << 626; }
+    void GetIcons(QList<IconId> &ids) override { ids << IconId::Column; }
 
 Q_SIGNALS:
     void ticksChanged();

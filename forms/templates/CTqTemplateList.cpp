@@ -160,7 +160,7 @@ QString CTqTemplateList::GetListIdentity() const
     return db && db->IsOpen() ? db->GetDatabaseName() : QString();
 }
 
-void CTqTemplateList::GetIcons(QList<int> &ids)
+void CTqTemplateList::GetIcons(QList<IconId> &ids)
 {
     for (CTqDocTemplate *form : Templates()) {
         for (const FormTemplEntry &entry : std::as_const(form->m_entries))

@@ -51,7 +51,7 @@ public:
     bool CanDoCommand(int id) override;
     QString GetClipboardFormat() const override;
     QString GetListIdentity() const override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnAdd() override;
     void OnOpen() override;
     void OnDelete() override;

@@ -6,6 +6,8 @@
 // mirrors the opened form), so copying leaves the target's flag as it was.
 #pragma once
 
+#include "res/IconIds.h"
+
 #include <QString>
 
 class FormTemplEntry
@@ -27,7 +29,7 @@ public:
     QString sTitle;
     bool bNeedsData = false;
     QString sRight;
-    int nIconId = 0;
+    IconId nIconId = IconId::Report;
     bool bPageSum = false;
     bool bValid = false;
     int nMode = Registered;

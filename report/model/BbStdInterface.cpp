@@ -7,7 +7,7 @@
 #include "ReportTables.h"
 #include "core/AtomicFile.h"
 #include "core/BoundedFile.h"
-#include "core/LineReader.h"
+#include "core/FieldLineReader.h"
 #include "core/MessageBox.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -46,6 +46,12 @@ constexpr int kEmptyColumns = 4;
 // cell texts whole in one line; a file far beyond that is refused rather
 // than read into memory.
 constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+// A number field of a data line takes a few bytes; a longer one holds no
+// number the import reads.
+constexpr qsizetype kNumberBytes = 64;
+// A GBK character takes at most two bytes: a value of more bytes than this
+// has more characters than a cell holds.
+constexpr qsizetype kValueBytes = 2 * CTqbbDataStore::kMaxCellValueLength;
 // The child tables a report may get from its file. The program itself gives
 // a report at most one child table per unit of the unit table, and twelve
 // months; more than this, each a table of its own in the directory and the
@@ -139,15 +145,23 @@ class DataFileReader
 {
 public:
     DataFileReader(int year, int fieldCount, const std::array<int, FieldCount> &positions)
-        : m_year(year), m_fieldCount(fieldCount), m_positions(positions)
+        : m_year(year), m_fieldCount(fieldCount), m_positions(positions), m_fieldLimits(fieldCount, 0)
     {
+        for (int field = Year; field < FieldCount; ++field) {
+            const int position = positions[field];
+            const qsizetype limit = field == Value ? kValueBytes : kNumberBytes;
+            if (position >= 0 && field != Type)
+                m_fieldLimits[position] = std::max(m_fieldLimits[position], limit);
+        }
     }
 
     // Reads every line (lines end at "\n" or "\r") one at a time and gives
     // `place` each cell with a value, in the order of the file; counts the
     // lines that cannot be placed in `skipped`. False, after telling why,
-    // when the file is there but cannot be read, or its lines would make
-    // more child tables than a report holds.
+    // when the file is there but cannot be read, a value is longer than a
+    // cell holds (judged as it is read: the reading stops there, having
+    // kept no more of it than a cell holds), or its lines would make more
+    // child tables than a report holds.
     bool Read(const QString &path, const PlaceCell &place, int &skipped) const
     {
         skipped = 0;
@@ -157,16 +171,17 @@ public:
             return Unreadable(path);
         if (!BoundedFile::report(status, path, kMaxFileBytes))
             return false;
-        LineReader lines(&file, kMaxFileBytes);
+        FieldLineReader lines(&file, kMaxFileBytes, m_fieldLimits);
         Grid grid;
-        QByteArray line;
-        while (lines.next(line)) {
-            switch (ReadLine(Gbk::decode(line), grid, place)) {
+        while (lines.next()) {
+            switch (ReadLine(lines, grid, place)) {
             case Line::Placed:
                 break;
             case Line::Skipped:
                 ++skipped;
                 break;
+            case Line::TooLong:
+                return false;
             case Line::TooManyChildTables:
                 ShowMessage(QStringLiteral("文件“%1”中的数据要建立的子表多于%2个，一张报表容纳不下，不能导入！")
                                 .arg(path, QString::number(kMaxChildTables)),
@@ -180,7 +195,7 @@ public:
     }
 
 private:
-    enum class Line { Placed, Skipped, TooManyChildTables };
+    enum class Line { Placed, Skipped, TooLong, TooManyChildTables };
 
     // What the lines placed so far make of the report.
     struct Grid
@@ -196,31 +211,43 @@ private:
         return false;
     }
 
-    QStringView FieldOf(const QList<QStringView> &fields, Field field) const { return fields[m_positions[field]]; }
+    QString FieldOf(const FieldLineReader &line, Field field) const
+    {
+        return Gbk::decode(line.field(m_positions[field]));
+    }
 
     // A blank line is placed as nothing. Skipped: another field count or
-    // year, or no child table, row or column the store can hold.
-    Line ReadLine(const QString &line, Grid &grid, const PlaceCell &place) const
+    // year, a number field too long for a number, or no child table, row or
+    // column the store can hold.
+    Line ReadLine(const FieldLineReader &line, Grid &grid, const PlaceCell &place) const
     {
-        if (line.trimmed().isEmpty())
+        if (line.blank())
             return Line::Placed;
-        const QList<QStringView> fields = QStringView(line).split(u'\t');
-        if (fields.size() != m_fieldCount)
+        if (line.fieldCount() != m_fieldCount)
             return Line::Skipped;
-        if (m_positions[Year] >= 0
-            && ReadLeadingInt(TrimChars(FieldOf(fields, Year).toString(), kTrimmed).left(4)) != m_year)
+        for (Field field : {Year, Period, Row, Column}) {
+            if (m_positions[field] >= 0 && line.cut(m_positions[field]))
+                return Line::Skipped;
+        }
+        if (m_positions[Year] >= 0 && ReadLeadingInt(TrimChars(FieldOf(line, Year), kTrimmed).left(4)) != m_year)
             return Line::Skipped;
         // The period is the child table's number: a month, a quarter or a
         // unit's code, as the export wrote it.
-        const int period = ReadLeadingInt(TrimChars(FieldOf(fields, Period).toString(), kTrimmed));
-        const int row = ReadLeadingInt(FieldOf(fields, Row));
-        const int column = ReadLeadingInt(FieldOf(fields, Column));
+        const int period = ReadLeadingInt(TrimChars(FieldOf(line, Period), kTrimmed));
+        const int row = ReadLeadingInt(FieldOf(line, Row));
+        const int column = ReadLeadingInt(FieldOf(line, Column));
         const qint64 rows = std::max(grid.rows, row);
         const qint64 columns = std::max(grid.columns, column);
         if (period < 1 || row < 1 || column < 1 || (rows + 1) * (columns + 1) > CTqbbData::kMaxVertices)
             return Line::Skipped;
-        // The store keeps a long value whole, over several rows.
-        const QStringView value = FieldOf(fields, Value);
+        // The store keeps a long value whole, over several rows, up to what
+        // a cell holds: a longer one stops the reading.
+        const bool cut = line.cut(m_positions[Value]);
+        const QString value = cut ? QString() : FieldOf(line, Value);
+        if (cut || !CTqbbDataStore::CellValueFits(value)) {
+            CTqbbDataStore::RefuseCellValue(row, column);
+            return Line::TooLong;
+        }
         if (value.isEmpty())
             return Line::Placed;
         if (!grid.children.contains(period)) {
@@ -237,6 +264,8 @@ private:
     int m_year;
     int m_fieldCount;
     std::array<int, FieldCount> m_positions;
+    // The bytes kept of each field of a line: none of the fields not read.
+    QList<qsizetype> m_fieldLimits;
 };
 
 // The values of one child table as compact as the file holds them: the

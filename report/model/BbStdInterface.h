@@ -32,9 +32,10 @@ public:
     // in a message. The files are read a line at a time, each twice: once
     // through all of them before anything is written, and once into room
     // made to that measure, so that a report holds about what its file
-    // does. False, after telling why, when a file that is there cannot be
-    // read (or is far larger than any export), would make more child
-    // tables than a report holds (1000), or a report cannot be stored: the
-    // shell then keeps the year as it was.
+    // does; of a line no more is kept than a cell holds. False, after
+    // telling why, when a file that is there cannot be read (or is far
+    // larger than any export), holds a value longer than a cell holds,
+    // would make more child tables than a report holds (1000), or a report
+    // cannot be stored: the shell then keeps the year as it was.
     static bool Import(CDatabase *db, int year, const QString &formatText, const QString &folder);
 };

@@ -147,8 +147,7 @@ bool AddCellValue(Rows &rows, const QVariantList &head, const QString &text, qsi
 {
     const QStringList pieces = CellValueRows(text);
     if (pieces.isEmpty())
-        return Refuse(QStringLiteral("第%1行第%2列的内容过长！")
-                          .arg(QString::number(cell / columns + 1), QString::number(cell % columns + 1)));
+        return CTqbbDataStore::RefuseCellValue(int(cell / columns + 1), int(cell % columns + 1));
     for (const QString &piece : pieces)
         rows.append(head + QVariantList{piece});
     return true;
@@ -817,6 +816,17 @@ bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo
         ok = ReadBbInfo6(image, nNo, sSubNo, dataOnly);
     SetVariableKeys(image, nNo);
     return ok && (dataOnly || image.Variables().Load(m_database, m_db));
+}
+
+bool CTqbbDataStore::CellValueFits(const QString &text)
+{
+    // A text of one row always fits.
+    return Gbk::byteWidth(text) <= ReportTables::CellValueWidth || !CellValueRows(text).isEmpty();
+}
+
+bool CTqbbDataStore::RefuseCellValue(int row, int column)
+{
+    return Refuse(QStringLiteral("第%1行第%2列的内容过长！").arg(row).arg(column));
 }
 
 bool CTqbbDataStore::EntryTextsFit(const QString &name, const QString &reportingNo, bool child)

@@ -16,6 +16,7 @@
 // connection must outlive it. GUI thread only.
 #pragma once
 
+#include "ReportTables.h"
 #include "db/BoundSql.h"
 
 #include <QList>
@@ -89,6 +90,16 @@ public:
     // the parent's own directory row) in `database` (empty: db's own).
     static bool LoadChildValues(CTqbbData &image, const QString &database, int nNo, const QString &sSubNo,
                                 CDatabase *db);
+    // The most characters a cell value (a part of a cell text, a child
+    // value) can have: it lies in rows of at most CellValueWidth bytes,
+    // each of fewer characters than the one before.
+    static constexpr qsizetype kMaxCellValueLength =
+        qsizetype(ReportTables::CellValueWidth) * (ReportTables::CellValueWidth + 1) / 2;
+    // Whether the text can be stored as a cell value.
+    static bool CellValueFits(const QString &text);
+    // Refuses the value of the cell in that row and column (1-based) as too
+    // long: false, after the message.
+    static bool RefuseCellValue(int row, int column);
     // The name and reporting number of a directory row fit their columns;
     // false after the message that names the first that does not.
     static bool EntryTextsFit(const QString &name, const QString &reportingNo, bool child);

@@ -81,6 +81,7 @@ void CBbDataType::RegisterTemplates()
 {
     m_nModuleNumber = kModuleNumber;
     m_nMenuId = CTqbbDocTemplate::kResourceId;
+    m_tabIcon = IconId::Report;
     m_strTabLabel = QStringLiteral("报表");
     // The report windows work in the application's account.
     AddTemplate(m_makeView ? new CTqbbDocTemplate(

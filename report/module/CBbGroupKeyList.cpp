@@ -47,7 +47,7 @@ bool CBbGroupKeyList::CanDoCommand(int id)
     }
 }
 
-void CBbGroupKeyList::GetIcons(QList<int> &ids)
+void CBbGroupKeyList::GetIcons(QList<IconId> &ids)
 {
     ids.append(CBbGroupListBase::kIcon);
 }

@@ -22,7 +22,7 @@ public:
     QStringList ChosenValues() const;
 
     bool CanDoCommand(int id) override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
 
 private:
     CBbGroupKey m_key;

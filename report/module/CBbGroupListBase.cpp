@@ -19,7 +19,7 @@ bool CBbGroupListBase::CanDoCommand(int id)
     }
 }
 
-void CBbGroupListBase::GetIcons(QList<int> &ids)
+void CBbGroupListBase::GetIcons(QList<IconId> &ids)
 {
     ids.append(kIcon);
 }

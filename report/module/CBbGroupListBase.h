@@ -19,7 +19,7 @@ class CBbGroupListBase : public CTqListCtrl
     Q_OBJECT
 
 public:
-    static constexpr int kIcon = 622;
+    static constexpr IconId kIcon = IconId::Entry;
 
     explicit CBbGroupListBase(CDatabase *db, QWidget *parent = nullptr);
 
@@ -32,7 +32,7 @@ public:
     virtual void Fill() = 0;
 
     bool CanDoCommand(int id) override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnAdd() override;
     void OnModify() override;
 

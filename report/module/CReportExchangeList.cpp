@@ -35,9 +35,9 @@ void CReportExchangeList::Setup()
     });
 }
 
-void CReportExchangeList::GetIcons(QList<int> &ids)
+void CReportExchangeList::GetIcons(QList<IconId> &ids)
 {
-    ids << 625 << 700;
+    ids << IconId::Table << IconId::Cross;
 }
 
 void CReportExchangeList::AddExchangeRow(const BbExchangeRow &row, int image)

@@ -57,7 +57,7 @@ public:
     // true when it was taken.
     bool EndEdit(bool accept);
 
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     void OnOpen() override { BeginEdit(); }

@@ -151,9 +151,9 @@ QString CTqbbTree::GetTreeIdentity() const
     return m_pDatabase && m_pDatabase->IsOpen() ? m_pDatabase->GetDatabaseName() : QString();
 }
 
-void CTqbbTree::GetIcons(QList<int> &normal, QList<int> &selected)
+void CTqbbTree::GetIcons(QList<IconId> &normal, QList<IconId> &selected)
 {
-    normal = {304, 600, 601, 625};
+    normal = {IconId::Report, IconId::Folder, IconId::OpenFolder, IconId::Table};
     selected = normal;
 }
 

@@ -55,7 +55,7 @@ public:
 
     QString GetClipboardFormat() const override;
     QString GetTreeIdentity() const override;
-    void GetIcons(QList<int> &normal, QList<int> &selected) override;
+    void GetIcons(QList<IconId> &normal, QList<IconId> &selected) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     // The path of the item (the selected one when null): -1 when none is

@@ -114,7 +114,7 @@ QString CVarListCtrl::GetClipboardFormat() const
     return ControlClipboardText::Format(kClipboardFormat);
 }
 
-void CVarListCtrl::GetIcons(QList<int> &ids)
+void CVarListCtrl::GetIcons(QList<IconId> &ids)
 {
     ids.append(kIcon);
 }

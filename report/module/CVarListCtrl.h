@@ -16,7 +16,7 @@ class CVarListCtrl : public CTqListCtrl
 
 public:
     static constexpr int kClipboardFormat = 523;
-    static constexpr int kIcon = 621;
+    static constexpr IconId kIcon = IconId::Variable;
     enum Column { NameColumn = 0, FormulaColumn = 1, TypeColumn = 2, NoteColumn = 3 };
 
     explicit CVarListCtrl(const CReportVarSet &variables, QWidget *parent = nullptr);
@@ -38,7 +38,7 @@ public:
     static QList<CReportVar> ParseClipboardText(const QString &text);
 
     QString GetClipboardFormat() const override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     void OnAdd() override;

@@ -73,9 +73,9 @@ QString CDataCheckList::GetClipboardFormat() const
     return ControlClipboardText::Format(kClipboardFormat);
 }
 
-void CDataCheckList::GetIcons(QList<int> &ids)
+void CDataCheckList::GetIcons(QList<IconId> &ids)
 {
-    ids = {703, 702, 700, 701};
+    ids = {IconId::Unchecked, IconId::FailedCheck, IconId::Cross, IconId::Tick};
 }
 
 void CDataCheckList::OnPrepareContextMenu(QMenu *popup)

@@ -42,7 +42,7 @@ public:
     static int NextNumber(CDatabase *db);
 
     QString GetClipboardFormat() const override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     void OnAdd() override;

@@ -24,9 +24,9 @@ QString COperatorList::GetListIdentity() const
     return m_pDb ? m_pDb->GetDatabaseName() : QString();
 }
 
-void COperatorList::GetIcons(QList<int> &ids)
+void COperatorList::GetIcons(QList<IconId> &ids)
 {
-    ids.append(614);
+    ids.append(IconId::Operator);
 }
 
 void COperatorList::OnPrepareContextMenu(QMenu *popup)

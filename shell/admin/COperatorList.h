@@ -32,7 +32,7 @@ public:
     const QList<COperatorRec> &Operators() const { return m_operators; }
 
     QString GetListIdentity() const override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     void OnAdd() override;

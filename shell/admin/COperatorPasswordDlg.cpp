@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kIcon = 610;
 constexpr int kMaxLength = 10;
 
 CCheckEdit *passwordEdit(QWidget *parent, int id)
@@ -45,7 +44,7 @@ COperatorPasswordDlg::COperatorPasswordDlg(CDatabase *db, const QString &operato
     SetControlId(m_firstLabel, IdFirstLabel);
     SetControlId(m_secondLabel, IdSecondLabel);
     auto *picture = new QLabel(this);
-    picture->setPixmap(LoadResourceIcon(kIcon).pixmap(32, 32));
+    picture->setPixmap(LoadResourceIcon(IconId::Password).pixmap(32, 32));
     auto *layout = new QGridLayout(this);
     layout->addWidget(picture, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("设置口令是保护操作员身份的有效手段"), this), 0, 1, 1, 2);

@@ -41,9 +41,9 @@ QString CRightsList::GetListIdentity() const
     return m_pDb ? m_pDb->GetDatabaseName() : QString();
 }
 
-void CRightsList::GetIcons(QList<int> &ids)
+void CRightsList::GetIcons(QList<IconId> &ids)
 {
-    ids.append(615);
+    ids.append(IconId::Setting);
 }
 
 // The grant command takes the place of cut; the commands on operators'

@@ -30,7 +30,7 @@ public:
     void Rebuild();
 
     QString GetListIdentity() const override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
 

@@ -10,9 +10,9 @@
 
 CTransferItemList::CTransferItemList(QWidget *parent) : CTqListCtrl(parent) {}
 
-void CTransferItemList::GetIcons(QList<int> &ids)
+void CTransferItemList::GetIcons(QList<IconId> &ids)
 {
-    ids << 612 << 613;
+    ids << IconId::EmptyBin << IconId::FilledBin;
 }
 
 // Open becomes the carry-over; new, modify, delete and the clipboard go.

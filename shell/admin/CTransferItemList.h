@@ -17,7 +17,7 @@ public:
 
     explicit CTransferItemList(QWidget *parent = nullptr);
 
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     void OnOpen() override;
 };

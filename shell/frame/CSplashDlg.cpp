@@ -1,7 +1,6 @@
 #include "CSplashDlg.h"
 
 #include "res/DialogIds.h"
-#include "toolkit/pictures/ResourceIcon.h"
 #include "ui/ControlIds.h"
 
 #include <QGuiApplication>
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr QSize kSize(360, 160);
-constexpr int kPicture = 404;
 
 } // namespace
 
@@ -29,11 +27,6 @@ void CSplashDlg::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().window());
     painter.setPen(palette().windowText().color());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    const QIcon picture = LoadResourceIcon(kPicture);
-    if (!picture.isNull()) {
-        picture.paint(&painter, rect().adjusted(1, 1, -1, -1));
-        return;
-    }
     QFont font = painter.font();
     font.setPointSize(18);
     painter.setFont(font);

@@ -1,5 +1,5 @@
-// The splash window shown while the program starts: a borderless picture
-// centred on the screen.
+// The splash window shown while the program starts: a borderless box
+// centred on the screen that shows the product's name.
 #pragma once
 
 #include <QWidget>

@@ -11,6 +11,7 @@
 #include "toolkit/bars/CTqDockBar.h"
 #include "toolkit/dialogs/CWinPosStore.h"
 #include "toolkit/printing/CFormPageSet.h"
+#include "toolkit/pictures/ResourceIcon.h"
 #include "ui/IconTheme.h"
 #include "ui/QtTranslations.h"
 #include "util/NumberText.h"
@@ -24,14 +25,6 @@
 namespace {
 
 constexpr int kStateGroup = 1201;
-
-// The program's icon as the desktop knows it, installed with its desktop
-// entry (scripts/install-desktop.sh) under the program's file name; until
-// then the theme's spreadsheet.
-QIcon ProgramIcon(const QString &internalName)
-{
-    return IconTheme::windowIcon(internalName.toLower(), QStringLiteral("x-office-spreadsheet"));
-}
 
 // Command-line requests of the shell other than opening a file.
 const QStringList kShellRequests = {"p", "pt", "dde", "unregister", "unregserver", "automation", "embedding"};
@@ -71,7 +64,7 @@ bool CTqApp::InitInstance()
     // Boxes without a caption of their own carry the program's name, as its
     // windows do.
     MessageBoxService::setDefaultCaption(m_strProductName);
-    QApplication::setWindowIcon(ProgramIcon(m_strInternalName));
+    QApplication::setWindowIcon(LoadResourceIcon(IconId::Program));
     CreateModules();
     m_pMainFrame = std::make_unique<CTqMainFrm>();
     m_pMainFrame->setApplicationTarget(this);

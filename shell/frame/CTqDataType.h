@@ -8,6 +8,8 @@
 // order. GUI thread only.
 #pragma once
 
+#include "res/IconIds.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -103,6 +105,8 @@ public:
     QWidget *m_pModuleWindow = nullptr;
     int m_nModuleNumber = -1;
     int m_nMenuId = 0;
+    // The picture of the module's tab in the template box.
+    IconId m_tabIcon = IconId::Program;
     QString m_strTabLabel;
 
 private:

@@ -34,7 +34,7 @@ bool CTqTemplateBox::OnCreate()
             return false;
         if (module->m_pModuleWindow)
             pageLayout->addWidget(module->m_pModuleWindow);
-        m_tabs->addTab(page, LoadResourceIcon(module->m_nMenuId), module->m_strTabLabel);
+        m_tabs->addTab(page, LoadResourceIcon(module->m_tabIcon), module->m_strTabLabel);
     }
     onCommand(Cmd::RenameModule, [this] { OnRenameModule(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {

@@ -42,9 +42,9 @@ CBookDirTree::CBookDirTree(QWidget *parent) : CTqTreeCtrl(parent)
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { OnItemExpanded(item, false); });
 }
 
-void CBookDirTree::GetIcons(QList<int> &normal, QList<int> &selected)
+void CBookDirTree::GetIcons(QList<IconId> &normal, QList<IconId> &selected)
 {
-    normal = {129, 600, 601, 608};
+    normal = {IconId::AccountSets, IconId::Folder, IconId::OpenFolder, IconId::Book};
     selected = normal;
 }
 

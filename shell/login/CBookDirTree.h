@@ -48,7 +48,7 @@ public:
     int GetSelectedSetYear(QStringList &selection);
 
     bool IsCommandEnabled(int id) override;
-    void GetIcons(QList<int> &normal, QList<int> &selected) override;
+    void GetIcons(QList<IconId> &normal, QList<IconId> &selected) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     void OnAdd() override;
     void OnModify() override;

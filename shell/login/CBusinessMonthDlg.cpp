@@ -17,13 +17,12 @@
 
 namespace {
 
-constexpr int kIcon = 609;
 constexpr int kRows = 13;
 
 } // namespace
 
 CBusinessMonthDlg::CBusinessMonthDlg(CDatabase *db, int year, QWidget *parent)
-    : CTqDlg(Idd::BusinessMonth, parent, kIcon)
+    : CTqDlg(Idd::BusinessMonth, parent, IconId::BusinessMonth)
     , m_pDb(db)
     , m_nYear(year)
     , m_list(new CBusinessMonthList(this))

@@ -33,9 +33,9 @@ QString CBusinessMonthList::GetListIdentity() const
     return m_pDb ? m_pDb->GetDatabaseName() : QString();
 }
 
-void CBusinessMonthList::GetIcons(QList<int> &ids)
+void CBusinessMonthList::GetIcons(QList<IconId> &ids)
 {
-    ids.append(609);
+    ids.append(IconId::BusinessMonth);
 }
 
 void CBusinessMonthList::OnPrepareContextMenu(QMenu *popup)

@@ -32,7 +32,7 @@ public:
     bool ApplyDate(int row, const QString &text);
 
     QString GetListIdentity() const override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     void OnModify() override;

@@ -366,7 +366,7 @@ TEST_F(StatisticsDb, AReportOpensOnTheDatabaseItsTemplateIsGiven)
     CTqDocTemplate report(
         &host, 322, [] { return DlStatisticsForms::current()->MakeDocument(240); },
         [](Document *doc) { return DlStatisticsForms::current()->MakeView(doc); }, {}, 240, 1);
-    report.AddEntry(0, u8("用电营业管理报表(按营业机构)"), QString(), true, QStringLiteral("1402"), 0, 0);
+    report.AddEntry(0, u8("用电营业管理报表(按营业机构)"), QString(), true, QStringLiteral("1402"), IconId::Report, 0);
     answerReport(3, QString());
     auto *doc = qobject_cast<CDlDfSumDoc *>(report.OpenForm(report.m_entries.first(), true, false, false));
     ASSERT_NE(doc, nullptr);

@@ -50,7 +50,7 @@ public:
             [](Document *doc) -> View * { return new StationTotalsView(static_cast<CTqDoc *>(doc)); }, {},
             StationReportDoc::kKind, 0);
         reports->m_nModuleNumber = kStationModule;
-        reports->AddEntry(0, QStringLiteral("供电所月报"), QString(), true, QStringLiteral("0001"), 0, 0);
+        reports->AddEntry(0, QStringLiteral("供电所月报"), QString(), true, QStringLiteral("0001"), IconId::Report, 0);
         AddTemplate(reports);
     }
 

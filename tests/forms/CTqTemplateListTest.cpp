@@ -50,7 +50,7 @@ public:
             auto *form = new CTqDocTemplate(
                 this, 322, []() -> CTqDoc * { return new LineListDoc; }, {}, {}, kind, option);
             form->m_nModuleNumber = kListModule;
-            form->AddEntry(0, u8(name), QString(), false, QStringLiteral("0001"), 0, 0);
+            form->AddEntry(0, u8(name), QString(), false, QStringLiteral("0001"), IconId::Report, 0);
             AddTemplate(form);
         };
         add(kVariantKind, 1, "线路报告");

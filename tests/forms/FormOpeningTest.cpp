@@ -72,22 +72,22 @@ public:
             this, kMenuId, [this] { return last = new RecordingDoc; }, [](Document *doc) { return new View(doc); }, {},
             LineListDoc::kKind, 0);
         lines->m_nModuleNumber = kModule;
-        lines->AddEntry(0, QStringLiteral("线路表"), QString(), false, QStringLiteral("0001"), 0, 0);
-        lines->AddEntry(1, QStringLiteral("线路月报"), QStringLiteral("月报"), true, QStringLiteral("0001"), 0, 0);
-        lines->AddEntry(2, QStringLiteral("线路年报"), QString(), false, QStringLiteral("0999"), 0, 0);
+        lines->AddEntry(0, QStringLiteral("线路表"), QString(), false, QStringLiteral("0001"), IconId::Report, 0);
+        lines->AddEntry(1, QStringLiteral("线路月报"), QStringLiteral("月报"), true, QStringLiteral("0001"), IconId::Report, 0);
+        lines->AddEntry(2, QStringLiteral("线路年报"), QString(), false, QStringLiteral("0999"), IconId::Report, 0);
         AddTemplate(lines);
         auto *reports = new CTqDocTemplate(
             this, kMenuId, [this] { return last = new RecordingDoc; }, [](Document *doc) { return new View(doc); }, {},
             kStoredKind, 1);
         reports->m_nModuleNumber = kModule;
-        reports->AddEntry(0, QStringLiteral("线路报告"), QString(), false, QStringLiteral("0001"), 0, 0);
+        reports->AddEntry(0, QStringLiteral("线路报告"), QString(), false, QStringLiteral("0001"), IconId::Report, 0);
         AddTemplate(reports);
         // The module names no view: its documents show in the grid view.
         auto *station = new CTqDocTemplate(
             this, kMenuId, [this]() -> CTqDoc * { return report = new StationReportDoc; }, DocTemplate::MakeView(),
             DocTemplate::MakeFrame(), StationReportDoc::kKind, 0);
         station->m_nModuleNumber = kModule;
-        station->AddEntry(0, QStringLiteral("供电所月报"), QString(), true, QStringLiteral("0001"), 0, 0);
+        station->AddEntry(0, QStringLiteral("供电所月报"), QString(), true, QStringLiteral("0001"), IconId::Report, 0);
         AddTemplate(station);
     }
 
@@ -292,7 +292,7 @@ TEST(FormModule, FindsEntriesOfItsOwnTemplatesByKeyAndRunningIndex)
         auto *t = new CTqDocTemplate(nullptr, 322, {}, {}, {}, kind, 0);
         t->m_nModuleNumber = moduleNumber;
         for (int form : forms)
-            t->AddEntry(form, QStringLiteral("表%1").arg(form), QString(), false, QString(), 0, 0);
+            t->AddEntry(form, QStringLiteral("表%1").arg(form), QString(), false, QString(), IconId::Report, 0);
         return t;
     };
     app.AddModule(module, makeTemplate(4, 240, {0, 3}));

@@ -88,8 +88,8 @@ public:
         auto *form = new CTqDocTemplate(
             this, 322, [this]() -> CTqDoc * { return last = new PropertiesDoc; }, {}, {}, PropertiesDoc::kKind, 0);
         form->m_nModuleNumber = kPropertiesModule;
-        form->AddEntry(0, u8("用户清单"), QString(), false, QStringLiteral("0001"), 0, 0);
-        form->AddEntry(7, u8("大用户清单"), QString(), false, QStringLiteral("0001"), 0, 0);
+        form->AddEntry(0, u8("用户清单"), QString(), false, QStringLiteral("0001"), IconId::Report, 0);
+        form->AddEntry(7, u8("大用户清单"), QString(), false, QStringLiteral("0001"), IconId::Report, 0);
         AddTemplate(form);
     }
 

@@ -314,6 +314,67 @@ TEST_F(BbStdInterfaceDb, ALargeFileIsImportedInBoundedMemory)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
+// A value longer than a cell holds is refused as it is read, before
+// anything is written: the reading keeps no more of it than a cell holds
+// and stops there, naming the cell also when its row and column come after
+// the value in the line. A value as long as a cell holds comes in whole.
+TEST_F(BbStdInterfaceDb, AValueLongerThanACellHoldsIsRefusedAsItIsRead)
+{
+    const QString section = QString(kStdSection).replace(QStringLiteral("报表数=2"), QStringLiteral("报表数=1"));
+    QString valueFirst = section;
+    valueFirst.replace(QStringLiteral("会计年度,0"), QStringLiteral("会计年度,1"))
+        .replace(QStringLiteral("会计期间,1"), QStringLiteral("会计期间,2"))
+        .replace(QStringLiteral("行号,2"), QStringLiteral("行号,3"))
+        .replace(QStringLiteral("列号,3"), QStringLiteral("列号,4"))
+        .replace(QStringLiteral("类型,4"), QStringLiteral("类型,5"))
+        .replace(QStringLiteral("值,5"), QStringLiteral("值,0"));
+    // Rows of 250, 249, ... 1 characters: the most a cell holds.
+    const QByteArray most(CTqbbDataStore::kMaxCellValueLength, 'x');
+    const QByteArray huge(4 * 1024 * 1024, 'y');
+    const struct
+    {
+        const char *what;
+        QString section;
+        QByteArray lines;
+        QString message;
+    } cases[] = {
+        {"as long as a cell holds", section, "2024\t1\t1\t1\t2\t" + most + "\r\n", QString()},
+        {"one character more", section, "2024\t1\t1\t1\t2\t" + most + "x\r\n",
+         QStringLiteral("第1行第1列的内容过长！")},
+        {"megabytes, the first of two", section,
+         "2024\t1\t2\t1\t2\tok\r\n2024\t1\t3\t2\t2\t" + huge + "\r\n2024\t1\t4\t4\t2\t" + huge + "\n",
+         QStringLiteral("第3行第2列的内容过长！")},
+        {"before its row and column", valueFirst, huge + "\t2024\t1\t7\t3\t2\r\n", QStringLiteral("第7行第3列的内容过长！")},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        StdWriteFile(folder.filePath(QStringLiteral("报表3.txt")), c.lines);
+        CDatabase year;
+        ASSERT_TRUE(OpenWithTables(year, kOtherYear));
+        qint64 peak = 0;
+        bool imported = false;
+        {
+            const PeakHeap heap;
+            imported = BbStdInterface::Import(&year, 2024, c.section, folder.path());
+            peak = heap.bytes();
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(imported) << c.what;
+            EXPECT_EQ(messages.count(), 0) << c.what;
+            CTqbbData month;
+            ASSERT_TRUE(CTqbbDataStore(&year).LoadFromDb(month, 1, QStringLiteral("1"), true)) << c.what;
+            EXPECT_EQ(month.m_cellTexts.value(0), QString::fromLatin1(most)) << c.what;
+        } else {
+            EXPECT_FALSE(imported) << c.what;
+            EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.what;
+            EXPECT_EQ(SelectLong(&year, QStringLiteral("Select Count(*) From bbInfo7")), 0) << c.what;
+        }
+        EXPECT_LT(peak, huge.size() / 4) << c.what;
+        year.Close();
+        ASSERT_TRUE(source.connect()->dropDatabase(kOtherYear));
+    }
+}
+
 // The lines and entries the import leaves out, the lines counted in a
 // message, and what a report gets from a file of no usable lines.
 TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)

@@ -3,6 +3,8 @@
 // rules when run directly, new and open, the frame title after the year-file
 // information, the restore's login and the about box.
 #include "LoginFixture.h"
+#include "MenuChoice.h"
+#include "WindowTextFit.h"
 #include "YearDatabaseFixture.h"
 #include "db/ConnectionSettings.h"
 #include "res/CommandIds.h"
@@ -17,6 +19,7 @@
 #include "ui/MdiChildFrame.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -257,6 +260,26 @@ TEST_F(AppCommandsDb, YearFileInfoRefreshesTheTitleWhateverTheAnswer)
         EXPECT_TRUE(app.MainFrame()->runCommand(Cmd::YearFileInfo));
         EXPECT_TRUE(app.MainFrame()->windowTitle().contains(unit)) << app.MainFrame()->windowTitle().toStdString();
     }
+}
+
+// The password dialog chosen from the file menu shows its picture beside
+// its words.
+TEST_F(AppCommandsDb, ThePasswordDialogShowsItsPicture)
+{
+    QImage picture;
+    dialogs.scripts[Idd::Password] = [&](CTqDlg &dialog) {
+        dialog.show();
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (!label->pixmap().isNull())
+                picture = label->pixmap().toImage();
+        }
+        SaveWindowPng(&dialog, QStringLiteral("PasswordDialog"));
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(ChooseMenuItem(app.MainFrame(), Cmd::Password));
+    EXPECT_EQ(dialogs.runs.value(Idd::Password), 1);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(32, 32));
 }
 
 TEST_F(AppCommandsDb, TheAboutBoxNamesTheProductAndItsVersion)

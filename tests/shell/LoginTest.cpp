@@ -3,6 +3,7 @@
 // database and choosing another data source.
 #include "LoginFixture.h"
 #include "OddFiles.h"
+#include "WindowTextFit.h"
 #include "YearDatabaseFixture.h"
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -314,6 +316,34 @@ TEST_F(LoginDb, TheOperatorAlreadyLoggedInIsNotAskedAgainAndTheLoginRunsWhole)
     DialogScripts dialogs;
     EXPECT_TRUE(app.Login(QString())) << "a cancel keeps the open year database";
     EXPECT_EQ(app.module->prepared.size(), 2);
+}
+
+// The account-set tree pictures its three levels: the sets as a whole,
+// each set as a folder (open while expanded) and each year as a book.
+TEST_F(LoginDb, TheAccountSetTreeShowsAPictureForEachLevel)
+{
+    QList<QImage> pictures;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        dialog.show();
+        CBookDirTree *tree = Login(dialog).Tree();
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        QTreeWidgetItem *set = root->child(0);
+        const auto picture = [](const QTreeWidgetItem *item) { return item->icon(0).pixmap(16, 16).toImage(); };
+        set->setExpanded(false);
+        pictures << picture(root) << picture(set);
+        set->setExpanded(true);
+        pictures << picture(set) << picture(set->child(0));
+        SaveWindowPng(&dialog, QStringLiteral("LoginAccountSetTree"));
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString()));
+    ASSERT_EQ(pictures.size(), 4);
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        EXPECT_FALSE(pictures[i].isNull()) << "level picture " << i;
+        for (qsizetype k = 0; k < i; ++k)
+            EXPECT_NE(pictures[i], pictures[k]) << "pictures " << k << " and " << i;
+    }
 }
 
 TEST_F(LoginDb, OnlyTheAdministratorDeletesAYearDatabase)

@@ -2,6 +2,7 @@
 // all modules in one list, and the modules asked to carry the selected
 // ones.
 #include "AdminFixture.h"
+#include "WindowTextFit.h"
 #include "core/MessageBox.h"
 #include "res/CommandIds.h"
 #include "shell/admin/CTransferItemList.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -83,6 +85,28 @@ TEST_F(YearEndTransferDb, TheModulesItemsAreListedOnceEachWithWhetherTheOpenYear
     EXPECT_TRUE(menu[1]->isSeparator());
     EXPECT_EQ(MenuBuilder::commandOf(menu[2]), int(Cmd::EditSelectAll));
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The bins tell the items apart: an empty one for an item the open year
+// holds nothing of yet, a filled one for an item it holds rows of.
+TEST_F(YearEndTransferDb, AnEmptyOrAFilledBinShowsWhatTheOpenYearHolds)
+{
+    yearDatabase(QStringLiteral("wxp00012014"));
+    exec(kTransferYear, QStringLiteral("Insert Into BBLOG Values ('101', 'x')"));
+    CYearEndTransferDlg dialog(&app.m_accountDb);
+    dialog.InitDialog();
+    dialog.show();
+    ASSERT_EQ(rows(dialog.List()), (QStringList{QStringLiteral("用户信息/0"), QStringLiteral("公共代码/1"),
+                                                QStringLiteral("报表表样/1")}));
+    const auto picture = [&](int row) {
+        const QModelIndex index = dialog.List()->CurrentView()->model()->index(row, 0);
+        return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    };
+    EXPECT_FALSE(picture(0).isNull()) << "the empty bin";
+    EXPECT_FALSE(picture(1).isNull()) << "the filled bin";
+    EXPECT_NE(picture(0), picture(1));
+    EXPECT_EQ(picture(1), picture(2));
+    SaveWindowPng(&dialog, QStringLiteral("YearEndTransferBins"));
 }
 
 TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsTheResult)

@@ -657,8 +657,8 @@ TEST_F(ListCtrlTest, IconsComeFromTheListsIconNumbers)
 {
     struct IconList : TestListCtrl
     {
-        void GetIcons(QList<int> &ids) override { ids = numbers; }
-        QList<int> numbers = {210, 211};
+        void GetIcons(QList<IconId> &ids) override { ids = numbers; }
+        QList<IconId> numbers = {IconId::EmptyBin, IconId::FilledBin};
     } list;
     list.Fill();
     EXPECT_EQ(list.GetIconCount(), 2);

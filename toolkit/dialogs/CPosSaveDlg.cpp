@@ -2,7 +2,7 @@
 
 #include "CWinPosStore.h"
 
-CPosSaveDlg::CPosSaveDlg(int dialogId, QWidget *parent, int iconId) : CTqDlg(dialogId, parent, iconId) {}
+CPosSaveDlg::CPosSaveDlg(int dialogId, QWidget *parent, IconId icon) : CTqDlg(dialogId, parent, icon) {}
 
 bool CPosSaveDlg::OnInitDialog()
 {

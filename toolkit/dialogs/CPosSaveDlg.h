@@ -10,7 +10,7 @@ class CPosSaveDlg : public CTqDlg
     Q_OBJECT
 
 public:
-    explicit CPosSaveDlg(int dialogId, QWidget *parent = nullptr, int iconId = kProgramIcon);
+    explicit CPosSaveDlg(int dialogId, QWidget *parent = nullptr, IconId icon = IconId::Program);
 
     void OnOK() override;
     void OnCancel() override;

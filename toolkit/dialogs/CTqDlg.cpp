@@ -34,8 +34,8 @@ constexpr int kContextMenu = 301;
 
 } // namespace
 
-CTqDlg::CTqDlg(int dialogId, QWidget *parent, int iconId)
-    : QDialog(parent), m_nDialogId(dialogId), m_nIconId(iconId), m_nDefaultId(DlgId::Enter)
+CTqDlg::CTqDlg(int dialogId, QWidget *parent, IconId icon)
+    : QDialog(parent), m_nDialogId(dialogId), m_icon(icon), m_nDefaultId(DlgId::Enter)
 {
     onCommand(Cmd::Calculator, [this] { OnCalculator(); });
     onCommand(Cmd::ChangeBackground, [this] { OnChangeBackground(); });
@@ -94,9 +94,10 @@ bool CTqDlg::event(QEvent *event)
 
 bool CTqDlg::OnInitDialog()
 {
-    const QIcon icon = LoadResourceIcon(m_nIconId);
-    if (!icon.isNull())
-        setWindowIcon(icon);
+    // A window without an icon of its own shows the application's, which
+    // is the program's.
+    if (m_icon != IconId::Program)
+        setWindowIcon(LoadResourceIcon(m_icon));
     ConnectStandardButtons();
     SetDefaultId(m_nDefaultId);
     LoadPictureFromFolder();

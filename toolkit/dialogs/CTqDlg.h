@@ -15,6 +15,7 @@
 // replace to answer it without a modal loop. GUI thread only.
 #pragma once
 
+#include "res/IconIds.h"
 #include "toolkit/pictures/CDibImage.h"
 #include "ui/CommandTarget.h"
 
@@ -29,17 +30,12 @@ class CTqDlg : public QDialog, public CommandTarget
     Q_OBJECT
 
 public:
-    static constexpr int kProgramIcon = 128;
-
     // How the background picture is painted.
     enum BackgroundMode { Tiled = 0, Stretched = 1, Centred = 2 };
 
-    explicit CTqDlg(int dialogId, QWidget *parent = nullptr, int iconId = kProgramIcon);
+    explicit CTqDlg(int dialogId, QWidget *parent = nullptr, IconId icon = IconId::Program);
 
     int DialogId() const { return m_nDialogId; }
-    // The icon resource of the window (the application's icon while the
-    // program has none of that number).
-    int IconId() const { return m_nIconId; }
 
     // Runs OnInitDialog() unless it ran already.
     void InitDialog();
@@ -104,7 +100,7 @@ private:
     void UpdateControlColors();
 
     int m_nDialogId;
-    int m_nIconId;
+    IconId m_icon;
     int m_nDefaultId;
     bool m_bInitialised = false;
     CDibImage m_background;

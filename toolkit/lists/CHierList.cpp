@@ -100,7 +100,7 @@ int CHierList::GetColumnFormat(int column) const
     return m_pDlg->GetColumnFormat(column);
 }
 
-void CHierList::GetIcons(QList<int> &ids)
+void CHierList::GetIcons(QList<IconId> &ids)
 {
     m_pDlg->GetIcons(ids);
 }

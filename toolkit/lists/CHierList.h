@@ -30,7 +30,7 @@ public:
     QString GetClipboardFormat() const override;
     QString GetListIdentity() const override;
     int GetColumnFormat(int column) const override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnAdd() override;
     void OnOpen() override;
     void OnModify() override;

@@ -40,7 +40,7 @@ public:
     void OnPrepareContextMenu(QMenu *popup) override {}
     // The last word on enabling a list command.
     bool IsCommandEnabled(int id) override { return true; }
-    virtual void GetIcons(QList<int> &icons) {}
+    virtual void GetIcons(QList<IconId> &icons) {}
     virtual int GetColumnFormat(int column) const { return 0; }
     virtual int GetClipboardFormat() const;
     // Closes the dialog with OK, the chosen key in m_strParentKey.

@@ -217,12 +217,12 @@ void CTqListCtrl::Initialize()
 
 void CTqListCtrl::CreateImageLists()
 {
-    QList<int> ids;
+    QList<IconId> ids;
     GetIcons(ids);
     if (ids.isEmpty())
         return;
     QList<QIcon> icons;
-    for (int id : ids)
+    for (IconId id : ids)
         icons.append(LoadResourceIcon(id));
     m_model->SetIcons(icons);
 }

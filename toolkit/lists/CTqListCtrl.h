@@ -19,6 +19,7 @@
 #pragma once
 
 #include "CItemCtrlBase.h"
+#include "res/IconIds.h"
 
 #include <QList>
 #include <QPoint>
@@ -133,8 +134,8 @@ public:
     virtual QString GetListIdentity() const { return QString(); }
     // 0 left, 1 right, 2 centre.
     virtual int GetColumnFormat(int column) const { return 0; }
-    // Appends one icon resource number per image index.
-    virtual void GetIcons(QList<int> &ids) {}
+    // Appends one icon per image index.
+    virtual void GetIcons(QList<IconId> &ids) {}
     virtual bool GetPrintKey(int *pnKey, QString *pTitle);
     virtual void OnSelectAll();
     virtual void OnInvertSelection();

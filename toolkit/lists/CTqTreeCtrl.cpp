@@ -27,8 +27,8 @@ void CTqTreeCtrl::Initialize()
 
 void CTqTreeCtrl::CreateImageList()
 {
-    QList<int> normal;
-    QList<int> selected;
+    QList<IconId> normal;
+    QList<IconId> selected;
     GetIcons(normal, selected);
     if (normal.isEmpty())
         return;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "CItemCtrlBase.h"
+#include "res/IconIds.h"
 
 #include <QIcon>
 #include <QList>
@@ -53,7 +54,7 @@ public:
     // loads both lists again; the selected list must be as long.
     virtual void CreateImageList();
     virtual QString GetTreeIdentity() const { return QString(); }
-    virtual void GetIcons(QList<int> &normal, QList<int> &selected) {}
+    virtual void GetIcons(QList<IconId> &normal, QList<IconId> &selected) {}
     // The texts from the root down to the item (the selected item when
     // null); 0 without one.
     virtual int GetItemPath(QStringList &path, QTreeWidgetItem *item);

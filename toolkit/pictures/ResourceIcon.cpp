@@ -1,22 +1,18 @@
 #include "ResourceIcon.h"
 
-#include <QFile>
+#include "store/ProgramFolder.h"
+#include "ui/IconTheme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <functional>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr int kSize = 16;
-
-void Cross(QPainter &p, const QColor &colour)
-{
-    p.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
-}
 
 void Folder(QPainter &p, bool open)
 {
@@ -143,67 +139,306 @@ void Calendar(QPainter &p)
     }
 }
 
-// Icons the program draws itself while no picture file stands for them:
-// the folders and tables of the report trees and group lists, the states of
-// the data-relation checks, and the electricity module's entries and code
-// tables (network, substations, lines, transformers, offices, industries,
-// tariffs, table periods).
-const std::function<void(QPainter &)> *Drawing(int id)
+// A calendar with one day marked.
+void BusinessMonth(QPainter &p)
 {
-    static const std::pair<int, std::function<void(QPainter &)>> drawings[] = {
-        {304, [](QPainter &p) { Sheet(p, QColor(0x30, 0x80, 0x30)); }},
-        {600, [](QPainter &p) { Folder(p, false); }},
-        {606, Calendar},
-        {680, Substation},
-        {681, Line},
-        {682, Transformer},
-        {683, Network},
-        {685, [](QPainter &p) { Building(p, false); }},
-        {686, [](QPainter &p) { Building(p, true); }},
-        {688, Price},
-        {601, [](QPainter &p) { Folder(p, true); }},
-        {622, [](QPainter &p) { Sheet(p, QColor(0x90, 0x60, 0x20)); }},
-        {625, [](QPainter &p) { Sheet(p, QColor(0x40, 0x60, 0xb0)); }},
-        {700, [](QPainter &p) { Cross(p, QColor(0xc0, 0x20, 0x20)); }},
-        {701,
-         [](QPainter &p) {
-             p.setPen(QPen(QColor(0x20, 0x90, 0x30), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-             p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
-         }},
-        {702,
-         [](QPainter &p) {
-             Cross(p, QColor(0x90, 0x40, 0x40));
-             p.setPen(Qt::NoPen);
-             p.setBrush(QColor(0x90, 0x40, 0x40));
-             for (const QPointF &dot : {QPointF(8, 2), QPointF(2, 8), QPointF(14, 8), QPointF(8, 14)})
-                 p.drawEllipse(dot, 1.2, 1.2);
-         }},
-        {703,
-         [](QPainter &p) {
-             p.setPen(QColor(0x40, 0x40, 0x40));
-             p.setBrush(Qt::white);
-             p.drawEllipse(QRectF(1.5, 4.5, 13, 7));
-             p.setBrush(QColor(0x30, 0x60, 0xa0));
-             p.drawEllipse(QPointF(8, 8), 2.2, 2.2);
-         }},
-    };
-    for (const auto &[number, drawing] : drawings) {
-        if (number == id)
-            return &drawing;
+    Calendar(p);
+    p.setBrush(QColor(0x20, 0x60, 0xc0));
+    p.drawRect(QRectF(7.7, 9.7, 2.6, 2.6));
+}
+
+// Three books standing on a shelf.
+void Books(QPainter &p)
+{
+    const struct
+    {
+        double x;
+        double top;
+        double width;
+        QColor colour;
+    } books[] = {{1.5, 4.5, 3.5, QColor(0xb0, 0x40, 0x30)},
+                 {5.5, 2.5, 4, QColor(0x30, 0x80, 0x50)},
+                 {10, 5.5, 4, QColor(0x30, 0x60, 0xb0)}};
+    for (const auto &book : books) {
+        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.setBrush(book.colour);
+        p.drawRect(QRectF(book.x, book.top, book.width, 13.5 - book.top));
+        p.setPen(QColor(0xf0, 0xe0, 0xa0));
+        p.drawLine(QPointF(book.x + 1, book.top + 2.5), QPointF(book.x + book.width - 1, book.top + 2.5));
     }
-    return nullptr;
+    p.setPen(QPen(QColor(0x80, 0x50, 0x20), 1.5));
+    p.drawLine(QPointF(0.5, 14.5), QPointF(15.5, 14.5));
+}
+
+// A closed ledger: its spine and its label.
+void Book(QPainter &p)
+{
+    p.setPen(QColor(0x20, 0x30, 0x60));
+    p.setBrush(QColor(0x40, 0x70, 0xc0));
+    p.drawRect(QRectF(3.5, 1.5, 10, 13));
+    p.setBrush(QColor(0x20, 0x40, 0x80));
+    p.drawRect(QRectF(3.5, 1.5, 2.5, 13));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7.5, 4, 4.5, 3));
+}
+
+void Key(QPainter &p)
+{
+    p.setPen(QColor(0x80, 0x60, 0x10));
+    p.setBrush(QColor(0xf0, 0xc8, 0x40));
+    p.drawRect(QRectF(7, 7, 8, 2));
+    p.drawRect(QRectF(11.5, 9, 1.5, 2.5));
+    p.drawRect(QRectF(13.5, 9, 1.5, 2));
+    p.drawEllipse(QPointF(5, 8), 3.8, 3.8);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(4, 8), 1.2, 1.2);
+}
+
+// A waste bin: with its lid on while empty, without it and paper heaped
+// above the rim once filled.
+void Bin(QPainter &p, bool filled)
+{
+    const QColor edge(0x50, 0x50, 0x58);
+    if (filled) {
+        p.setPen(QColor(0x60, 0x50, 0x30));
+        p.setBrush(QColor(0xf0, 0xc0, 0x30));
+        p.drawEllipse(QPointF(5.5, 4.5), 2.8, 2.6);
+        p.setBrush(QColor(0x50, 0xa0, 0x40));
+        p.drawEllipse(QPointF(10.5, 4.2), 2.8, 2.6);
+        p.setBrush(QColor(0x40, 0x80, 0xe0));
+        p.drawEllipse(QPointF(8, 2.6), 2.4, 2.2);
+    } else {
+        p.setPen(edge);
+        p.setBrush(QColor(0xb0, 0xb0, 0xb8));
+        p.drawRect(QRectF(6.5, 1.5, 3, 2));
+        p.drawRect(QRectF(2.5, 3.5, 11, 1.5));
+    }
+    p.setPen(edge);
+    p.setBrush(QColor(0xd0, 0xd0, 0xd8));
+    p.drawPolygon(QPolygonF({QPointF(3.5, 5.5), QPointF(12.5, 5.5), QPointF(11.5, 14.5), QPointF(4.5, 14.5)}));
+    p.setPen(QColor(0x88, 0x88, 0x90));
+    for (double x : {6.5, 8.0, 9.5})
+        p.drawLine(QPointF(x, 7.5), QPointF(x, 12.5));
+}
+
+void Person(QPainter &p)
+{
+    p.setPen(QColor(0x20, 0x40, 0x70));
+    p.setBrush(QColor(0x50, 0x80, 0xc0));
+    QPainterPath body(QPointF(2.5, 15));
+    body.cubicTo(QPointF(2.5, 8.5), QPointF(13.5, 8.5), QPointF(13.5, 15));
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setBrush(QColor(0xf0, 0xc8, 0xa0));
+    p.drawEllipse(QPointF(8, 5.5), 3.2, 3.2);
+}
+
+void Gear(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x60, 0x70, 0x88), 2.6, Qt::SolidLine, Qt::FlatCap));
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const double angle = tooth * std::numbers::pi / 4;
+        p.drawLine(QPointF(8, 8), QPointF(8 + 7 * std::cos(angle), 8 + 7 * std::sin(angle)));
+    }
+    p.setPen(QColor(0x40, 0x48, 0x58));
+    p.setBrush(QColor(0x90, 0xa0, 0xb8));
+    p.drawEllipse(QPointF(8, 8), 5, 5);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8, 8), 2, 2);
+}
+
+// The "#" that every report variable begins with.
+void Variable(QPainter &p)
+{
+    p.setPen(QColor(0x50, 0x50, 0x50));
+    p.setBrush(QColor(0xe8, 0xf0, 0xff));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+    p.setPen(QPen(QColor(0x20, 0x50, 0xa0), 1.4));
+    p.drawLine(QPointF(6.5, 3.5), QPointF(5.5, 12.5));
+    p.drawLine(QPointF(10.5, 3.5), QPointF(9.5, 12.5));
+    p.drawLine(QPointF(3.5, 6.5), QPointF(12.5, 6.5));
+    p.drawLine(QPointF(3.5, 9.5), QPointF(12.5, 9.5));
+}
+
+// A small table with the marked part shaded: a column or the head row.
+void Grid(QPainter &p, const QRectF &marked)
+{
+    const QRectF table(1.5, 2.5, 13, 11);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(table);
+    p.setBrush(QColor(0x60, 0x90, 0xd0));
+    p.drawRect(marked);
+    p.setPen(QColor(0x50, 0x50, 0x50));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(table);
+    for (double x : {5.5, 10.5})
+        p.drawLine(QPointF(x, table.top()), QPointF(x, table.bottom()));
+    for (double y : {5.5, 9.5})
+        p.drawLine(QPointF(table.left(), y), QPointF(table.right(), y));
+}
+
+// A page with its head and foot fields marked.
+void PageFields(QPainter &p)
+{
+    p.setPen(QColor(0x50, 0x50, 0x50));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 1.5, 11, 13));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd0, 0x80, 0x30));
+    p.drawRect(QRectF(4, 3, 8, 2));
+    p.drawRect(QRectF(4, 11, 8, 2));
+    p.setPen(QColor(0xb0, 0xb0, 0xb0));
+    for (double y : {6.5, 8.0, 9.5})
+        p.drawLine(QPointF(4, y), QPointF(12, y));
+}
+
+void Electricity(QPainter &p)
+{
+    p.setPen(QColor(0x20, 0x30, 0x50));
+    p.setBrush(QColor(0x30, 0x60, 0xa0));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    Bolt(p, QRectF(4, 2.5, 8, 11));
+}
+
+void Cross(QPainter &p, const QColor &colour)
+{
+    p.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+}
+
+void Tick(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x20, 0x90, 0x30), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
+}
+
+void FailedCheck(QPainter &p)
+{
+    Cross(p, QColor(0x90, 0x40, 0x40));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x90, 0x40, 0x40));
+    for (const QPointF &dot : {QPointF(8, 2), QPointF(2, 8), QPointF(14, 8), QPointF(8, 14)})
+        p.drawEllipse(dot, 1.2, 1.2);
+}
+
+// An eye: a check still to be looked at.
+void Unchecked(QPainter &p)
+{
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(1.5, 4.5, 13, 7));
+    p.setBrush(QColor(0x30, 0x60, 0xa0));
+    p.drawEllipse(QPointF(8, 8), 2.2, 2.2);
+}
+
+// The picture of every icon but the program's, on a 16 x 16 square.
+void Draw(IconId id, QPainter &p)
+{
+    switch (id) {
+    case IconId::Program: // from the icon theme
+        break;
+    case IconId::AccountSets:
+        Books(p);
+        break;
+    case IconId::Report:
+        Sheet(p, QColor(0x30, 0x80, 0x30));
+        break;
+    case IconId::Electricity:
+        Electricity(p);
+        break;
+    case IconId::Folder:
+        Folder(p, false);
+        break;
+    case IconId::OpenFolder:
+        Folder(p, true);
+        break;
+    case IconId::Calendar:
+        Calendar(p);
+        break;
+    case IconId::Book:
+        Book(p);
+        break;
+    case IconId::BusinessMonth:
+        BusinessMonth(p);
+        break;
+    case IconId::Password:
+        Key(p);
+        break;
+    case IconId::EmptyBin:
+        Bin(p, false);
+        break;
+    case IconId::FilledBin:
+        Bin(p, true);
+        break;
+    case IconId::Operator:
+        Person(p);
+        break;
+    case IconId::Setting:
+        Gear(p);
+        break;
+    case IconId::Variable:
+        Variable(p);
+        break;
+    case IconId::Entry:
+        Sheet(p, QColor(0x90, 0x60, 0x20));
+        break;
+    case IconId::Table:
+        Sheet(p, QColor(0x40, 0x60, 0xb0));
+        break;
+    case IconId::Column:
+        Grid(p, QRectF(5.5, 2.5, 5, 11));
+        break;
+    case IconId::ColumnHead:
+        Grid(p, QRectF(1.5, 2.5, 13, 3));
+        break;
+    case IconId::PageField:
+        PageFields(p);
+        break;
+    case IconId::Substation:
+        Substation(p);
+        break;
+    case IconId::Line:
+        Line(p);
+        break;
+    case IconId::Transformer:
+        Transformer(p);
+        break;
+    case IconId::Network:
+        Network(p);
+        break;
+    case IconId::Office:
+        Building(p, false);
+        break;
+    case IconId::Industry:
+        Building(p, true);
+        break;
+    case IconId::Tariff:
+        Price(p);
+        break;
+    case IconId::Cross:
+        Cross(p, QColor(0xc0, 0x20, 0x20));
+        break;
+    case IconId::Tick:
+        Tick(p);
+        break;
+    case IconId::FailedCheck:
+        FailedCheck(p);
+        break;
+    case IconId::Unchecked:
+        Unchecked(p);
+        break;
+    }
 }
 
 } // namespace
 
-QIcon LoadResourceIcon(int id)
+QIcon LoadResourceIcon(IconId id)
 {
-    const QString file = QStringLiteral(":/icons/%1.png").arg(id);
-    if (QFile::exists(file))
-        return QIcon(file);
-    const auto *drawing = Drawing(id);
-    if (!drawing)
-        return QIcon();
+    if (id == IconId::Program)
+        return IconTheme::windowIcon(ProgramFolder::internalName().toLower(), QStringLiteral("x-office-spreadsheet"));
     // Drawn for small and large icon views alike: an icon does not grow a
     // picture beyond its size.
     QIcon icon;
@@ -213,7 +448,7 @@ QIcon LoadResourceIcon(int id)
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(scale, scale);
-        (*drawing)(painter);
+        Draw(id, painter);
         painter.end();
         icon.addPixmap(pixmap);
     }

@@ -1,11 +1,12 @@
-// The program's icons by resource number, as dialogs, lists and trees name
-// their icons. An icon is the file "<number>.png" among the program's
-// compiled-in resources (":/icons/"), else for a few numbers a small
-// picture the program draws (trees, group lists, check states); any other
-// number gives a null icon, which the views draw as no icon. Needs a
-// QGuiApplication.
+// The program's pictures by icon id, as dialogs, tabs, lists and trees ask
+// for them. The program has no bitmaps of its own: its icon comes from the
+// icon theme (the one installed under the program's name, else the theme's
+// spreadsheet), every other picture is drawn here at the small and large
+// icon sizes. Needs a QGuiApplication.
 #pragma once
+
+#include "res/IconIds.h"
 
 #include <QIcon>
 
-QIcon LoadResourceIcon(int id);
+QIcon LoadResourceIcon(IconId id);

@@ -77,7 +77,7 @@ QString CPrintFieldListCtrl::GetListIdentity() const
     return m_pDatabase ? m_pDatabase->GetDatabaseName() : QString();
 }
 
-void CPrintFieldListCtrl::GetIcons(QList<int> &ids)
+void CPrintFieldListCtrl::GetIcons(QList<IconId> &ids)
 {
     ids.append(kIcon);
 }

@@ -16,7 +16,7 @@ class CPrintFieldListCtrl : public CTqListCtrl
     Q_OBJECT
 
 public:
-    static constexpr int kIcon = 622;
+    static constexpr IconId kIcon = IconId::Entry;
 
     CPrintFieldListCtrl(CSpecialPrintDlg *dialog, QWidget *parent);
 
@@ -30,7 +30,7 @@ public:
 
     bool CanDoCommand(int id) override;
     QString GetListIdentity() const override;
-    void GetIcons(QList<int> &ids) override;
+    void GetIcons(QList<IconId> &ids) override;
     void OnPrepareContextMenu(QMenu *popup) override;
     void OnAdd() override;
     void OnOpen() override;

@@ -28,7 +28,7 @@ public:
     bool CanDoCommand(int id) override;
     QString GetClipboardFormat() const override;
     QString GetListIdentity() const override;
-    void GetIcons(QList<int> &ids) override { ids.append(608); }
+    void GetIcons(QList<IconId> &ids) override { ids.append(IconId::Book); }
     void OnAdd() override;
     void OnOpen() override;
     void OnModify() override;

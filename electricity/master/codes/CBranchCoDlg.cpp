@@ -11,7 +11,7 @@ CodeTableFamily BranchCoFamily()
     family.columns = {QStringLiteral("代码"), QStringLiteral("名称")};
     family.widths = {80, 250};
     family.right = QStringLiteral("0061");
-    family.icon = 606;
+    family.icon = IconId::Calendar;
     family.deleteRefusal = QStringLiteral("该分公司已被引用，不能删除！");
     family.addCaption = QStringLiteral("增加分公司");
     family.modifyCaption = QStringLiteral("修改分公司");

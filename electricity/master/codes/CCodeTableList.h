@@ -26,7 +26,7 @@ public:
     // The code of the one selected row; empty unless exactly one.
     QString SelectedCode() const;
 
-    void GetIcons(QList<int> &ids) override { ids.append(m_family.icon); }
+    void GetIcons(QList<IconId> &ids) override { ids.append(m_family.icon); }
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     void OnAdd() override;

@@ -11,7 +11,7 @@ CodeTableFamily DepartFamily()
     family.columns = {QStringLiteral("代码"), QStringLiteral("名称"), QStringLiteral("地址")};
     family.widths = {80, 150, 200};
     family.right = QStringLiteral("0052");
-    family.icon = 685;
+    family.icon = IconId::Office;
     family.deleteRefusal = QStringLiteral("该营业机构已被引用，不能删除！");
     family.addCaption = QStringLiteral("增加营业机构");
     family.modifyCaption = QStringLiteral("修改营业机构");

@@ -9,7 +9,7 @@ CodeTableFamily PriceClassFamily()
     family.columns = {QStringLiteral("代码"), QStringLiteral("名称")};
     family.widths = {80, 340};
     family.right = QStringLiteral("0056");
-    family.icon = 685;
+    family.icon = IconId::Office;
     family.deleteRefusal = QStringLiteral("该电价类别已被引用，不能删除！");
     family.addCaption = QStringLiteral("增加电价类别");
     family.modifyCaption = QStringLiteral("修改电价类别");

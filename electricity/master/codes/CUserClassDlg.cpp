@@ -11,7 +11,7 @@ CodeTableFamily UserClassFamily()
     family.columns = {QStringLiteral("代码"), QStringLiteral("名称")};
     family.widths = {80, 340};
     family.right = QStringLiteral("0053");
-    family.icon = 685;
+    family.icon = IconId::Office;
     family.deleteRefusal = QStringLiteral("该用电行业已被引用，不能删除！");
     family.addCaption = QStringLiteral("增加用电行业");
     family.modifyCaption = QStringLiteral("修改用电行业");

@@ -4,6 +4,8 @@
 // Plain values.
 #pragma once
 
+#include "res/IconIds.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@ struct CodeTableFamily
     QStringList columns;
     QList<int> widths;
     QString right;
-    int icon = 0;
+    IconId icon = IconId::Office;
     QString deleteRefusal;
     QString addCaption;
     QString modifyCaption;

@@ -15,15 +15,16 @@ constexpr int kMenu = 322;
 struct Report
 {
     const char *name;
-    int icon;
+    IconId icon;
 };
 
 // The management reports, form kinds 240 to 245, rights 1402 to 1407; the
 // fee statistics of the same groupings (card books in place of offices)
 // are kinds 184 to 189 and take the same rights.
 const Report kReports[] = {
-    {"用电营业管理报表(按营业机构)", 685}, {"用电营业管理报表(按用电行业)", 686}, {"用电营业管理报表(变电站)", 680},
-    {"用电营业管理报表(按线路)", 681},     {"用电营业管理报表(按变压器)", 682},   {"用电营业管理报表(按电价)", 688},
+    {"用电营业管理报表(按营业机构)", IconId::Office},   {"用电营业管理报表(按用电行业)", IconId::Industry},
+    {"用电营业管理报表(变电站)", IconId::Substation}, {"用电营业管理报表(按线路)", IconId::Line},
+    {"用电营业管理报表(按变压器)", IconId::Transformer}, {"用电营业管理报表(按电价)", IconId::Tariff},
 };
 const char *const kFeeStatistics[] = {"电量电费统计报表(按卡本)", "电量电费统计报表(按用电行业)",
                                       "电量电费统计报表(变电站)", "电量电费统计报表(按线路)",
@@ -54,11 +55,12 @@ void CDlReportDataType::RegisterTemplates()
 {
     m_nModuleNumber = kModule;
     m_nMenuId = kMenu;
+    m_tabIcon = IconId::Electricity;
     m_strTabLabel = QStringLiteral("数据汇总");
     CTqDocTemplate *network = NewTemplate(
         this, CElnetDoc::kFormKind, [] { return new CElnetDoc; },
         [](Document *doc) -> View * { return new CElnetView(static_cast<CElnetDoc *>(doc)); });
-    network->AddEntry(0, QStringLiteral("供电网络表"), QStringLiteral("供电网络表"), true, QStringLiteral("1401"), 683,
+    network->AddEntry(0, QStringLiteral("供电网络表"), QStringLiteral("供电网络表"), true, QStringLiteral("1401"), IconId::Network,
                       0);
     AddTemplate(network);
     // The reports join the application's templates directly, so that the

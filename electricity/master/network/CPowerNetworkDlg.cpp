@@ -234,9 +234,9 @@ bool CPowerNetworkDlg::IsCommandEnabled(int id)
     }
 }
 
-void CPowerNetworkDlg::GetIcons(QList<int> &icons)
+void CPowerNetworkDlg::GetIcons(QList<IconId> &icons)
 {
-    icons << 680 << 681 << 682;
+    icons << IconId::Substation << IconId::Line << IconId::Transformer;
 }
 
 bool CPowerNetworkDlg::IsValidKey(const QString &key)

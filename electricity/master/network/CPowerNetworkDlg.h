@@ -53,7 +53,7 @@ public:
     void FillList() override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool IsCommandEnabled(int id) override;
-    void GetIcons(QList<int> &icons) override;
+    void GetIcons(QList<IconId> &icons) override;
     int GetClipboardFormat() const override { return kClipboardFormat; }
     bool IsValidKey(const QString &key) override;
     bool IsReferenced(const QString &key) override;

@@ -28,7 +28,7 @@ public:
     void EndLabelEdit(bool accept);
     QLineEdit *LabelEditor() const { return m_editor; }
 
-    void GetIcons(QList<int> &ids) override { ids.append(606); }
+    void GetIcons(QList<IconId> &ids) override { ids.append(IconId::Calendar); }
     bool CanDoCommand(int id) override;
     void OnOpen() override;
     void OnAdd() override;

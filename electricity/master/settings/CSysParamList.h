@@ -18,7 +18,7 @@ public:
     // The kind and index of a row; false for a row beyond the parameters.
     bool ParamOfRow(int row, int *kind, int *index) const;
 
-    void GetIcons(QList<int> &ids) override { ids.append(615); }
+    void GetIcons(QList<IconId> &ids) override { ids.append(IconId::Setting); }
     void OnPrepareContextMenu(QMenu *popup) override;
     bool CanDoCommand(int id) override;
     void OnOpen() override { OnModify(); }
