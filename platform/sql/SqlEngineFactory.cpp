@@ -5,12 +5,26 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMutex>
+
+#include <dlfcn.h>
 
 namespace {
 
 const char *const kModuleName = "libtq_postgres.so";
+
+// The folder of the library that holds this code; empty when it cannot be
+// told.
+QString ownFolder()
+{
+    static const char marker = 0;
+    Dl_info info = {};
+    if (!dladdr(&marker, &info) || !info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
 
 // The entry of the PostgreSQL engine library, loaded once and kept for the
 // life of the program; null with *error when it cannot be loaded.
@@ -24,7 +38,8 @@ SqlEngineFactory::Connect *postgresEntry(QString *error)
         QStringList candidates;
         if (QCoreApplication::instance())
             candidates.append(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kModuleName)));
-        candidates.append(QStringLiteral(TQ_POSTGRES_MODULE));
+        if (const QString folder = ownFolder(); !folder.isEmpty())
+            candidates.append(QDir(folder).filePath(QLatin1String(kModuleName)));
         for (const QString &path : candidates) {
             QLibrary library(path);
             if (!QFile::exists(path) || !library.load()) {

@@ -4,8 +4,8 @@
 // a library of its own (libtq_postgres.so), loaded the first time a
 // PostgreSQL data source is opened, so that the program does not load
 // libpq and the libraries it needs for the embedded data source. The
-// library is looked for beside the program first, then where the build put
-// it. Thread-safe.
+// library is looked for beside the program first, then beside the library
+// of this code, where the build puts it. Thread-safe.
 #pragma once
 
 #include "SqlEngine.h"

@@ -9,7 +9,9 @@
 #include "CaculateFormulaGenerator.h"
 #include "CaculateTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -116,7 +118,8 @@ QList<Outcome> evaluatePart(QStringList &formulas, int part)
 
 QString goldenPath()
 {
-    return QStringLiteral(TQ_FOUNDATION_TEST_DATA "/CaculateGolden.bin");
+    const QDir folder(QCoreApplication::applicationDirPath());
+    return folder.filePath(QStringLiteral(TQ_FOUNDATION_TEST_DATA "/CaculateGolden.bin"));
 }
 
 QList<Outcome> readGolden()

@@ -17,21 +17,55 @@ QString adminConnection()
     return qEnvironmentVariable("TQ_TEST_PG");
 }
 
-bool adminExec(const QString &sql)
+// Every test database is a copy of this one, which holds what a data
+// source's first connection makes (the compatibility functions), so that
+// no test pays for making them. Copied as files: the server then writes no
+// log of the copy.
+const QString kTemplate = QStringLiteral("tqtest_template");
+
+bool adminExec(PGconn *conn, const QString &sql)
 {
-    PGconn *conn = PQconnectdb(adminConnection().toUtf8().constData());
-    bool ok = PQstatus(conn) == CONNECTION_OK;
-    if (ok) {
-        PGresult *res = PQexec(conn, sql.toUtf8().constData());
-        ok = PQresultStatus(res) == PGRES_COMMAND_OK;
-        if (!ok)
-            ADD_FAILURE() << "PostgreSQL: " << PQresultErrorMessage(res);
-        PQclear(res);
-    } else {
-        ADD_FAILURE() << "PostgreSQL: " << PQerrorMessage(conn);
-    }
-    PQfinish(conn);
+    PGresult *res = PQexec(conn, sql.toUtf8().constData());
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    if (!ok)
+        ADD_FAILURE() << "PostgreSQL: " << PQresultErrorMessage(res);
+    PQclear(res);
     return ok;
+}
+
+bool templateExists(PGconn *conn)
+{
+    const QByteArray name = kTemplate.toUtf8();
+    const char *const params[] = {name.constData()};
+    PGresult *res = PQexecParams(conn, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, params, nullptr,
+                                 nullptr, 0);
+    const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
+    PQclear(res);
+    return exists;
+}
+
+// Makes the template unless there is one: under a name of this process
+// first, and renamed once complete, so that no test copies a template
+// that is still being made. Of two processes making it at once, the second
+// drops its own.
+void ensureTemplate(PGconn *conn, const QString &source)
+{
+    if (templateExists(conn))
+        return;
+    const QString making = QStringLiteral("tqtest_template_%1").arg(QCoreApplication::applicationPid());
+    adminExec(conn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(making));
+    if (!adminExec(conn, QStringLiteral("CREATE DATABASE %1").arg(making)))
+        return;
+    QString error;
+    if (!SqlEngineFactory::connect({SqlEngineKind::Postgres, source + QStringLiteral(" dbname=") + making, {}, {}},
+                                   &error))
+        ADD_FAILURE() << "PostgreSQL: " << error.toStdString();
+    const QByteArray rename = QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(making, kTemplate).toUtf8();
+    PGresult *res = PQexec(conn, rename.constData());
+    const bool renamed = PQresultStatus(res) == PGRES_COMMAND_OK;
+    PQclear(res);
+    if (!renamed)
+        adminExec(conn, QStringLiteral("DROP DATABASE %1").arg(making));
 }
 
 } // namespace
@@ -52,17 +86,26 @@ TestDataSource::TestDataSource(Engine engine)
         m_source = {SqlEngineKind::SqliteFolder, m_folder.path(), {}, {}};
         return;
     }
+    m_admin = PQconnectdb(adminConnection().toUtf8().constData());
+    if (PQstatus(m_admin) != CONNECTION_OK) {
+        ADD_FAILURE() << "PostgreSQL: " << PQerrorMessage(m_admin);
+        return;
+    }
+    ensureTemplate(m_admin, adminConnection());
     static std::atomic<int> counter{0};
     m_pgDatabase = QStringLiteral("tqtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
-    adminExec(QStringLiteral("CREATE DATABASE %1").arg(m_pgDatabase));
+    adminExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
+    adminExec(m_admin,
+              QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_pgDatabase, kTemplate));
     m_source = {SqlEngineKind::Postgres, adminConnection() + QStringLiteral(" dbname=") + m_pgDatabase, {}, {}};
 }
 
 TestDataSource::~TestDataSource()
 {
     if (!m_pgDatabase.isEmpty())
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+        adminExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+    if (m_admin)
+        PQfinish(m_admin);
 }
 
 QString TestDataSource::user() const

@@ -4,7 +4,7 @@
 // The engine is SQLite (a temporary folder) unless TQ_TEST_ENGINE is
 // "postgres"; then TQ_TEST_PG holds a libpq connection text to a server on
 // which the fixture may create databases, and each object gets a PostgreSQL
-// database of its own.
+// database of its own, made and dropped through one connection it keeps.
 #pragma once
 
 #include "sql/SqlEngine.h"
@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+struct pg_conn;
 
 class TestDataSource
 {
@@ -43,5 +45,6 @@ public:
 private:
     SqlDataSource m_source;
     QTemporaryDir m_folder;
+    pg_conn *m_admin = nullptr;
     QString m_pgDatabase;
 };

@@ -1,18 +1,64 @@
 // Test main: an offscreen application object in the program's locale, then
 // every test of the binary.
-#include "TestDataSource.h"
+//
+// CTest runs each test in a process of its own, so what a process pays
+// once it pays for every test: the main keeps that small. Temporary files
+// (the SQLite data sources among them) go to memory when the machine has
+// room there, so that SQLite's writes wait for no disk; and the exit loads
+// no font configuration that no test used.
 #include "core/ProgramLocale.h"
 
 #include <QApplication>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <linux/magic.h>
+
+namespace {
+
+// Where temporary files go unless the caller chose (TMPDIR set): the
+// machine's shared memory folder when it is a writable tmpfs with room
+// enough for the largest test's files.
+void TemporaryFilesInMemory()
+{
+    constexpr qint64 kRoomNeeded = qint64(1) << 30;
+    const char *const folder = "/dev/shm";
+    struct statfs kind = {};
+    struct statvfs room = {};
+    if (qEnvironmentVariableIsSet("TMPDIR") || statfs(folder, &kind) != 0 || kind.f_type != TMPFS_MAGIC
+        || statvfs(folder, &room) != 0 || qint64(room.f_bavail) * qint64(room.f_frsize) < kRoomNeeded
+        || access(folder, W_OK | X_OK) != 0)
+        return;
+    qputenv("TMPDIR", folder);
+}
+
+// Qt's font database, going with the application, asks fontconfig for its
+// configuration, which loads the machine's whole configuration when no test
+// drew text. An empty one serves as well then; once loaded, the variable
+// is not read again.
+void NoFontConfigurationForTheExit(QTemporaryFile &empty)
+{
+    if (empty.open() && empty.write("<fontconfig/>\n") > 0 && empty.flush())
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(empty.fileName()));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    TemporaryFilesInMemory();
     ProgramLocale::install();
+    QTemporaryFile emptyFontConfiguration;
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    NoFontConfigurationForTheExit(emptyFontConfiguration);
+    return result;
 }

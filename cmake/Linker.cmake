@@ -1,0 +1,8 @@
+# The linker: LLVM's lld when the machine has it, which links the large
+# sanitizer programs of the tests in a third of the time GNU ld takes.
+include(CheckLinkerFlag)
+
+check_linker_flag(CXX -fuse-ld=lld TQ_HAVE_LLD)
+if(TQ_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
