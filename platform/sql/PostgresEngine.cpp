@@ -215,9 +215,28 @@ bool PostgresEngine::failWith(PGresult *result)
     if (!*message)
         message = m_conn ? PQerrorMessage(m_conn) : "The database is not open.";
     const QString text = QString::fromUtf8(message).trimmed();
-    if (m_conn && PQstatus(m_conn) == CONNECTION_BAD)
+    if (m_conn && sessionGone(result))
         return lose(text);
     return fail(text);
+}
+
+bool PostgresEngine::sessionGone(const PGresult *result)
+{
+    // A round trip always ends out of pipeline mode: one that could not
+    // leave it lost its answers with the connection.
+    if (PQstatus(m_conn) == CONNECTION_BAD || PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF)
+        return true;
+    // The server's own word that it ends the session: a connection
+    // failure, an administrator's or a shutdown's end.
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (state && *state) {
+        const QByteArray code(state);
+        return code.startsWith("08") || code.startsWith("57P");
+    }
+    // An error of the client library's own, as a server that vanished
+    // without a word leaves it (a send that broke, the end of the stream,
+    // a reset): the socket tells, once read, whether it is still there.
+    return !PQconsumeInput(m_conn) || PQstatus(m_conn) == CONNECTION_BAD;
 }
 
 bool PostgresEngine::lose(const QString &message)
@@ -226,6 +245,9 @@ bool PostgresEngine::lose(const QString &message)
         return fail(message, SqlFailure::Refused);
     m_lost = true;
     m_cut = m_sentInTransaction;
+    // Nothing more of the session is sent: the next action makes a new one.
+    m_beginPending = false;
+    m_locks.clear();
     // Telling the loss is this action's try: the next action reconnects.
     m_retry.take();
     return fail(message, SqlFailure::ConnectionLost);
@@ -761,6 +783,10 @@ bool PostgresEngine::rollback()
 
 bool PostgresEngine::inTransaction() const
 {
+    // What the client library still says of a session that is gone is
+    // stale: only a transaction the loss cut waits for the caller's end.
+    if (m_lost)
+        return m_cut;
     const PGTransactionStatusType status = m_conn ? PQtransactionStatus(m_conn) : PQTRANS_UNKNOWN;
     return m_cut || m_beginPending || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }

@@ -23,7 +23,9 @@
 // the lock, sees what the writer it waited for committed. A lock that
 // cannot be had fails that statement.
 //
-// A connection that the server ended (a restart, an administrator) fails
+// A connection that the server ended (a restart, a stop at once, an
+// administrator), however that shows (an error of the server's, a send or
+// a read that broke, a pipeline left with answers that never came), fails
 // its statement as SqlFailure::ConnectionLost, once; a transaction it cut
 // runs nothing more and ends only with the caller's rollback (a commit
 // fails), for the server has rolled it back. Outside such a transaction
@@ -168,8 +170,12 @@ private:
     // The settings of a new session for the current database and those held.
     bool resumeSession();
     // The error of the result, or of the connection; a connection the
-    // server ended is lost.
+    // server ended is lost, however that showed.
     bool failWith(pg_result *result);
+    // After a failed round trip: whether the session is gone (the
+    // connection broke or was left in a pipeline, or the server ended it),
+    // rather than the statement refused.
+    bool sessionGone(const pg_result *result);
     bool lose(const QString &message);
     QString declaredNameComments(const QString &sql) const;
     QString literal(const QString &text) const;

@@ -1,4 +1,5 @@
 #include "TestDataSource.h"
+#include "PostgresCluster.h"
 #include "sql/SqlEngineFactory.h"
 
 #include <QCoreApplication>
@@ -12,14 +13,9 @@
 
 namespace {
 
-QString adminConnection()
+bool adminExec(const QString &admin, const QString &sql)
 {
-    return qEnvironmentVariable("TQ_TEST_PG");
-}
-
-bool adminExec(const QString &sql)
-{
-    PGconn *conn = PQconnectdb(adminConnection().toUtf8().constData());
+    PGconn *conn = PQconnectdb(admin.toUtf8().constData());
     bool ok = PQstatus(conn) == CONNECTION_OK;
     if (ok) {
         PGresult *res = PQexec(conn, sql.toUtf8().constData());
@@ -52,24 +48,30 @@ TestDataSource::TestDataSource(Engine engine)
         m_source = {SqlEngineKind::SqliteFolder, m_folder.path(), {}, {}};
         return;
     }
+    m_admin = qEnvironmentVariable("TQ_TEST_PG");
+    if (engine == Engine::OwnServer) {
+        m_server = PostgresCluster::instance();
+        if (m_server)
+            m_admin = m_server->connection();
+    }
     static std::atomic<int> counter{0};
     m_pgDatabase = QStringLiteral("tqtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
-    adminExec(QStringLiteral("CREATE DATABASE %1").arg(m_pgDatabase));
-    m_source = {SqlEngineKind::Postgres, adminConnection() + QStringLiteral(" dbname=") + m_pgDatabase, {}, {}};
+    adminExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
+    adminExec(m_admin, QStringLiteral("CREATE DATABASE %1").arg(m_pgDatabase));
+    m_source = {SqlEngineKind::Postgres, m_admin + QStringLiteral(" dbname=") + m_pgDatabase, {}, {}};
 }
 
 TestDataSource::~TestDataSource()
 {
     if (!m_pgDatabase.isEmpty())
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+        adminExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
 }
 
 QString TestDataSource::user() const
 {
     if (m_source.kind != SqlEngineKind::Postgres)
         return QStringLiteral("sa");
-    for (const QString &entry : adminConnection().split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &entry : m_admin.split(u' ', Qt::SkipEmptyParts)) {
         if (entry.startsWith(QLatin1String("user=")))
             return entry.mid(5);
     }
