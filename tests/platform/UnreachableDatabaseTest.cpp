@@ -222,6 +222,26 @@ TEST_F(LostConnectionDb, EveryKindOfLossIsToldOnceAndTheNextActionConnectsAgain)
     }
 }
 
+// A connection lost while a job had another database current (one it
+// built, "master") comes back on its own, the first its user made current:
+// the job could not switch back.
+TEST_F(LostConnectionDb, ALostConnectionComesBackOnItsOwnDatabase)
+{
+    auto other = source.connect();
+    ASSERT_TRUE(other->createDatabase(QStringLiteral("wxp00012024_new1")));
+    for (const QString &away : {QStringLiteral("wxp00012024_new1"), QStringLiteral("master")}) {
+        SCOPED_TRACE(away.toStdString());
+        ASSERT_TRUE(db->useDatabase(away)) << db->lastError().toStdString();
+        DatabaseOutage(source, db.get(), kYear).Start();
+        EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+        EXPECT_EQ(db->currentDatabase(), kYear);
+        EXPECT_FALSE(db->useDatabase(kYear)) << "nothing is sent in the action of the loss";
+        EndOfAction();
+        EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("0"));
+        EXPECT_EQ(db->currentDatabase(), kYear);
+    }
+}
+
 // A transaction the loss cut runs nothing more, not even after the next
 // action began, and cannot commit; the caller's rollback ends it, and
 // what it wrote before is gone.

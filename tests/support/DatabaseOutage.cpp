@@ -11,9 +11,11 @@
 DatabaseOutage::DatabaseOutage(const TestDataSource &source, SqlEngine *victim, const QString &database, Kind kind)
     : m_source(source), m_database(database), m_kind(kind)
 {
-    if (kind != Kind::EndSession) {
+    const bool server = TestDataSource::usesPostgres();
+    if (server && kind != Kind::EndSession) {
         EXPECT_TRUE(source.server()) << "a stop needs a server of the test's own";
-    } else if (TestDataSource::usesPostgres()) {
+    }
+    if (server && kind == Kind::EndSession) {
         auto rows = victim->query(QStringLiteral("SELECT pg_backend_pid()"));
         if (rows && rows->next())
             m_backend = rows->integer(0);
@@ -30,10 +32,8 @@ DatabaseOutage::~DatabaseOutage()
     }
 }
 
-QList<DatabaseOutage::Kind> DatabaseOutage::Kinds()
+std::vector<DatabaseOutage::Kind> DatabaseOutage::Kinds()
 {
-    if (!TestDataSource::usesPostgres())
-        return {Kind::EndSession};
     return {Kind::EndSession, Kind::FastStop, Kind::ImmediateStop};
 }
 
@@ -116,14 +116,25 @@ void EndOfAction()
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-int CutAtEveryStatement(const std::function<bool(const Cut &cut)> &cutAt)
+int CutAtEveryStatement(DatabaseOutage::Kind kind, const std::function<bool(const Cut &cut)> &cutAt)
 {
     int cuts = 0;
-    for (DatabaseOutage::Kind kind : DatabaseOutage::Kinds()) {
-        for (const char *step : {"statement", "commit"}) {
-            for (int n = 1; cutAt({kind, step, n}); ++n)
-                ++cuts;
-        }
+    for (const char *step : {"statement", "commit"}) {
+        for (int n = 1; cutAt({kind, step, n}); ++n)
+            ++cuts;
     }
     return cuts;
+}
+
+std::string OutageKindName(const testing::TestParamInfo<DatabaseOutage::Kind> &info)
+{
+    switch (info.param) {
+    case DatabaseOutage::Kind::EndSession:
+        return "EndSession";
+    case DatabaseOutage::Kind::FastStop:
+        return "FastStop";
+    case DatabaseOutage::Kind::ImmediateStop:
+        return "ImmediateStop";
+    }
+    return "Unknown";
 }

@@ -17,7 +17,11 @@
 #include "core/FaultHook.h"
 #include "sql/SqlLockWait.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <string>
+#include <vector>
 
 class DatabaseOutage : public SqlLockWait
 {
@@ -31,9 +35,9 @@ public:
     DatabaseOutage(const DatabaseOutage &) = delete;
     DatabaseOutage &operator=(const DatabaseOutage &) = delete;
 
-    // The kinds of outage of the engine under test: on SQLite the held file
-    // alone.
-    static QList<Kind> Kinds();
+    // Every kind, for a table of cases; on SQLite each is the held file.
+    static std::vector<Kind> Kinds();
+    // How the outage comes about, for messages.
     static const char *Name(Kind kind);
 
     // The connection cannot reach the database from now on: until its
@@ -92,8 +96,11 @@ struct Cut
     int n;
 };
 
-// Cuts the work at each of its statements in turn and at its commit, by
-// each kind of outage of the engine under test: `cutAt` runs the work once
-// with the outage of the cut (DatabaseOutage, OutageAtStep) and tells
-// whether the work reached it. The number of cuts made.
-int CutAtEveryStatement(const std::function<bool(const Cut &cut)> &cutAt);
+// Cuts the work at each of its statements in turn and at each of its
+// commits by an outage of the kind: `cutAt` runs the work once with the
+// outage of the cut (DatabaseOutage, OutageAtStep) and tells whether the
+// work reached it. The number of cuts made.
+int CutAtEveryStatement(DatabaseOutage::Kind kind, const std::function<bool(const Cut &cut)> &cutAt);
+
+// The name of a case of a test parameterised by the kind of outage.
+std::string OutageKindName(const testing::TestParamInfo<DatabaseOutage::Kind> &info);

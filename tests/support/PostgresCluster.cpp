@@ -1,11 +1,14 @@
 #include "PostgresCluster.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+#include <QThread>
 #include <QVersionNumber>
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <cerrno>
 #include <memory>
@@ -135,10 +138,21 @@ bool PostgresCluster::start()
     const QString options = QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c max_connections=60 "
                                            "-c shared_buffers=16MB")
                                 .arg(m_folder.path());
-    m_running = run(QStringLiteral("pg_ctl"), {"-D", m_folder.filePath(QStringLiteral("data")), "-l",
-                                               m_folder.filePath(QStringLiteral("server.log")), "-w", "-o",
-                                               options, "start"});
-    return m_running;
+    // pg_ctl's own wait looks every tenth of a second: a test that starts
+    // the server again after every cut looks more often.
+    if (!run(QStringLiteral("pg_ctl"), {"-D", m_folder.filePath(QStringLiteral("data")), "-l",
+                                        m_folder.filePath(QStringLiteral("server.log")), "-W", "-o", options,
+                                        "start"}))
+        return false;
+    const QByteArray connection = this->connection().toUtf8();
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(10)) {
+        if (PQping(connection.constData()) == PQPING_OK) {
+            m_running = true;
+            return true;
+        }
+    }
+    ADD_FAILURE() << "the server did not start: " << m_folder.filePath(QStringLiteral("server.log")).toStdString();
+    return false;
 }
 
 bool PostgresCluster::stop(Stop mode)
