@@ -426,15 +426,9 @@ TEST_P(CardBookCutDb, AServerLostAtAnyStatementLeavesBothAccountSetsAsTheyWere)
         GTEST_SKIP() << "an embedded database has no server to lose";
     const QString before = bothSets();
     const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
-        SCOPED_TRACE(std::string(cut.step) + ' ' + std::to_string(cut.n));
         bool moved = false;
-        bool started = false;
-        {
-            DatabaseOutage outage(source, db()->engine(), kYear, cut.kind);
-            OutageAtStep hook(outage, cut.step, cut.n);
-            moved = move(QStringLiteral("12001"));
-            started = hook.Started();
-        }
+        const bool started =
+            RunCut(cut, source, db()->engine(), kYear, [&] { moved = move(QStringLiteral("12001")); });
         if (!started) {
             EXPECT_TRUE(moved);
             EXPECT_EQ(messages.texts(), QStringList())

@@ -233,14 +233,7 @@ TEST_P(CarryOverCutDb, AServerLostAtAnyStatementLeavesTheOpenYearAsItWas)
         GTEST_SKIP() << "an embedded database has no server to lose";
     const QString before = carried();
     const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
-        SCOPED_TRACE(std::string(cut.step) + ' ' + std::to_string(cut.n));
-        bool started = false;
-        {
-            DatabaseOutage outage(source, db()->engine(), kYear, cut.kind);
-            OutageAtStep hook(outage, cut.step, cut.n);
-            carryOver();
-            started = hook.Started();
-        }
+        const bool started = RunCut(cut, source, db()->engine(), kYear, [&] { carryOver(); });
         if (!started) {
             EXPECT_EQ(messages.texts(), QStringList())
                 << messages.texts().join(u'|').toStdString();

@@ -242,15 +242,8 @@ TEST_P(CodeLengthCutDb, AServerLostAtAnyStatementLeavesCodesAndLengthAsTheyWere)
         GTEST_SKIP() << "an embedded database has no server to lose";
     const QString before = codes();
     const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
-        SCOPED_TRACE(std::string(cut.step) + ' ' + std::to_string(cut.n));
         const QString length = stored(P::LineLength);
-        bool started = false;
-        {
-            DatabaseOutage outage(source, db()->engine(), kYear, cut.kind);
-            OutageAtStep hook(outage, cut.step, cut.n);
-            change(P::LineLength, 3);
-            started = hook.Started();
-        }
+        const bool started = RunCut(cut, source, db()->engine(), kYear, [&] { change(P::LineLength, 3); });
         if (!started) {
             EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(kPrompt)})
                 << messages.texts().join(u'|').toStdString();

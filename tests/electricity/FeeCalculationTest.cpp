@@ -650,17 +650,11 @@ TEST_P(FeeRepairCutDb, AServerLostAtAnyStatementOfTheRepairLeavesTheRowsAsTheyWe
     const QString question = QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n000001-202403\n"
                                             "000010-202403\n要修正吗？");
     const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
-        SCOPED_TRACE(std::string(cut.step) + ' ' + std::to_string(cut.n));
         messages.clear();
         messages.queueAnswer(IDYES);
         int checked = 0;
-        bool started = false;
-        {
-            DatabaseOutage outage(source, db()->engine(), kYear, cut.kind);
-            OutageAtStep hook(outage, cut.step, cut.n);
-            checked = DlFeeCheck::CheckConsistency(*db(), false);
-            started = hook.Started();
-        }
+        const bool started = RunCut(cut, source, db()->engine(), kYear,
+                                    [&] { checked = DlFeeCheck::CheckConsistency(*db(), false); });
         if (!started) {
             EXPECT_EQ(checked, 1);
             EXPECT_EQ(messages.texts(), QStringList{question})

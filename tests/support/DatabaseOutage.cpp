@@ -120,10 +120,23 @@ int CutAtEveryStatement(DatabaseOutage::Kind kind, const std::function<bool(cons
 {
     int cuts = 0;
     for (const char *step : {"statement", "commit"}) {
-        for (int n = 1; cutAt({kind, step, n}); ++n)
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(step) + ' ' + std::to_string(n));
+            if (!cutAt({kind, step, n}))
+                break;
             ++cuts;
+        }
     }
     return cuts;
+}
+
+bool RunCut(const Cut &cut, const TestDataSource &source, SqlEngine *victim, const QString &database,
+            const std::function<void()> &work)
+{
+    DatabaseOutage outage(source, victim, database, cut.kind);
+    OutageAtStep hook(outage, cut.step, cut.n);
+    work();
+    return hook.Started();
 }
 
 std::string OutageKindName(const testing::TestParamInfo<DatabaseOutage::Kind> &info)

@@ -98,9 +98,15 @@ struct Cut
 
 // Cuts the work at each of its statements in turn and at each of its
 // commits by an outage of the kind: `cutAt` runs the work once with the
-// outage of the cut (DatabaseOutage, OutageAtStep) and tells whether the
-// work reached it. The number of cuts made.
+// outage of the cut (RunCut) and tells whether the work reached it. The
+// number of cuts made.
 int CutAtEveryStatement(DatabaseOutage::Kind kind, const std::function<bool(const Cut &cut)> &cutAt);
+
+// Runs `work` once, with the outage of the cut for the connection `victim`
+// to `database` of the source starting as the work reaches the cut's step;
+// whether it did. A stopped server runs again when it returns.
+bool RunCut(const Cut &cut, const TestDataSource &source, SqlEngine *victim, const QString &database,
+            const std::function<void()> &work);
 
 // The name of a case of a test parameterised by the kind of outage.
 std::string OutageKindName(const testing::TestParamInfo<DatabaseOutage::Kind> &info);
