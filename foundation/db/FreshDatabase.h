@@ -10,10 +10,10 @@
 // replace the old one at once (SqlEngine::replaceDatabase); without
 // PutInPlace(), the destructor returns the connection to the old database
 // and drops the new one. A connection that loses its server on the way
-// goes back to the old database by itself (SqlEngine::setHomeDatabase);
-// the new database it could not drop then is removed by the next restore of
-// the same database or the next opening of the data source
-// (SweepLeftovers). Failures are told in message boxes, a failure of the
+// comes back on its own database by itself, the old one, which it was
+// opened on (the engine makes the session again there); the new database
+// it could not drop then is removed by the next restore of the same
+// database or the next opening of the data source (SweepLeftovers). Failures are told in message boxes, a failure of the
 // connection once, in its own words. One thread; the connection must
 // outlive the object.
 #pragma once
@@ -49,7 +49,8 @@ public:
 
 private:
     // "<old>_new" and a number that names no database of the data source,
-    // held; empty when the connection failed.
+    // held; empty when none could be had (the connection failed, or other
+    // runs held each one tried).
     QString HoldFreeName() const;
     // The stop box, or the failure of the connection in its own words.
     bool Fail(const QString &message);
