@@ -1,6 +1,6 @@
 #include "DlCardBookMove.h"
 
-#include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
@@ -34,9 +34,11 @@ const MovedTable kByCustomer[] = {
     {"UserPsd", "用户口令表", nullptr},        {"UserRest", "用户余额", nullptr},
 };
 
+// A refusal, or the failure of a step whose statement told its own failure
+// first.
 bool Refuse(const QString &message)
 {
-    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+    ActionNotice::ShowWorkFailure(message);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "DlFeeCalculation.h"
 #include "DlRateTables.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "electricity/master/cardbooks/CKBook.h"
@@ -194,8 +195,7 @@ int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired>
     const QList<Record> records = FindMismatches(db, &complete);
     wait.reset();
     if (!complete) {
-        ShowMessage(QStringLiteral("未能读出全部电量电费记录，电量电费记录的检查没有完成！"), MsgButtons::Ok,
-                    MsgIcon::Stop);
+        ActionNotice::ShowWorkFailure(QStringLiteral("未能读出全部电量电费记录，电量电费记录的检查没有完成！"));
         return 0;
     }
     if (records.isEmpty()) {

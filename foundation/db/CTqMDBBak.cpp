@@ -69,6 +69,14 @@ qsizetype IndexIgnoringCase(const QStringList &names, const QString &name)
 
 const QString kInsertFailed = QStringLiteral("\n插入记录行出错，恢复失败！");
 
+// A lost connection is told in its own words, not as the row it cut.
+bool InsertFailed(const BatchInsert &insert, const SqlEngine *engine)
+{
+    if (!ShowConnectionFailure(engine))
+        ShowStop(insert.Statement() + kInsertFailed);
+    return false;
+}
+
 // The user type that the message on a column of no archived kind names.
 constexpr int kOtherUserType = 0;
 
@@ -337,8 +345,10 @@ bool CTqMDBBak::ReadArchive(ArchiveReader &reader, int mode)
     }
     // An empty database is no failure here: it takes an archive too.
     QStringList current;
-    if (!GetTableList(current) && !m_pDatabase->engine()->lastError().isEmpty())
+    if (!GetTableList(current) && !m_pDatabase->engine()->lastError().isEmpty()) {
+        ShowSqlError(m_pDatabase->engine(), QString());
         return false;
+    }
     if (mode == 2 && current.size() != sections.size()
         && ShowMessage(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，继续吗！"), MsgButtons::YesNo,
                        MsgIcon::Question)
@@ -351,6 +361,10 @@ bool CTqMDBBak::MatchSchema(const QList<ArchiveSection> &sections, QList<Target>
 {
     SqlEngine *engine = m_pDatabase->engine();
     const QList<SqlTable> schema = engine->schema();
+    if (!engine->lastError().isEmpty()) {
+        ShowSqlError(engine, QString());
+        return false;
+    }
     QStringList tables;
     for (const SqlTable &table : schema)
         tables.append(table.name);
@@ -464,14 +478,8 @@ bool CTqMDBBak::RestoreRows(ArchiveReader &reader, const Target &restored, TextC
             ReportOpenFailed();
             return false;
         }
-        if (!insert.EndRow()) {
-            ShowStop(insert.Statement() + kInsertFailed);
-            return false;
-        }
+        if (!insert.EndRow())
+            return InsertFailed(insert, m_pDatabase->engine());
     }
-    if (!insert.Finish()) {
-        ShowStop(insert.Statement() + kInsertFailed);
-        return false;
-    }
-    return true;
+    return insert.Finish() || InsertFailed(insert, m_pDatabase->engine());
 }

@@ -11,6 +11,8 @@ namespace {
 
 const QString kMaster = QStringLiteral("master");
 const QString kNewSuffix = QStringLiteral("_new");
+// A name another run holds is given up for another number, a few times.
+constexpr int kAttempts = 20;
 
 } // namespace
 
@@ -22,33 +24,42 @@ FreshDatabase::~FreshDatabase()
         Discard();
 }
 
-QString FreshDatabase::FreeName() const
+QString FreshDatabase::HoldFreeName() const
 {
     SqlEngine *engine = m_db->engine();
     // A number of its own, so that a run never takes over the name of
     // another run's database, even one it removed as left over.
-    for (;;) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString name = m_old + kNewSuffix + QString::number(QRandomGenerator::global()->bounded(1000000));
-        if (!engine->databaseExists(name))
+        const bool taken = engine->databaseExists(name);
+        if (engine->lastFailure() != SqlFailure::None)
+            return QString();
+        if (!taken && engine->holdDatabase(name))
             return name;
+        if (engine->lastFailure() != SqlFailure::Statement)
+            return QString();
     }
+    return QString();
 }
 
-void FreshDatabase::RemoveLeftovers() const
+void FreshDatabase::SweepLeftovers(SqlEngine *engine, const QString &of)
 {
-    SqlEngine *engine = m_db->engine();
-    const QRegularExpression leftover(QStringLiteral("^%1_(new|old)\\d+$").arg(QRegularExpression::escape(m_old)),
+    const QString base = of.isEmpty() ? QStringLiteral("\\w+") : QRegularExpression::escape(of);
+    const QRegularExpression leftover(QStringLiteral("^%1_(new|old)\\d+$").arg(base),
                                       QRegularExpression::CaseInsensitiveOption);
     for (const QString &name : engine->databases()) {
-        // One in use belongs to a run still going, and is refused.
-        if (leftover.match(name).hasMatch())
-            engine->dropDatabase(name);
+        // One held belongs to a run still going; one in use is refused.
+        if (!leftover.match(name).hasMatch() || !engine->holdDatabase(name))
+            continue;
+        engine->dropDatabase(name);
+        engine->releaseDatabase(name);
     }
 }
 
 bool FreshDatabase::Fail(const QString &message)
 {
-    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+    if (!ShowConnectionFailure(m_db->engine()))
+        ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
     return false;
 }
 
@@ -60,10 +71,12 @@ bool FreshDatabase::Create()
     m_old = m_db->GetDatabaseName();
     if (m_old.compare(kMaster, Qt::CaseInsensitive) == 0)
         return Fail(QStringLiteral("打开当前数据库失败！"));
-    RemoveLeftovers();
-    const QString name = FreeName();
-    if (!engine->createDatabase(name)) {
+    SweepLeftovers(engine, m_old);
+    const QString name = HoldFreeName();
+    if (name.isEmpty() || !engine->createDatabase(name)) {
         ShowSqlError(engine, QString());
+        if (!name.isEmpty())
+            engine->releaseDatabase(name);
         return false;
     }
     m_new = name;
@@ -82,9 +95,9 @@ bool FreshDatabase::PutInPlace()
         return false;
     }
     m_settled = true;
-    if (!engine->useDatabase(m_old))
-        return Fail(QStringLiteral("打开当前数据库失败！"));
-    return true;
+    const bool reopened = engine->useDatabase(m_old) || Fail(QStringLiteral("打开当前数据库失败！"));
+    engine->releaseDatabase(m_new);
+    return reopened;
 }
 
 void FreshDatabase::Discard()
@@ -95,6 +108,8 @@ void FreshDatabase::Discard()
     if (engine->inTransaction())
         engine->rollback();
     engine->useDatabase(m_old);
-    if (!m_new.isEmpty())
-        engine->dropDatabase(m_new);
+    if (m_new.isEmpty())
+        return;
+    engine->dropDatabase(m_new);
+    engine->releaseDatabase(m_new);
 }

@@ -3,18 +3,25 @@
 // it in place, so that one that fails at any point leaves the old database
 // as it was.
 //
-// Create() removes what killed runs left of earlier new databases of the
-// same one, makes the new database under a name of its own ("<old>_new"
-// and a number) and makes it current; PutInPlace() has it replace the old
-// one at once (SqlEngine::replaceDatabase); without PutInPlace(), the
-// destructor returns the connection to the old database and drops the new
-// one. Failures are told in message boxes. One thread; the connection must
+// Create() removes what killed or cut runs left of earlier new databases of
+// the same one, makes the new database under a name of its own ("<old>_new"
+// and a number), held by the connection from before it is made until it is
+// gone (SqlEngine::holdDatabase), and makes it current; PutInPlace() has it
+// replace the old one at once (SqlEngine::replaceDatabase); without
+// PutInPlace(), the destructor returns the connection to the old database
+// and drops the new one. A connection that loses its server on the way
+// comes back on its own database by itself, the old one, which it was
+// opened on (the engine makes the session again there); the new database
+// it could not drop then is removed by the next restore of the same
+// database or the next opening of the data source (SweepLeftovers). Failures are told in message boxes, a failure of the
+// connection once, in its own words. One thread; the connection must
 // outlive the object.
 #pragma once
 
 #include <QString>
 
 class CDatabase;
+class SqlEngine;
 
 class FreshDatabase
 {
@@ -34,10 +41,18 @@ public:
     QString OldName() const { return m_old; }
     QString NewName() const { return m_new; }
 
+    // Drops the databases that runs left beside a database they were to
+    // replace ("<name>_new" or "<name>_old" and a number), of the database
+    // `of` or, when empty, of any, where no live run holds them; one still
+    // in use stays.
+    static void SweepLeftovers(SqlEngine *engine, const QString &of = QString());
+
 private:
-    // "<old>_new" and a number that names no database of the data source.
-    QString FreeName() const;
-    void RemoveLeftovers() const;
+    // "<old>_new" and a number that names no database of the data source,
+    // held; empty when none could be had (the connection failed, or other
+    // runs held each one tried).
+    QString HoldFreeName() const;
+    // The stop box, or the failure of the connection in its own words.
     bool Fail(const QString &message);
     void Discard();
 

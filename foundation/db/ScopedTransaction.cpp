@@ -1,5 +1,6 @@
 #include "ScopedTransaction.h"
 
+#include "ActionNotice.h"
 #include "CDatabase.h"
 #include "SqlHelpers.h"
 
@@ -14,6 +15,8 @@ ScopedTransaction::ScopedTransaction(CDatabase *db) : m_db(db)
     if (m_own)
         return;
     ShowSqlError(engine, QString());
+    // What the connection refuses from now on was told here.
+    ActionNotice::NoteConnectionFailureTold();
     engine->refuseStatements();
     m_refused = true;
 }

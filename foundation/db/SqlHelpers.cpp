@@ -1,5 +1,6 @@
 #include "SqlHelpers.h"
 
+#include "ActionNotice.h"
 #include "CTqDbRd.h"
 #include "ScopedTransaction.h"
 #include "TQ_Dbset.h"
@@ -47,21 +48,25 @@ void ShowSqlError(const SqlEngine *engine, const QString &sql, const QString &re
 
 bool ShowConnectionFailure(const SqlEngine *engine)
 {
-    switch (engine ? engine->lastFailure() : SqlFailure::None) {
-    case SqlFailure::Busy:
-        ShowMessage(QStringLiteral("数据库正被其他工作站使用，请稍后再试！"), MsgButtons::Ok, MsgIcon::Stop);
+    const SqlFailure failure = engine ? engine->lastFailure() : SqlFailure::None;
+    if (failure != SqlFailure::Busy && failure != SqlFailure::ConnectionLost && failure != SqlFailure::Refused)
+        return false;
+    // A refusal follows a failure met before in the action, which the work
+    // that met it may have passed over in silence: it is told here then, as
+    // the engine meets it (a busy file, a server gone).
+    if (failure == SqlFailure::Refused && ActionNotice::ConnectionFailureTold())
         return true;
-    case SqlFailure::ConnectionLost:
+    ActionNotice::NoteConnectionFailureTold();
+    const bool busy = failure == SqlFailure::Busy
+                      || (failure == SqlFailure::Refused && engine->kind() != SqlEngineKind::Postgres);
+    if (busy)
+        ShowMessage(QStringLiteral("数据库正被其他工作站使用，请稍后再试！"), MsgButtons::Ok, MsgIcon::Stop);
+    else
         ShowMessage(QStringLiteral("与数据库服务器的连接已断开，刚才的操作没有完成。\n"
                                    "请再做一次，程序会重新连接服务器；如果仍然连接不上，"
                                    "请检查网络，或请系统管理员检查数据库服务器。"),
                     MsgButtons::Ok, MsgIcon::Stop);
-        return true;
-    case SqlFailure::Refused:
-        return true;
-    default:
-        return false;
-    }
+    return true;
 }
 
 int ExecSql(CDatabase *db, const QString &sql)

@@ -1,5 +1,7 @@
 #include "WorkDatabase.h"
 
+#include "FreshDatabase.h"
+
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -151,4 +153,6 @@ void WorkDatabase::SweepLeftovers(SqlEngine *engine)
             engine->dropDatabase(name);
         engine->releaseDatabase(work.key());
     }
+    // And what restores of the year databases left.
+    FreshDatabase::SweepLeftovers(engine);
 }

@@ -206,7 +206,12 @@ bool PostgresEngine::start()
     QString error;
     if (!PostgresFunctions::install(m_conn, &error))
         return fail(error);
-    return useDatabase(QStringLiteral("master"));
+    if (!useDatabase(QStringLiteral("master")))
+        return false;
+    // The connection's own database is the first one its user makes
+    // current.
+    m_home.clear();
+    return true;
 }
 
 bool PostgresEngine::failWith(PGresult *result)
@@ -215,26 +220,72 @@ bool PostgresEngine::failWith(PGresult *result)
     if (!*message)
         message = m_conn ? PQerrorMessage(m_conn) : "The database is not open.";
     const QString text = QString::fromUtf8(message).trimmed();
-    if (m_conn && PQstatus(m_conn) == CONNECTION_BAD)
+    if (m_conn && sessionGone(result))
         return lose(text);
     return fail(text);
+}
+
+bool PostgresEngine::sessionGone(const PGresult *result)
+{
+    // A round trip always ends out of pipeline mode: one that could not
+    // leave it lost its answers with the connection.
+    if (PQstatus(m_conn) == CONNECTION_BAD || PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF)
+        return true;
+    // The server's own word that it ends the session: a connection
+    // failure, an administrator's or a shutdown's end.
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (state && *state) {
+        const QByteArray code(state);
+        return code.startsWith("08") || code.startsWith("57P");
+    }
+    // An error of the client library's own, as a server that vanished
+    // without a word leaves it (a send that broke, the end of the stream,
+    // a reset): the socket tells, once read, whether it is still there.
+    return !PQconsumeInput(m_conn) || PQstatus(m_conn) == CONNECTION_BAD;
 }
 
 bool PostgresEngine::lose(const QString &message)
 {
     if (m_lost)
         return fail(message, SqlFailure::Refused);
-    m_lost = true;
-    m_cut = m_sentInTransaction;
+    dropSession(m_sentInTransaction);
     // Telling the loss is this action's try: the next action reconnects.
     m_retry.take();
     return fail(message, SqlFailure::ConnectionLost);
+}
+
+void PostgresEngine::dropSession(bool cut)
+{
+    m_lost = true;
+    m_cut = cut;
+    // Nothing more of the session is sent: a new one is made, on the
+    // connection's own database.
+    m_beginPending = false;
+    m_locks.clear();
+    if (!m_home.isEmpty())
+        m_current = m_home;
+}
+
+bool PostgresEngine::endedWhileIdle()
+{
+    // The first read takes what the server said as it went (told as a
+    // notice to a connection that waits for nothing), the next one meets
+    // the end of the stream.
+    for (int read = 0; read < 2; ++read) {
+        if (!PQconsumeInput(m_conn))
+            return true;
+    }
+    return PQstatus(m_conn) == CONNECTION_BAD;
 }
 
 bool PostgresEngine::ready()
 {
     if (!admitted())
         return false;
+    // A session the server ended between two actions is found before the
+    // action sends anything, and made again without a word.
+    if (!m_lost && !inTransaction() && m_idleCheck.take() && endedWhileIdle())
+        dropSession(false);
     if (!m_lost)
         return true;
     if (m_cut || !m_retry.take())
@@ -761,6 +812,10 @@ bool PostgresEngine::rollback()
 
 bool PostgresEngine::inTransaction() const
 {
+    // What the client library still says of a session that is gone is
+    // stale: only a transaction the loss cut waits for the caller's end.
+    if (m_lost)
+        return m_cut;
     const PGTransactionStatusType status = m_conn ? PQtransactionStatus(m_conn) : PQTRANS_UNKNOWN;
     return m_cut || m_beginPending || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
@@ -833,6 +888,7 @@ QString PostgresEngine::currentSchema() const
 
 QString PostgresEngine::findSchema(const QString &database)
 {
+    succeed();
     if (!isUserSchema(database))
         return {};
     auto rows = query(QStringLiteral("SELECT nspname FROM pg_namespace WHERE lower(nspname) = lower(?) "
@@ -848,7 +904,12 @@ QString PostgresEngine::findSchema(const QString &database)
 bool PostgresEngine::schemaOf(const QString &database, QString *schema)
 {
     *schema = isCurrent(database) ? currentSchema() : findSchema(database);
-    return !schema->isEmpty() || fail(QStringLiteral("Database '%1' does not exist.").arg(database));
+    return !schema->isEmpty() || noSuchDatabase(database);
+}
+
+bool PostgresEngine::noSuchDatabase(const QString &database)
+{
+    return lastFailure() == SqlFailure::None && fail(QStringLiteral("Database '%1' does not exist.").arg(database));
 }
 
 bool PostgresEngine::useDatabase(const QString &name)
@@ -857,7 +918,7 @@ bool PostgresEngine::useDatabase(const QString &name)
         return fail(QStringLiteral("The database cannot be changed inside a transaction."));
     const QString schema = isMaster(name) ? QStringLiteral("public") : findSchema(name);
     if (schema.isEmpty())
-        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+        return noSuchDatabase(name);
     if (!command(searchPath(schema).toUtf8().constData()))
         return false;
     const QString former = m_current;
@@ -866,6 +927,11 @@ bool PostgresEngine::useDatabase(const QString &name)
         return false;
     if (!former.isEmpty() && !isMaster(former))
         unlockAsUsed(former);
+    // The lock went with the session, if it went meanwhile.
+    if (m_lost)
+        return false;
+    if (m_home.isEmpty())
+        m_home = m_current;
     succeed();
     return true;
 }
@@ -938,9 +1004,11 @@ bool PostgresEngine::runInTransaction(const std::function<bool()> &work)
         return false;
     if (work())
         return commit();
+    // The failure as the work met it: a lost connection stays one.
     const QString error = lastError();
+    const SqlFailure failure = lastFailure();
     rollback();
-    return fail(error);
+    return fail(error, failure);
 }
 
 QStringList PostgresEngine::databases()
@@ -979,7 +1047,7 @@ bool PostgresEngine::dropDatabase(const QString &name)
         return fail(QStringLiteral("Database '%1' cannot be dropped.").arg(name));
     const QString schema = findSchema(name);
     if (schema.isEmpty())
-        return fail(QStringLiteral("Database '%1' does not exist.").arg(name));
+        return noSuchDatabase(name);
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(name));
     if (FaultHook::step("drop database") == FaultHook::FailStep)
@@ -992,11 +1060,14 @@ bool PostgresEngine::renameDatabase(const QString &oldName, const QString &newNa
 {
     if (!isPlainName(newName) || isReserved(newName))
         return fail(QStringLiteral("'%1' is not a valid database name.").arg(newName));
-    const QString schema = isMaster(oldName) ? QString() : findSchema(oldName);
+    // No schema is "master", which is none.
+    const QString schema = findSchema(oldName);
     if (schema.isEmpty())
-        return fail(QStringLiteral("Database '%1' does not exist.").arg(oldName));
+        return noSuchDatabase(oldName);
     if (!findSchema(newName).isEmpty())
         return fail(QStringLiteral("Database '%1' already exists.").arg(newName));
+    if (lastFailure() != SqlFailure::None)
+        return false;
     // The search path names the current schema: renaming it would lose it.
     if (isCurrent(schema))
         return fail(QStringLiteral("Database '%1' is in use.").arg(oldName));
@@ -1005,10 +1076,12 @@ bool PostgresEngine::renameDatabase(const QString &oldName, const QString &newNa
 
 bool PostgresEngine::replaceDatabase(const QString &name, const QString &replacement)
 {
-    const QString schema = isMaster(name) ? QString() : findSchema(name);
-    const QString fresh = isMaster(replacement) ? QString() : findSchema(replacement);
-    if (schema.isEmpty() || fresh.isEmpty())
-        return fail(QStringLiteral("Database '%1' does not exist.").arg(schema.isEmpty() ? name : replacement));
+    const QString schema = findSchema(name);
+    if (schema.isEmpty())
+        return noSuchDatabase(name);
+    const QString fresh = findSchema(replacement);
+    if (fresh.isEmpty())
+        return noSuchDatabase(replacement);
     if (schema == fresh)
         return fail(QStringLiteral("A database cannot replace itself."));
     if (isCurrent(schema) || isCurrent(fresh))
@@ -1020,6 +1093,8 @@ bool PostgresEngine::replaceDatabase(const QString &name, const QString &replace
     QString aside;
     for (int n = 1; aside.isEmpty() || !findSchema(aside).isEmpty(); ++n)
         aside = schema + QStringLiteral("_old") + QString::number(n);
+    if (lastFailure() != SqlFailure::None)
+        return false;
     return runInTransaction([&] {
         return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(aside)))
             && (FaultHook::step("replace: old schema aside") == FaultHook::TakeStep

@@ -23,17 +23,27 @@
 // the lock, sees what the writer it waited for committed. A lock that
 // cannot be had fails that statement.
 //
-// A connection that the server ended (a restart, an administrator) fails
+// A connection that the server ended (a restart, a stop at once, an
+// administrator), however that shows (an error of the server's, a send or
+// a read that broke, a pipeline left with answers that never came), fails
 // its statement as SqlFailure::ConnectionLost, once; a transaction it cut
 // runs nothing more and ends only with the caller's rollback (a commit
 // fails), for the server has rolled it back. Outside such a transaction
 // the connection is made again at the first statement of the operator's
-// next action (OncePerAction), with the settings of the session: the
-// standard strings, the search path, the locks of the databases it uses
-// and holds. Statements prepared before then fail. The server folds unquoted names to lower case: CREATE TABLE and
-// ALTER TABLE ... ADD statements run through exec() record the declared
-// names as comments of the table and its columns, and the catalogue gives
-// those back.
+// next action (OncePerAction), and so is one whose session the server
+// ended between two actions, found before the action sends anything. The
+// new session gets the settings of the old: the standard strings, the
+// search path, the locks of the databases it uses and holds. Statements
+// prepared before then fail. It is made on the connection's own database,
+// the first one its user made current (CDatabase::Open does as it opens
+// the connection), which is current from the loss on: a job that had
+// switched to another database (a database built to replace that one,
+// "master") could not switch back.
+//
+// The server folds unquoted names to lower case: CREATE TABLE and ALTER
+// TABLE ... ADD statements run through exec() record the declared names as
+// comments of the table and its columns, and the catalogue gives those
+// back.
 #pragma once
 
 #include "PostgresKeptStatements.h"
@@ -168,8 +178,17 @@ private:
     // The settings of a new session for the current database and those held.
     bool resumeSession();
     // The error of the result, or of the connection; a connection the
-    // server ended is lost.
+    // server ended is lost, however that showed.
     bool failWith(pg_result *result);
+    // The session is gone (`cut`: in the middle of a transaction).
+    void dropSession(bool cut);
+    // Whether the server ended the session while the connection waited for
+    // nothing.
+    bool endedWhileIdle();
+    // After a failed round trip: whether the session is gone (the
+    // connection broke or was left in a pipeline, or the server ended it),
+    // rather than the statement refused.
+    bool sessionGone(const pg_result *result);
     bool lose(const QString &message);
     QString declaredNameComments(const QString &sql) const;
     QString literal(const QString &text) const;
@@ -185,9 +204,13 @@ private:
 
     bool isCurrent(const QString &database) const;
     QString currentSchema() const;
-    // The schema of a database of the data source; empty when there is none.
+    // The schema of a database of the data source; empty when there is
+    // none, or with lastError() when the question failed.
     QString findSchema(const QString &database);
     bool schemaOf(const QString &database, QString *schema);
+    // False: the failure of the question for a database's schema, or that
+    // there is none.
+    bool noSuchDatabase(const QString &database);
 
     pg_conn *m_conn = nullptr;
     QString m_current;
@@ -200,6 +223,7 @@ private:
     bool m_disposable = false;        // writes only what goes with the run (setDisposable)
     int m_session = 0;
     OncePerAction m_retry; // the one try in an action to reach the server again
+    OncePerAction m_idleCheck; // the look, once an action, whether the server ended the session meanwhile
     int m_statements = 0;     // statements prepared on the server, for their names
     PostgresKeptStatements m_kept;
     QStringList m_locks; // names of the locks for writing not yet sent
@@ -208,4 +232,5 @@ private:
     QHash<QString, QByteArray> m_serverTexts;
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds
+    QString m_home;       // the connection's own database, made current again after a loss
 };

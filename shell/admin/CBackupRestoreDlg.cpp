@@ -4,6 +4,7 @@
 #include "CBackupMedia.h"
 #include "core/AtomicFile.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CTqMDBBak.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
@@ -382,7 +383,7 @@ void CBackupRestoreDlg::RestoreData()
         archive.SetProgress(nullptr);
     }
     if (!restored) {
-        ShowMessage(QStringLiteral("数据恢复失败！"), MsgButtons::Ok, MsgIcon::Stop);
+        ActionNotice::ShowWorkFailure(QStringLiteral("数据恢复失败！"));
         KeepDatabaseOpen(name);
         return;
     }

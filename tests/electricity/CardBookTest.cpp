@@ -1,7 +1,9 @@
 // Card books: the move of a card book with its customers from another
-// account set (all rows or none, in both databases), the list dialog with
-// its edit dialog, and the paste that moves card books cut in another
-// account set's list after checking that the two account sets fit.
+// account set (all rows or none, in both databases, whatever fails or
+// whenever the server goes), the list dialog with its edit dialog, and the
+// paste that moves card books cut in another account set's list after
+// checking that the two account sets fit.
+#include "DatabaseOutage.h"
 #include "ElectricityFixture.h"
 
 #include "ScopedModalRunner.h"
@@ -40,46 +42,70 @@ const char *const kMovedRows[] = {
     "Select JO From UserRest Order By 1",
 };
 
+// The tables a move writes, in both account sets.
+const char *const kMovedTables[] = {"KBook", "UserInfo", "DLDF", "DLDFPer", "CBBook",
+                                    "TXInfo", "YSBook", "BJDL", "UserPsd", "UserRest"};
+
+// The other account set's card books 12001 (customers 000101 and 000102,
+// settled by 000101) and 12002 (000103) with their customers' rows.
+const char *const kOtherSetRows[] = {
+    "Insert Into KBook(KNO,NA) Values('12001','一本')",
+    "Insert Into KBook(KNO,NA) Values('12002','二本')",
+    "Insert Into UserInfo(BCl,HO,KO,JO,WO,UO,BNUM0,BNUM1,BH000,LLQH,DFJS,TSBank,BState) "
+    "Values(0,'000101','1200101','000101','010101','01',1,0,'01','0','0','','1')",
+    "Insert Into UserInfo(BCl,HO,KO,JO,WO,UO,BNUM0,BNUM1,BH000,LLQH,DFJS,TSBank,BState) "
+    "Values(0,'000102','1200102','000101','010101','01',1,0,'01','0','0','','1')",
+    "Insert Into UserInfo(BCl,HO,KO,JO,WO,UO,BNUM0,BNUM1,BH000,LLQH,DFJS,TSBank,BState) "
+    "Values(0,'000103','1200201','000103','010101','01',1,0,'01','0','0','','1')",
+    "Insert Into DLDF(HO,KO,JO,MT) Values('000101','1200101','000101','202401')",
+    "Insert Into DLDF(HO,KO,JO,MT) Values('000103','1200201','000103','202401')",
+    "Insert Into DLDFPer(HO,KO,JO,MT,DJCL) Values('000101','1200101','000101','202401','01')",
+    "Insert Into CBBook(MT,BKO) Values('01','12001')",
+    "Insert Into TXInfo(BCl,HO) Values(0,'000102')",
+    "Insert Into YSBook(JO,T,FPO,HO,MT) Values('000101','1','F1','000102','202401')",
+    "Insert Into YSBook(JO,T,FPO,HO,MT) Values('000101','0101','','','')",
+    "Insert Into YSBook(JO,T,FPO,HO,MT) Values('000103','0101','','','')",
+    "Insert Into BJDL(MT,HO) Values('202401','000101')",
+    "Insert Into UserPsd(HO,Psd) Values('000101','x')",
+    "Insert Into UserRest(JO,DfRest) Values('000101',5)",
+    "Insert Into UserRest(JO,DfRest) Values('000103',6)",
+};
+
 class CardBookDb : public ElectricityFixture
 {
 protected:
+    using ElectricityFixture::ElectricityFixture;
+
     void SetUp() override
     {
         ElectricityFixture::SetUp();
         openOtherYear(other, kOtherSet, 2024);
-        // The other account set: office 12 with card books 12001 (customers
-        // 000101 and 000102, settled by 000101) and 12002 (000103).
-        const char *const rows[] = {
-            "Insert Into Depart(KNO,NA) Values('12','二所')",
-            "Insert Into KBook(KNO,NA) Values('12001','一本')",
-            "Insert Into KBook(KNO,NA) Values('12002','二本')",
-            "Insert Into UserInfo(BCl,HO,KO,JO,WO,UO,BNUM0,BNUM1,BH000,LLQH,DFJS,TSBank,BState) "
-            "Values(0,'000101','1200101','000101','010101','01',1,0,'01','0','0','','1')",
-            "Insert Into UserInfo(BCl,HO,KO,JO,WO,UO,BNUM0,BNUM1,BH000,LLQH,DFJS,TSBank,BState) "
-            "Values(0,'000102','1200102','000101','010101','01',1,0,'01','0','0','','1')",
-            "Insert Into UserInfo(BCl,HO,KO,JO,WO,UO,BNUM0,BNUM1,BH000,LLQH,DFJS,TSBank,BState) "
-            "Values(0,'000103','1200201','000103','010101','01',1,0,'01','0','0','','1')",
-            "Insert Into DLDF(HO,KO,JO,MT) Values('000101','1200101','000101','202401')",
-            "Insert Into DLDF(HO,KO,JO,MT) Values('000103','1200201','000103','202401')",
-            "Insert Into DLDFPer(HO,KO,JO,MT,DJCL) Values('000101','1200101','000101','202401','01')",
-            "Insert Into CBBook(MT,BKO) Values('01','12001')",
-            "Insert Into TXInfo(BCl,HO) Values(0,'000102')",
-            "Insert Into YSBook(JO,T,FPO,HO,MT) Values('000101','1','F1','000102','202401')",
-            "Insert Into YSBook(JO,T,FPO,HO,MT) Values('000101','0101','','','')",
-            "Insert Into YSBook(JO,T,FPO,HO,MT) Values('000103','0101','','','')",
-            "Insert Into BJDL(MT,HO) Values('202401','000101')",
-            "Insert Into UserPsd(HO,Psd) Values('000101','x')",
-            "Insert Into UserRest(JO,DfRest) Values('000101',5)",
-            "Insert Into UserRest(JO,DfRest) Values('000103',6)",
-        };
-        for (const char *sql : rows)
-            ASSERT_TRUE(ExecSql(&other, QString::fromUtf8(sql))) << sql;
+        ASSERT_TRUE(ExecSql(&other, QStringLiteral("Insert Into Depart(KNO,NA) Values('12','二所')")));
         // This account set: office 11 and the codes the customers use.
         execAll({QStringLiteral("Insert Into Depart(KNO,NA) Values('11','一所')"),
                  QStringLiteral("Insert Into Elnet(T,KNO,NA) Values('202401','010101','变压器')"),
                  QStringLiteral("Insert Into UserClass(KNO,NA) Values('01','工业')"),
-                 QStringLiteral("Insert Into Dnb(KNO,NA) Values('01','单相')"),
-                 QStringLiteral("Insert Into UserInfo(BCl,HO,KO,JO) Values(0,'000001','1100901','000001')")});
+                 QStringLiteral("Insert Into Dnb(KNO,NA) Values('01','单相')")});
+        fillSets();
+    }
+
+    // The card books of both account sets as the test begins.
+    void fillSets()
+    {
+        for (const char *sql : kOtherSetRows)
+            ASSERT_TRUE(ExecSql(&other, QString::fromUtf8(sql))) << sql;
+        exec(QStringLiteral("Insert Into UserInfo(BCl,HO,KO,JO) Values(0,'000001','1100901','000001')"));
+    }
+
+    // Both account sets' card books as they were before a move.
+    void refillSets()
+    {
+        for (const char *table : kMovedTables) {
+            const QString sql = QStringLiteral("Delete From %1").arg(QLatin1String(table));
+            exec(sql);
+            ASSERT_TRUE(ExecSql(&other, sql));
+        }
+        fillSets();
     }
 
     static QString rowsOf(CDatabase *database)
@@ -383,5 +409,46 @@ TEST_F(CardBookDb, APasteMovesCardBooksCutInAnotherAccountSetOnceTheyFit)
     EXPECT_EQ(column(QStringLiteral("Select KNO From KBook Order By KNO")), QStringLiteral("11001 11002 11003"));
     EXPECT_EQ(selected(dialog), QStringList{QStringLiteral("11002")});
 }
+
+// On a server of its own, which the test stops.
+class CardBookCutDb : public CardBookDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    CardBookCutDb() : CardBookDb(TestDataSource::Engine::OwnServer) {}
+};
+
+// The server goes at each statement of a card book's move in turn and at
+// its commit: the loss alone is told, both account sets stay as they were,
+// and the next action moves the card book.
+TEST_P(CardBookCutDb, AServerLostAtAnyStatementLeavesBothAccountSetsAsTheyWere)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    const QString before = bothSets();
+    const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
+        bool moved = false;
+        const bool started =
+            RunCut(cut, source, db()->engine(), kYear, [&] { moved = move(QStringLiteral("12001")); });
+        if (!started) {
+            EXPECT_TRUE(moved);
+            EXPECT_EQ(messages.texts(), QStringList())
+                << messages.texts().join(u'|').toStdString();
+            EXPECT_NE(bothSets(), before);
+            refillSets();
+            EXPECT_EQ(bothSets(), before);
+            return false;
+        }
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+            << messages.texts().join(u'|').toStdString();
+        EndOfAction();
+        EXPECT_EQ(bothSets(), before);
+        return true;
+    });
+    EXPECT_GE(cuts, 13) << "the locks, the card book, eight copies, the deletes, the commit";
+    RecordProperty("cuts", cuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CardBookCutDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 } // namespace

@@ -1,7 +1,9 @@
 // Year-end carry-over of the electricity data from the year before into the
 // open year: what is carried and what stays behind, the refusals, a second
-// run that changes nothing, and a failure that leaves the open year as it
-// was; and the carry-over as the administrator runs it from the menu.
+// run that changes nothing, and a failure or a lost server that leaves the
+// open year as it was; and the carry-over as the administrator runs it from
+// the menu.
+#include "DatabaseOutage.h"
 #include "DialogDriver.h"
 #include "ElectricityFixture.h"
 #include "LastLogin.h"
@@ -21,6 +23,8 @@ namespace {
 class CarryOverDb : public ElectricityFixture
 {
 protected:
+    using ElectricityFixture::ElectricityFixture;
+
     void SetUp() override
     {
         ElectricityFixture::SetUp();
@@ -202,6 +206,53 @@ TEST_F(CarryOverDb, UnfinishedWorkOfTheYearBeforeRefusesAndCarriesNothing)
     carryOver(2);
     EXPECT_EQ(messages.texts(), QStringList()) << "another item is none of this module's";
 }
+
+// On a server of its own, which the test stops.
+class CarryOverCutDb : public CarryOverDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    CarryOverCutDb() : CarryOverDb(TestDataSource::Engine::OwnServer) {}
+
+    // The open year as it was before the carry-over.
+    void uncarry()
+    {
+        for (const char *table : {"Dlco", "KBook", "UserClass", "glBank", "ElPriceCl", "LLiDir", "Byq", "Dnb",
+                                  "UserInfo", "TXInfo", "DLDF", "DLDFPer", "BJDL", "UserRest", "YSBook", "UserPsd",
+                                  "DirSheet", "Elnet", "LLiPercent", "ElPrice", "Bh1", "Bh2", "DnbDl"})
+            exec(QStringLiteral("Delete From %1").arg(QLatin1String(table)));
+        exec(QStringLiteral("Delete From SysCsTab Where Cs=9131"));
+    }
+};
+
+// The server goes at each statement of the carry-over in turn and at its
+// commit: the loss alone is told, the open year stays as it was, and the
+// next action carries the year over.
+TEST_P(CarryOverCutDb, AServerLostAtAnyStatementLeavesTheOpenYearAsItWas)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    const QString before = carried();
+    const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
+        const bool started = RunCut(cut, source, db()->engine(), kYear, [&] { carryOver(); });
+        if (!started) {
+            EXPECT_EQ(messages.texts(), QStringList())
+                << messages.texts().join(u'|').toStdString();
+            EXPECT_NE(carried(), before);
+            uncarry();
+            EXPECT_EQ(carried(), before);
+            return false;
+        }
+        EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+            << messages.texts().join(u'|').toStdString();
+        EndOfAction();
+        EXPECT_EQ(carried(), before);
+        return true;
+    });
+    EXPECT_GE(cuts, 20) << "the locks, nine code tables, customers, balances, periods, the commit";
+    RecordProperty("cuts", cuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CarryOverCutDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 TEST_F(CarryOverDb, AFailureLeavesTheOpenYearAsItWas)
 {

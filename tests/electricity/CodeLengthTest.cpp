@@ -1,7 +1,8 @@
 // Code-length changes: every stored code of a kind rewritten with its new
 // length stored, the guards that refuse before the prompt, the checks that
-// every code fits before anything is written, and a failure half-way that
-// leaves codes and length as they were.
+// every code fits before anything is written, and a failure half-way or a
+// lost server that leaves codes and length as they were.
+#include "DatabaseOutage.h"
 #include "ElectricityFixture.h"
 
 #include "electricity/master/settings/SysParamChange.h"
@@ -29,6 +30,8 @@ const char *const kCodeColumns[][2] = {
 class CodeLengthDb : public ElectricityFixture
 {
 protected:
+    using ElectricityFixture::ElectricityFixture;
+
     void SetUp() override
     {
         ElectricityFixture::SetUp();
@@ -222,5 +225,44 @@ TEST_F(CodeLengthDb, ADeclinedPromptChangesNothing)
     EXPECT_EQ(codes(), before);
     EXPECT_EQ(stored(P::CustomerNumberLength), QString());
 }
+
+// On a server of its own, which the test stops.
+class CodeLengthCutDb : public CodeLengthDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    CodeLengthCutDb() : CodeLengthDb(TestDataSource::Engine::OwnServer) {}
+};
+
+// The server goes at each statement of a line-length change in turn and at
+// its commit: the loss alone is told, codes and length stay as they were,
+// and the next action changes them.
+TEST_P(CodeLengthCutDb, AServerLostAtAnyStatementLeavesCodesAndLengthAsTheyWere)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    const QString before = codes();
+    const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
+        const QString length = stored(P::LineLength);
+        const bool started = RunCut(cut, source, db()->engine(), kYear, [&] { change(P::LineLength, 3); });
+        if (!started) {
+            EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(kPrompt)})
+                << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(stored(P::LineLength), QStringLiteral("3"));
+            change(P::LineLength, 2);
+            EXPECT_EQ(codes(), before);
+            return false;
+        }
+        EXPECT_EQ(messages.texts(), (QStringList{QString::fromUtf8(kPrompt), DatabaseOutage::Notice()}))
+            << messages.texts().join(u'|').toStdString();
+        EndOfAction();
+        EXPECT_EQ(codes(), before);
+        EXPECT_EQ(stored(P::LineLength), length);
+        return true;
+    });
+    EXPECT_GE(cuts, 8) << "the lock, five tables, the length, the commit";
+    RecordProperty("cuts", cuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CodeLengthCutDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 } // namespace

@@ -36,6 +36,9 @@ class ElectricityFixture : public testing::Test
 protected:
     static inline const QString kYear = QStringLiteral("wxp00012024");
 
+    // On the data source of the engine under test, or of `engine`.
+    explicit ElectricityFixture(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest) : source(engine) {}
+
     void SetUp() override
     {
         DlCustomerVersions::install(&versions);

@@ -180,6 +180,8 @@ const FeeCase kFeeCases[] = {
 class FeeCalculationDb : public ElectricityFixture
 {
 protected:
+    using ElectricityFixture::ElectricityFixture;
+
     void SetUp() override
     {
         ElectricityFixture::SetUp();
@@ -828,6 +830,57 @@ TEST_F(FeeCalculationDb, ARepairThatFailsHalfWayChangesNothing)
     EXPECT_EQ(rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010")), before);
     EXPECT_EQ(DlFeeCheck::FindMismatches(*db()).size(), 2);
 }
+
+// On a server of its own, which the test stops.
+class FeeRepairCutDb : public FeeCalculationDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    FeeRepairCutDb() : FeeCalculationDb(TestDataSource::Engine::OwnServer) {}
+};
+
+// The server goes at each statement of the check's repair in turn and at
+// its commit, after the operator agreed to it: the loss alone follows the
+// question, the rows stay as they were, and the next action repairs them.
+TEST_P(FeeRepairCutDb, AServerLostAtAnyStatementOfTheRepairLeavesTheRowsAsTheyWere)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    for (const FeeCase &c : kFeeCases)
+        ASSERT_TRUE(calculate(QLatin1String(c.ho)));
+    const QString repaired = rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010"));
+    const auto spoil = [&] {
+        execAll({"Update DLDFPer Set DF=DF+1 Where HO='000001'", "Update DLDFPer Set DF=DF+1 Where HO='000010'"});
+    };
+    spoil();
+    const QString before = rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010"));
+    const QString question = QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n000001-202403\n"
+                                            "000010-202403\n要修正吗？");
+    const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
+        messages.clear();
+        messages.queueAnswer(IDYES);
+        int checked = 0;
+        const bool started = RunCut(cut, source, db()->engine(), kYear,
+                                    [&] { checked = DlFeeCheck::CheckConsistency(*db(), false); });
+        if (!started) {
+            EXPECT_EQ(checked, 1);
+            EXPECT_EQ(messages.texts(), QStringList{question})
+                << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010")), repaired);
+            spoil();
+            return false;
+        }
+        EXPECT_EQ(checked, 0);
+        EXPECT_EQ(messages.texts(), (QStringList{question, DatabaseOutage::Notice()}))
+            << messages.texts().join(u'|').toStdString();
+        EndOfAction();
+        EXPECT_EQ(rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010")), before);
+        return true;
+    });
+    EXPECT_GE(cuts, 5) << "per record the month's delete and inserts, and the commit";
+    RecordProperty("cuts", cuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FeeRepairCutDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 // A calculation whose transaction cannot begin (SQLite: another
 // workstation writes the year, and lets it go right after the wait gave

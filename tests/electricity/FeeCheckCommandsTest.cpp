@@ -1,8 +1,9 @@
 // The fee check and the summary upload as the operator runs them from the
 // menu "设置" of the started program: a check that could not read the
-// fee records says so and passes nothing, and an upload over records the
-// repair could not mend asks first, naming them, and writes nothing when
-// the operator declines.
+// fee records says so and passes nothing, a check without its server tells
+// that alone, and an upload over records the repair could not mend asks
+// first, naming them, and writes nothing when the operator declines.
+#include "DatabaseOutage.h"
 #include "DialogDriver.h"
 #include "LastLogin.h"
 #include "MessageRecorder.h"
@@ -40,6 +41,8 @@ const QString kUnreadable = QStringLiteral("未能读出全部电量电费记录
 class FeeCheckCommandsDb : public testing::Test
 {
 protected:
+    explicit FeeCheckCommandsDb(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest) : source(engine) {}
+
     void SetUp() override
     {
         DlFeeJobs::install(&feeJobs);
@@ -185,5 +188,36 @@ TEST_F(FeeCheckCommandsDb, AnUploadOverRecordsTheRepairLeftWrongAsksFirst)
     EXPECT_TRUE(QFile::exists(upload));
     EXPECT_EQ(CCsRecord(GetLocalDatabase()).GetValue(9009, 1), upload);
 }
+
+// On a server of its own, which the test stops.
+class FeeCheckServerDb : public FeeCheckCommandsDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    FeeCheckServerDb() : FeeCheckCommandsDb(TestDataSource::Engine::OwnServer) {}
+};
+
+// The check with its server ended or stopped: the loss alone, once, in the
+// operator's words; the next action checks.
+TEST_P(FeeCheckServerDb, ACheckWithoutItsServerTellsTheLossAlone)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    {
+        DatabaseOutage outage(source, GetAppDatabase()->engine(), kYear, GetParam());
+        outage.Start();
+        Choose(Cmd::FeeCheck);
+        EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+            << messages.texts().join(u'|').toStdString();
+    }
+    EndOfAction();
+    messages.clear();
+    messages.queueAnswer(IDNO);
+    Choose(Cmd::FeeCheck);
+    EXPECT_EQ(messages.texts(),
+              QStringList{u8("下列用户的电量电费记录和电量电费分类记录有误差：\n00000001-202402\n要修正吗？")})
+        << messages.texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FeeCheckServerDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TestDataSource.h"
 #include "db/FreshDatabase.h"
 #include "db/SqlHelpers.h"
+#include "db/WorkDatabase.h"
 
 #include <QRegularExpression>
 
@@ -69,6 +70,21 @@ TEST_F(FreshDatabaseDb, LeftoversGoAndTheNewDatabaseTakesThePlace)
     EXPECT_FALSE(db.engine()->databaseExists(fresh.NewName()));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     ASSERT_TRUE(running->rollback());
+}
+
+// What a restore cut short left beside a year goes when the data source is
+// opened again, unless the run that made it still holds it.
+TEST_F(FreshDatabaseDb, WhatACutRestoreLeftGoesWhenTheDataSourceIsOpened)
+{
+    for (const char *name : {"wxp00012024_new5", "wxp00012023_old2", "wxp00012024_new9"})
+        makeDatabase(QLatin1String(name), 9);
+    auto running = source.connect();
+    ASSERT_TRUE(running->holdDatabase(QStringLiteral("wxp00012024_new9")));
+    auto opened = source.connect();
+    WorkDatabase::SweepLeftovers(opened.get());
+    QStringList present = yearDatabases();
+    present.sort();
+    EXPECT_EQ(present, QStringList({kFreshYear, "wxp00012024_new9"}));
 }
 
 } // namespace

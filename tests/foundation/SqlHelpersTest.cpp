@@ -2,6 +2,7 @@
 #include "DatabaseOutage.h"
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
+#include "db/ActionNotice.h"
 #include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
@@ -22,6 +23,8 @@ const QString kHelpersTarget = QStringLiteral("wxp00012025");
 class SqlHelpersDb : public testing::Test
 {
 protected:
+    explicit SqlHelpersDb(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest) : source(engine) {}
+
     void SetUp() override
     {
         source.connect(QStringLiteral("wxp00012024"));
@@ -353,6 +356,53 @@ TEST_F(SqlHelpersDb, AWriterWhoseTransactionCannotBeginWritesNothingAndSaysWhyOn
     EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 1);
     EXPECT_EQ(messages.count(), 1);
 }
+
+// On a server of its own, which the test stops.
+class SqlHelpersServerDb : public SqlHelpersDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    SqlHelpersServerDb() : SqlHelpersDb(TestDataSource::Engine::OwnServer) {}
+};
+
+// The server ended or stopped before an action: its selects and writes tell
+// the loss once, in the operator's words (never the statement box, never the
+// driver's text), and the job's own word of its failure is not added; the
+// next action says so again while the server is away, and reads and writes
+// once it is back.
+TEST_P(SqlHelpersServerDb, ALostServerIsToldOnceAnActionInTheOperatorsWords)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    const QString count = QStringLiteral("SELECT count(*) FROM SysCsTab WHERE Cs = ?");
+    const auto action = [&] {
+        messages.clear();
+        EXPECT_EQ(SelectLong(&db, count, {9130}), 0);
+        EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT CsNa FROM SysCsTab WHERE CsN = 1")), QString());
+        EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = ?"), {9130}), 0);
+        ActionNotice::ShowWorkFailure(QStringLiteral("保存失败！"));
+        EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+            << messages.texts().join(u'|').toStdString();
+    };
+    const bool stopped = GetParam() != DatabaseOutage::Kind::EndSession;
+    {
+        DatabaseOutage outage(source, db.engine(), kHelpersSource, GetParam());
+        outage.Start();
+        action();
+        if (stopped) {
+            EndOfAction();
+            action();
+        }
+    }
+    EndOfAction();
+    messages.clear();
+    EXPECT_EQ(SelectLong(&db, count, {9130}), 2);
+    EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = ?"), {9130}), 1);
+    EXPECT_EQ(SelectLong(&db, count, {9130}), 0);
+    ActionNotice::ShowWorkFailure(QStringLiteral("保存失败！"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("保存失败！")}) << "nothing told before in the action";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SqlHelpersServerDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 TEST_F(SqlHelpersDb, TransactionsThroughTheConnection)
 {

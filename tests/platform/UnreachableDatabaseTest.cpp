@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kYear = QStringLiteral("wxp00012024");
@@ -38,6 +40,11 @@ private:
 class UnreachableDatabaseDb : public testing::Test
 {
 protected:
+    explicit UnreachableDatabaseDb(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest)
+        : source(engine)
+    {
+    }
+
     void SetUp() override
     {
         db = source.connect(kYear);
@@ -117,9 +124,12 @@ TEST_F(UnreachableDatabaseDb, AWaitForTheFileIsTheLockWaitsToEndOnSQLite)
     EXPECT_EQ(rows(), 1);
 }
 
+// On a server of its own, which a test may stop.
 class LostConnectionDb : public UnreachableDatabaseDb
 {
 protected:
+    LostConnectionDb() : UnreachableDatabaseDb(TestDataSource::Engine::OwnServer) {}
+
     void SetUp() override
     {
         if (!TestDataSource::usesPostgres())
@@ -161,6 +171,75 @@ TEST_F(LostConnectionDb, ALostConnectionIsToldOnceAndMadeAgainAtTheNextAction)
               QStringLiteral("2"))
         << "the year marked as used, the work database held";
     EXPECT_FALSE(other->holdDatabase(QStringLiteral("work1")));
+}
+
+// However the server goes (the session ended, the server stopped fast or
+// at once) and whatever is on its way to it (a text, a statement with
+// values, which goes in a pipeline, a batch, a select), in a transaction
+// or not, the loss is the lost connection, told once; a transaction it cut
+// ends with nothing of it written, and the next action connects again.
+TEST_F(LostConnectionDb, EveryKindOfLossIsToldOnceAndTheNextActionConnectsAgain)
+{
+    const QString insert = QStringLiteral("INSERT INTO T VALUES (?)");
+    const struct
+    {
+        const char *what;
+        qsizetype rows; // what one send leaves in the table
+        std::function<bool(SqlEngine *)> send;
+    } sends[] = {
+        {"text", 1, [](SqlEngine *e) { return e->exec(QStringLiteral("INSERT INTO T VALUES (7)")); }},
+        {"values", 1, [&](SqlEngine *e) { return e->exec(insert, {7}); }},
+        {"batch", 2, [&](SqlEngine *e) { return e->execBatch({{insert, {7}}, {insert, {8}}}); }},
+        {"select", 0,
+         [](SqlEngine *e) { return e->query(QStringLiteral("SELECT A FROM T WHERE A > ?"), {0}) != nullptr; }},
+    };
+    for (DatabaseOutage::Kind kind : DatabaseOutage::Kinds()) {
+        for (const auto &send : sends) {
+            for (const bool inTransaction : {false, true}) {
+                SCOPED_TRACE(std::string(DatabaseOutage::Name(kind)) + ", " + send.what
+                             + (inTransaction ? ", in a transaction" : ""));
+                ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM T"))) << db->lastError().toStdString();
+                {
+                    DatabaseOutage outage(source, db.get(), kYear, kind);
+                    ASSERT_TRUE(!inTransaction || db->begin());
+                    // Sent once before, a statement with values goes prepared.
+                    ASSERT_TRUE(send.send(db.get())) << db->lastError().toStdString();
+                    outage.Start();
+                    EXPECT_FALSE(send.send(db.get()));
+                    EXPECT_EQ(db->lastFailure(), SqlFailure::ConnectionLost) << db->lastError().toStdString();
+                    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+                    EXPECT_EQ(db->lastFailure(), SqlFailure::Refused) << db->lastError().toStdString();
+                    if (inTransaction) {
+                        EXPECT_FALSE(db->commit());
+                        EXPECT_FALSE(db->inTransaction());
+                    }
+                }
+                EndOfAction();
+                ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (2)"))) << db->lastError().toStdString();
+                EXPECT_EQ(rows(), (inTransaction ? 0 : send.rows) + 1);
+            }
+        }
+    }
+}
+
+// A connection lost while a job had another database current (one it
+// built, "master") comes back on its own, the first its user made current:
+// the job could not switch back.
+TEST_F(LostConnectionDb, ALostConnectionComesBackOnItsOwnDatabase)
+{
+    auto other = source.connect();
+    ASSERT_TRUE(other->createDatabase(QStringLiteral("wxp00012024_new1")));
+    for (const QString &away : {QStringLiteral("wxp00012024_new1"), QStringLiteral("master")}) {
+        SCOPED_TRACE(away.toStdString());
+        ASSERT_TRUE(db->useDatabase(away)) << db->lastError().toStdString();
+        DatabaseOutage(source, db.get(), kYear).Start();
+        EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+        EXPECT_EQ(db->currentDatabase(), kYear);
+        EXPECT_FALSE(db->useDatabase(kYear)) << "nothing is sent in the action of the loss";
+        EndOfAction();
+        EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("0"));
+        EXPECT_EQ(db->currentDatabase(), kYear);
+    }
 }
 
 // A transaction the loss cut runs nothing more, not even after the next

@@ -95,6 +95,8 @@ public:
 class AdminFixture : public LoginFixture
 {
 protected:
+    using LoginFixture::LoginFixture;
+
     // The year database of the fixture with the modules' tables, the
     // administrator logged in.
     void openYear(const QString &name = QStringLiteral("wxp00012024"), int year = 2024)

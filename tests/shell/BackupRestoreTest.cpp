@@ -1,11 +1,13 @@
 // Backup and restore: unloading the open year database, copying it to the
 // media folder, finding the copies of this account set and year, and
 // restoring one, which either replaces the database or leaves it as it
-// was.
+// was, whenever the server goes.
 #include "AdminFixture.h"
+#include "DatabaseOutage.h"
 #include "FileMode.h"
 #include "YearDatabaseFixture.h"
 #include "db/CTqMDBBak.h"
+#include "db/WorkDatabase.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "shell/admin/AppBackupContext.h"
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -67,6 +70,8 @@ TEST(BackupMediaTest, CopiesAreNamedAndKnownByUnitDateYearAndDataCode)
 class BackupRestoreDb : public AdminFixture
 {
 protected:
+    using AdminFixture::AdminFixture;
+
     void SetUp() override
     {
         AdminFixture::SetUp();
@@ -291,5 +296,84 @@ TEST_F(BackupRestoreDb, AFailedRestoreLeavesTheOpenDatabaseAndTheProgramAsTheyWe
               QStringList{kYear})
         << "no database left behind";
 }
+
+// On a server of its own, which the test stops.
+class RestoreCutDb : public BackupRestoreDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    RestoreCutDb() : BackupRestoreDb(TestDataSource::Engine::OwnServer) {}
+
+    // Whether the year holds operator 103, and how many operators: the copy
+    // holds him, the year not.
+    QString Operators()
+    {
+        return query(QStringLiteral("Select Cast(Count(*) As varchar(9))||'/'||"
+                                    "Cast(Sum(CASE WHEN OPNO='103' THEN 1 ELSE 0 END) As varchar(9)) From OPR"));
+    }
+};
+
+// The server goes at each statement of a restore in turn and at each of its
+// commits: the loss alone is told, the program goes on in the year it was
+// logged into, which is whole (as it was, or as the copy has it once the
+// swap went through) and reads at the next action, and the next restore
+// (the next cut's) goes further; no database of a restore is left behind
+// once the data source is opened again.
+TEST_P(RestoreCutDb, AServerLostAtAnyStatementLeavesTheYearWholeAndTheSessionInIt)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    // The copy found and chosen; `press` presses "恢复数据".
+    const auto restore = [&](const std::function<void(CBackupRestoreDlg &)> &press) {
+        CBackupRestoreDlg dialog(CBackupRestoreDlg::Restore);
+        dialog.InitDialog();
+        browseTo(dialog, media.path());
+        messages.clear();
+        press(dialog);
+        return dialog.Step() == 11;
+    };
+    // A copy of the year as a restore leaves it, with every table of the
+    // program, so that no restore asks about the number of tables.
+    saveCopy(media.filePath(copyName()));
+    ASSERT_TRUE(restore([](CBackupRestoreDlg &dialog) { dialog.OnOK(); }));
+    saveCopy(media.filePath(copyName()));
+    const QString copied = Operators();
+    exec(kYear, QStringLiteral("Delete From OPR Where OPNO='103'"));
+    const QString before = Operators();
+    ASSERT_NE(before, copied);
+    const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
+        bool started = false;
+        const bool restored = restore([&](CBackupRestoreDlg &dialog) {
+            started = RunCut(cut, source, db()->engine(), kYear, [&] { dialog.OnOK(); });
+        });
+        EXPECT_EQ(app.terminated, -1) << "the program goes on";
+        EXPECT_EQ(db()->GetDatabaseName(), kYear);
+        // A loss after the swap and the return to the year (the hold of
+        // the database put in place let go) is no failure of the restore.
+        EXPECT_TRUE(restored || started);
+        EndOfAction();
+        if (restored) {
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")})
+                << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(Operators(), copied);
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+                << messages.texts().join(u'|').toStdString();
+            const QString after = Operators();
+            EXPECT_TRUE(after == before || after == copied) << after.toStdString();
+            EXPECT_TRUE(TableExists(db(), QStringLiteral("DLLOG")));
+            // The next login removes what the restore left.
+            WorkDatabase::SweepLeftovers(source.connect().get());
+        }
+        EXPECT_EQ(source.connect()->databases().filter(QStringLiteral("wxp0001"), Qt::CaseInsensitive),
+                  QStringList{kYear})
+            << "no database of a restore left";
+        exec(kYear, QStringLiteral("Delete From OPR Where OPNO='103'"));
+        return started;
+    });
+    EXPECT_GE(cuts, 20) << "the new database, its tables, its rows, the swap; the commits";
+    RecordProperty("cuts", cuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, RestoreCutDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 } // namespace

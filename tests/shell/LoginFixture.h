@@ -119,6 +119,9 @@ inline int PressOk(CTqDlg &dialog)
 class LoginFixture : public testing::Test
 {
 protected:
+    // On the data source of the engine under test, or of `engine`.
+    explicit LoginFixture(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest) : source(engine) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(DataSourceList::save(QStringLiteral("MQIS"), source.source()));

@@ -1,4 +1,5 @@
 #include "TestDataSource.h"
+#include "PostgresCluster.h"
 #include "sql/SqlEngineFactory.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 
 namespace {
 
-QString adminConnection()
+bool adminExec(const QString &admin, const QString &sql)
 {
     return qEnvironmentVariable("TQ_TEST_PG");
 }
@@ -86,24 +87,35 @@ TestDataSource::TestDataSource(Engine engine)
         m_source = {SqlEngineKind::SqliteFolder, m_folder.path(), {}, {}};
         return;
     }
-    m_admin = PQconnectdb(adminConnection().toUtf8().constData());
+    m_adminText = qEnvironmentVariable("TQ_TEST_PG");
+    if (engine == Engine::OwnServer) {
+        m_server = PostgresCluster::instance();
+        if (m_server)
+            m_adminText = m_server->connection();
+    }
+    m_admin = PQconnectdb(m_adminText.toUtf8().constData());
     if (PQstatus(m_admin) != CONNECTION_OK) {
         ADD_FAILURE() << "PostgreSQL: " << PQerrorMessage(m_admin);
         return;
     }
-    ensureTemplate(m_admin, adminConnection());
+    ensureTemplate(m_admin, m_adminText);
     static std::atomic<int> counter{0};
     m_pgDatabase = QStringLiteral("tqtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     adminExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
     adminExec(m_admin,
               QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_pgDatabase, kTemplate));
-    m_source = {SqlEngineKind::Postgres, adminConnection() + QStringLiteral(" dbname=") + m_pgDatabase, {}, {}};
+    m_source = {SqlEngineKind::Postgres, m_adminText + QStringLiteral(" dbname=") + m_pgDatabase, {}, {}};
 }
 
 TestDataSource::~TestDataSource()
 {
-    if (!m_pgDatabase.isEmpty())
+    if (!m_pgDatabase.isEmpty()) {
+        // A test of its own server may have stopped and restarted it under
+        // the kept connection.
+        if (m_server)
+            PQreset(m_admin);
         adminExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+    }
     if (m_admin)
         PQfinish(m_admin);
 }
@@ -112,7 +124,7 @@ QString TestDataSource::user() const
 {
     if (m_source.kind != SqlEngineKind::Postgres)
         return QStringLiteral("sa");
-    for (const QString &entry : adminConnection().split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &entry : m_adminText.split(u' ', Qt::SkipEmptyParts)) {
         if (entry.startsWith(QLatin1String("user=")))
             return entry.mid(5);
     }

@@ -4,7 +4,8 @@
 // The engine is SQLite (a temporary folder) unless TQ_TEST_ENGINE is
 // "postgres"; then TQ_TEST_PG holds a libpq connection text to a server on
 // which the fixture may create databases, and each object gets a PostgreSQL
-// database of its own, made and dropped through one connection it keeps.
+// database of its own, on the shared server or on a server of the test's
+// own, made and dropped through one connection it keeps.
 #pragma once
 
 #include "sql/SqlEngine.h"
@@ -13,14 +14,17 @@
 
 #include <memory>
 
+class PostgresCluster;
 struct pg_conn;
 
 class TestDataSource
 {
 public:
     // The engine under test, or SQLite whatever is under test (for tests
-    // that move data between the two engines).
-    enum class Engine { UnderTest, Sqlite };
+    // that move data between the two engines), or the engine under test on
+    // a server of the test's own (PostgresCluster) when it is PostgreSQL,
+    // for tests that stop the whole server.
+    enum class Engine { UnderTest, Sqlite, OwnServer };
 
     explicit TestDataSource(Engine engine = Engine::UnderTest);
     ~TestDataSource();
@@ -41,10 +45,17 @@ public:
     // another holds; false after ten seconds. On SQLite, whose waiting
     // connections cannot be seen, true at once.
     bool awaitLockWaiter() const;
+    // The server of the test's own that the data source is on; null on the
+    // shared server and on SQLite.
+    PostgresCluster *server() const { return m_server; }
 
 private:
     SqlDataSource m_source;
     QTemporaryDir m_folder;
-    pg_conn *m_admin = nullptr;
     QString m_pgDatabase;
+    // The connection text of the server's administrator, and a connection
+    // by it.
+    QString m_adminText;
+    pg_conn *m_admin = nullptr;
+    PostgresCluster *m_server = nullptr;
 };

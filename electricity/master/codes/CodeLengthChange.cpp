@@ -1,6 +1,7 @@
 #include "CodeLengthChange.h"
 
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
@@ -283,8 +284,10 @@ bool CodeLengthChange::Run(int index, int oldLength, int newLength)
         ok = transaction.Finish(RewriteCodes(db, kind, oldLength, newLength)
                                 && StoreLengths(db, index, oldLength, newLength));
     }
+    if (!ok) {
+        ActionNotice::ShowWorkFailure(QStringLiteral("修改码长失败，代码和参数值均未改变！"));
+        return false;
+    }
     CDlDataType::ReloadParams();
-    if (!ok)
-        return Refuse(QStringLiteral("修改码长失败，代码和参数值均未改变！"));
     return true;
 }

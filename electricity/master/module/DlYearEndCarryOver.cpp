@@ -3,6 +3,7 @@
 #include "DlFeeJobs.h"
 #include "core/JobProgress.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CCsRecord.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -198,6 +199,6 @@ bool DlYearEndCarryOver::Run(CDatabase *target, const QString &source, JobProgre
     if (carryOver.Run())
         return true;
     if (!carryOver.Refused())
-        ShowMessage(QStringLiteral("用户信息未能结转，本年度数据未作改动！"), MsgButtons::Ok, MsgIcon::Stop);
+        ActionNotice::ShowWorkFailure(QStringLiteral("用户信息未能结转，本年度数据未作改动！"));
     return false;
 }
