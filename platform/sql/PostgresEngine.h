@@ -115,6 +115,10 @@ public:
     bool lockTables(const QStringList &tables, const QString &database = {}) override;
     QString rowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
     QString tableName(const QString &database, const QString &table) override;
+    // Whether the role is a superuser, or a member of one.
+    bool loginRole(SqlLoginRole *role) override;
+    // Logged in as the current database's own role (PostgresConfinedRole).
+    std::unique_ptr<SqlEngine> openConfined() override;
 
 protected:
     QString rowLocator() const override { return QStringLiteral("ctid"); }
@@ -168,7 +172,7 @@ private:
     // The settings of a new session for the current database and those held.
     bool resumeSession();
     // The error of the result, or of the connection; a connection the
-    // server ended is lost.
+    // server ended is lost, a right the role lacks is a denial.
     bool failWith(pg_result *result);
     bool lose(const QString &message);
     QString declaredNameComments(const QString &sql) const;
