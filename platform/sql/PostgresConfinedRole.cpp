@@ -26,77 +26,74 @@ PostgresConfinedRole::PostgresConfinedRole(PostgresEngine &owner, pg_conn *conn)
 
 std::unique_ptr<PostgresEngine> PostgresConfinedRole::connect()
 {
-    m_schema = m_owner.currentDatabase();
-    if (m_owner.inTransaction()) {
-        refuse(QStringLiteral("A confined connection is not opened inside a transaction."));
+    if (!nameRole())
         return nullptr;
-    }
-    if (m_schema.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0) {
-        refuse(QStringLiteral("A confined connection needs a database."));
-        return nullptr;
-    }
-    auto rows = m_owner.query(QStringLiteral("SELECT oid, datname FROM pg_database WHERE datname = current_database()"));
-    if (!rows || !rows->next()) {
-        if (rows && rows->error().isEmpty())
-            refuse(QStringLiteral("The database of the data source is gone."));
-        else if (rows)
-            refuse(rows->error());
-        else
-            ownerFailed();
-        return nullptr;
-    }
-    m_role = QStringLiteral("tq_%1_%2").arg(rows->text(0), m_schema.toLower());
-    m_database = rows->text(1);
-    rows.reset();
-    if (m_role.toUtf8().size() > kLongestRoleName) {
-        refuse(QStringLiteral("The name of database '%1' is too long for a role of its own.").arg(m_schema));
-        return nullptr;
-    }
-
     const QString turn = QStringLiteral("tq confined role: ") + m_role;
     if (!exec(QStringLiteral("SELECT pg_advisory_lock(hashtextextended(?, 0))"), {turn}))
         return nullptr;
+    std::unique_ptr<PostgresEngine> confined = login();
+    m_owner.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtextextended(?, 0))"), {turn});
+    return confined;
+}
+
+bool PostgresConfinedRole::nameRole()
+{
+    m_schema = m_owner.currentDatabase();
+    if (m_owner.inTransaction())
+        return refuse(QStringLiteral("A confined connection is not opened inside a transaction."));
+    if (m_schema.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+        return refuse(QStringLiteral("A confined connection needs a database."));
+    QList<QStringList> database;
+    if (!select(QStringLiteral("SELECT oid, datname FROM pg_database WHERE datname = current_database()"), {},
+                &database))
+        return false;
+    if (database.isEmpty())
+        return refuse(QStringLiteral("The database of the data source is gone."));
+    m_role = QStringLiteral("tq_%1_%2").arg(database[0][0], m_schema.toLower());
+    m_database = database[0][1];
+    return m_role.toUtf8().size() <= kLongestRoleName
+        || refuse(QStringLiteral("The name of database '%1' is too long for a role of its own.").arg(m_schema));
+}
+
+std::unique_ptr<PostgresEngine> PostgresConfinedRole::login()
+{
     const QByteArray secret = newSecret();
     char *verifier = PQencryptPasswordConn(m_conn, secret.constData(), m_role.toUtf8().constData(), "scram-sha-256");
-    std::unique_ptr<PostgresEngine> confined;
     if (!verifier) {
         refuse(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
-    } else if (m_owner.begin() && make(verifier) && (m_owner.commit() || ownerFailed())) {
-        const SqlDataSource &source = m_owner.dataSource();
-        confined = std::make_unique<PostgresEngine>(
-            SqlDataSource{source.kind, source.location, m_role, QString::fromLatin1(secret), source.cacheMiB});
-        if (!confined->start() || !confined->useDatabase(m_schema)) {
-            refuse(confined->lastError());
-            confined.reset();
-        }
-        // No later login may use the password, whatever became of this one.
-        if (!exec(QStringLiteral("ALTER ROLE %1 PASSWORD NULL VALID UNTIL '-infinity'").arg(identifier(m_role))))
-            confined.reset();
-    } else {
+        return nullptr;
+    }
+    const bool made = m_owner.begin() && make(verifier) && m_owner.commit();
+    PQfreemem(verifier);
+    if (!made) {
         ownerFailed();
         if (m_owner.inTransaction())
             m_owner.rollback();
+        return nullptr;
     }
-    PQfreemem(verifier);
-    m_owner.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtextextended(?, 0))"), {turn});
+    const SqlDataSource &source = m_owner.dataSource();
+    auto confined = std::make_unique<PostgresEngine>(
+        SqlDataSource{source.kind, source.location, m_role, QString::fromLatin1(secret), source.cacheMiB});
+    if (!confined->start() || !confined->useDatabase(m_schema)) {
+        refuse(confined->lastError());
+        confined.reset();
+    }
+    // No later login may use the password, whatever became of this one.
+    if (!exec(QStringLiteral("ALTER ROLE %1 PASSWORD NULL VALID UNTIL '-infinity'").arg(identifier(m_role))))
+        confined.reset();
     return confined;
 }
 
 bool PostgresConfinedRole::make(const QByteArray &verifier)
 {
-    auto rows = m_owner.query(QStringLiteral("SELECT CASE WHEN rolsuper OR rolcreaterole OR rolcreatedb OR "
-                                             "rolreplication OR rolbypassrls OR NOT rolcanlogin THEN 1 ELSE 0 END "
-                                             "FROM pg_roles WHERE rolname = ?"),
-                              {m_role});
-    if (!rows)
-        return ownerFailed();
-    const bool exists = rows->next();
-    if (!rows->error().isEmpty())
-        return refuse(rows->error());
-    if (exists && rows->integer(0) != 0)
+    QList<QStringList> found;
+    if (!select(QStringLiteral("SELECT CASE WHEN rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication "
+                               "OR rolbypassrls OR NOT rolcanlogin THEN 1 ELSE 0 END FROM pg_roles WHERE rolname = ?"),
+                {m_role}, &found))
+        return false;
+    if (!found.isEmpty() && found[0][0] != QLatin1String("0"))
         return refuse(QStringLiteral("Role %1 may do more than log in; only a superuser can take that back.").arg(m_role));
-    rows.reset();
-    if (!exists && !exec(QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT").arg(identifier(m_role))))
+    if (found.isEmpty() && !exec(QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT").arg(identifier(m_role))))
         return false;
     return revokeOtherRights() && grantOwnRights() && checkReach()
         && exec(QStringLiteral("ALTER ROLE %1 PASSWORD %2 VALID UNTIL 'infinity'")
@@ -106,21 +103,21 @@ bool PostgresConfinedRole::make(const QByteArray &verifier)
 bool PostgresConfinedRole::revokeOtherRights()
 {
     const QString role = identifier(m_role);
-    QStringList memberOf;
-    QStringList schemas;
-    if (!names(QStringLiteral("SELECT r.rolname FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid "
-                              "JOIN pg_roles u ON u.oid = m.member WHERE u.rolname = ?"),
-               {m_role}, &memberOf)
-        || !names(QStringLiteral("SELECT DISTINCT n.nspname FROM pg_namespace n CROSS JOIN aclexplode(n.nspacl) a "
-                                 "JOIN pg_roles r ON r.oid = a.grantee WHERE r.rolname = ?"),
-                  {m_role}, &schemas))
+    QList<QStringList> memberOf;
+    QList<QStringList> schemas;
+    if (!select(QStringLiteral("SELECT r.rolname FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid "
+                               "JOIN pg_roles u ON u.oid = m.member WHERE u.rolname = ?"),
+                {m_role}, &memberOf)
+        || !select(QStringLiteral("SELECT DISTINCT n.nspname FROM pg_namespace n CROSS JOIN aclexplode(n.nspacl) a "
+                                  "JOIN pg_roles r ON r.oid = a.grantee WHERE r.rolname = ?"),
+                   {m_role}, &schemas))
         return false;
-    for (const QString &granted : std::as_const(memberOf)) {
-        if (!exec(QStringLiteral("REVOKE %1 FROM %2").arg(identifier(granted), role)))
+    for (const QStringList &granted : std::as_const(memberOf)) {
+        if (!exec(QStringLiteral("REVOKE %1 FROM %2").arg(identifier(granted[0]), role)))
             return false;
     }
-    for (const QString &schema : std::as_const(schemas)) {
-        if (!exec(QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM %2").arg(identifier(schema), role)))
+    for (const QStringList &schema : std::as_const(schemas)) {
+        if (!exec(QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM %2").arg(identifier(schema[0]), role)))
             return false;
     }
     const QString own = identifier(m_schema);
@@ -147,19 +144,19 @@ bool PostgresConfinedRole::grantOwnRights()
 // server's and this layer's shared ones.
 bool PostgresConfinedRole::checkReach()
 {
-    QStringList beyond;
-    if (!names(QStringLiteral("SELECT n.nspname FROM pg_namespace n WHERE has_schema_privilege(?, n.oid, 'CREATE') "
-                              "OR (has_schema_privilege(?, n.oid, 'USAGE') "
-                              "AND n.nspname NOT IN (?, ?, 'public', 'information_schema') "
-                              "AND n.nspname NOT LIKE 'pg!_%' ESCAPE '!') "
-                              "UNION ALL SELECT current_database() "
-                              "WHERE has_database_privilege(?, current_database(), 'CREATE') LIMIT 1"),
-               {m_role, m_role, m_schema, PostgresFunctions::schema(), m_role}, &beyond))
+    QList<QStringList> beyond;
+    if (!select(QStringLiteral("SELECT n.nspname FROM pg_namespace n WHERE has_schema_privilege(?, n.oid, 'CREATE') "
+                               "OR (has_schema_privilege(?, n.oid, 'USAGE') "
+                               "AND n.nspname NOT IN (?, ?, 'public', 'information_schema') "
+                               "AND n.nspname NOT LIKE 'pg!_%' ESCAPE '!') "
+                               "UNION ALL SELECT current_database() "
+                               "WHERE has_database_privilege(?, current_database(), 'CREATE') LIMIT 1"),
+                {m_role, m_role, m_schema, PostgresFunctions::schema(), m_role}, &beyond))
         return false;
     return beyond.isEmpty()
         || refuse(QStringLiteral("Through what PUBLIC may, role %1 would create objects in or use '%2'; "
                                  "take that right from PUBLIC.")
-                      .arg(m_role, beyond.first()));
+                      .arg(m_role, beyond[0][0]));
 }
 
 bool PostgresConfinedRole::exec(const QString &sql, const QVariantList &params)
@@ -167,13 +164,17 @@ bool PostgresConfinedRole::exec(const QString &sql, const QVariantList &params)
     return m_owner.exec(sql, params) || ownerFailed();
 }
 
-bool PostgresConfinedRole::names(const QString &sql, const QVariantList &params, QStringList *found)
+bool PostgresConfinedRole::select(const QString &sql, const QVariantList &params, QList<QStringList> *found)
 {
     auto rows = m_owner.query(sql, params);
     if (!rows)
         return ownerFailed();
-    while (rows->next())
-        found->append(rows->text(0));
+    while (rows->next()) {
+        QStringList values;
+        for (int column = 0; column < rows->columnCount(); ++column)
+            values.append(rows->text(column));
+        found->append(values);
+    }
     return rows->error().isEmpty() || refuse(rows->error());
 }
 

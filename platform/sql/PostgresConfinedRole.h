@@ -23,7 +23,9 @@
 
 #include "SqlEngine.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -44,6 +46,10 @@ public:
     SqlFailure failure() const { return m_failure; }
 
 private:
+    // The name of the role of the owner's current database.
+    bool nameRole();
+    // Makes the role as it must be, logs in as it and clears its password.
+    std::unique_ptr<PostgresEngine> login();
     // In the owner's transaction: the role as it must be, with `verifier`
     // as its password until the login.
     bool make(const QByteArray &verifier);
@@ -51,8 +57,9 @@ private:
     bool grantOwnRights();
     bool checkReach();
     bool exec(const QString &sql, const QVariantList &params = {});
-    // The first column of the rows of a select; false when it failed.
-    bool names(const QString &sql, const QVariantList &params, QStringList *found);
+    // The rows of a select, each a list of its values as texts; false when
+    // it failed.
+    bool select(const QString &sql, const QVariantList &params, QList<QStringList> *found);
     QString identifier(const QString &name) const;
     QString literal(const QByteArray &text) const;
     // The owner's failure, kept until connect() ends; false.

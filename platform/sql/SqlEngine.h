@@ -61,8 +61,6 @@ struct SqlIndex
     bool unique = false; // no two rows have the same key
 };
 
-// A table of a database with its columns and indexes, as tables(),
-// columns() and indexes() give them.
 // The role a connection logged in as, as loginRole() gives it.
 struct SqlLoginRole
 {
@@ -75,6 +73,8 @@ struct SqlLoginRole
     QString owner;
 };
 
+// A table of a database with its columns and indexes, as tables(),
+// columns() and indexes() give them.
 struct SqlTable
 {
     QString name;

@@ -15,9 +15,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sqlite3.h>
