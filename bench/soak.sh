@@ -18,7 +18,7 @@ seconds=${2:-60}
 customers=${3:-2000}
 build=${SOAK_BUILD:-build/release}
 source scripts/throwaway-pg.sh "${SOAK_PG_DIR:-}"
-as_owner "$pgbin/createdb" -h "$pgdir" -U postgres soak
+as_owner "$pgbin/createdb" -h "$pgdir" -U "$pguser" soak
 
-"$build/bench/bench_electricity_soak" --connection "host=$pgdir user=postgres dbname=soak" \
+"$build/bench/bench_electricity_soak" --connection "host=$pgdir user=$pguser dbname=soak" \
     --processes "$processes" --seconds "$seconds" --customers "$customers" --pause "${SOAK_PAUSE:-0}"

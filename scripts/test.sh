@@ -18,7 +18,7 @@ echo "=== Every test, on SQLite ==="
 (cd build/test && ctest --output-on-failure -j "$jobs") || status=1
 
 echo "=== Database tests again, on PostgreSQL ==="
-(cd build/test && TQ_TEST_ENGINE=postgres TQ_TEST_PG="host=$pgdir user=postgres dbname=postgres" \
+(cd build/test && TQ_TEST_ENGINE=postgres TQ_TEST_PG="host=$pgdir user=$pguser dbname=$pguser" \
     ctest --output-on-failure -j "$jobs" -R 'Db\.') || status=1
 
 exit $status

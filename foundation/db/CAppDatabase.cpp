@@ -13,5 +13,21 @@ bool CAppDatabase::OpenEx(const QString &connect, int)
     }
     source->user = GetConnectValue(connect, QStringLiteral("UID"));
     source->password = GetConnectValue(connect, QStringLiteral("PWD"));
-    return Open(*source, GetConnectValue(connect, QStringLiteral("DATABASE")));
+    m_strRefusal.clear();
+    if (!Open(*source, GetConnectValue(connect, QStringLiteral("DATABASE"))))
+        return false;
+    SqlLoginRole role;
+    const bool known = engine()->loginRole(&role);
+    const QString error = engine()->lastError();
+    if (known && !role.superuser)
+        return true;
+    Close();
+    if (!known)
+        return fail(error);
+    const QString instead = role.owner.isEmpty()
+                                ? QStringLiteral("不是超级用户、拥有该数据库并可以建立角色（CREATEROLE）的用户")
+                                : QStringLiteral("数据库的所有者“%1”（或另一个不是超级用户、可以建立角色的用户）").arg(role.owner);
+    m_strRefusal = QStringLiteral("用户“%1”是数据库服务器的超级用户，程序不以超级用户打开数据源“%2”。\n请改用%3登录。")
+                       .arg(role.name, name, instead);
+    return fail(m_strRefusal);
 }

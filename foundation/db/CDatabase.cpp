@@ -19,6 +19,18 @@ bool CDatabase::Open(const SqlDataSource &source, const QString &database)
     return true;
 }
 
+bool CDatabase::OpenConfined(const CDatabase &from)
+{
+    Close();
+    if (!from.m_engine)
+        return fail(QStringLiteral("The database is not open."));
+    m_engine = from.m_engine->openConfined();
+    if (!m_engine)
+        return fail(from.m_engine->lastError());
+    m_lastError.clear();
+    return true;
+}
+
 void CDatabase::Close()
 {
     m_engine.reset();

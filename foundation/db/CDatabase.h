@@ -20,6 +20,10 @@ public:
 
     // Connects to the data source and makes `database` current.
     bool Open(const SqlDataSource &source, const QString &database);
+    // A connection of its own to the current database of `from`, for
+    // statements whose text comes from outside: it reaches that database
+    // alone, and what they set goes when it closes (SqlEngine::openConfined).
+    bool OpenConfined(const CDatabase &from);
     void Close();
     bool IsOpen() const { return m_engine != nullptr; }
 

@@ -1,5 +1,6 @@
 #include "PostgresEngine.h"
 
+#include "PostgresConfinedRole.h"
 #include "PostgresFunctions.h"
 #include "PostgresRows.h"
 #include "PostgresStatement.h"
@@ -222,6 +223,8 @@ bool PostgresEngine::failWith(PGresult *result)
     const QString text = QString::fromUtf8(message).trimmed();
     if (m_conn && sessionGone(result))
         return lose(text);
+    if (result && qstrcmp(PQresultErrorField(result, PG_DIAG_SQLSTATE), "42501") == 0)
+        return fail(text, SqlFailure::Denied);
     return fail(text);
 }
 
@@ -1240,6 +1243,32 @@ bool PostgresEngine::lockTables(const QStringList &tables, const QString &databa
     for (const QString &table : tables)
         names.append(quoted(schema) + u'.' + table);
     return exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(names.join(QStringLiteral(", "))));
+}
+
+bool PostgresEngine::loginRole(SqlLoginRole *role)
+{
+    auto rows = query(QStringLiteral("SELECT session_user, CASE WHEN EXISTS (SELECT 1 FROM pg_roles "
+                                     "WHERE rolsuper AND pg_has_role(session_user, oid, 'MEMBER')) THEN 1 ELSE 0 END, "
+                                     "(SELECT r.rolname FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                                     "WHERE d.datname = current_database() AND NOT r.rolsuper)"));
+    if (!rows)
+        return false;
+    if (!rows->next())
+        return fail(rows->error().isEmpty() ? QStringLiteral("The server did not tell the role.") : rows->error());
+    *role = {rows->text(0), rows->integer(1) != 0, rows->text(2)};
+    succeed();
+    return true;
+}
+
+std::unique_ptr<SqlEngine> PostgresEngine::openConfined()
+{
+    PostgresConfinedRole role(*this, m_conn);
+    std::unique_ptr<SqlEngine> confined = role.connect();
+    if (confined)
+        succeed();
+    else
+        fail(role.error(), role.failure());
+    return confined;
 }
 
 QString PostgresEngine::serverMachineName() const

@@ -125,6 +125,10 @@ public:
     bool lockTables(const QStringList &tables, const QString &database = {}) override;
     QString rowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
     QString tableName(const QString &database, const QString &table) override;
+    // Whether the role is a superuser, or a member of one.
+    bool loginRole(SqlLoginRole *role) override;
+    // Logged in as the current database's own role (PostgresConfinedRole).
+    std::unique_ptr<SqlEngine> openConfined() override;
 
 protected:
     QString rowLocator() const override { return QStringLiteral("ctid"); }
@@ -178,7 +182,8 @@ private:
     // The settings of a new session for the current database and those held.
     bool resumeSession();
     // The error of the result, or of the connection; a connection the
-    // server ended is lost, however that showed.
+    // server ended is lost, however that showed; a right the role lacks is
+    // a denial.
     bool failWith(pg_result *result);
     // The session is gone (`cut`: in the middle of a transaction).
     void dropSession(bool cut);

@@ -9,6 +9,13 @@ QString SqlEngine::serverMachineName() const
     return QSysInfo::machineHostName();
 }
 
+bool SqlEngine::loginRole(SqlLoginRole *role)
+{
+    *role = {};
+    succeed();
+    return true;
+}
+
 bool SqlEngine::isPlainName(const QString &name)
 {
     if (name.isEmpty() || name.size() > 63)

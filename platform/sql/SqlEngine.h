@@ -42,8 +42,10 @@ struct SqlColumn
 // to the operator once for his action; Refused is a statement that did not
 // run because the connection already failed so in the same action, or
 // because a writer's transaction could not begin (refuseStatements()):
-// nothing more to tell.
-enum class SqlFailure { None, Statement, Busy, ConnectionLost, Refused };
+// nothing more to tell. Denied is a statement that asked for what the
+// connection may not do (reach past a confined connection's database, or
+// beyond the rights of its role); lastError() names what was refused.
+enum class SqlFailure { None, Statement, Busy, ConnectionLost, Refused, Denied };
 
 // A statement with the values bound to its marks, one of a batch.
 struct SqlBoundStatement
@@ -57,6 +59,18 @@ struct SqlIndex
     QString name;        // as the server keeps it (PostgreSQL: lower case)
     QStringList columns; // in key order, in the case the table declares them
     bool unique = false; // no two rows have the same key
+};
+
+// The role a connection logged in as, as loginRole() gives it.
+struct SqlLoginRole
+{
+    QString name;
+    // A superuser of the server, or a member of one, who may do anything
+    // there.
+    bool superuser = false;
+    // The owner of the data source's database when that role is no
+    // superuser: a role to log in as instead.
+    QString owner;
 };
 
 // A table of a database with its columns and indexes, as tables(),
@@ -229,6 +243,20 @@ public:
     // The name of the machine that serves the data; this machine's own name
     // for an embedded data source.
     virtual QString serverMachineName() const;
+
+    // What the server lets the role of the connection do; false, with
+    // lastError(), when it cannot tell. SQLite has no roles: an empty one
+    // that is no superuser.
+    virtual bool loginRole(SqlLoginRole *role);
+
+    // A connection of its own to the current database, for statements whose
+    // text comes from outside (SQL maintenance): they reach that database
+    // alone, and what they set goes with the connection. On SQLite it
+    // refuses ATTACH, DETACH and pragmas that set a value; on PostgreSQL it
+    // logs in as the database's own role (PostgresConfinedRole). A
+    // statement refused so fails as SqlFailure::Denied. Null, with
+    // lastError(), when it cannot be had; outside a transaction.
+    virtual std::unique_ptr<SqlEngine> openConfined() = 0;
 
     // A database name is a plain name: letters, digits and '_', not empty,
     // at most 63 characters. Names from outside are checked with this before

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -157,8 +158,59 @@ bool SqliteEngine::openMain(const QString &path)
         closeHandle();
         return fail(QStringLiteral("The compatibility functions could not be registered."));
     }
+    if (m_confined)
+        sqlite3_set_authorizer(m_db, authorize, this);
     succeed();
     return true;
+}
+
+std::unique_ptr<SqlEngine> SqliteEngine::openConfined()
+{
+    if (inTransaction()) {
+        fail(QStringLiteral("A confined connection is not opened inside a transaction."));
+        return nullptr;
+    }
+    auto confined = std::make_unique<SqliteEngine>(dataSource());
+    confined->m_confined = true;
+    if (!confined->start() || !confined->useDatabase(m_current)) {
+        fail(confined->lastError());
+        return nullptr;
+    }
+    succeed();
+    return confined;
+}
+
+int SqliteEngine::authorize(void *engine, int action, const char *first, const char *second, const char *,
+                            const char *)
+{
+    // Pragmas that answer a question about the table or index they name.
+    static const char *const questions[] = {"table_info",       "table_xinfo",       "index_info",
+                                            "index_xinfo",      "index_list",        "foreign_key_list",
+                                            "foreign_key_check", "integrity_check", "quick_check"};
+    QString refused;
+    switch (action) {
+    // The file and the database are named when the statement names them
+    // as texts.
+    case SQLITE_ATTACH:
+        refused = first ? QStringLiteral("ATTACH DATABASE '%1'").arg(QString::fromUtf8(first))
+                        : QStringLiteral("ATTACH DATABASE");
+        break;
+    case SQLITE_DETACH:
+        refused = first ? QStringLiteral("DETACH DATABASE %1").arg(QString::fromUtf8(first))
+                        : QStringLiteral("DETACH DATABASE");
+        break;
+    case SQLITE_PRAGMA:
+        if (second && std::none_of(std::begin(questions), std::end(questions),
+                                   [&](const char *question) { return qstricmp(first, question) == 0; }))
+            refused = QStringLiteral("PRAGMA %1 = %2").arg(QString::fromUtf8(first), QString::fromUtf8(second));
+        break;
+    default:
+        break;
+    }
+    if (refused.isEmpty())
+        return SQLITE_OK;
+    static_cast<SqliteEngine *>(engine)->m_refused = refused;
+    return SQLITE_DENY;
 }
 
 void SqliteEngine::closeHandle()
@@ -179,8 +231,11 @@ bool SqliteEngine::failWithHandle()
     if (!m_db)
         return fail(QStringLiteral("The database is not open."));
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if ((sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_BUSY)
+    const int code = sqlite3_extended_errcode(m_db) & 0xff;
+    if (code == SQLITE_BUSY)
         return fail(message, m_busy.failure());
+    if (code == SQLITE_AUTH && !m_refused.isEmpty())
+        return fail(std::exchange(m_refused, {}), SqlFailure::Denied);
     return fail(message);
 }
 

@@ -17,6 +17,9 @@
 // SqliteBusyWait says, and fails as SqlFailure::Busy when it waits no more.
 // Single reads and single writes are kept prepared by their text
 // (SqliteStatementCache) for as long as the connection stays on its file.
+// A confined connection (openConfined) has an authorizer that refuses
+// attaching and detaching databases and every pragma that sets a value,
+// but for the questions about a table or an index, which take one.
 #pragma once
 
 #include "SqlEngine.h"
@@ -81,6 +84,7 @@ public:
     bool lockTables(const QStringList &tables, const QString &database = {}) override;
     QString rowLockClause() const override { return QString(); }
     QString tableName(const QString &database, const QString &table) override;
+    std::unique_ptr<SqlEngine> openConfined() override;
 
 protected:
     QString rowLocator() const override { return QStringLiteral("rowid"); }
@@ -115,6 +119,8 @@ private:
     static bool isKeptWrite(sqlite3_stmt *stmt, const QByteArray &rest);
     static bool isKeptRead(sqlite3_stmt *stmt);
     bool failWithHandle();
+    // The authorizer of a confined connection.
+    static int authorize(void *engine, int action, const char *first, const char *second, const char *, const char *);
     // A database whose file may be removed or moved: of the folder, neither
     // master nor the current one, and detached.
     bool releaseFile(const QString &name);
@@ -133,4 +139,6 @@ private:
     QSet<SqliteStatement *> m_statements; // prepared for callers, closed with the connection
     QSet<SqliteRows *> m_rows;            // open, cut off from the engine when it goes
     std::map<QString, std::unique_ptr<RunMarker>> m_held; // lower-case name -> its marker
+    bool m_confined = false;
+    QString m_refused; // what the authorizer refused last, until a failure tells it
 };

@@ -1,9 +1,9 @@
 #include "CSqlBatch.h"
 
 #include "core/MessageBox.h"
-#include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
 #include "sql/SqlTokenizer.h"
+#include "util/WorkPulse.h"
 
 namespace {
 
@@ -62,9 +62,17 @@ CSqlBatch::~CSqlBatch()
 
 bool CSqlBatch::Begin()
 {
-    if (m_db->BeginTrans())
+    if (!m_batch.OpenConfined(*m_db)) {
+        if (!ShowConnectionFailure(m_db->engine()))
+            ShowMessage(QStringLiteral("无法为SQL语言数据维护建立只处理当前年度数据库的连接！\n错误原因：")
+                            + m_batch.GetLastError(),
+                        MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    if (m_batch.BeginTrans())
         return true;
-    ShowSqlError(m_db->engine(), QString());
+    ShowSqlError(m_batch.engine(), QString());
+    m_batch.Close();
     return false;
 }
 
@@ -93,25 +101,36 @@ bool CSqlBatch::Run(const QString &sql, int &count)
         Rollback();
         return false;
     }
-    if (ExecSqlRowCount(m_db, sql, count))
+    WorkPulse::pulse();
+    SqlEngine *engine = m_batch.engine();
+    if (engine && engine->exec(sql)) {
+        count = int(engine->changes());
         return true;
+    }
+    if (engine && engine->lastFailure() == SqlFailure::Denied)
+        ShowMessage(QStringLiteral("SQL语言数据维护只能查询和修改当前年度数据库中的数据，下列SQL语句被拒绝：\n")
+                        + sql + QStringLiteral("\n\n被拒绝的操作：") + engine->lastError(),
+                    MsgButtons::Ok, MsgIcon::Stop);
+    else
+        ShowSqlError(engine, sql);
     Rollback();
     return false;
 }
 
 bool CSqlBatch::Commit()
 {
-    if (m_db->CommitTrans())
-        return true;
-    ShowSqlError(m_db->engine(), QString());
+    const bool committed = m_batch.CommitTrans();
+    if (!committed)
+        ShowSqlError(m_batch.engine(), QString());
     Rollback();
-    return false;
+    return committed;
 }
 
 void CSqlBatch::Rollback()
 {
-    SqlEngine *engine = m_db->engine();
+    SqlEngine *engine = m_batch.engine();
     if (engine && engine->inTransaction())
-        m_db->Rollback();
+        m_batch.Rollback();
+    m_batch.Close();
 }
 

@@ -5,6 +5,13 @@
 // rolled back at once; one left undecided is rolled back when the object
 // goes, so a failure never leaves half a batch behind.
 //
+// The batch runs on a connection of its own to the year database, confined
+// to it (CDatabase::OpenConfined) and closed when its transaction ends: a
+// statement that reaches past the year database is refused with a message
+// that names it, and what the batch sets (the search path, a read-only
+// default, a temporary table) goes with that connection, never reaching
+// the program's own.
+//
 // A batch that would end or split the transaction itself (a statement
 // beginning with BEGIN, START TRANSACTION, COMMIT, END, ROLLBACK, ABORT,
 // SAVEPOINT, RELEASE or PREPARE TRANSACTION) is refused with a message
@@ -14,9 +21,9 @@
 // The connection must outlive the object. GUI thread only.
 #pragma once
 
-#include <QString>
+#include "db/CDatabase.h"
 
-class CDatabase;
+#include <QString>
 
 class CSqlBatch
 {
@@ -26,12 +33,14 @@ public:
     CSqlBatch(const CSqlBatch &) = delete;
     CSqlBatch &operator=(const CSqlBatch &) = delete;
 
-    // False, after telling why, when the transaction could not begin.
+    // False, after telling why, when the connection or the transaction
+    // could not begin.
     bool Begin();
     // Runs the statements; `count` is the number of rows they inserted,
     // updated or deleted, all of them together. A failure shows the
-    // statement box and rolls back; a refused batch shows why and rolls
-    // back before anything ran.
+    // statement box, or what was refused, and rolls back; a batch that
+    // would end its transaction shows why and rolls back before anything
+    // ran.
     bool Run(const QString &sql, int &count);
     // The transaction word that begins a statement of the batch, in
     // capitals; empty when there is none.
@@ -39,8 +48,10 @@ public:
     // False, after telling why, when the commit failed; the batch is then
     // rolled back.
     bool Commit();
+    // Rolls back what is open and closes the batch's connection.
     void Rollback();
 
 private:
     CDatabase *m_db;
+    CDatabase m_batch;
 };

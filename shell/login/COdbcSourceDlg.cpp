@@ -67,15 +67,19 @@ bool COdbcSourceDlg::CheckData()
         return true;
     CAppDatabase test;
     if (!test.OpenEx(m_dsnInfo.GetConnectString())) {
-        ReportNotOpened();
+        ReportNotOpened(test);
         m_dsn->setFocus();
         return false;
     }
     return true;
 }
 
-void COdbcSourceDlg::ReportNotOpened()
+void COdbcSourceDlg::ReportNotOpened(const CAppDatabase &failed)
 {
+    if (const QString refusal = failed.GetRefusal(); !refusal.isEmpty()) {
+        ShowMessage(refusal, MsgButtons::Ok, MsgIcon::Stop);
+        return;
+    }
     const QString problem = DataSourceList::problem();
     ShowMessage(QStringLiteral("无法打开此数据源！") + (problem.isEmpty() ? QString() : u'\n' + problem), MsgButtons::Ok,
                 MsgIcon::Stop);

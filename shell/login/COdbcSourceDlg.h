@@ -10,6 +10,7 @@
 #include "db/CDsnInfo.h"
 #include "toolkit/dialogs/CTqDlg.h"
 
+class CAppDatabase;
 class CDatabase;
 class QLineEdit;
 
@@ -24,8 +25,9 @@ public:
     CDatabase *m_pServer = nullptr;
 
     // "无法打开此数据源！", with the reason when the list of data sources
-    // cannot be read.
-    static void ReportNotOpened();
+    // cannot be read; or why the connection `failed` refused the data
+    // source it reached.
+    static void ReportNotOpened(const CAppDatabase &failed);
 
 protected:
     bool OnInitDialog() override;

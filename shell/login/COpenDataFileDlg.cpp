@@ -136,9 +136,11 @@ bool COpenDataFileDlg::OpenServer()
     master.m_strDatabase = QStringLiteral("master");
     if (!m_server.OpenEx(master.GetConnectString())) {
         // The saved data source is asked for again; a list that cannot be
-        // read is the reason, and is told first.
-        if (const QString problem = DataSourceList::problem(); !problem.isEmpty())
-            ShowMessage(problem, MsgButtons::Ok, MsgIcon::Stop);
+        // read, or a user the program refuses, is the reason, and is told
+        // first.
+        const QString problem = DataSourceList::problem();
+        if (const QString reason = problem.isEmpty() ? m_server.GetRefusal() : problem; !reason.isEmpty())
+            ShowMessage(reason, MsgButtons::Ok, MsgIcon::Stop);
         COdbcSourceDlg source(this);
         source.m_dsnInfo = m_dsnInfo;
         source.m_pServer = &m_server;
@@ -442,7 +444,7 @@ void COpenDataFileDlg::OnDataSource()
         m_dsnInfo = source.m_dsnInfo;
         WorkDatabase::SweepLeftovers(m_server.engine());
     } else {
-        COdbcSourceDlg::ReportNotOpened();
+        COdbcSourceDlg::ReportNotOpened(m_server);
         m_server.Close();
         if (!m_server.OpenEx(former.GetConnectString())) {
             ShowMessage(QStringLiteral("无法打开原数据源！"), MsgButtons::Ok, MsgIcon::Stop);

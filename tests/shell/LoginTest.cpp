@@ -18,6 +18,7 @@
 #include "ui/ControlIds.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -523,6 +524,38 @@ TEST_F(LoginDb, AnUnreachableDataSourceAsksForAnother)
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("数据源名不能为空！"), QStringLiteral("用户名不能为空！"),
                                              QStringLiteral("无法打开此数据源！")}));
     EXPECT_EQ(app.m_dsnInfo.m_strDsn, QStringLiteral("mqis"));
+    EXPECT_EQ(app.m_dsnInfo.m_strDatabase, kYear);
+}
+
+// A superuser may do anything on the server: the login refuses him, says
+// whom to log in as (the database's owner), and takes that user.
+TEST_F(LoginDb, ASuperuserIsRefusedAndTheUserToLogInAsIsNamed)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "SQLite has no users";
+    const QString superuser =
+        scalar(QStringLiteral("master"), QStringLiteral("Select rolname From pg_roles Where rolsuper Order By oid Limit 1"));
+    const QString refusal = QStringLiteral("用户“%1”是数据库服务器的超级用户，程序不以超级用户打开数据源“MQIS”。\n"
+                                           "请改用数据库的所有者“%2”（或另一个不是超级用户、可以建立角色的用户）登录。")
+                                .arg(superuser, source.user());
+    app.m_dsnInfo.m_strUser = superuser;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OdbcSource] = [&](CTqDlg &dialog) {
+        EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, 1074)->text(), superuser);
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted));
+        dialog.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/LoginSuperuserRefused.png"));
+        SetText(dialog, 1074, source.user());
+        return PressOk(dialog);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        Login(dialog).SelectDatabase(kYear);
+        SetText(dialog, 1049, QStringLiteral("adm"));
+        return PressOk(dialog);
+    };
+    messages.clear();
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(messages.texts(), (QStringList{refusal, refusal})) << "before the data-source dialog, and at its OK";
+    EXPECT_EQ(app.m_dsnInfo.m_strUser, source.user());
     EXPECT_EQ(app.m_dsnInfo.m_strDatabase, kYear);
 }
 

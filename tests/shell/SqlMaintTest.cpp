@@ -1,18 +1,22 @@
 // SQL maintenance: a batch runs in one transaction that the operator
 // commits or rolls back, a failing statement leaves the database as it
-// was, and statement files are read and written as GBK text.
+// was, the batch reaches the open year database alone and leaves nothing
+// it set behind, and statement files are read and written as GBK text.
 #include "MessageRecorder.h"
 #include "OddFiles.h"
 #include "ScopedModalRunner.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
+#include "db/SqlHelpers.h"
 #include "shell/admin/CSqlBatch.h"
 #include "shell/admin/CSqlFileBox.h"
 #include "shell/admin/CSqlMaintDlg.h"
 #include "text/Gbk.h"
 #include "ui/ControlIds.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +28,8 @@
 
 namespace {
 
+// An account set beside the open one.
+const QString kOtherSet = QStringLiteral("wxp00022024");
 
 class SqlMaintDb : public testing::Test
 {
@@ -46,15 +52,23 @@ protected:
     QPlainTextEdit *edit() { return FindControlAs<QPlainTextEdit>(&dialog, CSqlMaintDlg::IdText); }
 
     // The rows the tests change, read outside the program.
-    QString state()
+    QString state(const QString &database = kYear)
     {
-        auto other = source.connect(kYear);
+        auto other = source.connect(database);
         auto rows = other->query(QStringLiteral("Select MM From SYSTAB"));
         QString text = rows && rows->next() ? rows->text(0) : QString();
         rows = other->query(QStringLiteral("Select OPNO,NA From OPR Order By OPNO"));
         while (rows && rows->next())
             text += u' ' + rows->text(0) + u'=' + rows->text(1);
         return text;
+    }
+
+    // The first value a select gives, read outside the program.
+    QString scalar(const QString &sql)
+    {
+        auto engine = source.connect();
+        auto rows = engine ? engine->query(sql) : nullptr;
+        return rows && rows->next() ? rows->text(0) : QString();
     }
 
     MessageRecorder messages;
@@ -204,6 +218,120 @@ TEST(CSqlBatch, TheBodyOfACreateStatementIsNoStatementOfTheBatch)
     };
     for (const auto &[sql, word] : cases)
         EXPECT_EQ(CSqlBatch::TransactionControl(QString::fromUtf8(sql)), QString::fromUtf8(word)) << sql;
+}
+
+// What reaches past the open year database is refused, naming what it
+// asked for, and nothing of the batch is kept: on SQLite attaching another
+// database's file and pragmas that set a value, on PostgreSQL another
+// account set's schema, the server's files and programs, roles, and the
+// objects of the year database itself.
+TEST_F(SqlMaintDb, ABatchReachesTheOpenYearDatabaseAlone)
+{
+    ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherSet));
+    const QString before = state();
+    const QString otherBefore = state(kOtherSet);
+    const QString programRan = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SqlMaintRan"));
+    QFile::remove(programRan);
+    struct Case
+    {
+        QString sql;
+        QString refused;
+    };
+    QList<Case> cases;
+    if (TestDataSource::usesPostgres()) {
+        const QString login = scalar(QStringLiteral("Select current_user"));
+        cases = {
+            {QStringLiteral("Update wxp00022024.OPR Set NA='外人'"), QStringLiteral("schema wxp00022024")},
+            {QStringLiteral("Update OPR Set NA='甲'; Select pg_read_file('/etc/passwd')"), QStringLiteral("pg_read_file")},
+            {QStringLiteral("Copy (Select 1) To Program 'touch %1'").arg(programRan),
+             QStringLiteral("pg_execute_server_program")},
+            {QStringLiteral("Create Role intruder Superuser"), QStringLiteral("superuser")},
+            {QStringLiteral("Reset Role; Create Role intruder"), QStringLiteral("create role")},
+            {QStringLiteral("Set Role %1").arg(login), QStringLiteral("set role")},
+            {QStringLiteral("Select set_config('role', '%1', false)").arg(login), QStringLiteral("set role")},
+            {QStringLiteral("Create Table Extra (A int)"), QStringLiteral("schema wxp00012024")},
+        };
+    } else {
+        const QString file = QDir(source.source().location).filePath(kOtherSet + QStringLiteral(".db"));
+        cases = {
+            {QStringLiteral("Attach '%1' As other; Update other.OPR Set NA='外人'").arg(file),
+             QStringLiteral("ATTACH DATABASE '%1'").arg(file)},
+            {QStringLiteral("Update OPR Set NA='甲'; Detach Database other"), QStringLiteral("DETACH DATABASE")},
+            {QStringLiteral("PRAGMA writable_schema = ON; Update sqlite_master Set sql = ''"),
+             QStringLiteral("PRAGMA writable_schema = ON")},
+            {QStringLiteral("PRAGMA user_version = 7"), QStringLiteral("PRAGMA user_version = 7")},
+        };
+    }
+    const QString heading = QStringLiteral("SQL语言数据维护只能查询和修改当前年度数据库中的数据，下列SQL语句被拒绝：\n");
+    for (const Case &c : cases) {
+        messages.clear();
+        EXPECT_FALSE(execute(c.sql));
+        ASSERT_EQ(messages.count(), 1) << c.sql.toStdString();
+        const QString shown = messages.texts()[0];
+        EXPECT_TRUE(shown.startsWith(heading + c.sql + QStringLiteral("\n\n被拒绝的操作："))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.refused)) << shown.toStdString();
+        EXPECT_EQ(state(), before) << c.sql.toStdString();
+        EXPECT_EQ(state(kOtherSet), otherBefore) << c.sql.toStdString();
+    }
+    dialog.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SqlMaintRefused.png"));
+    EXPECT_FALSE(QFile::exists(programRan));
+    if (TestDataSource::usesPostgres()) {
+        EXPECT_EQ(scalar(QStringLiteral("Select count(*) From pg_roles Where rolname = 'intruder'")),
+                  QStringLiteral("0"));
+    }
+
+    // A question about a table is answered.
+    messages.clear();
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(execute(TestDataSource::usesPostgres() ? QStringLiteral("Select * From information_schema.columns")
+                                                        : QStringLiteral("PRAGMA table_info(OPR)")));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 0 条记录！提交吗？")});
+}
+
+// A batch that the operator commits may set what it likes for itself: the
+// program's own statements afterwards still read and write the open year
+// database, and so does the next batch.
+TEST_F(SqlMaintDb, NothingABatchSetsOutlivesIt)
+{
+    ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherSet));
+    ASSERT_TRUE(source.connect(kOtherSet)->exec(QStringLiteral("Update SYSTAB Set MM=7")));
+    struct Case
+    {
+        QString sql;
+        bool refused; // else committed
+    };
+    QList<Case> cases{{QStringLiteral("Create Temp Table SYSTAB (MM int); Insert Into SYSTAB Values (8)"), false}};
+    if (TestDataSource::usesPostgres()) {
+        cases += {
+            {QStringLiteral("Set search_path To wxp00022024, tqcompat"), false},
+            {QStringLiteral("Set default_transaction_read_only = on"), false},
+            {QStringLiteral("Alter Role Current_User Set default_transaction_read_only = on"), false},
+            {QStringLiteral("Alter Role Current_User Set search_path = wxp00022024"), false},
+        };
+    } else {
+        cases += {
+            {QStringLiteral("Create Temp Trigger Gone After Update On SYSTAB Begin Delete From OPR; End"), false},
+            {QStringLiteral("PRAGMA query_only = 1"), true},
+            {QStringLiteral("PRAGMA case_sensitive_like = OFF"), true},
+        };
+    }
+    for (const Case &c : cases) {
+        messages.clear();
+        if (!c.refused)
+            messages.queueAnswer(IDYES);
+        EXPECT_FALSE(execute(c.sql));
+        ASSERT_EQ(messages.count(), 1) << c.sql.toStdString();
+        EXPECT_EQ(messages.texts()[0].endsWith(QStringLiteral("提交吗？")), !c.refused)
+            << c.sql.toStdString() << ": " << messages.texts()[0].toStdString();
+
+        messages.clear();
+        EXPECT_EQ(SelectLong(&db, QStringLiteral("Select MM From SYSTAB")), 3) << c.sql.toStdString();
+        EXPECT_TRUE(ExecSql(&db, QStringLiteral("Update SYSTAB Set MM=MM"))) << c.sql.toStdString();
+        messages.queueAnswer(IDYES);
+        EXPECT_FALSE(execute(QStringLiteral("Update SYSTAB Set MM=3")));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 1 条记录！提交吗？")}) << c.sql.toStdString();
+        EXPECT_EQ(state(), QStringLiteral("3 101=管理员 102=张三 103=李四")) << c.sql.toStdString();
+    }
 }
 
 TEST_F(SqlMaintDb, ABatchLeftUndecidedIsRolledBackWhenItGoes)
