@@ -105,8 +105,8 @@ bool MergeElements(const QList<T> &base, const QList<T> &mine, const QList<T> &t
 }
 
 // A part merged as a whole: taken from the other save unless this side
-// changed it (or, with `mine`, in any case), and named when both changed
-// it.
+// changed it (or, with `mineWins`, in any case); true when the other save
+// changed it otherwise.
 template <class Equal, class Copy>
 bool MergePart(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, CTqbbData &result, bool mineWins,
                Equal equal, Copy copy)
