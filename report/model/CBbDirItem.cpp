@@ -35,9 +35,13 @@ BoundSql SubTree(int number, const QString &subNo)
     return BoundSql(QStringLiteral("nNo=? And (sSubNo=? Or "), {number, subNo}) + Below(subNo) + QStringLiteral(")");
 }
 
+// -1 when the count could not be read (the statement box was shown).
 int Count(CDatabase *db, const BoundSql &fromWhere)
 {
-    return SelectLong(db, QStringLiteral("Select Count(*) From ") + fromWhere.text, fromWhere.params);
+    CTqDbRd rd(1, 0, 0, db);
+    if (!rd.Open(QStringLiteral("Select Count(*) From ") + fromWhere.text, fromWhere.params))
+        return -1;
+    return rd.IsEOF() ? 0 : rd.m_lValues[0];
 }
 
 int Width(const QString &text)
@@ -153,9 +157,12 @@ void CBbDirItem::ParseKey(const QString &text, int &number, QString &subNo)
     subNo = slash < 0 ? QString() : text.mid(slash + 1);
 }
 
-bool CBbDirItem::HasChildData(int number, CDatabase *db)
+bool CBbDirItem::HasChildData(int number, CDatabase *db, bool *read)
 {
-    return Count(db, QStringLiteral("bbInfo6 Where nNo=%1").arg(number)) >= 1;
+    const int rows = Count(db, QStringLiteral("bbInfo6 Where nNo=%1").arg(number));
+    if (read)
+        *read = rows >= 0;
+    return rows >= 1;
 }
 
 bool CBbDirItem::Modify(const CBbDirItem &old, CDatabase *db) const
@@ -179,16 +186,21 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
     if (!CTqbbDataStore::EntryTextsFit(sNa, srptNo, true))
         return false;
     const bool moved = sSubNo != old.sSubNo;
-    const int holders = Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, old.sSubNo))
-        + (moved ? Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, sSubNo)) : 0);
-    if (holders != 1) {
+    const int present = Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, old.sSubNo));
+    const int taken = moved ? Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, sSubNo)) : 0;
+    if (present < 0 || taken < 0)
+        return false;
+    if (present + taken != 1) {
         ShowMessage(QStringLiteral("该子表已存在！"));
         return false;
     }
     const int oldWidth = Width(old.sSubNo);
     const BoundSql subTree = SubTree(nNo, old.sSubNo);
-    int longest =
-        SelectCountLong(db, QStringLiteral("max(length(sSubNo)) From bbInfo7 Where ") + subTree.text, subTree.params);
+    QString longestText;
+    if (!SelectCountValue(db, QStringLiteral("max(length(sSubNo)) From bbInfo7 Where ") + subTree.text, longestText,
+                          subTree.params))
+        return false;
+    int longest = longestText.toInt();
     if (longest < 1)
         longest = oldWidth;
     if (Width(sSubNo) + longest - oldWidth > ReportTables::SubNumberWidth) {
@@ -216,9 +228,11 @@ bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
     if (!CTqbbDataStore::EntryTextsFit(sNa, srptNo, false))
         return false;
     const bool moved = nNo != old.nNo;
-    const int holders = Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(old.nNo))
-        + (moved ? Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(nNo)) : 0);
-    if (holders != 1) {
+    const int present = Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(old.nNo));
+    const int taken = moved ? Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(nNo)) : 0;
+    if (present < 0 || taken < 0)
+        return false;
+    if (present + taken != 1) {
         ShowMessage(QStringLiteral("该报表已存在！"));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "CTqbbData.h"
 
 #include "util/CFilePathTool.h"
+#include "util/TextUtil.h"
 
 const char *const CTqbbData::Signature = "Tqbb-> 1.0";
 
@@ -75,6 +76,11 @@ CTqbbData::CTqbbData()
       m_lineColors{{kGridGrey, kGridGrey}}, rectBound{200, 250, 200, 200}, rectStatic{1, 2, 1, 1},
       sizePaper(2100, 2970)
 {
+}
+
+QString CTqbbData::CellName(int column, int row)
+{
+    return ColumnLetters(column) + QString::number(row + 1);
 }
 
 QString CTqbbData::CellText(int row, int column) const

@@ -65,6 +65,9 @@ public:
     CTqbbData();
 
     QString CellText(int row, int column) const;
+    // A cell as the operator names it: its column letters and row number,
+    // "A1" for column 0, row 0.
+    static QString CellName(int column, int row);
     int CellIndex(int row, int column) const { return row * nColNum + column; }
     int VertexIndex(int row, int column) const { return row * (nColNum + 1) + column; }
     // The element counts agree with nRowNum and nColNum.

@@ -37,6 +37,9 @@ public:
     // row, the select failed or the counts are unusable (with a message);
     // the image is then unchanged.
     bool ReadBbInfo(CTqbbData &image, int nNo) const;
+    // The same, telling why: 1 read, 0 no row, -1 the select failed or the
+    // counts are unusable (with a message).
+    int ReadBbInfoRow(CTqbbData &image, int nNo) const;
     // The bbInfo row and the parent's directory row (name, srptNo).
     bool WriteBbInfo(const CTqbbData &image, int nNo) const;
     // The readers of bbInfo1 to bbInfo4 return the rows read, -1 when the
@@ -118,8 +121,6 @@ private:
     // together, under the report's lock.
     bool ReplaceRows(int nNo, const QString &table, const BoundSql &where, const QStringList &columns,
                      const QList<QVariantList> &rows) const;
-    // -1 failed select or unusable counts, 0 no row, 1 read.
-    int ReadBbInfoRow(CTqbbData &image, int nNo) const;
     bool WriteBbInfoRow(const CTqbbData &image, int nNo) const;
     bool WriteParentEntryName(const CTqbbData &image, int nNo) const;
     bool WriteHeaderGroup(const CTqbbData &image, int nNo, const QString &sSubNo) const;

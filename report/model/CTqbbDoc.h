@@ -16,13 +16,16 @@
 // carries into the child tables.
 //
 // Reports are read from the database or from report files with their
-// password questions, numbered by the save dialog, and saved in place only
-// after the operator agreed when another workstation saved the report
-// since it was read (a save stamp in the database, or beside the report's
-// files). A save in another window of this program is none of another
+// password questions and numbered by the save dialog. A save in place
+// writes only what this window changed since it read or saved the report
+// over what another workstation saved meanwhile (a save stamp in the
+// database, or beside the report's files, tells), asking first when its
+// changes overwrite some of that, and naming them (ReportImageMerge). A
+// save in another window of this program is none of another
 // workstation's: the windows on the same report read what it changed, and
 // one with changes of its own takes that save in before it saves, asking
-// first when its changes overwrite some of it (ReportImageMerge). The
+// first in the same way. A read that fails ends the open or the save with
+// the message that said why; it is never taken for a report not there. The
 // windows of other kinds of work (the restructuring of child tables, the
 // report tree) are virtual operations with plain defaults that those
 // windows fill in; tests answer the dialogs through them too. The questions
@@ -45,6 +48,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CDatabase;
@@ -264,10 +268,10 @@ public:
     bool ShowsSameReport(const CTqbbDoc &other) const;
     // Applies row and column changes, in order, to the cell texts of an
     // image holding one child table's values, which must then have
-    // `columns` and `rows`. 0 when it does; else (the image partly
-    // changed) -1 the cells do not fill the grid, -2 a change whose column
-    // and row counts have opposite signs, -3 a start outside the table,
-    // -4 a deletion reaching past it, -5 other counts in the end.
+    // `columns` and `rows`. 0 when it does; else -1 the cells do not fill
+    // the grid, -2 a change whose column and row counts have opposite
+    // signs, -3 a start outside the table, -4 a deletion reaching past it
+    // (the image then unchanged), -5 other counts in the end.
     static int ApplyRowColumnChanges(const QList<RowColChange> &changes, CTqbbData &image, int columns, int rows);
     // Shows the saved report in the report tree, selected; here nothing
     // (there is no tree).
@@ -330,6 +334,9 @@ private:
     QString DatabaseTitle() const;
     QString CloseQuestion() const;
     bool SaveToDatabase(int number);
+    // Whether report nNo has its header row in the database; false when
+    // that could not be read (the statement box was shown).
+    bool IsStoredInDatabase(bool &stored) const;
     // Whether a save with these arguments writes the report where the
     // saved image came from.
     bool SavesInPlace(const QString &path, int number) const;
@@ -337,17 +344,39 @@ private:
     // before its own save, after the operator agreed when its changes
     // overwrite some of it; false when he did not.
     bool TakeOtherWindowSave();
-    // Whether to overwrite what another workstation saved since this
-    // window read or saved the report (`stored`: its grid size as stored
-    // now): never when it inserted or deleted rows or columns, which its
-    // child tables followed; else when the operator agrees.
-    bool OverwriteOtherWorkstationsSave(const CTqbbData &stored) const;
+    // The window shows `merged` (this window's changes over another save)
+    // with its row and column records, and `stored` becomes the image as
+    // saved, what the storage holds.
+    void TakeInOtherSave(const CTqbbData &merged, const CTqbbData &stored);
+    // What became of another workstation's save of the report since this
+    // window read or saved it (`stored`, read under the hold of this save).
+    enum class OtherSave {
+        // this window's changes lie over it, and the save goes on
+        TakenIn,
+        // they overwrite some of it, and the operator agreed (after the
+        // hold was released): the save begins again
+        Agreed,
+        // the operator did not agree, or it inserted or deleted rows or
+        // columns, which its child tables followed (after the hold was
+        // released, with the message)
+        Refused,
+    };
+    // `agreed`: the operator agreed to overwrite this very save already.
+    OtherSave TakeInOtherWorkstationsSave(const CTqbbData &stored, bool agreed, const std::function<void()> &release);
+    // The table as the database or the files hold it now: 1, 0 when the
+    // report is not there, -1 when it could not be read (the message said
+    // why).
+    int ReadStoredTable(const CTqbbDataStore &store, CTqbbData &stored) const;
+    int ReadStoredFiles(CTqbbData &stored) const;
+    // Puts the values of a child table's data file into part 3 of the
+    // image's cells, as far as both grids reach.
+    static void PutChildValues(CTqbbData &image, const CTqbbData &values);
     // With `restructure` the child tables take the row and column changes
     // in the same transaction, and the report is written whole.
     bool WriteToDatabase(bool restructure = false);
     bool SaveIntoFiles(const QString &path);
-    // Begins the batch of the report's files, asking first when another
-    // workstation saved them since this window read or saved them.
+    // Begins the batch of the report's files, taking in first what another
+    // workstation saved of them since this window read or saved them.
     bool BeginFileSave(ReportFileBatch &files);
     // Writes the table as it stands into its storage.
     bool SaveTable();
@@ -387,12 +416,12 @@ private:
     void TakeFileStamp();
     // Asks for a report password; true when it is empty or was given.
     bool AskPassword(const QString &label, const QString &password);
-    // The save counter of report nNo in the database, 0 when it was never
-    // saved with one (`read` false when it could not be read); and the
-    // next one, taken in the saving transaction under the report's lock:
-    // -1 when it could not be (the statement box was shown), and the save
-    // fails.
-    int ReadSaveStamp(bool *read = nullptr) const;
+    // The save counter of report nNo in the database into `stamp`, 0 when
+    // it was never saved with one; false when it could not be read (the
+    // statement box was shown). And the next one, taken in the saving
+    // transaction under the report's lock: -1 when it could not be (the
+    // statement box was shown), and the save fails.
+    bool ReadSaveStamp(int &stamp) const;
     int TakeSaveStamp() const;
 
     ReportAccount *m_pAccount = nullptr;

@@ -32,9 +32,12 @@ bool CTqbbDoc::LoadFromDatabase()
         if (!AskPassword(image.sNa, image.sReadPsd))
             return false;
     }
+    int stamp = 0;
+    if (!ReadSaveStamp(stamp))
+        return false;
     ClearChangeState();
     LoadImage(image);
-    m_nSaveStamp = ReadSaveStamp();
+    m_nSaveStamp = stamp;
     return true;
 }
 
@@ -46,6 +49,16 @@ void CTqbbDoc::TakeFileStamp()
 {
     ReportFileBatch::Recover(m_strParentPath);
     m_nSaveStamp = ReportFileBatch::ReadStamp(m_strParentPath);
+}
+
+void CTqbbDoc::PutChildValues(CTqbbData &image, const CTqbbData &values)
+{
+    const int rows = qMin(values.nRowNum, image.nRowNum);
+    const int columns = qMin(values.nColNum, image.nColNum);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            PutCellPart(image.m_cellTexts[image.CellIndex(r, c)], values.CellText(r, c), EditChildText);
+    }
 }
 
 bool CTqbbDoc::LoadFromFiles(const QString &path)
@@ -92,12 +105,7 @@ bool CTqbbDoc::LoadFromFiles(const QString &path)
             if (ShowMessage(question, MsgButtons::YesNo) != IDYES)
                 return false;
         }
-        const int rows = qMin(data.nRowNum, image.nRowNum);
-        const int columns = qMin(data.nColNum, image.nColNum);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c)
-                PutCellPart(image.m_cellTexts[image.CellIndex(r, c)], data.CellText(r, c), EditChildText);
-        }
+        PutChildValues(image, data);
     } else if (m_bIsChild) {
         m_bReadOnly = false;
     }

@@ -62,6 +62,6 @@ void CTqbbDoc::ShareSave(int stamp)
 // the same.
 void CTqbbDoc::TakeParentOf(const CTqbbDoc &saved)
 {
-    LoadImage(ReportImageMerge(m_current, m_current, saved.m_saved).Result());
+    LoadImage(ReportImageMerge(m_current, m_current, saved.m_saved, ReportImageMerge::OtherTable).Result());
     TakeSavedImage();
 }

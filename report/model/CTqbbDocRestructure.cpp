@@ -8,6 +8,7 @@
 #include "CTqbbDataStore.h"
 #include "CTqbbDocTemplate.h"
 #include "ReportFileBatch.h"
+#include "ReportGridMap.h"
 
 #include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
@@ -64,7 +65,9 @@ bool CTqbbDoc::RestructureAndSave()
 {
     if (!m_bInDatabase)
         return RestructureFiles();
-    if (CBbDirItem::HasChildData(nNo, Database()) && CheckOtherOpenDocuments())
+    bool read = false;
+    const bool children = CBbDirItem::HasChildData(nNo, Database(), &read);
+    if (!read || (children && CheckOtherOpenDocuments()))
         return false;
     return WriteToDatabase(true);
 }
@@ -95,8 +98,9 @@ bool CTqbbDoc::CheckOtherOpenDocuments() const
 int CTqbbDoc::RestructureDatabaseChildren(const CTqbbDataStore &store, QString &name) const
 {
     CTqbbData image;
-    if (!store.ReadBbInfo(image, nNo))
-        return 0;
+    const int found = store.ReadBbInfoRow(image, nNo);
+    if (found <= 0)
+        return found < 0 ? kNotWritten : 0;
     const int rows = image.nRowNum;
     const int columns = image.nColNum;
     bool read = false;
@@ -180,45 +184,20 @@ int CTqbbDoc::ApplyRowColumnChanges(const QString &name, CTqbbData &image) const
 
 int CTqbbDoc::ApplyRowColumnChanges(const QList<RowColChange> &changes, CTqbbData &image, int columns, int rows)
 {
-    QStringList &cells = image.m_cellTexts;
-    qsizetype c = image.nColNum;
-    qsizetype r = image.nRowNum;
-    if (c < 0 || r < 0 || cells.size() != c * r)
+    const int c = image.nColNum;
+    const int r = image.nRowNum;
+    if (c < 0 || r < 0 || image.m_cellTexts.size() != qsizetype(c) * r)
         return kUnreadable;
-    for (const RowColChange &change : changes) {
-        if ((change.nCols > 0 && change.nRows < 0) || (change.nCols < 0 && change.nRows > 0))
-            return -2;
-        const qsizetype startColumn = change.nStartCol;
-        const qsizetype startRow = change.nStartRow;
-        if (startColumn < 0 || startRow < 0 || startColumn > c || startRow > r)
-            return -3;
-        const bool insert = qint64(change.nCols) + change.nRows >= 0;
-        const qsizetype m = qAbs(qsizetype(change.nCols));
-        const qsizetype n = qAbs(qsizetype(change.nRows));
-        if (!insert && startColumn == c && startRow == r)
-            return -3;
-        if (!insert && (startColumn + m > c || startRow + n > r))
-            return -4;
-        if (n > 0) {
-            if (insert)
-                cells.insert(startRow * c, n * c, QString());
-            else
-                cells.remove(startRow * c, n * c);
-            r += insert ? n : -n;
-        }
-        if (m > 0) {
-            c += insert ? m : -m;
-            for (qsizetype i = 0; i < r; ++i) {
-                if (insert)
-                    cells.insert(startColumn + i * c, m, QString());
-                else
-                    cells.remove(startColumn + i * c, m);
-            }
-        }
-    }
-    image.nColNum = int(c);
-    image.nRowNum = int(r);
-    return c == columns && r == rows ? 0 : -5;
+    const ReportGridMap map(changes, c, r);
+    if (map.Error() != 0)
+        return map.Error();
+    QStringList cells;
+    for (const int origin : map.Cells(c))
+        cells.append(origin < 0 ? QString() : image.m_cellTexts.at(origin));
+    image.m_cellTexts = cells;
+    image.nColNum = int(map.Columns().size());
+    image.nRowNum = int(map.Rows().size());
+    return image.nColNum == columns && image.nRowNum == rows ? 0 : -5;
 }
 
 // The report's own save stops with the child table: the operator learns

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -60,12 +61,14 @@ QString CTqbbDoc::WithoutChildText(const QString &cell)
     return cell.left(at + 1);
 }
 
+// A report whose header row is gone (another window deleted it) is saved
+// as a new one; a count that could not be read is no such report, and the
+// save ends with the box that said why.
 bool CTqbbDoc::DoFileSave()
 {
     if (m_bInDatabase) {
-        const int headers =
-            SelectLong(Database(), QStringLiteral("Select Count(*) From bbInfo Where nNo=%1").arg(nNo));
-        return DoSave(QString(), headers >= 1 ? nNo : -1);
+        bool stored = false;
+        return IsStoredInDatabase(stored) && DoSave(QString(), stored ? nNo : -1);
     }
     if (!m_bIsChild) {
         const QFileInfo file(pathName());
@@ -73,6 +76,16 @@ bool CTqbbDoc::DoFileSave()
             return DoSave(QString(), -1);
     }
     return DoSave(m_strParentPath, -1);
+}
+
+// The select is closed before the save begins.
+bool CTqbbDoc::IsStoredInDatabase(bool &stored) const
+{
+    CTqDbRd headers(1, 0, 0, Database());
+    if (!headers.Open(QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {nNo}))
+        return false;
+    stored = !headers.IsEOF() && headers.m_lValues[0] >= 1;
+    return true;
 }
 
 bool CTqbbDoc::DoSave(const QString &path, int number)
@@ -96,7 +109,8 @@ bool CTqbbDoc::SavesInPlace(const QString &path, int number) const
 // that only this window's changes are written over it.
 bool CTqbbDoc::TakeOtherWindowSave()
 {
-    const ReportImageMerge merged(m_saved, m_current, m_otherWindowSave);
+    const ReportImageMerge merged(m_saved, m_current, m_otherWindowSave, ReportImageMerge::OtherTable,
+                                  m_rowColChanges);
     if (!merged.Overwritten().isEmpty()) {
         const QString question = QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过。\n\n"
                                                 "存盘将以本窗口的修改覆盖另一个窗口保存的：\n    %1\n\n覆盖吗？")
@@ -104,29 +118,47 @@ bool CTqbbDoc::TakeOtherWindowSave()
         if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
             return false;
     }
-    const ReportImageMerge stored(m_saved, m_saved, m_otherWindowSave);
-    const QList<RowColChange> changes = m_rowColChanges;
-    LoadImage(merged.Result());
-    m_rowColChanges = changes;
-    setModified(true);
-    m_saved = stored.Result();
-    m_saved.Variables() = stored.Result().Variables();
-    m_bSavedInOtherWindow = false;
-    m_otherWindowSave = CTqbbData();
+    TakeInOtherSave(merged.Result(),
+                    ReportImageMerge(m_saved, m_saved, m_otherWindowSave, ReportImageMerge::OtherTable).Result());
     return true;
 }
 
-bool CTqbbDoc::OverwriteOtherWorkstationsSave(const CTqbbData &stored) const
+void CTqbbDoc::TakeInOtherSave(const CTqbbData &merged, const CTqbbData &stored)
+{
+    const QList<RowColChange> changes = m_rowColChanges;
+    LoadImage(merged);
+    m_rowColChanges = changes;
+    setModified(true);
+    m_saved = stored;
+    m_saved.Variables() = stored.Variables();
+    m_bSavedInOtherWindow = false;
+    m_otherWindowSave = CTqbbData();
+}
+
+// Asked under the hold of the save (the database's transaction, the
+// files' batch), which `release` ends before any message: no other
+// workstation waits while the operator reads.
+CTqbbDoc::OtherSave CTqbbDoc::TakeInOtherWorkstationsSave(const CTqbbData &stored, bool agreed,
+                                                          const std::function<void()> &release)
 {
     if (stored.nRowNum != m_saved.nRowNum || stored.nColNum != m_saved.nColNum) {
+        release();
         ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站增删过行、栏，本窗口的修改不能存盘：请关闭本窗口，"
                                    "重新打开该报表后再修改。"),
                     MsgButtons::Ok, MsgIcon::Stop);
-        return false;
+        return OtherSave::Refused;
     }
-    return ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？"), MsgButtons::YesNo,
-                       MsgIcon::Question)
-        == IDYES;
+    const ReportImageMerge merged(m_saved, m_current, stored, ReportImageMerge::SameTable, m_rowColChanges);
+    if (merged.Overwritten().isEmpty() || agreed) {
+        TakeInOtherSave(merged.Result(), stored);
+        return OtherSave::TakenIn;
+    }
+    release();
+    const QString question = QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
+                                            "本窗口的修改将覆盖其他工作站保存的：\n    %1")
+                                 .arg(merged.Overwritten().join(QStringLiteral("\n    ")));
+    return ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) == IDYES ? OtherSave::Agreed
+                                                                                 : OtherSave::Refused;
 }
 
 bool CTqbbDoc::SaveToDatabase(int number)
@@ -156,15 +188,15 @@ bool CTqbbDoc::SaveToDatabase(int number)
     return WriteToDatabase();
 }
 
-int CTqbbDoc::ReadSaveStamp(bool *read) const
+bool CTqbbDoc::ReadSaveStamp(int &stamp) const
 {
     CTqDbRd rd(1, 0, 0, Database());
-    const bool opened = rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
-                                    .arg(kSaveStampGroup)
-                                    .arg(nNo));
-    if (read)
-        *read = opened;
-    return opened && !rd.IsEOF() ? rd.m_lValues[0] : 0;
+    if (!rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
+                     .arg(kSaveStampGroup)
+                     .arg(nNo)))
+        return false;
+    stamp = rd.IsEOF() ? 0 : rd.m_lValues[0];
+    return true;
 }
 
 // Taken under the report's lock, so the counter read is the last save's.
@@ -197,8 +229,10 @@ int CTqbbDoc::TakeSaveStamp() const
 // Only the groups that differ from the saved image are written, and only
 // while that image is what the database holds for this report: after a
 // save to files or under another number it is not, and the whole report
-// goes in. A report that another workstation saved since this one read it
-// is overwritten only when the operator agrees, and then as a whole.
+// goes in. When another workstation saved the report since this window
+// read or saved it, this window's changes are laid over what it saved
+// (read under the report's lock), asking first when they overwrite some
+// of it.
 bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
@@ -206,7 +240,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
     const bool inPlace = IsSavedInPlace();
     bool onlyChanged = m_bOnlyChanged && inPlace && !restructure && !m_bSavedInOtherWindow;
     m_bOnlyChanged = true;
-    int accepted = m_nSaveStamp;
+    int agreed = -1;
     const CTqbbDataStore store(db);
     for (;;) {
         ScopedTransaction transaction(db);
@@ -220,15 +254,27 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             transaction.Finish(false);
             return false;
         }
-        if (inPlace && stamp != accepted + 1) {
-            CTqbbData stored = m_saved;
-            store.ReadBbInfo(stored, nNo);
-            transaction.Finish(false);
-            if (!OverwriteOtherWorkstationsSave(stored))
+        if (inPlace && stamp != m_nSaveStamp + 1) {
+            CTqbbData stored;
+            const int found = ReadStoredTable(store, stored);
+            if (found < 0) {
+                transaction.Finish(false);
                 return false;
-            accepted = stamp - 1;
-            onlyChanged = false;
-            continue;
+            }
+            if (found > 0) {
+                const OtherSave taken = TakeInOtherWorkstationsSave(stored, stamp == agreed, [&] {
+                    transaction.Finish(false);
+                    wait.Hide();
+                });
+                if (taken == OtherSave::Refused)
+                    return false;
+                if (taken == OtherSave::Agreed) {
+                    agreed = stamp;
+                    continue;
+                }
+            }
+            m_nSaveStamp = stamp - 1;
+            onlyChanged = found > 0 && !restructure;
         }
         if (restructure) {
             QString name;
@@ -250,6 +296,15 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
     TakeSavedImage();
     ShareSave(m_nSaveStamp);
     return true;
+}
+
+int CTqbbDoc::ReadStoredTable(const CTqbbDataStore &store, CTqbbData &stored) const
+{
+    const int found = store.ReadBbInfoRow(stored, nNo);
+    if (found <= 0)
+        return found;
+    stored = CTqbbData();
+    return store.LoadFromDb(stored, nNo, sSubNo, false) ? 1 : -1;
 }
 
 void CTqbbDoc::AfterDatabaseSave()
@@ -317,23 +372,52 @@ bool CTqbbDoc::SaveToFiles(bool withParent)
 }
 
 // The stamp is read under the batch's marker, so no other save of the
-// report's files comes between the check and this save.
+// report's files comes between the check and this save. When another
+// workstation saved them since this window read or saved them, this
+// window's changes are laid over what it saved.
 bool CTqbbDoc::BeginFileSave(ReportFileBatch &files)
 {
     const bool inPlace = IsSavedInPlace();
-    int accepted = m_nSaveStamp;
+    int agreed = -1;
     while (files.Begin()) {
-        if (!inPlace || files.Stamp() == accepted)
+        const int stamp = files.Stamp();
+        if (!inPlace || stamp == m_nSaveStamp)
             return true;
-        accepted = files.Stamp();
-        CTqbbData stored = m_saved;
-        if (QFileInfo::exists(m_strParentPath))
-            stored.OpenFile(m_strParentPath);
-        files.GiveUp();
-        if (!OverwriteOtherWorkstationsSave(stored))
+        CTqbbData stored;
+        const int found = ReadStoredFiles(stored);
+        if (found < 0) {
+            files.GiveUp();
             return false;
+        }
+        if (found > 0) {
+            const OtherSave taken =
+                TakeInOtherWorkstationsSave(stored, stamp == agreed, [&files] { files.GiveUp(); });
+            if (taken == OtherSave::Refused)
+                return false;
+            if (taken == OtherSave::Agreed) {
+                agreed = stamp;
+                continue;
+            }
+        }
+        m_nSaveStamp = stamp;
+        return true;
     }
     return false;
+}
+
+int CTqbbDoc::ReadStoredFiles(CTqbbData &stored) const
+{
+    if (!QFileInfo::exists(m_strParentPath))
+        return 0;
+    if (!stored.OpenFile(m_strParentPath))
+        return -1;
+    if (!m_bIsChild || !QFileInfo::exists(m_strChildPath))
+        return 1;
+    CTqbbData values;
+    if (!values.OpenFile(m_strChildPath))
+        return -1;
+    PutChildValues(stored, values);
+    return 1;
 }
 
 // The table's own files go into the batch after whatever the caller put

@@ -1,35 +1,49 @@
-// The image a report window saves when another window of this program
-// saved the same report since this one last read or saved it: what the
-// other window saved, with what this window changed since (its changes
-// win where both changed the same thing), and this table's own title,
-// reporting number, child values and cursor. So a child table's save
-// keeps a heading its parent's window saved meanwhile, and the window
+// The image a report window saves when the report was saved elsewhere
+// since this window last read or saved it (by another window of this
+// program, or by another workstation): what that save holds, with what
+// this window changed since laid over it (its changes win where both
+// changed the same thing), and this table's own title, reporting number
+// and cursor. So a save keeps what the other one changed, and the window
 // shows the report as it will be stored.
 //
-// The parts of a report are merged each as a whole: its name and
-// passwords, page settings, page breaks, variables, row heights and column
-// widths, formats; cells one by one (their parent text and formulas).
-// Rows or columns inserted or deleted on either side make the grid, the
-// sizes, the formats and the cells one part, taken whole from this window
-// when it changed any of them. A plain value; no state beyond the result.
+// Cells are merged one by one (their parent text and formulas; the child
+// value too when the other save is of this very table), and so are row
+// heights, column widths, backgrounds, number formats and grid lines; the
+// name and passwords, the page settings, the page breaks, the variables,
+// the summary script, and the alignment with the merged ranges each as a
+// whole. Rows and columns this window inserted or deleted are followed
+// through its list of them: the other save's changes land in the cells
+// they belong to. A whole part that the rows and columns move (the merged
+// ranges, the fixed area, the page breaks) is this window's when it
+// inserted or deleted any. An other save of another grid than the base
+// (its rows or columns changed) leaves this window's grid whole when it
+// changed anything on it. A plain value; no state beyond the result.
 #pragma once
 
 #include "CTqbbData.h"
+#include "CTqbbDoc.h"
 
+#include <QList>
 #include <QStringList>
 
 class ReportImageMerge
 {
 public:
+    // Whether `theirs` is a save of this very table, whose child values are
+    // then merged as the rest, or of another table of the same report,
+    // whose child values are none of this one's.
+    enum Table { SameTable, OtherTable };
+
     // `base`: the table as this window last read or saved it; `mine`: as
-    // it stands; `theirs`: the report as the other window saved it.
-    ReportImageMerge(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs);
+    // it stands, `changes` the rows and columns it inserted or deleted
+    // since, in order; `theirs`: the report as the other one saved it.
+    ReportImageMerge(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, Table table,
+                     const QList<CTqbbDoc::RowColChange> &changes = {});
 
     // The image to save, its variables included.
     const CTqbbData &Result() const { return m_result; }
-    // What this window's changes overwrite of the other window's save,
-    // named for the operator ("页面设置", "第2行第3栏" ...); empty when
-    // nothing is.
+    // What this window's changes overwrite of the other save, named for the
+    // operator ("页面设置", "单元格 B1、C3" ...); empty when nothing is.
     const QStringList &Overwritten() const { return m_overwritten; }
 
     // The parent text and the two formulas of a cell, whatever child text
@@ -37,14 +51,19 @@ public:
     static QStringList ParentParts(const QString &cell);
 
 private:
-    void MergeSettings(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs);
-    void MergeGrid(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs);
-    void MergeCells(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs);
-    // The title, reporting number, child values and cursor of `mine`.
-    void TakeOwnParts(const CTqbbData &mine);
-    // What `other` changed of the grid, its sizes, formats and cells
-    // since `base`, on the same grid.
-    static QStringList GridChanges(const CTqbbData &base, const CTqbbData &other);
+    void MergeSettings(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, bool moved);
+    // False when the other save's grid, or this window's list of rows and
+    // columns, does not lead from the base to the grid each has.
+    bool MergeGrid(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, Table table,
+                   const QList<CTqbbDoc::RowColChange> &changes);
+    void MergeCells(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, Table table,
+                    const QList<int> &origins);
+    // This window's grid whole when it changed anything on it, else the
+    // other save's; this table's child values where the grids agree.
+    void TakeWholeGrid(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs);
+    void Overwrites(const QString &part);
+    // Names the cells, at most kNamedCells of them, after `heading`.
+    void OverwritesCells(const QString &heading, const QList<int> &cells, int columns);
 
     CTqbbData m_result;
     QStringList m_overwritten;

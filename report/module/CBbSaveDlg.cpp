@@ -35,6 +35,17 @@ BoundSql DirectChildren(const QString &number, const QString &sub)
             {number.toInt(), below + QStringLiteral("%"), below + QStringLiteral("%") + separator + QStringLiteral("%")}};
 }
 
+// One more than the greatest value the aggregate `tail` reads, 1 when it
+// reads none; empty when it could not be read (its box was shown): a
+// number the directory may hold already is never proposed.
+QString NextFree(CDatabase *db, const QString &tail, const QVariantList &params = {})
+{
+    QString greatest;
+    if (!SelectCountValue(db, tail, greatest, params))
+        return QString();
+    return QString::number(greatest.toInt() + 1);
+}
+
 CCheckEdit *Field(int id, const QString &kind, int length, QWidget *parent)
 {
     return new CCheckEdit(id, kind, length, -1, parent);
@@ -89,8 +100,8 @@ QString CBbSaveDlg::NextChildNumber(const QString &number, const QString &sub) c
         ? QStringLiteral("max(Cast(sSubNo As INT)) ")
         : QStringLiteral("max(Cast(substr(sSubNo,%1,15) As INT)) ").arg(sub.size() + 2);
     const BoundSql children = DirectChildren(number, sub);
-    const int next = SelectCountLong(m_db, value + children.text, children.params) + 1;
-    return sub.isEmpty() ? QString::number(next) : sub + QLatin1Char('\\') + QString::number(next);
+    const QString next = NextFree(m_db, value + children.text, children.params);
+    return sub.isEmpty() || next.isEmpty() ? next : sub + QLatin1Char('\\') + next;
 }
 
 QString CBbSaveDlg::GreatestChildName(const QString &number, const QString &sub) const
@@ -105,7 +116,7 @@ bool CBbSaveDlg::OnInitDialog()
     setWindowTitle(QString::fromUtf8(kCaptions[m_nMode]));
     m_strNumber = QString::number(m_nGivenNo);
     if (m_nMode == SaveParent || m_nMode == NewParentAndChild)
-        m_strNumber = QString::number(SelectCountLong(m_db, QStringLiteral("max(nNo) From bbInfo7")) + 1);
+        m_strNumber = NextFree(m_db, QStringLiteral("max(nNo) From bbInfo7"));
     if (m_nMode == NewParentAndChild || m_nMode == NewChild) {
         m_child.sNa = QStringLiteral("月");
         m_child.sSubNo = NextChildNumber(m_strNumber, m_strGivenSub);
@@ -175,17 +186,24 @@ bool CBbSaveDlg::CheckData()
             return Refuse(QStringLiteral("子表号不能为空！"), m_subNo);
         if (!CheckNumbering(sub, -1, QLatin1Char('\\')) || sub.startsWith(QLatin1Char('0')))
             return Refuse(QStringLiteral("子表号不正确！"), m_subNo);
+        // A check that could not read (its box was shown) keeps the
+        // dialog open, as a refusal does.
         const QString upper = LeftOfLast(sub, QLatin1Char('\\'));
+        QString parentRow;
         if (!upper.isEmpty()
-            && SelectLong(m_db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=?"),
-                          {m_parent.nNo, upper})
-                   == 0)
+            && !SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo7 Where nNo=? And sSubNo=?"), parentRow,
+                                 {m_parent.nNo, upper}))
+            return false;
+        if (!upper.isEmpty() && parentRow.isEmpty())
             return Refuse(QStringLiteral("该子表无父级！"), m_subNo);
     }
     if (newReport) {
         // A new report never replaces a stored one unless asked.
         CBbDirItem stored;
-        if (SelectLong(m_db, QStringLiteral("Select Count(*) From bbInfo Where nNo=%1").arg(m_parent.nNo)) > 0) {
+        QString storedRow;
+        if (!SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), storedRow, {m_parent.nNo}))
+            return false;
+        if (!storedRow.isEmpty()) {
             stored.ReadEntry(m_parent.nNo, QString(), m_db);
             const QString question = QStringLiteral("表号“%1”的报表“%2”已存在，覆盖吗？").arg(m_parent.nNo).arg(stored.sNa);
             if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES) {

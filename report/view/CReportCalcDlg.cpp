@@ -2,7 +2,6 @@
 
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
-#include "util/TextUtil.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -61,7 +60,7 @@ void CReportCalcDlg::ShowCurrentCell()
 
 void CReportCalcDlg::RefreshControls()
 {
-    m_cell->setText(ColumnLetters(m_run.Column()) + QString::number(m_run.Row() + 1));
+    m_cell->setText(CTqbbData::CellName(m_run.Column(), m_run.Row()));
     m_formula->setText(m_run.Formula());
     m_result->setText(m_run.Result());
     m_hint->setText(m_run.Hint());

@@ -59,7 +59,7 @@ bool ReportAuditRun::EvaluateCell()
     const bool evaluated = m_evaluator.EvaluateNumber(value, formula);
     if (m_evaluator.m_nFoundPrefix != 0)
         return true;
-    Result row{ReportCalcRun::CellName(Column(), Row()), m_evaluator.GetComment(), QString(), formula};
+    Result row{CTqbbData::CellName(Column(), Row()), m_evaluator.GetComment(), QString(), formula};
     if (!evaluated) {
         int code = 0;
         QString message;

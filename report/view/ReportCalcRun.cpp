@@ -6,7 +6,6 @@
 #include "db/CDatabase.h"
 #include "eval/CaculateDecimal.h"
 #include "report/model/ReportAccount.h"
-#include "util/TextUtil.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ bool IsBlankFormula(const QString &formula)
 }
 
 } // namespace
-
-QString ReportCalcRun::CellName(int column, int row)
-{
-    return ColumnLetters(column) + QString::number(row + 1);
-}
 
 QList<ReportCalcRun::Rect> ReportCalcRun::Regions(const ReportCursor &cursor, int columns, int rows)
 {
@@ -51,10 +45,10 @@ QString ReportCalcRun::RegionText(const QList<Rect> &regions, int columns, int r
         return QString();
     const Rect &r = regions.first();
     if (r.left == r.right && r.top == r.bottom)
-        return QStringLiteral("单元格：") + CellName(r.left, r.top);
+        return QStringLiteral("单元格：") + CTqbbData::CellName(r.left, r.top);
     const bool whole = r.left == 0 && r.top == 0 && r.right == columns - 1 && r.bottom == rows - 1;
-    return (whole ? QStringLiteral("全部") : QStringLiteral("单区域")) + QStringLiteral("：") + CellName(r.left, r.top)
-        + QStringLiteral(" 至 ") + CellName(r.right, r.bottom);
+    return (whole ? QStringLiteral("全部") : QStringLiteral("单区域")) + QStringLiteral("：")
+        + CTqbbData::CellName(r.left, r.top) + QStringLiteral(" 至 ") + CTqbbData::CellName(r.right, r.bottom);
 }
 
 QString ReportCalcRun::ReportName(const CTqbbDoc &doc)

@@ -36,8 +36,6 @@ public:
     // extra regions in their order, then the anchor.
     static QList<Rect> Regions(const ReportCursor &cursor, int columns, int rows);
     static QString RegionText(const QList<Rect> &regions, int columns, int rows);
-    // "A1" for column 0, row 0.
-    static QString CellName(int column, int row);
     // Every region lies in a grid of that size, and there is one at least.
     static bool RegionsInside(const QList<Rect> &regions, int columns, int rows);
     // The name formulas know the report by: its data or parent file, or

@@ -249,7 +249,7 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
     EXPECT_FALSE(parent->DoFileSave());
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过。\n\n"
                                                            "存盘将以本窗口的修改覆盖另一个窗口保存的：\n"
-                                                           "    单元格 第1行第1栏\n\n覆盖吗？")));
+                                                           "    单元格 A1\n\n覆盖吗？")));
     messages.clear();
     messages.queueAnswer(IDYES);
     ASSERT_TRUE(parent->DoFileSave());
@@ -260,20 +260,22 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(8), 0), QStringLiteral("母"));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(4), CTqbbDoc::EditChildText), QStringLiteral("22"));
 
-    // Another workstation's save is still one.
+    // Another workstation's save is still one: a save over it asks when
+    // both changed the same cell.
     CTqbbDoc elsewhere;
     elsewhere.SetAccount(&ApplicationReportAccount::Instance());
     elsewhere.m_bInDatabase = true;
     elsewhere.nNo = 5;
     elsewhere.sSubNo = QStringLiteral("2");
     ASSERT_TRUE(elsewhere.onOpenDocument(QString()));
-    write(&elsewhere, CTqbbDoc::EditChildText, 4, QStringLiteral("33"));
+    write(&elsewhere, CTqbbDoc::EditParentText, 0, QStringLiteral("他处"));
     ASSERT_TRUE(elsewhere.DoFileSave());
     messages.clear();
-    write(first, CTqbbDoc::EditChildText, 4, QStringLiteral("12"));
+    write(first, CTqbbDoc::EditParentText, 0, QStringLiteral("一处"));
     messages.queueAnswer(IDNO);
     EXPECT_FALSE(first->DoFileSave());
-    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？")));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
+                                                           "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1")));
 }
 
 // Another workstation writes the year while the operator saves a report:

@@ -5,6 +5,7 @@
 #include "ReportYearApp.h"
 #include "ScopedModalRunner.h"
 #include "TestImage.h"
+#include "UnreadableYear.h"
 
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
@@ -211,7 +212,8 @@ TEST_F(ReportFilesOpen, SavesOverAnotherWorkstationsSaveOfTheFilesAskFirst)
     messages.clear();
     messages.queueAnswer(IDNO);
     EXPECT_FALSE(restructuring.DoFileSave());
-    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？")));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
+                                                           "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1")));
     EXPECT_EQ(heading(), QStringLiteral("晚"));
     messages.queueAnswer(IDYES);
     EXPECT_TRUE(restructuring.DoFileSave());
@@ -335,6 +337,32 @@ TEST_F(ReportStoreDb, NewReportOverwritesAStoredOneOnlyWhenAsked)
     EXPECT_EQ(dialog.ParentEntry().nNo, 2);
 }
 
+// What the dialog reads of the directory cannot be read: it proposes no
+// number that may be taken, and a number typed is not taken for a free one
+// (the dialog stays open after the message that said why).
+TEST_F(ReportStoreDb, SaveDialogTakesNoUnreadNumberForAFreeOne)
+{
+    Store(2, QString(), QStringLiteral("旧表"));
+    {
+        const UnreadableYear unreadable(year.source, GetAppDatabase()->engine());
+        CBbSaveDlg blind(CBbSaveDlg::SaveParent, -1, QString());
+        blind.InitDialog();
+        EXPECT_EQ(FindControlAs<CCheckEdit>(&blind, CBbSaveDlg::IdNumber)->text(), QString());
+    }
+    EndOfAction();
+    CBbSaveDlg dialog(CBbSaveDlg::SaveParent, -1, QString());
+    dialog.InitDialog();
+    FindControlAs<CCheckEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("2"));
+    FindControlAs<CCheckEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("新表"));
+    messages.clear();
+    {
+        const UnreadableYear unreadable(year.source, GetAppDatabase()->engine());
+        dialog.OnOK();
+    }
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+    EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
+}
+
 TEST_F(ReportStoreDb, SaveOverAnotherWorkstationsSaveAsksFirst)
 {
     Store(5, QString(), QStringLiteral("共用表"));
@@ -353,7 +381,8 @@ TEST_F(ReportStoreDb, SaveOverAnotherWorkstationsSaveAsksFirst)
     edit(mine, QStringLiteral("我的"));
     messages.queueAnswer(IDNO);
     EXPECT_FALSE(mine.DoFileSave());
-    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？")}));
+    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
+                                                            "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1")}));
     EXPECT_TRUE(mine.IsModified());
     CTqbbData stored;
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 5, QString(), false));

@@ -9,18 +9,28 @@
 #include "ReportFrameFixture.h"
 #include "ScopedModalRunner.h"
 #include "TestImage.h"
+#include "UnreadableYear.h"
 
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDocTemplate.h"
+#include "report/module/CBbSaveDlg.h"
 #include "report/module/CTqbbTree.h"
 #include "report/view/CRowColumnOpDlg.h"
 #include "report/view/CTqbbView.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqTemplateBox.h"
 
+#include "db/CDatabase.h"
+#include "db/SqlHelpers.h"
+#include "report/model/ReportAccount.h"
+#include "ui/QtMessageBoxService.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +72,69 @@ protected:
         Activate(doc);
         ASSERT_TRUE(Choose(Cmd::FileSave));
     }
+    // Ctrl+S in the window of `doc`.
+    void SaveWithKeys(const CTqbbDoc *doc)
+    {
+        Activate(doc);
+        ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
+    }
+    // Ctrl+S in the window of `doc` with the program's own message boxes:
+    // the first box is pictured over the frame, as the operator sees it,
+    // and answered with `press`; its text.
+    QString SaveAnsweringTheBox(const CTqbbDoc *doc, QMessageBox::StandardButton press, const QString &png)
+    {
+        QtMessageBoxService boxes;
+        MessageBoxService::install(&boxes);
+        QString text;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            look.stop();
+            text = box->text();
+            QImage shot = frame->grab().toImage();
+            QPainter painter(&shot);
+            painter.drawPixmap(box->geometry().topLeft() - frame->geometry().topLeft(), box->grab());
+            painter.end();
+            shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(png + QStringLiteral(".png")));
+            box->button(press)->click();
+        });
+        look.start();
+        SaveWithKeys(doc);
+        look.stop();
+        MessageBoxService::install(&messages);
+        EXPECT_FALSE(text.isEmpty()) << "no message box";
+        return text;
+    }
+};
+
+// Another workstation on report 5: a document on a connection of its own,
+// none of the program's windows.
+class OtherWorkstation
+{
+public:
+    explicit OtherWorkstation(const TestDataSource &source)
+    {
+        EXPECT_TRUE(m_db.Open(source.source(), kYear));
+        doc.SetAccount(&m_account);
+        doc.m_bInDatabase = true;
+        doc.nNo = 5;
+        EXPECT_TRUE(doc.onOpenDocument(QString()));
+    }
+    void Type(int cell, const QString &text)
+    {
+        doc.SetEditState(CTqbbDoc::EditParentText);
+        EXPECT_TRUE(doc.SetCellText(cell % 3, cell / 3, text));
+    }
+
+private:
+    CDatabase m_db;
+    ReportAccount m_account{&m_db, 2024, QStringLiteral("wxp"), QStringLiteral("102"), QStringLiteral("张三")};
+
+public:
+    CTqbbDoc doc;
 };
 
 TEST_F(ReportSaveWindowsDb, AChildTablesSaveKeepsWhatItsParentsWindowSavedMeanwhile)
@@ -94,7 +167,7 @@ TEST_F(ReportSaveWindowsDb, AChildTablesSaveKeepsWhatItsParentsWindowSavedMeanwh
     Save(child);
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过。\n\n"
                                                            "存盘将以本窗口的修改覆盖另一个窗口保存的：\n"
-                                                           "    单元格 第1行第1栏\n\n覆盖吗？")));
+                                                           "    单元格 A1\n\n覆盖吗？")));
     EXPECT_TRUE(child->IsModified());
     EXPECT_EQ(Stored(0, 0), QStringLiteral("母表改"));
     messages.clear();
@@ -109,6 +182,114 @@ TEST_F(ReportSaveWindowsDb, AChildTablesSaveKeepsWhatItsParentsWindowSavedMeanwh
         EXPECT_EQ(Shown(doc, 0, 0), QStringLiteral("子表改"));
         EXPECT_EQ(Shown(doc, 0, 8), QStringLiteral("母"));
     }
+}
+
+// Two workstations change report 5 and save it: a save writes what its
+// window changed over what the other saved meanwhile, and asks only for the
+// cells both changed, naming them.
+TEST_F(ReportSaveWindowsDb, ASaveKeepsWhatAnotherWorkstationSavedAndAsksOnlyForCellsBothChanged)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    OtherWorkstation other(source);
+    Write(window, CTqbbDoc::EditParentText, 2, QStringLiteral("我的C1"));
+    other.Type(1, QStringLiteral("他的B1"));
+    ASSERT_TRUE(other.doc.DoFileSave());
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 1), QStringLiteral("他的B1"));
+    EXPECT_EQ(Stored(0, 2), QStringLiteral("我的C1"));
+    EXPECT_EQ(Shown(window, 0, 1), QStringLiteral("他的B1")) << "the window shows the report as stored";
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 4, QStringLiteral("1")), QStringLiteral("7"));
+
+    // Both change A1; this window B2 too, the other C3.
+    other.Type(0, QStringLiteral("他改A1"));
+    other.Type(8, QStringLiteral("他的C3"));
+    ASSERT_TRUE(other.doc.DoFileSave());
+    Write(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我改A1"));
+    Write(window, CTqbbDoc::EditParentText, 4, QStringLiteral("我的B2"));
+    const QString question = SaveAnsweringTheBox(window, QMessageBox::No, QStringLiteral("ReportWindows-overwrite-question"));
+    EXPECT_EQ(question, QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
+                                       "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1"));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("他改A1"));
+    EXPECT_EQ(Stored(0, 4), QString());
+    EXPECT_EQ(Shown(window, 0, 0), QStringLiteral("我改A1"));
+
+    messages.queueAnswer(IDYES);
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("我改A1"));
+    EXPECT_EQ(Stored(0, 4), QStringLiteral("我的B2"));
+    EXPECT_EQ(Stored(0, 8), QStringLiteral("他的C3"));
+    EXPECT_EQ(Stored(0, 1), QStringLiteral("他的B1"));
+    EXPECT_EQ(Shown(window, 0, 8), QStringLiteral("他的C3"));
+}
+
+// The window inserts a row at the top while the other workstation fills
+// B2: saved, B2's text lies in B3, where that cell now is.
+TEST_F(ReportSaveWindowsDb, AnotherWorkstationsCellsFollowTheRowsThisWindowInserted)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    OtherWorkstation other(source);
+    other.Type(4, QStringLiteral("他的B2"));
+    ASSERT_TRUE(other.doc.DoFileSave());
+    runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("1"));
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("0"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    Activate(window);
+    ASSERT_TRUE(Choose(Cmd::InsertRowsColumns));
+    ASSERT_EQ(window->Image().nRowNum, 4);
+    ASSERT_EQ(window->RowColChanges().value(0).nStartRow, 0);
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 7), QStringLiteral("他的B2"));
+    EXPECT_EQ(Stored(0, 3), QStringLiteral("标题"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 7, QStringLiteral("1")), QStringLiteral("7")) << "the child table followed";
+    EXPECT_EQ(Shown(window, 0, 7), QStringLiteral("他的B2"));
+}
+
+// The count that tells whether report 5 is stored cannot be read (SQLite:
+// another workstation holds the year database whole and the wait for it
+// gives up; PostgreSQL: the server ended the session): the save ends with
+// that message alone. No save dialog offers to store the report anew, and
+// the window keeps its change for the save once the database answers.
+TEST_F(ReportSaveWindowsDb, ASaveWhoseCountCannotBeReadEndsWithItsMessage)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 4, QStringLiteral("改"));
+    int saveDialogs = 0;
+    runner.Answer<CBbSaveDlg>([&saveDialogs](CBbSaveDlg &dialog) {
+        ++saveDialogs;
+        return PressOkToEveryDialog(dialog);
+    });
+    {
+        const UnreadableYear unreadable(source, GetAppDatabase()->engine());
+        SaveWithKeys(window);
+        EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
+    }
+    EndOfAction();
+    EXPECT_EQ(saveDialogs, 0);
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->title(), QStringLiteral("(5)月报"));
+    EXPECT_EQ(Stored(0, 4), QString());
+    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo<>5")), 0)
+        << "no copy under another number";
+
+    messages.clear();
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(saveDialogs, 0);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 4), QStringLiteral("改"));
 }
 
 TEST_F(ReportSaveWindowsDb, ANewReportAsksToBeSavedOnlyOnceSomethingWasTypedIntoIt)
