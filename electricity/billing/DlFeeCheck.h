@@ -6,10 +6,9 @@
 // from the sum of its rows of the same settlement date. Every calculated
 // record of a billed customer is compared, also one whose card book the
 // set does not hold: the comparison needs no card book, and a record left
-// out would pass unseen. The repair keeps
-// the fee records as stored and rewrites their rows from a recalculation,
-// all records in one transaction; the rate tables of each month are loaded
-// once per run. A record whose recalculation does not give its stored
+// out would pass unseen. The repair keeps the fee records as stored and
+// rewrites their rows from a recalculation, all records in one
+// transaction; the rate tables of each month are loaded once per run. A record whose recalculation does not give its stored
 // energies and fees (the rates or the customer changed since, or the
 // month has no tariffs) would only disagree again: its rows stay as they
 // are and the repair says why: the input it lacks (the customer's
@@ -60,8 +59,9 @@ public:
     // gave, under "下列用户的电量电费记录未能修正：".
     static QString UnrepairedList(const QList<Unrepaired> &records);
     // The check as the operator runs it: the offenders listed (at most 15;
-    // a record of no card book with its card-book number) and repaired when the operator agrees; with `reportOk` a notice when
-    // there are none. 1 when every record agrees or was mended; 0 when the
+    // a record of no card book with its card-book number) and repaired
+    // when the operator agrees; with `reportOk` a notice when there are
+    // none. 1 when every record agrees or was mended; 0 when the
     // records could not be read whole (told as such), the operator
     // declined or the repair failed; -1 when records the repair could not
     // mend remain: listed with their reasons, or given to `leftWrong` for
