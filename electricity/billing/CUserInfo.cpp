@@ -110,11 +110,14 @@ BoundSql CUserInfo::Insert() const
     return BoundSql::Insert(QStringLiteral("UserInfo"), texts + ints + reals, values);
 }
 
-bool CUserInfo::LoadValidAt(CDatabase &db, const QString &month, const QString &ho)
+bool CUserInfo::LoadValidAt(CDatabase &db, const QString &month, const QString &ho, bool *failed)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
     const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And T0<=? And (T1>=? Or T1='') And BState<>'0'");
-    if (!rd.Open(sql, {ho, month, month}) || rd.IsEOF())
+    const bool opened = rd.Open(sql, {ho, month, month});
+    if (failed)
+        *failed = !opened;
+    if (!opened || rd.IsEOF())
         return false;
     Load(rd);
     return true;

@@ -42,8 +42,9 @@ public:
     BoundSql Insert() const;
 
     // The version valid in the month (not one of state 0); false when the
-    // customer has none.
-    bool LoadValidAt(CDatabase &db, const QString &month, const QString &ho);
+    // customer has none. `failed` tells a select that failed (its box
+    // shown) from one that found no version.
+    bool LoadValidAt(CDatabase &db, const QString &month, const QString &ho, bool *failed = nullptr);
     // The distinct customer-number prefixes (the number's length less 2).
     static int LoadHoPrefixes(CDatabase &db, QStringList &prefixes);
 

@@ -163,6 +163,9 @@ void DlFeeCalculation::SplitByTariff()
         levy += levyShares.last();
         lossShared += row.BhDL;
     }
+    // The record's energy fees are the sums of its rows: none without rows.
+    m_record.DJDL = 0;
+    m_record.DLDF = m_record.DJDF = m_record.DYDL = m_record.BhDF = 0;
     if (m_rows.isEmpty())
         return;
     m_rows.last().DL += m_record.JFDL - energy;
@@ -172,8 +175,6 @@ void DlFeeCalculation::SplitByTariff()
     const double levyRate = DlRealParam(DlSystemParams::LevyRate);
     const double lowVoltageRate = DlRealParam(DlSystemParams::LowVoltageRate);
     const QString basePrices = DlTextParam(DlSystemParams::BasePrices);
-    m_record.DJDL = 0;
-    m_record.DLDF = m_record.DJDF = m_record.DYDL = m_record.BhDF = 0;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         CDlDfPer &row = m_rows[i];
         row.DJDL = levyPercents[i] * levyShares[i] / 100;

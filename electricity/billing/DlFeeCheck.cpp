@@ -8,6 +8,7 @@
 #include "db/ActionNotice.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
+#include "db/SqlHelpers.h"
 #include "electricity/master/cardbooks/CKBook.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/NumberText.h"
@@ -44,36 +45,104 @@ QString LastSharedCategory(const CUserInfo &customer)
     return category;
 }
 
-// Whether the recalculation gives the record's stored energies and fees:
-// only then do rows shared from it add up to the record.
-bool SameAmounts(const CDlDf &stored, const CDlDf &recalculated)
+// The figures the check compares that the recalculation does not give,
+// each as recalculated/stored, in the names of the statistics: the billing
+// and levy energies and the six fee parts in cents. Rows shared from a
+// recalculation add up to the record only when none differs.
+QStringList DifferingFigures(const CDlDf &stored, const CDlDf &recalculated)
 {
-    const double fees[][2] = {{stored.JBDF, recalculated.JBDF}, {stored.DLDF, recalculated.DLDF},
-                              {stored.LLDF, recalculated.LLDF}, {stored.DJDF, recalculated.DJDF},
-                              {stored.DYDL, recalculated.DYDL}, {stored.QTDF, recalculated.QTDF}};
-    for (const auto &fee : fees) {
-        if (std::fabs(RoundTo(fee[0], 2) - RoundTo(fee[1], 2)) > 0.001)
-            return false;
+    QStringList figures;
+    const struct
+    {
+        const char *name;
+        int worked;
+        int stored;
+    } energies[] = {{"计费电量", recalculated.JFDL, stored.JFDL},
+                    {"代征资金计费电量", recalculated.DJDL, stored.DJDL}};
+    for (const auto &energy : energies) {
+        if (energy.worked != energy.stored)
+            figures << QString::fromUtf8(energy.name) + QStringLiteral("%1/%2").arg(energy.worked).arg(energy.stored);
     }
-    return stored.JFDL == recalculated.JFDL && stored.DJDL == recalculated.DJDL;
+    const struct
+    {
+        const char *name;
+        double worked;
+        double stored;
+    } fees[] = {{"基本电费", recalculated.JBDF, stored.JBDF}, {"电量电费", recalculated.DLDF, stored.DLDF},
+                {"力率电费", recalculated.LLDF, stored.LLDF}, {"代征资金", recalculated.DJDF, stored.DJDF},
+                {"低维费", recalculated.DYDL, stored.DYDL},   {"其他电费", recalculated.QTDF, stored.QTDF}};
+    for (const auto &fee : fees) {
+        const double worked = RoundTo(fee.worked, 2);
+        const double kept = RoundTo(fee.stored, 2);
+        if (std::fabs(worked - kept) > 0.001)
+            figures << QString::fromUtf8(fee.name) + QString::asprintf("%.2f/%.2f", worked, kept);
+    }
+    return figures;
 }
 
-// Why a recalculation that differs from the stored record differs, as far
-// as the rate tables tell.
-QString DifferenceReason(const CDlDf &record, const QList<CDlDfPer> &rows, const DlRateTables &rates)
+bool HasReadings(const CDlDf &record)
 {
-    if (rates.prices.isEmpty())
-        return QStringLiteral("%1月没有电价表").arg(record.MT);
-    for (const CDlDfPer &row : rows) {
-        if (!CElPrice::Find(row.DJCL, rates.prices))
-            return QStringLiteral("电价类别“%1”在%2月的电价表中没有电价").arg(row.DJCL, record.MT);
+    for (const auto &group : record.DL) {
+        for (const auto &meter : group) {
+            if (meter[0] != 0 || meter[1] != 0)
+                return true;
+        }
     }
-    return QStringLiteral("重新计算的电量电费与记录不符");
+    return false;
+}
+
+// Why a recalculation differs from the stored record: the input it lacks,
+// named by its table and row, where one is missing; else the figures that
+// differ. False when a select it needed failed (its box has shown).
+bool DifferenceReason(CDatabase &db, const CDlDf &stored, const CDlDf &recalculated, bool customerFound,
+                      const QList<CDlDfPer> &rows, const DlRateTables &rates, QString &reason)
+{
+    const QString &month = stored.MT;
+    if (!customerFound) {
+        reason = QStringLiteral("用户信息表（UserInfo）中没有户号“%1”在%2月有效的用户信息").arg(stored.HO, month);
+        return true;
+    }
+    if (rates.pricePeriod.isEmpty()) {
+        // Tariffs typed in without their period's row in the directory.
+        QString unlisted;
+        if (!SelectCountValue(&db, QStringLiteral("Max(T) From ElPrice Where T<=?"), unlisted, {month}))
+            return false;
+        reason = QStringLiteral("%1月没有电价表：作用期目录（DirSheet）中没有%1月或以前开始的电价表作用期（Cl='2'）")
+                     .arg(month);
+        if (!unlisted.isEmpty())
+            reason += QStringLiteral("，电价表（ElPrice）中T='%1'的电价缺少其作用期行（Cl='2'，T='%1'）").arg(unlisted);
+        return true;
+    }
+    if (rates.prices.isEmpty()) {
+        reason = QStringLiteral("%1月没有电价表：电价表（ElPrice）中没有作用期%2的电价（T='%2'）")
+                     .arg(month, rates.pricePeriod);
+        return true;
+    }
+    for (const CDlDfPer &row : rows) {
+        if (!CElPrice::Find(row.DJCL, rates.prices)) {
+            reason = QStringLiteral("电价类别“%1”在%2月的电价表中没有电价：电价表（ElPrice）中没有T='%3'、KNO='%1'的行")
+                         .arg(row.DJCL, month, rates.pricePeriod);
+            return true;
+        }
+    }
+    if (rows.isEmpty() && recalculated.JFDL != 0) {
+        reason = QStringLiteral("用户信息表（UserInfo）中户号“%1”的用户没有分得电量的电价类别（DJCL0…与DLPer0…）")
+                     .arg(stored.HO);
+        return true;
+    }
+    QStringList figures = DifferingFigures(stored, recalculated);
+    // The metered energy first, where the readings give another one.
+    if (recalculated.BJDL[0] != stored.BJDL[0])
+        figures.prepend(QStringLiteral("有功表计电量%1/%2").arg(recalculated.BJDL[0]).arg(stored.BJDL[0]));
+    reason = QStringLiteral("重新计算的电量电费与记录不符（重算/记录）：") + figures.join(QStringLiteral("，"));
+    if (!HasReadings(stored))
+        reason += QStringLiteral("；电量电费记录（DLDF）中没有抄表读数（DL000至DL121）");
+    return true;
 }
 
 // Recalculates one record's rows inside the caller's transaction, under
 // the lock of its month; a record whose recalculation differs keeps its
-// rows and gets a reason.
+// rows and gets a reason. False when a statement failed.
 bool RepairRecord(CDatabase &db, ScopedTransaction &transaction, const DlFeeCheck::Record &key,
                   const DlRateTables &rates, QString &reason)
 {
@@ -82,21 +151,22 @@ bool RepairRecord(CDatabase &db, ScopedTransaction &transaction, const DlFeeChec
     record.MT = key.MT;
     if (!transaction.LockRows(DlFeeCalculation::MonthLock(key.HO, key.MT)))
         return false;
-    if (!record.LockMonth(db))
-        return true;
+    bool failed = false;
+    if (!record.LockMonth(db, &failed))
+        return !failed;
     const CDlDf stored = record;
     CUserInfo customer;
     customer.Reset();
-    customer.LoadValidAt(db, key.MT, key.HO);
+    const bool customerFound = customer.LoadValidAt(db, key.MT, key.HO, &failed);
+    if (failed)
+        return false;
     DlFeeCalculation calculation(db, record, customer, rates);
     calculation.Calculate();
     QList<CDlDfPer> rows;
     if (calculation.HasAmounts())
         rows = calculation.Rows();
-    if (!SameAmounts(stored, record)) {
-        reason = DifferenceReason(record, rows, rates);
-        return true;
-    }
+    if (!DifferingFigures(stored, record).isEmpty())
+        return DifferenceReason(db, stored, record, customerFound, rows, rates, reason);
     if (rows.isEmpty()) {
         rows.append(CDlDfPer());
         rows.first().DJCL = LastSharedCategory(customer);
@@ -131,20 +201,24 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(CDatabase &db, bool *comple
         if (!codeLengths.contains(book.size()))
             codeLengths.append(book.size());
     }
+    QList<Record> records;
     CTqDbRd rd(0, 0, 3, &db);
     read = rd.Open(kMismatches) && read;
     for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
-        const QString &cardBook = rd.m_strValues[2];
+        Record record{rd.m_strValues[0], rd.m_strValues[1], rd.m_strValues[2], false};
         for (qsizetype length : std::as_const(codeLengths)) {
-            if (cardBook.size() < length)
+            if (record.KO.size() < length)
                 continue;
-            if (auto found = byBook.find(cardBook.left(length)); found != byBook.end())
-                found->append({rd.m_strValues[0], rd.m_strValues[1]});
+            if (auto found = byBook.find(record.KO.left(length)); found != byBook.end()) {
+                record.placed = true;
+                found->append(record);
+            }
         }
+        if (!record.placed)
+            records.append(record);
     }
     if (complete)
         *complete = read && rd.GetLastError().isEmpty();
-    QList<Record> records;
     for (const QString &book : std::as_const(books))
         records += byBook.value(book);
     return records;
@@ -204,8 +278,12 @@ int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired>
         return 1;
     }
     QStringList offenders;
-    for (const Record &record : records)
-        offenders << record.HO + u'-' + record.MT + u'\n';
+    for (const Record &record : records) {
+        QString line = record.HO + u'-' + record.MT;
+        if (!record.placed)
+            line += QStringLiteral("（卡本号“%1”不在卡本表中）").arg(record.KO);
+        offenders << line + u'\n';
+    }
     if (ShowMessage(QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n") + FirstLines(offenders)
                         + QStringLiteral("要修正吗？"),
                     MsgButtons::YesNo, MsgIcon::Question)

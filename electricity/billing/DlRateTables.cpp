@@ -27,7 +27,11 @@ void DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
         std::function<void(const QString &)> load;
     } kinds[] = {
         {1, [&](const QString &t) { CLLiPercent::LoadAll(db, t, powerFactors); }},
-        {2, [&](const QString &t) { CElPrice::LoadAll(db, t, prices); }},
+        {2,
+         [&](const QString &t) {
+             pricePeriod = t;
+             CElPrice::LoadAll(db, t, prices);
+         }},
         {3,
          [&](const QString &t) {
              CBh1::LoadAll(db, t, 0, capacityLosses);

@@ -21,6 +21,9 @@ public:
     void Load(CDatabase &db, const QString &month);
 
     QString month;
+    // The start month of the tariff period valid in the month; empty when
+    // there is none.
+    QString pricePeriod;
     // Transformer-loss table 0, and table 2 (no-load loss) or 1 as the
     // system parameter chooses.
     QList<CBh1> capacityLosses;

@@ -739,7 +739,8 @@ TEST_F(FeeCalculationDb, PaymentsAndRenamesRacingCalculationsAllLand)
 }
 
 // The check lists the records card book by card book, in the order of the
-// card-book table, and leaves out records of no card book it holds.
+// card-book table, after the records of no card book it holds, which it
+// compares all the same.
 TEST_F(FeeCalculationDb, TheCheckListsItsRecordsCardBookByCardBook)
 {
     for (const FeeCase &c : kFeeCases)
@@ -749,8 +750,8 @@ TEST_F(FeeCalculationDb, TheCheckListsItsRecordsCardBookByCardBook)
              "Update DLDF Set KO='0100200' Where HO='000001'", "Update DLDF Set KO='0200100' Where HO='000004'"});
     QStringList found;
     for (const DlFeeCheck::Record &record : DlFeeCheck::FindMismatches(*db()))
-        found << record.HO + u'-' + record.MT;
-    EXPECT_EQ(found, QStringList({"000010-202403", "000001-202403"}));
+        found << record.HO + u'-' + record.MT + u'-' + record.KO + (record.placed ? "" : " unplaced");
+    EXPECT_EQ(found, QStringList({"000004-202403-0200100 unplaced", "000010-202403-0100100", "000001-202403-0100200"}));
 }
 
 TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)

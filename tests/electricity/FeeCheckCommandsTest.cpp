@@ -1,7 +1,8 @@
 // The fee check and the summary upload as the operator runs them from the
 // menu "设置" of the started program: a check that could not read the
 // fee records says so and passes nothing, a check without its server tells
-// that alone, and an upload over records the repair could not mend asks
+// that alone, a record of a card book the set does not hold is checked all
+// the same, and an upload over records the repair could not mend asks
 // first, naming them, and writes nothing when the operator declines.
 #include "DatabaseOutage.h"
 #include "DialogDriver.h"
@@ -20,13 +21,16 @@
 #include "res/CommandIds.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "ui/MenuBuilder.h"
+#include "ui/QtMessageBoxService.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,31 @@ protected:
         painter.drawPixmap(settings->pos() - frame->mapToGlobal(QPoint(0, 0)), settings->grab());
         picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/FeeCheckSettingsMenu.png"));
     }
+    // Chooses the command with the program's own message boxes, each
+    // answered "是" (or "确定") and its picture saved beside the test
+    // binary as `png` with its number; the boxes' texts.
+    QStringList ChooseInBoxes(int command, const QString &png)
+    {
+        QtMessageBoxService boxes;
+        MessageBoxService::install(&boxes);
+        QStringList shown;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&shown, &png] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            shown << box->text();
+            box->grab().save(QCoreApplication::applicationDirPath()
+                             + QStringLiteral("/%1-%2.png").arg(png).arg(shown.size()));
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        });
+        answering.start(20);
+        Choose(command);
+        answering.stop();
+        MessageBoxService::install(&messages);
+        return shown;
+    }
     QString StoredRows() const
     {
         return SelectString(GetAppDatabase(),
@@ -155,9 +184,76 @@ TEST_F(FeeCheckCommandsDb, ACheckThatCouldNotReadTheRecordsIsNoPass)
     }
 }
 
+// A customer whose card book is not (yet) in the card-book table, with a
+// row 6.00 short of its record: the check lists him with his card-book
+// number in the program's own box and mends him on "是"; the next check
+// finds every record in order.
+TEST_F(FeeCheckCommandsDb, ARecordOfACardBookNotHeldIsCheckedAndNamed)
+{
+    for (const char *sql : {
+             // The fixture's record in order: only the new one disagrees.
+             "Update DLDFPer Set DF=80 Where HO='00000001'",
+             "Insert Into DirSheet(Cl,T,OPNO) Values('2','202401','101')",
+             "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.5')",
+             "Insert Into UserInfo(BCl,HO,KO,UO,WO,CCI,T0,T1,BState,DJCL0,DLPer0) "
+             "Values(0,'00000002','0909001','01','010101','0','202401','','1','01',100)",
+             "Insert Into DLDF(HO,KO,WO,UO,MT,T1,T2,CCI,DL000,DL001,BJDL0,JFDL,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+             "Values('00000002','0909001','010101','01','202402','29','','0',0,100,100,100,0,50,0,0,0,0,0,0)",
+             "Insert Into DLDFPer(HO,KO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BhDL,BhDF,SZN,"
+             "ZN,YE,BC1,BC2) Values('00000002','0909001','010101','01','202402','01',100,44,0,0,'0','',"
+             "0,0,0,0,0,0,0,0,0,0,0)",
+         })
+        ASSERT_TRUE(ExecSql(GetAppDatabase(), u8(sql))) << sql;
+
+    EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckCardBookNotHeld")),
+              QStringList{u8("下列用户的电量电费记录和电量电费分类记录有误差：\n"
+                             "00000002-202402（卡本号“0909001”不在卡本表中）\n要修正吗？")});
+    EXPECT_EQ(SelectString(GetAppDatabase(),
+                           QStringLiteral("Select DJCL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO='00000002'")),
+              QStringLiteral("01:5000"));
+    EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckCardBookNotHeld-after")),
+              QStringList{u8("电量电费记录和电量电费分类记录无误差！")});
+}
+
+// The fixture's record (160 kWh, 80.00, its row 70.00) mended step by step
+// as the repair's reasons lead: the tariff typed in without its period's
+// row, the period without the meter readings, the readings without the
+// customer's share of the energy in his tariff category, and that share.
+TEST_F(FeeCheckCommandsDb, TheRepairsReasonsLeadToTheInputTheRecalculationLacks)
+{
+    const QString offered = u8("下列用户的电量电费记录和电量电费分类记录有误差：\n00000001-202402\n要修正吗？");
+    const QString unmended = u8("下列用户的电量电费记录未能修正：\n00000001-202402：");
+    const struct
+    {
+        const char *statement;
+        const char *reason;
+    } steps[] = {
+        {"Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.5')",
+         "202402月没有电价表：作用期目录（DirSheet）中没有202402月或以前开始的电价表作用期（Cl='2'），"
+         "电价表（ElPrice）中T='202401'的电价缺少其作用期行（Cl='2'，T='202401'）"},
+        {"Insert Into DirSheet(Cl,T,OPNO) Values('2','202401','101')",
+         "重新计算的电量电费与记录不符（重算/记录）：计费电量0/160，电量电费0.00/80.00；"
+         "电量电费记录（DLDF）中没有抄表读数（DL000至DL121）"},
+        {"Update DLDF Set DL000=1000,DL001=1160 Where HO='00000001'",
+         "用户信息表（UserInfo）中户号“00000001”的用户没有分得电量的电价类别（DJCL0…与DLPer0…）"},
+    };
+    int shown = 0;
+    for (const auto &step : steps) {
+        ASSERT_TRUE(ExecSql(GetAppDatabase(), u8(step.statement))) << step.statement;
+        EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckReason%1").arg(++shown)),
+                  QStringList({offered, unmended + u8(step.reason) + u'\n'}))
+            << step.statement;
+        EXPECT_EQ(StoredRows(), QStringLiteral("01:7000")) << step.statement;
+    }
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Update UserInfo Set DLPer0=100 Where HO='00000001'")));
+    EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckReason-mended")), QStringList{offered});
+    EXPECT_EQ(StoredRows(), QStringLiteral("01:8000"));
+}
+
 TEST_F(FeeCheckCommandsDb, AnUploadOverRecordsTheRepairLeftWrongAsksFirst)
 {
-    const QString unmended = u8("下列用户的电量电费记录未能修正：\n00000001-202402：202402月没有电价表\n");
+    const QString unmended = u8("下列用户的电量电费记录未能修正：\n00000001-202402：202402月没有电价表："
+                                    "作用期目录（DirSheet）中没有202402月或以前开始的电价表作用期（Cl='2'）\n");
     const QString offered = u8("下列用户的电量电费记录和电量电费分类记录有误差：\n00000001-202402\n要修正吗？");
 
     // The check alone: repaired as far as it goes, and what is left told.

@@ -552,15 +552,27 @@ TEST_F(FirstRunDb, AFreshAccountSetLeadsOnAsTheReadmeTellsIt)
     app.ExitInstance();
 }
 
-// The README's example statement file, word for word: one customer of
-// office 11 and his January of 2026, billed and settled on the 25th.
-const QString kFirstFigures = QStringLiteral(
-    "Insert Into UserInfo(BCl,HO,KO,JO,HA,UO,WO,CCI,DJCL0,DLPer0,BState,T0,T1)\n"
-    "  Values(0,'000001','1100101','000001','张三','01','010101','0','01',100,'1','202601','');\n"
-    "Insert Into DLDF(HO,KO,JO,WO,UO,MT,T1,T2,CCI,JFDL,DLDF,JBDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2)\n"
-    "  Values('000001','1100101','000001','010101','01','202601','1','20260125','0',120,66,0,0,0,0,0,0,0);\n"
-    "Insert Into DLDFPer(HO,KO,JO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BC1,BC2)\n"
-    "  Values('000001','1100101','000001','010101','01','202601','01',120,66,0,0,'0','20260125',0,0,0,0,0,0)");
+// The README's example statement file as a reader copies it: the first
+// block of indented lines in its section "An office's figures".
+QString ReadmeStatements()
+{
+    QFile readme(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TQ_README)));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype section = text.indexOf(QStringLiteral("## An office's figures"));
+    if (section < 0)
+        return QString();
+    const QString indent(6, u' ');
+    QStringList statements;
+    for (const QString &line : text.mid(section).split(u'\n')) {
+        if (line.startsWith(indent))
+            statements << line.mid(indent.size());
+        else if (!statements.isEmpty() && !line.trimmed().isEmpty())
+            break;
+    }
+    return statements.join(u'\n');
+}
 
 // File → Open on the electricity entry of that name; the document of the
 // window it opened, null when none.
@@ -588,9 +600,11 @@ QStringList RowTexts(const CDlDfSumDoc *doc)
 // An office's first figures as the README brings them in, the code tables,
 // network and card book of step 5 standing: the README's statement file
 // read and run in SQL maintenance; the fee statistics show the office's
-// January at once; the management report of January is empty and says
-// where its rows come from (and saved as text writes nothing) until the
-// office's upload file is generated and accepted.
+// January at once; the fee check finds the record in order, and one whose
+// row was spoiled it recalculates to the record's own figures; the
+// management report of January is empty and says where its rows come from
+// (and saved as text writes nothing) until the office's upload file is
+// generated and accepted.
 TEST_F(FirstRunDb, AnOfficesFiguresReachItsReportsAsTheReadmeTellsIt)
 {
     ProductLayers layers;
@@ -617,26 +631,29 @@ TEST_F(FirstRunDb, AnOfficesFiguresReachItsReportsAsTheReadmeTellsIt)
         ASSERT_TRUE(ExecSql(GetAppDatabase(), QString::fromUtf8(sql))) << sql;
 
     // 系统 → SQL语言数据维护: R.读取SQL, E.执行SQL, 是.
+    const QString firstFigures = ReadmeStatements();
+    ASSERT_TRUE(firstFigures.startsWith(QStringLiteral("Insert Into"))) << firstFigures.toStdString();
     QTemporaryDir files;
     const QString statements = files.filePath(QStringLiteral("首批数据.sql"));
     {
         QFile file(statements);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Gbk::encode(kFirstFigures));
+        file.write(Gbk::encode(firstFigures));
     }
     runner.Answer<CSqlFileBox>([&statements](CSqlFileBox &box) {
         box.selectFile(statements);
         return int(QDialog::Accepted);
     });
-    runner.Answer<CSqlMaintDlg>([](CSqlMaintDlg &sql) {
+    runner.Answer<CSqlMaintDlg>([&firstFigures](CSqlMaintDlg &sql) {
         FindControlAs<QPushButton>(&sql, CSqlMaintDlg::IdRead)->click();
-        EXPECT_EQ(sql.Text(), kFirstFigures);
+        EXPECT_EQ(sql.Text(), firstFigures);
         sql.OnOK();
         return int(QDialog::Rejected);
     });
     messages.clear();
     MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::SqlMaintenance)->trigger();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 3 条记录！提交吗？")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 %1 条记录！提交吗？")
+                                                .arg(firstFigures.count(QStringLiteral("Insert Into")))});
 
     // The fee statistics read the fee records as they stand.
     runner.Answer<CDfSumCondDlg>([](CDfSumCondDlg &conditions) {
@@ -652,6 +669,23 @@ TEST_F(FirstRunDb, AnOfficesFiguresReachItsReportsAsTheReadmeTellsIt)
     const QString figures = RowTexts(statistics).join(u'\n');
     EXPECT_TRUE(figures.contains(QStringLiteral("|120|"))) << figures.toStdString();
     CloseReportWindows(frame);
+
+    // 设置 → 检查电量电费记录: in order as the statements bring it; with
+    // its row 6.00 short, recalculated from the readings and the tariff to
+    // the record's own 120 kWh and 66.00.
+    messages.clear();
+    MenuItem(frame, QStringLiteral("设置(&S)"), Cmd::FeeCheck)->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("电量电费记录和电量电费分类记录无误差！")});
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Update DLDFPer Set DF=60 Where HO='000001'")));
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    MenuItem(frame, QStringLiteral("设置(&S)"), Cmd::FeeCheck)->trigger();
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n000001-202601\n要修正吗？")})
+        << "no record left unmended";
+    EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select DJCL||':'||CAST(DL AS INT)||':'||"
+                                                            "CAST(round(DF*100) AS INT) From DLDFPer Where HO='000001'")),
+              QStringLiteral("01:120:6600"));
 
     // The management report of January: empty, and it says why.
     CDlDfSumDoc *report = OpenStatistics(frame, QStringLiteral("用电营业管理报表(按营业机构)"));
@@ -697,8 +731,14 @@ TEST_F(FirstRunDb, AnOfficesFiguresReachItsReportsAsTheReadmeTellsIt)
     report = OpenStatistics(frame, QStringLiteral("用电营业管理报表(按营业机构)"));
     ASSERT_NE(report, nullptr);
     const QString rows = RowTexts(report).join(u'\n');
-    EXPECT_TRUE(rows.contains(QStringLiteral("城关营业所"))) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("|120|"))) << rows.toStdString();
+    // Office 11's row: its 120 kWh and 66.00 yuan.
+    QString office;
+    for (const QString &row : RowTexts(report)) {
+        if (row.contains(QStringLiteral("城关营业所")) && row.endsWith(QStringLiteral("|11")))
+            office = row;
+    }
+    EXPECT_TRUE(office.contains(QStringLiteral("|120|"))) << rows.toStdString();
+    EXPECT_TRUE(office.contains(QStringLiteral("|66|"))) << rows.toStdString();
     view = frame->mdiArea()->subWindowList().last()->findChild<CDlDfSumView *>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->EmptyReportHint(), QString());
