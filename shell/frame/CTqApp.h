@@ -132,6 +132,11 @@ public:
     QString m_strProductName;
 
 private:
+    // Keeps the connection settings and the operator of this workstation's
+    // last login in the local parameter file for the next start. Each
+    // login keeps them at once, so that a run that never reaches its exit
+    // (killed, or ended with the desktop's session) still leaves them.
+    void SaveLastLogin();
     // The data-version rows of group 9133, rewritten when they differ;
     // false when a row could not be written.
     bool WriteDataVersionRows(CDatabase *db);

@@ -101,6 +101,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -434,6 +435,44 @@ void LogInAs102(CTqMainFrm *frame, ScopedModalRunner &runner)
     QAction *login = MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::Login);
     ASSERT_NE(login, nullptr);
     login->trigger();
+}
+
+// Restarted in the same program folder, the login opens where this
+// workstation's last one left: on its data source, the account set opened
+// at the year, and its operator, who has only his password to type. So it
+// does after a run that never reached its exit steps, as one ends when it
+// is killed or the desktop's session ends under it.
+TEST_F(FirstRunDb, ASecondStartOffersTheLastLoginOfThisWorkstation)
+{
+    QString database;
+    {
+        CDlReportApp app;
+        ASSERT_TRUE(app.InitInstance());
+        database = app.m_accountDb.GetDatabaseName();
+        LogInAs102(app.MainFrame(), runner);
+        ASSERT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    }
+    QStringList offered;
+    runner.Answer<COpenDataFileDlg>([&offered](COpenDataFileDlg &login) {
+        SaveWindowPng(&login, QStringLiteral("COpenDataFileDlg-second-start"));
+        const QTreeWidgetItem *chosen = login.Tree()->currentItem();
+        const QTreeWidgetItem *set = login.Tree()->topLevelItem(0)->child(0);
+        offered << login.DsnInfo().m_strDsn << (chosen ? chosen->text(0) : QStringLiteral("<none>"))
+                << (set && set->isExpanded() ? QStringLiteral("set expanded") : QStringLiteral("set collapsed"))
+                << FindControlAs<QComboBox>(&login, 1051)->currentText();
+        FindControlAs<QLineEdit>(&login, 1049)->setText(QStringLiteral("first1"));
+        login.OnOK();
+        return login.result();
+    });
+    CDlReportApp app;
+    const bool started = app.InitInstance();
+    EXPECT_EQ(offered.join(u'|').toStdString(),
+              QStringLiteral("MQIS|%1 年|set expanded|102 ×××").arg(database.right(4)).toStdString());
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app.m_accountDb.GetDatabaseName(), database);
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    app.MainFrame()->close();
+    app.ExitInstance();
 }
 
 // Chooses the entry of that name in the electricity module's page of the
