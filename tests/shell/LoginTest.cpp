@@ -3,6 +3,7 @@
 // database and choosing another data source.
 #include "LoginFixture.h"
 #include "OddFiles.h"
+#include "WindowTextFit.h"
 #include "YearDatabaseFixture.h"
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
@@ -15,6 +16,7 @@
 #include "shell/login/COpenDataFileDlg.h"
 #include "store/LocalParameterFile.h"
 #include "ui/ControlIds.h"
+#include "util/MachineInfo.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -96,6 +98,28 @@ TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorL
         << "the administrator entered with his first password";
 
     app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+// A workstation that never logged in proposes its user's login name in
+// "打开数据源": the user a server knows him by when he gives none.
+TEST_F(FirstLoginDb, TheDataSourceDialogProposesTheWorkstationsUser)
+{
+    QStringList users;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [](CTqDlg &dialog) {
+        FindControlAs<QPushButton>(&dialog, 1076)->click();
+        return int(QDialog::Rejected);
+    };
+    dialogs.scripts[Idd::OdbcSource] = [&users](CTqDlg &dialog) {
+        users << FindControlAs<QLineEdit>(&dialog, 1074)->text();
+        SaveWindowPng(&dialog, QStringLiteral("COdbcSourceDlg-first-start"));
+        return int(QDialog::Rejected);
+    };
+    TestApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_FALSE(GetLoginNameText().isEmpty());
+    EXPECT_EQ(users, QStringList{GetLoginNameText()});
     app.ExitInstance();
 }
 
