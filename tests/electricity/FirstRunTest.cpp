@@ -437,6 +437,27 @@ void LogInAs102(CTqMainFrm *frame, ScopedModalRunner &runner)
     login->trigger();
 }
 
+// Before the first login the main frame names the program alone: no empty
+// unit and database in its title, no empty operator in its status bar.
+TEST_F(FirstRunDb, BeforeTheFirstLoginTheFrameNamesTheProgramAlone)
+{
+    QStringList shown;
+    runner.Answer<COpenDataFileDlg>([&shown](COpenDataFileDlg &login) {
+        CTqMainFrm *frame = GetTqApp()->MainFrame();
+        shown << frame->windowTitle() << frame->OperatorPane()->text();
+        SaveWindowPng(frame, QStringLiteral("MainFrame-before-login"));
+        FindControlAs<QPushButton>(&login, 1072)->click();
+        login.OnOK();
+        return login.result();
+    });
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Vorlan用电营业管理报表(5.0)"), QString()}));
+    EXPECT_EQ(app.MainFrame()->OperatorPane()->text(), QStringLiteral("操作：101,管理员"));
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
 // Restarted in the same program folder, the login opens where this
 // workstation's last one left: on its data source, the account set opened
 // at the year, and its operator, who has only his password to type. So it
