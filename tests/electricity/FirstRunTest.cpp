@@ -17,6 +17,7 @@
 #include "electricity/billing/CDlDfSumView.h"
 #include "electricity/billing/CDlReportOpenDlg.h"
 #include "electricity/billing/CDlSumFileBox.h"
+#include "electricity/master/cardbooks/CCardBookEditDlg.h"
 #include "electricity/master/codes/CBranchCoDlg.h"
 #include "electricity/master/codes/CCodeTableEditDlg.h"
 #include "electricity/master/codes/CDepartDlg.h"
@@ -177,6 +178,20 @@ TEST_F(FirstRunDb, TheFirstAccountSetIsMadeFromTheLoginAndOpensWithoutAnUpgradeQ
     app.ExitInstance();
 }
 
+// The texts of the window's buttons whose access letter is a small one:
+// the program writes them as capitals ("&X.取消").
+QStringList SmallAccessLetters(const QWidget *window)
+{
+    QStringList texts;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const QString text = button->text();
+        const qsizetype mark = text.indexOf(u'&');
+        if (mark >= 0 && mark + 1 < text.size() && text[mark + 1].isLower())
+            texts << text;
+    }
+    return texts;
+}
+
 TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
 {
     CDlReportApp app;
@@ -223,6 +238,7 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
              return new CCodeTableEditDlg(offices.Family(), std::make_unique<CodeTableAccessOf<CDepart>>(), true,
                                           QString());
          }},
+        {"CCardBookEditDlg", [] { return new CCardBookEditDlg(true, QString()); }},
         {"CPowerNetworkDlg", [&] { return new CPowerNetworkDlg(db, CPowerNetworkDlg::Maintain, QString()); }},
         {"CNetNodeEditDlg-transformer",
          [&] {
@@ -253,13 +269,17 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
         {"CYearEndTransferDlg", [&] { return new CYearEndTransferDlg(account); }},
         {"CYearFileInfoDlg", [&] { return new CYearFileInfoDlg(account); }},
     };
+    QStringList smallLetters;
     for (const auto &[name, make] : dialogs) {
         std::unique_ptr<QDialog> dialog(make());
         if (auto *tq = qobject_cast<CTqDlg *>(dialog.get()))
             tq->InitDialog();
         Look(*dialog, QString::fromLatin1(name));
+        for (const QString &text : SmallAccessLetters(dialog.get()))
+            smallLetters << QString::fromLatin1(name) + QStringLiteral(": ") + text;
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(smallLetters.isEmpty()) << smallLetters.join(u'\n').toStdString();
     app.MainFrame()->close();
     app.ExitInstance();
 }
