@@ -84,6 +84,9 @@ public:
     // statement box was shown). The modules' tables and rows are theirs.
     // Seeding writes the data version of this program among the first rows.
     virtual bool CreateSystemTables(CDatabase *db);
+    // The unit name a new account set starts with, until the administrator
+    // gives the unit's own ("年度文件信息").
+    static QString UnnamedUnit() { return QStringLiteral("××单位"); }
     virtual bool SeedSystemTables(CDatabase *db, int year);
     virtual void CopyYearTables(CDatabase *source, CDatabase *target);
     // Brings the system tables of a year database made by earlier versions

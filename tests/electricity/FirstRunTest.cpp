@@ -516,6 +516,39 @@ TEST_F(FirstRunDb, ASecondStartOffersTheLastLoginOfThisWorkstation)
     app.ExitInstance();
 }
 
+// SQL maintenance's file box proposes the unit's name as the file's once
+// the administrator has given it ("年度文件信息"), and no name while the
+// account set bears the one it was made with.
+TEST_F(FirstRunDb, TheSqlFileBoxProposesTheUnitsNameOnceItHasOne)
+{
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CTqMainFrm *frame = app.MainFrame();
+    QStringList proposed;
+    runner.Answer<CSqlFileBox>([&proposed](CSqlFileBox &box) {
+        auto *name = box.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        proposed << (name ? name->text() : QStringLiteral("<no name field>"));
+        SaveWindowPng(&box, QStringLiteral("SqlFileBox-proposed-%1").arg(proposed.size()));
+        return int(QDialog::Rejected);
+    });
+    runner.Answer<CSqlMaintDlg>([](CSqlMaintDlg &sql) {
+        FindControlAs<QPushButton>(&sql, CSqlMaintDlg::IdRead)->click();
+        return int(QDialog::Rejected);
+    });
+    MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::SqlMaintenance)->trigger();
+    runner.Answer<CYearFileInfoDlg>([](CYearFileInfoDlg &info) {
+        info.InitDialog();
+        FindControlAs<QLineEdit>(&info, 1105)->setText(QStringLiteral("城关供电所"));
+        info.OnOK();
+        return info.result();
+    });
+    MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::YearFileInfo)->trigger();
+    MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::SqlMaintenance)->trigger();
+    EXPECT_EQ(proposed, (QStringList{QString(), QStringLiteral("城关供电所")}));
+    frame->close();
+    app.ExitInstance();
+}
+
 // Chooses the entry of that name in the electricity module's page of the
 // template box.
 void ChooseEntry(const QString &name)
