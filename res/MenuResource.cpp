@@ -177,13 +177,14 @@ QHash<int, MenuResource> buildMenus()
                               {item(Cmd::Help, "帮助主题(&H)\tF1"), item(Cmd::AppAbout, "关于本软件(&A)...")})}});
     menus.insert(322, {322,
                        {popup("设置",
-                              {item(Cmd::SystemParameters, "系统参数 ..."), item(Cmd::PowerNetwork, "供电网络"),
-                               item(Cmd::BranchCompanies, "分公司..."), item(Cmd::Departments, "营业机构 ..."),
-                               item(Cmd::CardBooks, "卡本 ..."), item(Cmd::UserClasses, "用电行业 ..."),
-                               item(Cmd::PriceClasses, "电价类别 ..."),
-                               separator(), item(Cmd::FeeCheck, "检查电量电费记录 ..."),
-                               item(Cmd::GenerateUpload, "生成上报汇总数据 ..."),
-                               item(Cmd::AcceptUpload, "接受上报汇总数据 ..."), item(Cmd::CustomerNumbers, "户号维护 ...")})}});
+                              {item(Cmd::SystemParameters, "系统参数(&P) ..."), item(Cmd::PowerNetwork, "供电网络(&N)"),
+                               item(Cmd::BranchCompanies, "分公司(&B)..."), item(Cmd::Departments, "营业机构(&D) ..."),
+                               item(Cmd::CardBooks, "卡本(&K) ..."), item(Cmd::UserClasses, "用电行业(&I) ..."),
+                               item(Cmd::PriceClasses, "电价类别(&T) ..."),
+                               separator(), item(Cmd::FeeCheck, "检查电量电费记录(&C) ..."),
+                               item(Cmd::GenerateUpload, "生成上报汇总数据(&G) ..."),
+                               item(Cmd::AcceptUpload, "接受上报汇总数据(&A) ..."),
+                               item(Cmd::CustomerNumbers, "户号维护(&H) ...")})}});
     return menus;
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr quint32 kHintBackground = 0xE0FFFF; // light yellow, as COLORREF
 constexpr int kHintMargin = 6;
+// A blank as wide as a digit.
+constexpr char16_t kFigureSpace = 0x2007;
 
 } // namespace
 
@@ -46,6 +48,23 @@ void CDlDfSumView::AddRowToTotals(int nRow, QList<double> &totals)
     if (row.value(doc->m_nShownCount).size() != doc->OutermostLength())
         return;
     CForthView::AddRowToTotals(nRow, totals);
+}
+
+bool CDlDfSumView::DrawSpecialCell(PrintPainter *pDC, int nRow, int nCell, const QString &area)
+{
+    const CDlDfSumDoc *doc = SumDoc();
+    QString text;
+    if (!doc || area != FormArea::Text || nCell != doc->GetChosenColumnOrdinal(CDlDfSumDoc::kCodeField)
+        || !GetCell(nRow, nCell, area, &text, nullptr, nullptr, nullptr))
+        return false;
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == u' ')
+        ++blanks;
+    if (blanks == 0 || blanks == text.size())
+        return false;
+    DrawBodyText(nRow, nCell, pDC, QString(blanks, QChar(kFigureSpace)) + text.mid(blanks),
+                 doc->m_columnFacts[doc->m_shownColumns[nCell]].alignment, area, 0);
+    return true;
 }
 
 QString CDlDfSumView::EmptyReportHint() const

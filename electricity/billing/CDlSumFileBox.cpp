@@ -1,6 +1,7 @@
 #include "CDlSumFileBox.h"
 
 #include "toolkit/ModalRunner.h"
+#include "toolkit/lists/CFileListModel.h"
 
 #include <QFileInfo>
 
@@ -8,6 +9,7 @@ CDlSumFileBox::CDlSumFileBox(Mode mode, const QStringList &extensions, const QSt
     : QFileDialog(parent), m_mode(mode)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    CFileListModel::Install(this);
     setWindowTitle(mode == Open ? QStringLiteral("接受上报汇总数据") : QStringLiteral("生成上报汇总数据"));
     setAcceptMode(mode == Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(mode == Open ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);

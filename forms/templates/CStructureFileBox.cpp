@@ -1,6 +1,7 @@
 #include "CStructureFileBox.h"
 
 #include "toolkit/ModalRunner.h"
+#include "toolkit/lists/CFileListModel.h"
 
 #include <QFileInfo>
 
@@ -9,6 +10,7 @@ CStructureFileBox::CStructureFileBox(Mode mode, const QString &extension, const 
     : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    CFileListModel::Install(this);
     setAcceptMode(mode == Read ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(mode == Read ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     setNameFilter(QStringLiteral("文档结构文件(*.%1)").arg(extension));

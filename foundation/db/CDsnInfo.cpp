@@ -1,9 +1,11 @@
 #include "CDsnInfo.h"
 
+#include "util/MachineInfo.h"
+
 void CDsnInfo::SetDefaults()
 {
     m_strDsn = QStringLiteral("MQIS");
-    m_strUser = QStringLiteral("sa");
+    m_strUser = GetLoginNameText();
     m_strPassword.clear();
     m_strDatabase = QStringLiteral("master");
 }

@@ -9,7 +9,8 @@ class CDsnInfo
 public:
     CDsnInfo() { SetDefaults(); }
 
-    // "MQIS", "sa", no password, "master".
+    // "MQIS", the workstation's login name (GetLoginNameText), no
+    // password, "master".
     void SetDefaults();
     // All four texts equal, ignoring case.
     bool IsSame(const CDsnInfo &other) const;

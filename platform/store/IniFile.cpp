@@ -24,7 +24,8 @@ bool IniFile::load()
 {
     m_entries.clear();
     m_error.clear();
-    m_wellFormed = true;
+    m_damagedLine = 0;
+    m_outsideLine = 0;
     if (m_path.isEmpty()) {
         m_error = QStringLiteral("No settings file.");
         return false;
@@ -40,37 +41,99 @@ bool IniFile::load()
     return true;
 }
 
+namespace {
+
+// The number of the first line of `data` that is not UTF-8; 0 when all
+// are. No byte of a character in several bytes is a line feed.
+int FirstLineNotUtf8(QByteArrayView data)
+{
+    int number = 1;
+    for (qsizetype at = 0; at <= data.size(); ++number) {
+        qsizetype end = data.indexOf('\n', at);
+        if (end < 0)
+            end = data.size();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        // The decoder converts, and finds errors, when its text is taken.
+        const QString text = utf8.decode(data.sliced(at, end - at));
+        if (utf8.hasError())
+            return number;
+        at = end + 1;
+    }
+    return 0;
+}
+
+// Whether a line runs on past a line break that no backslash escapes, as
+// an unclosed double quote makes it.
+bool RunsOnPastItsEnd(QByteArrayView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\n' || c == '\r')
+            return true;
+        if (c != '\\' || ++i >= line.size())
+            continue;
+        // A backslash takes a line break, "\r\n" or "\n\r" included, along.
+        const char next = line[i];
+        if (i + 1 < line.size() && ((next == '\n' && line[i + 1] == '\r') || (next == '\r' && line[i + 1] == '\n')))
+            ++i;
+    }
+    return false;
+}
+
+} // namespace
+
 void IniFile::fromBytes(const QByteArray &bytes)
 {
     m_entries.clear();
     QByteArrayView data(bytes);
     if (data.startsWith("\xef\xbb\xbf"))
         data = data.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    // The decoder converts, and finds errors, when its text is taken.
-    const QString text = utf8.decode(data);
-    m_wellFormed = !utf8.hasError();
+    m_damagedLine = FirstLineNotUtf8(data);
+    m_outsideLine = 0;
+    // The number of the line at a position of the file, counted on as the
+    // lines are read.
+    qsizetype counted = 0;
+    int number = 1;
+    const auto lineAt = [&](QByteArrayView line) {
+        for (const qsizetype offset = line.data() - data.data(); counted < offset; ++counted) {
+            if (data[counted] == '\n')
+                ++number;
+        }
+        return number;
+    };
+    const auto damaged = [&](QByteArrayView line) {
+        if (m_damagedLine == 0 || lineAt(line) < m_damagedLine)
+            m_damagedLine = lineAt(line);
+    };
     QString prefix;
+    QStringList headers;
     qsizetype at = 0;
     QByteArrayView line;
     qsizetype equals = -1;
     while (IniFormat::nextLine(data, at, line, equals)) {
+        if (RunsOnPastItsEnd(line))
+            damaged(line);
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
-            m_wellFormed = m_wellFormed && close > 0;
             prefix = IniFormat::keyPrefix(line.sliced(1, (close < 0 ? line.size() : close) - 1).trimmed());
+            if (close <= 0 || headers.contains(prefix, Qt::CaseInsensitive))
+                damaged(line);
+            headers << prefix;
         } else if (equals >= 0) {
             const QString key = prefix + IniFormat::unescapedKey(line.first(equals).trimmed());
             const QVariant value = IniFormat::unescapedValue(line.sliced(equals + 1));
             const qsizetype given = indexOf(key);
-            m_wellFormed = m_wellFormed && given < 0;
             if (given < 0)
                 m_entries.append({key, value});
             else
                 m_entries[given].second = value;
-        } else {
-            // A note written by hand, as some write them.
-            m_wellFormed = m_wellFormed && line.startsWith('#');
+            if (given >= 0)
+                damaged(line);
+            if (prefix.isEmpty() && m_outsideLine == 0)
+                m_outsideLine = lineAt(line);
+        } else if (!line.startsWith('#')) {
+            // A note written by hand, as some write them, is no damage.
+            damaged(line);
         }
     }
 }
@@ -154,12 +217,6 @@ bool IniFile::hasKeysBelow(const QString &group) const
     const QString below = group + u'/';
     return std::any_of(m_entries.begin(), m_entries.end(),
                        [&](const auto &entry) { return entry.first.startsWith(below); });
-}
-
-bool IniFile::hasKeysOutsideSections() const
-{
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [](const auto &entry) { return !entry.first.contains(u'/'); });
 }
 
 QStringList IniFile::sections() const

@@ -34,11 +34,20 @@ public:
     // errorString() and nothing read, when it cannot be read.
     bool load();
     // Whether the file read was UTF-8 text in which every line was a
-    // section header closed by "]", a key with "=" given once, or a note
-    // beginning with "#": a line of another shape, as a damaged header
-    // leaves, is passed over by load() as QSettings passes it over, and
-    // this tells of it.
-    bool isWellFormed() const { return m_wellFormed; }
+    // section header closed by "]" whose section was not given before
+    // (names compared without regard to case), a key with "=" given once in
+    // its section, or a note beginning with "#", and no double quote ran
+    // on past the end of its line: a line of another shape, as a damaged
+    // header leaves, is passed over by load() as QSettings passes it over,
+    // and this tells of it.
+    bool isWellFormed() const { return m_damagedLine == 0; }
+    // The number (from 1) of the first line that is not well formed; 0
+    // when the file is.
+    int damagedLine() const { return m_damagedLine; }
+    // The number of the first line of the file read that gives a key in
+    // its part [General] (before any header, or under "[General]"); 0 when
+    // none does.
+    int firstLineOutsideSections() const { return m_outsideLine; }
     // Writes the file whole; false, with errorString() and the old file
     // kept, when that fails.
     bool save();
@@ -61,8 +70,6 @@ public:
     // The first components of the keys in more than one component, in the
     // order of the file.
     QStringList sections() const;
-    // Whether a key lies in the file's part [General].
-    bool hasKeysOutsideSections() const;
 
 private:
     // The file's bytes, as save() writes them and load() reads them.
@@ -74,5 +81,6 @@ private:
     QString m_error;
     // Keys and values in the order of the file.
     QList<std::pair<QString, QVariant>> m_entries;
-    bool m_wellFormed = true;
+    int m_damagedLine = 0;
+    int m_outsideLine = 0;
 };

@@ -1,5 +1,6 @@
 #include "CTqbbFileDialog.h"
 
+#include "toolkit/lists/CFileListModel.h"
 #include "ui/ControlIds.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@ CTqbbFileDialog::CTqbbFileDialog(QWidget *parent, bool readOnly)
 {
     // The check box needs the dialog's own widgets, not the desktop's.
     setOption(QFileDialog::DontUseNativeDialog);
+    CFileListModel::Install(this);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFiles);
     setDefaultSuffix(QStringLiteral("KRD"));

@@ -1,7 +1,7 @@
 // The file box in which the operator chooses a statement file of SQL
 // maintenance to read or to save: files "*.sql", the extension added when
-// none is typed, the account set's unit name proposed as the file name, and
-// a question before an existing file is replaced.
+// none is typed, the name the caller proposes, and a question before an
+// existing file is replaced.
 //
 // Choose() runs it through the modal runner (ModalRunner). GUI thread
 // only.

@@ -59,10 +59,13 @@ QString CSqlMaintDlg::Text() const
     return m_edit->toPlainText();
 }
 
+// The unit's name, once the administrator gave it; the name a new account
+// set starts with names no file.
 QString CSqlMaintDlg::ProposedFileName()
 {
     CTqApp *app = GetTqApp();
-    return app ? app->m_accountDb.GetUnitName() : QString();
+    const QString unit = app ? app->m_accountDb.GetUnitName() : QString();
+    return unit == CTqApp::UnnamedUnit() ? QString() : unit;
 }
 
 void CSqlMaintDlg::OnRead()

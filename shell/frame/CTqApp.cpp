@@ -90,7 +90,8 @@ bool CTqApp::SeedSystemTables(CDatabase *db, int year)
 {
     QStringList statements{
         QStringLiteral("Insert Into SYSTAB (NA,KJ,AN,PY,MM,JT,T1,T13) "
-                       "Values ('××单位','×××','',%1,0,'031','×××','')")
+                       "Values ('%1','×××','',%2,0,'031','×××','')")
+            .arg(UnnamedUnit())
             .arg(year),
         QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values ('101','管理员',NULL)"),
         QStringLiteral("Insert Into OPR (OPNO,NA,PSD) Values ('102','×××',NULL)"),

@@ -84,6 +84,9 @@ public:
     // statement box was shown). The modules' tables and rows are theirs.
     // Seeding writes the data version of this program among the first rows.
     virtual bool CreateSystemTables(CDatabase *db);
+    // The unit name a new account set starts with, until the administrator
+    // gives the unit's own ("年度文件信息").
+    static QString UnnamedUnit() { return QStringLiteral("××单位"); }
     virtual bool SeedSystemTables(CDatabase *db, int year);
     virtual void CopyYearTables(CDatabase *source, CDatabase *target);
     // Brings the system tables of a year database made by earlier versions
@@ -132,6 +135,11 @@ public:
     QString m_strProductName;
 
 private:
+    // Keeps the connection settings and the operator of this workstation's
+    // last login in the local parameter file for the next start. Each
+    // login keeps them at once, so that a run that never reaches its exit
+    // (killed, or ended with the desktop's session) still leaves them.
+    void SaveLastLogin();
     // The data-version rows of group 9133, rewritten when they differ;
     // false when a row could not be written.
     bool WriteDataVersionRows(CDatabase *db);

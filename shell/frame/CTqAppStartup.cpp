@@ -85,11 +85,16 @@ bool CTqApp::InitInstance()
 
 int CTqApp::ExitInstance()
 {
-    if (m_localDatabase.IsOpen()) {
+    if (m_localDatabase.IsOpen())
         CWinPosStore::Instance().Save(&m_localDatabase);
-        SaveConnectionSettings(m_dsnInfo, m_accountDb.GetOperatorCode(), &m_localDatabase);
-    }
+    SaveLastLogin();
     return CRootApp::ExitInstance();
+}
+
+void CTqApp::SaveLastLogin()
+{
+    if (m_localDatabase.IsOpen())
+        SaveConnectionSettings(m_dsnInfo, m_accountDb.GetOperatorCode(), &m_localDatabase);
 }
 
 void CTqApp::TemplateBoxState(const QString &stored, const QSize &client, QSize *size, int *dockBar)

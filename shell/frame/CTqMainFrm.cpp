@@ -200,16 +200,22 @@ void CTqMainFrm::OnUpdateFrameTitle()
     CTqApp *app = GetTqApp();
     if (!app)
         return;
-    QString title = QStringLiteral("%1(%2)：%3(%4)")
-                        .arg(app->m_strProductName, app->m_strVersion, app->m_accountDb.GetUnitName(),
-                             app->m_accountDb.GetDatabase()->GetDatabaseName());
+    // Before the first login no account set is open: the title names the
+    // program alone and the operator pane stays empty.
+    const QString database = app->m_accountDb.GetDatabase()->GetDatabaseName();
+    QString title = QStringLiteral("%1(%2)").arg(app->m_strProductName, app->m_strVersion);
+    if (!database.isEmpty())
+        title += QStringLiteral("：%1(%2)").arg(app->m_accountDb.GetUnitName(), database);
     // A maximised document window adds " - [<its title>]" itself.
     Document *document = activeDocument();
     if (document && !activeChild()->isMaximized())
         title += QStringLiteral(" - ") + document->title();
     setWindowTitle(title);
-    m_operatorPane->setText(QStringLiteral("操作：%1,%2").arg(app->m_accountDb.GetOperatorCode(),
-                                                               app->m_accountDb.GetOperatorName()));
+    QString operatorText;
+    if (!database.isEmpty())
+        operatorText = QStringLiteral("操作：%1,%2").arg(app->m_accountDb.GetOperatorCode(),
+                                                         app->m_accountDb.GetOperatorName());
+    m_operatorPane->setText(operatorText);
     m_dataSourcePane->setText(DataSourceText());
 }
 

@@ -26,6 +26,7 @@ bool CTqApp::Login(const QString &)
     if (dialog.DoModal() != QDialog::Accepted)
         return m_accountDb.GetDatabase()->IsOpen();
     CAppDatabase *db = m_accountDb.GetDatabase();
+    SaveLastLogin();
     m_accountDb.LoadRights();
     if (m_pMainFrame)
         m_pMainFrame->OnUpdateFrameTitle();

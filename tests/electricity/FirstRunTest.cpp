@@ -17,6 +17,7 @@
 #include "electricity/billing/CDlDfSumView.h"
 #include "electricity/billing/CDlReportOpenDlg.h"
 #include "electricity/billing/CDlSumFileBox.h"
+#include "electricity/master/cardbooks/CCardBookEditDlg.h"
 #include "electricity/master/codes/CBranchCoDlg.h"
 #include "electricity/master/codes/CCodeTableEditDlg.h"
 #include "electricity/master/codes/CDepartDlg.h"
@@ -101,6 +102,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,20 @@ TEST_F(FirstRunDb, TheFirstAccountSetIsMadeFromTheLoginAndOpensWithoutAnUpgradeQ
     app.ExitInstance();
 }
 
+// The texts of the window's buttons whose access letter is a small one:
+// the program writes them as capitals ("&X.取消").
+QStringList SmallAccessLetters(const QWidget *window)
+{
+    QStringList texts;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const QString text = button->text();
+        const qsizetype mark = text.indexOf(u'&');
+        if (mark >= 0 && mark + 1 < text.size() && text[mark + 1].isLower())
+            texts << text;
+    }
+    return texts;
+}
+
 TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
 {
     CDlReportApp app;
@@ -222,6 +238,7 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
              return new CCodeTableEditDlg(offices.Family(), std::make_unique<CodeTableAccessOf<CDepart>>(), true,
                                           QString());
          }},
+        {"CCardBookEditDlg", [] { return new CCardBookEditDlg(true, QString()); }},
         {"CPowerNetworkDlg", [&] { return new CPowerNetworkDlg(db, CPowerNetworkDlg::Maintain, QString()); }},
         {"CNetNodeEditDlg-transformer",
          [&] {
@@ -252,13 +269,17 @@ TEST_F(FirstRunDb, EveryDialogShowsItsTextsWhole)
         {"CYearEndTransferDlg", [&] { return new CYearEndTransferDlg(account); }},
         {"CYearFileInfoDlg", [&] { return new CYearFileInfoDlg(account); }},
     };
+    QStringList smallLetters;
     for (const auto &[name, make] : dialogs) {
         std::unique_ptr<QDialog> dialog(make());
         if (auto *tq = qobject_cast<CTqDlg *>(dialog.get()))
             tq->InitDialog();
         Look(*dialog, QString::fromLatin1(name));
+        for (const QString &text : SmallAccessLetters(dialog.get()))
+            smallLetters << QString::fromLatin1(name) + QStringLiteral(": ") + text;
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(smallLetters.isEmpty()) << smallLetters.join(u'\n').toStdString();
     app.MainFrame()->close();
     app.ExitInstance();
 }
@@ -434,6 +455,98 @@ void LogInAs102(CTqMainFrm *frame, ScopedModalRunner &runner)
     QAction *login = MenuItem(frame, QStringLiteral("文件(&F)"), Cmd::Login);
     ASSERT_NE(login, nullptr);
     login->trigger();
+}
+
+// Before the first login the main frame names the program alone: no empty
+// unit and database in its title, no empty operator in its status bar.
+TEST_F(FirstRunDb, BeforeTheFirstLoginTheFrameNamesTheProgramAlone)
+{
+    QStringList shown;
+    runner.Answer<COpenDataFileDlg>([&shown](COpenDataFileDlg &login) {
+        CTqMainFrm *frame = GetTqApp()->MainFrame();
+        shown << frame->windowTitle() << frame->OperatorPane()->text();
+        SaveWindowPng(frame, QStringLiteral("MainFrame-before-login"));
+        FindControlAs<QPushButton>(&login, 1072)->click();
+        login.OnOK();
+        return login.result();
+    });
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Vorlan用电营业管理报表(5.0)"), QString()}));
+    EXPECT_EQ(app.MainFrame()->OperatorPane()->text(), QStringLiteral("操作：101,管理员"));
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+// Restarted in the same program folder, the login opens where this
+// workstation's last one left: on its data source, the account set opened
+// at the year, and its operator, who has only his password to type. So it
+// does after a run that never reached its exit steps, as one ends when it
+// is killed or the desktop's session ends under it.
+TEST_F(FirstRunDb, ASecondStartOffersTheLastLoginOfThisWorkstation)
+{
+    QString database;
+    {
+        CDlReportApp app;
+        ASSERT_TRUE(app.InitInstance());
+        database = app.m_accountDb.GetDatabaseName();
+        LogInAs102(app.MainFrame(), runner);
+        ASSERT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    }
+    QStringList offered;
+    runner.Answer<COpenDataFileDlg>([&offered](COpenDataFileDlg &login) {
+        SaveWindowPng(&login, QStringLiteral("COpenDataFileDlg-second-start"));
+        const QTreeWidgetItem *chosen = login.Tree()->currentItem();
+        const QTreeWidgetItem *set = login.Tree()->topLevelItem(0)->child(0);
+        offered << login.DsnInfo().m_strDsn << (chosen ? chosen->text(0) : QStringLiteral("<none>"))
+                << (set && set->isExpanded() ? QStringLiteral("set expanded") : QStringLiteral("set collapsed"))
+                << FindControlAs<QComboBox>(&login, 1051)->currentText();
+        FindControlAs<QLineEdit>(&login, 1049)->setText(QStringLiteral("first1"));
+        login.OnOK();
+        return login.result();
+    });
+    CDlReportApp app;
+    const bool started = app.InitInstance();
+    EXPECT_EQ(offered.join(u'|').toStdString(),
+              QStringLiteral("MQIS|%1 年|set expanded|102 ×××").arg(database.right(4)).toStdString());
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app.m_accountDb.GetDatabaseName(), database);
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+// SQL maintenance's file box proposes the unit's name as the file's once
+// the administrator has given it ("年度文件信息"), and no name while the
+// account set bears the one it was made with.
+TEST_F(FirstRunDb, TheSqlFileBoxProposesTheUnitsNameOnceItHasOne)
+{
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CTqMainFrm *frame = app.MainFrame();
+    QStringList proposed;
+    runner.Answer<CSqlFileBox>([&proposed](CSqlFileBox &box) {
+        auto *name = box.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        proposed << (name ? name->text() : QStringLiteral("<no name field>"));
+        SaveWindowPng(&box, QStringLiteral("SqlFileBox-proposed-%1").arg(proposed.size()));
+        return int(QDialog::Rejected);
+    });
+    runner.Answer<CSqlMaintDlg>([](CSqlMaintDlg &sql) {
+        FindControlAs<QPushButton>(&sql, CSqlMaintDlg::IdRead)->click();
+        return int(QDialog::Rejected);
+    });
+    MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::SqlMaintenance)->trigger();
+    runner.Answer<CYearFileInfoDlg>([](CYearFileInfoDlg &info) {
+        info.InitDialog();
+        FindControlAs<QLineEdit>(&info, 1105)->setText(QStringLiteral("城关供电所"));
+        info.OnOK();
+        return info.result();
+    });
+    MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::YearFileInfo)->trigger();
+    MenuItem(frame, QStringLiteral("系统(&X)"), Cmd::SqlMaintenance)->trigger();
+    EXPECT_EQ(proposed, (QStringList{QString(), QStringLiteral("城关供电所")}));
+    frame->close();
+    app.ExitInstance();
 }
 
 // Chooses the entry of that name in the electricity module's page of the

@@ -2,14 +2,17 @@
 // template box, and what closing the main frame stores.
 #include "DialogDriver.h"
 #include "LastLogin.h"
+#include "MenuBarItem.h"
 #include "MessageRecorder.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
+#include "WindowTextFit.h"
 #include "db/CCsRecord.h"
 #include "db/ConnectionSettings.h"
 #include "electricity/billing/CDlDfJobs.h"
 #include "electricity/master/cardbooks/CCardBookListDlg.h"
 #include "electricity/master/module/CDlReportApp.h"
+#include "electricity/master/network/CPowerNetworkDlg.h"
 #include "electricity/master/settings/CSysParamDlg.h"
 #include "electricity/master/settings/CSysParamList.h"
 #include "res/CommandIds.h"
@@ -29,8 +32,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -200,6 +207,56 @@ TEST_F(Startup, SettingsCommandsNeedTheirRightAndNoDocumentWindow)
     EXPECT_TRUE(frame->runCommand(Cmd::FeeCheck));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("电量电费记录和电量电费分类记录无误差！")});
     DlFeeJobs::install(nullptr);
+    frame->close();
+    app.ExitInstance();
+}
+
+// The settings menu's items and the network dialog's buttons each carry an
+// access letter of their own, as the program's other menus and dialogs do.
+TEST_F(Startup, SettingsAndTheNetworkDialogHaveAccessLetters)
+{
+    exec(QStringLiteral("Insert Into PWR Values ('101','0051')"));
+    CDlReportApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CTqMainFrm *frame = app.MainFrame();
+    QAction *network = MenuItem(frame, QStringLiteral("设置(&S)"), Cmd::PowerNetwork);
+    ASSERT_NE(network, nullptr);
+    QMenu *settings = nullptr;
+    for (const QAction *popup : frame->menuBar()->actions()) {
+        if (popup->text() == QStringLiteral("设置(&S)"))
+            settings = popup->menu();
+    }
+    ASSERT_NE(settings, nullptr);
+    // "(&X)" after the item's name, as in "打开(&O)...".
+    const QRegularExpression lettered(QStringLiteral("^[^&]+\\(&([A-Z])\\)( \\.\\.\\.|\\.\\.\\.)?$"));
+    QStringList letters;
+    for (const QAction *item : settings->actions()) {
+        if (item->isSeparator())
+            continue;
+        const QRegularExpressionMatch match = lettered.match(item->text());
+        EXPECT_TRUE(match.hasMatch()) << item->text().toStdString();
+        letters << match.captured(1);
+    }
+    EXPECT_EQ(letters.size(), 11);
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << letters.join(u' ').toStdString();
+
+    QStringList buttons;
+    runner.Answer<CPowerNetworkDlg>([&buttons](CPowerNetworkDlg &dialog) {
+        dialog.InitDialog();
+        for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+            buttons << button->text();
+        SaveWindowPng(&dialog, QStringLiteral("PowerNetworkDlg-buttons"));
+        return int(QDialog::Rejected);
+    });
+    network->trigger();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&I.进子项"))) << buttons.join(u' ').toStdString();
+    QStringList buttonLetters;
+    for (const QString &text : std::as_const(buttons)) {
+        EXPECT_TRUE(text.startsWith(u'&')) << text.toStdString();
+        buttonLetters << text.mid(1, 1);
+    }
+    EXPECT_EQ(QSet<QString>(buttonLetters.begin(), buttonLetters.end()).size(), buttonLetters.size())
+        << buttons.join(u' ').toStdString();
     frame->close();
     app.ExitInstance();
 }

@@ -34,6 +34,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -383,9 +385,33 @@ TEST_F(StatisticsDb, AReportOpensOnTheDatabaseItsTemplateIsGiven)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
+// The first and last pixel columns with ink of a body cell's text as the
+// view shows it, the rules across the cell left out; {-1, -1} when the cell
+// shows nothing.
+QPair<int, int> InkColumnsOfCell(const QImage &shown, const CTqFormView *view, int row, int column)
+{
+    const int left = view->GetColumnLineX(column, false, FormArea::Text, row) - view->ScrollX() + 2;
+    const int right = view->GetColumnLineX(column + 1, false, FormArea::Text, row) - view->ScrollX() - 2;
+    const int top = view->GetRowTop(row, nullptr, FormArea::Text);
+    const int bottom = view->GetRowTop(row + 1, nullptr, FormArea::Text);
+    const auto dark = [&](int x, int y) { return shown.pixelColor(x, y).lightness() < 128; };
+    QPair<int, int> ink{-1, -1};
+    for (int y = top; y < bottom; ++y) {
+        if (dark(left, y) && dark(right - 1, y))
+            continue;
+        for (int x = left; x < right; ++x) {
+            if (dark(x, y))
+                ink = {ink.first < 0 ? x : qMin(ink.first, x), qMax(ink.second, x)};
+        }
+    }
+    return ink;
+}
+
 // Substations above their lines above their transformers, each subtotal
 // the sum of its group, codes indented by level and named from the
-// network period of the month.
+// network period of the month. Shown, each code's own digits begin where
+// the code of the level above ends: the blanks take the width of the
+// digits they stand for.
 TEST_F(StatisticsDb, ReportByTransformerWithTwoLevels)
 {
     answerReport(3, QString());
@@ -399,6 +425,22 @@ TEST_F(StatisticsDb, ReportByTransformerWithTwoLevels)
                                                      u8("  01|东线|1||1||||"),
                                                      u8("    01|3号变|1||1||||")}));
     EXPECT_EQ(doc->OutermostLength(), 2);
+
+    MdiChildFrame *frame = frameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1000, 420);
+    frame->show();
+    QCoreApplication::processEvents();
+    auto *view = qobject_cast<CDlDfSumView *>(doc->views().value(0));
+    ASSERT_NE(view, nullptr);
+    const QImage shown = view->grab().toImage();
+    shown.save(QCoreApplication::applicationDirPath() + QStringLiteral("/ManagementReport-levels.png"));
+    const int code = doc->GetChosenColumnOrdinal(CDlDfSumDoc::kCodeField);
+    // Rows 1 and 2, a line and its transformer, neither the current cell.
+    const QPair<int, int> line = InkColumnsOfCell(shown, view, 1, code);
+    const QPair<int, int> transformer = InkColumnsOfCell(shown, view, 2, code);
+    ASSERT_GE(line.first, 0);
+    EXPECT_GE(transformer.first, line.second) << "the transformer's 01 stands right of its line's";
 }
 
 // The totals row takes the substations alone, whose rows hold the sums of

@@ -219,7 +219,7 @@ TEST_F(CAccountDbDb, ServerMachine)
 TEST(CDsnInfo, ConnectStringsAndValues)
 {
     CDsnInfo dsn;
-    EXPECT_EQ(dsn.GetConnectString(), QStringLiteral("DSN=MQIS;UID=sa;PWD=;DATABASE=master"));
+    EXPECT_EQ(dsn.GetConnectString(), QStringLiteral("DSN=MQIS;UID=%1;PWD=;DATABASE=master").arg(GetLoginNameText()));
     CDsnInfo other;
     other.m_strDsn = QStringLiteral("mqis");
     EXPECT_TRUE(dsn.IsSame(other));

@@ -121,8 +121,12 @@ TEST(IniFile, QSettingsReadsWhatItWritesAndItReadsWhatQSettingsWrote)
     ASSERT_TRUE(reader.load());
     for (const Entry &entry : Entries())
         ExpectSameValue(reader.value(entry.key), entry.value, entry.key);
+    EXPECT_TRUE(reader.isWellFormed()) << "line " << reader.damagedLine();
     ExpectReadAsQSettingsDoes(theirs);
     ExpectReadAsQSettingsDoes(ours);
+    IniFile again(ours);
+    ASSERT_TRUE(again.load());
+    EXPECT_TRUE(again.isWellFormed()) << "line " << again.damagedLine();
 }
 
 // datasources.ini is written by hand.

@@ -16,6 +16,7 @@
 #include "shell/login/COpenDataFileDlg.h"
 #include "store/LocalParameterFile.h"
 #include "ui/ControlIds.h"
+#include "util/MachineInfo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -99,6 +100,28 @@ TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorL
         << "the administrator entered with his first password";
 
     app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+// A workstation that never logged in proposes its user's login name in
+// "打开数据源": the user a server knows him by when he gives none.
+TEST_F(FirstLoginDb, TheDataSourceDialogProposesTheWorkstationsUser)
+{
+    QStringList users;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [](CTqDlg &dialog) {
+        FindControlAs<QPushButton>(&dialog, 1076)->click();
+        return int(QDialog::Rejected);
+    };
+    dialogs.scripts[Idd::OdbcSource] = [&users](CTqDlg &dialog) {
+        users << FindControlAs<QLineEdit>(&dialog, 1074)->text();
+        SaveWindowPng(&dialog, QStringLiteral("COdbcSourceDlg-first-start"));
+        return int(QDialog::Rejected);
+    };
+    TestApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_FALSE(GetLoginNameText().isEmpty());
+    EXPECT_EQ(users, QStringList{GetLoginNameText()});
     app.ExitInstance();
 }
 
@@ -418,9 +441,11 @@ TEST_F(LoginDb, WorkDatabasesOfKilledRunsGoWhenTheDataSourceOpens)
     EXPECT_TRUE(left.contains(kYear, Qt::CaseInsensitive));
 }
 
-// A list of data sources that cannot be read, or whose "[MQIS]" header is
-// damaged, defines no data source: the login says so and asks for one,
-// where the empty embedded folder opened under the server's name.
+// A list of data sources that cannot be read, or that is damaged, defines
+// no data source: the login says so, naming the file and its first damaged
+// line, and asks for one, where the empty embedded folder opened under the
+// server's name. No name of such a list is offered, and no save writes
+// over it.
 TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
 {
     const QString list = folder.filePath(QStringLiteral("datasources.ini"));
@@ -431,6 +456,8 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         written = file.readAll();
     }
     ASSERT_TRUE(written.startsWith("[MQIS]\n")) << written.toStdString();
+    // The first line after the list as the program wrote it.
+    const int after = int(written.count('\n')) + 1;
     const auto put = [&](const QByteArray &bytes) {
         QFile file(list);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -438,8 +465,15 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
     const auto header = [&](const QByteArray &damaged) {
         return [&, damaged] { return put(QByteArray(written).replace("[MQIS]\n", damaged)); };
     };
+    const auto appended = [&](const QByteArray &more) { return [&, more] { return put(written + more); }; };
+    const auto content = [&] {
+        QFile file(list);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
     const QString unreadable = QStringLiteral("数据源文件“%1”无法读取，其中的数据源（包括“MQIS”）都不能使用！").arg(list);
-    const QString damaged = QStringLiteral("数据源文件“%1”已损坏，其中的数据源（包括“MQIS”）都不能使用！").arg(list);
+    const auto damaged = [&](int line) {
+        return QStringLiteral("数据源文件“%1”第%2行已损坏，其中的数据源（包括“MQIS”）都不能使用！").arg(list).arg(line);
+    };
     const struct
     {
         const char *what;
@@ -457,24 +491,43 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         {"a folder", [&] { return QDir(folder.path()).mkdir(QStringLiteral("datasources.ini")); }, unreadable},
         {"a link to /dev/zero",
          [&] { return !OddFiles::zeroDevice(folder.path(), QStringLiteral("datasources.ini")).isEmpty(); }, unreadable},
-        {"no closing bracket", header("[MQIS}\n"), damaged},
-        {"no opening bracket", header("(MQIS]\n"), damaged},
-        {"a byte that is no text", header("[MQ\xffS]\n"), damaged},
+        {"no closing bracket", header("[MQIS}\n"), damaged(1)},
+        {"no opening bracket", header("(MQIS]\n"), damaged(1)},
+        {"a byte that is no text", header("[MQ\xffS]\n"), damaged(1)},
         {"the header lost under another section",
          [&] { return put("[PG]\nengine=postgres\nconnection=dbname=x\n" + QByteArray(written).replace("[MQIS]\n", "")); },
-         damaged},
+         damaged(4)},
+        {"a folder named in GBK", appended("[Branch]\nengine=sqlite\nfolder=/srv/\xb7\xd6\xcb\xf9\n"),
+         damaged(after + 2)},
+        {"a section given twice", appended("[mqis]\nnote=again\n"), damaged(after)},
+        {"a header left open", [&] { return put("[PG\nengine=postgres\n" + written); }, damaged(1)},
+        {"a quote left open", appended("[PG]\nconnection=\"dbname=x\n[Other]\nengine=sqlite\n"), damaged(after + 1)},
     };
+    const SqlDataSource branch{SqlEngineKind::SqliteFolder, folder.filePath(QStringLiteral("branch")), {}, {}};
     for (const auto &c : cases) {
         QFile::remove(list);
         QDir(folder.path()).rmdir(QStringLiteral("datasources.ini"));
         ASSERT_TRUE(c.make()) << c.what;
         EXPECT_FALSE(DataSourceList::find(QStringLiteral("MQIS"))) << c.what;
+        EXPECT_TRUE(DataSourceList::names().isEmpty()) << c.what;
         messages.clear();
         DialogScripts dialogs;
         EXPECT_FALSE(app.Login(QString())) << c.what;
         EXPECT_EQ(dialogs.runs.value(Idd::OdbcSource), 1) << c.what;
         EXPECT_EQ(dialogs.runs.value(Idd::OpenDataFile), 0) << c.what;
         EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.what;
+
+        // A save keeps the file as it was and tells why.
+        const QFileInfo before(list);
+        const QByteArray bytes = before.isFile() && before.size() < 1024 ? content() : QByteArray();
+        messages.clear();
+        EXPECT_FALSE(DataSourceList::save(QStringLiteral("Branch"), branch)) << c.what;
+        EXPECT_EQ(messages.texts(),
+                  QStringList{c.message.section(u'，', 0, 0) + QStringLiteral("，数据源“Branch”未能保存！")})
+            << c.what;
+        if (!bytes.isEmpty()) {
+            EXPECT_EQ(content(), bytes) << c.what;
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("data")))) << "no embedded folder was made";
 
@@ -486,7 +539,8 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         return int(QDialog::Rejected);
     };
     EXPECT_FALSE(app.Login(QString()));
-    EXPECT_EQ(messages.texts(), (QStringList{damaged, QStringLiteral("无法打开此数据源！\n") + damaged}));
+    const QString last = std::end(cases)[-1].message;
+    EXPECT_EQ(messages.texts(), (QStringList{last, QStringLiteral("无法打开此数据源！\n") + last}));
 
     ASSERT_TRUE(put(written));
     EXPECT_TRUE(login(QStringLiteral("adm")));

@@ -1,6 +1,7 @@
 #include "CCommonFileBox.h"
 
 #include "toolkit/ModalRunner.h"
+#include "toolkit/lists/CFileListModel.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -11,6 +12,7 @@ CCommonFileBox::CCommonFileBox()
 {
     // Qt's own dialog, so that its Open button can be held disabled.
     setOption(QFileDialog::DontUseNativeDialog);
+    CFileListModel::Install(this);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     if (QPushButton *open = OpenButton()) {

@@ -52,7 +52,7 @@ CCardBookEditDlg::CCardBookEditDlg(bool add, const QString &oldCode, QWidget *pa
     layout->addLayout(code, 0, 1);
     layout->addWidget(nameLabel, 1, 0);
     layout->addWidget(m_name, 1, 1);
-    layout->addWidget(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&x.取消")), 2, 0, 1, 2);
+    layout->addWidget(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")), 2, 0, 1, 2);
     m_name->setMinimumWidth(240);
 }
 

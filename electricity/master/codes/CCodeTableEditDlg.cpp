@@ -41,7 +41,7 @@ CCodeTableEditDlg::CCodeTableEditDlg(const CodeTableFamily &family, std::unique_
         SetControlId(m_name, 1060);
     }
     m_name->setMinimumWidth(260);
-    layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&x.取消")));
+    layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")));
 }
 
 bool CCodeTableEditDlg::OnInitDialog()

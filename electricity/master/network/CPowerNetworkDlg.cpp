@@ -72,7 +72,7 @@ CPowerNetworkDlg::CPowerNetworkDlg(CDatabase *database, int mode, const QString 
     m_add = AddButton(QStringLiteral("&A.新增"), 1006);
     m_modify = AddButton(QStringLiteral("&M.修改"), 1007);
     m_delete = AddButton(QStringLiteral("&D.删除"), 1008);
-    QPushButton *forward = AddButton(QStringLiteral("进子项"), 1009);
+    QPushButton *forward = AddButton(QStringLiteral("&I.进子项"), 1009);
     QPushButton *open = AddButton(QStringLiteral("&O.打开"), DlgId::Ok);
     open->setDefault(true);
     m_close = AddButton(QStringLiteral("&X.关闭"), DlgId::Cancel);
