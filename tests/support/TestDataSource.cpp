@@ -13,11 +13,6 @@
 
 namespace {
 
-bool adminExec(const QString &admin, const QString &sql)
-{
-    return qEnvironmentVariable("TQ_TEST_PG");
-}
-
 // Every test database is a copy of this one, which holds what a data
 // source's first connection makes (the compatibility functions), so that
 // no test pays for making them. Copied as files: the server then writes no
