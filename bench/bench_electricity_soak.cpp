@@ -319,11 +319,11 @@ private:
         const QString book = books[int(m_random.bounded(int(books.size())))];
         CDatabase &db = *GetAppDatabase();
         QList<DlFeeCheck::Record> records;
-        CTqDbRd customers(0, 0, 1, &db);
-        for (customers.Open(QStringLiteral("Select HO From DLDF Where MT=? And KO Like ? Order By HO"),
+        CTqDbRd customers(0, 0, 2, &db);
+        for (customers.Open(QStringLiteral("Select HO,KO From DLDF Where MT=? And KO Like ? Order By HO"),
                             {month, book + u'%'});
              customers.IsOpen() && !customers.IsEOF(); customers.MoveNext())
-            records.append({customers.m_strValues[0], month});
+            records.append({customers.m_strValues[0], month, customers.m_strValues[1]});
         QList<DlFeeCheck::Unrepaired> unrepaired;
         return customers.GetLastError().isEmpty() && DlFeeCheck::Repair(db, records, &unrepaired)
                && unrepaired.isEmpty();

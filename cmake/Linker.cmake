@@ -1,5 +1,6 @@
-# The linker: LLVM's lld when the machine has it, which links the large
-# sanitizer programs of the tests in a third of the time GNU ld takes.
+# The linker: LLVM's lld, which the set-up installs and which links the
+# large sanitizer programs of the tests in a third of the time GNU ld
+# takes; GNU ld where it is missing.
 include(CheckLinkerFlag)
 
 check_linker_flag(CXX -fuse-ld=lld TQ_HAVE_LLD)

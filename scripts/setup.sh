@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build ccache
+    build-essential cmake ninja-build ccache lld
     qt6-base-dev qt6-translations-l10n libsqlite3-dev libpq-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
     fonts-wqy-microhei adwaita-icon-theme poppler-utils xvfb xauth python3

@@ -19,6 +19,7 @@ echo "=== Every test, on SQLite ==="
 
 echo "=== Database tests again, on PostgreSQL ==="
 (cd build/test && TQ_TEST_ENGINE=postgres TQ_TEST_PG="host=$pgdir user=$pguser dbname=$pguser" \
+    TQ_TEST_PG_ADMIN="host=$pgdir user=postgres dbname=postgres" \
     ctest --output-on-failure -j "$jobs" -R 'Db\.') || status=1
 
 exit $status

@@ -277,12 +277,15 @@ TEST_F(AcceptUploadDb, AFullDiskIsToldOnce)
     if (TestDataSource::usesPostgres()) {
         // The server refuses every table of a work database, as a full
         // tablespace refuses it.
-        exec(QStringLiteral("CREATE FUNCTION full_disk() RETURNS event_trigger AS $$ BEGIN "
-                            "IF current_schema() ILIKE 'tqreportmdb%' THEN RAISE EXCEPTION "
-                            "'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; "
-                            "END IF; END $$ LANGUAGE plpgsql"));
-        exec(QStringLiteral("CREATE EVENT TRIGGER full_disk ON ddl_command_start "
-                            "WHEN TAG IN ('CREATE TABLE', 'CREATE INDEX') EXECUTE FUNCTION full_disk()"));
+        // An event trigger is the superuser's.
+        EXPECT_TRUE(source.execAsSuperuser(
+            QStringLiteral("CREATE FUNCTION full_disk() RETURNS event_trigger AS $$ BEGIN "
+                           "IF current_schema() ILIKE 'tqreportmdb%' THEN RAISE EXCEPTION "
+                           "'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; "
+                           "END IF; END $$ LANGUAGE plpgsql")));
+        EXPECT_TRUE(source.execAsSuperuser(QStringLiteral(
+            "CREATE EVENT TRIGGER full_disk ON ddl_command_start "
+            "WHEN TAG IN ('CREATE TABLE', 'CREATE INDEX') EXECUTE FUNCTION full_disk()")));
     } else {
         // The work database is the only file the acceptance writes.
         full.emplace(0);
@@ -290,8 +293,9 @@ TEST_F(AcceptUploadDb, AFullDiskIsToldOnce)
     messages.clear();
     EXPECT_TRUE(exchange.AcceptUploadFiles(account(), {good, good}).isEmpty());
     full.reset();
-    if (TestDataSource::usesPostgres())
-        exec(QStringLiteral("DROP EVENT TRIGGER full_disk"));
+    if (TestDataSource::usesPostgres()) {
+        EXPECT_TRUE(source.execAsSuperuser(QStringLiteral("DROP EVENT TRIGGER full_disk")));
+    }
     ASSERT_EQ(messages.count(), 1) << messages.texts().join(u"\n----\n").toStdString();
     EXPECT_TRUE(messages.texts().first().startsWith(u8("执行下列SQL语句时出错！\nCREATE TABLE")))
         << messages.texts().first().toStdString();

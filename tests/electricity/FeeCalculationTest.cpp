@@ -600,7 +600,7 @@ TEST_F(FeeCalculationDb, AWriteWaitingForACalculationOfItsMonthLandsAfterIt)
                 waited = source.awaitLockWaiter();
             });
             if (c.repair)
-                EXPECT_TRUE(DlFeeCheck::Repair(*db(), {{ho, month}})) << c.write;
+                EXPECT_TRUE(DlFeeCheck::Repair(*db(), {{ho, month, {}}})) << c.write;
             else
                 EXPECT_TRUE(calculate(ho)) << c.write;
             EXPECT_TRUE(hook.Reached()) << c.write;
@@ -688,7 +688,7 @@ TEST_F(FeeCalculationDb, PaymentsAndRenamesRacingCalculationsAllLand)
     std::thread calculations([&] {
         QList<DlFeeCheck::Record> records;
         for (const QString &ho : customers)
-            records.append({ho, month});
+            records.append({ho, month, {}});
         while (!stop) {
             for (const QString &ho : customers) {
                 CDlDf record;

@@ -86,6 +86,11 @@ PostgresCluster::~PostgresCluster()
 
 QString PostgresCluster::connection() const
 {
+    return QStringLiteral("host=%1 user=wexdol dbname=wexdol").arg(m_folder.path());
+}
+
+QString PostgresCluster::adminConnection() const
+{
     return QStringLiteral("host=%1 user=postgres dbname=postgres").arg(m_folder.path());
 }
 
@@ -120,7 +125,24 @@ bool PostgresCluster::make()
     }
     return run(QStringLiteral("initdb"), {"-D", m_folder.filePath(QStringLiteral("data")), "-A", "trust", "-U",
                                           "postgres", "-E", "UTF8", "--locale=C", "--no-sync"})
-           && start();
+           && start() && makeUser();
+}
+
+bool PostgresCluster::makeUser() const
+{
+    PGconn *conn = PQconnectdb(adminConnection().toUtf8().constData());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    for (const char *sql : {"CREATE ROLE wexdol LOGIN CREATEDB CREATEROLE", "CREATE DATABASE wexdol OWNER wexdol"}) {
+        if (!ok)
+            break;
+        PGresult *res = PQexec(conn, sql);
+        ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+        PQclear(res);
+    }
+    if (!ok)
+        ADD_FAILURE() << "the user wexdol cannot be made: " << PQerrorMessage(conn);
+    PQfinish(conn);
+    return ok;
 }
 
 bool PostgresCluster::run(const QString &program, const QStringList &arguments) const
@@ -144,7 +166,7 @@ bool PostgresCluster::start()
                                         m_folder.filePath(QStringLiteral("server.log")), "-W", "-o", options,
                                         "start"}))
         return false;
-    const QByteArray connection = this->connection().toUtf8();
+    const QByteArray connection = adminConnection().toUtf8();
     for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(10)) {
         if (PQping(connection.constData()) == PQPING_OK) {
             m_running = true;

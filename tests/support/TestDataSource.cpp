@@ -44,13 +44,13 @@ bool templateExists(PGconn *conn)
 // first, and renamed once complete, so that no test copies a template
 // that is still being made. Of two processes making it at once, the second
 // drops its own.
-void ensureTemplate(PGconn *conn, const QString &source)
+void ensureTemplate(PGconn *conn, const QString &source, const QString &owner)
 {
     if (templateExists(conn))
         return;
     const QString making = QStringLiteral("tqtest_template_%1").arg(QCoreApplication::applicationPid());
     adminExec(conn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(making));
-    if (!adminExec(conn, QStringLiteral("CREATE DATABASE %1").arg(making)))
+    if (!adminExec(conn, QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(making, owner)))
         return;
     QString error;
     if (!SqlEngineFactory::connect({SqlEngineKind::Postgres, source + QStringLiteral(" dbname=") + making, {}, {}},
@@ -82,24 +82,28 @@ TestDataSource::TestDataSource(Engine engine)
         m_source = {SqlEngineKind::SqliteFolder, m_folder.path(), {}, {}};
         return;
     }
-    m_adminText = qEnvironmentVariable("TQ_TEST_PG");
+    m_userText = qEnvironmentVariable("TQ_TEST_PG");
+    m_adminText = qEnvironmentVariable("TQ_TEST_PG_ADMIN", m_userText);
     if (engine == Engine::OwnServer) {
         m_server = PostgresCluster::instance();
-        if (m_server)
-            m_adminText = m_server->connection();
+        if (m_server) {
+            m_userText = m_server->connection();
+            m_adminText = m_server->adminConnection();
+        }
     }
     m_admin = PQconnectdb(m_adminText.toUtf8().constData());
     if (PQstatus(m_admin) != CONNECTION_OK) {
         ADD_FAILURE() << "PostgreSQL: " << PQerrorMessage(m_admin);
         return;
     }
-    ensureTemplate(m_admin, m_adminText);
+    ensureTemplate(m_admin, m_userText, user());
     static std::atomic<int> counter{0};
     m_pgDatabase = QStringLiteral("tqtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     adminExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
     adminExec(m_admin,
-              QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_pgDatabase, kTemplate));
-    m_source = {SqlEngineKind::Postgres, m_adminText + QStringLiteral(" dbname=") + m_pgDatabase, {}, {}};
+              QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY OWNER %3")
+                  .arg(m_pgDatabase, kTemplate, user()));
+    m_source = {SqlEngineKind::Postgres, m_userText + QStringLiteral(" dbname=") + m_pgDatabase, {}, {}};
 }
 
 TestDataSource::~TestDataSource()
@@ -117,13 +121,25 @@ TestDataSource::~TestDataSource()
 
 QString TestDataSource::user() const
 {
-    if (m_source.kind != SqlEngineKind::Postgres)
+    if (!usesPostgres() || m_userText.isEmpty())
         return QStringLiteral("sa");
-    for (const QString &entry : m_adminText.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &entry : m_userText.split(u' ', Qt::SkipEmptyParts)) {
         if (entry.startsWith(QLatin1String("user=")))
             return entry.mid(5);
     }
     return qEnvironmentVariable("USER");
+}
+
+bool TestDataSource::execAsSuperuser(const QString &sql) const
+{
+    PGconn *conn = PQconnectdb((m_adminText + QStringLiteral(" dbname=") + m_pgDatabase).toUtf8().constData());
+    bool ok = false;
+    if (PQstatus(conn) == CONNECTION_OK)
+        ok = adminExec(conn, sql);
+    else
+        ADD_FAILURE() << "PostgreSQL: " << PQerrorMessage(conn);
+    PQfinish(conn);
+    return ok;
 }
 
 bool TestDataSource::awaitLockWaiter() const

@@ -2,10 +2,12 @@
 // the object goes.
 //
 // The engine is SQLite (a temporary folder) unless TQ_TEST_ENGINE is
-// "postgres"; then TQ_TEST_PG holds a libpq connection text to a server on
-// which the fixture may create databases, and each object gets a PostgreSQL
-// database of its own, on the shared server or on a server of the test's
-// own, made and dropped through one connection it keeps.
+// "postgres"; then TQ_TEST_PG holds a libpq connection text of the data
+// source's user (no superuser: the program refuses one) and
+// TQ_TEST_PG_ADMIN one of the server's superuser (TQ_TEST_PG when not set),
+// and each object gets a PostgreSQL database of its own, owned by that
+// user, on the shared server or on a server of the test's own, made and
+// dropped by the superuser through one connection it keeps.
 #pragma once
 
 #include "sql/SqlEngine.h"
@@ -45,6 +47,10 @@ public:
     // another holds; false after ten seconds. On SQLite, whose waiting
     // connections cannot be seen, true at once.
     bool awaitLockWaiter() const;
+    // Runs `sql` in the data source's PostgreSQL database as the server's
+    // superuser, for what the data source's user may not do (an event
+    // trigger that plays a full disk).
+    bool execAsSuperuser(const QString &sql) const;
     // The server of the test's own that the data source is on; null on the
     // shared server and on SQLite.
     PostgresCluster *server() const { return m_server; }
@@ -53,8 +59,9 @@ private:
     SqlDataSource m_source;
     QTemporaryDir m_folder;
     QString m_pgDatabase;
-    // The connection text of the server's administrator, and a connection
-    // by it.
+    // The connection text of the data source's user, that of the server's
+    // superuser (whom the program refuses) and a connection by the latter.
+    QString m_userText;
     QString m_adminText;
     pg_conn *m_admin = nullptr;
     PostgresCluster *m_server = nullptr;
