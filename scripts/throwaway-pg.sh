@@ -4,8 +4,10 @@
 # there only, every user trusted, stopped and removed when the calling
 # script exits. The program refuses a superuser ("postgres" here): the
 # tests and the benchmarks log in as "wexdol", no superuser, owner of the
-# database "wexdol", who may make databases (a test makes one of its own)
-# and roles (SQL maintenance runs under a role of each year database).
+# database "wexdol", who may make databases (the soak benchmark makes its
+# own) and roles (SQL maintenance runs under a role of each year database).
+# The test command makes and drops each test's database as "postgres"
+# (TQ_TEST_PG_ADMIN), which then belongs to "wexdol".
 # PG_OPTIONS adds server settings ("-c name=value"). Sets pgbin, pgdir and
 # pguser.
 pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
