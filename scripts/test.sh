@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: set-up, the layering check, build, then every test on SQLite and every
 # database test (suites named *Db) again on a throw-away PostgreSQL cluster
-# that listens on a unix socket only and is removed at the end.
+# that listens on a unix socket only and is removed at the end. CTest runs
+# the tests in shards; the count of the tests they ran follows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,13 +14,21 @@ scripts/build.sh test
 jobs=$(( $(nproc) * 2 ))
 PG_OPTIONS="-c fsync=off" source scripts/throwaway-pg.sh ""
 
+# The tests the shards of the last CTest run ran, from each one's summary.
+tests_ran() {
+    grep -hoE '^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran' build/test/Testing/Temporary/LastTest.log |
+        awk '{ tests += $2 } END { print tests + 0 " tests ran on " engine }' engine="$1"
+}
+
 status=0
 echo "=== Every test, on SQLite ==="
-(cd build/test && ctest --output-on-failure -j "$jobs") || status=1
+(cd build/test && ctest --output-on-failure -j "$jobs" -L every) || status=1
+tests_ran SQLite
 
 echo "=== Database tests again, on PostgreSQL ==="
 (cd build/test && TQ_TEST_ENGINE=postgres TQ_TEST_PG="host=$pgdir user=$pguser dbname=$pguser" \
     TQ_TEST_PG_ADMIN="host=$pgdir user=postgres dbname=postgres" \
-    ctest --output-on-failure -j "$jobs" -R 'Db\.') || status=1
+    ctest --output-on-failure -j "$jobs" -L database) || status=1
+tests_ran PostgreSQL
 
 exit $status

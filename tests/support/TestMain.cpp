@@ -1,13 +1,14 @@
 // Test main: an offscreen application object in the program's locale, then
-// every test of the binary.
+// every test of the binary, each one action of the operator.
 //
-// CTest runs each test in a process of its own, so what a process pays
-// once it pays for every test: the main keeps that small. Temporary files
+// CTest runs each shard of the tests in a process of its own, so what a
+// process pays once it pays for every shard: the main keeps that small. Temporary files
 // (the SQLite data sources among them) go to memory when the machine has
 // room there, so that SQLite's writes wait for no disk; and the exit loads
 // no font configuration that no test used.
 #include "core/ProgramLocale.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTemporaryFile>
 
@@ -47,6 +48,21 @@ void NoFontConfigurationForTheExit(QTemporaryFile &empty)
         qputenv("FONTCONFIG_FILE", QFile::encodeName(empty.fileName()));
 }
 
+// In the program, the event loop waits for the operator between two of
+// his actions, and what happens once per action (a lost connection told,
+// a busy wait given up) may happen again in the next. The tests of one
+// process call the program's work without that loop: each test begins a
+// new action as the loop would.
+class EachTestAnActionOfItsOwn final : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo &) override
+    {
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            emit dispatcher->aboutToBlock();
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -58,6 +74,7 @@ int main(int argc, char *argv[])
     QTemporaryFile emptyFontConfiguration;
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new EachTestAnActionOfItsOwn);
     const int result = RUN_ALL_TESTS();
     NoFontConfigurationForTheExit(emptyFontConfiguration);
     return result;
