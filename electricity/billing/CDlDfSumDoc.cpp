@@ -26,20 +26,20 @@ constexpr int kWidestGrouping = CDlDfSumDoc::ByTariff;
 const char *const kTitleWords[] = {"按营业机构", "按用电行业", "变电站", "按线路", "按变压器", "按电价"};
 const char *const kNameTitles[] = {"供电所", "用电行业", "变电站", "线路", "变压器", "电价"};
 
-constexpr int kFirstMoneyItem = 70;
+constexpr int kFirstMoneyColumnItem = 70;
 
 // The characters of a statistic column: a money column holds a total such
 // as "12,345,678.90", an energy column one such as "12,345,678", a count
 // column a count under its head of two lines.
 int ItemWidth(int item)
 {
-    return item >= kFirstMoneyItem ? 13 : item >= 30 ? 10 : 7;
+    return item >= kFirstMoneyColumnItem ? 13 : item >= 30 ? 10 : 7;
 }
 
 // The meter energies, which the fee statistics offer in the column choice
 // without showing them at first: with them the columns would not hold
 // their figures across the page.
-bool IsMeterEnergy(int item)
+bool IsMeterEnergyItem(int item)
 {
     return item >= 30 && item <= 39;
 }
@@ -208,10 +208,10 @@ void CDlDfSumDoc::BuildDefaultColumns(CFormStruct &form)
     QStringList expressions;
     CDlDataType::GetStatItems(m_bReport, m_nGroupIndex == ByTariff, names, numbers, expressions);
     for (int i = 0; i < numbers.size(); ++i) {
-        const int decimals = numbers[i] >= kFirstMoneyItem ? 2 : 0;
+        const int decimals = numbers[i] >= kFirstMoneyColumnItem ? 2 : 0;
         const int width = ItemWidth(numbers[i]);
         CFormColumn item;
-        item.Set(IsMeterEnergy(numbers[i]) ? 0 : CFormColumn::kChosen, width * 100 + width, decimals, decimals,
+        item.Set(IsMeterEnergyItem(numbers[i]) ? 0 : CFormColumn::kChosen, width * 100 + width, decimals, decimals,
                  QStringLiteral("%1/NUMBER/RIGHT/1/0/M%2%3")
                      .arg(names[i], numbers[i] >= 20 ? QStringLiteral("M") : QString())
                      .arg(numbers[i]));
@@ -298,7 +298,7 @@ bool CDlDfSumDoc::ParseStatFormula(const QString &text, const QList<int> &items,
     if (!IsAllDigits(number) || number.isEmpty())
         return false;
     column.item = number.toInt();
-    column.money = column.item >= kFirstMoneyItem;
+    column.money = column.item >= kFirstMoneyColumnItem;
     column.first = formula[0];
     column.second = oneLetter ? QChar() : formula[1];
     return items.contains(column.item) && oneLetter == (column.item < 20)

@@ -2,6 +2,7 @@
 
 #include "core/MessageBox.h"
 #include "res/DialogIds.h"
+#include "toolkit/dialogs/BuddyLabel.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CFontSetDlg.h"
 #include "ui/ControlIds.h"
@@ -30,13 +31,6 @@ struct NumberField
     const char *label;
     int id;
 };
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 } // namespace
 
@@ -89,7 +83,7 @@ void CCardPageSetupDlg::BuildControls()
                                         {"下(&D)：", IdBottom}};
     for (int i = 0; i < 4; ++i) {
         QLineEdit *edit = numberEdit(marginFields[i].id);
-        marginGrid->addWidget(labelFor(QString::fromUtf8(marginFields[i].label), edit, margins), i / 2, (i % 2) * 2);
+        marginGrid->addWidget(BuddyLabel(QString::fromUtf8(marginFields[i].label), edit, margins), i / 2, (i % 2) * 2);
         marginGrid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
     }
     auto *screen = new QGroupBox(QStringLiteral("屏幕大小(单位：像素)"), this);
@@ -97,7 +91,7 @@ void CCardPageSetupDlg::BuildControls()
     const NumberField sizeFields[] = {{"宽(&K)：", IdCardWidth}, {"高(&G)：", IdCardHeight}};
     for (int i = 0; i < 2; ++i) {
         QLineEdit *edit = numberEdit(sizeFields[i].id);
-        screenGrid->addWidget(labelFor(QString::fromUtf8(sizeFields[i].label), edit, screen), 0, i * 2);
+        screenGrid->addWidget(BuddyLabel(QString::fromUtf8(sizeFields[i].label), edit, screen), 0, i * 2);
         screenGrid->addWidget(edit, 0, i * 2 + 1);
     }
 
@@ -110,9 +104,9 @@ void CCardPageSetupDlg::BuildControls()
     connect(bodyFont, &QPushButton::clicked, this, [this] { ChooseFont(m_settings.bodyFont, m_settings.bodyColour); });
 
     auto *grid = new QGridLayout;
-    grid->addWidget(labelFor(QStringLiteral("&T.标题："), m_title, this), 0, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("&T.标题："), m_title, this), 0, 0);
     grid->addWidget(m_title, 0, 1, 1, 2);
-    grid->addWidget(labelFor(QStringLiteral("&P.纸张："), m_paper, this), 1, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("&P.纸张："), m_paper, this), 1, 0);
     grid->addWidget(m_paper, 1, 1, 1, 2);
     grid->addWidget(orientation, 2, 0, 1, 3);
     grid->addWidget(margins, 3, 0, 1, 3);

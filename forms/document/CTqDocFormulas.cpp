@@ -6,6 +6,7 @@
 #include "CFormCaculate.h"
 
 #include "core/MessageBox.h"
+#include "util/AsciiChar.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,11 +16,6 @@ namespace {
 // A column number of a range; longer digit runs name no column either and
 // are read as this, so no count of terms can run away.
 constexpr int kLargestColumnNumber = 999999999;
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 int columnNumber(QStringView digits)
 {
@@ -139,10 +135,10 @@ QString CTqDoc::ExpandColumnRanges(const QString &formula) const
         if (quoted || text[colon] != QLatin1Char(':'))
             continue;
         qsizetype first = colon;
-        while (first > 0 && isDigit(text[first - 1]))
+        while (first > 0 && IsAsciiDigit(text[first - 1]))
             --first;
         qsizetype end = colon + 1;
-        while (end < text.size() && isDigit(text[end]))
+        while (end < text.size() && IsAsciiDigit(text[end]))
             ++end;
         if (first == colon || end == colon + 1 || first < 2 || QStringView(text).mid(first - 2, 2) != u"#c")
             continue;

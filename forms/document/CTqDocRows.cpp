@@ -6,6 +6,7 @@
 #include "CFormEditStep.h"
 #include "CFormRowsStep.h"
 
+#include "util/AsciiChar.h"
 #include "util/NumberText.h"
 
 #include <QUndoStack>
@@ -18,11 +19,6 @@ namespace {
 
 // The most digits a text keeps when read as a number and written again.
 constexpr qsizetype kExactDigits = 15;
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
 
 // The most decimals a number is written again with as it reads: RoundTo's
 // bias of 1e-10 shows from the tenth decimal on.
@@ -49,14 +45,14 @@ bool showPlainNumber(QString &text, int decimals)
     while (significant != end && *significant == QLatin1Char('0'))
         ++significant;
     const QChar *point = significant;
-    while (point != end && isDigit(*point))
+    while (point != end && IsAsciiDigit(*point))
         ++point;
     if (point == whole || (point != end && *point != QLatin1Char('.')))
         return false;
     // Just after the last decimal that is not zero.
     const QChar *last = point;
     for (const QChar *p = point == end ? end : point + 1; p != end; ++p) {
-        if (!isDigit(*p))
+        if (!IsAsciiDigit(*p))
             return false;
         if (*p != QLatin1Char('0'))
             last = p + 1;

@@ -8,6 +8,7 @@
 #include "core/MessageBox.h"
 #include "res/DialogIds.h"
 #include "text/Gbk.h"
+#include "toolkit/dialogs/BuddyLabel.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CSpinButton.h"
 #include "toolkit/dialogs/CWinPosStore.h"
@@ -33,14 +34,7 @@ constexpr int kMaxDecimals = 4;
 constexpr int kNameLength = 50;
 constexpr int kFormulaLength = 180;
 
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-bool refuse(const QString &message, QWidget *focus)
+bool refuseAndFocus(const QString &message, QWidget *focus)
 {
     ShowMessage(message);
     focus->setFocus();
@@ -103,27 +97,27 @@ void CColumnAttrDlg::BuildControls()
     }
 
     auto *grid = new QGridLayout;
-    grid->addWidget(labelFor(QStringLiteral("栏  序(&O)："), m_number->Buddy(), this), 0, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("栏  序(&O)："), m_number->Buddy(), this), 0, 0);
     grid->addLayout(m_number->MakeRow(), 0, 1);
-    grid->addWidget(labelFor(QStringLiteral("栏类型(&K)："), m_kind, this), 0, 2);
+    grid->addWidget(BuddyLabel(QStringLiteral("栏类型(&K)："), m_kind, this), 0, 2);
     grid->addWidget(m_kind, 0, 3);
-    grid->addWidget(labelFor(QStringLiteral("栏名称(&N)："), m_name, this), 1, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("栏名称(&N)："), m_name, this), 1, 0);
     grid->addWidget(m_name, 1, 1, 1, 3);
-    grid->addWidget(labelFor(QStringLiteral("栏公式(&F)："), m_formula, this), 2, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("栏公式(&F)："), m_formula, this), 2, 0);
     grid->addWidget(m_formula, 2, 1, 1, 3);
     grid->addWidget(type, 3, 0, 1, 2);
     grid->addWidget(align, 3, 2, 1, 2);
-    grid->addWidget(labelFor(QStringLiteral("数值放缩因子(&S)："), m_scale, this), 4, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("数值放缩因子(&S)："), m_scale, this), 4, 0);
     grid->addWidget(m_scale, 4, 1);
-    grid->addWidget(labelFor(QStringLiteral("栏合计(&T)："), m_total, this), 4, 2);
+    grid->addWidget(BuddyLabel(QStringLiteral("栏合计(&T)："), m_total, this), 4, 2);
     grid->addWidget(m_total, 4, 3);
-    grid->addWidget(labelFor(QStringLiteral("显示宽度(&W)："), m_display->Buddy(), this), 5, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("显示宽度(&W)："), m_display->Buddy(), this), 5, 0);
     grid->addLayout(m_display->MakeRow(), 5, 1);
-    grid->addWidget(labelFor(QStringLiteral("编辑宽度(&E)："), m_edit->Buddy(), this), 5, 2);
+    grid->addWidget(BuddyLabel(QStringLiteral("编辑宽度(&E)："), m_edit->Buddy(), this), 5, 2);
     grid->addLayout(m_edit->MakeRow(), 5, 3);
-    grid->addWidget(labelFor(QStringLiteral("至少小数位(&L)："), m_least->Buddy(), this), 6, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("至少小数位(&L)："), m_least->Buddy(), this), 6, 0);
     grid->addLayout(m_least->MakeRow(), 6, 1);
-    grid->addWidget(labelFor(QStringLiteral("至多小数位(&M)："), m_most->Buddy(), this), 6, 2);
+    grid->addWidget(BuddyLabel(QStringLiteral("至多小数位(&M)："), m_most->Buddy(), this), 6, 2);
     grid->addLayout(m_most->MakeRow(), 6, 3);
 
     auto *layout = new QVBoxLayout(this);
@@ -261,21 +255,21 @@ bool CColumnAttrDlg::CheckValues()
     int most = 0;
     QString name = m_name->text();
     if (TrimMode(name, 2))
-        return refuse(QStringLiteral("栏名不能为空，重输！"), m_name);
+        return refuseAndFocus(QStringLiteral("栏名不能为空，重输！"), m_name);
     if (!m_number->ReadInRange(value))
-        return refuse(QStringLiteral("栏顺序号超界！"), m_number->Buddy());
+        return refuseAndFocus(QStringLiteral("栏顺序号超界！"), m_number->Buddy());
     if (!m_display->ReadInRange(value))
-        return refuse(QStringLiteral("显示宽度超界！"), m_display->Buddy());
+        return refuseAndFocus(QStringLiteral("显示宽度超界！"), m_display->Buddy());
     if (!m_edit->ReadInRange(value))
-        return refuse(QStringLiteral("编辑宽度超界！"), m_edit->Buddy());
+        return refuseAndFocus(QStringLiteral("编辑宽度超界！"), m_edit->Buddy());
     if (!m_least->ReadInRange(least))
-        return refuse(QStringLiteral("至少保留小数位数不合适！"), m_least->Buddy());
+        return refuseAndFocus(QStringLiteral("至少保留小数位数不合适！"), m_least->Buddy());
     if (!m_most->ReadInRange(most) || most < least)
-        return refuse(QStringLiteral("最多保留小数位数不合适！"), m_most->Buddy());
+        return refuseAndFocus(QStringLiteral("最多保留小数位数不合适！"), m_most->Buddy());
     if (m_kind->currentIndex() < 0)
-        return refuse(QStringLiteral("未选择栏类型！"), m_kind);
+        return refuseAndFocus(QStringLiteral("未选择栏类型！"), m_kind);
     if (m_scale->currentIndex() < 0)
-        return refuse(QStringLiteral("未选择放缩因子！"), m_scale);
+        return refuseAndFocus(QStringLiteral("未选择放缩因子！"), m_scale);
     return true;
 }
 
@@ -317,7 +311,7 @@ bool CColumnAttrDlg::CheckData()
         return false;
     CFormColumn column = Compose();
     if (Gbk::byteWidth(column.sFormula) > kMaxDescriptor)
-        return refuse(QStringLiteral("公式长度超界！"), m_formula);
+        return refuseAndFocus(QStringLiteral("公式长度超界！"), m_formula);
     Place(column);
     return true;
 }

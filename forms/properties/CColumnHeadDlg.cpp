@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kNameLength = 50;
+constexpr int kHeadNameLength = 50;
 
 struct CornerControl
 {
@@ -93,7 +93,7 @@ void CColumnHeadDlg::TellHeadComplete()
 
 bool CColumnHeadDlg::OnInitDialog()
 {
-    m_name->SetValueKind(QStringLiteral("STRING NOT |[]'\""), kNameLength, 0);
+    m_name->SetValueKind(QStringLiteral("STRING NOT |[]'\""), kHeadNameLength, 0);
     const int columns = ChosenCount(*m_pForm);
     const int rows = m_pForm->nTopNum;
     CFormTopWord block;

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QChar kPageSumMark(u'\t');
+const QChar kPageSumTitleMark(u'\t');
 
 } // namespace
 
@@ -63,7 +63,7 @@ int CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDataba
         FormTemplEntry entry = prototype;
         const QString title = rd.m_strValues[0];
         entry.nForm = rd.m_lValues[0];
-        entry.bPageSum = title.startsWith(kPageSumMark);
+        entry.bPageSum = title.startsWith(kPageSumTitleMark);
         entry.sName = entry.bPageSum ? title.mid(1) : title;
         entry.sTitle = entry.sName;
         entry.bValid = true;

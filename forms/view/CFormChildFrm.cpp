@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kFormToolBarId = 307;
-constexpr int kFormMenuId = 307;
 // How often the tool bar's buttons follow their update rules.
 constexpr int kToolBarUpdateMs = 500;
 
@@ -81,7 +80,7 @@ QList<Accelerator> CFormChildFrm::accelerators() const
 
 int CFormChildFrm::menuId() const
 {
-    return m_nResourceId != 0 ? m_nResourceId : kFormMenuId;
+    return m_nResourceId != 0 ? m_nResourceId : FormFrameMenu::kFormMenuId;
 }
 
 QList<MenuItemResource> CFormChildFrm::menuPopups() const

@@ -16,7 +16,7 @@ using namespace FormArea;
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kWhiteBackground = 0xFFFFFF;
 constexpr int kCaretWidth = 2;
 
 // Inverts the region as a window's inverted rectangle shows it.
@@ -155,7 +155,7 @@ void CTqFormView::paintEvent(QPaintEvent *event)
     painter.fillRect(client, Qt::white);
     PrintPainter dc(&painter);
     dc.SetPrinting(false);
-    dc.SetBkColor(kWhite);
+    dc.SetBkColor(kWhiteBackground);
     dc.SetViewportOrg(ScreenOrigin());
     OnDraw(&dc);
     PaintOverlays(&dc, client);
@@ -240,7 +240,7 @@ void CTqFormView::PaintCurrentCell(PrintPainter *pDC)
     while (!shown.isEmpty() && GetTextWidth(shown, cell.area, false) > width)
         shown.chop(shown.size() > 1 && shown.at(shown.size() - 1).isLowSurrogate() ? 2 : 1);
     pDC->SaveState();
-    pDC->FillRect(rect, kWhite);
+    pDC->FillRect(rect, kWhiteBackground);
     pDC->SelectFont(GetAreaFont(cell.area, false));
     pDC->SetTextColor(GetAreaColor(cell.area));
     pDC->SetTextAlign(PrintPainter::TA_LEFT | PrintPainter::TA_TOP);

@@ -17,7 +17,7 @@
 namespace {
 
 // Device pixels per 0.1 mm for one dot per inch.
-constexpr double kDotsPerTenthMm = 0.003937824;
+constexpr double kPrintDotsPerTenthMm = 0.003937824;
 // The paper font scale for one dot per inch.
 constexpr double kFontScalePerDot = 0.01;
 
@@ -62,8 +62,8 @@ bool CTqFormView::OnPreparePrinting(CPrintInfo *pInfo)
     WarnSmallMargins();
     if (dpiX <= 0 || dpiY <= 0)
         dpiX = dpiY = printer.Printer()->resolution();
-    m_dPixelsX = dpiX * kDotsPerTenthMm;
-    m_dPixelsY = dpiY * kDotsPerTenthMm;
+    m_dPixelsX = dpiX * kPrintDotsPerTenthMm;
+    m_dPixelsY = dpiY * kPrintDotsPerTenthMm;
     m_dFontScale = dpiY * kFontScalePerDot;
     m_pPrintDevice = printer.Printer();
     OnBeforePrint();

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kFormMenuId = 307;
 constexpr int kMainMenuId = 128;
 
 const MenuItemResource *PopupOf(int menuId, int index)

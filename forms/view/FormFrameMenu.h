@@ -14,6 +14,9 @@
 class FormFrameMenu
 {
 public:
+    // The form's own menu resource: its file, edit and window popups.
+    static constexpr int kFormMenuId = 307;
+
     // The completed popups for the template's menu resource.
     static QList<MenuItemResource> Popups(int templateMenuId);
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr qint64 kBlock = 1 << 16;
+constexpr qint64 kShortestFill = 1 << 16;
 
 // What is left of a character cut in half at the end of a text reads as
 // U+FFFD, which the text loses.
@@ -34,7 +34,7 @@ bool ArchiveReader::need(qint64 n)
     m_buffer.remove(0, m_at);
     m_bufferStart += m_at;
     m_at = 0;
-    const qint64 wanted = qMax(n, kBlock) - m_buffer.size();
+    const qint64 wanted = qMax(n, kShortestFill) - m_buffer.size();
     const QByteArray more = m_device->read(qMin(wanted, m_size - m_bufferStart - m_buffer.size()));
     m_buffer.append(more);
     return m_ok = m_buffer.size() >= n;

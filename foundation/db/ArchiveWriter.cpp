@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr qsizetype kBlock = 1 << 16;
+constexpr qsizetype kBufferBytes = 1 << 16;
 // The longest length prefix: 0xFF, 0xFFFF and a 32-bit length.
 constexpr qsizetype kLongestPrefix = 7;
 
 } // namespace
 
-ArchiveWriter::ArchiveWriter(QIODevice *device) : m_device(device), m_buffer(size_t(kBlock))
+ArchiveWriter::ArchiveWriter(QIODevice *device) : m_device(device), m_buffer(size_t(kBufferBytes))
 {
     m_flushed = device->pos();
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-const QString kMaster = QStringLiteral("master");
+const QString kMasterDatabase = QStringLiteral("master");
 const QString kNewSuffix = QStringLiteral("_new");
 // A name another run holds is given up for another number, a few times.
-constexpr int kAttempts = 20;
+constexpr int kNameAttempts = 20;
 
 } // namespace
 
@@ -29,7 +29,7 @@ QString FreshDatabase::HoldFreeName() const
     SqlEngine *engine = m_db->engine();
     // A number of its own, so that a run never takes over the name of
     // another run's database, even one it removed as left over.
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString name = m_old + kNewSuffix + QString::number(QRandomGenerator::global()->bounded(1000000));
         const bool taken = engine->databaseExists(name);
         if (engine->lastFailure() != SqlFailure::None)
@@ -69,7 +69,7 @@ bool FreshDatabase::Create()
     if (!engine)
         return Fail(QStringLiteral("打开当前数据库失败！"));
     m_old = m_db->GetDatabaseName();
-    if (m_old.compare(kMaster, Qt::CaseInsensitive) == 0)
+    if (m_old.compare(kMasterDatabase, Qt::CaseInsensitive) == 0)
         return Fail(QStringLiteral("打开当前数据库失败！"));
     SweepLeftovers(engine, m_old);
     const QString name = HoldFreeName();
@@ -88,7 +88,7 @@ bool FreshDatabase::Create()
 bool FreshDatabase::PutInPlace()
 {
     SqlEngine *engine = m_db->engine();
-    if (!engine->useDatabase(kMaster))
+    if (!engine->useDatabase(kMasterDatabase))
         return Fail(QStringLiteral("master数据库不存在！"));
     if (!engine->replaceDatabase(m_old, m_new)) {
         ShowSqlError(engine, QString());

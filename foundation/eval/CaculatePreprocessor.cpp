@@ -1,6 +1,7 @@
 #include "CaculatePreprocessor.h"
 
 #include "CCaculate.h"
+#include "util/AsciiChar.h"
 #include "util/NumberText.h"
 #include "util/TextUtil.h"
 
@@ -11,11 +12,6 @@ namespace {
 qsizetype countQuotes(QStringView text)
 {
     return text.count(u'"');
-}
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
 }
 
 } // namespace
@@ -75,7 +71,7 @@ int CaculatePreprocessor::takeNumberPrefix(QString &text)
     const qsizetype colon = text.indexOf(u':');
     if (colon != 1 && colon != 2)
         return 0;
-    if (!std::all_of(text.begin(), text.begin() + colon, isDigit))
+    if (!std::all_of(text.begin(), text.begin() + colon, IsAsciiDigit))
         return 0;
     const int prefix = ReadLeadingInt(text.left(colon));
     text.remove(0, colon + 1);

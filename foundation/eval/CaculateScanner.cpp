@@ -1,6 +1,7 @@
 #include "CaculateScanner.h"
 
 #include "CCaculate.h"
+#include "util/AsciiChar.h"
 #include "util/NumberText.h"
 
 namespace {
@@ -12,11 +13,6 @@ const QLatin1StringView kNameEnds(" \t+-*/)]^!=<&|>\"");
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 bool isOpening(QChar c)
@@ -51,7 +47,7 @@ int CaculateScanner::next()
         return readOperator();
     if (c == QLatin1Char('"'))
         return readText();
-    if (isDigit(c) || c == QLatin1Char('.'))
+    if (IsAsciiDigit(c) || c == QLatin1Char('.'))
         return readNumber();
     return readName();
 }

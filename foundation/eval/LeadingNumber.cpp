@@ -1,5 +1,6 @@
 #include "LeadingNumber.h"
 
+#include "util/AsciiChar.h"
 #include "util/NumberText.h"
 
 #include <QByteArray>
@@ -10,19 +11,9 @@
 
 namespace {
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool isCSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
-}
-
 qsizetype skipDigits(QStringView text, qsizetype i)
 {
-    while (i < text.size() && isDigit(text[i]))
+    while (i < text.size() && IsAsciiDigit(text[i]))
         ++i;
     return i;
 }
@@ -103,7 +94,7 @@ double convertAscii(QStringView number)
 double ReadLeadingDouble(QStringView text)
 {
     qsizetype i = 0;
-    while (i < text.size() && isCSpace(text[i]))
+    while (i < text.size() && IsCSpace(text[i]))
         ++i;
     const bool negative = i < text.size() && text[i] == QLatin1Char('-');
     if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))

@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "util/AsciiChar.h"
+
 #include <QtMath>
 
 #include <bit>
@@ -37,18 +39,6 @@ QString groupDigits(const QString &digits, int intDigits)
         result += digits.at(i);
     }
     return result;
-}
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// White space as "%d" skips it: blank, tab, line feed, vertical tab, form
-// feed, carriage return.
-bool isCSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
 }
 
 } // namespace
@@ -139,7 +129,7 @@ bool IsNumericText(const QString &text, int maxIntDigits, int maxDecimals)
     QString intPart = point < 0 ? number : number.left(point);
     QString decimals = point < 0 ? QString() : number.mid(point + 1);
     for (QChar c : intPart + decimals)
-        if (!isDigit(c))
+        if (!IsAsciiDigit(c))
             return false;
 
     while (intPart.startsWith(QLatin1Char('0')))
@@ -154,14 +144,14 @@ bool IsNumericText(const QString &text, int maxIntDigits, int maxDecimals)
 int ReadLeadingInt(QStringView text, bool *ok)
 {
     int i = 0;
-    while (i < text.size() && isCSpace(text.at(i)))
+    while (i < text.size() && IsCSpace(text.at(i)))
         ++i;
     bool negative = false;
     if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
         negative = text.at(i++) == QLatin1Char('-');
     const int first = i;
     qint64 magnitude = 0;
-    for (; i < text.size() && isDigit(text.at(i)); ++i)
+    for (; i < text.size() && IsAsciiDigit(text.at(i)); ++i)
         magnitude = qMin<qint64>(magnitude * 10 + (text.at(i).unicode() - '0'), qint64(INT_MAX) + 1);
     if (ok)
         *ok = i > first;
@@ -193,7 +183,7 @@ bool ReadNumericText(QStringView text, double &value)
     bool anyDigit = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (isDigit(c))
+        if (IsAsciiDigit(c))
             anyDigit = true;
         else if (c == QLatin1Char('.') && !point)
             point = true;

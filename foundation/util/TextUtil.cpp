@@ -1,5 +1,7 @@
 #include "TextUtil.h"
 
+#include "util/AsciiChar.h"
+
 #include <QList>
 
 #include <climits>
@@ -24,11 +26,6 @@ QString trimRight(const QString &text)
     while (end > 0 && kWhiteSpace.contains(text.at(end - 1)))
         --end;
     return text.left(end);
-}
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // Positions of the delimiters that separate fields: those outside quotes.
@@ -112,7 +109,7 @@ bool AllCharsInSet(const QString &text, const QString &set)
 bool IsAllDigits(const QString &text)
 {
     for (QChar c : text)
-        if (!isDigit(c))
+        if (!IsAsciiDigit(c))
             return false;
     return true;
 }
@@ -141,7 +138,7 @@ bool CheckNumbering(const QString &text, int maxSeparators, QChar separator)
     if (text.contains(QString(2, separator)) || text.contains(QString(separator) + QLatin1Char('0')))
         return false;
     for (QChar c : text)
-        if (!isDigit(c) && c != separator)
+        if (!IsAsciiDigit(c) && c != separator)
             return false;
     return maxSeparators < 0 || text.count(separator) <= maxSeparators;
 }
@@ -149,7 +146,7 @@ bool CheckNumbering(const QString &text, int maxSeparators, QChar separator)
 bool NextCode(QString &code, bool up)
 {
     qsizetype start = code.size();
-    while (start > 0 && isDigit(code.at(start - 1)))
+    while (start > 0 && IsAsciiDigit(code.at(start - 1)))
         --start;
     if (start == code.size())
         return false;

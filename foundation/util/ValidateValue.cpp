@@ -18,7 +18,7 @@ bool isUpper(char32_t c) { return c >= U'A' && c <= U'Z'; }
 bool isLower(char32_t c) { return c >= U'a' && c <= U'z'; }
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-QString trimLeft(QString text)
+QString leftTrimmed(QString text)
 {
     TrimMode(text, 1);
     return text;
@@ -27,7 +27,7 @@ QString trimLeft(QString text)
 // The rest of the kind after its type word, trimmed on the left.
 QString parameters(const QString &kind, QLatin1StringView word)
 {
-    return trimLeft(kind.mid(word.size()));
+    return leftTrimmed(kind.mid(word.size()));
 }
 
 bool validNumber(const QString &value, const QString &params, int p1, int p2)
@@ -121,7 +121,7 @@ bool ValidateValue(const QString &typed, const QString &before, int position, co
     const QString fullKind = kind == QLatin1StringView("MDBSTRING") ? QStringLiteral("STRING NOT |[]'") : kind;
     const QString head = Gbk::cutToWidth(before, position);
     const QString value = head + typed + before.mid(head.size());
-    const QString word = trimLeft(fullKind);
+    const QString word = leftTrimmed(fullKind);
     if (word.startsWith(QLatin1StringView("NUMBER")))
         return validNumber(value, parameters(word, QLatin1StringView("NUMBER")), p1, p2);
     if (word.startsWith(QLatin1StringView("TIMESTRING")))

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr qint64 kPiece = 64 * 1024;
+constexpr qint64 kReadPiece = 64 * 1024;
 
 bool IsBreak(char c)
 {
@@ -28,8 +28,8 @@ FieldLineReader::FieldLineReader(QIODevice *device, qint64 limit, const QList<qs
 
 bool FieldLineReader::fill()
 {
-    m_buffer.resize(kPiece);
-    const qint64 got = m_failed ? -1 : m_device->read(m_buffer.data(), kPiece);
+    m_buffer.resize(kReadPiece);
+    const qint64 got = m_failed ? -1 : m_device->read(m_buffer.data(), kReadPiece);
     m_buffer.resize(qMax<qint64>(got, 0));
     m_at = 0;
     m_read += qMax<qint64>(got, 0);

@@ -12,6 +12,9 @@
 
 struct LOGFONT
 {
+    // The longest face name a stored font keeps, in bytes of its GBK text.
+    static constexpr int kFaceBytes = 31;
+
     qint32 lfHeight = 0;
     qint32 lfWidth = 0;
     qint32 lfEscapement = 0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const Oid kByteaOid = 17;
+const Oid kBinaryParameterOid = 17;
 
 } // namespace
 
@@ -51,7 +51,7 @@ QByteArray &PostgresStatement::value(int index, bool binary)
         m_types.resize(needed, 0);
     }
     m_formats[index] = binary ? 1 : 0;
-    m_types[index] = binary ? kByteaOid : 0;
+    m_types[index] = binary ? kBinaryParameterOid : 0;
     return m_data[index];
 }
 

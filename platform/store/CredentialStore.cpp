@@ -19,7 +19,7 @@ namespace {
 // Far more than the secrets of every data source of a workstation.
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 // As long as a settings file's writers wait for one another.
-constexpr int kLockWaitMs = 10000;
+constexpr int kCredentialLockWaitMs = 10000;
 
 // A free name beside the damaged file for keeping it.
 QString asideName(const QString &path)
@@ -91,7 +91,7 @@ bool Update(const std::function<bool(QJsonObject &)> &change)
 {
     const QString path = CredentialStore::filePath();
     FileLock lock(path);
-    if (path.isEmpty() || !lock.lock(kLockWaitMs))
+    if (path.isEmpty() || !lock.lock(kCredentialLockWaitMs))
         return false;
     std::optional<QJsonObject> entries = load(path);
     if (!entries)

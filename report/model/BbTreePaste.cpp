@@ -12,7 +12,7 @@
 
 namespace {
 
-void Stop(const QString &text)
+void RefusePaste(const QString &text)
 {
     ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
 }
@@ -23,7 +23,7 @@ CDatabase *BbTreePaste::SourceDatabase(const QString &identity, CDatabase *treeD
 {
     if (CDatabase *source = SiblingDatabase::Open(identity, treeDatabase, opened))
         return source;
-    Stop(QStringLiteral("打开源数据库：") + identity + QStringLiteral(" 失败！"));
+    RefusePaste(QStringLiteral("打开源数据库：") + identity + QStringLiteral(" 失败！"));
     return nullptr;
 }
 
@@ -53,7 +53,7 @@ bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString
     }
     CTqbbData header;
     if (!CTqbbDataStore(source).ReadBbInfo(header, sourceNo)) {
-        Stop(QStringLiteral("源报表已不存在！"));
+        RefusePaste(QStringLiteral("源报表已不存在！"));
         return false;
     }
     // Pastes of the same report at once would take the same new number.

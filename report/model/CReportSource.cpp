@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kFull = QStringLiteral("KRZ");
-const QString kData = QStringLiteral("KRD");
+const QString kFullSuffix = QStringLiteral("KRZ");
+const QString kDataSuffix = QStringLiteral("KRD");
 
 } // namespace
 
@@ -51,7 +51,7 @@ bool CReportSource::LoadImage(const QString &name, CDatabase *db, CTqbbData &ima
     const QString extension = CFilePathTool::GetExtension(name);
     if (extension.isEmpty())
         return db && CTqbbDataStore::LoadByPath(image, name, db);
-    if (extension != kFull && extension != kData)
+    if (extension != kFullSuffix && extension != kDataSuffix)
         return false;
     // Formulas write folders with "\" as well, as report paths do.
     const QString path = QString(name).replace(u'\\', u'/');
@@ -78,7 +78,7 @@ QString CReportSource::CellText(int row, int column) const
 
 void CReportSource::PlainCellText(QString &text) const
 {
-    if (CFilePathTool::GetExtension(m_strName) != kFull)
+    if (CFilePathTool::GetExtension(m_strName) != kFullSuffix)
         return;
     const qsizetype part = text.indexOf(u'\x01');
     if (part >= 0)

@@ -44,6 +44,11 @@ class AtomicFile;
 class CTqbbData
 {
 public:
+    // Joins the parts of a cell text.
+    static constexpr QChar kPartSeparator = u'\x01';
+    // The child text's part of a cell text.
+    static constexpr int kChildPart = 3;
+
     using Pair = std::pair<qint32, qint32>;
     // Left, top, right, bottom (inclusive for cell ranges).
     struct Rect

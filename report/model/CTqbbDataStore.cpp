@@ -22,7 +22,6 @@ namespace {
 using Pair = CTqbbData::Pair;
 using Rows = QList<QVariantList>;
 
-constexpr QChar kPartSeparator = u'\x01';
 // Stands for a single quote in bbInfo5.
 constexpr QChar kQuoteMark = u'\x0F';
 // Ends every script chunk, so that the chunk's own trailing blanks survive
@@ -206,7 +205,7 @@ bool InGrid(int nx, int ny, int columns, int rows)
     return nx >= 1 && nx <= columns && ny >= 1 && ny <= rows;
 }
 
-bool InRange(qint32 value, int count)
+bool InCellRange(qint32 value, int count)
 {
     return value >= 0 && value < count;
 }
@@ -217,14 +216,14 @@ QString CellPart(const QString &text, int part)
 {
     qsizetype from = 0;
     for (int i = 0; i < part; ++i) {
-        from = text.indexOf(kPartSeparator, from);
+        from = text.indexOf(CTqbbData::kPartSeparator, from);
         if (from < 0)
             return QString();
         ++from;
     }
     if (part == 3)
         return text.mid(from);
-    const qsizetype to = text.indexOf(kPartSeparator, from);
+    const qsizetype to = text.indexOf(CTqbbData::kPartSeparator, from);
     return text.mid(from, to < 0 ? -1 : to - from);
 }
 
@@ -305,7 +304,7 @@ bool ReadFormatRow(CTqbbData &image, int code, int nx, int ny, QStringView value
     case SpanStart:
     case SpanEnd:
         // A span names cells of the grid.
-        if (!InRange(pair.first, image.nColNum) || !InRange(pair.second, image.nRowNum))
+        if (!InCellRange(pair.first, image.nColNum) || !InCellRange(pair.second, image.nRowNum))
             return false;
         (code == SpanStart ? image.m_spanStarts : image.m_spanEnds)[cell] = pair;
         break;
@@ -656,7 +655,7 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
         return false;
     parts.JoinPieces();
     // Cells without text share one.
-    image.m_cellTexts = parts.Texts(image.nColNum, 3, kPartSeparator, QString(2, kPartSeparator));
+    image.m_cellTexts = parts.Texts(image.nColNum, 3, CTqbbData::kPartSeparator, QString(2, CTqbbData::kPartSeparator));
     return true;
 }
 
@@ -690,11 +689,11 @@ bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubN
         return false;
     values.JoinPieces();
     if (dataOnly) {
-        image.m_cellTexts = values.Texts(image.nColNum, 1, kPartSeparator, QString());
+        image.m_cellTexts = values.Texts(image.nColNum, 1, CTqbbData::kPartSeparator, QString());
     } else {
         image.m_cellTexts.resize(cells);
         for (qsizetype i = 0; i < cells; ++i)
-            image.m_cellTexts[i].append(kPartSeparator).append(values.Value(i));
+            image.m_cellTexts[i].append(CTqbbData::kPartSeparator).append(values.Value(i));
     }
     return ReadBbInfo7(image, nNo, sub);
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr QChar kPartSeparator = QChar(1);
-
 bool IsPart(int part)
 {
     return part >= 0 && part < CTqbbDoc::kCellParts;
@@ -21,7 +19,7 @@ bool IsPart(int part)
 
 QString Field(const QString &cellText, int part)
 {
-    return GetDelimitedField(cellText, part, kPartSeparator, QChar());
+    return GetDelimitedField(cellText, part, CTqbbData::kPartSeparator, QChar());
 }
 
 // Characters of the attribute codes before the first visible character.
@@ -93,12 +91,12 @@ QString CTqbbDoc::GetPartVisibleText(const QString &cellText, int part)
         return QString();
     qsizetype start = 0;
     for (int i = 0; i < part; ++i) {
-        start = cellText.indexOf(kPartSeparator, start);
+        start = cellText.indexOf(CTqbbData::kPartSeparator, start);
         if (start < 0)
             return QString();
         ++start;
     }
-    qsizetype end = cellText.indexOf(kPartSeparator, start);
+    qsizetype end = cellText.indexOf(CTqbbData::kPartSeparator, start);
     if (end < 0)
         end = cellText.size();
     return GetVisibleText(cellText.mid(start, end - start));
@@ -119,9 +117,9 @@ bool CTqbbDoc::PutCellPart(QString &cellText, const QString &text, int part)
 {
     if (!IsPart(part))
         return false;
-    QStringList fields = cellText.split(kPartSeparator);
+    QStringList fields = cellText.split(CTqbbData::kPartSeparator);
     // A separator inside a part would shift the parts behind it.
-    QString stored = QString(text).remove(kPartSeparator);
+    QString stored = QString(text).remove(CTqbbData::kPartSeparator);
     if ((part == 0 || part == EditChildText) && HasVisibleParentText(cellText)) {
         if (part == EditChildText)
             stored.clear();
@@ -133,7 +131,7 @@ bool CTqbbDoc::PutCellPart(QString &cellText, const QString &text, int part)
     while (fields.size() <= part)
         fields.append(QString());
     fields[part] = stored;
-    cellText = fields.join(kPartSeparator);
+    cellText = fields.join(CTqbbData::kPartSeparator);
     return true;
 }
 

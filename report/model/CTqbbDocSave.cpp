@@ -24,15 +24,13 @@
 
 namespace {
 
-constexpr QChar kPartSeparator = QChar(1);
-constexpr int kChildPart = 3;
 // The parameter group that counts the saves of each report (item: the
 // report number, value: the count).
 constexpr int kSaveStampGroup = 9304;
 
-QString CellPart(const QString &cell, int part)
+QString PartOf(const QString &cell, int part)
 {
-    return GetDelimitedField(cell, part, kPartSeparator, QChar());
+    return GetDelimitedField(cell, part, CTqbbData::kPartSeparator, QChar());
 }
 
 QString VisibleText(const QString &text)
@@ -53,8 +51,8 @@ bool IsBlank(const QString &text)
 QString CTqbbDoc::WithoutChildText(const QString &cell)
 {
     qsizetype at = -1;
-    for (int i = 0; i < kChildPart; ++i) {
-        at = cell.indexOf(kPartSeparator, at + 1);
+    for (int i = 0; i < CTqbbData::kChildPart; ++i) {
+        at = cell.indexOf(CTqbbData::kPartSeparator, at + 1);
         if (at < 0)
             return cell;
     }
@@ -443,7 +441,7 @@ CTqbbData CTqbbDoc::ChildValues() const
     values.nRowNum = m_current.nRowNum;
     values.nColNum = m_current.nColNum;
     for (const QString &cell : m_current.m_cellTexts)
-        values.m_cellTexts.append(CellPart(cell, kChildPart));
+        values.m_cellTexts.append(PartOf(cell, CTqbbData::kChildPart));
     return values;
 }
 
@@ -495,8 +493,8 @@ bool CTqbbDoc::WriteText(const QString &path) const
         QStringList cells;
         for (int column = 0; column < m_current.nColNum; ++column) {
             const QString cell = m_current.CellText(row, column);
-            const QString parent = VisibleText(CellPart(cell, 0));
-            cells.append(IsBlank(parent) ? CellPart(cell, kChildPart) : parent);
+            const QString parent = VisibleText(PartOf(cell, 0));
+            cells.append(IsBlank(parent) ? PartOf(cell, CTqbbData::kChildPart) : parent);
         }
         if (!WriteFileText(&file, cells.join(QLatin1Char('\t')), QStringLiteral("\n")))
             return false;

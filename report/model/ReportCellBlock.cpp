@@ -1,14 +1,14 @@
 #include "ReportCellBlock.h"
 
-namespace {
+#include "CTqbbData.h"
 
-constexpr QChar kPartSeparator = QChar(1);
+namespace {
 
 // The parts of a cell text that differ between two of its versions.
 ReportChange::Flags DifferingParts(const QString &before, const QString &after)
 {
-    const QList<QStringView> old = QStringView(before).split(kPartSeparator);
-    const QList<QStringView> now = QStringView(after).split(kPartSeparator);
+    const QList<QStringView> old = QStringView(before).split(CTqbbData::kPartSeparator);
+    const QList<QStringView> now = QStringView(after).split(CTqbbData::kPartSeparator);
     ReportChange::Flags parts;
     for (int part = 0; part < 4; ++part) {
         if (old.value(part) != now.value(part))

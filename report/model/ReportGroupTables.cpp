@@ -8,13 +8,13 @@
 
 namespace {
 
-struct TableDefinition
+struct GroupTableDefinition
 {
     const char *name;
     const char *create;
 };
 
-const TableDefinition kTables[] = {
+const GroupTableDefinition kGroupTables[] = {
     {"FMT1", "CREATE TABLE FMT1 (N1 int, Na varchar(100))"},
     {"FMT2", "CREATE TABLE FMT2 (N1 int, N2 int, Na varchar(100))"},
     {"FMT3", "CREATE TABLE FMT3 (N1 int, N2 int, N3 int, Na varchar(100))"},
@@ -53,7 +53,7 @@ QList<BoundSql> SeedStatements(int year)
 bool ReportGroupTables::Create(CDatabase *db)
 {
     bool ok = true;
-    for (const TableDefinition &table : kTables) {
+    for (const GroupTableDefinition &table : kGroupTables) {
         if (!TableExists(db, QString::fromLatin1(table.name)))
             ok = ExecSql(db, QString::fromLatin1(table.create)) && ok;
     }

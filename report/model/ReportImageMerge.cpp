@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr QChar kPartSeparator = QChar(1);
-constexpr int kChildPart = 3;
 // Cells named one by one in the question; more are counted.
 constexpr qsizetype kNamedCells = 5;
 
@@ -75,7 +73,7 @@ void CopyGrid(const CTqbbData &from, CTqbbData &to)
 
 QString ChildText(const QString &cell)
 {
-    return CTqbbDoc::GetPartVisibleText(cell, kChildPart);
+    return CTqbbDoc::GetPartVisibleText(cell, CTqbbData::kChildPart);
 }
 
 // The elements of one array, `origins` giving for each element of `mine`
@@ -132,8 +130,8 @@ ReportImageMerge::ReportImageMerge(const CTqbbData &base, const CTqbbData &mine,
 
 QStringList ReportImageMerge::ParentParts(const QString &cell)
 {
-    QStringList parts = cell.split(kPartSeparator).mid(0, kChildPart);
-    while (parts.size() < kChildPart)
+    QStringList parts = cell.split(CTqbbData::kPartSeparator).mid(0, CTqbbData::kChildPart);
+    while (parts.size() < CTqbbData::kChildPart)
         parts.append(QString());
     return parts;
 }
@@ -227,7 +225,7 @@ void ReportImageMerge::MergeCells(const CTqbbData &base, const CTqbbData &mine, 
         QString cell = CTqbbDoc::WithoutChildText(theirParentText ? t : m);
         const QString child = ChildText(theirChildText ? t : m);
         if (!child.isEmpty())
-            CTqbbDoc::PutCellPart(cell, child, kChildPart);
+            CTqbbDoc::PutCellPart(cell, child, CTqbbData::kChildPart);
         m_result.m_cellTexts[i] = cell;
     }
     OverwritesCells(QStringLiteral("单元格 "), both, mine.nColNum);
@@ -271,7 +269,7 @@ void ReportImageMerge::TakeWholeGrid(const CTqbbData &base, const CTqbbData &min
         cell = CTqbbDoc::WithoutChildText(cell);
         const QString own = sameGrid ? ChildText(mine.m_cellTexts.at(i)) : QString();
         if (!own.isEmpty())
-            CTqbbDoc::PutCellPart(cell, own, kChildPart);
+            CTqbbDoc::PutCellPart(cell, own, CTqbbData::kChildPart);
     }
     if (!sameGrid)
         ReportCursor().StoreIn(m_result);

@@ -26,10 +26,10 @@ const QString kBlanks = QStringLiteral(" \r\n\t");
 
 // The scale and the decimals change by their arrows only; the scale shows
 // the divisor's name.
-class StepSpinBox : public QSpinBox
+class ScaleSpinBox : public QSpinBox
 {
 public:
-    StepSpinBox(QWidget *parent, int highest, bool named) : QSpinBox(parent), m_bNamed(named)
+    ScaleSpinBox(QWidget *parent, int highest, bool named) : QSpinBox(parent), m_bNamed(named)
     {
         setRange(0, highest);
         lineEdit()->setReadOnly(true);
@@ -62,8 +62,8 @@ CReportSummaryDlg::CReportSummaryDlg(CTqbbDoc &doc, QWidget *parent)
       m_nValuePart(doc.m_bIsChild ? CTqbbDoc::EditChildText : CTqbbDoc::EditParentText), m_target(new QLabel(this)),
       m_edit(new QPlainTextEdit(this)), m_editScript(new QPushButton(QStringLiteral("&E.编辑“源报表生成程序”"), this)),
       m_editSources(new QPushButton(QStringLiteral("&F.编辑参与汇总的源报表"), this)),
-      m_scale(new StepSpinBox(this, SummaryScriptSettings::kMaxScale, true)),
-      m_decimals(new StepSpinBox(this, SummaryScriptSettings::kMaxDecimals, false)),
+      m_scale(new ScaleSpinBox(this, SummaryScriptSettings::kMaxScale, true)),
+      m_decimals(new ScaleSpinBox(this, SummaryScriptSettings::kMaxDecimals, false)),
       m_clear(new QCheckBox(QStringLiteral("&Q.清空目标表"), this))
 {
     setWindowTitle(QStringLiteral("报表汇总"));

@@ -25,15 +25,10 @@ constexpr int kZoomCount = 8;
 const QString kDefaultFace = QStringLiteral("宋体");
 const QString kDefaultSize = QStringLiteral("12");
 
-QString Code(char16_t letter)
-{
-    return QString(QChar(CodedText::kEsc)) + QChar(letter);
-}
-
 // Whether the attribute of the code pair (on, off) is mixed in the list.
 bool IsMixed(const QString &mixed, char16_t on, char16_t off)
 {
-    return mixed.contains(Code(on)) || mixed.contains(Code(off));
+    return mixed.contains(CodedText::Code(on)) || mixed.contains(CodedText::Code(off));
 }
 
 // Selects the item with the text, or none; a box that takes typing shows
@@ -109,7 +104,7 @@ void CTqbbView::ApplyCaretFontChange(char16_t code, const std::function<void(LOG
     QString mixed;
     ReportSelectionEdits::GetCaretFont(*GetDocument(), state, mixed);
     change(state.font);
-    ApplyFontCode(state, Code(code));
+    ApplyFontCode(state, CodedText::Code(code));
 }
 
 void CTqbbView::OnZoomChosen(int index)
@@ -138,8 +133,9 @@ void CTqbbView::UpdateFormatBar()
     doc->m_nHorzAlign = format.uniformHorizontal ? format.align.first : -1;
     doc->m_nVertAlign = format.uniformVertical ? format.align.second : -1;
     if (CTqbbFormatBar *bar = FormatBar()) {
-        ShowText(bar->FontNameBox(), mixed.contains(Code(u'O')) ? QString() : state.font.lfFaceName, true);
-        ShowText(bar->FontSizeBox(), mixed.contains(Code(u'P')) ? QString() : QString::number(qAbs(state.font.lfHeight)));
+        ShowText(bar->FontNameBox(), mixed.contains(CodedText::Code(u'O')) ? QString() : state.font.lfFaceName, true);
+        ShowText(bar->FontSizeBox(),
+                 mixed.contains(CodedText::Code(u'P')) ? QString() : QString::number(qAbs(state.font.lfHeight)));
         bar->ZoomBox()->setCurrentIndex((doc->Image().nScrFact - kZoomStep) / kZoomStep);
     }
     ShowCellStatus();

@@ -37,14 +37,9 @@ bool ReadNumber(QStringView text, qint64 &value)
     return true;
 }
 
-QString Code(char16_t letter)
-{
-    return QString(kEscChar) + QChar(letter);
-}
-
 QString ValuedCode(char16_t letter, const QString &value)
 {
-    return Code(letter) + value + kFsChar;
+    return CodedText::Code(letter) + value + kFsChar;
 }
 
 char16_t Partner(char16_t letter)
@@ -64,6 +59,11 @@ bool ListHas(const QString &list, QChar letter)
 }
 
 } // namespace
+
+QString CodedText::Code(char16_t letter)
+{
+    return QString(QChar(kEsc)) + QChar(letter);
+}
 
 int CodedText::CodeLength(const QString &text, int pos)
 {

@@ -51,6 +51,8 @@ public:
         bool operator==(const Run &other) const { return font.LooksLike(other.font) && text == other.text; }
     };
 
+    // The code of one letter: ESC and the letter.
+    static QString Code(char16_t letter);
     // The characters of the code at `pos` (an ESC).
     static int CodeLength(const QString &text, int pos);
     // Applies the code at `pos` to `state`; returns its length.

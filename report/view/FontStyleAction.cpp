@@ -18,11 +18,6 @@ bool CTqbbDoc::*Indicator(FontStyleAction::Style style)
     return &CTqbbDoc::m_bUnderline;
 }
 
-QString Code(QChar letter)
-{
-    return QString(QChar(CodedText::kEsc)) + letter;
-}
-
 bool HasStyle(const LOGFONT &font, FontStyleAction::Style style)
 {
     switch (style) {
@@ -63,14 +58,14 @@ void FontStyleAction::Execute(CTqbbView &view)
     CellFont state;
     QString mixed;
     ReportSelectionEdits::GetCaretFont(*doc, state, mixed);
-    const QString on = Code(OnCode());
+    const QString on = CodedText::Code(OnCode().unicode());
     // Off only where every selected character has the style: the list
     // names a mixed style by the code that turns it either way.
-    const bool isMixed = mixed.contains(on) || mixed.contains(Code(OffCode()));
+    const bool isMixed = mixed.contains(on) || mixed.contains(CodedText::Code(OffCode().unicode()));
     const bool set = isMixed || !HasStyle(state.font, m_style);
     doc->*Indicator(m_style) = set;
     SetStyle(state.font, m_style, set);
-    view.ApplyFontCode(state, set ? on : Code(OffCode()));
+    view.ApplyFontCode(state, set ? on : CodedText::Code(OffCode().unicode()));
 }
 
 std::optional<bool> FontStyleAction::IsChecked(const CTqbbDoc &doc) const

@@ -14,12 +14,6 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-namespace {
-
-const QString kAdministrator = QStringLiteral("101");
-
-} // namespace
-
 COperatorEditDlg::COperatorEditDlg(CDatabase *db, const QString &code, const QString &name, bool add,
                                    QWidget *parent)
     : CPosSaveDlg(Idd::OperatorEdit, parent)
@@ -62,7 +56,7 @@ bool COperatorEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
     setWindowTitle(m_bAdd ? QStringLiteral("增加操作员...") : QStringLiteral("修改操作员..."));
-    if (!m_bAdd && m_strFormerCode == kAdministrator) {
+    if (!m_bAdd && m_strFormerCode == COperatorRec::kAdministrator) {
         m_code->setEnabled(false);
         m_name->setFocus();
     }

@@ -4,18 +4,13 @@
 #include "core/MessageBox.h"
 #include "db/CDatabase.h"
 #include "res/CommandIds.h"
+#include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
 #include "ui/MenuBuilder.h"
 #include "util/NumberText.h"
 
 #include <QAction>
 #include <QMenu>
-
-namespace {
-
-const QString kAdministrator = QStringLiteral("101");
-
-} // namespace
 
 COperatorList::COperatorList(QWidget *parent) : CTqListCtrl(parent) {}
 
@@ -45,7 +40,7 @@ bool COperatorList::CanDoCommand(int id)
     case Cmd::Modify:
         return GetSelectedCount() == 1;
     case Cmd::Delete:
-        return GetSelectedCount() == 1 && SelectedCode() != kAdministrator;
+        return GetSelectedCount() == 1 && SelectedCode() != COperatorRec::kAdministrator;
     default:
         return true;
     }
@@ -136,7 +131,7 @@ void COperatorList::OnModify()
 void COperatorList::OnDelete()
 {
     const int row = GetSelectedItem();
-    if (row <= 0 || row >= m_operators.size() || m_operators[row].strCode == kAdministrator)
+    if (row <= 0 || row >= m_operators.size() || m_operators[row].strCode == COperatorRec::kAdministrator)
         return;
     const QString code = m_operators[row].strCode;
     CTqApp *app = GetTqApp();

@@ -15,6 +15,10 @@ class CDatabase;
 
 struct COperatorRec
 {
+    // The system administrator's code: he is always there and holds every
+    // right.
+    static inline const QString kAdministrator = QStringLiteral("101");
+
     QString strCode;
     QString strName;
     QString strPassword;

@@ -11,12 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString kAdministrator = QStringLiteral("101");
-
-} // namespace
-
 CRightsList::CRightsList(QWidget *parent) : CTqListCtrl(parent)
 {
     connect(CurrentView()->model(), &QAbstractItemModel::dataChanged, this,
@@ -33,7 +27,7 @@ void CRightsList::Prepare(CDatabase *db, const QStringList &codes, const QString
     m_codes = codes;
     m_names = names;
     m_prefixes = prefixes;
-    m_strOperator = kAdministrator;
+    m_strOperator = COperatorRec::kAdministrator;
 }
 
 QString CRightsList::GetListIdentity() const
@@ -79,7 +73,7 @@ void CRightsList::Rebuild()
     m_bFilling = true;
     m_rowCodes.clear();
     m_rowChecks.clear();
-    const bool administrator = m_strOperator == kAdministrator;
+    const bool administrator = m_strOperator == COperatorRec::kAdministrator;
     const QString prefix = m_prefixes.value(m_nTab);
     for (qsizetype i = 0; i < m_codes.size(); ++i) {
         if (!administrator && (i == 0 || m_codes[i].left(2) != prefix))
@@ -110,8 +104,8 @@ void CRightsList::OnDataChanged(int first, int last)
 // the database holds.
 void CRightsList::OnCheckChanged(int row, bool checked)
 {
-    const bool stored =
-        m_strOperator != kAdministrator && COperatorRec::SetRight(m_strOperator, m_rowCodes[row], checked, m_pDb);
+    const bool stored = m_strOperator != COperatorRec::kAdministrator
+                        && COperatorRec::SetRight(m_strOperator, m_rowCodes[row], checked, m_pDb);
     if (stored) {
         m_rowChecks[row] = checked;
         return;

@@ -7,6 +7,7 @@
 #include "db/FreshDatabase.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
+#include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqDataType.h"
 #include "text/Gbk.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kAdministrator = QStringLiteral("101");
 // SYSTAB.NA holds 40 bytes.
 constexpr int kUnitNameBytes = 40;
 
@@ -112,7 +112,7 @@ void CTqApp::ImportStdInterface(const QString &folder)
     CAppDatabase *db = GetAppDatabase();
     const QString name = db->GetDatabaseName();
     const QString adminPassword =
-        SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO=?"), {kAdministrator});
+        SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO=?"), {COperatorRec::kAdministrator});
     bool replaced = false;
     {
         // The open database stays as it is until the new one is complete.
@@ -153,8 +153,8 @@ bool CTqApp::KeepAdministratorPassword(CDatabase *db, const QString &adminPasswo
 {
     const QString others = OperatorPassword::Verify(QString(), adminPassword) ? LockedPassword() : adminPassword;
     const QVariant admin = adminPassword.isEmpty() ? QVariant() : QVariant(adminPassword);
-    return ExecSql(db, QStringLiteral("Update OPR Set PSD=? Where OPNO=?"), {admin, kAdministrator})
-           && ExecSql(db, QStringLiteral("Update OPR Set PSD=? Where OPNO<>?"), {others, kAdministrator});
+    return ExecSql(db, QStringLiteral("Update OPR Set PSD=? Where OPNO=?"), {admin, COperatorRec::kAdministrator})
+           && ExecSql(db, QStringLiteral("Update OPR Set PSD=? Where OPNO<>?"), {others, COperatorRec::kAdministrator});
 }
 
 bool CTqApp::ImportModules(const QString &folder, const QString &formatText)

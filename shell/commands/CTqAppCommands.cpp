@@ -9,6 +9,7 @@
 #include "shell/admin/CBackupRestoreDlg.h"
 #include "shell/admin/CDataCheckDlg.h"
 #include "shell/admin/COperatorPasswordDlg.h"
+#include "shell/admin/COperatorRec.h"
 #include "shell/admin/COperatorRightsDlg.h"
 #include "shell/admin/CSqlMaintDlg.h"
 #include "shell/admin/CYearEndTransferDlg.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString kAdministrator = QStringLiteral("101");
 constexpr int kOpenDocumentFailed = 61697;
 
 } // namespace
@@ -72,7 +72,7 @@ void CTqApp::AddRuledCommand(int id, void (CTqApp::*handler)(), bool (CTqApp::*r
 
 bool CTqApp::IsAdministrator() const
 {
-    return m_accountDb.GetOperatorCode() == kAdministrator;
+    return m_accountDb.GetOperatorCode() == COperatorRec::kAdministrator;
 }
 
 bool CTqApp::OnUpdateLogin() const

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kStateGroup = 1201;
+constexpr int kFrameStateGroup = 1201;
 
 // Command-line requests of the shell other than opening a file.
 const QStringList kShellRequests = {"p", "pt", "dde", "unregister", "unregserver", "automation", "embedding"};
@@ -120,7 +120,7 @@ void CTqApp::TemplateBoxState(const QString &stored, const QSize &client, QSize 
 void CTqApp::RestoreTemplateBox()
 {
     CCsRecord stored;
-    if (!CCsRecord(&m_localDatabase).Read(kStateGroup, -1, stored))
+    if (!CCsRecord(&m_localDatabase).Read(kFrameStateGroup, -1, stored))
         return;
     QSize size;
     int dockBar = 0;
@@ -135,7 +135,7 @@ void CTqApp::SelectStartTab()
     CTqTemplateBox *box = m_pMainFrame->TemplateBox();
     CCsRecord stored;
     box->SelectModule(0);
-    if (!CCsRecord(&m_localDatabase).Read(kStateGroup, -2, stored))
+    if (!CCsRecord(&m_localDatabase).Read(kFrameStateGroup, -2, stored))
         return;
     int tab = ReadLeadingInt(stored.m_strCsVal);
     if (tab < 0 || tab >= box->Tabs()->count())

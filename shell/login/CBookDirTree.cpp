@@ -17,7 +17,7 @@ enum Image { RootImage = 0, SetImage = 1, OpenSetImage = 2, YearImage = 3 };
 
 // A database of this name on the server keeps the account sets to the
 // server machine.
-const QString kServerOnlyMarker = QStringLiteral("svr0001");
+const QString kServerOnlyDatabase = QStringLiteral("svr0001");
 
 bool IsSetText(const QString &text)
 {
@@ -147,7 +147,7 @@ QList<CBookDirTree::AccountSet> CBookDirTree::ReadAccountSets()
     CTqApp *app = GetTqApp();
     if (!engine || !app)
         return sets;
-    if (!IsOnServerMachine(m_pServer) && DatabaseExists(m_pServer, kServerOnlyMarker))
+    if (!IsOnServerMachine(m_pServer) && DatabaseExists(m_pServer, kServerOnlyDatabase))
         return sets;
     const QString code = app->m_strDataCode;
     QStringList tails = YearDatabaseTails(m_pServer, code);

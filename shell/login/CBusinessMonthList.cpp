@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRows = 13;
+constexpr int kMonthRows = 13;
 constexpr int kYearEnd = 12;
 
 } // namespace
@@ -67,7 +67,7 @@ void CBusinessMonthList::Reload()
 {
     LoadMonthCalendar(m_rows, m_pDb);
     DeleteAllItems();
-    for (qsizetype i = 0; i < m_rows.size() && i < kRows; ++i)
+    for (qsizetype i = 0; i < m_rows.size() && i < kMonthRows; ++i)
         AddRow({m_rows[i].strName, m_rows[i].strDate}, 0);
 }
 

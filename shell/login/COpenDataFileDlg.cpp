@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kVersionGroup = 9133;
-const QString kAdministrator = QStringLiteral("101");
 
 QPushButton *addButton(QWidget *dialog, QVBoxLayout *layout, const QString &text, int id)
 {
@@ -366,7 +365,7 @@ void COpenDataFileDlg::OnDeleteYearFile()
         Refuse(QStringLiteral("未选择年度数据文件！"), m_tree);
         return;
     }
-    if (m_strOperatorCode != kAdministrator) {
+    if (m_strOperatorCode != COperatorRec::kAdministrator) {
         Refuse(QStringLiteral("请选择系统管理操作员“101”，并输入其口令！"), m_operators);
         return;
     }
@@ -383,11 +382,11 @@ bool COpenDataFileDlg::CheckAdministrator()
 {
     CDsnInfo dsn = m_dsnInfo;
     CAccountDb check;
-    if (!check.Open(&dsn, m_dsnInfo.m_strDatabase, kAdministrator, true)) {
+    if (!check.Open(&dsn, m_dsnInfo.m_strDatabase, COperatorRec::kAdministrator, true)) {
         m_tree->setFocus();
         return false;
     }
-    if (check.GetOperatorCode() != kAdministrator) {
+    if (check.GetOperatorCode() != COperatorRec::kAdministrator) {
         ShowMessage(QStringLiteral("该年度文件中无操作员列表！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }

@@ -20,14 +20,14 @@ constexpr std::array<std::pair<COLORREF, COLORREF>, 8> kPartners = {{
     {TqRgb(0x80, 0x80, 0x80), TqRgb(0xC0, 0xC0, 0xC0)},
 }};
 
-COLORREF windowTextColor()
+} // namespace
+
+COLORREF WindowTextColor()
 {
     if (!qGuiApp)
         return TqRgb(0, 0, 0);
     return FromQColor(QGuiApplication::palette().color(QPalette::WindowText));
 }
-
-} // namespace
 
 COLORREF ComplementColor(COLORREF color, bool keep)
 {
@@ -39,5 +39,5 @@ COLORREF ComplementColor(COLORREF color, bool keep)
         if (color == b)
             return a;
     }
-    return windowTextColor();
+    return WindowTextColor();
 }

@@ -21,6 +21,9 @@ inline COLORREF FromQColor(const QColor &color)
     return TqRgb(color.red(), color.green(), color.blue());
 }
 
+// The window-text colour of the running application (black without one).
+COLORREF WindowTextColor();
+
 // With `keep`, the colour itself; otherwise its partner among the 16
 // standard colours (black and white, navy and yellow, ...), so that text in
 // one stays readable on the other. Any other colour gives the window-text

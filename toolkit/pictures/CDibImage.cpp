@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kFileHeaderSize = 14;
+constexpr int kBitmapFileHeaderBytes = 14;
 constexpr quint16 kBitmapType = 0x4D42; // "BM"
 constexpr int kMaxSide = 32768;
 constexpr qint64 kMaxPixels = qint64(1) << 26;
@@ -32,7 +32,7 @@ bool isRunLength(int compression, int bits, qint32 height)
 
 QByteArray fileHeader(quint32 fileSize, quint32 pixelOffset)
 {
-    QByteArray header(kFileHeaderSize, '\0');
+    QByteArray header(kBitmapFileHeaderBytes, '\0');
     qToLittleEndian<quint16>(kBitmapType, header.data());
     qToLittleEndian<quint32>(fileSize, header.data() + 2);
     qToLittleEndian<quint32>(pixelOffset, header.data() + 10);
@@ -151,8 +151,8 @@ bool CDibImage::Read(QIODevice *file)
     const QString truncated = QStringLiteral("文件不完整");
     const QString unsupported = QStringLiteral("不支持这种像素格式或压缩方式");
     const qint64 start = file->pos();
-    const QByteArray header = file->read(kFileHeaderSize);
-    if (header.size() < kFileHeaderSize || qFromLittleEndian<quint16>(header.constData()) != kBitmapType)
+    const QByteArray header = file->read(kBitmapFileHeaderBytes);
+    if (header.size() < kBitmapFileHeaderBytes || qFromLittleEndian<quint16>(header.constData()) != kBitmapType)
         return Fail(QStringLiteral("Error:Unexpected file type, not a DIB\n"), QStringLiteral("不是BMP位图文件"));
     const quint32 pixelOffset = qFromLittleEndian<quint32>(header.constData() + 10);
 
@@ -184,7 +184,7 @@ bool CDibImage::Read(QIODevice *file)
 
     const qint64 pixelBytes = runLength ? RunLengthBytes(file->size() - start - qint64(pixelOffset))
                                         : CDibImageDecoder::AlignedRowLength(width, bits) * qAbs(height);
-    if (pixelOffset < kFileHeaderSize + kInfoHeaderSize || pixelBytes <= 0
+    if (pixelOffset < kBitmapFileHeaderBytes + kInfoHeaderSize || pixelBytes <= 0
         || start + qint64(pixelOffset) + pixelBytes > file->size())
         return Fail(QStringLiteral("Error:Pixel data shorter than the header promises\n"), truncated);
     if (!file->seek(start + pixelOffset))
@@ -213,7 +213,7 @@ qint64 CDibImage::RunLengthBytes(qint64 available) const
 QImage CDibImage::DecodeRunLength() const
 {
     const int tableBytes = 4 * PaletteEntries();
-    const quint32 pixelOffset = kFileHeaderSize + kInfoHeaderSize + tableBytes;
+    const quint32 pixelOffset = kBitmapFileHeaderBytes + kInfoHeaderSize + tableBytes;
     const QByteArray bitmap = fileHeader(pixelOffset + quint32(m_bits.size()), pixelOffset)
                               + m_info.left(kInfoHeaderSize + tableBytes) + m_bits;
     const QImage image = CDib::DecodeBitmap(bitmap);
@@ -259,7 +259,7 @@ bool CDibImage::Write(QIODevice *file)
         return false;
     }
     const int tableBytes = 4 * ColorTableEntries();
-    const quint32 pixelOffset = kFileHeaderSize + kInfoHeaderSize + tableBytes;
+    const quint32 pixelOffset = kBitmapFileHeaderBytes + kInfoHeaderSize + tableBytes;
     // biSizeImage: compressed rows need their length.
     const bool runLength = isRunLength(Compression(), BitCount(), qint32(HeaderField(8)));
     qToLittleEndian<quint32>(runLength ? quint32(m_bits.size()) : 0, m_info.data() + 20);

@@ -6,8 +6,6 @@
 #include "toolkit/ToolkitHost.h"
 #include "util/DefaultLogFont.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <QStringList>
 
 #include <algorithm>
@@ -33,14 +31,6 @@ const QStringList kFontNumberColumns = {
     QStringLiteral("lfOutPrecision"), QStringLiteral("lfClipPrecision"), QStringLiteral("lfQuality"),
     QStringLiteral("lfPitchAndFamily")};
 const QString kFaceColumn = QStringLiteral("lfFaceName");
-constexpr int kFaceBytes = 31;
-
-COLORREF windowTextColor()
-{
-    if (!qGuiApp)
-        return TqRgb(0, 0, 0);
-    return FromQColor(QGuiApplication::palette().color(QPalette::WindowText));
-}
 
 BoundSql keyCondition(int nFlag, const QString &sFieldMode)
 {
@@ -104,7 +94,7 @@ bool CFormPageSet::operator!=(const CFormPageSet &other) const
 
 void CFormPageSet::SetBuiltInDefaults()
 {
-    const COLORREF text = windowTextColor();
+    const COLORREF text = WindowTextColor();
     SetPageValues({1, 0, 5, 1, 1, 25, 2100, 2970, 200, 200, 200, 200, 1, int(text), int(text), int(text),
                    int(text), int(text), int(text)});
     const struct
@@ -192,7 +182,7 @@ void CFormPageSet::LoadFonts(CDatabase *db, const BoundSql &where)
         if (!rd.Open(select, where.params + QVariantList{i}) || rd.IsEOF())
             continue;
         setFontNumbers(&m_fonts[i], rd.m_lValues);
-        m_fonts[i].lfFaceName = Gbk::cutToWidth(rd.m_strValues[0], kFaceBytes);
+        m_fonts[i].lfFaceName = Gbk::cutToWidth(rd.m_strValues[0], LOGFONT::kFaceBytes);
     }
 }
 

@@ -17,8 +17,8 @@ namespace {
 // Dots per tenth of a millimetre for one dot per inch.
 constexpr double kTenthMmPerDot = 0.003937824;
 constexpr int kTitleBytes = 255;
-constexpr quint32 kWhite = 0xFFFFFF;
-const QString kLineBreak = QStringLiteral("\r\n");
+constexpr quint32 kWhiteBackground = 0xFFFFFF;
+const QString kStoredLineBreak = QStringLiteral("\r\n");
 
 int alignFlag(int format)
 {
@@ -49,8 +49,8 @@ void CListPrintJob::PrepareColumns()
             m_titles.append(Gbk::cutToWidth(model->headerData(column, Qt::Horizontal).toString(), kTitleBytes));
         }
     }
-    m_headers = m_set.m_strTexts[CListPrintSet::Header].split(kLineBreak);
-    m_footers = m_set.m_strTexts[CListPrintSet::Footer].split(kLineBreak);
+    m_headers = m_set.m_strTexts[CListPrintSet::Header].split(kStoredLineBreak);
+    m_footers = m_set.m_strTexts[CListPrintSet::Footer].split(kStoredLineBreak);
 }
 
 QString CListPrintJob::ReplacePlaceholders(const QString &text, int page, int pages)
@@ -172,7 +172,7 @@ void CListPrintJob::OnPrint(PrintPainter *pDC, CPrintInfo *pInfo)
     const DeviceLayout &d = m_device;
     const int right = d.width - d.right;
     pDC->SaveState();
-    pDC->SetBkColor(kWhite);
+    pDC->SetBkColor(kWhiteBackground);
 
     const int titleHeight = d.heights[CListPrintSet::Title];
     SelectArea(pDC, CListPrintSet::Title);

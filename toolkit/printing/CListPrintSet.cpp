@@ -20,7 +20,6 @@ constexpr int kColorCode = 40;
 constexpr int kLandscapeCode = 50;
 constexpr int kFontCodeStep = 100;
 constexpr int kFaceMember = 13;
-constexpr int kFaceBytes = 31;
 constexpr int kDefaultPaperWidth = 2100;
 constexpr int kDefaultPaperLength = 2970;
 constexpr int kDefaultMargin = 200;
@@ -116,7 +115,7 @@ void CListPrintSet::TakeValue(int code, const QString &value)
         LOGFONT &font = m_fonts[code / kFontCodeStep - 1];
         const int member = code % kFontCodeStep;
         if (member == kFaceMember)
-            font.lfFaceName = Gbk::cutToWidth(value, kFaceBytes);
+            font.lfFaceName = Gbk::cutToWidth(value, LOGFONT::kFaceBytes);
         else
             setFontMember(font, member, number);
     }

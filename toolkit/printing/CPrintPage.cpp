@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kStartJobFailed = 61702;
-constexpr int kFaceBytes = 31;
 // Tenths of a millimetre in one unit of a field's font height.
 constexpr double kFieldHeightUnit = 2.5394735772853;
 const QString kPaperSizeName = QStringLiteral("纸张尺寸");
@@ -203,7 +202,7 @@ void CPrintPage::PrintField(PrintPainter *pDC, CPrintField field) const
     font.lfWeight = field.m_nWeight;
     font.lfItalic = quint8(field.m_nItalic);
     font.lfUnderline = quint8(field.m_nUnderline);
-    font.lfFaceName = Gbk::cutToWidth(field.m_strFace, kFaceBytes);
+    font.lfFaceName = Gbk::cutToWidth(field.m_strFace, LOGFONT::kFaceBytes);
     const int x = int(field.m_nX * sx);
     const int y = int(field.m_nY * sy);
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMinPaper = 500;
+constexpr int kSmallestPaper = 500;
 constexpr int kItemDigits = 4;
 
 } // namespace
@@ -154,7 +154,7 @@ void CSpecialPrintDlg::OnPaperButton()
         RefusePaper(QStringLiteral("未录入有效的纸张宽度！"));
         return;
     }
-    if (*width < kMinPaper || height < kMinPaper) {
+    if (*width < kSmallestPaper || height < kSmallestPaper) {
         RefusePaper(QStringLiteral("纸张太小！"));
         return;
     }

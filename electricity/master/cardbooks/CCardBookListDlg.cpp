@@ -24,7 +24,7 @@
 
 namespace {
 
-int OfficeLength()
+int OfficeCodeLength()
 {
     return DlIntParam(DlSystemParams::OfficeLength);
 }
@@ -82,7 +82,7 @@ bool CCardBookListDlg::OnInitDialog()
         m_bEnded = true;
         return true;
     }
-    const QString office = m_record.KNO.left(OfficeLength());
+    const QString office = m_record.KNO.left(OfficeCodeLength());
     int chosen = 0;
     for (int i = 0; i < m_offices->count(); ++i) {
         if (m_offices->itemText(i).startsWith(office)) {
@@ -98,7 +98,7 @@ bool CCardBookListDlg::OnInitDialog()
 
 QString CCardBookListDlg::CurrentOffice() const
 {
-    return m_offices->currentIndex() < 0 ? QString() : m_offices->currentText().left(OfficeLength());
+    return m_offices->currentIndex() < 0 ? QString() : m_offices->currentText().left(OfficeCodeLength());
 }
 
 void CCardBookListDlg::FillList()
@@ -234,7 +234,7 @@ void CCardBookListDlg::PasteCardBooks()
         return;
     CWaitBox wait;
     for (QString &code : codes) {
-        if (code.left(OfficeLength()) == office) {
+        if (code.left(OfficeCodeLength()) == office) {
             Tell(QStringLiteral("不能在同一个营业机构下移动卡本！"));
             return;
         }

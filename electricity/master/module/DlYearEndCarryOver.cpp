@@ -19,7 +19,7 @@ struct KeyedTable
     const char *key;
 };
 
-const KeyedTable kCodeTables[] = {
+const KeyedTable kCarriedCodeTables[] = {
     {"Dlco", "KNO"},      {"Depart", "KNO"}, {"UserClass", "KNO"}, {"KBook", "KNO"}, {"glBank", "KNO"},
     {"ElPriceCl", "KNO"}, {"LLiDir", "Dci"}, {"Byq", "KNO"},       {"Dnb", "KNO"},
 };
@@ -30,7 +30,7 @@ const KeyedTable kPeriodTables[] = {
     {"Elnet", "KNO"}, {"LLiPercent", "Dci"}, {"ElPrice", "KNO"}, {"Bh1", "RL"}, {"Bh2", "RL"}, {"DnbDl", "KNO"},
 };
 
-constexpr int kSteps = int(std::size(kCodeTables)) + 4 + int(std::size(kPeriodTables));
+constexpr int kSteps = int(std::size(kCarriedCodeTables)) + 4 + int(std::size(kPeriodTables));
 
 // The parameter-store row of the open year that names the year its
 // customer data was carried from. A new year copied from this one copies
@@ -70,7 +70,7 @@ private:
     bool Lock()
     {
         QStringList written;
-        for (const KeyedTable &t : kCodeTables)
+        for (const KeyedTable &t : kCarriedCodeTables)
             written << QString::fromLatin1(t.table);
         for (const KeyedTable &t : kPeriodTables)
             written << QString::fromLatin1(t.table);
@@ -115,7 +115,7 @@ private:
     bool CopyCodeTables()
     {
         m_progress.setText(QStringLiteral("正在结转代码表…"));
-        for (const KeyedTable &t : kCodeTables) {
+        for (const KeyedTable &t : kCarriedCodeTables) {
             if (!Copy(t.table, QString(), {QString::fromLatin1(t.key)}) || !Step())
                 return false;
         }
