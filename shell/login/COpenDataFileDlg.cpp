@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kVersionGroup = 9133;
-
 QPushButton *addButton(QWidget *dialog, QVBoxLayout *layout, const QString &text, int id)
 {
     auto *button = new QPushButton(text, dialog);

@@ -25,7 +25,9 @@ class COpenDataFileDlg : public CTqDlg, public CBookDirTree::Owner
     Q_OBJECT
 
 public:
-    // The data version of this program (data-version row 1 of group 9133).
+    // The parameter group of the data-version rows.
+    static constexpr int kVersionGroup = 9133;
+    // The data version of this program (data-version row 1).
     static constexpr int kDataFormat = 1;
     static constexpr int kDataVersion = 5;
 

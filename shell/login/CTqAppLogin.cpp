@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kLoginVersionGroup = 9133;
 constexpr int kCalendarRows = 13;
 
 } // namespace
@@ -54,19 +53,20 @@ bool CTqApp::WriteDataVersionRows(CDatabase *db)
     CCsRecord store(db);
     CCsRecord row;
     bool ok = true;
-    const bool current = store.Read(kLoginVersionGroup, 1, row)
+    const bool current = store.Read(COpenDataFileDlg::kVersionGroup, 1, row)
                          && StrToLong(row.m_strCsNa) == COpenDataFileDlg::kDataFormat
                          && StrToLong(row.m_strCsVal) == COpenDataFileDlg::kDataVersion;
     if (!current) {
-        store.Delete(kLoginVersionGroup, 1);
-        row.Set(kLoginVersionGroup, 1, QString::number(COpenDataFileDlg::kDataFormat),
+        store.Delete(COpenDataFileDlg::kVersionGroup, 1);
+        row.Set(COpenDataFileDlg::kVersionGroup, 1, QString::number(COpenDataFileDlg::kDataFormat),
                 QString::number(COpenDataFileDlg::kDataVersion));
         ok = store.Insert(row);
     }
     const QString product = m_strProductName + QStringLiteral("（") + m_strVersion + QStringLiteral("版）");
-    if (!store.Read(kLoginVersionGroup, 2, row) || row.m_strCsVal.compare(product, Qt::CaseInsensitive) != 0) {
-        store.Delete(kLoginVersionGroup, 2);
-        row.Set(kLoginVersionGroup, 2, QString(), product);
+    if (!store.Read(COpenDataFileDlg::kVersionGroup, 2, row)
+        || row.m_strCsVal.compare(product, Qt::CaseInsensitive) != 0) {
+        store.Delete(COpenDataFileDlg::kVersionGroup, 2);
+        row.Set(COpenDataFileDlg::kVersionGroup, 2, QString(), product);
         ok = store.Insert(row) && ok;
     }
     return ok;

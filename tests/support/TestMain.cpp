@@ -2,10 +2,10 @@
 // every test of the binary, each one action of the operator.
 //
 // CTest runs each shard of the tests in a process of its own, so what a
-// process pays once it pays for every shard: the main keeps that small. Temporary files
-// (the SQLite data sources among them) go to memory when the machine has
-// room there, so that SQLite's writes wait for no disk; and the exit loads
-// no font configuration that no test used.
+// process pays once it pays for every shard: the main keeps that small.
+// Temporary files (the SQLite data sources among them) go to memory when
+// the machine has room there, so that SQLite's writes wait for no disk;
+// and the exit loads no font configuration that no test used.
 #include "core/ProgramLocale.h"
 
 #include <QAbstractEventDispatcher>
