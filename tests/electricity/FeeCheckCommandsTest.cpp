@@ -184,30 +184,32 @@ TEST_F(FeeCheckCommandsDb, ACheckThatCouldNotReadTheRecordsIsNoPass)
     }
 }
 
-// A customer whose card book is not (yet) in the card-book table, with a
-// row 6.00 short of its record: the check lists him with his card-book
-// number in the program's own box and mends him on "是"; the next check
-// finds every record in order.
+// A customer whose card book 11002 is not (yet) in the card-book table,
+// which holds 11001, with a row 6.00 short of its record: the check lists
+// him with his card-book number and the card book it names in the
+// program's own box and mends him on "是"; the next check finds every
+// record in order.
 TEST_F(FeeCheckCommandsDb, ARecordOfACardBookNotHeldIsCheckedAndNamed)
 {
     for (const char *sql : {
              // The fixture's record in order: only the new one disagrees.
              "Update DLDFPer Set DF=80 Where HO='00000001'",
+             "Insert Into KBook(KNO,NA) Values('11001','城关一本')",
              "Insert Into DirSheet(Cl,T,OPNO) Values('2','202401','101')",
              "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.5')",
              "Insert Into UserInfo(BCl,HO,KO,UO,WO,CCI,T0,T1,BState,DJCL0,DLPer0) "
-             "Values(0,'00000002','0909001','01','010101','0','202401','','1','01',100)",
+             "Values(0,'00000002','1100201','01','010101','0','202401','','1','01',100)",
              "Insert Into DLDF(HO,KO,WO,UO,MT,T1,T2,CCI,DL000,DL001,BJDL0,JFDL,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
-             "Values('00000002','0909001','010101','01','202402','29','','0',0,100,100,100,0,50,0,0,0,0,0,0)",
+             "Values('00000002','1100201','010101','01','202402','29','','0',0,100,100,100,0,50,0,0,0,0,0,0)",
              "Insert Into DLDFPer(HO,KO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BhDL,BhDF,SZN,"
-             "ZN,YE,BC1,BC2) Values('00000002','0909001','010101','01','202402','01',100,44,0,0,'0','',"
+             "ZN,YE,BC1,BC2) Values('00000002','1100201','010101','01','202402','01',100,44,0,0,'0','',"
              "0,0,0,0,0,0,0,0,0,0,0)",
          })
         ASSERT_TRUE(ExecSql(GetAppDatabase(), u8(sql))) << sql;
 
     EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckCardBookNotHeld")),
               QStringList{u8("下列用户的电量电费记录和电量电费分类记录有误差：\n"
-                             "00000002-202402（卡本号“0909001”不在卡本表中）\n要修正吗？")});
+                             "00000002-202402（卡本号“1100201”所在的卡本“11002”不在卡本表中）\n要修正吗？")});
     EXPECT_EQ(SelectString(GetAppDatabase(),
                            QStringLiteral("Select DJCL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO='00000002'")),
               QStringLiteral("01:5000"));
