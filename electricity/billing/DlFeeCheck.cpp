@@ -303,11 +303,21 @@ int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired>
     if (!Repair(db, records, &unrepaired))
         return 0;
     repairing.reset();
-    if (unrepaired.isEmpty())
+    // Asked to report, the repair says how far it went, so that the
+    // operator need not run the check again to see.
+    const qsizetype mended = records.size() - unrepaired.size();
+    const QString mendedLine = QStringLiteral("已重算并修正了%1条电量电费记录").arg(mended);
+    if (unrepaired.isEmpty()) {
+        if (reportOk)
+            ShowMessage(mendedLine + QStringLiteral("，电量电费记录和电量电费分类记录无误差！"), MsgButtons::Ok,
+                        MsgIcon::Information);
         return 1;
-    if (leftWrong)
+    }
+    if (leftWrong) {
         *leftWrong = unrepaired;
-    else
-        ShowMessage(UnrepairedList(unrepaired), MsgButtons::Ok, MsgIcon::Warning);
+        return -1;
+    }
+    const QString counted = reportOk && mended > 0 ? mendedLine + QStringLiteral("。\n") : QString();
+    ShowMessage(counted + UnrepairedList(unrepaired), MsgButtons::Ok, MsgIcon::Warning);
     return -1;
 }
