@@ -10,10 +10,19 @@
 #
 #   scripts/try-postgres.sh        starts it (made at the first start)
 #   scripts/try-postgres.sh stop   stops it
+#
+# Another folder is given to both alike, as in
+# "WEXDOL_PG_FOLDER=/srv/pg-try scripts/try-postgres.sh stop".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 folder=${WEXDOL_PG_FOLDER:-/tmp/wexdol-pg}
+# This script as it is to be run again for this cluster: with the folder
+# it was given.
+this_script=$0
+if [ -n "${WEXDOL_PG_FOLDER:-}" ]; then
+    this_script="WEXDOL_PG_FOLDER=$(printf %q "$folder") $0"
+fi
 program_folder=${TQ_PROGRAM_FOLDER:-${XDG_DATA_HOME:-$HOME/.local/share}/Wexdol}
 
 scripts/setup.sh
@@ -42,7 +51,7 @@ fi
 if [ "$(as_owner "$pgbin/psql" -h "$folder" -U wexdol -d postgres -tAc \
     "SELECT rolsuper FROM pg_roles WHERE rolname = current_user" 2>/dev/null)" = t ]; then
     echo "In the cluster in $folder \"wexdol\" is a superuser, whom the program refuses." >&2
-    echo "Stop it ($0 stop), remove $folder and run $0 again to make a new one." >&2
+    echo "Stop it ($this_script stop), remove $folder and run $this_script again to make a new one." >&2
     exit 1
 fi
 sql() { as_owner "$pgbin/psql" -h "$folder" -U postgres -d postgres -tAc "$1"; }
@@ -59,4 +68,4 @@ if ! grep -qi '^\[PG\]' "$ini" 2>/dev/null; then
     printf '\n[PG]\nengine=postgres\nconnection=host=%s dbname=wexdol\n' "$folder" >>"$ini"
 fi
 echo "PostgreSQL runs on the socket in $folder; the data source \"PG\" is in $ini."
-echo "Log in through \"S.数据源\" with 数据源 PG and 用户名 wexdol; stop it with: $0 stop"
+echo "Log in through \"S.数据源\" with 数据源 PG and 用户名 wexdol; stop it with: $this_script stop"

@@ -10,6 +10,7 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/cardbooks/CKBook.h"
+#include "electricity/master/module/CDlDataType.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/NumberText.h"
 
@@ -175,6 +176,14 @@ bool RepairRecord(CDatabase &db, ScopedTransaction &transaction, const DlFeeChec
     return calculation.ClearMonth(true, refusal) && calculation.Save(rows, false);
 }
 
+// The card book of a card-book number: the office code and the account-book
+// number before the account page.
+QString CardBookOf(const QString &cardBookNumber)
+{
+    return cardBookNumber.left(DlIntParam(DlSystemParams::OfficeLength)
+                               + DlIntParam(DlSystemParams::AccountBookLength));
+}
+
 // The first lines of a list, and a line of dots for the rest.
 QString FirstLines(const QStringList &lines)
 {
@@ -281,7 +290,7 @@ int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired>
     for (const Record &record : records) {
         QString line = record.HO + u'-' + record.MT;
         if (!record.placed)
-            line += QStringLiteral("（卡本号“%1”不在卡本表中）").arg(record.KO);
+            line += QStringLiteral("（卡本号“%1”所在的卡本“%2”不在卡本表中）").arg(record.KO, CardBookOf(record.KO));
         offenders << line + u'\n';
     }
     if (ShowMessage(QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n") + FirstLines(offenders)
@@ -294,11 +303,21 @@ int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired>
     if (!Repair(db, records, &unrepaired))
         return 0;
     repairing.reset();
-    if (unrepaired.isEmpty())
+    // Asked to report, the repair says how far it went, so that the
+    // operator need not run the check again to see.
+    const qsizetype mended = records.size() - unrepaired.size();
+    const QString mendedLine = QStringLiteral("已重算并修正了%1条电量电费记录").arg(mended);
+    if (unrepaired.isEmpty()) {
+        if (reportOk)
+            ShowMessage(mendedLine + QStringLiteral("，电量电费记录和电量电费分类记录无误差！"), MsgButtons::Ok,
+                        MsgIcon::Information);
         return 1;
-    if (leftWrong)
+    }
+    if (leftWrong) {
         *leftWrong = unrepaired;
-    else
-        ShowMessage(UnrepairedList(unrepaired), MsgButtons::Ok, MsgIcon::Warning);
+        return -1;
+    }
+    const QString counted = reportOk && mended > 0 ? mendedLine + QStringLiteral("。\n") : QString();
+    ShowMessage(counted + UnrepairedList(unrepaired), MsgButtons::Ok, MsgIcon::Warning);
     return -1;
 }

@@ -59,12 +59,14 @@ public:
     // gave, under "下列用户的电量电费记录未能修正：".
     static QString UnrepairedList(const QList<Unrepaired> &records);
     // The check as the operator runs it: the offenders listed (at most 15;
-    // a record of no card book with its card-book number) and repaired
-    // when the operator agrees; with `reportOk` a notice when there are
-    // none. 1 when every record agrees or was mended; 0 when the
-    // records could not be read whole (told as such), the operator
-    // declined or the repair failed; -1 when records the repair could not
-    // mend remain: listed with their reasons, or given to `leftWrong` for
-    // the caller to tell.
+    // a record of no card book with its card-book number and the card book
+    // that number names) and repaired when the operator agrees. With
+    // `reportOk` a notice when there are none, and one that counts the
+    // records a repair mended. 1 when every record agrees or was mended; 0
+    // when the records could not be read whole (told as such), the
+    // operator declined or the repair failed; -1 when records the repair
+    // could not mend remain: listed with their reasons (after the count of
+    // the mended ones, with `reportOk`), or given to `leftWrong` for the
+    // caller to tell.
     static int CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired> *leftWrong = nullptr);
 };

@@ -775,7 +775,9 @@ TEST_F(FeeCalculationDb, TheCheckFindsSpoiledRecordsAndTheRepairMendsTheirRows)
     messages.queueAnswer(IDYES);
     EXPECT_EQ(DlFeeCheck::CheckConsistency(*db(), true), 1);
     EXPECT_EQ(messages.texts().join(u'|').toStdString(), "下列用户的电量电费记录和电量电费分类记录有误差：\n"
-                                                         "000001-202403\n000004-202403\n000010-202403\n要修正吗？");
+                                                         "000001-202403\n000004-202403\n000010-202403\n要修正吗？|"
+                                                         "已重算并修正了3条电量电费记录，"
+                                                         "电量电费记录和电量电费分类记录无误差！");
     EXPECT_TRUE(DlFeeCheck::FindMismatches(*db()).isEmpty());
     EXPECT_EQ(stored(QStringLiteral("000001")), QLatin1String(kFeeCases[0].expected));
     EXPECT_EQ(stored(QStringLiteral("000010")), master);

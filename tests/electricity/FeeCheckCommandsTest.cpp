@@ -2,8 +2,9 @@
 // menu "设置" of the started program: a check that could not read the
 // fee records says so and passes nothing, a check without its server tells
 // that alone, a record of a card book the set does not hold is checked all
-// the same, and an upload over records the repair could not mend asks
-// first, naming them, and writes nothing when the operator declines.
+// the same, a repair tells how many records it mended, and an upload over
+// records the repair could not mend asks first, naming them, and writes
+// nothing when the operator declines.
 #include "DatabaseOutage.h"
 #include "DialogDriver.h"
 #include "LastLogin.h"
@@ -37,6 +38,12 @@
 namespace {
 
 const QString kUnreadable = QStringLiteral("未能读出全部电量电费记录，电量电费记录的检查没有完成！");
+
+// The notice of a repair that mended every record it was given.
+QString AllMended(int records)
+{
+    return QStringLiteral("已重算并修正了%1条电量电费记录，电量电费记录和电量电费分类记录无误差！").arg(records);
+}
 
 // The program started as the administrator holding the right of the fee
 // check and the upload; the year holds a customer's fee record of February
@@ -184,30 +191,33 @@ TEST_F(FeeCheckCommandsDb, ACheckThatCouldNotReadTheRecordsIsNoPass)
     }
 }
 
-// A customer whose card book is not (yet) in the card-book table, with a
-// row 6.00 short of its record: the check lists him with his card-book
-// number in the program's own box and mends him on "是"; the next check
-// finds every record in order.
+// A customer whose card book 11002 is not (yet) in the card-book table,
+// which holds 11001, with a row 6.00 short of its record: the check lists
+// him with his card-book number and the card book it names in the
+// program's own box and mends him on "是", saying so; the next check finds
+// every record in order.
 TEST_F(FeeCheckCommandsDb, ARecordOfACardBookNotHeldIsCheckedAndNamed)
 {
     for (const char *sql : {
              // The fixture's record in order: only the new one disagrees.
              "Update DLDFPer Set DF=80 Where HO='00000001'",
+             "Insert Into KBook(KNO,NA) Values('11001','城关一本')",
              "Insert Into DirSheet(Cl,T,OPNO) Values('2','202401','101')",
              "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.5')",
              "Insert Into UserInfo(BCl,HO,KO,UO,WO,CCI,T0,T1,BState,DJCL0,DLPer0) "
-             "Values(0,'00000002','0909001','01','010101','0','202401','','1','01',100)",
+             "Values(0,'00000002','1100201','01','010101','0','202401','','1','01',100)",
              "Insert Into DLDF(HO,KO,WO,UO,MT,T1,T2,CCI,DL000,DL001,BJDL0,JFDL,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
-             "Values('00000002','0909001','010101','01','202402','29','','0',0,100,100,100,0,50,0,0,0,0,0,0)",
+             "Values('00000002','1100201','010101','01','202402','29','','0',0,100,100,100,0,50,0,0,0,0,0,0)",
              "Insert Into DLDFPer(HO,KO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BhDL,BhDF,SZN,"
-             "ZN,YE,BC1,BC2) Values('00000002','0909001','010101','01','202402','01',100,44,0,0,'0','',"
+             "ZN,YE,BC1,BC2) Values('00000002','1100201','010101','01','202402','01',100,44,0,0,'0','',"
              "0,0,0,0,0,0,0,0,0,0,0)",
          })
         ASSERT_TRUE(ExecSql(GetAppDatabase(), u8(sql))) << sql;
 
     EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckCardBookNotHeld")),
-              QStringList{u8("下列用户的电量电费记录和电量电费分类记录有误差：\n"
-                             "00000002-202402（卡本号“0909001”不在卡本表中）\n要修正吗？")});
+              QStringList({u8("下列用户的电量电费记录和电量电费分类记录有误差：\n"
+                              "00000002-202402（卡本号“1100201”所在的卡本“11002”不在卡本表中）\n要修正吗？"),
+                           AllMended(1)}));
     EXPECT_EQ(SelectString(GetAppDatabase(),
                            QStringLiteral("Select DJCL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO='00000002'")),
               QStringLiteral("01:5000"));
@@ -246,8 +256,59 @@ TEST_F(FeeCheckCommandsDb, TheRepairsReasonsLeadToTheInputTheRecalculationLacks)
         EXPECT_EQ(StoredRows(), QStringLiteral("01:7000")) << step.statement;
     }
     ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Update UserInfo Set DLPer0=100 Where HO='00000001'")));
-    EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckReason-mended")), QStringList{offered});
+    EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckReason-mended")),
+              QStringList({offered, AllMended(1)}));
     EXPECT_EQ(StoredRows(), QStringLiteral("01:8000"));
+}
+
+// Two records of a customer the repair mends, and the fixture's, which it
+// cannot: the check counts the mended ones above the one left. Once the
+// fixture's is in order, a repair of the two says so in one line; the
+// upload, whose check reports nothing, goes from its question on to its
+// file without it.
+TEST_F(FeeCheckCommandsDb, TheRepairCountsTheRecordsItMended)
+{
+    for (const char *sql : {"Insert Into DirSheet(Cl,T,OPNO) Values('2','202401','101')",
+                            "Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.5')",
+                            "Insert Into UserInfo(BCl,HO,KO,UO,WO,CCI,T0,T1,BState,DJCL0,DLPer0) "
+                            "Values(0,'00000002','0101001','01','010101','0','202401','','1','01',100)"})
+        ASSERT_TRUE(ExecSql(GetAppDatabase(), u8(sql))) << sql;
+    for (const char *month : {"202402", "202403"}) {
+        ASSERT_TRUE(ExecSql(GetAppDatabase(),
+                            QStringLiteral("Insert Into DLDF(HO,KO,WO,UO,MT,T1,T2,CCI,DL000,DL001,BJDL0,JFDL,JBDF,DLDF,"
+                                           "LLDF,DJDF,DYDL,QTDF,BC1,BC2) Values('00000002','0101001','010101','01',?,"
+                                           "'28','','0',0,100,100,100,0,50,0,0,0,0,0,0)"),
+                            {QLatin1String(month)}));
+        ASSERT_TRUE(ExecSql(GetAppDatabase(),
+                            QStringLiteral("Insert Into DLDFPer(HO,KO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,"
+                                           "DYDL,QTDF,BhDL,BhDF,SZN,ZN,YE,BC1,BC2) Values('00000002','0101001',"
+                                           "'010101','01',?,'01',100,44,0,0,'0','',0,0,0,0,0,0,0,0,0,0,0)"),
+                            {QLatin1String(month)}));
+    }
+    const QString question = u8("下列用户的电量电费记录和电量电费分类记录有误差：\n");
+    const QString two = u8("00000002-202402\n00000002-202403\n要修正吗？");
+    EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeRepairCounted")),
+              QStringList({question + u8("00000001-202402\n") + two,
+                           u8("已重算并修正了2条电量电费记录。\n下列用户的电量电费记录未能修正：\n00000001-202402："
+                              "重新计算的电量电费与记录不符（重算/记录）：计费电量0/160，电量电费0.00/80.00；"
+                              "电量电费记录（DLDF）中没有抄表读数（DL000至DL121）\n")}));
+
+    const auto spoil = [] {
+        return ExecSql(GetAppDatabase(), QStringLiteral("Update DLDFPer Set DF=44 Where HO='00000002'"));
+    };
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Update DLDFPer Set DF=80 Where HO='00000001'")));
+    ASSERT_TRUE(spoil());
+    EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeRepairAllMended")),
+              QStringList({question + two, AllMended(2)}));
+
+    ASSERT_TRUE(spoil());
+    messages.queueAnswer(IDYES);
+    Choose(Cmd::GenerateUpload);
+    EXPECT_EQ(messages.texts(), QStringList({question + two, u8("已成功地生成上报数据文件：") + upload + u8("！")}));
+    EXPECT_EQ(SelectString(GetAppDatabase(),
+                           QStringLiteral("Select Count(*) From DLDFPer Where HO='00000002' And round(DF*100)=5000")),
+              QStringLiteral("2"))
+        << "mended on the way";
 }
 
 TEST_F(FeeCheckCommandsDb, AnUploadOverRecordsTheRepairLeftWrongAsksFirst)

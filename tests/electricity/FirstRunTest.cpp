@@ -794,7 +794,8 @@ TEST_F(FirstRunDb, AnOfficesFiguresReachItsReportsAsTheReadmeTellsIt)
     messages.queueAnswer(IDYES);
     MenuItem(frame, QStringLiteral("设置(&S)"), Cmd::FeeCheck)->trigger();
     EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n000001-202601\n要修正吗？")})
+              QStringList({QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n000001-202601\n要修正吗？"),
+                           QStringLiteral("已重算并修正了1条电量电费记录，电量电费记录和电量电费分类记录无误差！")}))
         << "no record left unmended";
     EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select DJCL||':'||CAST(DL AS INT)||':'||"
                                                             "CAST(round(DF*100) AS INT) From DLDFPer Where HO='000001'")),
