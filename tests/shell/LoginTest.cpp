@@ -466,6 +466,7 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         return [&, damaged] { return put(QByteArray(written).replace("[MQIS]\n", damaged)); };
     };
     const auto appended = [&](const QByteArray &more) { return [&, more] { return put(written + more); }; };
+    const QByteArray nul(1, '\0');
     const auto content = [&] {
         QFile file(list);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -499,6 +500,10 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
          damaged(4)},
         {"a folder named in GBK", appended("[Branch]\nengine=sqlite\nfolder=/srv/\xb7\xd6\xcb\xf9\n"),
          damaged(after + 2)},
+        // As the zeroed blocks a crash leaves: a NUL would cut the folder's
+        // name short where it is opened, or a note would swallow the zeros.
+        {"a NUL byte in a value", appended("[Branch]\nengine=sqlite\nfolder=/srv/a" + nul + "b\n"), damaged(after + 2)},
+        {"NUL bytes after a note", appended("# moved here" + nul.repeated(8)), damaged(after)},
         {"a section given twice", appended("[mqis]\nnote=again\n"), damaged(after)},
         {"a header left open", [&] { return put("[PG\nengine=postgres\n" + written); }, damaged(1)},
         {"a quote left open", appended("[PG]\nconnection=\"dbname=x\n[Other]\nengine=sqlite\n"), damaged(after + 1)},
