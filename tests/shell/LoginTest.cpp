@@ -1,6 +1,7 @@
 // The login: from an empty data source to a logged-in program, the
 // password, the operator, the data version, the calendar, deleting a year
 // database and choosing another data source.
+#include "KeyPress.h"
 #include "LoginFixture.h"
 #include "OddFiles.h"
 #include "WindowTextFit.h"
@@ -219,6 +220,49 @@ TEST_F(LoginDb, ReturnAfterThePasswordLogsIn)
     ASSERT_TRUE(app.Login(QString()));
     EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
     EXPECT_EQ(messages.count(), 1);
+}
+
+// A clerk chooses the operator with the keyboard: a choice in the opened
+// list (Enter) moves on to the password; Alt+C and the arrows choose in the
+// closed list and leave the caret there for the next arrow, and Tab then
+// goes on to the password.
+TEST_F(LoginDb, TheArrowsChooseTheOperatorInTheClosedListAndAChoiceInTheOpenedOneMovesOn)
+{
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        dialog.show();
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        auto *password = FindControlAs<QLineEdit>(&dialog, 1049);
+        EXPECT_EQ(dialog.focusWidget(), password);
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_C, Qt::AltModifier));
+        EXPECT_EQ(dialog.focusWidget(), operators);
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Down, Qt::AltModifier));
+        EXPECT_TRUE(operators->view()->isVisible()) << "the list opened";
+        QTest::keyClick(operators->view(), Qt::Key_Down);
+        QTest::keyClick(operators->view(), Qt::Key_Return);
+        EXPECT_FALSE(operators->view()->isVisible());
+        EXPECT_EQ(operators->currentText(), QStringLiteral("102 张三"));
+        EXPECT_EQ(dialog.focusWidget(), password) << "the list closed up with a choice";
+
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_C, Qt::AltModifier));
+        QStringList chosen;
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}) {
+            EXPECT_TRUE(PressKeyInWindow(&dialog, key));
+            chosen << operators->currentText().left(3);
+        }
+        EXPECT_EQ(chosen.join(u' '), QStringLiteral("103 102 101 102"));
+        EXPECT_EQ(dialog.focusWidget(), operators) << "the caret stays for the next arrow";
+        SaveWindowPng(&dialog, QStringLiteral("LoginOperatorChosenByArrows"));
+        EXPECT_EQ(CutTexts(&dialog), QStringList{});
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Tab));
+        EXPECT_EQ(dialog.focusWidget(), password);
+        QTest::keyClicks(password, QStringLiteral("abc"));
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Return));
+        return dialog.result();
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
 }
 
 TEST_F(LoginDb, AnOperatorWithoutAPasswordEntersOnlyAfterSettingOne)
