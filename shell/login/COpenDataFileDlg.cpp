@@ -13,6 +13,7 @@
 #include "shell/admin/COperatorPasswordDlg.h"
 #include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "store/DataSourceList.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CWaitBox.h"
@@ -110,6 +111,7 @@ bool COpenDataFileDlg::OnInitDialog()
         m_bEnded = true;
         return true;
     }
+    ShowDataSource();
     m_tree->SetServer(&m_server);
     m_tree->SetOwner(this);
     m_tree->Initialize();
@@ -150,6 +152,12 @@ bool COpenDataFileDlg::OpenServer()
     }
     WorkDatabase::SweepLeftovers(m_server.engine());
     return true;
+}
+
+void COpenDataFileDlg::ShowDataSource()
+{
+    if (CTqMainFrm *frame = GetTqApp()->MainFrame())
+        frame->ShowDataSource(m_dsnInfo.m_strDsn, m_server.engine());
 }
 
 void COpenDataFileDlg::SelectDatabase(const QString &name)
@@ -453,6 +461,7 @@ void COpenDataFileDlg::OnDataSource()
         }
     }
     m_dsnInfo.m_strDatabase.clear();
+    ShowDataSource();
     m_tree->Fill();
     m_tree->setFocus();
 }

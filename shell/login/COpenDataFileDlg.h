@@ -61,6 +61,8 @@ protected:
 
 private:
     bool OpenServer();
+    // The main window's status bar names the data source of the tree.
+    void ShowDataSource();
     QString DataCode() const;
     void OnTreeSelChanged();
     void FillOperators();

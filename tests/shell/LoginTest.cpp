@@ -30,6 +30,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 COpenDataFileDlg &Login(CTqDlg &dialog)
@@ -123,6 +126,64 @@ TEST_F(FirstLoginDb, TheDataSourceDialogProposesTheWorkstationsUser)
     EXPECT_FALSE(app.InitInstance());
     ASSERT_FALSE(GetLoginNameText().isEmpty());
     EXPECT_EQ(users, QStringList{GetLoginNameText()});
+    app.ExitInstance();
+}
+
+// While the login is open, the main window's status bar names the data
+// source its tree shows: the one of the last login when it opens, then each
+// one "S.数据源" changes to; after a cancel, the application's again.
+TEST_F(FirstLoginDb, TheStatusBarNamesTheDataSourceOfTheLoginsTree)
+{
+    ASSERT_TRUE(YearDatabaseFixture::create(source));
+    exec(kYear, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')"));
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("Other"), source.source()));
+    ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+    {
+        CDsnInfo last = settingsFor(kYear);
+        last.m_strDsn = QStringLiteral("Other");
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        ASSERT_TRUE(SaveConnectionSettings(last, QStringLiteral("102"), &local));
+    }
+    const auto named = [](const char *name) {
+        return QStringLiteral("数据源：%1（%2）").arg(QLatin1String(name), TestDataSource::engineName()).toStdString();
+    };
+    TestApp app;
+    const auto pane = [&app] { return app.MainFrame()->DataSourcePane()->text().toStdString(); };
+    QString chosen;
+    std::vector<std::string> shown;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OdbcSource] = [&](CTqDlg &dialog) {
+        SetText(dialog, 1073, chosen);
+        return PressOk(dialog);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        shown.push_back(pane());
+        chosen = QStringLiteral("MQIS");
+        FindControlAs<QPushButton>(&dialog, 1076)->click();
+        shown.push_back(pane());
+        Login(dialog).SelectDatabase(kYear);
+        SetText(dialog, 1049, QStringLiteral("abc"));
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(shown, (std::vector{named("Other"), named("MQIS")}));
+    EXPECT_EQ(pane(), named("MQIS"));
+
+    shown.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        chosen = QStringLiteral("Other");
+        FindControlAs<QPushButton>(&dialog, 1076)->click();
+        shown.push_back(pane());
+        SaveWindowPng(app.MainFrame(), QStringLiteral("LoginStatusBarOfTheTree"));
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(app.Login(QString()));
+    EXPECT_EQ(shown, std::vector{named("Other")});
+    EXPECT_EQ(pane(), named("MQIS")) << "the year database stays open on MQIS";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+
+    app.MainFrame()->close();
     app.ExitInstance();
 }
 
