@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <string>
@@ -700,7 +701,8 @@ TEST_F(LoginDb, ASuperuserIsRefusedAndTheUserToLogInAsIsNamed)
     const QString superuser =
         scalar(QStringLiteral("master"), QStringLiteral("Select rolname From pg_roles Where rolsuper Order By oid Limit 1"));
     const QString refusal = QStringLiteral("用户“%1”是数据库服务器的超级用户，程序不以超级用户打开数据源“MQIS”。\n"
-                                           "请改用数据库的所有者“%2”（或另一个不是超级用户、可以建立角色的用户）登录。")
+                                           "请改用数据库的所有者“%2”（或另一个既不是超级用户也不是超级用户角色的成员、"
+                                           "可以建立角色的用户）登录。")
                                 .arg(superuser, source.user());
     app.m_dsnInfo.m_strUser = superuser;
     DialogScripts dialogs;
@@ -721,6 +723,55 @@ TEST_F(LoginDb, ASuperuserIsRefusedAndTheUserToLogInAsIsNamed)
     EXPECT_EQ(messages.texts(), (QStringList{refusal, refusal})) << "before the data-source dialog, and at its OK";
     EXPECT_EQ(app.m_dsnInfo.m_strUser, source.user());
     EXPECT_EQ(app.m_dsnInfo.m_strDatabase, kYear);
+}
+
+// A member of a superuser role may do what the superuser may: he is refused
+// as one, and the role proposed instead is neither, so that the one refused
+// is never proposed. When the database's owner is such a member too, no
+// role is named, and the message says what the role must not be.
+TEST_F(LoginDb, AMemberOfASuperuserRoleIsRefusedAndNoSuchMemberIsProposed)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "SQLite has no users";
+    const QString superuser =
+        scalar(QStringLiteral("master"), QStringLiteral("Select rolname From pg_roles Where rolsuper Order By oid Limit 1"));
+    const QString member = QStringLiteral("tq_member_%1").arg(QCoreApplication::applicationPid());
+    const auto owner = [&](const QString &role) {
+        return source.execAsSuperuser(
+            QStringLiteral("DO $$BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %I', current_database(), '%1'); END$$")
+                .arg(role));
+    };
+    ASSERT_TRUE(source.execAsSuperuser(QStringLiteral("CREATE ROLE %1 LOGIN; GRANT %2 TO %1").arg(member, superuser)));
+    const auto dropMember = qScopeGuard([&] {
+        owner(source.user());
+        source.execAsSuperuser(QStringLiteral("DROP ROLE %1").arg(member));
+    });
+    const QString refused = QStringLiteral("用户“%1”是数据库服务器的超级用户，程序不以超级用户打开数据源“MQIS”。\n");
+    const QString theOwner = QStringLiteral("请改用数据库的所有者“%1”（或另一个既不是超级用户也不是超级用户角色的成员、"
+                                            "可以建立角色的用户）登录。")
+                                 .arg(source.user());
+    const QString noneToPropose = QStringLiteral("请改用既不是超级用户也不是超级用户角色的成员、"
+                                                 "拥有该数据库并可以建立角色（CREATEROLE）的用户登录。");
+    const struct
+    {
+        QString login;
+        QString owner;
+        QString proposal;
+    } cases[] = {
+        {member, source.user(), theOwner},
+        {member, member, noneToPropose},
+        {superuser, member, noneToPropose},
+    };
+    for (const auto &c : cases) {
+        const std::string label = (c.login + QStringLiteral(" on a database of ") + c.owner).toStdString();
+        ASSERT_TRUE(owner(c.owner)) << label;
+        app.m_dsnInfo.m_strUser = c.login;
+        messages.clear();
+        DialogScripts dialogs;
+        EXPECT_FALSE(app.Login(QString())) << label;
+        EXPECT_EQ(dialogs.runs.value(Idd::OdbcSource), 1) << label;
+        EXPECT_EQ(messages.texts(), QStringList{refused.arg(c.login) + c.proposal}) << label;
+    }
 }
 
 } // namespace
