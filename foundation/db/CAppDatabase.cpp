@@ -24,9 +24,13 @@ bool CAppDatabase::OpenEx(const QString &connect, int)
     Close();
     if (!known)
         return fail(error);
-    const QString instead = role.owner.isEmpty()
-                                ? QStringLiteral("不是超级用户、拥有该数据库并可以建立角色（CREATEROLE）的用户")
-                                : QStringLiteral("数据库的所有者“%1”（或另一个不是超级用户、可以建立角色的用户）").arg(role.owner);
+    // A member of a superuser role is refused as one: the owner is proposed
+    // only when he is neither.
+    const QString instead =
+        role.owner.isEmpty()
+            ? QStringLiteral("既不是超级用户也不是超级用户角色的成员、拥有该数据库并可以建立角色（CREATEROLE）的用户")
+            : QStringLiteral("数据库的所有者“%1”（或另一个既不是超级用户也不是超级用户角色的成员、可以建立角色的用户）")
+                  .arg(role.owner);
     m_strRefusal = QStringLiteral("用户“%1”是数据库服务器的超级用户，程序不以超级用户打开数据源“%2”。\n请改用%3登录。")
                        .arg(role.name, name, instead);
     return fail(m_strRefusal);

@@ -1250,7 +1250,8 @@ bool PostgresEngine::loginRole(SqlLoginRole *role)
     auto rows = query(QStringLiteral("SELECT session_user, CASE WHEN EXISTS (SELECT 1 FROM pg_roles "
                                      "WHERE rolsuper AND pg_has_role(session_user, oid, 'MEMBER')) THEN 1 ELSE 0 END, "
                                      "(SELECT r.rolname FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
-                                     "WHERE d.datname = current_database() AND NOT r.rolsuper)"));
+                                     "WHERE d.datname = current_database() AND NOT EXISTS (SELECT 1 FROM pg_roles s "
+                                     "WHERE s.rolsuper AND pg_has_role(r.oid, s.oid, 'MEMBER')))"));
     if (!rows)
         return false;
     if (!rows->next())

@@ -68,8 +68,8 @@ struct SqlLoginRole
     // A superuser of the server, or a member of one, who may do anything
     // there.
     bool superuser = false;
-    // The owner of the data source's database when that role is no
-    // superuser: a role to log in as instead.
+    // The owner of the data source's database when that role is neither a
+    // superuser nor a member of one: a role to log in as instead.
     QString owner;
 };
 

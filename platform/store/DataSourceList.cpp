@@ -34,8 +34,9 @@ enum class FileState { Sound, Unreadable, Damaged };
 // is not what a list written by hand or by the program looks like, as a
 // damaged section header leaves it: lines that are neither a header nor a
 // key, keys outside any section, a key or a section given twice, bytes
-// that are not UTF-8. Read as it stands, such a file would give the name
-// of a lost header to the embedded folder or another section's settings.
+// that are not UTF-8, NUL bytes. Read as it stands, such a file would give
+// the name of a lost header to the embedded folder or another section's
+// settings.
 struct FileFault
 {
     FileState state = FileState::Sound;

@@ -18,8 +18,9 @@
 // A file that cannot be read (no regular file, larger than a settings file
 // may be) or is damaged (a line neither a section header nor a key, a key
 // outside any section, a key or a section given twice, bytes that are not
-// UTF-8) defines no data source, "MQIS" included: a name it meant for a
-// server never stands for the embedded folder or another section.
+// UTF-8, a NUL byte) defines no data source, "MQIS" included: a name it
+// meant for a server never stands for the embedded folder or another
+// section.
 // problem() then says so, naming the file and its first damaged line, and
 // names() lists none. Nor do save() and remove() write over such a file:
 // they tell the operator why and keep its bytes.

@@ -43,19 +43,25 @@ bool IniFile::load()
 
 namespace {
 
-// The number of the first line of `data` that is not UTF-8; 0 when all
-// are. No byte of a character in several bytes is a line feed.
-int FirstLineNotUtf8(QByteArrayView data)
+// The number of the first line of `data` that is not text: not UTF-8, or
+// holding a NUL byte; 0 when all are text. No byte of a character in
+// several bytes is a line feed. Neither writer puts a NUL byte into a file
+// (a NUL in a value is written as an escape): one stands where the file
+// was damaged, as in the zeroed blocks a crash leaves. Read as QSettings
+// reads it, a value would hold it, and whatever takes the value on cut it
+// short there; a note would swallow it and the lines it stands for.
+int FirstLineNotText(QByteArrayView data)
 {
     int number = 1;
     for (qsizetype at = 0; at <= data.size(); ++number) {
         qsizetype end = data.indexOf('\n', at);
         if (end < 0)
             end = data.size();
+        const QByteArrayView line = data.sliced(at, end - at);
         QStringDecoder utf8(QStringDecoder::Utf8);
         // The decoder converts, and finds errors, when its text is taken.
-        const QString text = utf8.decode(data.sliced(at, end - at));
-        if (utf8.hasError())
+        const QString text = utf8.decode(line);
+        if (utf8.hasError() || line.contains('\0'))
             return number;
         at = end + 1;
     }
@@ -88,7 +94,7 @@ void IniFile::fromBytes(const QByteArray &bytes)
     QByteArrayView data(bytes);
     if (data.startsWith("\xef\xbb\xbf"))
         data = data.sliced(3);
-    m_damagedLine = FirstLineNotUtf8(data);
+    m_damagedLine = FirstLineNotText(data);
     m_outsideLine = 0;
     // The number of the line at a position of the file, counted on as the
     // lines are read.

@@ -33,13 +33,13 @@ public:
     // Reads the file; one that does not exist is empty. False, with
     // errorString() and nothing read, when it cannot be read.
     bool load();
-    // Whether the file read was UTF-8 text in which every line was a
-    // section header closed by "]" whose section was not given before
-    // (names compared without regard to case), a key with "=" given once in
-    // its section, or a note beginning with "#", and no double quote ran
-    // on past the end of its line: a line of another shape, as a damaged
-    // header leaves, is passed over by load() as QSettings passes it over,
-    // and this tells of it.
+    // Whether the file read was UTF-8 text without NUL bytes in which
+    // every line was a section header closed by "]" whose section was not
+    // given before (names compared without regard to case), a key with "="
+    // given once in its section, or a note beginning with "#", and no
+    // double quote ran on past the end of its line: a line of another
+    // shape, as a damaged header leaves, is passed over by load() as
+    // QSettings passes it over, and this tells of it.
     bool isWellFormed() const { return m_damagedLine == 0; }
     // The number (from 1) of the first line that is not well formed; 0
     // when the file is.

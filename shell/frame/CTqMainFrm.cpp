@@ -66,14 +66,23 @@ QString CTqMainFrm::DataSourceText()
     CTqApp *app = GetTqApp();
     if (!app)
         return {};
-    const QString name = app->m_dsnInfo.m_strDsn;
+    return DataSourceText(app->m_dsnInfo.m_strDsn, app->m_accountDb.GetDatabase()->engine());
+}
+
+QString CTqMainFrm::DataSourceText(const QString &name, const SqlEngine *engine)
+{
     std::optional<SqlEngineKind> kind;
-    if (const SqlEngine *engine = app->m_accountDb.GetDatabase()->engine())
+    if (engine)
         kind = engine->kind();
     else if (const std::optional<SqlDataSource> source = DataSourceList::find(name))
         kind = source->kind;
     return kind ? QStringLiteral("数据源：%1（%2）").arg(name, SqlEngineName(*kind))
                 : QStringLiteral("数据源：%1").arg(name);
+}
+
+void CTqMainFrm::ShowDataSource(const QString &name, const SqlEngine *engine)
+{
+    m_dataSourcePane->setText(DataSourceText(name, engine));
 }
 
 CTqMainFrm::CTqMainFrm() : m_mdiClient(std::make_unique<CMdiClient>(mdiArea()))

@@ -16,6 +16,7 @@ class CMdiClient;
 class COutBox;
 class CTqDataType;
 class CTqTemplateBox;
+class SqlEngine;
 class QAction;
 class QLabel;
 class QToolBar;
@@ -57,6 +58,12 @@ public:
     // names), as the status bars of the main and the document windows
     // show it.
     static QString DataSourceText();
+    // The same for a data source and the engine of a connection to it
+    // (null: the one the data-source list names).
+    static QString DataSourceText(const QString &name, const SqlEngine *engine);
+    // Names that data source in the status bar until the title is next
+    // refreshed: the one the login's tree shows while the login is open.
+    void ShowDataSource(const QString &name, const SqlEngine *engine);
     // The file beside the program that holds the picture behind the
     // document windows.
     static QString PictureFile();

@@ -1,5 +1,6 @@
 #include "COpenDataFileDlg.h"
 
+#include "CCloseUpComboBox.h"
 #include "CNewAccountSetDlg.h"
 #include "COdbcSourceDlg.h"
 #include "core/MessageBox.h"
@@ -12,13 +13,13 @@
 #include "shell/admin/COperatorPasswordDlg.h"
 #include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
+#include "shell/frame/CTqMainFrm.h"
 #include "store/DataSourceList.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
 #include "util/NumberText.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -39,7 +40,7 @@ QPushButton *addButton(QWidget *dialog, QVBoxLayout *layout, const QString &text
 COpenDataFileDlg::COpenDataFileDlg(QWidget *parent)
     : CTqDlg(Idd::OpenDataFile, parent)
     , m_tree(new CBookDirTree(this))
-    , m_operators(new QComboBox(this))
+    , m_operators(new CCloseUpComboBox(this))
     , m_password(new CCheckEdit(this))
 {
     // Enter after the password logs in at once.
@@ -72,7 +73,7 @@ COpenDataFileDlg::COpenDataFileDlg(QWidget *parent)
     connect(dataSource, &QPushButton::clicked, this, &COpenDataFileDlg::OnDataSource);
     connect(newSet, &QPushButton::clicked, this, &COpenDataFileDlg::OnNewAccountSet);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &COpenDataFileDlg::OnTreeSelChanged);
-    connect(m_operators, &QComboBox::activated, this, &COpenDataFileDlg::OnOperatorCloseUp);
+    connect(m_operators, &QComboBox::activated, this, &COpenDataFileDlg::OnOperatorChosen);
 }
 
 int COpenDataFileDlg::DoModal()
@@ -110,6 +111,7 @@ bool COpenDataFileDlg::OnInitDialog()
         m_bEnded = true;
         return true;
     }
+    ShowDataSource();
     m_tree->SetServer(&m_server);
     m_tree->SetOwner(this);
     m_tree->Initialize();
@@ -150,6 +152,12 @@ bool COpenDataFileDlg::OpenServer()
     }
     WorkDatabase::SweepLeftovers(m_server.engine());
     return true;
+}
+
+void COpenDataFileDlg::ShowDataSource()
+{
+    if (CTqMainFrm *frame = GetTqApp()->MainFrame())
+        frame->ShowDataSource(m_dsnInfo.m_strDsn, m_server.engine());
 }
 
 void COpenDataFileDlg::SelectDatabase(const QString &name)
@@ -203,7 +211,9 @@ void COpenDataFileDlg::FillOperators()
     m_operators->setCurrentIndex(index);
 }
 
-void COpenDataFileDlg::OnOperatorCloseUp()
+// A choice in the opened list moves on to the password; the arrows in the
+// closed list choose and leave the caret there, for the next arrow.
+void COpenDataFileDlg::OnOperatorChosen()
 {
     const QString text = m_operators->currentText();
     if (m_operators->currentIndex() < 0 || text == m_strOperatorCode + u' ' + m_strOperatorName)
@@ -211,7 +221,8 @@ void COpenDataFileDlg::OnOperatorCloseUp()
     m_strOperatorCode = text.left(3);
     m_strOperatorName = text.mid(4);
     m_password->clear();
-    m_password->setFocus();
+    if (m_operators->IsClosingUp())
+        m_password->setFocus();
 }
 
 bool COpenDataFileDlg::CheckData()
@@ -450,6 +461,7 @@ void COpenDataFileDlg::OnDataSource()
         }
     }
     m_dsnInfo.m_strDatabase.clear();
+    ShowDataSource();
     m_tree->Fill();
     m_tree->setFocus();
 }

@@ -18,7 +18,7 @@
 
 class CAccountDb;
 class CCheckEdit;
-class QComboBox;
+class CCloseUpComboBox;
 
 class COpenDataFileDlg : public CTqDlg, public CBookDirTree::Owner
 {
@@ -61,10 +61,12 @@ protected:
 
 private:
     bool OpenServer();
+    // The main window's status bar names the data source of the tree.
+    void ShowDataSource();
     QString DataCode() const;
     void OnTreeSelChanged();
     void FillOperators();
-    void OnOperatorCloseUp();
+    void OnOperatorChosen();
     QString SelectedName();
     void RunAccountSetDialog(int mode, const QString &name);
     bool LogIntoChosenDatabase();
@@ -84,6 +86,6 @@ private:
     bool m_bPasswordChecked = false;
 
     CBookDirTree *m_tree;
-    QComboBox *m_operators;
+    CCloseUpComboBox *m_operators;
     CCheckEdit *m_password;
 };

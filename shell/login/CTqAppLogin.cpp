@@ -22,8 +22,12 @@ constexpr int kCalendarRows = 13;
 bool CTqApp::Login(const QString &)
 {
     COpenDataFileDlg dialog(m_pMainFrame.get());
-    if (dialog.DoModal() != QDialog::Accepted)
+    if (dialog.DoModal() != QDialog::Accepted) {
+        // The status bar named the data source of the dialog's tree.
+        if (m_pMainFrame)
+            m_pMainFrame->OnUpdateFrameTitle();
         return m_accountDb.GetDatabase()->IsOpen();
+    }
     CAppDatabase *db = m_accountDb.GetDatabase();
     SaveLastLogin();
     m_accountDb.LoadRights();

@@ -1,6 +1,7 @@
 // The login: from an empty data source to a logged-in program, the
 // password, the operator, the data version, the calendar, deleting a year
 // database and choosing another data source.
+#include "KeyPress.h"
 #include "LoginFixture.h"
 #include "OddFiles.h"
 #include "WindowTextFit.h"
@@ -27,7 +28,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +130,64 @@ TEST_F(FirstLoginDb, TheDataSourceDialogProposesTheWorkstationsUser)
     app.ExitInstance();
 }
 
+// While the login is open, the main window's status bar names the data
+// source its tree shows: the one of the last login when it opens, then each
+// one "S.数据源" changes to; after a cancel, the application's again.
+TEST_F(FirstLoginDb, TheStatusBarNamesTheDataSourceOfTheLoginsTree)
+{
+    ASSERT_TRUE(YearDatabaseFixture::create(source));
+    exec(kYear, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')"));
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("Other"), source.source()));
+    ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+    {
+        CDsnInfo last = settingsFor(kYear);
+        last.m_strDsn = QStringLiteral("Other");
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        ASSERT_TRUE(SaveConnectionSettings(last, QStringLiteral("102"), &local));
+    }
+    const auto named = [](const char *name) {
+        return QStringLiteral("数据源：%1（%2）").arg(QLatin1String(name), TestDataSource::engineName()).toStdString();
+    };
+    TestApp app;
+    const auto pane = [&app] { return app.MainFrame()->DataSourcePane()->text().toStdString(); };
+    QString chosen;
+    std::vector<std::string> shown;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OdbcSource] = [&](CTqDlg &dialog) {
+        SetText(dialog, 1073, chosen);
+        return PressOk(dialog);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        shown.push_back(pane());
+        chosen = QStringLiteral("MQIS");
+        FindControlAs<QPushButton>(&dialog, 1076)->click();
+        shown.push_back(pane());
+        Login(dialog).SelectDatabase(kYear);
+        SetText(dialog, 1049, QStringLiteral("abc"));
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(shown, (std::vector{named("Other"), named("MQIS")}));
+    EXPECT_EQ(pane(), named("MQIS"));
+
+    shown.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        chosen = QStringLiteral("Other");
+        FindControlAs<QPushButton>(&dialog, 1076)->click();
+        shown.push_back(pane());
+        SaveWindowPng(app.MainFrame(), QStringLiteral("LoginStatusBarOfTheTree"));
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(app.Login(QString()));
+    EXPECT_EQ(shown, std::vector{named("Other")});
+    EXPECT_EQ(pane(), named("MQIS")) << "the year database stays open on MQIS";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
 class LoginDb : public LoginFixture
 {
 protected:
@@ -219,6 +282,49 @@ TEST_F(LoginDb, ReturnAfterThePasswordLogsIn)
     ASSERT_TRUE(app.Login(QString()));
     EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
     EXPECT_EQ(messages.count(), 1);
+}
+
+// A clerk chooses the operator with the keyboard: a choice in the opened
+// list (Enter) moves on to the password; Alt+C and the arrows choose in the
+// closed list and leave the caret there for the next arrow, and Tab then
+// goes on to the password.
+TEST_F(LoginDb, TheArrowsChooseTheOperatorInTheClosedListAndAChoiceInTheOpenedOneMovesOn)
+{
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        dialog.show();
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        auto *password = FindControlAs<QLineEdit>(&dialog, 1049);
+        EXPECT_EQ(dialog.focusWidget(), password);
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_C, Qt::AltModifier));
+        EXPECT_EQ(dialog.focusWidget(), operators);
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Down, Qt::AltModifier));
+        EXPECT_TRUE(operators->view()->isVisible()) << "the list opened";
+        QTest::keyClick(operators->view(), Qt::Key_Down);
+        QTest::keyClick(operators->view(), Qt::Key_Return);
+        EXPECT_FALSE(operators->view()->isVisible());
+        EXPECT_EQ(operators->currentText(), QStringLiteral("102 张三"));
+        EXPECT_EQ(dialog.focusWidget(), password) << "the list closed up with a choice";
+
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_C, Qt::AltModifier));
+        QStringList chosen;
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}) {
+            EXPECT_TRUE(PressKeyInWindow(&dialog, key));
+            chosen << operators->currentText().left(3);
+        }
+        EXPECT_EQ(chosen.join(u' '), QStringLiteral("103 102 101 102"));
+        EXPECT_EQ(dialog.focusWidget(), operators) << "the caret stays for the next arrow";
+        SaveWindowPng(&dialog, QStringLiteral("LoginOperatorChosenByArrows"));
+        EXPECT_EQ(CutTexts(&dialog), QStringList{});
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Tab));
+        EXPECT_EQ(dialog.focusWidget(), password);
+        QTest::keyClicks(password, QStringLiteral("abc"));
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Return));
+        return dialog.result();
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
 }
 
 TEST_F(LoginDb, AnOperatorWithoutAPasswordEntersOnlyAfterSettingOne)
@@ -466,6 +572,7 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         return [&, damaged] { return put(QByteArray(written).replace("[MQIS]\n", damaged)); };
     };
     const auto appended = [&](const QByteArray &more) { return [&, more] { return put(written + more); }; };
+    const QByteArray nul(1, '\0');
     const auto content = [&] {
         QFile file(list);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -499,6 +606,10 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
          damaged(4)},
         {"a folder named in GBK", appended("[Branch]\nengine=sqlite\nfolder=/srv/\xb7\xd6\xcb\xf9\n"),
          damaged(after + 2)},
+        // As the zeroed blocks a crash leaves: a NUL would cut the folder's
+        // name short where it is opened, or a note would swallow the zeros.
+        {"a NUL byte in a value", appended("[Branch]\nengine=sqlite\nfolder=/srv/a" + nul + "b\n"), damaged(after + 2)},
+        {"NUL bytes after a note", appended("# moved here" + nul.repeated(8)), damaged(after)},
         {"a section given twice", appended("[mqis]\nnote=again\n"), damaged(after)},
         {"a header left open", [&] { return put("[PG\nengine=postgres\n" + written); }, damaged(1)},
         {"a quote left open", appended("[PG]\nconnection=\"dbname=x\n[Other]\nengine=sqlite\n"), damaged(after + 1)},
@@ -590,7 +701,8 @@ TEST_F(LoginDb, ASuperuserIsRefusedAndTheUserToLogInAsIsNamed)
     const QString superuser =
         scalar(QStringLiteral("master"), QStringLiteral("Select rolname From pg_roles Where rolsuper Order By oid Limit 1"));
     const QString refusal = QStringLiteral("用户“%1”是数据库服务器的超级用户，程序不以超级用户打开数据源“MQIS”。\n"
-                                           "请改用数据库的所有者“%2”（或另一个不是超级用户、可以建立角色的用户）登录。")
+                                           "请改用数据库的所有者“%2”（或另一个既不是超级用户也不是超级用户角色的成员、"
+                                           "可以建立角色的用户）登录。")
                                 .arg(superuser, source.user());
     app.m_dsnInfo.m_strUser = superuser;
     DialogScripts dialogs;
@@ -611,6 +723,55 @@ TEST_F(LoginDb, ASuperuserIsRefusedAndTheUserToLogInAsIsNamed)
     EXPECT_EQ(messages.texts(), (QStringList{refusal, refusal})) << "before the data-source dialog, and at its OK";
     EXPECT_EQ(app.m_dsnInfo.m_strUser, source.user());
     EXPECT_EQ(app.m_dsnInfo.m_strDatabase, kYear);
+}
+
+// A member of a superuser role may do what the superuser may: he is refused
+// as one, and the role proposed instead is neither, so that the one refused
+// is never proposed. When the database's owner is such a member too, no
+// role is named, and the message says what the role must not be.
+TEST_F(LoginDb, AMemberOfASuperuserRoleIsRefusedAndNoSuchMemberIsProposed)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "SQLite has no users";
+    const QString superuser =
+        scalar(QStringLiteral("master"), QStringLiteral("Select rolname From pg_roles Where rolsuper Order By oid Limit 1"));
+    const QString member = QStringLiteral("tq_member_%1").arg(QCoreApplication::applicationPid());
+    const auto owner = [&](const QString &role) {
+        return source.execAsSuperuser(
+            QStringLiteral("DO $$BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %I', current_database(), '%1'); END$$")
+                .arg(role));
+    };
+    ASSERT_TRUE(source.execAsSuperuser(QStringLiteral("CREATE ROLE %1 LOGIN; GRANT %2 TO %1").arg(member, superuser)));
+    const auto dropMember = qScopeGuard([&] {
+        owner(source.user());
+        source.execAsSuperuser(QStringLiteral("DROP ROLE %1").arg(member));
+    });
+    const QString refused = QStringLiteral("用户“%1”是数据库服务器的超级用户，程序不以超级用户打开数据源“MQIS”。\n");
+    const QString theOwner = QStringLiteral("请改用数据库的所有者“%1”（或另一个既不是超级用户也不是超级用户角色的成员、"
+                                            "可以建立角色的用户）登录。")
+                                 .arg(source.user());
+    const QString noneToPropose = QStringLiteral("请改用既不是超级用户也不是超级用户角色的成员、"
+                                                 "拥有该数据库并可以建立角色（CREATEROLE）的用户登录。");
+    const struct
+    {
+        QString login;
+        QString owner;
+        QString proposal;
+    } cases[] = {
+        {member, source.user(), theOwner},
+        {member, member, noneToPropose},
+        {superuser, member, noneToPropose},
+    };
+    for (const auto &c : cases) {
+        const std::string label = (c.login + QStringLiteral(" on a database of ") + c.owner).toStdString();
+        ASSERT_TRUE(owner(c.owner)) << label;
+        app.m_dsnInfo.m_strUser = c.login;
+        messages.clear();
+        DialogScripts dialogs;
+        EXPECT_FALSE(app.Login(QString())) << label;
+        EXPECT_EQ(dialogs.runs.value(Idd::OdbcSource), 1) << label;
+        EXPECT_EQ(messages.texts(), QStringList{refused.arg(c.login) + c.proposal}) << label;
+    }
 }
 
 } // namespace
