@@ -4,6 +4,7 @@
 #include "MdiMainFrame.h"
 #include "View.h"
 
+#include <QAction>
 #include <QCloseEvent>
 
 #include <algorithm>
@@ -11,6 +12,14 @@
 MdiChildFrame::MdiChildFrame(QWidget *parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The main frame answers the document windows' keys; the close item
+    // of the window's own menu claims Ctrl+F4 on some desktops, and a key
+    // claimed twice does nothing.
+    for (QAction *action : actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeIf(&MdiMainFrame::isWindowKey) > 0)
+            action->setShortcuts(keys);
+    }
 }
 
 void MdiChildFrame::setView(View *view)

@@ -13,6 +13,17 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <functional>
+
+namespace {
+
+// The document windows' keys: close the active one, bring the next or the
+// previous one to the front.
+const QKeySequence kCloseWindowKey(Qt::CTRL | Qt::Key_F4);
+const QKeySequence kNextWindowKey(Qt::CTRL | Qt::Key_F6);
+const QKeySequence kPreviousWindowKey(Qt::CTRL | Qt::SHIFT | Qt::Key_F6);
+
+} // namespace
 
 MdiMainFrame::MdiMainFrame(QWidget *parent) : QMainWindow(parent), m_mdiArea(new QMdiArea(this))
 {
@@ -22,6 +33,7 @@ MdiMainFrame::MdiMainFrame(QWidget *parent) : QMainWindow(parent), m_mdiArea(new
     onCommand(Cmd::WindowCascade, [this] { MdiArrangement::cascade(m_mdiArea); });
     onCommand(Cmd::WindowTileHorz, [this] { MdiArrangement::tile(m_mdiArea, Qt::Horizontal); });
     onCommand(Cmd::WindowTileVert, [this] { MdiArrangement::tile(m_mdiArea, Qt::Vertical); });
+    installWindowKeys();
 }
 
 // The area outlives the frame's own part and tells of its windows going.
@@ -103,6 +115,45 @@ void MdiMainFrame::showOwnMenu()
 {
     DocumentMenu::Restore(this);
     setActiveAccelerators({});
+}
+
+bool MdiMainFrame::isWindowKey(const QKeySequence &keys)
+{
+    return keys == kCloseWindowKey || keys == kNextWindowKey || keys == kPreviousWindowKey;
+}
+
+// Qt gives its document windows only the desktop's keys (Ctrl+W alone on
+// some): these are the ones of this program's windows, on every desktop.
+// They answer in the whole frame, where the document windows' own keys
+// answer only while the focus is in them. Closing goes through the
+// window's close, which asks its document first.
+void MdiMainFrame::installWindowKeys()
+{
+    const auto add = [this](const QKeySequence &keys, const std::function<void()> &action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    add(kCloseWindowKey, [this] { m_mdiArea->closeActiveSubWindow(); });
+    add(kNextWindowKey, [this] { switchWindow(true); });
+    add(kPreviousWindowKey, [this] { switchWindow(false); });
+}
+
+// The windows go round as in a pile: the next one is the one behind the
+// active window, which goes to the back; the previous one is the one at
+// the back, which comes to the front.
+void MdiMainFrame::switchWindow(bool next)
+{
+    QList<QMdiSubWindow *> pile = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    pile.removeIf([](QMdiSubWindow *window) { return window->isHidden(); });
+    QMdiSubWindow *front = m_mdiArea->activeSubWindow();
+    const qsizetype at = pile.indexOf(front);
+    if (pile.size() < 2 || at < 0)
+        return;
+    if (!next) {
+        m_mdiArea->setActiveSubWindow(pile.first());
+        return;
+    }
+    m_mdiArea->setActiveSubWindow(pile.at((at + pile.size() - 1) % pile.size()));
+    front->lower();
 }
 
 // A window closing leaves none active for a moment before the next one is

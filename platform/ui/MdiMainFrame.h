@@ -5,7 +5,11 @@
 // its kind and its keys take the place of the frame's own for the same
 // keys, and a window brought to the front gives its view the focus; the
 // frame's menu comes back when the last document window has gone. The
-// window commands cascade and tile the document windows.
+// window commands cascade and tile the document windows. Whatever the
+// desktop, and wherever the focus is in the frame, Ctrl+F4 closes the
+// active document window as its close box does, and Ctrl+F6 and
+// Ctrl+Shift+F6 bring the next or the previous one to the front, the
+// windows going round as in a pile.
 #pragma once
 
 #include "CommandRouter.h"
@@ -58,11 +62,17 @@ public:
     // Shows the frame's own menu and keys again.
     void showOwnMenu();
 
+    // Whether `keys` is one of the document windows' keys above, which no
+    // window claims for itself.
+    static bool isWindowKey(const QKeySequence &keys);
+
 private:
     QList<CommandTarget *> chain() const;
     void onSubWindowActivated(QMdiSubWindow *window);
     void focusView(MdiChildFrame *child);
     void setActiveAccelerators(const QList<Accelerator> &first);
+    void installWindowKeys();
+    void switchWindow(bool next);
 
     QMdiArea *m_mdiArea;
     CommandRouter m_router;

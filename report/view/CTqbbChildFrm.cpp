@@ -129,10 +129,15 @@ void CTqbbChildFrm::AddBarCommands()
     onCommand(Cmd::FileClose, [this] { close(); });
 }
 
-// A choice in a box of the format bar goes to the active pane.
+// A choice in a box of the format bar, and the close of a box's list, go
+// to the active pane.
 void CTqbbChildFrm::ConnectFormatBoxes()
 {
     const auto pane = [this] { return qobject_cast<CTqbbView *>(view()); };
+    connect(m_formatBar, &CTqbbFormatBar::ListClosed, this, [pane] {
+        if (CTqbbView *active = pane())
+            active->OnFormatListClosed();
+    });
     connect(m_formatBar->FontNameBox(), &QComboBox::textActivated, this, [pane](const QString &face) {
         if (CTqbbView *active = pane())
             active->OnFontNameChosen(face);

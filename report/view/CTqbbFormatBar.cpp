@@ -3,7 +3,9 @@
 #include "res/CommandIds.h"
 #include "ui/ControlIds.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 
 namespace {
 
@@ -71,5 +73,15 @@ QComboBox *CTqbbFormatBar::AddBox(int id, int width, bool editable)
     box->setFixedWidth(width);
     box->setMaxVisibleItems(12);
     addWidget(box);
+    // The list is a window of its own around the box's view; it hides
+    // however it closes.
+    box->view()->parentWidget()->installEventFilter(this);
     return box;
+}
+
+bool CTqbbFormatBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide)
+        Q_EMIT ListClosed();
+    return QToolBar::eventFilter(watched, event);
 }

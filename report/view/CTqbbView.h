@@ -170,11 +170,14 @@ public:
     // The window's format bar: its lists filled once per window, a choice
     // in a box applied to the selection (face, size) or the report (zoom),
     // and the bar showing the look at the caret. A choice in a report
-    // without rows or columns does nothing.
+    // without rows or columns does nothing. A list closed, with a choice
+    // or without, gives the focus back to the report, so that typing goes
+    // on in its cells.
     void FillFontCombos();
     void OnFontNameChosen(const QString &face);
     void OnFontSizeChosen(const QString &size);
     void OnZoomChosen(int index);
+    void OnFormatListClosed();
     void UpdateFormatBar();
 
     // What lies under a client point, and the cursor it shows.

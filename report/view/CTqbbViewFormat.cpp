@@ -118,6 +118,12 @@ void CTqbbView::OnZoomChosen(int index)
     EnsureCellVisible(true);
 }
 
+void CTqbbView::OnFormatListClosed()
+{
+    if (HasGrid())
+        setFocus();
+}
+
 void CTqbbView::UpdateFormatBar()
 {
     CTqbbDoc *doc = GetDocument();

@@ -1,10 +1,13 @@
 // A form module opens the entry selected in its template list into a form
 // document in its own child frame: the rules of New, Open and Properties,
-// the opening sequence, the main frame's bars and its completed menu.
+// the opening sequence, the main frame's bars and its completed menu, and
+// Ctrl+F4 closing the window as its close box does.
 #include "PrintTestSupport.h"
 #include "FormDocFixture.h"
 #include "FormModuleFixture.h"
+#include "KeyPress.h"
 #include "StationReportDoc.h"
+#include "WindowTextFit.h"
 #include "YearDatabaseFixture.h"
 
 #include "db/ConnectionSettings.h"
@@ -47,8 +50,10 @@ public:
     void CalcAllRows() override { steps << QStringLiteral("calc"); }
     void FormatNumberColumns() override { steps << QStringLiteral("format"); }
     void RunPropertiesSheet() override { ++sheets; }
+    bool IsReadOnly() const override { return !writable; }
 
     bool acceptParams = true;
+    bool writable = false;
     QStringList steps;
     static inline int sheets = 0;
 };
@@ -239,6 +244,28 @@ TEST_F(FormOpeningDb, ClosingTheLastFormBringsBackTheMainFrame)
         EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
     EXPECT_FALSE(frame()->statusBar()->isHidden());
     EXPECT_TRUE(IsTemplateBoxVisible());
+}
+
+// A changed form asks first; Cancel keeps its window.
+TEST_F(FormOpeningDb, CtrlF4ClosesTheFormWindowAskingForItsChanges)
+{
+    select({0});
+    ASSERT_TRUE(module->OpenSelected(false, false));
+    QPointer<RecordingDoc> doc = module->last;
+    doc->writable = true;
+    doc->setModified();
+    for (int answer : {IDCANCEL, IDNO}) {
+        messages.queueAnswer(answer);
+        ASSERT_TRUE(PressKeyInWindow(frame(), Qt::Key_F4, Qt::ControlModifier));
+        for (int round = 0; round < 2; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (answer == IDCANCEL)
+            SaveWindowPng(frame(), QStringLiteral("FormOpening-ctrl-f4-cancelled"));
+        EXPECT_EQ(windows(), answer == IDCANCEL ? 1 : 0);
+    }
+    EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("当前文档已发生了变化，存盘吗？")));
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_FALSE(DocumentMenu::IsMerged(frame()));
 }
 
 TEST_F(FormOpeningDb, PropertiesOnlyShowTheSheetAndLeaveNothingOpen)

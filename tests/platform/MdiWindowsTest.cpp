@@ -1,7 +1,9 @@
 // The document windows of the main frame: each kind brings its menu and
 // keys while active, a key both the window and the frame give runs the
 // window's command; cascading and tiling keep every window inside the area
-// with room to work; the window list finds every window.
+// with room to work; the window list finds every window; Ctrl+F6 and
+// Ctrl+Shift+F6 go round the windows and Ctrl+F4 closes the active one,
+// wherever the focus is.
 #include "KeyPress.h"
 #include "res/CommandIds.h"
 #include "res/MenuResource.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +227,55 @@ TEST_F(MdiWindows, TheWindowListFindsAMinimisedWindow)
     EXPECT_EQ(frame.mdiArea()->activeSubWindow(), first);
     EXPECT_FALSE(first->isMinimized());
     EXPECT_EQ(listed(popup).size(), 2) << "filled anew, not added to";
+}
+
+// Maximised, as document windows open: the pile of 甲 乙 丙 (丙 in front)
+// goes round one way with Ctrl+F6 and back with Ctrl+Shift+F6, the focus
+// in a window or in the box beside them.
+TEST_F(MdiWindows, CtrlF6GoesRoundTheWindowsAndCtrlF4ClosesTheActiveOne)
+{
+    for (const char *title : {"甲", "乙", "丙"})
+        open(304, QString::fromUtf8(title))->showMaximized();
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        bool inBox;
+        const char *front;
+    } steps[] = {
+        {Qt::ControlModifier, false, "乙"},
+        {Qt::ControlModifier, true, "甲"},
+        {Qt::ControlModifier, false, "丙"},
+        {Qt::ControlModifier | Qt::ShiftModifier, true, "甲"},
+        {Qt::ControlModifier | Qt::ShiftModifier, false, "乙"},
+        {Qt::ControlModifier | Qt::ShiftModifier, false, "丙"},
+        {Qt::ControlModifier, false, "乙"},
+        {Qt::ControlModifier | Qt::ShiftModifier, false, "丙"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.front);
+        if (step.inBox)
+            box->setFocus();
+        else
+            frame.mdiArea()->activeSubWindow()->setFocus();
+        ASSERT_TRUE(PressKeyInWindow(&frame, Qt::Key_F6, step.modifiers));
+        ASSERT_NE(frame.mdiArea()->activeSubWindow(), nullptr);
+        EXPECT_EQ(frame.mdiArea()->activeSubWindow()->windowTitle(), QString::fromUtf8(step.front));
+        EXPECT_TRUE(frame.mdiArea()->activeSubWindow()->isMaximized());
+    }
+    frame.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("MdiWindows-ctrl-f6.png")));
+
+    // Ctrl+F4, in the box and in the window: the one in front goes.
+    for (bool inBox : {true, false}) {
+        QMdiSubWindow *front = frame.mdiArea()->activeSubWindow();
+        if (inBox)
+            box->setFocus();
+        else
+            front->setFocus();
+        ASSERT_TRUE(PressKeyInWindow(&frame, Qt::Key_F4, Qt::ControlModifier));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(frame.mdiArea()->subWindowList().contains(front)) << (inBox ? "box" : "window");
+    }
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
 }
 
 } // namespace
