@@ -423,6 +423,10 @@ private:
     // statement box was shown), and the save fails.
     bool ReadSaveStamp(int &stamp) const;
     int TakeSaveStamp() const;
+    // Report nNo (with the values of child table sSubNo) and its save
+    // counter, of one moment; false when the report is not there or could
+    // not be read.
+    bool ReadWithStamp(CTqbbData &image, int &stamp) const;
 
     ReportAccount *m_pAccount = nullptr;
     CTqbbDocTemplate *m_pTemplate = nullptr;

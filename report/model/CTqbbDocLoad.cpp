@@ -6,6 +6,7 @@
 #include "ReportFileBatch.h"
 
 #include "core/MessageBox.h"
+#include "db/ScopedTransaction.h"
 #include "util/CFilePathTool.h"
 
 #include <QFileInfo>
@@ -15,12 +16,16 @@ bool CTqbbDoc::AskPassword(const QString &label, const QString &password)
     return password.isEmpty() || RunPasswordDialog(label, password);
 }
 
+// The password is asked after the report was read, while no lock is held:
+// a save of another workstation meanwhile is newer than the stamp read,
+// and this window's next save takes it in.
 bool CTqbbDoc::LoadFromDatabase()
 {
     m_bIsChild = !sSubNo.isEmpty();
     m_nEditState = m_bIsChild ? EditChildText : EditParentText;
     CTqbbData image;
-    if (!CTqbbDataStore(Database()).LoadFromDb(image, nNo, sSubNo, false))
+    int stamp = 0;
+    if (!ReadWithStamp(image, stamp))
         return false;
     if (m_bReadOnly) {
         if (!AskPassword(image.sNa, image.sReadPsd))
@@ -32,13 +37,23 @@ bool CTqbbDoc::LoadFromDatabase()
         if (!AskPassword(image.sNa, image.sReadPsd))
             return false;
     }
-    int stamp = 0;
-    if (!ReadSaveStamp(stamp))
-        return false;
     ClearChangeState();
     LoadImage(image);
     m_nSaveStamp = stamp;
     return true;
+}
+
+// Under the report's lock, which every save takes first, no save comes
+// between the reads: the stamp is that of the image.
+bool CTqbbDoc::ReadWithStamp(CTqbbData &image, int &stamp) const
+{
+    CDatabase *db = Database();
+    const CTqbbDataStore store(db);
+    ScopedTransaction transaction(db);
+    const bool read =
+        store.LockReport(transaction, nNo) && ReadSaveStamp(stamp) && store.LoadFromDb(image, nNo, sSubNo, false);
+    transaction.Finish(false);
+    return read;
 }
 
 // A save of the report's files that a kill cut short is finished first.
