@@ -29,13 +29,11 @@
 // when a text went or a workstation met a message it did not expect.
 #include "core/MessageBox.h"
 #include "db/CDatabase.h"
-#include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDoc.h"
 #include "report/model/ReportAccount.h"
 #include "report/view/ReportRowsColumns.h"
-#include "shell/frame/CTqDataType.h"
-#include "support/BenchDataSource.h"
+#include "support/BenchLoggedYear.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -253,50 +251,22 @@ struct Counts
     }
 };
 
-// The year with the report tables, logged into as operator 101.
-class RaceYear
+// Report `number` made anew: blank but for its title, with the password.
+bool StoreReport(int number)
 {
-public:
-    RaceYear()
-    {
-        m_app.SetProductIdentity();
-        m_app.CreateModules();
-        m_app.m_dsnInfo.m_strDatabase = kYear;
-        m_app.m_dsnInfo.m_strUser = m_data.user();
-        m_ok = m_data.ok() && m_data.ProvideYear(kYear, 0)
-               && m_app.m_accountDb.Open(&m_app.m_dsnInfo, kYear, QStringLiteral("101"), false);
-        for (const auto &module : m_app.Modules()) {
-            if (m_ok)
-                module->PrepareTables(GetAppDatabase());
-        }
-    }
-    bool ok() const { return m_ok; }
-    QString folder() const { return m_data.folder(); }
-    QString lastError() const { return m_data.lastError(); }
-
-    // Report `number` made anew: blank but for its title, with the
-    // password.
-    static bool StoreReport(int number)
-    {
-        CTqbbData image;
-        if (!ReportRowsColumns::InsertRows(image, 0, kRows) || !ReportRowsColumns::InsertColumns(image, 0, kColumns))
-            return false;
-        image.sNa = QStringLiteral("竞存%1").arg(number);
-        image.sWritePsd = kPassword;
-        image.m_cellTexts[kColumns - 1] = QStringLiteral("月报");
-        return CTqbbDataStore(GetAppDatabase()).SaveToDb(image, number, QString(), false);
-    }
-
-private:
-    CDlReportApp m_app;
-    BenchDataSource m_data;
-    bool m_ok = false;
-};
+    CTqbbData image;
+    if (!ReportRowsColumns::InsertRows(image, 0, kRows) || !ReportRowsColumns::InsertColumns(image, 0, kColumns))
+        return false;
+    image.sNa = QStringLiteral("竞存%1").arg(number);
+    image.sWritePsd = kPassword;
+    image.m_cellTexts[kColumns - 1] = QStringLiteral("月报");
+    return CTqbbDataStore(GetAppDatabase()).SaveToDb(image, number, QString(), false);
+}
 
 Counts Race(int number, const Options &options)
 {
     Counts counts;
-    if (!RaceYear::StoreReport(number)) {
+    if (!StoreReport(number)) {
         Print(QStringLiteral("run %1: the report was not stored").arg(number));
         ++counts.errors;
         return counts;
@@ -373,13 +343,13 @@ Counts Race(int number, const Options &options)
 
 int RunRaces(const Options &options)
 {
-    RaceYear year;
+    const BenchLoggedYear year(kYear);
     if (!year.ok()) {
-        Print(QStringLiteral("the year could not be prepared: ") + year.lastError());
+        Print(QStringLiteral("the year could not be prepared: ") + year.data().lastError());
         return 1;
     }
     // The workstations work in the same folder and data source.
-    qputenv("TQ_BENCH_DATA", year.folder().toUtf8());
+    qputenv("TQ_BENCH_DATA", year.data().folder().toUtf8());
     Counts total;
     for (int run = 1; run <= options.runs; ++run)
         total.Add(Race(run, options));
