@@ -267,6 +267,7 @@ TEST_F(ReportSaveWindowsDb, ASaveWhileThePasswordIsAskedStaysWhenTheWindowSaves)
     EXPECT_EQ(Stored(0, 1), QStringLiteral("他的B1"));
     EXPECT_EQ(Stored(0, 8), QStringLiteral("我的C3"));
     EXPECT_EQ(Shown(window, 0, 1), QStringLiteral("他的B1"));
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-saved-over-a-save-while-the-password-was-asked"));
 }
 
 // The window inserts a row at the top while the other workstation fills
