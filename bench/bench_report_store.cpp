@@ -22,11 +22,9 @@
 #include "core/ProgramMemory.h"
 #include "db/CDatabase.h"
 #include "sql/SqlEngine.h"
-#include "electricity/master/module/CDlReportApp.h"
 #include "report/model/CTqbbData.h"
 #include "report/model/CTqbbDataStore.h"
-#include "shell/frame/CTqDataType.h"
-#include "support/BenchDataSource.h"
+#include "support/BenchLoggedYear.h"
 #include "support/PeerRatio.h"
 #include "support/RawClient.h"
 
@@ -92,23 +90,9 @@ CTqbbData Image()
 class StoredReport
 {
 public:
-    StoredReport()
-    {
-        m_app.SetProductIdentity();
-        m_app.CreateModules();
-        m_app.m_dsnInfo.m_strDatabase = kYear;
-        m_app.m_dsnInfo.m_strUser = m_data.user();
-        m_ok = m_data.ok() && m_data.ProvideYear(kYear, 0)
-               && m_app.m_accountDb.Open(&m_app.m_dsnInfo, kYear, QStringLiteral("101"), false);
-        // As at login: a year of an earlier layout is brought to this one.
-        for (const auto &module : m_app.Modules()) {
-            if (m_ok)
-                module->PrepareTables(GetAppDatabase());
-        }
-        m_ok = m_ok && (Stored() || Store()) && Analyzed();
-    }
+    StoredReport() : m_year(kYear) { m_ok = m_year.ok() && (Stored() || Store()) && Analyzed(); }
     bool ok() const { return m_ok; }
-    const SqlDataSource &source() const { return m_data.source(); }
+    const SqlDataSource &source() const { return m_year.data().source(); }
 
 private:
     static bool Stored()
@@ -125,7 +109,7 @@ private:
 
     bool Analyzed() const
     {
-        if (!m_data.usesPostgres())
+        if (!m_year.data().usesPostgres())
             return true;
         SqlEngine *engine = GetAppDatabase()->engine();
         for (const char *table : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"}) {
@@ -135,8 +119,7 @@ private:
         return true;
     }
 
-    CDlReportApp m_app;
-    BenchDataSource m_data;
+    BenchLoggedYear m_year;
     bool m_ok = false;
 };
 

@@ -423,6 +423,11 @@ private:
     // statement box was shown), and the save fails.
     bool ReadSaveStamp(int &stamp) const;
     int TakeSaveStamp() const;
+    // Report nNo (with the values of child table sSubNo) and its save
+    // counter, of one moment (or, while saves keep coming between the
+    // reads, a counter older than the report); false when the report is not
+    // there or could not be read.
+    bool ReadWithStamp(CTqbbData &image, int &stamp) const;
 
     ReportAccount *m_pAccount = nullptr;
     CTqbbDocTemplate *m_pTemplate = nullptr;

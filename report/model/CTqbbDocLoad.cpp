@@ -10,17 +10,28 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// Reads of a report that saves came between before the last is taken.
+constexpr int kStampedReadTries = 5;
+
+} // namespace
+
 bool CTqbbDoc::AskPassword(const QString &label, const QString &password)
 {
     return password.isEmpty() || RunPasswordDialog(label, password);
 }
 
+// The password is asked after the report and its stamp were read: a save
+// of another workstation while the box is up is newer than that stamp, and
+// this window's next save takes it in.
 bool CTqbbDoc::LoadFromDatabase()
 {
     m_bIsChild = !sSubNo.isEmpty();
     m_nEditState = m_bIsChild ? EditChildText : EditParentText;
     CTqbbData image;
-    if (!CTqbbDataStore(Database()).LoadFromDb(image, nNo, sSubNo, false))
+    int stamp = 0;
+    if (!ReadWithStamp(image, stamp))
         return false;
     if (m_bReadOnly) {
         if (!AskPassword(image.sNa, image.sReadPsd))
@@ -32,13 +43,30 @@ bool CTqbbDoc::LoadFromDatabase()
         if (!AskPassword(image.sNa, image.sReadPsd))
             return false;
     }
-    int stamp = 0;
-    if (!ReadSaveStamp(stamp))
-        return false;
     ClearChangeState();
     LoadImage(image);
     m_nSaveStamp = stamp;
     return true;
+}
+
+// A save writes the stamp with the report: when the stamp read after the
+// report is the one read before, no save came between and the image is of
+// that stamp; otherwise the report is read again. Should saves keep coming
+// between, the last image is taken with the stamp read before it: older
+// than the image, it makes the next save take in once too often, never
+// once too few. No lock is taken, so the open waits for no other
+// workstation's writing.
+bool CTqbbDoc::ReadWithStamp(CTqbbData &image, int &stamp) const
+{
+    const CTqbbDataStore store(Database());
+    for (int tries = 1;; ++tries) {
+        image = CTqbbData();
+        int after = 0;
+        if (!ReadSaveStamp(stamp) || !store.LoadFromDb(image, nNo, sSubNo, false) || !ReadSaveStamp(after))
+            return false;
+        if (after == stamp || tries == kStampedReadTries)
+            return true;
+    }
 }
 
 // A save of the report's files that a kill cut short is finished first.

@@ -14,6 +14,8 @@
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDocTemplate.h"
 #include "report/module/CBbSaveDlg.h"
+#include "report/module/CReportPasswordDlg.h"
+#include "report/module/CReportPasswordEdit.h"
 #include "report/module/CTqbbTree.h"
 #include "report/view/CRowColumnOpDlg.h"
 #include "report/view/CTqbbView.h"
@@ -110,6 +112,13 @@ protected:
     }
 };
 
+// A document whose operator gives every password it is asked for.
+class PasswordGiven : public CTqbbDoc
+{
+public:
+    bool RunPasswordDialog(const QString &, const QString &) override { return true; }
+};
+
 // Another workstation on report 5: a document on a connection of its own,
 // none of the program's windows.
 class OtherWorkstation
@@ -134,7 +143,7 @@ private:
     ReportAccount m_account{&m_db, 2024, QStringLiteral("wxp"), QStringLiteral("102"), QStringLiteral("张三")};
 
 public:
-    CTqbbDoc doc;
+    PasswordGiven doc;
 };
 
 TEST_F(ReportSaveWindowsDb, AChildTablesSaveKeepsWhatItsParentsWindowSavedMeanwhile)
@@ -226,6 +235,39 @@ TEST_F(ReportSaveWindowsDb, ASaveKeepsWhatAnotherWorkstationSavedAndAsksOnlyForC
     EXPECT_EQ(Stored(0, 8), QStringLiteral("他的C3"));
     EXPECT_EQ(Stored(0, 1), QStringLiteral("他的B1"));
     EXPECT_EQ(Shown(window, 0, 8), QStringLiteral("他的C3"));
+}
+
+// Report 5 gets a modify password; the other workstation saves B1 while
+// this window's password box is up. The window shows the report as it was
+// read, before that save, so its own save keeps B1 without a question.
+TEST_F(ReportSaveWindowsDb, ASaveWhileThePasswordIsAskedStaysWhenTheWindowSaves)
+{
+    CTqbbData header;
+    const CTqbbDataStore store(GetAppDatabase());
+    ASSERT_TRUE(store.ReadBbInfo(header, 5));
+    header.sWritePsd = QStringLiteral("pw5");
+    ASSERT_TRUE(store.WriteBbInfo(header, 5));
+    OtherWorkstation other(source);
+    int asked = 0;
+    runner.Answer<CReportPasswordDlg>([&](CReportPasswordDlg &dialog) {
+        ++asked;
+        other.Type(1, QStringLiteral("他的B1"));
+        EXPECT_TRUE(other.doc.DoFileSave());
+        FindControlAs<CReportPasswordEdit>(&dialog, CReportPasswordDlg::IdPassword)->setText(QStringLiteral("pw5"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(asked, 1);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 1), QStringLiteral("他的B1"));
+    EXPECT_EQ(Stored(0, 8), QStringLiteral("我的C3"));
+    EXPECT_EQ(Shown(window, 0, 1), QStringLiteral("他的B1"));
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-saved-over-a-save-while-the-password-was-asked"));
 }
 
 // The window inserts a row at the top while the other workstation fills
