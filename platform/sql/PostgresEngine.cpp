@@ -223,8 +223,17 @@ bool PostgresEngine::failWith(PGresult *result)
     const QString text = QString::fromUtf8(message).trimmed();
     if (m_conn && sessionGone(result))
         return lose(text);
-    if (result && qstrcmp(PQresultErrorField(result, PG_DIAG_SQLSTATE), "42501") == 0)
-        return fail(text, SqlFailure::Denied);
+    // A denial names what was refused in the server's one line, without
+    // the excerpt of the text sent, which holds the statement savepoint's
+    // commands beside what the caller wrote. A confined connection's
+    // statements run in its caller's transaction: one that cannot run
+    // inside a transaction (VACUUM, CREATE DATABASE, ...) asks for more
+    // than it may do.
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (qstrcmp(state, "42501") == 0 || (m_confined && qstrcmp(state, "25001") == 0)) {
+        const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        return fail(primary ? QString::fromUtf8(primary) : text, SqlFailure::Denied);
+    }
     return fail(text);
 }
 
@@ -343,14 +352,14 @@ bool PostgresEngine::command(const char *sql)
     return ok;
 }
 
-PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params)
+PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params, int *failed)
 {
     // Should a statement have turned the option off again, the literals
     // still mean what they say.
     if (!acceptsTexts(params))
         return nullptr;
     if (params.isEmpty())
-        return runGuarded(SqlTokenizer::escapeBackslashLiterals(sql).toUtf8(), {});
+        return runGuarded(SqlTokenizer::escapeBackslashLiterals(sql).toUtf8(), {}, failed);
     PostgresStatement statement(this, serverText(sql));
     statement.bindAll(params);
     PGresult *result = runKept(statement);
@@ -569,14 +578,17 @@ void PostgresEngine::endPipeline()
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
 {
     m_changes = 0;
+    setFailedStatement(-1);
     if (!starting(sql, params))
         return false;
     const QString text = m_disposable ? unlogged(sql) : sql;
     // The declared names are recorded in the same text, so that they come
     // and go with the statement.
-    PGresult *result = run(params.isEmpty() ? text + declaredNameComments(text) : text, params);
+    int failed = 0;
+    PGresult *result = run(params.isEmpty() ? text + declaredNameComments(text) : text, params, &failed);
     if (!result) {
         m_changes = 0;
+        setFailedStatement(failed);
         return false;
     }
     if (!params.isEmpty() && PQresultStatus(result) == PGRES_COMMAND_OK && changesRows(result))
@@ -1264,9 +1276,11 @@ bool PostgresEngine::loginRole(SqlLoginRole *role)
 std::unique_ptr<SqlEngine> PostgresEngine::openConfined()
 {
     PostgresConfinedRole role(*this, m_conn);
-    std::unique_ptr<SqlEngine> confined = role.connect();
-    if (confined)
+    std::unique_ptr<PostgresEngine> confined = role.connect();
+    if (confined) {
+        confined->m_confined = true;
         succeed();
+    }
     else
         fail(role.error(), role.failure());
     return confined;

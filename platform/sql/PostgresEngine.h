@@ -140,8 +140,9 @@ private:
     // True when a select gave no rows or failed part-way, told by fail().
     bool broken(const SqlRows *rows);
     // Runs a statement (under a savepoint inside a transaction); the result,
-    // or null after fail().
-    pg_result *run(const QString &sql, const QVariantList &params);
+    // or null after fail(). `failed` gets the place of the statement that
+    // failed in a text without values (-1: none of them).
+    pg_result *run(const QString &sql, const QVariantList &params, int *failed = nullptr);
     // Sends one statement and gives its result, or null after fail(): a
     // text of one or more statements by the simple protocol when `queue`
     // is empty, else what `queue` puts in the pipeline (PQsend calls; it
@@ -182,8 +183,9 @@ private:
     // The settings of a new session for the current database and those held.
     bool resumeSession();
     // The error of the result, or of the connection; a connection the
-    // server ended is lost, however that showed; a right the role lacks is
-    // a denial.
+    // server ended is lost, however that showed; a right the role lacks,
+    // and on a confined connection a statement that cannot run inside a
+    // transaction, is a denial.
     bool failWith(pg_result *result);
     // The session is gone (`cut`: in the middle of a transaction).
     void dropSession(bool cut);
@@ -226,6 +228,7 @@ private:
     bool m_lost = false;              // the server ended the session, not yet made again
     bool m_cut = false;               // ... inside a transaction, which the caller has not ended
     bool m_disposable = false;        // writes only what goes with the run (setDisposable)
+    bool m_confined = false;          // logged in as a database's own role (openConfined)
     int m_session = 0;
     OncePerAction m_retry; // the one try in an action to reach the server again
     OncePerAction m_idleCheck; // the look, once an action, whether the server ended the session meanwhile

@@ -114,6 +114,16 @@ public:
     // the statements of its text; none for statements that change no rows
     // (SELECT, CREATE, ...).
     virtual qint64 changes() const = 0;
+    // Which statement of the last exec()'s text failed, counted from 0 among
+    // the statements it holds (a separator with nothing before it holds
+    // none); -1 after a success and when the failure was the connection's
+    // (lost or refusing statements) rather than a statement's.
+    qsizetype failedStatement() const
+    {
+        const bool statements = m_failure == SqlFailure::Statement || m_failure == SqlFailure::Denied
+                                || m_failure == SqlFailure::Busy;
+        return statements ? m_failedStatement : -1;
+    }
     // Runs a select; null (with lastError()) when it fails.
     virtual std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) = 0;
     // Runs statements of one statement each, one after another as exec()
@@ -250,12 +260,14 @@ public:
     virtual bool loginRole(SqlLoginRole *role);
 
     // A connection of its own to the current database, for statements whose
-    // text comes from outside (SQL maintenance): they reach that database
-    // alone, and what they set goes with the connection. On SQLite it
-    // refuses ATTACH, DETACH and pragmas that set a value; on PostgreSQL it
-    // logs in as the database's own role (PostgresConfinedRole). A
-    // statement refused so fails as SqlFailure::Denied. Null, with
-    // lastError(), when it cannot be had; outside a transaction.
+    // text comes from outside (SQL maintenance): they read and write the
+    // rows of that database's tables alone, and what they set goes with the
+    // connection. On SQLite an authorizer refuses the rest (SqliteEngine);
+    // on PostgreSQL it logs in as the database's own role
+    // (PostgresConfinedRole). A statement refused so fails as
+    // SqlFailure::Denied, lastError() naming what was refused in one line.
+    // Null, with lastError(), when it cannot be had; outside a
+    // transaction.
     virtual std::unique_ptr<SqlEngine> openConfined() = 0;
 
     // A database name is a plain name: letters, digits and '_', not empty,
@@ -276,6 +288,9 @@ protected:
         m_lastError.clear();
         m_failure = SqlFailure::None;
     }
+    // exec() sets it to -1 as it begins, and to the place of each statement
+    // as it runs it.
+    void setFailedStatement(qsizetype place) { m_failedStatement = place; }
     // False, with the failure Refused, while statements are refused.
     bool admitted();
     // lockTables' precondition: plain names inside a transaction; false,
@@ -296,6 +311,7 @@ private:
     SqlDataSource m_source;
     QString m_lastError;
     SqlFailure m_failure = SqlFailure::None;
+    qsizetype m_failedStatement = -1;
     int m_refusals = 0;
     // By current database and lower-case table.
     QHash<QString, QHash<QString, int>> m_textWidths;

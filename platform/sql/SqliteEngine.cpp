@@ -45,19 +45,117 @@ QString quoted(const QString &name)
     return u'"' + q + u'"';
 }
 
-// Whether the first word of a prepared statement's text is one of the
-// words, in any case.
+// Whether the first word of a prepared statement's text, after the spaces
+// and comments ahead of it, is one of the words, in any case.
 bool startsWithWord(sqlite3_stmt *stmt, std::initializer_list<const char *> words)
 {
     const char *text = sqlite3_sql(stmt);
-    while (*text && std::isspace(uchar(*text)))
-        ++text;
+    for (;;) {
+        while (*text && std::isspace(uchar(*text)))
+            ++text;
+        if (text[0] == '-' && text[1] == '-') {
+            text += std::strcspn(text, "\n");
+        } else if (text[0] == '/' && text[1] == '*') {
+            const char *end = std::strstr(text + 2, "*/");
+            text = end ? end + 2 : text + std::strlen(text);
+        } else {
+            break;
+        }
+    }
     size_t length = 0;
     while (std::isalpha(uchar(text[length])))
         ++length;
     return std::any_of(words.begin(), words.end(), [&](const char *word) {
         return std::strlen(word) == length && qstrnicmp(text, word, qsizetype(length)) == 0;
     });
+}
+
+// What a confined connection refuses of an action its authorizer is asked
+// about, named as a statement would name it; empty for what it lets
+// through: reading and writing the rows of the database's tables, the
+// questions about them, and objects of its own in the temporary database,
+// which go with the connection.
+QString confinedRefusal(int action, const char *first, const char *second, const char *database)
+{
+    // Pragmas that answer a question about the table or index they name.
+    static const char *const questions[] = {"table_info",       "table_xinfo",       "index_info",
+                                            "index_xinfo",      "index_list",        "foreign_key_list",
+                                            "foreign_key_check", "integrity_check", "quick_check"};
+    // Pragmas that act when they are only named: gather statistics, give
+    // pages back to the file system, write the log into the file.
+    static const char *const acting[] = {"optimize", "incremental_vacuum", "wal_checkpoint"};
+    const auto among = [](const char *name, const auto &names) {
+        return name && std::any_of(std::begin(names), std::end(names),
+                                   [&](const char *n) { return qstricmp(name, n) == 0; });
+    };
+    const QString a = QString::fromUtf8(first);
+    const QString b = QString::fromUtf8(second);
+    const bool temporary = qstrcmp(database, "temp") == 0;
+    switch (action) {
+    // The file and the database are named when the statement names them
+    // as texts.
+    case SQLITE_ATTACH:
+        return first ? QStringLiteral("ATTACH DATABASE '%1'").arg(a) : QStringLiteral("ATTACH DATABASE");
+    case SQLITE_DETACH:
+        return first ? QStringLiteral("DETACH DATABASE %1").arg(a) : QStringLiteral("DETACH DATABASE");
+    case SQLITE_PRAGMA:
+        if (second && !among(first, questions))
+            return QStringLiteral("PRAGMA %1 = %2").arg(a, b);
+        return !second && among(first, acting) ? QStringLiteral("PRAGMA ") + a : QString();
+    // Changes of the database's schema. Each statement that makes one asks
+    // first to write the schema's own table, which is let through: what
+    // it writes there is the change asked about next, and no statement
+    // writes that table otherwise while writable_schema is off.
+    case SQLITE_CREATE_TABLE:
+        return temporary ? QString() : QStringLiteral("CREATE TABLE ") + a;
+    case SQLITE_CREATE_VIEW:
+        return temporary ? QString() : QStringLiteral("CREATE VIEW ") + a;
+    case SQLITE_CREATE_INDEX:
+        return temporary ? QString() : QStringLiteral("CREATE INDEX %1 ON %2").arg(a, b);
+    case SQLITE_CREATE_VTABLE:
+        return temporary ? QString() : QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2").arg(a, b);
+    // A temporary trigger too: it may be on a table of the database, whose
+    // writes it would change, and the authorizer may not ask the
+    // connection whether its table is a temporary one.
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+        return QStringLiteral("CREATE TRIGGER %1 ON %2").arg(a, b);
+    case SQLITE_DROP_TABLE:
+        return temporary ? QString() : QStringLiteral("DROP TABLE ") + a;
+    case SQLITE_DROP_VIEW:
+        return temporary ? QString() : QStringLiteral("DROP VIEW ") + a;
+    case SQLITE_DROP_INDEX:
+        return temporary ? QString() : QStringLiteral("DROP INDEX ") + a;
+    case SQLITE_DROP_VTABLE:
+        return temporary ? QString() : QStringLiteral("DROP TABLE ") + a;
+    case SQLITE_DROP_TRIGGER:
+        return temporary ? QString() : QStringLiteral("DROP TRIGGER ") + a;
+    case SQLITE_ALTER_TABLE:
+        return qstrcmp(first, "temp") == 0 ? QString() : QStringLiteral("ALTER TABLE ") + b;
+    // Rebuilding the database's indexes, and its statistics, which steer
+    // every later statement of the program: the file's upkeep, not its
+    // rows.
+    case SQLITE_REINDEX:
+        return temporary ? QString() : QStringLiteral("REINDEX ") + a;
+    case SQLITE_ANALYZE:
+        return temporary ? QString() : QStringLiteral("ANALYZE ") + a;
+    // The engine's own tables beside the schema's: the statistics and the
+    // counters of AUTOINCREMENT.
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (temporary || !a.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+            || a.compare(QLatin1String("sqlite_master"), Qt::CaseInsensitive) == 0)
+            return {};
+        return (action == SQLITE_INSERT   ? QStringLiteral("INSERT INTO ")
+                : action == SQLITE_UPDATE ? QStringLiteral("UPDATE ")
+                                          : QStringLiteral("DELETE FROM "))
+               + a;
+    case SQLITE_FUNCTION:
+        return qstricmp(second, "load_extension") == 0 ? b : QString();
+    default:
+        return {};
+    }
 }
 
 bool bindParams(sqlite3_stmt *stmt, const QVariantList &params)
@@ -152,6 +250,9 @@ bool SqliteEngine::openMain(const QString &path)
         return fail(message);
     }
     m_busy.install(m_db);
+    // No statement loads a program into the process, whatever the library
+    // was built to allow.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     sizeCache(QStringLiteral("main"));
     if (!SqliteFunctions::registerAll(m_db)) {
@@ -180,33 +281,10 @@ std::unique_ptr<SqlEngine> SqliteEngine::openConfined()
     return confined;
 }
 
-int SqliteEngine::authorize(void *engine, int action, const char *first, const char *second, const char *,
+int SqliteEngine::authorize(void *engine, int action, const char *first, const char *second, const char *database,
                             const char *)
 {
-    // Pragmas that answer a question about the table or index they name.
-    static const char *const questions[] = {"table_info",       "table_xinfo",       "index_info",
-                                            "index_xinfo",      "index_list",        "foreign_key_list",
-                                            "foreign_key_check", "integrity_check", "quick_check"};
-    QString refused;
-    switch (action) {
-    // The file and the database are named when the statement names them
-    // as texts.
-    case SQLITE_ATTACH:
-        refused = first ? QStringLiteral("ATTACH DATABASE '%1'").arg(QString::fromUtf8(first))
-                        : QStringLiteral("ATTACH DATABASE");
-        break;
-    case SQLITE_DETACH:
-        refused = first ? QStringLiteral("DETACH DATABASE %1").arg(QString::fromUtf8(first))
-                        : QStringLiteral("DETACH DATABASE");
-        break;
-    case SQLITE_PRAGMA:
-        if (second && std::none_of(std::begin(questions), std::end(questions),
-                                   [&](const char *question) { return qstricmp(first, question) == 0; }))
-            refused = QStringLiteral("PRAGMA %1 = %2").arg(QString::fromUtf8(first), QString::fromUtf8(second));
-        break;
-    default:
-        break;
-    }
+    const QString refused = confinedRefusal(action, first, second, database);
     if (refused.isEmpty())
         return SQLITE_OK;
     static_cast<SqliteEngine *>(engine)->m_refused = refused;
@@ -234,7 +312,9 @@ bool SqliteEngine::failWithHandle()
     const int code = sqlite3_extended_errcode(m_db) & 0xff;
     if (code == SQLITE_BUSY)
         return fail(message, m_busy.failure());
-    if (code == SQLITE_AUTH && !m_refused.isEmpty())
+    // What the authorizer refused fails the preparation (as SQLITE_AUTH,
+    // or for a function as SQLITE_ERROR).
+    if (!m_refused.isEmpty())
         return fail(std::exchange(m_refused, {}), SqlFailure::Denied);
     return fail(message);
 }
@@ -291,6 +371,10 @@ sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &para
         fail(QStringLiteral("The statement is empty."));
         return nullptr;
     }
+    if (!admits(stmt)) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
     if (!bindParams(stmt, params)) {
         failWithHandle();
         sqlite3_finalize(stmt);
@@ -321,9 +405,11 @@ bool SqliteEngine::step(sqlite3_stmt *stmt)
 bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
 {
     m_changes = 0;
+    setFailedStatement(-1);
     if (!starting(sql, params))
         return false;
     if (sqlite3_stmt *stmt = m_cache.take(sql)) {
+        setFailedStatement(0);
         const bool ok = bindParams(stmt, params) ? step(stmt) : failWithHandle();
         m_cache.give(sql, stmt);
         if (!ok)
@@ -338,8 +424,9 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
     const QByteArray text = SqlTokenizer::renameFunctions(sql, SqliteFunctions::renamedCalls()).toUtf8();
     const char *head = text.constData();
     const char *const end = head + text.size();
-    bool first = true;
+    qsizetype place = 0;
     while (head < end) {
+        setFailedStatement(place);
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;
         const int rc = sqlite3_prepare_v2(m_db, head, int(end - head), &stmt, &tail);
@@ -351,6 +438,11 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
         head = tail;
         if (!stmt)
             continue;
+        const bool first = place == 0;
+        if (!admits(stmt)) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
         if (first && !bindParams(stmt, params)) {
             sqlite3_finalize(stmt);
             return failWithHandle();
@@ -366,9 +458,16 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
             sqlite3_finalize(stmt);
         if (!ok)
             return false;
-        first = false;
+        ++place;
     }
     succeed();
+    return true;
+}
+
+bool SqliteEngine::admits(sqlite3_stmt *stmt)
+{
+    if (m_confined && startsWithWord(stmt, {"vacuum"}))
+        return fail(QStringLiteral("VACUUM"), SqlFailure::Denied);
     return true;
 }
 

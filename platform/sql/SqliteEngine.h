@@ -17,9 +17,17 @@
 // SqliteBusyWait says, and fails as SqlFailure::Busy when it waits no more.
 // Single reads and single writes are kept prepared by their text
 // (SqliteStatementCache) for as long as the connection stays on its file.
-// A confined connection (openConfined) has an authorizer that refuses
-// attaching and detaching databases and every pragma that sets a value,
-// but for the questions about a table or an index, which take one.
+// A confined connection (openConfined) reads and writes the rows of its
+// database's tables and nothing else: its authorizer refuses attaching and
+// detaching databases, every pragma that sets a value (but for the
+// questions about a table or an index, which take one) or that acts,
+// whatever creates, alters or drops a table, view, index or trigger of the
+// database (a temporary trigger too: it may be on a table of the
+// database), REINDEX and ANALYZE, writes to the engine's own tables
+// (statistics, counters) and load_extension; VACUUM, which the authorizer
+// is not asked about, is refused by its word. Tables, views and indexes of
+// its own in the temporary database go with the connection and are let
+// through.
 #pragma once
 
 #include "SqlEngine.h"
@@ -120,7 +128,12 @@ private:
     static bool isKeptRead(sqlite3_stmt *stmt);
     bool failWithHandle();
     // The authorizer of a confined connection.
-    static int authorize(void *engine, int action, const char *first, const char *second, const char *, const char *);
+    static int authorize(void *engine, int action, const char *first, const char *second, const char *database,
+                         const char *);
+    // False, with the failure Denied, for a statement that a confined
+    // connection refuses and its authorizer is not asked about: VACUUM,
+    // which rewrites the whole file (VACUUM INTO: into another).
+    bool admits(sqlite3_stmt *stmt);
     // A database whose file may be removed or moved: of the folder, neither
     // master nor the current one, and detached.
     bool releaseFile(const QString &name);

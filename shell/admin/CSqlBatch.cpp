@@ -49,6 +49,42 @@ qsizetype EndOfStatement(const Tokens &tokens, qsizetype first)
     return tokens.size();
 }
 
+// A statement of the batch: its tokens from the first that is neither
+// space nor comment up to the separator that ends it.
+struct Span
+{
+    qsizetype first;
+    qsizetype end;
+};
+
+// The statements of the batch as the engines count them: a separator with
+// nothing before it ends none.
+QList<Span> Statements(const Tokens &tokens)
+{
+    QList<Span> found;
+    qsizetype first = SqlTokenizer::nextSignificant(tokens, -1);
+    while (first < tokens.size()) {
+        if (!IsSeparator(tokens, first)) {
+            found.append({first, EndOfStatement(tokens, first)});
+            first = found.last().end;
+        }
+        first = SqlTokenizer::nextSignificant(tokens, first);
+    }
+    return found;
+}
+
+// The statement of the batch at `place` as the operator typed it; the
+// whole batch when the engine could not tell which one it was.
+QString StatementAt(const QString &sql, qsizetype place)
+{
+    const Tokens tokens = SqlTokenizer::tokenize(sql);
+    const QList<Span> statements = Statements(tokens);
+    if (place < 0 || place >= statements.size())
+        return sql;
+    const Span &statement = statements[place];
+    return SqlTokenizer::join(tokens.mid(statement.first, statement.end - statement.first)).trimmed();
+}
+
 } // namespace
 
 CSqlBatch::CSqlBatch(CDatabase *db) : m_db(db)
@@ -79,15 +115,10 @@ bool CSqlBatch::Begin()
 QString CSqlBatch::TransactionControl(const QString &sql)
 {
     const Tokens tokens = SqlTokenizer::tokenize(sql);
-    qsizetype first = SqlTokenizer::nextSignificant(tokens, -1);
-    while (first < tokens.size()) {
-        if (!IsSeparator(tokens, first)) {
-            const QString word = ControlWord(tokens, first);
-            if (!word.isEmpty())
-                return word;
-            first = EndOfStatement(tokens, first);
-        }
-        first = SqlTokenizer::nextSignificant(tokens, first);
+    for (const Span &statement : Statements(tokens)) {
+        const QString word = ControlWord(tokens, statement.first);
+        if (!word.isEmpty())
+            return word;
     }
     return {};
 }
@@ -107,9 +138,11 @@ bool CSqlBatch::Run(const QString &sql, int &count)
         count = int(engine->changes());
         return true;
     }
+    // The refused statement as typed, and the engine's reason in one line.
     if (engine && engine->lastFailure() == SqlFailure::Denied)
         ShowMessage(QStringLiteral("SQL语言数据维护只能查询和修改当前年度数据库中的数据，下列SQL语句被拒绝：\n")
-                        + sql + QStringLiteral("\n\n被拒绝的操作：") + engine->lastError(),
+                        + StatementAt(sql, engine->failedStatement()) + QStringLiteral("\n\n被拒绝的操作：")
+                        + engine->lastError().section(u'\n', 0, 0).trimmed(),
                     MsgButtons::Ok, MsgIcon::Stop);
     else
         ShowSqlError(engine, sql);

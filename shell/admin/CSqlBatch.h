@@ -7,10 +7,11 @@
 //
 // The batch runs on a connection of its own to the year database, confined
 // to it (CDatabase::OpenConfined) and closed when its transaction ends: a
-// statement that reaches past the year database is refused with a message
-// that names it, and what the batch sets (the search path, a read-only
-// default, a temporary table) goes with that connection, never reaching
-// the program's own.
+// statement that does more than read and write the rows of the year
+// database's tables is refused with a message that shows it as typed and
+// names what was refused, the same on both engines; and what the batch
+// sets (the search path, a read-only default, a temporary table) goes with
+// that connection, never reaching the program's own.
 //
 // A batch that would end or split the transaction itself (a statement
 // beginning with BEGIN, START TRANSACTION, COMMIT, END, ROLLBACK, ABORT,

@@ -78,6 +78,38 @@ TEST_F(SqlEngineDb, ChangesCountTheRowsEveryStatementOfATextWrote)
     }
 }
 
+// A text of several statements that fails names the one that failed by its
+// place among those it holds, whether it failed as it was prepared or as
+// it ran, in a transaction or not; separators with nothing before them
+// hold none.
+TEST_F(SqlEngineDb, AFailingTextNamesTheStatementThatFailed)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int NOT NULL)")));
+    const struct
+    {
+        const char *sql;
+        qsizetype failed;
+    } cases[] = {
+        {"INSERT INTO T VALUES (1); INSERT INTO T VALUES (2)", -1},
+        {"INSERT INTO Missing VALUES (1)", 0},
+        {"INSERT INTO T VALUES (1); INSERT INTO T VALUES (NULL); INSERT INTO T VALUES (3)", 1},
+        {";; INSERT INTO T VALUES (1);\n-- a note\n; SELECT * FROM Missing", 1},
+        {"SELECT A FROM T; /* ; */ INSERT INTO T VALUES (4); UPDATE Missing SET A = 1", 2},
+    };
+    for (const bool transaction : {false, true}) {
+        ASSERT_TRUE(!transaction || db->begin());
+        for (const auto &c : cases) {
+            EXPECT_EQ(db->exec(QString::fromLatin1(c.sql)), c.failed < 0) << c.sql;
+            EXPECT_EQ(db->failedStatement(), c.failed) << c.sql << ": " << db->lastError().toStdString();
+        }
+        ASSERT_TRUE(!transaction || db->rollback());
+    }
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO T VALUES (?)"), {QVariant()}));
+    EXPECT_EQ(db->failedStatement(), 0);
+    EXPECT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (?)"), {5}));
+    EXPECT_EQ(db->failedStatement(), -1);
+}
+
 TEST_F(SqlEngineDb, NullsReadAsEmptyValues)
 {
     auto rows = db->query(QStringLiteral("SELECT NULL, NULL, NULL"));

@@ -220,65 +220,124 @@ TEST(CSqlBatch, TheBodyOfACreateStatementIsNoStatementOfTheBatch)
         EXPECT_EQ(CSqlBatch::TransactionControl(QString::fromUtf8(sql)), QString::fromUtf8(word)) << sql;
 }
 
-// What reaches past the open year database is refused, naming what it
-// asked for, and nothing of the batch is kept: on SQLite attaching another
-// database's file and pragmas that set a value, on PostgreSQL another
-// account set's schema, the server's files and programs, roles, and the
-// objects of the year database itself.
-TEST_F(SqlMaintDb, ABatchReachesTheOpenYearDatabaseAlone)
+// What does more than read and write the rows of the open year database's
+// tables is refused, and nothing of the batch is kept: on SQLite
+// attaching another database's file, pragmas that set a value or act, any
+// change of the schema (a trigger would rename operator 101 at the
+// program's own next update of SYSTAB), the upkeep of the file and the
+// engine's own tables; on PostgreSQL another account set's schema, the
+// server's files and programs, roles, and the objects of the year database
+// itself. Both engines' boxes read alike: the refused statement of the
+// batch as typed, then what was refused in one line.
+TEST_F(SqlMaintDb, ABatchReachesTheRowsOfTheOpenYearDatabaseAlone)
 {
     ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherSet));
-    const QString before = state();
-    const QString otherBefore = state(kOtherSet);
+    QTemporaryDir folder;
     const QString programRan = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SqlMaintRan"));
+    const QString copy = folder.filePath(QStringLiteral("copy.db"));
     QFile::remove(programRan);
     struct Case
     {
         QString sql;
-        QString refused;
+        QString refused;   // what the box names as refused
+        QString statement = {}; // the statement it shows; empty: the whole text
     };
     QList<Case> cases;
     if (TestDataSource::usesPostgres()) {
         const QString login = scalar(QStringLiteral("Select current_user"));
         cases = {
             {QStringLiteral("Update wxp00022024.OPR Set NA='外人'"), QStringLiteral("schema wxp00022024")},
-            {QStringLiteral("Update OPR Set NA='甲'; Select pg_read_file('/etc/passwd')"), QStringLiteral("pg_read_file")},
+            {QStringLiteral("Update OPR Set NA='甲'; Select pg_read_file('/etc/passwd')"),
+             QStringLiteral("pg_read_file"), QStringLiteral("Select pg_read_file('/etc/passwd')")},
+            {QStringLiteral("Select * From pg_authid"), QStringLiteral("permission denied for table pg_authid")},
             {QStringLiteral("Copy (Select 1) To Program 'touch %1'").arg(programRan),
              QStringLiteral("pg_execute_server_program")},
             {QStringLiteral("Create Role intruder Superuser"), QStringLiteral("superuser")},
-            {QStringLiteral("Reset Role; Create Role intruder"), QStringLiteral("create role")},
+            {QStringLiteral("Reset Role; Create Role intruder"), QStringLiteral("create role"),
+             QStringLiteral("Create Role intruder")},
             {QStringLiteral("Set Role %1").arg(login), QStringLiteral("set role")},
             {QStringLiteral("Select set_config('role', '%1', false)").arg(login), QStringLiteral("set role")},
             {QStringLiteral("Create Table Extra (A int)"), QStringLiteral("schema wxp00012024")},
+            {QStringLiteral("Set search_path To public; Create Table t1(a int)"),
+             QStringLiteral("permission denied for schema public"), QStringLiteral("Create Table t1(a int)")},
+            {QStringLiteral("Create Trigger Rename After Update On SYSTAB Execute Function "
+                            "suppress_redundant_updates_trigger()"),
+             QStringLiteral("systab")},
+            {QStringLiteral("Alter Table OPR Add Column Extra int"), QStringLiteral("opr")},
+            {QStringLiteral("Drop Table PWR"), QStringLiteral("pwr")},
+            {QStringLiteral("Create Index OprCode On OPR(OPNO)"), QStringLiteral("opr")},
+            {QStringLiteral("Reindex Table OPR"), QStringLiteral("opr")},
+            {QStringLiteral("Vacuum OPR"), QStringLiteral("VACUUM")},
         };
     } else {
+        // The program's own connection makes what it likes.
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("Create Index OprName On OPR(NA)")));
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("Create Table Counted (A Integer Primary Key Autoincrement);"
+                                                "Insert Into Counted Values (Null)")));
         const QString file = QDir(source.source().location).filePath(kOtherSet + QStringLiteral(".db"));
+        const QString library = folder.filePath(QStringLiteral("intruder.so"));
         cases = {
             {QStringLiteral("Attach '%1' As other; Update other.OPR Set NA='外人'").arg(file),
-             QStringLiteral("ATTACH DATABASE '%1'").arg(file)},
-            {QStringLiteral("Update OPR Set NA='甲'; Detach Database other"), QStringLiteral("DETACH DATABASE")},
+             QStringLiteral("ATTACH DATABASE '%1'").arg(file), QStringLiteral("Attach '%1' As other").arg(file)},
+            {QStringLiteral("Update OPR Set NA='甲'; Detach Database other"), QStringLiteral("DETACH DATABASE"),
+             QStringLiteral("Detach Database other")},
             {QStringLiteral("PRAGMA writable_schema = ON; Update sqlite_master Set sql = ''"),
-             QStringLiteral("PRAGMA writable_schema = ON")},
+             QStringLiteral("PRAGMA writable_schema = ON"), QStringLiteral("PRAGMA writable_schema = ON")},
             {QStringLiteral("PRAGMA user_version = 7"), QStringLiteral("PRAGMA user_version = 7")},
+            {QStringLiteral("PRAGMA optimize"), QStringLiteral("PRAGMA optimize")},
+            {QStringLiteral("Create Trigger Rename After Update On SYSTAB Begin "
+                            "Update OPR Set NA='外人' Where OPNO='101'; End"),
+             QStringLiteral("CREATE TRIGGER Rename ON SYSTAB")},
+            {QStringLiteral("Create Temp Trigger Gone After Update On SYSTAB Begin Delete From OPR; End"),
+             QStringLiteral("CREATE TRIGGER Gone ON SYSTAB")},
+            {QStringLiteral("Update OPR Set NA='甲' Where OPNO='102';\nCreate View Names As Select NA From OPR"),
+             QStringLiteral("CREATE VIEW Names"), QStringLiteral("Create View Names As Select NA From OPR")},
+            {QStringLiteral("Create Table Extra (A int)"), QStringLiteral("CREATE TABLE Extra")},
+            {QStringLiteral("Create Virtual Table Words Using fts5(A)"),
+             QStringLiteral("CREATE VIRTUAL TABLE Words USING fts5")},
+            {QStringLiteral("Alter Table OPR Add Column Extra int"), QStringLiteral("ALTER TABLE OPR")},
+            {QStringLiteral("Drop Table PWR"), QStringLiteral("DROP TABLE PWR")},
+            {QStringLiteral("Create Index OprCode On OPR(OPNO)"), QStringLiteral("CREATE INDEX OprCode ON OPR")},
+            {QStringLiteral("Drop Index OprName"), QStringLiteral("DROP INDEX OprName")},
+            {QStringLiteral("Reindex OprName"), QStringLiteral("REINDEX OprName")},
+            {QStringLiteral("Analyze"), QStringLiteral("ANALYZE")},
+            {QStringLiteral("Update sqlite_sequence Set seq = 0"), QStringLiteral("UPDATE sqlite_sequence")},
+            {QStringLiteral("Select load_extension('%1')").arg(library), QStringLiteral("load_extension")},
+            {QStringLiteral("Vacuum"), QStringLiteral("VACUUM")},
+            {QStringLiteral("-- a copy\nVacuum Into '%1'").arg(copy), QStringLiteral("VACUUM"),
+             QStringLiteral("Vacuum Into '%1'").arg(copy)},
         };
     }
+    const QString before = state();
+    const QString otherBefore = state(kOtherSet);
     const QString heading = QStringLiteral("SQL语言数据维护只能查询和修改当前年度数据库中的数据，下列SQL语句被拒绝：\n");
     for (const Case &c : cases) {
         messages.clear();
         EXPECT_FALSE(execute(c.sql));
         ASSERT_EQ(messages.count(), 1) << c.sql.toStdString();
         const QString shown = messages.texts()[0];
-        EXPECT_TRUE(shown.startsWith(heading + c.sql + QStringLiteral("\n\n被拒绝的操作："))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(c.refused)) << shown.toStdString();
+        const QString lead =
+            heading + (c.statement.isEmpty() ? c.sql : c.statement) + QStringLiteral("\n\n被拒绝的操作：");
+        EXPECT_TRUE(shown.startsWith(lead)) << shown.toStdString();
+        const QString refused = shown.mid(lead.size());
+        EXPECT_TRUE(refused.contains(c.refused)) << shown.toStdString();
+        EXPECT_FALSE(refused.contains(u'\n') || refused.contains(QLatin1String("ERROR"))) << shown.toStdString();
+        // The program's own statements find the year database as it was.
+        messages.clear();
+        EXPECT_TRUE(ExecSql(&db, QStringLiteral("Update SYSTAB Set MM=MM"))) << c.sql.toStdString();
         EXPECT_EQ(state(), before) << c.sql.toStdString();
         EXPECT_EQ(state(kOtherSet), otherBefore) << c.sql.toStdString();
     }
     dialog.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SqlMaintRefused.png"));
     EXPECT_FALSE(QFile::exists(programRan));
+    EXPECT_FALSE(QFile::exists(copy));
     if (TestDataSource::usesPostgres()) {
         EXPECT_EQ(scalar(QStringLiteral("Select count(*) From pg_roles Where rolname = 'intruder'")),
                   QStringLiteral("0"));
     }
+    EXPECT_EQ(db.engine()->columns(QStringLiteral("OPR")).size(), 3);
+    EXPECT_TRUE(ExecSql(&db, QStringLiteral("Create Table Extra (A int)")))
+        << "the program's own connection is not confined";
 
     // A question about a table is answered.
     messages.clear();
@@ -300,7 +359,12 @@ TEST_F(SqlMaintDb, NothingABatchSetsOutlivesIt)
         QString sql;
         bool refused; // else committed
     };
-    QList<Case> cases{{QStringLiteral("Create Temp Table SYSTAB (MM int); Insert Into SYSTAB Values (8)"), false}};
+    // Objects of the batch's own in the temporary database are let through.
+    QList<Case> cases{{QStringLiteral("Create Temp Table SYSTAB (MM int); Insert Into SYSTAB Values (8)"), false},
+                      {QStringLiteral("Create Temp Table Work (A int); Create Index WorkA On Work(A);"
+                                      "Create Temp View Works As Select A From Work; Insert Into Work Values (1);"
+                                      "Drop View Works; Drop Index WorkA"),
+                       false}};
     if (TestDataSource::usesPostgres()) {
         cases += {
             {QStringLiteral("Set search_path To wxp00022024, tqcompat"), false},
@@ -310,7 +374,6 @@ TEST_F(SqlMaintDb, NothingABatchSetsOutlivesIt)
         };
     } else {
         cases += {
-            {QStringLiteral("Create Temp Trigger Gone After Update On SYSTAB Begin Delete From OPR; End"), false},
             {QStringLiteral("PRAGMA query_only = 1"), true},
             {QStringLiteral("PRAGMA case_sensitive_like = OFF"), true},
         };
