@@ -24,8 +24,8 @@ void TestFonts::Choose(QTemporaryFile &configuration)
 {
     if (Noto())
         return;
-    // The configuration fontconfig would read, whatever rejects Noto Sans
-    // CJK (and its serif sibling) by the files of its families.
+    // The configuration fontconfig would read, with the files of Noto Sans
+    // CJK and of its serif sibling rejected.
     const QByteArray machine = qgetenv("FONTCONFIG_FILE");
     const QString included = machine.isEmpty() ? QStringLiteral("fonts.conf") : QFile::decodeName(machine);
     const QString text = QStringLiteral("<?xml version=\"1.0\"?>\n"

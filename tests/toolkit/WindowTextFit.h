@@ -4,10 +4,10 @@
 // the room the control gives its text, and the window's title against the
 // window's width (less what a title bar takes for the icon and buttons).
 // A label that shows its mnemonic mark ("&K.口令") counts as cut too: it
-// needs the field it names as its buddy. So do the texts of a list's
-// column against the column's width. Both checks fail when the program
-// draws Chinese in another font than the test process is to (TestFonts):
-// the suites that call them run under each font.
+// needs the field it names as its buddy. CutColumnTexts measures the
+// texts of a list's column against the column's width. Both fail when the
+// program draws Chinese in another font than the test process is to
+// (TestFonts): the suites that call them run under each font.
 // Also saves a picture of the window beside the test binary, to be looked
 // at as a user would.
 #pragma once
