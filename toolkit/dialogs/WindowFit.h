@@ -1,7 +1,7 @@
 // Windows and fields sized from what they show, in the font they are shown
-// in. The program's dialogs (CTqDlg) fit themselves; the others that the
-// program shows (Qt's print dialogs, the boxes made of a plain QDialog) are
-// kept fitted here.
+// in. The program's dialogs (CTqDlg) fit themselves; the other windows
+// that the program shows as dialogs (Qt's print dialogs, the boxes made on
+// a plain QDialog) are kept fitted here.
 //
 // A fitted window has the size its layout and its title need and cannot be
 // resized, as the program's dialogs always were: a resizable window gets
