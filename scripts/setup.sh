@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache lld
     qt6-base-dev qt6-translations-l10n libsqlite3-dev libpq-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-    fonts-wqy-microhei adwaita-icon-theme poppler-utils xvfb xauth python3
+    fonts-wqy-microhei fonts-noto-cjk adwaita-icon-theme poppler-utils xvfb xauth python3
 )
 
 missing=()

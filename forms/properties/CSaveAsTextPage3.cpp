@@ -4,6 +4,7 @@
 #include "core/MessageBox.h"
 #include "text/Gbk.h"
 #include "toolkit/dialogs/CCheckEdit.h"
+#include "toolkit/dialogs/WindowFit.h"
 #include "ui/ControlIds.h"
 #include "util/CFileNameCheck.h"
 
@@ -28,6 +29,7 @@ CSaveAsTextPage3::CSaveAsTextPage3(const QString &defaultName, QWidget *parent)
     m_fileName->SetValueKind(QStringLiteral("STRING NOT ?*<>|\""), kMaxPath, 0);
     m_fileName->setText(defaultName);
     m_encoding->addItems({QStringLiteral("GBK（默认）"), QStringLiteral("UTF-8")});
+    WindowFit::KeepItemsWhole(m_encoding);
     m_hint->setReadOnly(true);
     m_hint->setPlainText(QStringLiteral("\r\n\t操 作 提 示\r\n\r\n") + QStringLiteral("    请在本页对话框下方的编辑框中录入即将生成的文本文件的")
                          + QStringLiteral("全路径名，然后单击“完成”按扭即可。\r\n")

@@ -1,11 +1,13 @@
-// Test main: an offscreen application object in the program's locale, then
-// every test of the binary, each one action of the operator.
+// Test main: an offscreen application object in the program's locale and
+// the Chinese font of the run (TestFonts), then every test of the binary,
+// each one action of the operator.
 //
 // CTest runs each shard of the tests in a process of its own, so what a
 // process pays once it pays for every shard: the main keeps that small.
 // Temporary files (the SQLite data sources among them) go to memory when
 // the machine has room there, so that SQLite's writes wait for no disk;
 // and the exit loads no font configuration that no test used.
+#include "TestFonts.h"
 #include "core/ProgramLocale.h"
 
 #include <QAbstractEventDispatcher>
@@ -13,6 +15,8 @@
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
@@ -71,9 +75,19 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TemporaryFilesInMemory();
     ProgramLocale::install();
+    QTemporaryFile fontConfiguration;
+    TestFonts::Choose(fontConfiguration);
     QTemporaryFile emptyFontConfiguration;
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    // A run under Noto Sans CJK on a machine without it would test nothing
+    // new: it fails at once.
+    if (TestFonts::Noto() && !GTEST_FLAG_GET(list_tests)) {
+        if (const QString wrong = TestFonts::WrongFamily(QApplication::font()); !wrong.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(wrong));
+            return 1;
+        }
+    }
     testing::UnitTest::GetInstance()->listeners().Append(new EachTestAnActionOfItsOwn);
     const int result = RUN_ALL_TESTS();
     NoFontConfigurationForTheExit(emptyFontConfiguration);

@@ -380,6 +380,7 @@ TEST(CProgressDlg, StepsThroughItsRangeShowingThePercentageDone)
     ASSERT_TRUE(progress.Create(2, nullptr));
     progress.Show();
     EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.minimumSize(), progress.maximumSize()) << "resizable: a sizing handle under the bar";
     progress.StepIt();
     progress.StepIt();
     progress.StepIt();

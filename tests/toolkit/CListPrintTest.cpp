@@ -310,6 +310,42 @@ TEST_F(ListPrintDb, ThePrintDialogsPrintToAPdfFileChosenInThemWithoutAPrinter)
     CAppPrinter::Instance().SetOutputFile(QString());
 }
 
+// Either print dialog shows the name of the file it prints to whole, and
+// has the size its contents need: no sizing handle of the window manager
+// under its buttons.
+TEST(PrintDialogs, ShowTheFilesNameWholeInTheSizeTheirContentsNeed)
+{
+    QtTranslations::install();
+    CAppPrinter::Instance().SetOutputFile(QString());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("电量电费统计清单.pdf"));
+    int dialogs = 0;
+    ScopedModalRunner runner;
+    runner.Answer<QPrintDialog>([&](QPrintDialog &dialog) {
+        ++dialogs;
+        dialog.show();
+        auto *choice = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (!choice || !name) {
+            ADD_FAILURE() << "no printer choice or file name in the print dialog";
+            return int(QDialog::Rejected);
+        }
+        choice->setCurrentIndex(choice->count() - 1);
+        name->setText(file);
+        const QStringList cut = CutTexts(&dialog);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "resizable";
+        SaveWindowPng(&dialog, QStringLiteral("PrintDialog-%1").arg(dialogs));
+        return int(QDialog::Rejected);
+    });
+    CAppPrinter::Instance().OnFilePrintSetup();
+    int from = 0;
+    int to = 0;
+    EXPECT_FALSE(CAppPrinter::Instance().RunPrintDialog(1, 3, &from, &to));
+    EXPECT_EQ(dialogs, 2);
+    CAppPrinter::Instance().SetOutputFile(QString());
+}
+
 TEST_F(ListPrintDb, APreviewShowsEveryPageWithoutAPrintDialog)
 {
     if (!HasPopplerTools())

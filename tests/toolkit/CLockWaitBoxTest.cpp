@@ -55,4 +55,21 @@ TEST(CLockWaitBox, SaysWhatItWaitsForAndStopsOnCancelOrAtItsEnd)
     EXPECT_EQ(wait.Window(), nullptr);
 }
 
+// No sizing handle of the window manager under its button: the box cannot
+// be resized, and it keeps its texts whole as the seconds go by.
+TEST(CLockWaitBox, HasTheSizeItsTextsNeed)
+{
+    CLockWaitBox wait(0ms);
+    for (const auto waited : {2s, 29s}) {
+        EXPECT_TRUE(wait.waiting(waited));
+        QDialog *box = wait.Window();
+        ASSERT_TRUE(box);
+        const QStringList cut = CutTexts(box);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        EXPECT_EQ(box->minimumSize(), box->maximumSize()) << "resizable";
+    }
+    SaveWindowPng(wait.Window(), QStringLiteral("CLockWaitBox-toolkit"));
+    wait.over();
+}
+
 } // namespace

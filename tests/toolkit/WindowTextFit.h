@@ -4,11 +4,15 @@
 // the room the control gives its text, and the window's title against the
 // window's width (less what a title bar takes for the icon and buttons).
 // A label that shows its mnemonic mark ("&K.口令") counts as cut too: it
-// needs the field it names as its buddy.
+// needs the field it names as its buddy. CutColumnTexts measures the
+// texts of a list's column against the column's width. Both fail when the
+// program draws Chinese in another font than the test process is to
+// (TestFonts): the suites that call them run under each font.
 // Also saves a picture of the window beside the test binary, to be looked
 // at as a user would.
 #pragma once
 
+#include "TestFonts.h"
 #include "ui/TitleBar.h"
 
 #include <QAbstractButton>
@@ -183,6 +187,8 @@ inline QStringList CutTexts(QWidget *window)
         window->show();
     QCoreApplication::processEvents();
     QStringList cut;
+    if (const QString wrong = TestFonts::WrongFamily(QApplication::font()); !wrong.isEmpty())
+        cut << wrong;
     if (window->isWindow() && !window->windowTitle().isEmpty()) {
         const int needed = TitleBar::Width(window->windowTitle());
         if (needed > window->width())
@@ -213,6 +219,8 @@ inline QStringList CutTexts(QWidget *window)
 inline QStringList CutColumnTexts(const QAbstractItemView *view, int column)
 {
     QStringList cut;
+    if (const QString wrong = TestFonts::WrongFamily(QApplication::font()); !wrong.isEmpty())
+        cut << wrong;
     const auto *tree = qobject_cast<const QTreeView *>(view);
     if (!tree || !view->model())
         return cut;

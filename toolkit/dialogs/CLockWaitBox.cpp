@@ -1,5 +1,7 @@
 #include "CLockWaitBox.h"
 
+#include "WindowFit.h"
+
 #include "core/MessageBox.h"
 
 #include <QApplication>
@@ -45,6 +47,7 @@ void CLockWaitBox::Present()
     m_box = std::make_unique<QDialog>();
     m_box->setWindowTitle(MessageBoxService::defaultCaption());
     m_box->setWindowModality(Qt::ApplicationModal);
+    WindowFit::KeepFitted(m_box.get());
     auto *layout = new QVBoxLayout(m_box.get());
     layout->addWidget(new QLabel(QStringLiteral("数据库正被其他工作站使用，正在等待……"), m_box.get()));
     m_waited = new QLabel(m_box.get());

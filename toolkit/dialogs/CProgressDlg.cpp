@@ -1,6 +1,7 @@
 #include "CProgressDlg.h"
 
 #include "CWinPosStore.h"
+#include "WindowFit.h"
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
 #include "ui/PrintPainter.h"
@@ -23,6 +24,7 @@ CProgressDlg::CProgressDlg(QWidget *parent) : QDialog(parent), m_bar(new QFrame(
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
     setModal(false);
+    WindowFit::KeepFitted(this);
 }
 
 bool CProgressDlg::Create(int range, QWidget *parent)

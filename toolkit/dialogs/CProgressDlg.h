@@ -1,7 +1,7 @@
 // The small progress window of a paste in the hierarchical list dialog
 // (IDD 801): a bar with the percentage done, drawn only when the work
-// steps on. It sits centred over the main window, near its bottom.
-// GUI thread only.
+// steps on. It sits centred over the main window, near its bottom, and
+// has the size of its bar (WindowFit). GUI thread only.
 #pragma once
 
 #include "toolkit/desktop/ColorUtil.h"

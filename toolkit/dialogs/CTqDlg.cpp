@@ -1,6 +1,7 @@
 #include "CTqDlg.h"
 
 #include "CCalculatorDlg.h"
+#include "WindowFit.h"
 #include "toolkit/ModalRunner.h"
 #include "toolkit/pictures/BackgroundPictureFile.h"
 #include "toolkit/pictures/CTqDlgBackground.h"
@@ -11,7 +12,6 @@
 #include "store/ProgramFolder.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
-#include "ui/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -63,32 +62,16 @@ void CTqDlg::setVisible(bool visible)
 {
     if (visible) {
         InitDialog();
-        FitToContents();
+        WindowFit::Fit(this);
     }
     QDialog::setVisible(visible);
-}
-
-// A resizable window would get the window manager's sizing handle, an empty
-// band under the buttons; the dialog's controls keep their places anyway.
-void CTqDlg::FitToContents()
-{
-    QLayout *main = layout();
-    if (!main)
-        return;
-    main->setSizeConstraint(QLayout::SetNoConstraint);
-    QSize size = main->totalSizeHint().expandedTo(main->totalMinimumSize());
-    const QString title = windowTitle();
-    if (!TitleBar::SurelyFits(title, size.width()))
-        size.setWidth(qMax(size.width(), TitleBar::Width(title)));
-    if (minimumSize() != size || maximumSize() != size)
-        setFixedSize(size);
 }
 
 bool CTqDlg::event(QEvent *event)
 {
     const bool handled = QDialog::event(event);
     if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::WindowTitleChange) && isVisible())
-        FitToContents();
+        WindowFit::Fit(this);
     return handled;
 }
 

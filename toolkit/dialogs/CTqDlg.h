@@ -91,8 +91,6 @@ protected:
     bool m_bEnterMovesFocus = true;
 
 private:
-    // Fixes the size to what the layout and the title need.
-    void FitToContents();
     void LoadPictureFromFolder();
     void OnCalculator();
     void OnChangeBackground();

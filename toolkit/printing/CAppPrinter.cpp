@@ -2,9 +2,11 @@
 
 #include "store/ProgramFolder.h"
 #include "toolkit/ModalRunner.h"
+#include "toolkit/dialogs/WindowFit.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QPageLayout>
 #include <QPageSize>
@@ -26,9 +28,19 @@ QPageSize pageSizeOf(int width, int length, QPageSize::SizeMatchPolicy policy)
     return QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter, QString(), policy);
 }
 
+// The dialog as wide as the file's name needs, and of the size its
+// contents need, as the program's own dialogs are.
+void fitPrintDialog(QPrintDialog &dialog)
+{
+    WindowFit::KeepFitted(&dialog);
+    if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        WindowFit::KeepTextWhole(file);
+}
+
 bool runSetupDialog(QPrinter &printer)
 {
     QPrintDialog dialog(&printer);
+    fitPrintDialog(dialog);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // The set-up only chooses: its button does not say "打印".
@@ -40,6 +52,7 @@ bool runSetupDialog(QPrinter &printer)
 bool runPrintDialog(QPrinter &printer, int minPage, int maxPage, int *from, int *to)
 {
     QPrintDialog dialog(&printer);
+    fitPrintDialog(dialog);
     dialog.setMinMax(minPage, maxPage);
     printer.setFromTo(minPage, maxPage);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
