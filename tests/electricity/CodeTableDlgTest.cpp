@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -103,7 +102,12 @@ protected:
         return texts.join(u' ');
     }
     static QString selected(CCodeTableDlg &dialog) { return dialog.List()->SelectedCode(); }
-    static void click(CCodeTableDlg &dialog, int id) { FindControlAs<QPushButton>(&dialog, id)->click(); }
+    // A key pressed in the list, as the clerk runs its commands: Ctrl+N
+    // new, Delete.
+    static void press(CCodeTableDlg &dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        PressKey(dialog.List()->CurrentView(), key, QString(), modifiers);
+    }
 
     ScopedModalRunner runner;
     QList<EditStep> shown;
@@ -121,7 +125,7 @@ TEST_F(CodeTableDlgDb, AddingRunsTheEditDialogAgainForTheNextRow)
     // The selected office's name and address come with the next code.
     offices->List()->SelectItemByText(QStringLiteral("11"), false);
     answerEdits({{"13", "北区所", "北大街3号"}, {"14", "南区所", "南大街4号"}});
-    click(*offices, Cmd::New);
+    press(*offices, Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(captions[0], QStringLiteral("增加营业机构"));
     EXPECT_EQ(shown[0].code + shown[0].name + shown[0].address, QStringLiteral("13城区所解放路1号"));
@@ -136,7 +140,7 @@ TEST_F(CodeTableDlgDb, AddingRunsTheEditDialogAgainForTheNextRow)
     auto industries = open<CUserClassDlg>();
     shown.clear();
     answerEdits({});
-    click(*industries, Cmd::New);
+    press(*industries, Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].code + u'/' + shown[0].name, QStringLiteral("03/"));
 }
@@ -214,7 +218,7 @@ TEST_F(CodeTableDlgDb, DeletingMovesTheSelectionToANeighbourOrRefuses)
             exec(QStringLiteral("Insert Into ElPriceCl(KNO,NA) Values('%1','类')").arg(QLatin1String(code)));
         auto categories = open<CPriceClassDlg>();
         categories->List()->SelectItemByText(QString::fromUtf8(c.deleted), false);
-        click(*categories, Cmd::Delete);
+        press(*categories, Qt::Key_Delete);
         EXPECT_EQ(column(QStringLiteral("Select KNO From ElPriceCl Order By KNO")), QString::fromUtf8(c.left))
             << c.deleted;
         EXPECT_EQ(selected(*categories), QString::fromUtf8(c.selected)) << c.deleted;
@@ -225,7 +229,7 @@ TEST_F(CodeTableDlgDb, DeletingMovesTheSelectionToANeighbourOrRefuses)
     exec(QStringLiteral("Delete From ElPriceCl Where KNO<>'02'"));
     auto last = open<CPriceClassDlg>();
     last->List()->SelectItemByText(QStringLiteral("02"), false);
-    click(*last, Cmd::Delete);
+    press(*last, Qt::Key_Delete);
     EXPECT_EQ(last->List()->GetItemCount(), 0);
     EXPECT_EQ(last->List()->GetSelectedCount(), 0);
 
@@ -234,7 +238,7 @@ TEST_F(CodeTableDlgDb, DeletingMovesTheSelectionToANeighbourOrRefuses)
     exec(QStringLiteral("Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.5')"));
     auto referenced = open<CPriceClassDlg>();
     referenced->List()->SelectItemByText(QStringLiteral("01"), false);
-    click(*referenced, Cmd::Delete);
+    press(*referenced, Qt::Key_Delete);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该电价类别已被引用，不能删除！")});
     EXPECT_EQ(rows(*referenced), QStringLiteral("01/居民"));
 }
@@ -260,7 +264,6 @@ TEST_F(CodeTableDlgDb, TheTablesRightGovernsTheCommandsAndAPickerOpensWithASelec
         for (int id : commands)
             enabled += branches->List()->IsCommandEnabled(id) ? u'1' : u'0';
         EXPECT_EQ(enabled, QLatin1String(c.enabled)) << c.right << c.picker;
-        EXPECT_EQ(FindControlAs<QPushButton>(branches.get(), Cmd::New)->isEnabled(), c.right);
     }
     auto branches = open<CBranchCoDlg>();
     QStringList menu;

@@ -48,11 +48,10 @@ CCardBookListDlg::CCardBookListDlg(int dialogId, int mode, QWidget *parent)
     layout->addWidget(label, 0, 0);
     layout->addWidget(m_offices, 0, 1);
     layout->addWidget(m_list, 1, 0, 1, 2);
-    // As in the dialogs of the code tables: the card books are added,
-    // changed and deleted by buttons, and kept, OK changing the selected
-    // one, until the dialog is closed; a picker chooses with OK.
+    // As in the dialogs of the code tables: the card books are kept, OK
+    // changing the selected one, until the dialog is closed; a picker
+    // chooses with OK.
     auto *buttons = new QDialogButtonBox(this);
-    m_list->AddEditButtons(buttons, CCardBookList::MayEdit());
     if (mode != Maintain)
         SetControlId(buttons->addButton(QStringLiteral("&O.确定"), QDialogButtonBox::AcceptRole), DlgId::Ok);
     SetControlId(buttons->addButton(mode == Maintain ? QStringLiteral("&X.关闭") : QStringLiteral("&X.取消"),

@@ -1,8 +1,8 @@
 // The card books ("卡本表") of one business office at a time, the office
 // chosen in a combo box (the list follows when its drop-down closes). In
-// maintenance (mode 0) card books are added, changed and deleted (by the
-// buttons "&A.新增", "&M.修改" and "&D.删除" as in the dialogs of the
-// code tables, or the list's menu and keys), and card
+// maintenance (mode 0) card books are added, changed and deleted through
+// the list's right-button menu and keys (Ctrl+N, Enter or Ctrl+M,
+// Delete), as in the dialogs of the code tables, and card
 // books cut in another account set's list are pasted here: each moves with
 // all its customers from that account set under the chosen office, once
 // the two account sets are found to fit together (equal integer

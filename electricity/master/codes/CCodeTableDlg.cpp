@@ -1,9 +1,7 @@
 #include "CCodeTableDlg.h"
 
 #include "CCodeTableList.h"
-#include "res/CommandIds.h"
 #include "res/DialogIds.h"
-#include "shell/frame/CTqApp.h"
 #include "ui/ControlIds.h"
 
 #include <QDialogButtonBox>
@@ -26,7 +24,6 @@ CCodeTableDlg::CCodeTableDlg(const CodeTableFamily &family, std::unique_ptr<Code
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     auto *buttons = new QDialogButtonBox(this);
-    m_list->AddEditButtons(buttons, HasRight(m_family.right));
     if (picker)
         SetControlId(buttons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole), DlgId::Ok);
     SetControlId(buttons->addButton(picker ? QStringLiteral("&X.取消") : QStringLiteral("&X.关闭"),

@@ -1,9 +1,12 @@
 // The list dialog of a code table (branch companies, business offices,
 // industries or tariff categories): every row of the table, added,
 // modified and deleted through the edit dialog by an operator with the
-// table's right. Kept as a list it closes only with Cancel, OK modifying
-// the selected row; as a picker, OK (or opening a row) chooses the one
-// selected row, which the record then holds for the caller.
+// table's right. The list's own commands do that, from its right-button
+// menu and keys (Ctrl+N new, Enter or Ctrl+M modify, Delete), as in every
+// list of the program; the dialog has no buttons of its own for them.
+// Kept as a list it closes only with Cancel, OK modifying the selected
+// row; as a picker, OK (or opening a row) chooses the one selected row,
+// which the record then holds for the caller.
 #pragma once
 
 #include "CodeTableAccess.h"
