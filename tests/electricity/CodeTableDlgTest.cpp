@@ -5,6 +5,7 @@
 // as a picker, and the settings menu opening each list.
 #include "ElectricityFixture.h"
 
+#include "DatabaseOutage.h"
 #include "DialogDriver.h"
 #include "WindowTextFit.h"
 #include "electricity/master/codes/CBranchCoDlg.h"
@@ -40,6 +41,11 @@ struct EditStep
 class CodeTableDlgDb : public ElectricityFixture
 {
 protected:
+    explicit CodeTableDlgDb(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest)
+        : ElectricityFixture(engine)
+    {
+    }
+
     void SetUp() override
     {
         ElectricityFixture::SetUp();
@@ -313,5 +319,72 @@ TEST_F(CodeTableDlgDb, TheSettingsMenuOpensEachListForItsRightOnly)
     app.executeCommand(Cmd::UserClasses);
     EXPECT_TRUE(opened.isEmpty());
 }
+
+// On a server of its own, which the test stops.
+class CodeTableCutDb : public CodeTableDlgDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    CodeTableCutDb() : CodeTableDlgDb(TestDataSource::Engine::OwnServer) {}
+
+    // The branch companies, the codes below them and the customer's card
+    // book.
+    QString codes() const
+    {
+        return column(QStringLiteral("Select KNO||NA From Dlco")) + u'|'
+               + column(QStringLiteral("Select KNO From Depart Order By KNO")) + u'|'
+               + column(QStringLiteral("Select KNO From KBook")) + u'|' + column(QStringLiteral("Select KO From UserInfo"));
+    }
+};
+
+// The server goes at each statement of a change in the edit dialog in
+// turn and at its commit, of the name alone and of the code with the
+// offices, card books and customers below it: the loss alone is told (not
+// that the write or the code failed), the rows stay as they were, and the
+// next action changes them.
+TEST_P(CodeTableCutDb, AServerLostAtAnyStatementOfAChangeTellsTheLossAlone)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    grant(QStringLiteral("101"), {QStringLiteral("0061")});
+    const QString before = codes();
+    const struct
+    {
+        const char *what;
+        EditStep typed;
+        const char *after;
+    } changes[] = {
+        {"the name", {"1", "东分公司", ""}, "1东分公司|11 12|11001|11001"},
+        {"the code", {"3", "一分公司", ""}, "3一分公司|31 32|31001|31001"},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
+            auto branches = open<CBranchCoDlg>();
+            branches->List()->SelectItemByText(QStringLiteral("1"), false);
+            answerEdits({c.typed});
+            messages.clear();
+            const bool started = RunCut(cut, source, db()->engine(), kYear,
+                                        [&] { press(*branches, Qt::Key_M, Qt::ControlModifier); });
+            EndOfAction();
+            if (!started) {
+                EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+                EXPECT_EQ(codes(), QString::fromUtf8(c.after));
+                CDlco back;
+                back.KNO = QStringLiteral("1");
+                back.NA = QStringLiteral("一分公司");
+                EXPECT_TRUE(back.Update(c.typed.code));
+                EXPECT_EQ(codes(), before);
+                return false;
+            }
+            EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+                << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(codes(), before);
+            return true;
+        });
+        EXPECT_GE(cuts, 2) << "the row's update and the commit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CodeTableCutDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 } // namespace

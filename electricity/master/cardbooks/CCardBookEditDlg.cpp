@@ -1,6 +1,7 @@
 #include "CCardBookEditDlg.h"
 
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
@@ -97,7 +98,12 @@ bool CCardBookEditDlg::CheckData()
         return Refuse(QStringLiteral("名称不能为空，请重输！"), m_name);
     m_record.KNO = m_strOffice + number;
     m_record.NA = name;
-    if (!(m_bAdd ? m_record.Insert() : m_record.Update(m_strOldCode)))
-        return Refuse(QStringLiteral("代码不合适，操作数据库失败！"), m_number);
+    if (!(m_bAdd ? m_record.Insert() : m_record.Update(m_strOldCode))) {
+        // After the notice of a lost connection the refusal would blame the
+        // number for it.
+        ActionNotice::ShowWorkFailure(QStringLiteral("代码不合适，操作数据库失败！"));
+        m_number->setFocus();
+        return false;
+    }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "CCodeTableEditDlg.h"
 
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
@@ -98,7 +99,12 @@ bool CCodeTableEditDlg::CheckData()
     if (m_address)
         m_record->SetAddress(m_address->text());
     const bool stored = m_bAdd ? record.Insert() : record.Update(m_strOldCode);
-    if (!stored)
-        return Refuse(QStringLiteral("代码不合适，操作数据库失败！"), m_code);
+    if (!stored) {
+        // After the notice of a lost connection the refusal would blame the
+        // code for it.
+        ActionNotice::ShowWorkFailure(QStringLiteral("代码不合适，操作数据库失败！"));
+        m_code->setFocus();
+        return false;
+    }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "CDlCodeRecord.h"
 
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -13,9 +14,11 @@
 
 namespace {
 
+// After the notice of a lost connection the write's own word would say
+// nothing more.
 void RefuseFailedWrite()
 {
-    ShowMessage(QStringLiteral("数据操作失败！"), MsgButtons::Ok, MsgIcon::Stop);
+    ActionNotice::ShowWorkFailure(QStringLiteral("数据操作失败！"));
 }
 
 } // namespace
