@@ -57,6 +57,12 @@ CCardBookEditDlg::CCardBookEditDlg(bool add, const QString &oldCode, QWidget *pa
     m_name->setMinimumWidth(240);
 }
 
+int CCardBookEditDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
+}
+
 bool CCardBookEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
@@ -67,10 +73,12 @@ bool CCardBookEditDlg::OnInitDialog()
     QString number;
     if (m_bAdd) {
         setWindowTitle(QStringLiteral("增加卡本"));
-        number = m_record.NextCode(m_strOffice).mid(OfficeLength());
+        const QString next = m_record.NextCode(m_strOffice);
+        m_bEnded = next.isEmpty();
+        number = next.mid(OfficeLength());
     } else {
         setWindowTitle(QStringLiteral("修改卡本"));
-        m_record.Load(m_strOldCode);
+        m_bEnded = m_record.Find(m_strOldCode) == CKBook::Lookup::Unread;
         number = m_record.KNO.mid(OfficeLength());
     }
     m_office->setText(m_strOffice);

@@ -32,6 +32,12 @@ CCodeTableDlg::CCodeTableDlg(const CodeTableFamily &family, std::unique_ptr<Code
     layout->addWidget(buttons);
 }
 
+int CCodeTableDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
+}
+
 bool CCodeTableDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -40,7 +46,10 @@ bool CCodeTableDlg::OnInitDialog()
     m_list->AddExtendedStyle(CTqListCtrl::LVS_EX_GRIDLINES | CTqListCtrl::LVS_EX_FULLROWSELECT);
     m_list->SetViewType(CTqListCtrl::LVS_REPORT);
     m_list->InsertColumns(m_family.columns, m_family.widths);
-    m_list->Fill();
+    if (!m_list->Fill()) {
+        m_bEnded = true;
+        return true;
+    }
     m_list->setFocus();
     return true;
 }

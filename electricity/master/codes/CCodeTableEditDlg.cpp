@@ -45,6 +45,12 @@ CCodeTableEditDlg::CCodeTableEditDlg(const CodeTableFamily &family, std::unique_
     layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")));
 }
 
+int CCodeTableEditDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
+}
+
 bool CCodeTableEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
@@ -58,22 +64,27 @@ bool CCodeTableEditDlg::OnInitDialog()
         m_address->setMaxLength(kAddressLength);
     }
     setWindowTitle(m_bAdd ? m_family.addCaption : m_family.modifyCaption);
-    PrepareRecord();
+    m_bEnded = !PrepareRecord();
     m_code->setFocus();
     return true;
 }
 
-void CCodeTableEditDlg::PrepareRecord()
+bool CCodeTableEditDlg::PrepareRecord()
 {
     CDlCodeRecord &record = m_record->Record();
-    if (m_bAdd)
-        record.KNO = m_record->NextCode();
-    else
-        record.Load(m_strOldCode);
+    if (m_bAdd) {
+        const QString next = m_record->NextCode();
+        if (next.isEmpty())
+            return false;
+        record.KNO = next;
+    } else if (record.Find(m_strOldCode) == CDlCodeRecord::Lookup::Unread) {
+        return false;
+    }
     m_code->setText(record.KNO);
     m_name->setText(record.NA);
     if (m_address)
         m_address->setText(m_record->Address());
+    return true;
 }
 
 bool CCodeTableEditDlg::Refuse(const QString &text, CCheckEdit *field)
