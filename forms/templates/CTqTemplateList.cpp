@@ -58,8 +58,10 @@ int CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDataba
     const QString sql = QStringLiteral("Select nForm,Rtrim(sFna) From TqFormList Where nFlag=%1 And nOpen<>0 "
                                        "Order By nForm")
                             .arg(docTemplate->m_nFormKind);
-    int added = 0;
-    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
+    if (!rd.Open(sql))
+        return -1;
+    QList<FormTemplEntry> read;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
         FormTemplEntry entry = prototype;
         const QString title = rd.m_strValues[0];
         entry.nForm = rd.m_lValues[0];
@@ -68,21 +70,34 @@ int CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDataba
         entry.sTitle = entry.sName;
         entry.bValid = true;
         entry.nMode = FormTemplEntry::Stored;
-        docTemplate->m_entries.append(entry);
-        ++added;
+        read.append(entry);
     }
-    return added;
+    // A row that could not be fetched ends the rows early.
+    if (!rd.GetLastError().isEmpty())
+        return -1;
+    docTemplate->m_entries += read;
+    return int(read.size());
 }
 
 void CTqTemplateList::RefillList()
 {
     m_bFilling = true;
     const QList<CTqDocTemplate *> templates = Templates();
+    bool unread = false;
     for (CTqDocTemplate *form : templates) {
         if (form->m_nOption == 0)
             continue;
-        form->m_entries.removeIf([](const FormTemplEntry &entry) { return entry.nMode != FormTemplEntry::Registered; });
-        AppendEntriesFromTable(form, GetAppDatabase());
+        QList<FormTemplEntry> shown;
+        form->m_entries.removeIf([&shown](const FormTemplEntry &entry) {
+            if (entry.nMode == FormTemplEntry::Registered)
+                return false;
+            shown.append(entry);
+            return true;
+        });
+        if (AppendEntriesFromTable(form, GetAppDatabase()) < 0) {
+            form->m_entries += shown;
+            unread = true;
+        }
     }
     CreateImageLists();
     RefreshIdentity();
@@ -99,6 +114,8 @@ void CTqTemplateList::RefillList()
             m_rowForms.append(entry.nForm);
         }
     }
+    if (unread)
+        AddRow({kUnreadNote, QString(), QString(), QString()}, -1);
     m_bFilling = false;
 }
 

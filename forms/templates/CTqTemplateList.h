@@ -16,6 +16,9 @@
 // not. What the clipboard names is checked against the data source's own
 // databases before anything is read.
 //
+// Stored variants that cannot be read again keep the entries read before,
+// and a last row, which is no entry, says that they could not be read.
+//
 // The module owns the list as its window. GUI thread only.
 #pragma once
 
@@ -40,10 +43,14 @@ public:
 
     CTqTemplateList(int moduleNumber, QWidget *parent);
 
+    // The text of the last row when the stored variants could not be read.
+    static inline const QString kUnreadNote = QStringLiteral("（未能读出存储的文档模板）");
+
     // Reads the stored variants again and shows every entry.
     void RefillList();
     // Appends the stored variants of the template's form kind, each a copy
-    // of its last entry; how many.
+    // of its last entry; how many, -1 (nothing appended) when they could
+    // not be read.
     static int AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDatabase *db);
 
     int GetSelectedKeys(QStringList &keys) override;

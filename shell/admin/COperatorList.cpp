@@ -46,13 +46,16 @@ bool COperatorList::CanDoCommand(int id)
     }
 }
 
-void COperatorList::Fill()
+bool COperatorList::Fill()
 {
-    m_operators.clear();
+    QList<COperatorRec> operators;
+    if (COperatorRec::LoadAll(operators, m_pDb, true) < 0)
+        return false;
+    m_operators = operators;
     DeleteAllItems();
-    COperatorRec::LoadAll(m_operators, m_pDb, true);
     for (const COperatorRec &rec : std::as_const(m_operators))
         AddRow({rec.strCode, rec.strName}, 0);
+    return true;
 }
 
 QString COperatorList::SelectedCode() const
@@ -101,9 +104,9 @@ void COperatorList::OnAdd()
     for (;;) {
         dialog.SetCode(NextCode());
         dialog.setResult(QDialog::Rejected);
-        if (dialog.DoModal() != QDialog::Accepted)
+        // The next code is proposed only from the operators read anew.
+        if (dialog.DoModal() != QDialog::Accepted || !Fill())
             return;
-        Fill();
         SelectCode(dialog.Code());
         const int saved = GetSelectedItem();
         if (saved >= 0)

@@ -6,7 +6,8 @@
 // rights, like a change of code, is one transaction.
 //
 // After every change the list is read again from the database, so it
-// shows what was stored. GUI thread only.
+// shows what was stored; when that read fails it stays as it was, and no
+// further operator is proposed from it. GUI thread only.
 #pragma once
 
 #include "COperatorRec.h"
@@ -22,8 +23,9 @@ public:
     explicit COperatorList(QWidget *parent = nullptr);
 
     void SetDatabase(CDatabase *db) { m_pDb = db; }
-    // Reads every operator again and shows one row (code, name) each.
-    void Fill();
+    // Reads every operator again and shows one row (code, name) each;
+    // false, the list as it was, when they could not be read.
+    bool Fill();
     // Selects and shows the operator's row, the first row when he is not
     // listed.
     void SelectCode(const QString &code);

@@ -21,26 +21,37 @@ int COperatorRec::LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool wi
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine)
-        return 0;
+        return -1;
     const QString table =
         database.isEmpty() ? QStringLiteral("Opr") : engine->tableName(database, QStringLiteral("Opr"));
     CTqDbRd rd(0, 0, 3, db);
     if (!rd.Open(QStringLiteral("SELECT RTrim(Opno),RTrim(Na),RTrim(Psd) FROM %1 Order By Opno").arg(table)))
-        return 0;
-    int count = 0;
+        return -1;
+    QList<COperatorRec> read;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         if (!withAdministrator && rd.m_strValues[0] == QLatin1String("101"))
             continue;
-        operators.append({rd.m_strValues[0], rd.m_strValues[1], rd.m_strValues[2]});
-        ++count;
+        read.append({rd.m_strValues[0], rd.m_strValues[1], rd.m_strValues[2]});
     }
-    return count;
+    // A row that could not be fetched ends the rows early.
+    if (!rd.GetLastError().isEmpty())
+        return -1;
+    operators += read;
+    return int(read.size());
 }
 
-int COperatorRec::RightCount(const QString &code, const QString &right, CDatabase *db)
+int COperatorRec::LoadRights(const QString &code, QStringList &rights, CDatabase *db)
 {
-    return SelectLong(db, QStringLiteral("Select Count(*) From PWR Where RTrim(OPNO)=? And RTrim(PWR)=?"),
-                      {code, right});
+    CTqDbRd rd(0, 0, 1, db);
+    if (!rd.Open(QStringLiteral("Select RTrim(PWR) From PWR Where RTrim(OPNO)=?"), {code}))
+        return -1;
+    QStringList read;
+    for (; !rd.IsEOF(); rd.MoveNext())
+        read << rd.m_strValues[0];
+    if (!rd.GetLastError().isEmpty())
+        return -1;
+    rights = read;
+    return int(rights.size());
 }
 
 int COperatorRec::IndexOf(const QString &code, const QList<COperatorRec> &operators)

@@ -4,12 +4,14 @@
 // what the operator typed, and these functions write it.
 //
 // Codes are compared trimmed; values are bound to the statements' marks.
-// A statement that fails shows the statement error box; a query
-// that fails finds nothing, a write returns false. GUI thread only.
+// A statement that fails shows the statement error box; a query that
+// fails says so (Find finds nothing, the loads give -1), a write returns
+// false. GUI thread only.
 #pragma once
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class CDatabase;
 
@@ -25,13 +27,15 @@ struct COperatorRec
 
     // The operator of that code into `rec`; false when there is none.
     static bool Find(const QString &code, COperatorRec &rec, CDatabase *db);
-    // Every operator in code order, the administrator "101" only with
-    // `withAdministrator`; returns how many. `database` names another
-    // database of the same data source, empty for the connection's own.
+    // Appends every operator in code order, the administrator "101" only
+    // with `withAdministrator`; returns how many, -1 (nothing appended)
+    // when they could not be read. `database` names another database of
+    // the same data source, empty for the connection's own.
     static int LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool withAdministrator,
                        const QString &database = QString());
-    // How many PWR rows grant the right to the operator.
-    static int RightCount(const QString &code, const QString &right, CDatabase *db);
+    // The rights granted to the operator (his PWR rows), trimmed; how
+    // many, -1 when they could not be read.
+    static int LoadRights(const QString &code, QStringList &rights, CDatabase *db);
     // The index of the first operator with exactly that code; 0 when none.
     static int IndexOf(const QString &code, const QList<COperatorRec> &operators);
 

@@ -42,6 +42,12 @@ COperatorRightsDlg::COperatorRightsDlg(CDatabase *db, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &COperatorRightsDlg::OnCancel);
 }
 
+int COperatorRightsDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
+}
+
 bool COperatorRightsDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -78,7 +84,10 @@ bool COperatorRightsDlg::OnInitDialog()
     connect(m_tabs, &QTabBar::currentChanged, this, &COperatorRightsDlg::OnTabChanged);
     connect(m_operators->CurrentView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &COperatorRightsDlg::OnOperatorChanged);
-    m_operators->Fill();
+    if (!m_operators->Fill()) {
+        m_bEnded = true;
+        return true;
+    }
     m_operators->SelectRow(0);
     m_rights->Rebuild();
     if (!m_operators->Operators().isEmpty()) {
@@ -108,7 +117,10 @@ void COperatorRightsDlg::OnOperatorChanged()
     const COperatorRec &rec = m_operators->Operators()[row];
     if (rec.strCode == m_rights->Operator())
         return;
-    m_rights->SetOperator(rec.strCode);
+    if (!m_rights->SetOperator(rec.strCode)) {
+        m_operators->SelectCode(m_rights->Operator());
+        return;
+    }
     m_rights->Rebuild();
     m_caption->setText(QStringLiteral("“") + rec.strCode + rec.strName + QStringLiteral("”的操作权限："));
 }

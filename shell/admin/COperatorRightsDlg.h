@@ -2,7 +2,10 @@
 // their rights: the operators on the left, the rights of the selected one
 // on the right, one tab for the shared rights and one per module. Every
 // change is written at once; OK (Enter) modifies the selected operator
-// and keeps the dialog open, close ends it.
+// and keeps the dialog open, close ends it. When the operators cannot be
+// read as it opens the dialog does not open (the notice of the failure is
+// all the administrator sees); an operator whose rights cannot be read is
+// not chosen, the selection going back to the operator shown.
 //
 // GUI thread only.
 #pragma once
@@ -24,6 +27,10 @@ public:
 
     COperatorRightsDlg(CDatabase *db, QWidget *parent = nullptr);
 
+    // Initialises and runs the dialog; cancelled without showing when the
+    // operators could not be read.
+    int DoModal();
+
     COperatorList *Operators() const { return m_operators; }
     CRightsList *Rights() const { return m_rights; }
     QTabBar *Tabs() const { return m_tabs; }
@@ -41,4 +48,5 @@ private:
     CRightsList *m_rights;
     COperatorList *m_operators;
     QLabel *m_caption;
+    bool m_bEnded = false;
 };

@@ -28,6 +28,17 @@ void CRightsList::Prepare(CDatabase *db, const QStringList &codes, const QString
     m_names = names;
     m_prefixes = prefixes;
     m_strOperator = COperatorRec::kAdministrator;
+    m_granted.clear();
+}
+
+bool CRightsList::SetOperator(const QString &code)
+{
+    QStringList granted;
+    if (code != COperatorRec::kAdministrator && COperatorRec::LoadRights(code, granted, m_pDb) < 0)
+        return false;
+    m_strOperator = code;
+    m_granted = granted;
+    return true;
 }
 
 QString CRightsList::GetListIdentity() const
@@ -79,7 +90,7 @@ void CRightsList::Rebuild()
         if (!administrator && (i == 0 || m_codes[i].left(2) != prefix))
             continue;
         AddRow({m_names.value(i)}, 0);
-        const bool checked = administrator || COperatorRec::RightCount(m_strOperator, m_codes[i], m_pDb) > 0;
+        const bool checked = administrator || m_granted.contains(m_codes[i]);
         SetCheck(int(m_rowCodes.size()), checked);
         m_rowCodes.append(m_codes[i]);
         m_rowChecks.append(checked);
@@ -108,6 +119,10 @@ void CRightsList::OnCheckChanged(int row, bool checked)
                         && COperatorRec::SetRight(m_strOperator, m_rowCodes[row], checked, m_pDb);
     if (stored) {
         m_rowChecks[row] = checked;
+        if (checked)
+            m_granted.append(m_rowCodes[row]);
+        else
+            m_granted.removeAll(m_rowCodes[row]);
         return;
     }
     m_bFilling = true;

@@ -2,7 +2,9 @@
 // of the selected tab (the shared rights, or one module's), checked where
 // the operator holds it. Checking a row grants the right at once (a PWR
 // row), unchecking revokes it; the administrator "101" shows only his
-// right "0001", checked, on every tab and refuses every change.
+// right "0001", checked, on every tab and refuses every change. The
+// operator's rights are read when he is chosen; another operator whose
+// rights cannot be read is not shown.
 //
 // Command 43116 turns every selected row's check box over. GUI thread
 // only.
@@ -24,7 +26,9 @@ public:
     // Initialize().
     void Prepare(CDatabase *db, const QStringList &codes, const QStringList &names, const QStringList &prefixes);
     void SetTab(int tab) { m_nTab = tab; }
-    void SetOperator(const QString &code) { m_strOperator = code; }
+    // Reads the operator's rights and makes him the one shown; false, the
+    // operator shown as he was, when they could not be read.
+    bool SetOperator(const QString &code);
     QString Operator() const { return m_strOperator; }
     // Shows the rights of the tab for the operator.
     void Rebuild();
@@ -43,6 +47,8 @@ private:
     int m_nTab = 0;
     bool m_bFilling = false;
     QString m_strOperator = QStringLiteral("101");
+    // The rights the shown operator holds.
+    QStringList m_granted;
     QStringList m_prefixes;
     QStringList m_codes;
     QStringList m_names;

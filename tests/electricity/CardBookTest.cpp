@@ -4,6 +4,7 @@
 // paste that moves card books cut in another account set's list after
 // checking that the two account sets fit.
 #include "DatabaseOutage.h"
+#include "DialogDriver.h"
 #include "ElectricityFixture.h"
 
 #include "ScopedModalRunner.h"
@@ -20,7 +21,6 @@
 #include "ui/ControlIds.h"
 
 #include <QComboBox>
-#include <QPushButton>
 
 #include <array>
 
@@ -227,13 +227,11 @@ TEST_F(CardBookDb, TheListShowsOneOfficeAtATimeAndAddsChangesAndDeletes)
     EXPECT_EQ(selected(dialog), QStringList{QStringLiteral("13001")});
     dialog.Offices()->setCurrentIndex(0);
     dialog.FillList();
-    // The buttons of every code-table dialog.
-    const auto button = [&dialog](int id) { return FindControlAs<QPushButton>(&dialog, id); };
-    for (int id : {Cmd::New, Cmd::Modify, Cmd::Delete, int(DlgId::Cancel)}) {
-        ASSERT_NE(button(id), nullptr) << id;
-        EXPECT_TRUE(button(id)->isEnabled()) << id;
-    }
-    button(Cmd::New)->click();
+    // The list's keys, as in every code-table dialog: Ctrl+N new, Delete.
+    const auto press = [&dialog](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        PressKey(dialog.List()->CurrentView(), key, QString(), modifiers);
+    };
+    press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(runs, 2) << "the edit opens again after an add";
     EXPECT_EQ(selected(dialog), QStringList{QStringLiteral("11007")});
     EXPECT_EQ(text(QStringLiteral("Select NA From KBook Where KNO='11007'")), QStringLiteral("七本"));
@@ -241,10 +239,10 @@ TEST_F(CardBookDb, TheListShowsOneOfficeAtATimeAndAddsChangesAndDeletes)
     SaveWindowPng(&dialog, QStringLiteral("CardBookListDlg"));
 
     exec(QStringLiteral("Insert Into UserInfo(BCl,HO,KO,JO) Values(0,'000002','1100701','000002')"));
-    button(Cmd::Delete)->click();
+    press(Qt::Key_Delete);
     EXPECT_EQ(messages.texts().last(), QStringLiteral("该卡本已被引用，不能删除！"));
     exec(QStringLiteral("Delete From UserInfo Where HO='000002'"));
-    button(Cmd::Delete)->click();
+    press(Qt::Key_Delete);
     EXPECT_EQ(dialog.List()->GetItemCount(), 0);
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From KBook Where KNO='11007'")), 0);
 }

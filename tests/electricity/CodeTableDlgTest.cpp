@@ -5,6 +5,7 @@
 // as a picker, and the settings menu opening each list.
 #include "ElectricityFixture.h"
 
+#include "DatabaseOutage.h"
 #include "DialogDriver.h"
 #include "WindowTextFit.h"
 #include "electricity/master/codes/CBranchCoDlg.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -41,6 +41,11 @@ struct EditStep
 class CodeTableDlgDb : public ElectricityFixture
 {
 protected:
+    explicit CodeTableDlgDb(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest)
+        : ElectricityFixture(engine)
+    {
+    }
+
     void SetUp() override
     {
         ElectricityFixture::SetUp();
@@ -103,7 +108,12 @@ protected:
         return texts.join(u' ');
     }
     static QString selected(CCodeTableDlg &dialog) { return dialog.List()->SelectedCode(); }
-    static void click(CCodeTableDlg &dialog, int id) { FindControlAs<QPushButton>(&dialog, id)->click(); }
+    // A key pressed in the list, as the clerk runs its commands: Ctrl+N
+    // new, Delete.
+    static void press(CCodeTableDlg &dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        PressKey(dialog.List()->CurrentView(), key, QString(), modifiers);
+    }
 
     ScopedModalRunner runner;
     QList<EditStep> shown;
@@ -121,7 +131,7 @@ TEST_F(CodeTableDlgDb, AddingRunsTheEditDialogAgainForTheNextRow)
     // The selected office's name and address come with the next code.
     offices->List()->SelectItemByText(QStringLiteral("11"), false);
     answerEdits({{"13", "北区所", "北大街3号"}, {"14", "南区所", "南大街4号"}});
-    click(*offices, Cmd::New);
+    press(*offices, Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(captions[0], QStringLiteral("增加营业机构"));
     EXPECT_EQ(shown[0].code + shown[0].name + shown[0].address, QStringLiteral("13城区所解放路1号"));
@@ -136,7 +146,7 @@ TEST_F(CodeTableDlgDb, AddingRunsTheEditDialogAgainForTheNextRow)
     auto industries = open<CUserClassDlg>();
     shown.clear();
     answerEdits({});
-    click(*industries, Cmd::New);
+    press(*industries, Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].code + u'/' + shown[0].name, QStringLiteral("03/"));
 }
@@ -214,7 +224,7 @@ TEST_F(CodeTableDlgDb, DeletingMovesTheSelectionToANeighbourOrRefuses)
             exec(QStringLiteral("Insert Into ElPriceCl(KNO,NA) Values('%1','类')").arg(QLatin1String(code)));
         auto categories = open<CPriceClassDlg>();
         categories->List()->SelectItemByText(QString::fromUtf8(c.deleted), false);
-        click(*categories, Cmd::Delete);
+        press(*categories, Qt::Key_Delete);
         EXPECT_EQ(column(QStringLiteral("Select KNO From ElPriceCl Order By KNO")), QString::fromUtf8(c.left))
             << c.deleted;
         EXPECT_EQ(selected(*categories), QString::fromUtf8(c.selected)) << c.deleted;
@@ -225,7 +235,7 @@ TEST_F(CodeTableDlgDb, DeletingMovesTheSelectionToANeighbourOrRefuses)
     exec(QStringLiteral("Delete From ElPriceCl Where KNO<>'02'"));
     auto last = open<CPriceClassDlg>();
     last->List()->SelectItemByText(QStringLiteral("02"), false);
-    click(*last, Cmd::Delete);
+    press(*last, Qt::Key_Delete);
     EXPECT_EQ(last->List()->GetItemCount(), 0);
     EXPECT_EQ(last->List()->GetSelectedCount(), 0);
 
@@ -234,7 +244,7 @@ TEST_F(CodeTableDlgDb, DeletingMovesTheSelectionToANeighbourOrRefuses)
     exec(QStringLiteral("Insert Into ElPrice(T,KNO,CL,PRI) Values('202401','01','0','0.5')"));
     auto referenced = open<CPriceClassDlg>();
     referenced->List()->SelectItemByText(QStringLiteral("01"), false);
-    click(*referenced, Cmd::Delete);
+    press(*referenced, Qt::Key_Delete);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该电价类别已被引用，不能删除！")});
     EXPECT_EQ(rows(*referenced), QStringLiteral("01/居民"));
 }
@@ -260,7 +270,6 @@ TEST_F(CodeTableDlgDb, TheTablesRightGovernsTheCommandsAndAPickerOpensWithASelec
         for (int id : commands)
             enabled += branches->List()->IsCommandEnabled(id) ? u'1' : u'0';
         EXPECT_EQ(enabled, QLatin1String(c.enabled)) << c.right << c.picker;
-        EXPECT_EQ(FindControlAs<QPushButton>(branches.get(), Cmd::New)->isEnabled(), c.right);
     }
     auto branches = open<CBranchCoDlg>();
     QStringList menu;
@@ -310,5 +319,72 @@ TEST_F(CodeTableDlgDb, TheSettingsMenuOpensEachListForItsRightOnly)
     app.executeCommand(Cmd::UserClasses);
     EXPECT_TRUE(opened.isEmpty());
 }
+
+// On a server of its own, which the test stops.
+class CodeTableCutDb : public CodeTableDlgDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    CodeTableCutDb() : CodeTableDlgDb(TestDataSource::Engine::OwnServer) {}
+
+    // The branch companies, the codes below them and the customer's card
+    // book.
+    QString codes() const
+    {
+        return column(QStringLiteral("Select KNO||NA From Dlco")) + u'|'
+               + column(QStringLiteral("Select KNO From Depart Order By KNO")) + u'|'
+               + column(QStringLiteral("Select KNO From KBook")) + u'|' + column(QStringLiteral("Select KO From UserInfo"));
+    }
+};
+
+// The server goes at each statement of a change in the edit dialog in
+// turn and at its commit, of the name alone and of the code with the
+// offices, card books and customers below it: the loss alone is told (not
+// that the write or the code failed), the rows stay as they were, and the
+// next action changes them.
+TEST_P(CodeTableCutDb, AServerLostAtAnyStatementOfAChangeTellsTheLossAlone)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    grant(QStringLiteral("101"), {QStringLiteral("0061")});
+    const QString before = codes();
+    const struct
+    {
+        const char *what;
+        EditStep typed;
+        const char *after;
+    } changes[] = {
+        {"the name", {"1", "东分公司", ""}, "1东分公司|11 12|11001|11001"},
+        {"the code", {"3", "一分公司", ""}, "3一分公司|31 32|31001|31001"},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        const int cuts = CutAtEveryStatement(GetParam(), [&](const Cut &cut) {
+            auto branches = open<CBranchCoDlg>();
+            branches->List()->SelectItemByText(QStringLiteral("1"), false);
+            answerEdits({c.typed});
+            messages.clear();
+            const bool started = RunCut(cut, source, db()->engine(), kYear,
+                                        [&] { press(*branches, Qt::Key_M, Qt::ControlModifier); });
+            EndOfAction();
+            if (!started) {
+                EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+                EXPECT_EQ(codes(), QString::fromUtf8(c.after));
+                CDlco back;
+                back.KNO = QStringLiteral("1");
+                back.NA = QStringLiteral("一分公司");
+                EXPECT_TRUE(back.Update(c.typed.code));
+                EXPECT_EQ(codes(), before);
+                return false;
+            }
+            EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+                << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(codes(), before);
+            return true;
+        });
+        EXPECT_GE(cuts, 2) << "the row's update and the commit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CodeTableCutDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 } // namespace

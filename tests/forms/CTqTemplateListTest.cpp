@@ -5,7 +5,9 @@
 // engine; a damaged or foreign file is refused with nothing changed.
 #include "FormDocFixture.h"
 #include "FormModuleFixture.h"
+#include "MenuChoice.h"
 #include "TestText.h"
+#include "UnreadableYear.h"
 #include "WindowTextFit.h"
 
 #include "db/CCsRecord.h"
@@ -288,6 +290,41 @@ TEST_F(TemplateListDb, DeletingTakesOnlyStoredVariantsAndKeepsTheRestSelected)
     EXPECT_EQ(Selected(), (QList<int>{0, 1})) << "the registered entries stay selected";
     EXPECT_FALSE(Stored().join(u',').contains(QStringLiteral("241/3/")));
     EXPECT_TRUE(Stored().join(u',').contains(QStringLiteral("241/0/"))) << "a registered form stays";
+}
+
+// A document closed while the year cannot be read: the notice alone, the
+// stored variant stays listed and a last row, no entry, says that the
+// variants could not be read. The next refill reads them again.
+TEST_F(TemplateListDb, VariantsThatCannotBeReadAgainStayListedAndTheListSaysSo)
+{
+    select({2});
+    ASSERT_TRUE(list->executeCommand(Cmd::Open));
+    ASSERT_EQ(windows(), 1);
+    messages.clear();
+    {
+        UnreadableYear unreadable(source, GetAppDatabase()->engine());
+        ASSERT_TRUE(ChooseMenuItem(frame(), Cmd::FileClose));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+            << messages.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(windows(), 0);
+    EXPECT_EQ(Rows(), (QStringList{"241/0", "241/3", "240/0", "/"}));
+    EXPECT_EQ(list->GetItemText(3, 0), CTqTemplateList::kUnreadNote);
+    select({3});
+    for (int command : {Cmd::New, Cmd::Open, Cmd::Delete})
+        EXPECT_FALSE(list->IsCommandEnabled(command)) << command;
+    EXPECT_TRUE(CutTexts(list).isEmpty()) << CutTexts(list).join(u'\n').toStdString();
+    SaveWindowPng(frame(), QStringLiteral("TemplateListUnread"));
+
+    EndOfAction();
+    messages.clear();
+    select({2});
+    ASSERT_TRUE(list->executeCommand(Cmd::Open));
+    ASSERT_TRUE(ChooseMenuItem(frame(), Cmd::FileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Rows(), (QStringList{"241/0", "241/3", "240/0"}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
 }
 
 TEST_F(TemplateListDb, PastingComesFromThisOrAnotherYearOfTheDataSource)

@@ -42,7 +42,7 @@ public:
         List()->InsertColumns({QStringLiteral("编号"), QStringLiteral("名称")}, {100, 200});
     }
 
-    void FillList() override
+    bool FillList() override
     {
         List()->DeleteAllItems();
         const QString like = SqlLikeParameter(QStringLiteral("KNO"));
@@ -57,6 +57,7 @@ public:
         rd.Open(QStringLiteral("Select KNO,NA From NET Where ") + where + QStringLiteral(" Order By KNO"), patterns);
         for (; !rd.IsEOF(); rd.MoveNext())
             List()->AddRow({rd.m_strValues[0], rd.m_strValues[1]}, -1);
+        return true;
     }
 
     bool IsValidKey(const QString &key) override

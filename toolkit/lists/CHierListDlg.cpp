@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 CHierListDlg::CHierListDlg(int templateId, int listId, CDatabase *database, int mode, QWidget *parent)
     : CTqDlg(templateId, parent),
@@ -57,11 +58,20 @@ int CHierListDlg::GetClipboardItems(QStringList &keys, bool *cut)
     return m_list->TakeOwnKeys(keys, cut);
 }
 
+int CHierListDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
+}
+
 bool CHierListDlg::OnInitDialog()
 {
     CWaitBox wait;
     CTqDlg::OnInitDialog();
-    BeforeInitList();
+    if (!BeforeInitList()) {
+        m_bEnded = true;
+        return true;
+    }
     m_list->Initialize();
     m_list->AddExtendedStyle(CTqListCtrl::LVS_EX_FULLROWSELECT | CTqListCtrl::LVS_EX_GRIDLINES);
     SetupList();
@@ -76,7 +86,10 @@ bool CHierListDlg::OnInitDialog()
             selectStart = true;
         }
     }
-    FillList();
+    if (!FillList()) {
+        m_bEnded = true;
+        return true;
+    }
     if (selectStart)
         m_list->SelectItemByText(start, false);
     else
@@ -103,8 +116,8 @@ void CHierListDlg::DoAdd()
     const int selected = m_list->GetSelectedItem();
     QString key = selected >= 0 ? m_list->GetItemText(selected, 0) : QString();
     while (EditItem(&key, true)) {
-        FillList();
-        m_list->SelectItemByText(key, false);
+        if (FillList())
+            m_list->SelectItemByText(key, false);
     }
 }
 
@@ -113,10 +126,8 @@ void CHierListDlg::DoModify()
     if (m_list->GetSelectedCount() != 1)
         return;
     QString key = m_list->SelectedKey();
-    if (!EditItem(&key, false))
-        return;
-    FillList();
-    m_list->SelectItemByText(key, false);
+    if (EditItem(&key, false) && FillList())
+        m_list->SelectItemByText(key, false);
 }
 
 void CHierListDlg::DoOpen()
@@ -143,20 +154,23 @@ void CHierListDlg::GoBack()
 {
     const QString oldKey = m_strParentKey;
     const QString newKey = GetParentKey(oldKey);
-    if (newKey == oldKey)
-        return;
-    m_strParentKey = newKey;
-    FillList();
-    m_list->SelectItemByText(oldKey, false);
+    if (newKey != oldKey && GoTo(newKey))
+        m_list->SelectItemByText(oldKey, false);
 }
 
 void CHierListDlg::DoForward()
 {
-    if (!m_list->IsCommandEnabled(Cmd::Forward))
-        return;
-    m_strParentKey = m_list->SelectedKey();
-    FillList();
-    SelectRow(0);
+    if (m_list->IsCommandEnabled(Cmd::Forward) && GoTo(m_list->SelectedKey()))
+        SelectRow(0);
+}
+
+bool CHierListDlg::GoTo(const QString &key)
+{
+    const QString shown = std::exchange(m_strParentKey, key);
+    if (FillList())
+        return true;
+    m_strParentKey = shown;
+    return false;
 }
 
 void CHierListDlg::DoDelete()
@@ -174,9 +188,8 @@ void CHierListDlg::DoDelete()
         DeleteItem(keys[i]);
         keys.removeAt(i);
     }
-    if (keys.size() == before)
+    if (keys.size() == before || !FillList())
         return;
-    FillList();
     if (!keys.isEmpty()) {
         m_list->SelectItemsByText(keys);
         return;
@@ -215,10 +228,8 @@ void CHierListDlg::DoPaste()
     other.reset();
     if (cut)
         QGuiApplication::clipboard()->clear();
-    if (pasted.isEmpty())
-        return;
-    FillList();
-    m_list->SelectItemsByText(pasted);
+    if (!pasted.isEmpty() && FillList())
+        m_list->SelectItemsByText(pasted);
 }
 
 QStringList CHierListDlg::PasteKeys(CDatabase *source, const QStringList &keys, bool cut)

@@ -11,7 +11,12 @@
 // lowest level; 2 or more choosing any item. A subclass may set
 // m_strParentKey before the dialog opens to choose where it opens; after a
 // choice it holds the chosen key. The dialog closes through OnChoose or
-// Cancel; Enter opens the selected item. GUI thread only.
+// Cancel; Enter opens the selected item.
+//
+// Items that cannot be read are never shown as none: a dialog that cannot
+// read them as it opens does not open (the notice of the failure is all
+// the operator sees), and a level that cannot be read later is not gone
+// to, the list staying as it was. GUI thread only.
 #pragma once
 
 #include "toolkit/dialogs/CTqDlg.h"
@@ -26,6 +31,10 @@ class CHierListDlg : public CTqDlg
 public:
     CHierListDlg(int templateId, int listId, CDatabase *database, int mode, QWidget *parent = nullptr);
 
+    // Initialises and runs the dialog; cancelled without showing when what
+    // it opens on could not be read.
+    int DoModal();
+
     CHierList *List() const { return m_list; }
     int Mode() const { return m_nMode; }
 
@@ -34,8 +43,9 @@ public:
     virtual bool CanDoCommand(int id) { return true; }
     // Inserts the list's columns.
     virtual void SetupList() {}
-    // Fills the list with the children of the current parent key.
-    virtual void FillList() {}
+    // Fills the list with the children of the current parent key; false,
+    // the list left as it was, when they could not be read.
+    virtual bool FillList() { return true; }
     // Prepares the list's right-button menu (and the dialog's own).
     void OnPrepareContextMenu(QMenu *popup) override {}
     // The last word on enabling a list command.
@@ -65,7 +75,9 @@ public:
     virtual bool CanCut() { return true; }
     virtual void CopyToClipboard(bool cut);
     virtual int GetClipboardItems(QStringList &keys, bool *cut);
-    virtual void BeforeInitList() {}
+    // The first step of opening; false (what it needs could not be read)
+    // ends the dialog before it shows.
+    virtual bool BeforeInitList() { return true; }
     virtual void AfterInitList() {}
 
     // The list's commands.
@@ -96,8 +108,12 @@ private:
     void SelectRow(int row);
     // Goes up one level with the old parent selected.
     void GoBack();
+    // Shows the children of the key; false, the parent key and the list as
+    // they were, when they could not be read.
+    bool GoTo(const QString &key);
     // The paste of the keys from the source database; the keys pasted.
     QStringList PasteKeys(CDatabase *source, const QStringList &keys, bool cut);
 
     CHierList *m_list;
+    bool m_bEnded = false;
 };

@@ -10,15 +10,12 @@
 #include "toolkit/printing/CAppPrinter.h"
 #include "toolkit/printing/CListPageSetupDlg.h"
 #include "toolkit/printing/CListPrintJob.h"
-#include "ui/ControlIds.h"
 #include "util/PinyinInitials.h"
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListView>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QTreeView>
 
@@ -230,22 +227,6 @@ void CTqListCtrl::CreateImageLists()
 int CTqListCtrl::GetIconCount() const
 {
     return m_model->IconCount();
-}
-
-void CTqListCtrl::AddEditButtons(QDialogButtonBox *box, bool enabled)
-{
-    const std::pair<const char *, int> buttons[] = {
-        {"&A.新增", Cmd::New}, {"&M.修改", Cmd::Modify}, {"&D.删除", Cmd::Delete}};
-    for (const auto &[text, command] : buttons) {
-        QPushButton *button = box->addButton(QString::fromUtf8(text), QDialogButtonBox::ActionRole);
-        button->setAutoDefault(false);
-        button->setEnabled(enabled);
-        SetControlId(button, command);
-        connect(button, &QPushButton::clicked, this, [this, command] {
-            if (IsCommandEnabled(command))
-                executeCommand(command);
-        });
-    }
 }
 
 void CTqListCtrl::InsertColumns(const QStringList &names, const QList<int> &widths)

@@ -29,7 +29,6 @@
 
 class CListItemModel;
 class QAbstractItemView;
-class QDialogButtonBox;
 class QKeyEvent;
 class QListView;
 class QModelIndex;
@@ -85,11 +84,6 @@ public:
     // Selects every row whose column-0 text is one of the keys; returns how
     // many of the keys were found. Other rows keep their selection.
     int SelectItemsByText(const QStringList &keys);
-    // The buttons "&A.新增", "&M.修改" and "&D.删除" of a dialog that keeps
-    // the list's rows, added to `box`: each runs its command (43004, 43006,
-    // 43007) when the list allows it at the press. Without `enabled` (the
-    // operator lacks the right to change the rows) they are greyed.
-    void AddEditButtons(QDialogButtonBox *box, bool enabled);
     // GetPrintKey, else the caption and dialog id of the dialog holding the
     // list; false when neither gives one.
     bool FindPrintKey(int *pnKey, QString *pTitle);

@@ -1,6 +1,7 @@
 #include "CCardBookEditDlg.h"
 
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
@@ -56,6 +57,12 @@ CCardBookEditDlg::CCardBookEditDlg(bool add, const QString &oldCode, QWidget *pa
     m_name->setMinimumWidth(240);
 }
 
+int CCardBookEditDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
+}
+
 bool CCardBookEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
@@ -66,10 +73,12 @@ bool CCardBookEditDlg::OnInitDialog()
     QString number;
     if (m_bAdd) {
         setWindowTitle(QStringLiteral("增加卡本"));
-        number = m_record.NextCode(m_strOffice).mid(OfficeLength());
+        const QString next = m_record.NextCode(m_strOffice);
+        m_bEnded = next.isEmpty();
+        number = next.mid(OfficeLength());
     } else {
         setWindowTitle(QStringLiteral("修改卡本"));
-        m_record.Load(m_strOldCode);
+        m_bEnded = m_record.Find(m_strOldCode) == CKBook::Lookup::Unread;
         number = m_record.KNO.mid(OfficeLength());
     }
     m_office->setText(m_strOffice);
@@ -97,7 +106,12 @@ bool CCardBookEditDlg::CheckData()
         return Refuse(QStringLiteral("名称不能为空，请重输！"), m_name);
     m_record.KNO = m_strOffice + number;
     m_record.NA = name;
-    if (!(m_bAdd ? m_record.Insert() : m_record.Update(m_strOldCode)))
-        return Refuse(QStringLiteral("代码不合适，操作数据库失败！"), m_number);
+    if (!(m_bAdd ? m_record.Insert() : m_record.Update(m_strOldCode))) {
+        // After the notice of a lost connection the refusal would blame the
+        // number for it.
+        ActionNotice::ShowWorkFailure(QStringLiteral("代码不合适，操作数据库失败！"));
+        m_number->setFocus();
+        return false;
+    }
     return true;
 }

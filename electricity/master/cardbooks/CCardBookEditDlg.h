@@ -4,7 +4,9 @@
 // open, telling why, when it cannot.
 //
 // The caller sets the office code before running it; in add mode a name
-// put into Record() beforehand is offered. GUI thread only.
+// put into Record() beforehand is offered. A next number or a card book
+// that could not be read opens no dialog: the notice of the failure has
+// shown, and no number is proposed from it. GUI thread only.
 #pragma once
 
 #include "CKBook.h"
@@ -22,6 +24,10 @@ public:
     enum ControlId { IdOffice = 1067, IdNumber = 1065, IdName = 1066 };
 
     CCardBookEditDlg(bool add, const QString &oldCode, QWidget *parent = nullptr);
+
+    // Initialises and runs the dialog; cancelled without showing when what
+    // it would show could not be read.
+    int DoModal();
 
     void SetOffice(const QString &office) { m_strOffice = office; }
     // The card book as saved (or as offered before the dialog runs).
@@ -41,4 +47,5 @@ private:
     QLabel *m_office;
     CCheckEdit *m_number;
     CCheckEdit *m_name;
+    bool m_bEnded = false;
 };

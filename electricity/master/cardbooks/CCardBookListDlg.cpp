@@ -3,6 +3,7 @@
 #include "CCardBookEditDlg.h"
 #include "CCardBookList.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CAppDatabase.h"
 #include "db/SiblingDatabase.h"
 #include "db/SqlHelpers.h"
@@ -48,11 +49,10 @@ CCardBookListDlg::CCardBookListDlg(int dialogId, int mode, QWidget *parent)
     layout->addWidget(label, 0, 0);
     layout->addWidget(m_offices, 0, 1);
     layout->addWidget(m_list, 1, 0, 1, 2);
-    // As in the dialogs of the code tables: the card books are added,
-    // changed and deleted by buttons, and kept, OK changing the selected
-    // one, until the dialog is closed; a picker chooses with OK.
+    // As in the dialogs of the code tables: the card books are kept, OK
+    // changing the selected one, until the dialog is closed; a picker
+    // chooses with OK.
     auto *buttons = new QDialogButtonBox(this);
-    m_list->AddEditButtons(buttons, CCardBookList::MayEdit());
     if (mode != Maintain)
         SetControlId(buttons->addButton(QStringLiteral("&O.确定"), QDialogButtonBox::AcceptRole), DlgId::Ok);
     SetControlId(buttons->addButton(mode == Maintain ? QStringLiteral("&X.关闭") : QStringLiteral("&X.取消"),
@@ -60,7 +60,7 @@ CCardBookListDlg::CCardBookListDlg(int dialogId, int mode, QWidget *parent)
                  DlgId::Cancel);
     layout->addWidget(buttons, 2, 0, 1, 2);
     layout->setColumnStretch(1, 1);
-    connect(m_offices, &QComboBox::activated, this, &CCardBookListDlg::FillList);
+    connect(m_offices, &QComboBox::activated, this, &CCardBookListDlg::OnOfficeChosen);
 }
 
 int CCardBookListDlg::DoModal()
@@ -77,8 +77,10 @@ bool CCardBookListDlg::OnInitDialog()
     m_list->AddExtendedStyle(CTqListCtrl::LVS_EX_GRIDLINES | CTqListCtrl::LVS_EX_FULLROWSELECT);
     m_list->SetViewType(CTqListCtrl::LVS_REPORT);
     m_list->InsertColumns({QStringLiteral("代码"), QStringLiteral("名称")}, {100, 200});
-    if (CDepart::FillCombo(m_offices) == 0) {
-        Tell(QStringLiteral("尚未录入营业机构表！"));
+    const int offices = CDepart::FillCombo(m_offices);
+    if (offices <= 0) {
+        if (offices == 0)
+            Tell(QStringLiteral("尚未录入营业机构表！"));
         m_bEnded = true;
         return true;
     }
@@ -91,7 +93,10 @@ bool CCardBookListDlg::OnInitDialog()
         }
     }
     m_offices->setCurrentIndex(chosen);
-    FillList();
+    if (!FillList()) {
+        m_bEnded = true;
+        return true;
+    }
     m_list->SelectItemByText(m_record.KNO, false);
     return true;
 }
@@ -101,16 +106,23 @@ QString CCardBookListDlg::CurrentOffice() const
     return m_offices->currentIndex() < 0 ? QString() : m_offices->currentText().left(OfficeCodeLength());
 }
 
-void CCardBookListDlg::FillList()
+bool CCardBookListDlg::FillList()
 {
-    m_list->DeleteAllItems();
     const QString office = CurrentOffice();
-    if (office.isEmpty())
-        return;
     QList<CKBook> books;
-    CKBook::LoadByPrefix(office, books);
+    if (!office.isEmpty() && CKBook::LoadByPrefix(office, books) < 0)
+        return false;
+    m_nListedOffice = m_offices->currentIndex();
+    m_list->DeleteAllItems();
     for (const CKBook &book : std::as_const(books))
         m_list->AddRow({book.KNO, book.NA}, 0);
+    return true;
+}
+
+void CCardBookListDlg::OnOfficeChosen()
+{
+    if (!FillList())
+        m_offices->setCurrentIndex(m_nListedOffice);
 }
 
 bool CCardBookListDlg::CheckData()
@@ -133,8 +145,9 @@ void CCardBookListDlg::AddCardBook()
     QString offered;
     if (m_list->GetSelectedItem() >= 0) {
         CKBook selected;
-        if (selected.Load(m_list->GetItemText(m_list->GetSelectedItem(), 0)))
-            offered = selected.NA;
+        if (selected.Find(m_list->GetItemText(m_list->GetSelectedItem(), 0)) == CKBook::Lookup::Unread)
+            return;
+        offered = selected.NA;
     }
     // Each run proposes the next free code with the name last offered.
     for (;;) {
@@ -168,7 +181,7 @@ void CCardBookListDlg::DeleteCardBook()
         return;
     const int item = m_list->GetSelectedItem();
     if (!CKBook().Delete(m_list->GetItemText(item, 0))) {
-        Tell(QStringLiteral("该卡本已被引用，不能删除！"));
+        ActionNotice::ShowWorkFailure(QStringLiteral("该卡本已被引用，不能删除！"));
         return;
     }
     FillList();

@@ -1,8 +1,8 @@
 // The card books ("卡本表") of one business office at a time, the office
 // chosen in a combo box (the list follows when its drop-down closes). In
-// maintenance (mode 0) card books are added, changed and deleted (by the
-// buttons "&A.新增", "&M.修改" and "&D.删除" as in the dialogs of the
-// code tables, or the list's menu and keys), and card
+// maintenance (mode 0) card books are added, changed and deleted through
+// the list's right-button menu and keys (Ctrl+N, Enter or Ctrl+M,
+// Delete), as in the dialogs of the code tables, and card
 // books cut in another account set's list are pasted here: each moves with
 // all its customers from that account set under the chosen office, once
 // the two account sets are found to fit together (equal integer
@@ -11,8 +11,11 @@
 // exactly one card book, mode 2: the first of those selected) OK puts the
 // chosen card book into Record().
 //
-// Without any business office the dialog ends at once as cancelled. GUI
-// thread only.
+// Without any business office the dialog ends at once as cancelled; so it
+// does, after the notice of the failure alone, when the offices or the
+// card books cannot be read as it opens. An office whose card books cannot
+// be read later is not shown: the combo box goes back to the office
+// listed. GUI thread only.
 #pragma once
 
 #include "CKBook.h"
@@ -43,7 +46,9 @@ public:
     // The first office-length characters of the chosen office; empty
     // without one.
     QString CurrentOffice() const;
-    void FillList();
+    // The card books of the chosen office; false, the list as it was, when
+    // they could not be read.
+    bool FillList();
 
     void AddCardBook();
     void ModifyCardBook();
@@ -59,10 +64,14 @@ private:
     // Whether the source account set's parameters and customers allow the
     // move into this one; told when not.
     bool SourceFits(const QString &source);
+    // The list follows the office chosen, or the office goes back.
+    void OnOfficeChosen();
 
     int m_nMode;
     bool m_bEnded = false;
     CKBook m_record;
+    // The combo box's index of the office whose card books are listed.
+    int m_nListedOffice = -1;
     QComboBox *m_offices;
     CCardBookList *m_list;
 };

@@ -23,9 +23,9 @@ int CKBook::LoadCodes(QStringList &codes, CDatabase *db)
 
 QString CKBook::NextCode(const QString &officeCode) const
 {
-    return officeCode
-           + NextCodeOf(CodeCondition(QStringLiteral("KNO"), officeCode),
-                        GetDlDataType()->IntParam(DlSystemParams::AccountBookLength));
+    const QString number = NextCodeOf(CodeCondition(QStringLiteral("KNO"), officeCode),
+                                      GetDlDataType()->IntParam(DlSystemParams::AccountBookLength));
+    return number.isEmpty() ? QString() : officeCode + number;
 }
 
 bool CKBook::IsReferenced(CDatabase *db, const QString &code) const
@@ -38,7 +38,13 @@ bool CKBook::IsReferenced(CDatabase *db, const QString &code) const
     } references[] = {{"UserInfo", "KO", "已有此卡本的用户信息！"}, {"CBBook", "BKO", "已有此卡本的抄表单！"}};
     for (const auto &reference : references) {
         const BoundSql where = CodeCondition(QLatin1String(reference.column), code);
-        if (AnyRowIn(db, {BoundSql(QLatin1String(reference.selection) + QStringLiteral(" Where ")) + where})) {
+        const int count = Count(db, BoundSql(QStringLiteral("Select Count(*) From %1 Where ")
+                                                 .arg(QLatin1String(reference.selection)))
+                                        + where);
+        // A count that failed keeps the card book; its box has told why.
+        if (count < 0)
+            return true;
+        if (count > 0) {
             ShowMessage(QString::fromUtf8(reference.message), MsgButtons::Ok, MsgIcon::Stop);
             return true;
         }

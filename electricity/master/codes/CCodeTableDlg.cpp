@@ -1,9 +1,7 @@
 #include "CCodeTableDlg.h"
 
 #include "CCodeTableList.h"
-#include "res/CommandIds.h"
 #include "res/DialogIds.h"
-#include "shell/frame/CTqApp.h"
 #include "ui/ControlIds.h"
 
 #include <QDialogButtonBox>
@@ -26,13 +24,18 @@ CCodeTableDlg::CCodeTableDlg(const CodeTableFamily &family, std::unique_ptr<Code
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     auto *buttons = new QDialogButtonBox(this);
-    m_list->AddEditButtons(buttons, HasRight(m_family.right));
     if (picker)
         SetControlId(buttons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole), DlgId::Ok);
     SetControlId(buttons->addButton(picker ? QStringLiteral("&X.取消") : QStringLiteral("&X.关闭"),
                                     QDialogButtonBox::RejectRole),
                  DlgId::Cancel);
     layout->addWidget(buttons);
+}
+
+int CCodeTableDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
 }
 
 bool CCodeTableDlg::OnInitDialog()
@@ -43,7 +46,10 @@ bool CCodeTableDlg::OnInitDialog()
     m_list->AddExtendedStyle(CTqListCtrl::LVS_EX_GRIDLINES | CTqListCtrl::LVS_EX_FULLROWSELECT);
     m_list->SetViewType(CTqListCtrl::LVS_REPORT);
     m_list->InsertColumns(m_family.columns, m_family.widths);
-    m_list->Fill();
+    if (!m_list->Fill()) {
+        m_bEnded = true;
+        return true;
+    }
     m_list->setFocus();
     return true;
 }

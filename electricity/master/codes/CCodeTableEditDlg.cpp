@@ -1,6 +1,7 @@
 #include "CCodeTableEditDlg.h"
 
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
@@ -44,6 +45,12 @@ CCodeTableEditDlg::CCodeTableEditDlg(const CodeTableFamily &family, std::unique_
     layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")));
 }
 
+int CCodeTableEditDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
+}
+
 bool CCodeTableEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
@@ -57,22 +64,27 @@ bool CCodeTableEditDlg::OnInitDialog()
         m_address->setMaxLength(kAddressLength);
     }
     setWindowTitle(m_bAdd ? m_family.addCaption : m_family.modifyCaption);
-    PrepareRecord();
+    m_bEnded = !PrepareRecord();
     m_code->setFocus();
     return true;
 }
 
-void CCodeTableEditDlg::PrepareRecord()
+bool CCodeTableEditDlg::PrepareRecord()
 {
     CDlCodeRecord &record = m_record->Record();
-    if (m_bAdd)
-        record.KNO = m_record->NextCode();
-    else
-        record.Load(m_strOldCode);
+    if (m_bAdd) {
+        const QString next = m_record->NextCode();
+        if (next.isEmpty())
+            return false;
+        record.KNO = next;
+    } else if (record.Find(m_strOldCode) == CDlCodeRecord::Lookup::Unread) {
+        return false;
+    }
     m_code->setText(record.KNO);
     m_name->setText(record.NA);
     if (m_address)
         m_address->setText(m_record->Address());
+    return true;
 }
 
 bool CCodeTableEditDlg::Refuse(const QString &text, CCheckEdit *field)
@@ -98,7 +110,12 @@ bool CCodeTableEditDlg::CheckData()
     if (m_address)
         m_record->SetAddress(m_address->text());
     const bool stored = m_bAdd ? record.Insert() : record.Update(m_strOldCode);
-    if (!stored)
-        return Refuse(QStringLiteral("代码不合适，操作数据库失败！"), m_code);
+    if (!stored) {
+        // After the notice of a lost connection the refusal would blame the
+        // code for it.
+        ActionNotice::ShowWorkFailure(QStringLiteral("代码不合适，操作数据库失败！"));
+        m_code->setFocus();
+        return false;
+    }
     return true;
 }

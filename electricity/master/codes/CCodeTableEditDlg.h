@@ -6,6 +6,9 @@
 // ask to merge two codes); on a refusal the dialog stays open with the
 // focus on the field at fault. The record keeps what was saved, so that
 // the same dialog can run again for the next row.
+//
+// A next code or a row that could not be read opens no dialog: the notice
+// of the failure has shown, and no code is proposed from it.
 #pragma once
 
 #include "CodeTableAccess.h"
@@ -25,10 +28,15 @@ public:
     CCodeTableEditDlg(const CodeTableFamily &family, std::unique_ptr<CodeTableAccess> record, bool add,
                       const QString &oldCode, QWidget *parent = nullptr);
 
+    // Initialises and runs the dialog; cancelled without showing when what
+    // it would show could not be read.
+    int DoModal();
+
     CodeTableAccess &Access() { return *m_record; }
     // Step into the fields what the record offers: the next code when
-    // adding, the row of the old code when modifying.
-    void PrepareRecord();
+    // adding, the row of the old code when modifying; false when that
+    // could not be read.
+    bool PrepareRecord();
 
 protected:
     bool OnInitDialog() override;
@@ -44,4 +52,5 @@ private:
     CCheckEdit *m_code;
     CCheckEdit *m_name;
     CCheckEdit *m_address = nullptr;
+    bool m_bEnded = false;
 };

@@ -2,7 +2,7 @@
 
 #include "CCodeTableEditDlg.h"
 #include "CodeTableAccess.h"
-#include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
 #include "ui/MenuBuilder.h"
@@ -17,11 +17,15 @@ CCodeTableList::CCodeTableList(const CodeTableFamily &family, CodeTableAccess *r
     SetSingleSelection(true);
 }
 
-void CCodeTableList::Fill()
+bool CCodeTableList::Fill()
 {
+    const std::optional<QList<QStringList>> rows = m_record->Rows();
+    if (!rows)
+        return false;
     DeleteAllItems();
-    for (const QStringList &row : m_record->Rows())
+    for (const QStringList &row : *rows)
         AddRow(row, 0);
+    return true;
 }
 
 QString CCodeTableList::SelectedCode() const
@@ -74,12 +78,13 @@ void CCodeTableList::OnAdd()
     CCodeTableEditDlg edit(m_family, m_record->Create(), true, QString(), window());
     // The selected row's name (and address) are offered for the new one.
     const int selected = GetSelectedItem();
-    if (selected >= 0)
-        edit.Access().Record().Load(GetItemText(selected, 0));
+    if (selected >= 0 && edit.Access().Record().Find(GetItemText(selected, 0)) == CDlCodeRecord::Lookup::Unread)
+        return;
     while (edit.DoModal() == QDialog::Accepted) {
         Fill();
         SelectItemByText(edit.Access().Record().KNO, false);
-        edit.PrepareRecord();
+        if (!edit.PrepareRecord())
+            return;
     }
 }
 
@@ -112,7 +117,7 @@ void CCodeTableList::OnDelete()
         return;
     int row = GetSelectedItem();
     if (!m_record->Record().Delete(code)) {
-        ShowMessage(m_family.deleteRefusal, MsgButtons::Ok, MsgIcon::Stop);
+        ActionNotice::ShowWorkFailure(m_family.deleteRefusal);
         return;
     }
     Fill();

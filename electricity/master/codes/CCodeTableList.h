@@ -4,7 +4,10 @@
 // chooses the row (the dialog's OK) instead of modifying it. Rows never go
 // through the clipboard. Adding runs the edit dialog again after each
 // saved row; deleting asks nothing and moves the selection to a
-// neighbour. The rows' record is the dialog's. GUI thread only.
+// neighbour. A command whose read fails ends after the notice of the
+// failure: no edit dialog opens on a row or a next code that could not be
+// read, and the rows shown stay as they were. The rows' record is the
+// dialog's. GUI thread only.
 #pragma once
 
 #include "CodeTableFamily.h"
@@ -21,8 +24,9 @@ public:
     CCodeTableList(const CodeTableFamily &family, CodeTableAccess *record, bool picker, QWidget *parent = nullptr);
 
     bool IsPicker() const { return m_bPicker; }
-    // Every row of the table, in code order.
-    void Fill();
+    // Every row of the table, in code order; false, the rows shown left as
+    // they were, when they could not be read.
+    bool Fill();
     // The code of the one selected row; empty unless exactly one.
     QString SelectedCode() const;
 

@@ -4,28 +4,33 @@
 #include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 
-bool CDepart::BranchExists(CDatabase *db, const QString &branch)
+int CDepart::BranchCount(CDatabase *db, const QString &branch)
 {
-    return Count(db, QStringLiteral("Select Count(*) From Dlco Where ") + CodeEquals(QStringLiteral("KNO"), branch))
-           == 1;
+    return Count(db, QStringLiteral("Select Count(*) From Dlco Where ") + CodeEquals(QStringLiteral("KNO"), branch));
 }
 
 // The greatest office's code plus one, as long as it begins with a branch
 // company's code; otherwise (no office yet, or the number left every
 // branch company behind) the next office of the first branch company, so
-// that the code proposed can be stored.
+// that the code proposed can be stored. Empty when a read failed.
 QString CDepart::NextCode() const
 {
     const int width = GetDlDataType()->IntParam(DlSystemParams::OfficeLength);
     const int branchLength = GetDlDataType()->IntParam(DlSystemParams::BranchLength);
     const QString next = NextCodeOf({}, width);
     CDatabase *db = GetAppDatabase();
-    if (BranchExists(db, next.left(branchLength)))
+    const int branches = next.isEmpty() ? -1 : BranchCount(db, next.left(branchLength));
+    if (branches < 0)
+        return QString();
+    if (branches == 1)
         return next;
-    const QString first = SelectString(db, QStringLiteral("Select Min(KNO) From Dlco"));
+    QString first;
+    if (!SelectCountValue(db, QStringLiteral("Min(KNO) From Dlco"), first))
+        return QString();
     if (first.isEmpty() || width <= branchLength)
         return next;
-    return first + NextCodeOf(CodeCondition(QStringLiteral("KNO"), first), width - branchLength);
+    const QString office = NextCodeOf(CodeCondition(QStringLiteral("KNO"), first), width - branchLength);
+    return office.isEmpty() ? QString() : first + office;
 }
 
 QList<BoundSql> CDepart::OfficeRewrites(const QString &oldCode, const QString &newCode)
@@ -46,7 +51,7 @@ QList<BoundSql> CDepart::OfficeRewrites(const QString &oldCode, const QString &n
 
 bool CDepart::AcceptsCode(CDatabase *db, bool) const
 {
-    return BranchExists(db, KNO.left(GetDlDataType()->IntParam(DlSystemParams::BranchLength)));
+    return BranchCount(db, KNO.left(GetDlDataType()->IntParam(DlSystemParams::BranchLength))) == 1;
 }
 
 bool CDepart::IsReferenced(CDatabase *db, const QString &code) const

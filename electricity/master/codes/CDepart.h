@@ -11,6 +11,7 @@ class CDepart : public CDlCodeRecord
 public:
     static int LoadAll(QList<CDepart> &list) { return LoadAllInto(list); }
     static int FillCombo(QComboBox *combo) { return FillComboOf<CDepart>(combo); }
+    // Empty when a read failed.
     QString NextCode() const;
 
     // The statements that give every code below an office (or a branch
@@ -30,5 +31,6 @@ protected:
     BoundSql FeeRecordsOf(const QString &code) const override { return CodeCondition(QStringLiteral("KO"), code); }
 
 private:
-    static bool BranchExists(CDatabase *db, const QString &branch);
+    // The branch companies of that code; -1 when the count failed.
+    static int BranchCount(CDatabase *db, const QString &branch);
 };

@@ -1,6 +1,7 @@
 #include "CDlCodeRecord.h"
 
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -13,9 +14,11 @@
 
 namespace {
 
+// After the notice of a lost connection the write's own word would say
+// nothing more.
 void RefuseFailedWrite()
 {
-    ShowMessage(QStringLiteral("数据操作失败！"), MsgButtons::Ok, MsgIcon::Stop);
+    ActionNotice::ShowWorkFailure(QStringLiteral("数据操作失败！"));
 }
 
 } // namespace
@@ -40,26 +43,33 @@ void CDlCodeRecord::SetRow(const QStringList &row)
     SetExtraValues(row.mid(2));
 }
 
-QList<QStringList> CDlCodeRecord::SelectRows(const BoundSql &condition) const
+std::optional<QList<QStringList>> CDlCodeRecord::SelectRows(const BoundSql &condition) const
 {
     const QStringList columns = Columns();
     BoundSql sql(QStringLiteral("Select %1 From %2").arg(columns.join(u','), Table()));
     if (!condition.isEmpty())
         sql += QStringLiteral(" Where ") + condition;
     CTqDbRd rd(0, 0, int(columns.size()), GetAppDatabase());
+    if (!rd.Open(sql.text + QStringLiteral(" Order By KNO"), sql.params))
+        return std::nullopt;
     QList<QStringList> rows;
-    for (rd.Open(sql.text + QStringLiteral(" Order By KNO"), sql.params); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+    for (; !rd.IsEOF(); rd.MoveNext())
         rows.append(rd.m_strValues);
+    // A row that could not be fetched ends the rows early.
+    if (!rd.GetLastError().isEmpty())
+        return std::nullopt;
     return rows;
 }
 
-bool CDlCodeRecord::Load(const QString &code)
+CDlCodeRecord::Lookup CDlCodeRecord::Find(const QString &code)
 {
-    const QList<QStringList> rows = SelectRows(CodeEquals(QStringLiteral("KNO"), code));
-    if (rows.isEmpty())
-        return false;
-    SetRow(rows.first());
-    return true;
+    const std::optional<QList<QStringList>> rows = SelectRows(CodeEquals(QStringLiteral("KNO"), code));
+    if (!rows)
+        return Lookup::Unread;
+    if (rows->isEmpty())
+        return Lookup::Missing;
+    SetRow(rows->first());
+    return Lookup::Found;
 }
 
 int CDlCodeRecord::FillCombo(QComboBox *combo, const QStringList &items)
@@ -71,12 +81,14 @@ int CDlCodeRecord::FillCombo(QComboBox *combo, const QStringList &items)
 
 QString CDlCodeRecord::NextCodeOf(const BoundSql &condition, int width) const
 {
-    BoundSql sql(QStringLiteral("Select Max(KNO) From ") + Table());
+    BoundSql tail(QStringLiteral("Max(KNO) From ") + Table());
     if (!condition.isEmpty())
-        sql += QStringLiteral(" Where ") + condition;
+        tail += QStringLiteral(" Where ") + condition;
     // Only the right-most digits of the greatest code survive the cut, so
     // they alone are read: a long code never overflows the number.
-    const QString greatest = SelectString(GetAppDatabase(), sql.text, sql.params);
+    QString greatest;
+    if (!SelectCountValue(GetAppDatabase(), tail.text, greatest, tail.params))
+        return QString();
     const int last = width > 0 ? ReadLeadingInt(greatest.right(width)) : 0;
     QString code;
     IntToZeroPad(last + 1, code, width, false);

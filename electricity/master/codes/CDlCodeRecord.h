@@ -8,6 +8,10 @@
 // effect together or not at all: one transaction, in which the code
 // table is locked first, then the fee records whose codes the cascade
 // rewrites. Statements run on the open year database.
+//
+// A read that failed is never taken for no row: the loads, the combo fill
+// and the next code say so (their statement box, or the notice of the
+// lost connection, has shown).
 // Records are copied by value; GUI thread only.
 #pragma once
 
@@ -15,6 +19,8 @@
 
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 class CDatabase;
 class QComboBox;
@@ -24,9 +30,14 @@ class CDlCodeRecord
 public:
     virtual ~CDlCodeRecord() = default;
 
-    // Fills the record from the row with that code; false, the record
-    // unchanged, when there is none or the query fails.
-    bool Load(const QString &code);
+    // What looking for the row of a code found.
+    enum class Lookup { Found, Missing, Unread };
+
+    // Fills the record from the row with that code; the record stays as it
+    // was when there is none or the query failed.
+    Lookup Find(const QString &code);
+    // Find, true only when the row was found.
+    bool Load(const QString &code) { return Find(code) == Lookup::Found; }
     // Adds the record as a new row; false when the code exists, its parent
     // is missing or a statement failed.
     bool Insert();
@@ -69,26 +80,34 @@ protected:
 
     // The proposed code for a new row: the greatest code of the rows the
     // condition selects plus 1, cut to its right-most `width` digits and
-    // padded with zeros to them.
+    // padded with zeros to them; empty when the greatest code could not be
+    // read.
     QString NextCodeOf(const BoundSql &condition, int width) const;
 
-    // Every row in code order through a record of the class.
+    // Appends every row in code order through a record of the class; the
+    // list's size, or -1 (nothing appended) when the rows could not be
+    // read.
     template<class Record>
     static int LoadAllInto(QList<Record> &list, const BoundSql &condition = {})
     {
         Record record;
-        for (const QStringList &row : record.SelectRows(condition)) {
+        const std::optional<QList<QStringList>> rows = record.SelectRows(condition);
+        if (!rows)
+            return -1;
+        for (const QStringList &row : *rows) {
             record.SetRow(row);
             list.append(record);
         }
         return int(list.size());
     }
-    // Empties the combo box and adds "code name" per row; the row count.
+    // Empties the combo box and adds "code name" per row; the row count,
+    // or -1 (the combo box as it was) when the rows could not be read.
     template<class Record>
     static int FillComboOf(QComboBox *combo)
     {
         QList<Record> rows;
-        LoadAllInto(rows);
+        if (LoadAllInto(rows) < 0)
+            return -1;
         QStringList items;
         for (const Record &row : std::as_const(rows))
             items << row.KNO + u' ' + row.NA;
@@ -123,8 +142,9 @@ private:
     bool LockFeeRecords(CDatabase *db, const QString &code) const;
     // LockFeeRecords, then RewriteReferences.
     bool RewriteLocked(CDatabase *db, const QString &oldCode, const QString &newCode) const;
-    // The texts of every column of the selected rows, in code order.
-    QList<QStringList> SelectRows(const BoundSql &condition) const;
+    // The texts of every column of the selected rows, in code order; none
+    // when the select failed.
+    std::optional<QList<QStringList>> SelectRows(const BoundSql &condition) const;
     void SetRow(const QStringList &row);
     static int FillCombo(QComboBox *combo, const QStringList &items);
 };

@@ -10,6 +10,7 @@ class CElPriceCl : public CDlCodeRecord
 {
 public:
     static int LoadAll(QList<CElPriceCl> &list) { return LoadAllInto(list); }
+    // Empty when the greatest code could not be read.
     QString NextCode() const { return NextCodeOf({}, 2); }
 
 protected:

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CodeTableAccess
 {
@@ -22,9 +23,11 @@ public:
     const CDlCodeRecord &Record() const { return const_cast<CodeTableAccess *>(this)->Record(); }
     // A fresh record of the same table.
     virtual std::unique_ptr<CodeTableAccess> Create() const = 0;
+    // Empty when it could not be read.
     virtual QString NextCode() const = 0;
-    // Every row in code order: code, name and, for offices, address.
-    virtual QList<QStringList> Rows() const = 0;
+    // Every row in code order: code, name and, for offices, address; none
+    // when they could not be read.
+    virtual std::optional<QList<QStringList>> Rows() const = 0;
     // The office address; other tables have none.
     virtual QString Address() const { return QString(); }
     virtual void SetAddress(const QString &) {}
@@ -41,10 +44,11 @@ public:
     std::unique_ptr<CodeTableAccess> Create() const override { return std::make_unique<CodeTableAccessOf>(); }
     QString NextCode() const override { return m_record.NextCode(); }
 
-    QList<QStringList> Rows() const override
+    std::optional<QList<QStringList>> Rows() const override
     {
         QList<R> records;
-        R::LoadAll(records);
+        if (R::LoadAll(records) < 0)
+            return std::nullopt;
         QList<QStringList> rows;
         for (const R &record : std::as_const(records)) {
             QStringList row{record.KNO, record.NA};

@@ -35,8 +35,8 @@ bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *code
     QStringList books;
     if (codes)
         books = *codes;
-    else
-        CKBook::LoadCodes(books, db);
+    else if (CKBook::LoadCodes(books, db) < 0)
+        return false;
     const QString connector =
         sql.text.contains(QLatin1String("Where")) ? QStringLiteral(" And ") : QStringLiteral(" Where ");
     return RunSlices(db, books, [&](const QString &code) { return sql + connector + Slice(QStringLiteral("KO"), code); });
@@ -45,7 +45,8 @@ bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *code
 bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
 {
     QStringList books;
-    CKBook::LoadCodes(books, GetAppDatabase());
+    if (CKBook::LoadCodes(books, GetAppDatabase()) < 0)
+        return false;
     return RunSlices(GetAppDatabase(), books,
                      [&](const QString &code) {
                          return BoundSql(head + u' ') + Slice(QStringLiteral("KO"), code) + tail;
@@ -55,7 +56,8 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
 bool ExecPerAccountPrefix(const QString &sql)
 {
     QStringList prefixes;
-    LoadAccountPrefixes(*GetAppDatabase(), prefixes);
+    if (LoadAccountPrefixes(*GetAppDatabase(), prefixes) < 0)
+        return false;
     return RunSlices(GetAppDatabase(), prefixes,
                      [&](const QString &prefix) {
                          return BoundSql(sql + u' ') + Slice(QStringLiteral("HO"), prefix);
@@ -67,8 +69,9 @@ int LoadAccountPrefixes(CDatabase &db, QStringList &prefixes)
     prefixes.clear();
     const int length = DlIntParam(DlSystemParams::CustomerNumberLength);
     CTqDbRd rd(0, 0, 1, &db);
-    for (rd.Open(QStringLiteral("Select Distinct Left(HO,%1) From UserInfo").arg(length - 2)); rd.IsOpen() && !rd.IsEOF();
-         rd.MoveNext())
+    if (!rd.Open(QStringLiteral("Select Distinct Left(HO,%1) From UserInfo").arg(length - 2)))
+        return -1;
+    for (; !rd.IsEOF(); rd.MoveNext())
         prefixes << rd.m_strValues[0];
-    return int(prefixes.size());
+    return rd.GetLastError().isEmpty() ? int(prefixes.size()) : -1;
 }

@@ -2,8 +2,9 @@
 // one slice of the customers: once per card book (KO LIKE '<code>%') or
 // once per customer-number prefix (HO LIKE '<prefix>%'), the code bound.
 // Each stops at the first run that fails (whose statement error box has
-// shown) and returns false; true when every run succeeded. Customers whose card-book field
-// begins with no listed card book belong to no slice.
+// shown) and returns false; true when every run succeeded. Slices that
+// could not be read run nothing and give false. Customers whose card-book
+// field begins with no listed card book belong to no slice.
 #pragma once
 
 #include "db/BoundSql.h"
@@ -24,5 +25,5 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail);
 // the customer numbers on the open year database.
 bool ExecPerAccountPrefix(const QString &sql);
 // The distinct customer-number prefixes (the number's length less 2) of
-// the database; how many.
+// the database; how many, -1 when they could not be read.
 int LoadAccountPrefixes(CDatabase &db, QStringList &prefixes);

@@ -123,21 +123,27 @@ int CDirSheet::LoadAll(int kind, QList<CDirSheet> &periods, CDatabase *db)
 {
     CTqDbRd rd(0, 0, 2, db ? db : Db());
     if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 Order By T").arg(KindCondition(kind))))
-        return 0;
+        return -1;
+    QList<CDirSheet> read;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CDirSheet period;
         period.T = rd.m_strValues[0];
         period.OPNO = rd.m_strValues[1];
-        periods.append(period);
+        read.append(period);
     }
+    // A row that could not be fetched ends the rows early.
+    if (!rd.GetLastError().isEmpty())
+        return -1;
+    periods += read;
     return int(periods.size());
 }
 
 int CDirSheet::FillCombo(int kind, QComboBox *combo)
 {
-    combo->clear();
     QList<CDirSheet> periods;
-    LoadAll(kind, periods);
+    if (LoadAll(kind, periods) < 0)
+        return -1;
+    combo->clear();
     for (const CDirSheet &period : std::as_const(periods))
         combo->addItem(period.T + u' ' + period.OPNO);
     return int(periods.size());
@@ -146,7 +152,7 @@ int CDirSheet::FillCombo(int kind, QComboBox *combo)
 bool CDirSheet::LoadLatest(int kind, CDatabase *db)
 {
     QList<CDirSheet> periods;
-    if (LoadAll(kind, periods, db) == 0)
+    if (LoadAll(kind, periods, db) <= 0)
         return false;
     *this = periods.last();
     return true;
@@ -195,8 +201,11 @@ bool CDirSheet::Add(int kind, bool withRows)
     if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=?"), {T}) > 0
         && !Agreed("源、目标月份间已有电量电费记录,还要增加吗?！"))
         return false;
-    CDirSheet latest;
-    const bool copy = withRows && latest.LoadLatest(kind);
+    // The rows of the latest period are copied: a new period is never
+    // left empty by a read that failed.
+    QList<CDirSheet> periods;
+    if (withRows && LoadAll(kind, periods) < 0)
+        return false;
     std::unique_ptr<CWaitBox> wait(withRows ? new CWaitBox : nullptr);
 
     ScopedTransaction transaction(Db());
@@ -216,8 +225,8 @@ bool CDirSheet::Add(int kind, bool withRows)
     bool ok = true;
     if (withRows && kind == 0)
         ok = DlCustomerVersions::current()->SplitAtPeriod(*Db(), T);
-    if (ok && copy)
-        ok = CopyPeriodRows(kind, T, latest.T);
+    if (ok && !periods.isEmpty())
+        ok = CopyPeriodRows(kind, T, periods.last().T);
     return transaction.Finish(ok);
 }
 

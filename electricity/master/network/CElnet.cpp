@@ -1,6 +1,6 @@
 #include "CElnet.h"
 
-#include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -67,10 +67,12 @@ BoundSql NewPrefix(const QString &column, const QString &oldCode, const QString 
     return {QStringLiteral("%1=?||substr(%1,%2,30)").arg(column).arg(oldCode.size() + 1), {newCode}};
 }
 
+// After the notice of a lost connection a refusal would only blame the
+// node for it.
 void Tell(bool show, const QString &text)
 {
     if (show)
-        ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+        ActionNotice::ShowWorkFailure(text);
 }
 
 QString Quoted(const QString &code)
@@ -168,17 +170,21 @@ int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where,
     CTqDbRd rd(1, 0, 7, db);
     rd.SetErrorHeading(errorHeading);
     if (!rd.Open(QStringLiteral("Select %1 From Elnet %2 %3").arg(GetColumnList(), where.text, order), where.params))
-        return 0;
-    int count = 0;
-    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        return -1;
+    QList<CElnet> read;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
         CElnet node;
         node.RONL = rd.m_lValues[0];
         QString *texts[] = {&node.T, &node.KNO, &node.NA, &node.ADR, &node.SPE, &node.SCC, &node.T0};
         for (int i = 0; i < 7; ++i)
             *texts[i] = rd.m_strValues[i];
-        nodes.append(node);
+        read.append(node);
     }
-    return count;
+    // A row that could not be fetched ends the rows early.
+    if (!rd.GetLastError().isEmpty())
+        return -1;
+    nodes += read;
+    return int(read.size());
 }
 
 bool CElnet::IsReferenced(CDatabase *db) const
@@ -202,7 +208,8 @@ int CElnet::DeleteChecked(CDatabase *db, QString &message) const
     parent.KNO = ParentCode(KNO);
     const int siblings = parent.Load(db, Children);
     if (siblings <= 0) {
-        message = Quoted(KNO) + QStringLiteral("已不存在！");
+        // A read that failed has told so itself.
+        message = siblings < 0 ? QString() : Quoted(KNO) + QStringLiteral("已不存在！");
         return 0;
     }
     if (siblings > 1)
@@ -265,7 +272,8 @@ bool CElnet::Insert(CDatabase *db, bool showMessage)
         return false;
     // The node's unique key would refuse the row with a statement error.
     CElnet existing = *this;
-    const int inserted = existing.Load(db, ThisNode) > 0 ? 2 : InsertRow(db);
+    const int found = existing.Load(db, ThisNode);
+    const int inserted = found > 0 ? 2 : found < 0 ? 0 : InsertRow(db);
     if (inserted != 1) {
         transaction.Finish(false);
         Tell(showMessage, inserted >= 2 ? QStringLiteral("产生重码，不能插入！")
@@ -278,8 +286,10 @@ bool CElnet::Insert(CDatabase *db, bool showMessage)
     parent.T = T;
     parent.KNO = ParentCode(KNO);
     CElnet children = parent;
-    const bool first = !parent.KNO.isEmpty() && children.Load(db, Children) == 1;
-    return transaction.Finish(!first || RenameCode(db, parent));
+    const int siblings = parent.KNO.isEmpty() ? 0 : children.Load(db, Children);
+    if (siblings < 0)
+        return transaction.Finish(false);
+    return transaction.Finish(siblings != 1 || RenameCode(db, parent));
 }
 
 bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
@@ -287,8 +297,10 @@ bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
     if (!Validate(showMessage))
         return false;
     CElnet old = oldNode;
-    if (old.Load(db, ThisNode) == 0) {
-        Tell(showMessage, QStringLiteral("源对象") + Quoted(oldNode.KNO) + QStringLiteral("已不存在，不能修改！"));
+    const int found = old.Load(db, ThisNode);
+    if (found <= 0) {
+        if (found == 0)
+            Tell(showMessage, QStringLiteral("源对象") + Quoted(oldNode.KNO) + QStringLiteral("已不存在，不能修改！"));
         return false;
     }
     if (old.MaxCodeLength(db) + KNO.size() - old.KNO.size() > CodeLengths().full()) {
@@ -311,9 +323,11 @@ bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
         return false;
     }
     CElnet target = *this;
-    if (target.Load(db, ThisNode) > 0) {
+    const int taken = target.Load(db, ThisNode);
+    if (taken != 0) {
         transaction.Finish(false);
-        Tell(showMessage, duplicate);
+        if (taken > 0)
+            Tell(showMessage, duplicate);
         return false;
     }
     const int inserted = InsertRow(db);
@@ -342,7 +356,8 @@ bool CElnet::RenameCode(CDatabase *db, const CElnet &oldNode) const
                            + QStringLiteral(" Where ") + CodesFrom(QStringLiteral("KNO"), oldNode.KNO)))
         return false;
     QStringList books;
-    CKBook::LoadCodes(books, db);
+    if (CKBook::LoadCodes(books, db) < 0)
+        return false;
     const BoundSql wo = CodesFrom(QStringLiteral("WO"), oldNode.KNO);
     const BoundSql set = NewPrefix(QStringLiteral("WO"), oldNode.KNO, KNO);
     const BoundSql from(QStringLiteral("?"), {T});
@@ -388,9 +403,11 @@ QString CElnet::NextCode(CDatabase *db) const
 {
     CTqDbRd rd(2, 0, 0, db);
     const BoundSql where = BuildWhere(Children);
-    rd.Open(QStringLiteral("Select Count(*),Max(cast(substr(rtrim(KNO),%1,20) As INT)) From Elnet ").arg(KNO.size() + 1)
-                + where.text,
-            where.params);
+    if (!rd.Open(QStringLiteral("Select Count(*),Max(cast(substr(rtrim(KNO),%1,20) As INT)) From Elnet ")
+                         .arg(KNO.size() + 1)
+                     + where.text,
+                 where.params))
+        return QString();
     const int greatest = rd.IsEOF() || rd.m_lValues[0] == 0 ? 0 : rd.m_lValues[1];
     QString segment;
     IntToZeroPad(greatest + 1, segment, ChildSegmentWidth(int(KNO.size())), false);
@@ -411,8 +428,10 @@ bool CElnet::PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourc
 {
     const QString targetCode = KNO;
     QList<CElnet> rows;
-    if (sourceNode.LoadArray(source, rows, Subtree) == 0) {
-        Tell(true, QStringLiteral("源对象") + Quoted(sourceNode.KNO) + QStringLiteral("已不存在，不能粘贴！"));
+    const int read = sourceNode.LoadArray(source, rows, Subtree);
+    if (read <= 0) {
+        if (read == 0)
+            Tell(true, QStringLiteral("源对象") + Quoted(sourceNode.KNO) + QStringLiteral("已不存在，不能粘贴！"));
         return false;
     }
     // The whole subtree arrives or nothing of it: a half copy would be a
@@ -421,7 +440,10 @@ bool CElnet::PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourc
     if (!LockNetwork(transaction))
         return false;
     const CElnet top = rows.first();
-    if (Load(target, ThisNode) == 0) {
+    const int existing = Load(target, ThisNode);
+    if (existing < 0)
+        return transaction.Finish(false);
+    if (existing == 0) {
         CopyFields(top, false);
         KNO = targetCode;
     } else if (target->GetDatabaseName().compare(source->GetDatabaseName(), Qt::CaseInsensitive) == 0
@@ -430,6 +452,10 @@ bool CElnet::PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourc
         CElnet parent = top;
         parent.KNO = ParentCode(top.KNO);
         KNO = parent.NextCode(target);
+        if (KNO.isEmpty()) {
+            KNO = targetCode;
+            return transaction.Finish(false);
+        }
         if (!NA.startsWith(kCopyPrefix))
             NA = kCopyPrefix + NA;
     } else {

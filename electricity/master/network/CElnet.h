@@ -53,11 +53,13 @@ public:
     static QString BuildOrderBy() { return QStringLiteral("Order By KNO"); }
 
     // Copies the first row of the kind into this record (unchanged when
-    // there is none); the number of rows. A failing select shows "错误1："
-    // and the statement, in LoadArray "错误2：".
+    // there is none); the number of rows, -1 when they could not be read.
+    // A failing select shows "错误1：" and the statement, in LoadArray
+    // "错误2：" (or the notice of the lost connection).
     int Load(CDatabase *db, int kind);
     // Appends the rows of the given where and order texts (or of the
-    // kind's where and the code order for empty texts); how many.
+    // kind's where and the code order for empty texts); how many, -1
+    // (nothing appended) when they could not be read.
     int LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const BoundSql &where = {},
                   const QString &order = QString()) const;
     // Customers or node summaries name the node or a node below it.
@@ -80,7 +82,8 @@ public:
     // The longest code in this node's subtree.
     int MaxCodeLength(CDatabase *db) const;
     // The next free child code below this record's code (the first
-    // substation code for an empty one).
+    // substation code for an empty one); empty when the greatest could not
+    // be read.
     QString NextCode(CDatabase *db) const;
     // The parent of a code, empty for a substation.
     static QString ParentCode(const QString &code);
@@ -100,8 +103,8 @@ public:
     int RONL = 0;
 
 private:
-    // Appends the rows of the where and order texts; a failing select
-    // shows the heading above the statement.
+    // Appends the rows of the where and order texts; -1, nothing appended,
+    // when they could not be read (the heading above the statement shown).
     int ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where, const QString &order,
                  const QString &errorHeading) const;
     // Inside the caller's transaction; false when a statement failed.

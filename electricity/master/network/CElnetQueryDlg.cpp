@@ -49,9 +49,13 @@ bool CElnetQueryDlg::OnInitDialog()
     const int full = DlIntParam(DlSystemParams::SubstationLength) + DlIntParam(DlSystemParams::LineLength);
     m_code->SetValueKind(QStringLiteral("STRING DIGIT"), full, 0);
     m_code->setMaxLength(full);
-    if (CDirSheet::FillCombo(0, m_periods) == 0) {
-        // The settings menu's entry is where a network is first defined.
-        ShowMessage(QStringLiteral("未定义供电网络表！\n请先在菜单“设置”→“供电网络”中定义供电网络。"), MsgButtons::Ok);
+    const int periods = CDirSheet::FillCombo(0, m_periods);
+    if (periods <= 0) {
+        // The settings menu's entry is where a network is first defined;
+        // periods that could not be read have told so themselves.
+        if (periods == 0)
+            ShowMessage(QStringLiteral("未定义供电网络表！\n请先在菜单“设置”→“供电网络”中定义供电网络。"),
+                        MsgButtons::Ok);
         // Closes as cancelled as soon as it would show.
         m_bNoPeriod = true;
         QTimer::singleShot(0, this, &CElnetQueryDlg::OnCancel);
@@ -107,7 +111,10 @@ bool CElnetQueryDlg::CheckData()
         CElnet node;
         node.T = period;
         node.KNO = code;
-        if (node.Load(m_pDatabase, CElnet::ThisNode) == 0)
+        const int found = node.Load(m_pDatabase, CElnet::ThisNode);
+        if (found < 0)
+            return false;
+        if (found == 0)
             return Refuse(QStringLiteral("网络节点代码“") + code + QStringLiteral("”不存在！"), m_code);
     }
     m_strPeriod = period;

@@ -4,7 +4,9 @@
 // supply-network dialog. OK refuses a code that is neither a substation's
 // nor a line's length or names no node of the period; the dialog then
 // stays open with the focus on the field at fault. Without any network
-// period the dialog tells so and closes as cancelled. GUI thread only.
+// period the dialog tells so and closes as cancelled; so it closes, after
+// the notice of the failure alone, when the periods cannot be read. GUI
+// thread only.
 #pragma once
 
 #include "toolkit/dialogs/CTqDlg.h"

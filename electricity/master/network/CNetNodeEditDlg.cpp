@@ -2,6 +2,7 @@
 
 #include "CPowerNetworkDlg.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "electricity/master/codes/CByq.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "res/DialogIds.h"
@@ -96,6 +97,12 @@ bool CNetNodeEditDlg::IsTransformer() const
     return m_strParentCode.size() > DlIntParam(DlSystemParams::SubstationLength);
 }
 
+int CNetNodeEditDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
+}
+
 bool CNetNodeEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
@@ -107,20 +114,30 @@ bool CNetNodeEditDlg::OnInitDialog()
     m_segment->setMaxLength(m_nSegmentWidth);
 
     // Adding starts from the node the list was on: its values are offered.
-    if (!m_node.KNO.isEmpty())
-        m_node.Load(m_pDatabase, CElnet::ThisNode);
+    if (!m_node.KNO.isEmpty() && m_node.Load(m_pDatabase, CElnet::ThisNode) < 0) {
+        m_bEnded = true;
+        return true;
+    }
     m_strSegment = m_node.KNO.mid(m_strParentCode.size());
     if (m_bAdd) {
         CElnet parent;
         parent.T = m_node.T;
         parent.KNO = m_strParentCode;
-        m_strSegment = parent.NextCode(m_pDatabase).mid(m_strParentCode.size());
+        const QString next = parent.NextCode(m_pDatabase);
+        if (next.isEmpty()) {
+            m_bEnded = true;
+            return true;
+        }
+        m_strSegment = next.mid(m_strParentCode.size());
     }
     QString word = QStringLiteral("变电站");
     m_addressLabel->setText(QStringLiteral("地    址："));
     if (IsTransformer()) {
         word = QStringLiteral("变压器");
-        CByq::FillCombo(m_model);
+        if (CByq::FillCombo(m_model) < 0) {
+            m_bEnded = true;
+            return true;
+        }
         m_model->setCurrentIndex(-1);
         for (int i = 0; i < m_model->count(); ++i) {
             if (!m_node.SPE.isEmpty() && m_model->itemText(i).section(u' ', 0, 0) == m_node.SPE)
@@ -166,7 +183,10 @@ bool CNetNodeEditDlg::TakeTransformer()
         return Refuse(QStringLiteral("未选择变压器型号!"), m_model);
     const QString model = m_model->currentText().left(DlIntParam(DlSystemParams::TransformerModelLength));
     CByq known;
-    if (!known.Load(model))
+    const CByq::Lookup found = known.Find(model);
+    if (found == CByq::Lookup::Unread)
+        return false;
+    if (found == CByq::Lookup::Missing)
         return Refuse(QStringLiteral("变压器型号不存在!"), m_model);
     const QString made = m_made->text();
     if (CheckDateText(made) != 0)
@@ -193,8 +213,12 @@ bool CNetNodeEditDlg::CheckData()
     if (IsTransformer() && !TakeTransformer())
         return false;
     auto *network = qobject_cast<CPowerNetworkDlg *>(parentWidget());
-    if (network && !network->CanEdit())
-        return Refuse(QStringLiteral("不能修改此记录!"), m_segment);
+    if (network && !network->CanEdit()) {
+        // The latest period may only have failed to be read.
+        ActionNotice::ShowWorkFailure(QStringLiteral("不能修改此记录!"));
+        m_segment->setFocus();
+        return false;
+    }
     m_node.KNO = m_strParentCode + segment;
     bool stored = false;
     if (m_bAdd) {

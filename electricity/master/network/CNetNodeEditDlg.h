@@ -5,7 +5,9 @@
 // the next free code below the parent with the values of the node it was
 // opened on. OK checks the fields and inserts the node, or gives the node
 // its new code with its subtree and references; on a refusal the dialog
-// stays open with the focus on the field at fault.
+// stays open with the focus on the field at fault. A node, a next code or
+// the transformer models that could not be read open no dialog: the
+// notice of the failure has shown, and no code is proposed from it.
 #pragma once
 
 #include "CElnet.h"
@@ -24,6 +26,10 @@ class CNetNodeEditDlg : public CPosSaveDlg
 public:
     CNetNodeEditDlg(CDatabase *database, const QString &period, const QString &parentCode, const QString &code,
                     bool add, QWidget *parent = nullptr);
+
+    // Initialises and runs the dialog; cancelled without showing when what
+    // it would show could not be read.
+    int DoModal();
 
     // The node's full code once it was stored.
     QString Code() const { return m_node.KNO; }
@@ -48,6 +54,7 @@ private:
     QString m_strOpenedCode;
     int m_nSegmentWidth = 0;
     bool m_bAdd;
+    bool m_bEnded = false;
 
     QLabel *m_parentCode;
     CCheckEdit *m_segment;

@@ -3,6 +3,7 @@
 #include "CNetNodeEditDlg.h"
 #include "CTablePeriodDlg.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CDatabase.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "res/CommandIds.h"
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -113,14 +116,22 @@ CElnet CPowerNetworkDlg::Node(const QString &code) const
     return node;
 }
 
-void CPowerNetworkDlg::BeforeInitList()
+bool CPowerNetworkDlg::BeforeInitList()
 {
     setWindowTitle(QStringLiteral("供电网络"));
-    if (!m_period.LoadLatest(kNetworkKind) && HasRight(kNetworkRight)) {
+    QList<CDirSheet> periods;
+    const int count = CDirSheet::LoadAll(kNetworkKind, periods);
+    if (count < 0)
+        return false;
+    if (count == 0 && HasRight(kNetworkRight)) {
         CDirSheet().InsertForCurrentYear(kNetworkKind);
-        m_period.LoadLatest(kNetworkKind);
+        if (CDirSheet::LoadAll(kNetworkKind, periods) < 0)
+            return false;
     }
+    if (!periods.isEmpty())
+        m_period = periods.last();
     ShowPeriod();
+    return true;
 }
 
 void CPowerNetworkDlg::ShowPeriod()
@@ -152,15 +163,16 @@ void CPowerNetworkDlg::SetupList()
     UpdateButtons();
 }
 
-void CPowerNetworkDlg::FillList()
+bool CPowerNetworkDlg::FillList()
 {
     CElnet parent = Node(m_strParentKey);
-    const bool shown = !m_strParentKey.isEmpty() && parent.Load(m_pDatabase, CElnet::ThisNode) > 0;
-    m_parent->setText(shown ? parent.KNO + QStringLiteral("  ") + parent.NA : QString());
+    const int found = m_strParentKey.isEmpty() ? 0 : parent.Load(m_pDatabase, CElnet::ThisNode);
+    QList<CElnet> children;
+    if (found < 0 || Node(m_strParentKey).LoadArray(m_pDatabase, children, CElnet::Children) < 0)
+        return false;
+    m_parent->setText(found > 0 ? parent.KNO + QStringLiteral("  ") + parent.NA : QString());
     m_close->setText(m_strParentKey.isEmpty() ? QStringLiteral("&X.关闭") : QStringLiteral("&X.后退"));
 
-    QList<CElnet> children;
-    Node(m_strParentKey).LoadArray(m_pDatabase, children, CElnet::Children);
     const int level = LevelBelow(m_strParentKey);
     QStringList columns{QStringLiteral("代码"), QStringLiteral("名称")};
     QList<int> widths{80, 150};
@@ -191,6 +203,7 @@ void CPowerNetworkDlg::FillList()
         list->AddRow(texts, level);
     }
     list->setFocus();
+    return true;
 }
 
 void CPowerNetworkDlg::OnPrepareContextMenu(QMenu *popup)
@@ -281,7 +294,8 @@ bool CPowerNetworkDlg::CanDelete(const QString &key)
     QString message;
     if (Node(key).DeleteChecked(m_pDatabase, message) != 0)
         return true;
-    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
+    if (!message.isEmpty())
+        ActionNotice::ShowWorkFailure(message);
     return false;
 }
 
@@ -361,9 +375,13 @@ void CPowerNetworkDlg::OnPeriodDirectory()
     CTablePeriodDlg directory(kNetworkKind, 1, m_period.T, this);
     if (directory.DoModal() != QDialog::Accepted || directory.Result() == m_period)
         return;
-    m_period = directory.Result();
-    m_strParentKey.clear();
-    FillList();
+    const CDirSheet shown = std::exchange(m_period, directory.Result());
+    const QString parent = std::exchange(m_strParentKey, QString());
+    if (!FillList()) {
+        m_period = shown;
+        m_strParentKey = parent;
+        return;
+    }
     if (List()->GetItemCount() > 0)
         List()->SelectItemByText(List()->GetItemText(0, 0), false);
     UpdateButtons();

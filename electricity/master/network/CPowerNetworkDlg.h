@@ -13,7 +13,12 @@
 // Nodes travel through the clipboard under format 536: "复制" or "剪切"
 // with the source database's name, the codes, and the start month of the
 // period they were copied from. Pasted codes and the source database are
-// checked before anything is read. GUI thread only.
+// checked before anything is read.
+//
+// The dialog does not open when the periods or the first level cannot be
+// read: the notice of the failure is all the operator sees, and no period
+// is made for a network that only could not be read. A level or a period
+// that cannot be read later is not gone to. GUI thread only.
 #pragma once
 
 #include "CDirSheet.h"
@@ -50,7 +55,7 @@ public:
 
     bool CanDoCommand(int id) override;
     void SetupList() override;
-    void FillList() override;
+    bool FillList() override;
     void OnPrepareContextMenu(QMenu *popup) override;
     bool IsCommandEnabled(int id) override;
     void GetIcons(QList<IconId> &icons) override;
@@ -67,7 +72,7 @@ public:
     bool CanCut() override;
     void CopyToClipboard(bool cut) override;
     int GetClipboardItems(QStringList &keys, bool *cut) override;
-    void BeforeInitList() override;
+    bool BeforeInitList() override;
 
 private:
     // The node of the shown period with that code.

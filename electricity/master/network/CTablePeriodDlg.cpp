@@ -23,6 +23,12 @@ CTablePeriodDlg::CTablePeriodDlg(int kind, int mode, const QString &month, QWidg
     layout->addWidget(CreateOkCancelBox(QStringLiteral("确定"), QStringLiteral("取消")));
 }
 
+int CTablePeriodDlg::DoModal()
+{
+    InitDialog();
+    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
+}
+
 bool CTablePeriodDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -31,7 +37,10 @@ bool CTablePeriodDlg::OnInitDialog()
     m_list->AddExtendedStyle(CTqListCtrl::LVS_EX_GRIDLINES | CTqListCtrl::LVS_EX_FULLROWSELECT);
     m_list->SetViewType(CTqListCtrl::LVS_REPORT);
     m_list->InsertColumns({QStringLiteral("启用时间"), QStringLiteral("操作员")}, {150, 150});
-    m_list->Fill();
+    if (!m_list->Fill()) {
+        m_bEnded = true;
+        return true;
+    }
     if (m_strMonth.isEmpty() || m_list->SelectItemByText(m_strMonth, false) < 0) {
         if (m_list->GetItemCount() > 0)
             m_list->SetItemSelected(m_list->GetItemCount() - 1, true);

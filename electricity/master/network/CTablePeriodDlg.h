@@ -1,7 +1,8 @@
 // The directory of a table kind's periods ("<title>目录"). In the
 // selection mode (1) OK chooses the selected period; in maintenance (0) OK
 // opens the selected row for a new start month. Cancel after the shown
-// period was deleted or moved chooses the latest one instead.
+// period was deleted or moved chooses the latest one instead. Periods that
+// cannot be read as it opens end it after the notice of the failure.
 #pragma once
 
 #include "CDirSheet.h"
@@ -16,6 +17,10 @@ class CTablePeriodDlg : public CTqDlg
 
 public:
     CTablePeriodDlg(int kind, int mode, const QString &month, QWidget *parent = nullptr);
+
+    // Initialises and runs the dialog; cancelled without showing when the
+    // periods could not be read.
+    int DoModal();
 
     // The chosen period.
     const CDirSheet &Result() const { return m_result; }
@@ -35,4 +40,5 @@ private:
     QString m_strMonth;
     CDirSheet m_result;
     CTablePeriodList *m_list;
+    bool m_bEnded = false;
 };

@@ -30,13 +30,15 @@ CTablePeriodList::CTablePeriodList(int kind, int mode, QWidget *parent)
 {
 }
 
-void CTablePeriodList::Fill()
+bool CTablePeriodList::Fill()
 {
-    DeleteAllItems();
     QList<CDirSheet> periods;
-    CDirSheet::LoadAll(m_nKind, periods);
+    if (CDirSheet::LoadAll(m_nKind, periods) < 0)
+        return false;
+    DeleteAllItems();
     for (const CDirSheet &period : std::as_const(periods))
         AddRow({period.T, period.OPNO}, 0);
+    return true;
 }
 
 void CTablePeriodList::SelectOnly(int row)
@@ -104,10 +106,8 @@ void CTablePeriodList::OnDelete()
     if (!CanDoCommand(Cmd::Delete) || !Confirmed(QStringLiteral("真的要删除此对象吗?")))
         return;
     CDirSheet period;
-    if (!period.Delete(m_nKind, GetItemText(GetSelectedItem(), 0)))
-        return;
-    Fill();
-    SelectOnly(GetItemCount() - 1);
+    if (period.Delete(m_nKind, GetItemText(GetSelectedItem(), 0)) && Fill())
+        SelectOnly(GetItemCount() - 1);
 }
 
 bool CTablePeriodList::BeginLabelEdit(int row, const QString &text)

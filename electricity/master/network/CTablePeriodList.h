@@ -17,8 +17,9 @@ class CTablePeriodList : public CTqListCtrl
 public:
     CTablePeriodList(int kind, int mode, QWidget *parent = nullptr);
 
-    // The kind's periods, in start order.
-    void Fill();
+    // The kind's periods, in start order; false, the rows left as they
+    // were, when they could not be read.
+    bool Fill();
 
     // Opens the first column of the row for typing, with that text; false
     // when modify is not allowed for the selection.
