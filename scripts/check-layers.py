@@ -45,7 +45,8 @@ PREFIXES = [
     ('report/module/', 'report_module'), ('report/view/', 'report_view'),
     ('electricity/master/', 'electricity_master'), ('electricity/billing/', 'electricity_billing'),
     ('app/', 'app'),
-    ('tests/support/YearDatabaseFixture.', 'support_year'), ('tests/support/', 'support'),
+    ('tests/support/YearDatabaseFixture.', 'support_year'), ('tests/support/UnreadableYear.', 'support_year'),
+    ('tests/support/', 'support'),
 ]
 # How an include is spelt below each include root.
 ROOTS = {'core': 'platform/core', 'sql': 'platform/sql', 'store': 'platform/store',
