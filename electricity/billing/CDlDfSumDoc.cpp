@@ -6,6 +6,7 @@
 
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
+#include "electricity/master/cardbooks/CKBook.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatisticsForms.h"
 #include "text/Gbk.h"
@@ -126,8 +127,7 @@ QString CDlDfSumDoc::GroupingExpression() const
     switch (m_nGroupIndex) {
     case ByOffice:
         return m_bReport ? QStringLiteral("KNO")
-                         : QStringLiteral("Left(KO,%1)").arg(DlIntParam(DlSystemParams::OfficeLength)
-                                                            + DlIntParam(DlSystemParams::AccountBookLength));
+                         : QStringLiteral("Left(KO,%1)").arg(CKBook::CodeLength());
     case ByIndustry:
         return m_bReport ? QStringLiteral("KNO") : QStringLiteral("UO");
     case BySubstation:

@@ -9,6 +9,7 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
+#include "electricity/master/cardbooks/CKBook.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/DlStatementRunners.h"
 #include "util/DateText.h"
@@ -248,8 +249,7 @@ void DlFeeCalculation::DeductSubMeters()
     m_record.ZBDL[0] = m_record.ZBDL[1] = 0;
     if (m_customer.CCI != 2 && m_customer.CCI != 3)
         return;
-    const QString prefix = m_record.KO.left(DlIntParam(DlSystemParams::OfficeLength)
-                                            + DlIntParam(DlSystemParams::AccountBookLength));
+    const QString prefix = CKBook::CardBookOf(m_record.KO);
     CTqDbRd rd(0, 0, 2, &m_db);
     QHash<QString, int> signs;
     rd.Open(QStringLiteral("Select HO,MBO From UserInfo Where %1 And (CCI='1' Or CCI='3') And %2 And T0<=? "

@@ -10,7 +10,6 @@
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/cardbooks/CKBook.h"
-#include "electricity/master/module/CDlDataType.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/NumberText.h"
 
@@ -176,14 +175,6 @@ bool RepairRecord(CDatabase &db, ScopedTransaction &transaction, const DlFeeChec
     return calculation.ClearMonth(true, refusal) && calculation.Save(rows, false);
 }
 
-// The card book of a card-book number: the office code and the account-book
-// number before the account page.
-QString CardBookOf(const QString &cardBookNumber)
-{
-    return cardBookNumber.left(DlIntParam(DlSystemParams::OfficeLength)
-                               + DlIntParam(DlSystemParams::AccountBookLength));
-}
-
 // The first lines of a list, and a line of dots for the rest.
 QString FirstLines(const QStringList &lines)
 {
@@ -290,7 +281,7 @@ int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired>
     for (const Record &record : records) {
         QString line = record.HO + u'-' + record.MT;
         if (!record.placed)
-            line += QStringLiteral("（卡本号“%1”所在的卡本“%2”不在卡本表中）").arg(record.KO, CardBookOf(record.KO));
+            line += QStringLiteral("（卡本号“%1”所在的卡本“%2”不在卡本表中）").arg(record.KO, CKBook::CardBookOf(record.KO));
         offenders << line + u'\n';
     }
     if (ShowMessage(QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n") + FirstLines(offenders)

@@ -21,6 +21,11 @@ int CKBook::LoadCodes(QStringList &codes, CDatabase *db)
     return rd.GetLastError().isEmpty() ? int(codes.size()) : -1;
 }
 
+int CKBook::CodeLength()
+{
+    return DlIntParam(DlSystemParams::OfficeLength) + DlIntParam(DlSystemParams::AccountBookLength);
+}
+
 QString CKBook::NextCode(const QString &officeCode) const
 {
     const QString number = NextCodeOf(CodeCondition(QStringLiteral("KNO"), officeCode),

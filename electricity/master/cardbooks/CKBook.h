@@ -19,6 +19,12 @@ public:
     // The office code followed by the next free account-book number;
     // empty when the greatest number could not be read.
     QString NextCode(const QString &officeCode) const;
+    // The length of a card-book code: the office code's and the account
+    // book number's.
+    static int CodeLength();
+    // The card book a customer's card-book number (`KO`: the card-book
+    // code followed by the account page) begins with.
+    static QString CardBookOf(const QString &cardBookNumber) { return cardBookNumber.left(CodeLength()); }
 
 protected:
     QString Table() const override { return QStringLiteral("KBook"); }
