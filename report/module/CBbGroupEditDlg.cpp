@@ -42,12 +42,6 @@ CBbGroupEditDlg::CBbGroupEditDlg(CBbGroupList *list, bool add, int row)
     layout->addWidget(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")), 4, 0, 1, 3);
 }
 
-int CBbGroupEditDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 bool CBbGroupEditDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -56,7 +50,7 @@ bool CBbGroupEditDlg::OnInitDialog()
         CBbGroupFmtTable(m_list->Database(), CBbGroupFmtTable::Formats).Read();
     if (formats.isEmpty()) {
         ShowMessage(QStringLiteral("未定义报表格式组！"));
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     for (const CBbGroupFmtTable::Item &format : formats) {

@@ -27,8 +27,6 @@ public:
     // `row` is the list's row the entry starts from; -1 for none.
     CBbGroupEditDlg(CBbGroupList *list, bool add, int row);
 
-    int DoModal();
-
 protected:
     bool OnInitDialog() override;
     bool CheckData() override;
@@ -40,7 +38,6 @@ private:
     CBbGroupList *m_list;
     bool m_bAdd;
     int m_nRow;
-    bool m_bEnded = false;
     QList<int> m_formats;
     CCheckEdit *m_number;
     QComboBox *m_format;

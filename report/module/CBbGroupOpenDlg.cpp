@@ -31,12 +31,6 @@ CBbGroupOpenDlg::CBbGroupOpenDlg(CDatabase *db, QWidget *parent)
     connect(m_entries, &QComboBox::activated, this, &CBbGroupOpenDlg::OnEntryChosen);
 }
 
-int CBbGroupOpenDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 bool CBbGroupOpenDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -44,7 +38,7 @@ bool CBbGroupOpenDlg::OnInitDialog()
     m_entryRows = CBbGroupEntry::ReadAll(m_pDatabase);
     if (m_entryRows.isEmpty()) {
         ShowMessage(QStringLiteral("未定义格式化报表组！"));
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     for (const CBbGroupEntry &entry : std::as_const(m_entryRows))

@@ -28,7 +28,6 @@ public:
 
     CBbGroupOpenDlg(CDatabase *db, QWidget *parent = nullptr);
 
-    int DoModal();
     // The report paths after OK, in order.
     const QStringList &Paths() const { return m_paths; }
     const QList<CBbGroupKeyList *> &KeyLists() const { return m_keyLists; }
@@ -51,7 +50,6 @@ private:
     CBbGroupEntry m_current;
     QList<CBbGroupKeyList *> m_keyLists;
     QStringList m_paths;
-    bool m_bEnded = false;
     QComboBox *m_entries;
     QWidget *m_band;
 };

@@ -31,12 +31,6 @@ CDataCheckThemeDlg::CDataCheckThemeDlg(CDatabase *db, bool isNew, int number, QW
     layout->addWidget(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")), 3, 0, 1, 2);
 }
 
-int CDataCheckThemeDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
-}
-
 int CDataCheckThemeDlg::Number() const
 {
     return m_number->text().toInt();
@@ -54,7 +48,7 @@ bool CDataCheckThemeDlg::OnInitDialog()
     CCsRecord theme(m_pDatabase);
     if (!theme.Read(CDataCheckList::kGroup, m_nNumber, theme)) {
         ShowMessage(QStringLiteral("无此主题！"), MsgButtons::Ok, MsgIcon::Stop);
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     m_number->setText(QString::number(m_nNumber));

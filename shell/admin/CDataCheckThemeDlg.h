@@ -22,7 +22,6 @@ public:
     // `number` is the theme to modify; not read for a new one.
     CDataCheckThemeDlg(CDatabase *db, bool isNew, int number, QWidget *parent = nullptr);
 
-    int DoModal();
     // The theme's number as the dialog shows it.
     int Number() const;
 
@@ -34,7 +33,6 @@ private:
     CDatabase *m_pDatabase;
     bool m_bNew;
     int m_nNumber;
-    bool m_bEnded = false;
     CCheckEdit *m_number;
     CCheckEdit *m_name;
     CCheckEdit *m_formula;

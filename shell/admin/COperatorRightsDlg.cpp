@@ -42,12 +42,6 @@ COperatorRightsDlg::COperatorRightsDlg(CDatabase *db, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &COperatorRightsDlg::OnCancel);
 }
 
-int COperatorRightsDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 bool COperatorRightsDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -85,7 +79,7 @@ bool COperatorRightsDlg::OnInitDialog()
     connect(m_operators->CurrentView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &COperatorRightsDlg::OnOperatorChanged);
     if (!m_operators->Fill()) {
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     m_operators->SelectRow(0);

@@ -27,10 +27,6 @@ public:
 
     COperatorRightsDlg(CDatabase *db, QWidget *parent = nullptr);
 
-    // Initialises and runs the dialog; cancelled without showing when the
-    // operators could not be read.
-    int DoModal();
-
     COperatorList *Operators() const { return m_operators; }
     CRightsList *Rights() const { return m_rights; }
     QTabBar *Tabs() const { return m_tabs; }
@@ -48,5 +44,4 @@ private:
     CRightsList *m_rights;
     COperatorList *m_operators;
     QLabel *m_caption;
-    bool m_bEnded = false;
 };

@@ -70,12 +70,6 @@ CYearEndTransferDlg::CYearEndTransferDlg(CAccountDb *account, QWidget *parent)
     m_list->setMinimumSize(420, 240);
 }
 
-int CYearEndTransferDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 QString CYearEndTransferDlg::FindSourceDatabase(CDatabase *db, const QString &name)
 {
     QString candidate = name;
@@ -97,7 +91,7 @@ bool CYearEndTransferDlg::OnInitDialog()
     const QString source = FindSourceDatabase(m_pTarget, m_pAccount->GetDatabaseName());
     if (source.isEmpty()) {
         ShowMessage(QStringLiteral("无最近十年内的年度数据文件，无法结转!"), MsgButtons::Ok, MsgIcon::Stop);
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     // A source that does not open leaves the list empty, without a message.

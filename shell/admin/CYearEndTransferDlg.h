@@ -39,9 +39,6 @@ public:
 
     CYearEndTransferDlg(CAccountDb *account, QWidget *parent = nullptr);
 
-    // Ends as cancelled at once when there is no earlier year database.
-    int DoModal();
-
     // The nearest earlier year database of the name (its trailing digits
     // counted down, at most ten times) that exists; empty when none.
     static QString FindSourceDatabase(CDatabase *db, const QString &name);
@@ -66,7 +63,6 @@ private:
     CAccountDb *m_pAccount;
     CDatabase *m_pTarget;
     CAppDatabase m_source;
-    bool m_bEnded = false;
     QList<int> m_codes;
     QStringList m_names;
     CTransferItemList *m_list;

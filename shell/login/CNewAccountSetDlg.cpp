@@ -49,12 +49,6 @@ CNewAccountSetDlg::CNewAccountSetDlg(int mode, const QString &name, QWidget *par
     layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")));
 }
 
-int CNewAccountSetDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
-}
-
 QString CNewAccountSetDlg::DataCode() const
 {
     const CTqApp *app = GetTqApp();
@@ -67,12 +61,12 @@ bool CNewAccountSetDlg::OnInitDialog()
     m_dsnInfo.m_strDatabase = QStringLiteral("master");
     if (!m_server.OpenEx(m_dsnInfo.GetConnectString())) {
         ShowMessage(QStringLiteral("未选择正确的数据库连接！"), MsgButtons::Ok, MsgIcon::Stop);
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     if (!IsOnServerMachine(&m_server) && DatabaseExists(&m_server, kServerOnlyMarker)) {
         ShowMessage(QStringLiteral("客户端上不能执行此功能！"), MsgButtons::Ok, MsgIcon::Stop);
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     ProposeNumbers();

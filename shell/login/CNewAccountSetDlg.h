@@ -31,10 +31,6 @@ public:
     // `name`: empty, a set number, or a set number followed by a year.
     CNewAccountSetDlg(int mode, const QString &name, QWidget *parent = nullptr);
 
-    // Runs the dialog; ends as cancelled at once when the data source
-    // cannot be opened or the work is not allowed on this workstation.
-    int DoModal();
-
     CDsnInfo m_dsnInfo;
 
 protected:
@@ -53,7 +49,6 @@ private:
     QString m_strFormerNumber;
     QString m_strYear;
     CAppDatabase m_server;
-    bool m_bEnded = false;
     CCheckEdit *m_number;
     CCheckEdit *m_year;
 };

@@ -76,12 +76,6 @@ COpenDataFileDlg::COpenDataFileDlg(QWidget *parent)
     connect(m_operators, &QComboBox::activated, this, &COpenDataFileDlg::OnOperatorChosen);
 }
 
-int COpenDataFileDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 QString COpenDataFileDlg::TypedPassword() const
 {
     return m_password->text();
@@ -108,7 +102,7 @@ bool COpenDataFileDlg::OnInitDialog()
         app->m_dsnInfo.m_strDatabase.clear();
     m_dsnInfo = app->m_dsnInfo;
     if (!OpenServer()) {
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     ShowDataSource();

@@ -33,10 +33,6 @@ public:
 
     explicit COpenDataFileDlg(QWidget *parent = nullptr);
 
-    // Runs the dialog; ends as cancelled at once when no data source can be
-    // opened for it.
-    int DoModal();
-
     // Selects the set and year of a year database's name in the tree.
     void SelectDatabase(const QString &name);
 
@@ -82,7 +78,6 @@ private:
     QString m_strOperatorCode;
     QString m_strOperatorName;
     CAppDatabase m_server;
-    bool m_bEnded = false;
     bool m_bPasswordChecked = false;
 
     CBookDirTree *m_tree;

@@ -55,6 +55,8 @@ void CTqDlg::InitDialog()
 int CTqDlg::DoModal()
 {
     InitDialog();
+    if (m_bEndedUnshown)
+        return QDialog::Rejected;
     return ModalRunner::current()->Run(*this);
 }
 

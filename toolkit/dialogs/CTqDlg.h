@@ -39,7 +39,8 @@ public:
 
     // Runs OnInitDialog() unless it ran already.
     void InitDialog();
-    // Initialises and runs the dialog modally; QDialog::Accepted or Rejected.
+    // Initialises and runs the dialog modally; QDialog::Accepted or Rejected,
+    // at once and unshown when its initialisation ended it (EndUnshown).
     int DoModal();
 
     // Reads the picture and sets the painting mode; false (and no picture)
@@ -72,6 +73,10 @@ public:
 
 protected:
     virtual bool OnInitDialog();
+    // From OnInitDialog(): what the dialog would show could not be had (a
+    // read that failed, its notice given), so it ends as cancelled without
+    // showing an empty or a made-up picture.
+    void EndUnshown() { m_bEndedUnshown = true; }
     virtual bool CheckData() { return true; }
     virtual void OnPrepareContextMenu(QMenu *popup) {}
     virtual bool IsCommandEnabled(int commandId) { return true; }
@@ -101,6 +106,7 @@ private:
     IconId m_icon;
     int m_nDefaultId;
     bool m_bInitialised = false;
+    bool m_bEndedUnshown = false;
     CDibImage m_background;
     int m_nBackgroundMode = Tiled;
 };

@@ -58,18 +58,12 @@ int CHierListDlg::GetClipboardItems(QStringList &keys, bool *cut)
     return m_list->TakeOwnKeys(keys, cut);
 }
 
-int CHierListDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 bool CHierListDlg::OnInitDialog()
 {
     CWaitBox wait;
     CTqDlg::OnInitDialog();
     if (!BeforeInitList()) {
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     m_list->Initialize();
@@ -87,7 +81,7 @@ bool CHierListDlg::OnInitDialog()
         }
     }
     if (!FillList()) {
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     if (selectStart)

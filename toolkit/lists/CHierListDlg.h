@@ -31,10 +31,6 @@ class CHierListDlg : public CTqDlg
 public:
     CHierListDlg(int templateId, int listId, CDatabase *database, int mode, QWidget *parent = nullptr);
 
-    // Initialises and runs the dialog; cancelled without showing when what
-    // it opens on could not be read.
-    int DoModal();
-
     CHierList *List() const { return m_list; }
     int Mode() const { return m_nMode; }
 
@@ -115,5 +111,4 @@ private:
     QStringList PasteKeys(CDatabase *source, const QStringList &keys, bool cut);
 
     CHierList *m_list;
-    bool m_bEnded = false;
 };

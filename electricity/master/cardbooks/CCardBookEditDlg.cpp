@@ -57,12 +57,6 @@ CCardBookEditDlg::CCardBookEditDlg(bool add, const QString &oldCode, QWidget *pa
     m_name->setMinimumWidth(240);
 }
 
-int CCardBookEditDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
-}
-
 bool CCardBookEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
@@ -74,11 +68,13 @@ bool CCardBookEditDlg::OnInitDialog()
     if (m_bAdd) {
         setWindowTitle(QStringLiteral("增加卡本"));
         const QString next = m_record.NextCode(m_strOffice);
-        m_bEnded = next.isEmpty();
+        if (next.isEmpty())
+            EndUnshown();
         number = next.mid(OfficeLength());
     } else {
         setWindowTitle(QStringLiteral("修改卡本"));
-        m_bEnded = m_record.Find(m_strOldCode) == CKBook::Lookup::Unread;
+        if (m_record.Find(m_strOldCode) == CKBook::Lookup::Unread)
+            EndUnshown();
         number = m_record.KNO.mid(OfficeLength());
     }
     m_office->setText(m_strOffice);

@@ -25,10 +25,6 @@ public:
 
     CCardBookEditDlg(bool add, const QString &oldCode, QWidget *parent = nullptr);
 
-    // Initialises and runs the dialog; cancelled without showing when what
-    // it would show could not be read.
-    int DoModal();
-
     void SetOffice(const QString &office) { m_strOffice = office; }
     // The card book as saved (or as offered before the dialog runs).
     CKBook &Record() { return m_record; }
@@ -47,5 +43,4 @@ private:
     QLabel *m_office;
     CCheckEdit *m_number;
     CCheckEdit *m_name;
-    bool m_bEnded = false;
 };

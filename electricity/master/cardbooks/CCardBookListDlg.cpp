@@ -63,12 +63,6 @@ CCardBookListDlg::CCardBookListDlg(int dialogId, int mode, QWidget *parent)
     connect(m_offices, &QComboBox::activated, this, &CCardBookListDlg::OnOfficeChosen);
 }
 
-int CCardBookListDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 bool CCardBookListDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -81,7 +75,7 @@ bool CCardBookListDlg::OnInitDialog()
     if (offices <= 0) {
         if (offices == 0)
             Tell(QStringLiteral("尚未录入营业机构表！"));
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     const QString office = m_record.KNO.left(OfficeCodeLength());
@@ -94,7 +88,7 @@ bool CCardBookListDlg::OnInitDialog()
     }
     m_offices->setCurrentIndex(chosen);
     if (!FillList()) {
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     m_list->SelectItemByText(m_record.KNO, false);

@@ -35,8 +35,6 @@ public:
 
     CCardBookListDlg(int dialogId, int mode, QWidget *parent = nullptr);
 
-    int DoModal();
-
     // The chosen card book; its code, set before the dialog runs, chooses
     // the office and the card book shown first.
     CKBook &Record() { return m_record; }
@@ -68,7 +66,6 @@ private:
     void OnOfficeChosen();
 
     int m_nMode;
-    bool m_bEnded = false;
     CKBook m_record;
     // The combo box's index of the office whose card books are listed.
     int m_nListedOffice = -1;

@@ -32,12 +32,6 @@ CCodeTableDlg::CCodeTableDlg(const CodeTableFamily &family, std::unique_ptr<Code
     layout->addWidget(buttons);
 }
 
-int CCodeTableDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 bool CCodeTableDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -47,7 +41,7 @@ bool CCodeTableDlg::OnInitDialog()
     m_list->SetViewType(CTqListCtrl::LVS_REPORT);
     m_list->InsertColumns(m_family.columns, m_family.widths);
     if (!m_list->Fill()) {
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     m_list->setFocus();

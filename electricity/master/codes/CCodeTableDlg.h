@@ -30,10 +30,6 @@ public:
     CCodeTableDlg(const CodeTableFamily &family, std::unique_ptr<CodeTableAccess> record, bool picker,
                   QWidget *parent = nullptr);
 
-    // Initialises and runs the dialog; cancelled without showing when the
-    // rows could not be read.
-    int DoModal();
-
     CCodeTableList *List() const { return m_list; }
     const CodeTableFamily &Family() const { return m_family; }
 
@@ -47,5 +43,4 @@ private:
     CodeTableFamily m_family;
     std::unique_ptr<CodeTableAccess> m_record;
     CCodeTableList *m_list;
-    bool m_bEnded = false;
 };

@@ -45,12 +45,6 @@ CCodeTableEditDlg::CCodeTableEditDlg(const CodeTableFamily &family, std::unique_
     layout->addRow(CreateOkCancelBox(QStringLiteral("&S.确认"), QStringLiteral("&X.取消")));
 }
 
-int CCodeTableEditDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
-}
-
 bool CCodeTableEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
@@ -64,7 +58,8 @@ bool CCodeTableEditDlg::OnInitDialog()
         m_address->setMaxLength(kAddressLength);
     }
     setWindowTitle(m_bAdd ? m_family.addCaption : m_family.modifyCaption);
-    m_bEnded = !PrepareRecord();
+    if (!PrepareRecord())
+        EndUnshown();
     m_code->setFocus();
     return true;
 }

@@ -28,10 +28,6 @@ public:
     CCodeTableEditDlg(const CodeTableFamily &family, std::unique_ptr<CodeTableAccess> record, bool add,
                       const QString &oldCode, QWidget *parent = nullptr);
 
-    // Initialises and runs the dialog; cancelled without showing when what
-    // it would show could not be read.
-    int DoModal();
-
     CodeTableAccess &Access() { return *m_record; }
     // Step into the fields what the record offers: the next code when
     // adding, the row of the old code when modifying; false when that
@@ -52,5 +48,4 @@ private:
     CCheckEdit *m_code;
     CCheckEdit *m_name;
     CCheckEdit *m_address = nullptr;
-    bool m_bEnded = false;
 };

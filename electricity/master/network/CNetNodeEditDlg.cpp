@@ -97,12 +97,6 @@ bool CNetNodeEditDlg::IsTransformer() const
     return m_strParentCode.size() > DlIntParam(DlSystemParams::SubstationLength);
 }
 
-int CNetNodeEditDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CPosSaveDlg::DoModal();
-}
-
 bool CNetNodeEditDlg::OnInitDialog()
 {
     CPosSaveDlg::OnInitDialog();
@@ -115,7 +109,7 @@ bool CNetNodeEditDlg::OnInitDialog()
 
     // Adding starts from the node the list was on: its values are offered.
     if (!m_node.KNO.isEmpty() && m_node.Load(m_pDatabase, CElnet::ThisNode) < 0) {
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     m_strSegment = m_node.KNO.mid(m_strParentCode.size());
@@ -125,7 +119,7 @@ bool CNetNodeEditDlg::OnInitDialog()
         parent.KNO = m_strParentCode;
         const QString next = parent.NextCode(m_pDatabase);
         if (next.isEmpty()) {
-            m_bEnded = true;
+            EndUnshown();
             return true;
         }
         m_strSegment = next.mid(m_strParentCode.size());
@@ -135,7 +129,7 @@ bool CNetNodeEditDlg::OnInitDialog()
     if (IsTransformer()) {
         word = QStringLiteral("变压器");
         if (CByq::FillCombo(m_model) < 0) {
-            m_bEnded = true;
+            EndUnshown();
             return true;
         }
         m_model->setCurrentIndex(-1);

@@ -27,10 +27,6 @@ public:
     CNetNodeEditDlg(CDatabase *database, const QString &period, const QString &parentCode, const QString &code,
                     bool add, QWidget *parent = nullptr);
 
-    // Initialises and runs the dialog; cancelled without showing when what
-    // it would show could not be read.
-    int DoModal();
-
     // The node's full code once it was stored.
     QString Code() const { return m_node.KNO; }
     bool IsTransformer() const;
@@ -54,7 +50,6 @@ private:
     QString m_strOpenedCode;
     int m_nSegmentWidth = 0;
     bool m_bAdd;
-    bool m_bEnded = false;
 
     QLabel *m_parentCode;
     CCheckEdit *m_segment;

@@ -23,12 +23,6 @@ CTablePeriodDlg::CTablePeriodDlg(int kind, int mode, const QString &month, QWidg
     layout->addWidget(CreateOkCancelBox(QStringLiteral("确定"), QStringLiteral("取消")));
 }
 
-int CTablePeriodDlg::DoModal()
-{
-    InitDialog();
-    return m_bEnded ? int(QDialog::Rejected) : CTqDlg::DoModal();
-}
-
 bool CTablePeriodDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
@@ -38,7 +32,7 @@ bool CTablePeriodDlg::OnInitDialog()
     m_list->SetViewType(CTqListCtrl::LVS_REPORT);
     m_list->InsertColumns({QStringLiteral("启用时间"), QStringLiteral("操作员")}, {150, 150});
     if (!m_list->Fill()) {
-        m_bEnded = true;
+        EndUnshown();
         return true;
     }
     if (m_strMonth.isEmpty() || m_list->SelectItemByText(m_strMonth, false) < 0) {

@@ -18,10 +18,6 @@ class CTablePeriodDlg : public CTqDlg
 public:
     CTablePeriodDlg(int kind, int mode, const QString &month, QWidget *parent = nullptr);
 
-    // Initialises and runs the dialog; cancelled without showing when the
-    // periods could not be read.
-    int DoModal();
-
     // The chosen period.
     const CDirSheet &Result() const { return m_result; }
     CTablePeriodList *List() const { return m_list; }
@@ -40,5 +36,4 @@ private:
     QString m_strMonth;
     CDirSheet m_result;
     CTablePeriodList *m_list;
-    bool m_bEnded = false;
 };
