@@ -7,7 +7,6 @@
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
 #include "db/CTqMDBBak.h"
-#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "toolkit/dialogs/CWaitBox.h"
 
@@ -351,12 +350,10 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
         if (!MayReplace(question, state))
             return true;
     }
-    ScopedTransaction transaction(m_pYear);
-    bool ok = transaction.LockRows(QStringLiteral("report %1").arg(target.nNo))
-        && year.SaveToDb(image, target.nNo, QString(), false);
-    if (ok && regrid)
-        ok = ExecSql(m_pYear, QStringLiteral("Delete From bbInfo6 Where nNo=%1").arg(target.nNo));
-    return transaction.Finish(ok);
+    return year.WriteAsSave(target.nNo, [&] {
+        return year.SaveToDb(image, target.nNo, QString(), false)
+            && (!regrid || ExecSql(m_pYear, QStringLiteral("Delete From bbInfo6 Where nNo=%1").arg(target.nNo)));
+    });
 }
 
 bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state)
@@ -379,5 +376,5 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
                            .arg(BbTreePath::KeyText(target.nNo, target.sSubNo), present.sNa),
                        state))
         return true;
-    return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true);
+    return year.WriteAsSave(target.nNo, [&] { return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true); });
 }

@@ -9,7 +9,6 @@
 #include "core/BoundedFile.h"
 #include "core/FieldLineReader.h"
 #include "core/MessageBox.h"
-#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "shell/admin/StdInterfaceFormat.h"
 #include "text/Gbk.h"
@@ -359,19 +358,21 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
     image.m_rowHeights = QList<qint32>(image.nRowNum, kRowHeight);
     image.m_colWidths = QList<qint32>(image.nColNum, kColumnWidth);
     const CTqbbDataStore store(db);
-    ScopedTransaction transaction(db);
-    bool ok = store.WriteBbInfo(image, number) && store.WriteBbInfo3(image, number);
-    image.m_strTitle = kMonthName;
-    for (auto child = report.children.constBegin(); ok && child != report.children.constEnd(); ++child) {
-        image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
-        qint32 start = 0;
-        for (const ImportedChild::Cell &cell : child->cells) {
-            image.m_cellTexts[image.CellIndex(cell.row - 1, cell.column - 1)] = child->values.mid(start, cell.end - start);
-            start = cell.end;
+    return store.WriteAsSave(number, [&] {
+        bool ok = store.WriteBbInfo(image, number) && store.WriteBbInfo3(image, number);
+        image.m_strTitle = kMonthName;
+        for (auto child = report.children.constBegin(); ok && child != report.children.constEnd(); ++child) {
+            image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
+            qint32 start = 0;
+            for (const ImportedChild::Cell &cell : child->cells) {
+                image.m_cellTexts[image.CellIndex(cell.row - 1, cell.column - 1)] =
+                    child->values.mid(start, cell.end - start);
+                start = cell.end;
+            }
+            ok = store.WriteBbInfo6(image, number, QString::number(child.key()), true);
         }
-        ok = store.WriteBbInfo6(image, number, QString::number(child.key()), true);
-    }
-    return transaction.Finish(ok);
+        return ok;
+    });
 }
 
 void ReportNotWritten(const QString &path)

@@ -29,6 +29,9 @@ constexpr QChar kQuoteMark = u'\x0F';
 const QString kChunkEnd = QStringLiteral(" \x0F");
 constexpr int kChunkBytes = 27;
 constexpr int kReportModule = 3;
+// The parameter group that counts the writes of each report (item: the
+// report number, value: the count).
+constexpr int kSaveStampGroup = 9304;
 
 // The formats a cell or vertex has when bbInfo4 holds no row for it.
 constexpr Pair kStoredLineStyle{1, 1};
@@ -416,6 +419,51 @@ bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
     // A database name that is no plain name is refused without a word.
     QString table;
     return Table("bbInfo", &table) && transaction.LockRows(QStringLiteral("report %1").arg(nNo), m_database);
+}
+
+bool CTqbbDataStore::ReadSaveStamp(int nNo, int &stamp) const
+{
+    QString table;
+    if (!Table("SysCsTab", &table))
+        return false;
+    CTqDbRd rd(1, 0, 0, m_db);
+    if (!rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From %1 Where Cs=%2 And CsN=%3")
+                     .arg(table)
+                     .arg(kSaveStampGroup)
+                     .arg(nNo)))
+        return false;
+    stamp = rd.IsEOF() ? 0 : rd.m_lValues[0];
+    return true;
+}
+
+int CTqbbDataStore::TakeSaveStamp(int nNo) const
+{
+    QString table;
+    int counted = 0;
+    if (!Table("SysCsTab", &table)
+        || !ExecSqlRowCount(m_db,
+                            QStringLiteral("Update %1 Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
+                                           "Where Cs=%2 And CsN=%3")
+                                .arg(table)
+                                .arg(kSaveStampGroup)
+                                .arg(nNo),
+                            counted))
+        return -1;
+    if (counted == 0)
+        return ExecSql(m_db, QStringLiteral("Insert Into %1(Cs,CsN,CsNa,CsVal) Values(%2,%3,'','1')")
+                                 .arg(table)
+                                 .arg(kSaveStampGroup)
+                                 .arg(nNo))
+            ? 1
+            : -1;
+    int stamp = 0;
+    return ReadSaveStamp(nNo, stamp) && stamp > 0 ? stamp : -1;
+}
+
+bool CTqbbDataStore::WriteAsSave(int nNo, const std::function<bool()> &write) const
+{
+    ScopedTransaction transaction(m_db);
+    return transaction.Finish(LockReport(transaction, nNo) && write() && TakeSaveStamp(nNo) > 0);
 }
 
 bool CTqbbDataStore::ReplaceRows(int nNo, const QString &table, const BoundSql &where, const QStringList &columns,

@@ -23,6 +23,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class CDatabase;
 class ScopedTransaction;
 class CTqbbData;
@@ -109,6 +111,19 @@ public:
     // The lock that serialises the writers of one report, first in each
     // transaction that writes it (also a caller's that writes more).
     bool LockReport(ScopedTransaction &transaction, int nNo) const;
+    // Every write of a report (parent or child table) moves its save
+    // counter in the same transaction, under the report's lock: a window
+    // that read the report compares it at its save and takes in what was
+    // written meanwhile, where it would otherwise write over it.
+    // The counter into `stamp`, 0 when the report was never written with
+    // one; false when it could not be read (the statement box was shown).
+    bool ReadSaveStamp(int nNo, int &stamp) const;
+    // The next counter: -1 when it could not be taken (the statement box
+    // was shown), and the write must fail.
+    int TakeSaveStamp(int nNo) const;
+    // Runs `write` and takes the next counter, under the report's lock in
+    // one transaction: for the writers of a report other than its window.
+    bool WriteAsSave(int nNo, const std::function<bool()> &write) const;
 
 private:
     // The table's name as a statement gives it; false for a closed

@@ -416,13 +416,6 @@ private:
     void TakeFileStamp();
     // Asks for a report password; true when it is empty or was given.
     bool AskPassword(const QString &label, const QString &password);
-    // The save counter of report nNo in the database into `stamp`, 0 when
-    // it was never saved with one; false when it could not be read (the
-    // statement box was shown). And the next one, taken in the saving
-    // transaction under the report's lock: -1 when it could not be (the
-    // statement box was shown), and the save fails.
-    bool ReadSaveStamp(int &stamp) const;
-    int TakeSaveStamp() const;
     // Report nNo (with the values of child table sSubNo) and its save
     // counter, of one moment (or, while saves keep coming between the
     // reads, a counter older than the report); false when the report is not

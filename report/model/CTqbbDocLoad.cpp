@@ -62,7 +62,8 @@ bool CTqbbDoc::ReadWithStamp(CTqbbData &image, int &stamp) const
     for (int tries = 1;; ++tries) {
         image = CTqbbData();
         int after = 0;
-        if (!ReadSaveStamp(stamp) || !store.LoadFromDb(image, nNo, sSubNo, false) || !ReadSaveStamp(after))
+        if (!store.ReadSaveStamp(nNo, stamp) || !store.LoadFromDb(image, nNo, sSubNo, false)
+            || !store.ReadSaveStamp(nNo, after))
             return false;
         if (after == stamp || tries == kStampedReadTries)
             return true;

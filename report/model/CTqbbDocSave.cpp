@@ -24,10 +24,6 @@
 
 namespace {
 
-// The parameter group that counts the saves of each report (item: the
-// report number, value: the count).
-constexpr int kSaveStampGroup = 9304;
-
 QString PartOf(const QString &cell, int part)
 {
     return GetDelimitedField(cell, part, CTqbbData::kPartSeparator, QChar());
@@ -186,44 +182,6 @@ bool CTqbbDoc::SaveToDatabase(int number)
     return WriteToDatabase();
 }
 
-bool CTqbbDoc::ReadSaveStamp(int &stamp) const
-{
-    CTqDbRd rd(1, 0, 0, Database());
-    if (!rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
-                     .arg(kSaveStampGroup)
-                     .arg(nNo)))
-        return false;
-    stamp = rd.IsEOF() ? 0 : rd.m_lValues[0];
-    return true;
-}
-
-// Taken under the report's lock, so the counter read is the last save's.
-int CTqbbDoc::TakeSaveStamp() const
-{
-    CDatabase *db = Database();
-    int counted = 0;
-    if (!ExecSqlRowCount(db,
-                         QStringLiteral("Update SysCsTab Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
-                                        "Where Cs=%1 And CsN=%2")
-                             .arg(kSaveStampGroup)
-                             .arg(nNo),
-                         counted))
-        return -1;
-    if (counted == 0)
-        return ExecSql(db, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(%1,%2,'','1')")
-                               .arg(kSaveStampGroup)
-                               .arg(nNo))
-            ? 1
-            : -1;
-    CTqDbRd rd(1, 0, 0, db);
-    if (!rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From SysCsTab Where Cs=%1 And CsN=%2")
-                     .arg(kSaveStampGroup)
-                     .arg(nNo))
-        || rd.IsEOF())
-        return -1;
-    return rd.m_lValues[0];
-}
-
 // Only the groups that differ from the saved image are written, and only
 // while that image is what the database holds for this report: after a
 // save to files or under another number it is not, and the whole report
@@ -247,7 +205,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             return false;
         }
         // The stamp is written with the report or not at all.
-        const int stamp = TakeSaveStamp();
+        const int stamp = store.TakeSaveStamp(nNo);
         if (stamp < 0) {
             transaction.Finish(false);
             return false;

@@ -5,12 +5,15 @@
 // saved and what to do; a new report that was never touched closes without
 // a question.
 #include "report/module/CBbDataType.h"
+#include "ExchangeContext.h"
 #include "GridImage.h"
 #include "ReportFrameFixture.h"
 #include "ScopedModalRunner.h"
+#include "SqliteYearDatabase.h"
 #include "TestImage.h"
 #include "UnreadableYear.h"
 
+#include "report/model/BbDataExchange.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDocTemplate.h"
 #include "report/module/CBbSaveDlg.h"
@@ -235,6 +238,54 @@ TEST_F(ReportSaveWindowsDb, ASaveKeepsWhatAnotherWorkstationSavedAndAsksOnlyForC
     EXPECT_EQ(Stored(0, 8), QStringLiteral("他的C3"));
     EXPECT_EQ(Stored(0, 1), QStringLiteral("他的B1"));
     EXPECT_EQ(Shown(window, 0, 8), QStringLiteral("他的C3"));
+}
+
+// Another workstation loads report 5 and its child table 1 from a report
+// data file while this program has windows of both open: their saves keep
+// what the load wrote, as they keep what another workstation saved.
+TEST_F(ReportSaveWindowsDb, WhatALoadWroteWhileTheWindowsWereOpenStaysWhenTheySave)
+{
+    SqliteYearDatabase sender(QStringLiteral("wxp00022024"));
+    CTqbbData image = GridImage(3, 3);
+    image.sNa = QStringLiteral("月报");
+    image.m_cellTexts[1] = QStringLiteral("载入B1");
+    const CTqbbDataStore sent(&sender.db);
+    ASSERT_TRUE(sent.SaveToDb(image, 5, QString(), false));
+    image.m_strTitle = QStringLiteral("一月");
+    image.m_cellTexts = QStringList(9);
+    image.m_cellTexts[0] = QStringLiteral("载入A1");
+    ASSERT_TRUE(sent.WriteBbInfo6(image, 5, QStringLiteral("1"), true));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.bbdata"));
+    ASSERT_TRUE(BbDataExchange(&sender.db, ExchangeContext())
+                    .Export({{QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("月报")},
+                             {QStringLiteral("5\\1"), QStringLiteral("5\\1"), QStringLiteral("月报")}},
+                            QStringLiteral("东城供电所"), path));
+
+    CTqbbDoc *parent = Open(5);
+    CTqbbDoc *child = Open(5, QStringLiteral("1"));
+    ASSERT_TRUE(parent && child);
+    Write(parent, CTqbbDoc::EditParentText, 2, QStringLiteral("我的C1"));
+    Write(child, CTqbbDoc::EditChildText, 8, QStringLiteral("9"));
+    {
+        CDatabase theirs;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        BbDataExchange load(&theirs, ExchangeContext());
+        ASSERT_TRUE(load.OpenFile(path));
+        messages.queueAnswer(IDYESALL);
+        ASSERT_TRUE(load.Load(load.BuildLoadPlan(load.FileRows(), load.FileUnitName())));
+        ASSERT_EQ(Stored(0, 1), QStringLiteral("载入B1"));
+    }
+    messages.clear();
+    Save(parent);
+    Save(child);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(parent->IsModified() || child->IsModified());
+    EXPECT_EQ(Stored(0, 1), QStringLiteral("载入B1"));
+    EXPECT_EQ(Stored(0, 2), QStringLiteral("我的C1"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 0, QStringLiteral("1")), QStringLiteral("载入A1"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 8, QStringLiteral("1")), QStringLiteral("9"));
+    EXPECT_EQ(Shown(child, CTqbbDoc::EditChildText, 0), QStringLiteral("载入A1"));
 }
 
 // Report 5 gets a modify password; the other workstation saves B1 while
