@@ -97,6 +97,12 @@ bool CDfSumCondDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
     setWindowTitle(QStringLiteral("电量电费统计报表"));
+    // A bank list that could not be read is not offered as no banks.
+    QList<CGlBank> banks;
+    if (CGlBank::LoadAll(banks) < 0) {
+        EndUnshown();
+        return true;
+    }
     const bool byTariff = m_nGroupIndex == CDlDfSumDoc::ByTariff;
     if (!byTariff)
         m_conditions[Tariff].clear();
@@ -113,8 +119,6 @@ bool CDfSumCondDlg::OnInitDialog()
     m_method->addItems({kAll, QStringLiteral("0 坐收"), QStringLiteral("1 走收"), kBankCollection,
                         QStringLiteral("3 银行代收")});
     SelectStartingWith(m_method, m_conditions[Method]);
-    QList<CGlBank> banks;
-    CGlBank::LoadAll(banks);
     m_bank->addItem(kAll);
     for (const CGlBank &bank : std::as_const(banks))
         m_bank->addItem(bank.KNO + u' ' + bank.NA);

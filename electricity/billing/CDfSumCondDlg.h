@@ -4,7 +4,7 @@
 // for collection by the bank, the bank. Each code is typed or picked from
 // its list with "...". Conditions() gives the seven texts in the order the
 // template keeps them: month, card book, industry, node, tariff category,
-// method, bank.
+// method, bank. The dialog does not open when the banks cannot be read.
 #pragma once
 
 #include "toolkit/dialogs/CTqDlg.h"

@@ -184,15 +184,18 @@ void COpenDataFileDlg::OnTreeSelChanged()
 }
 
 // The operators of the chosen year database, codes and names only; the
-// dialog's operator stays when listed, else the first one is taken.
-void COpenDataFileDlg::FillOperators()
+// dialog's operator stays when listed, else the first one is taken. When
+// they cannot be read (the read told why) the list stays empty and the
+// dialog's operator stays for the next read; false.
+bool COpenDataFileDlg::FillOperators()
 {
     m_operators->clear();
     m_password->clear();
     if (m_dsnInfo.m_strDatabase.isEmpty())
-        return;
+        return true;
     QList<COperatorRec> operators;
-    COperatorRec::LoadAll(operators, &m_server, true, m_dsnInfo.m_strDatabase);
+    if (COperatorRec::LoadAll(operators, &m_server, true, m_dsnInfo.m_strDatabase) < 0)
+        return false;
     for (const COperatorRec &rec : std::as_const(operators))
         m_operators->addItem(rec.strCode + u' ' + rec.strName);
     int index = m_operators->findText(m_strOperatorCode + u' ' + m_strOperatorName, Qt::MatchStartsWith);
@@ -203,6 +206,7 @@ void COpenDataFileDlg::FillOperators()
         m_strOperatorName = first.strName;
     }
     m_operators->setCurrentIndex(index);
+    return true;
 }
 
 // A choice in the opened list moves on to the password; the arrows in the
@@ -224,6 +228,14 @@ bool COpenDataFileDlg::CheckData()
     m_bPasswordChecked = false;
     if (m_dsnInfo.m_strDatabase.isEmpty())
         return Refuse(QStringLiteral("未选择年度数据文件！"), m_tree);
+    // Operators that could not be read when the year was chosen are read
+    // again, the password typed kept.
+    if (m_operators->count() == 0) {
+        const QString password = m_password->text();
+        if (!FillOperators())
+            return false;
+        m_password->setText(password);
+    }
     CTqApp *app = GetTqApp();
     CAccountDb &account = app->m_accountDb;
     // The operator already logged into this database is not asked again.

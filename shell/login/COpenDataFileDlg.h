@@ -44,6 +44,8 @@ public:
     CBookDirTree *Tree() const { return m_tree; }
     QString OperatorCode() const { return m_strOperatorCode; }
     const CDsnInfo &DsnInfo() const { return m_dsnInfo; }
+    // The dialog's own connection to the data source.
+    SqlEngine *ServerEngine() const { return m_server.engine(); }
 
     void OnNewAccountSet() override;
     void OnChangeSetNumber() override;
@@ -61,7 +63,7 @@ private:
     void ShowDataSource();
     QString DataCode() const;
     void OnTreeSelChanged();
-    void FillOperators();
+    bool FillOperators();
     void OnOperatorChosen();
     QString SelectedName();
     void RunAccountSetDialog(int mode, const QString &name);

@@ -6,6 +6,7 @@
 #include "DatabaseOutage.h"
 #include "DialogDriver.h"
 #include "ElectricityFixture.h"
+#include "KeyPress.h"
 
 #include "ScopedModalRunner.h"
 #include "WindowTextFit.h"
@@ -227,11 +228,13 @@ TEST_F(CardBookDb, TheListShowsOneOfficeAtATimeAndAddsChangesAndDeletes)
     EXPECT_EQ(selected(dialog), QStringList{QStringLiteral("13001")});
     dialog.Offices()->setCurrentIndex(0);
     dialog.FillList();
-    // The list's keys, as in every code-table dialog: Ctrl+N new, Delete.
+    // The list's keys, as in every code-table dialog: Ctrl+N new, Delete;
+    // the list has them as the dialog opens.
     const auto press = [&dialog](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         PressKey(dialog.List()->CurrentView(), key, QString(), modifiers);
     };
-    press(Qt::Key_N, Qt::ControlModifier);
+    dialog.show();
+    ASSERT_TRUE(PressKeyInWindow(&dialog, Qt::Key_N, Qt::ControlModifier));
     EXPECT_EQ(runs, 2) << "the edit opens again after an add";
     EXPECT_EQ(selected(dialog), QStringList{QStringLiteral("11007")});
     EXPECT_EQ(text(QStringLiteral("Select NA From KBook Where KNO='11007'")), QStringLiteral("七本"));

@@ -17,6 +17,7 @@
 #include "WindowTextFit.h"
 
 #include "db/SqlHelpers.h"
+#include "electricity/billing/CDfSumCondDlg.h"
 #include "electricity/master/cardbooks/CCardBookEditDlg.h"
 #include "electricity/master/codes/CCodeTableEditDlg.h"
 #include "electricity/master/module/CDlReportApp.h"
@@ -149,6 +150,33 @@ TEST_F(UnreadableRowsDb, AWindowWhoseRowsCannotBeReadDoesNotOpen)
         messages.clear();
         opened.clear();
     }
+}
+
+// The fee statistics' conditions offer the banks as they open: while the
+// year cannot be read they tell that alone and do not open with no bank to
+// choose; in the next action they open with the bank.
+TEST_F(UnreadableRowsDb, TheFeeStatisticsConditionsWhoseBanksCannotBeReadDoNotOpen)
+{
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), u8("Insert Into glBank(KNO,NA) Values('01','工商银行')")));
+    QStringList banks;
+    runner.Answer<CDfSumCondDlg>([&banks](CDfSumCondDlg &dialog) {
+        const QComboBox *bank = FindControlAs<QComboBox>(&dialog, CDfSumCondDlg::IdBank);
+        for (int i = 0; i < bank->count(); ++i)
+            banks << bank->itemText(i);
+        return int(QDialog::Rejected);
+    });
+    const auto open = [] { return CDfSumCondDlg(GetAppDatabase(), 0, QStringList(7, QString())).DoModal(); };
+    {
+        UnreadableYear unreadable(source, GetAppDatabase()->engine());
+        EXPECT_EQ(open(), int(QDialog::Rejected));
+        EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()}) << messages.texts().join(u'|').toStdString();
+        EXPECT_TRUE(banks.isEmpty()) << "opened with " << banks.join(u' ').toStdString();
+    }
+    EndOfAction();
+    messages.clear();
+    open();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(banks, (QStringList{QStringLiteral("全部"), QStringLiteral("01 工商银行")}));
 }
 
 // A list whose new row needs the next code: the code of the one row a

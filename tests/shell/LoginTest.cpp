@@ -4,6 +4,7 @@
 #include "KeyPress.h"
 #include "LoginFixture.h"
 #include "OddFiles.h"
+#include "UnreadableYear.h"
 #include "WindowTextFit.h"
 #include "YearDatabaseFixture.h"
 #include "db/CCsRecord.h"
@@ -324,6 +325,38 @@ TEST_F(LoginDb, TheArrowsChooseTheOperatorInTheClosedListAndAChoiceInTheOpenedOn
     };
     ASSERT_TRUE(app.Login(QString()));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+}
+
+// The year chosen while its operators cannot be read: the notice alone and
+// no operator listed. "O.打开" in the next action reads them again and logs
+// the operator of the last login in with the password typed.
+TEST_F(LoginDb, OperatorsThatCouldNotBeReadAreReadAgainAtOpen)
+{
+    lastLogin(QStringLiteral("102"));
+    DialogScripts dialogs;
+    QString listed;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        CBookDirTree *tree = Login(dialog).Tree();
+        {
+            const UnreadableYear unreadable(source, Login(dialog).ServerEngine());
+            tree->setCurrentItem(tree->topLevelItem(0));
+            Login(dialog).SelectDatabase(kYear);
+            EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
+                << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(operators->count(), 0);
+        }
+        EndOfAction();
+        messages.clear();
+        SetText(dialog, 1049, QStringLiteral("abc"));
+        const int answer = PressOk(dialog);
+        listed = operators->currentText();
+        return answer;
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(listed, QStringLiteral("102 张三"));
     EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
 }
 

@@ -92,6 +92,9 @@ bool CCardBookListDlg::OnInitDialog()
         return true;
     }
     m_list->SelectItemByText(m_record.KNO, false);
+    // The list takes the keys (Ctrl+N, Enter, Delete) as the code tables'
+    // lists do; Alt+Y goes to the office.
+    m_list->setFocus();
     return true;
 }
 
