@@ -108,7 +108,7 @@ public:
                && m_app.m_accountDb.Open(&m_app.m_dsnInfo, kYear, QStringLiteral("101"), false);
         if (m_ok) {
             m_books = CardBooks();
-            m_rates.Load(*m_app.m_accountDb.GetDatabase(), kMonth);
+            m_ok = m_rates.Load(*m_app.m_accountDb.GetDatabase(), kMonth);
         }
     }
     bool ok() const { return m_ok && !m_books.isEmpty(); }

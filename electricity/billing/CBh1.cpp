@@ -7,7 +7,7 @@ int CBh1::LoadAll(CDatabase &db, const QString &period, int table, QList<CBh1> &
     CTqDbRd rd(3, 2, 0, &db);
     const QString sql = QStringLiteral("Select RL,FEDL0,FEDL1,CUDL0,CUDL1 From Bh1 Where T=? And RN=%1 Order By RL");
     if (!rd.Open(sql.arg(table), {period}))
-        return 0;
+        return -1;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
         CBh1 row;
@@ -19,5 +19,6 @@ int CBh1::LoadAll(CDatabase &db, const QString &period, int table, QList<CBh1> &
         row.CuDl1 = rd.m_dValues[1];
         rows.append(row);
     }
-    return count;
+    // A row that could not be fetched ends the rows early.
+    return rd.GetLastError().isEmpty() ? count : -1;
 }

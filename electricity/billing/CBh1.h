@@ -14,7 +14,8 @@ class CBh1
 {
 public:
     // Appends the rows of one table of the period in capacity order from
-    // the database; how many were read.
+    // the database; how many were read, -1 when they could not
+    // all be read.
     static int LoadAll(CDatabase &db, const QString &period, int table, QList<CBh1> &rows);
 
     QString T;

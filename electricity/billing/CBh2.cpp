@@ -6,7 +6,7 @@ int CBh2::LoadAll(CDatabase &db, const QString &period, QList<CBh2> &rows)
 {
     CTqDbRd rd(1, 2, 0, &db);
     if (!rd.Open(QStringLiteral("Select RL,CUDL0,CUDL1 From Bh2 Where T=? Order By RL"), {period}))
-        return 0;
+        return -1;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
         CBh2 row;
@@ -16,5 +16,6 @@ int CBh2::LoadAll(CDatabase &db, const QString &period, QList<CBh2> &rows)
         row.CuDl1 = rd.m_dValues[1];
         rows.append(row);
     }
-    return count;
+    // A row that could not be fetched ends the rows early.
+    return rd.GetLastError().isEmpty() ? count : -1;
 }

@@ -12,7 +12,8 @@ class CBh2
 {
 public:
     // Appends the rows of the period in energy order from the database;
-    // how many were read.
+    // how many were read, -1 when they could not
+    // all be read.
     static int LoadAll(CDatabase &db, const QString &period, QList<CBh2> &rows);
 
     QString T;

@@ -6,7 +6,7 @@ int CDnbDl::LoadAll(CDatabase &db, const QString &period, QList<CDnbDl> &rows)
 {
     CTqDbRd rd(1, 0, 1, &db);
     if (!rd.Open(QStringLiteral("Select DL,KNO From DnbDl Where T=? Order By KNO"), {period}))
-        return 0;
+        return -1;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
         CDnbDl row;
@@ -15,7 +15,8 @@ int CDnbDl::LoadAll(CDatabase &db, const QString &period, QList<CDnbDl> &rows)
         row.KNO = rd.m_strValues[0];
         rows.append(row);
     }
-    return count;
+    // A row that could not be fetched ends the rows early.
+    return rd.GetLastError().isEmpty() ? count : -1;
 }
 
 int CDnbDl::LossOf(const QString &model, const QList<CDnbDl> &rows)

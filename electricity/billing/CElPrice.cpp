@@ -61,7 +61,7 @@ int CElPrice::LoadAll(CDatabase &db, const QString &period, QList<CElPrice> &row
 {
     CTqDbRd rd(0, 0, 3, &db);
     if (!rd.Open(QStringLiteral("Select KNO,CL,PRI From ElPrice Where T=? Order By KNO"), {period}))
-        return 0;
+        return -1;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
         CElPrice row;
@@ -71,7 +71,8 @@ int CElPrice::LoadAll(CDatabase &db, const QString &period, QList<CElPrice> &row
         row.PRI = rd.m_strValues[2];
         rows.append(row);
     }
-    return count;
+    // A row that could not be fetched ends the rows early.
+    return rd.GetLastError().isEmpty() ? count : -1;
 }
 
 const CElPrice *CElPrice::Find(const QString &category, const QList<CElPrice> &rows)

@@ -8,7 +8,7 @@ int CLLiPercent::LoadAll(CDatabase &db, const QString &period, QList<CLLiPercent
 {
     CTqDbRd rd(0, 3, 0, &db);
     if (!rd.Open(QStringLiteral("Select DCI,LLI,PERC From LLiPercent Where T=? Order By DCI,LLI"), {period}))
-        return 0;
+        return -1;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
         CLLiPercent row;
@@ -18,7 +18,8 @@ int CLLiPercent::LoadAll(CDatabase &db, const QString &period, QList<CLLiPercent
         row.PERC = rd.m_dValues[2];
         rows.append(row);
     }
-    return count;
+    // A row that could not be fetched ends the rows early.
+    return rd.GetLastError().isEmpty() ? count : -1;
 }
 
 QList<CLLiPercent> CLLiPercent::OfStandard(const QList<CLLiPercent> &rows, double standard)

@@ -243,9 +243,9 @@ bool DlFeeCheck::Repair(CDatabase &db, const QList<Record> &records, QList<Unrep
         auto found = rates.find(record.MT);
         if (found == rates.end()) {
             found = rates.insert(record.MT, DlRateTables());
-            found->Load(db, record.MT);
+            ok = found->Load(db, record.MT);
         }
-        ok = RepairRecord(db, transaction, record, *found, reasons[order[i]]);
+        ok = ok && RepairRecord(db, transaction, record, *found, reasons[order[i]]);
     }
     for (qsizetype i = 0; unrepaired && i < records.size(); ++i) {
         if (!reasons[i].isEmpty())

@@ -5,45 +5,37 @@
 
 #include <functional>
 
-namespace {
-
-// The start month of the period of the kind valid in the month; empty
-// when there is none.
-QString PeriodOf(CDatabase &db, int kind, const QString &month)
-{
-    CDirSheet period;
-    return period.LoadForMonth(kind, month, &db) ? period.T : QString();
-}
-
-} // namespace
-
-void DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
+bool DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
 {
     *this = DlRateTables();
     month = loadedMonth;
     const struct
     {
         int kind;
-        std::function<void(const QString &)> load;
+        std::function<bool(const QString &)> load;
     } kinds[] = {
-        {1, [&](const QString &t) { CLLiPercent::LoadAll(db, t, powerFactors); }},
+        {1, [&](const QString &t) { return CLLiPercent::LoadAll(db, t, powerFactors) >= 0; }},
         {2,
          [&](const QString &t) {
              pricePeriod = t;
-             CElPrice::LoadAll(db, t, prices);
+             return CElPrice::LoadAll(db, t, prices) >= 0;
          }},
         {3,
          [&](const QString &t) {
-             CBh1::LoadAll(db, t, 0, capacityLosses);
-             CBh1::LoadAll(db, t, DlIntParam(DlSystemParams::TransformerLossTable) == 2 ? 2 : 1, specialLosses);
+             return CBh1::LoadAll(db, t, 0, capacityLosses) >= 0
+                 && CBh1::LoadAll(db, t, DlIntParam(DlSystemParams::TransformerLossTable) == 2 ? 2 : 1,
+                                  specialLosses)
+                 >= 0;
          }},
-        {4, [&](const QString &t) { CBh2::LoadAll(db, t, energyLosses); }},
-        {5, [&](const QString &t) { CDnbDl::LoadAll(db, t, meterLosses); }},
+        {4, [&](const QString &t) { return CBh2::LoadAll(db, t, energyLosses) >= 0; }},
+        {5, [&](const QString &t) { return CDnbDl::LoadAll(db, t, meterLosses) >= 0; }},
     };
     for (const auto &k : kinds) {
-        const QString period = PeriodOf(db, k.kind, month);
-        if (!period.isEmpty())
-            k.load(period);
+        CDirSheet period;
+        bool read = false;
+        const bool found = period.LoadForMonth(k.kind, month, &db, &read);
+        if (!read || (found && !k.load(period.T)))
+            return false;
     }
-    CDnb::LoadAll(meterModels, &db);
+    return CDnb::LoadAll(meterModels, &db) >= 0;
 }

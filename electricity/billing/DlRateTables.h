@@ -17,8 +17,10 @@
 class DlRateTables
 {
 public:
-    // Loads every table of the month from the database.
-    void Load(CDatabase &db, const QString &month);
+    // Loads every table of the month from the database; false when one
+    // could not be read (the read told why): a calculation must not take
+    // a table it could not read for one that holds no rows.
+    bool Load(CDatabase &db, const QString &month);
 
     QString month;
     // The start month of the tariff period valid in the month; empty when

@@ -834,6 +834,28 @@ TEST_F(FeeCalculationDb, ARepairThatFailsHalfWayChangesNothing)
     EXPECT_EQ(DlFeeCheck::FindMismatches(*db()).size(), 2);
 }
 
+// A rate table that cannot be read is no table without rows: the repair
+// stops after the read's message, before a record is recalculated without
+// its tariffs or losses, and the records keep their rows.
+TEST_F(FeeCalculationDb, ARepairWhoseRateTablesCannotBeReadChangesNothing)
+{
+    for (const FeeCase &c : kFeeCases)
+        ASSERT_TRUE(calculate(QLatin1String(c.ho)));
+    execAll({"Update DLDFPer Set DF=DF+1 Where HO='000001'", "Update DLDFPer Set DF=DF+1 Where HO='000010'"});
+    const QString before = rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010"));
+    for (const char *table : {"DirSheet", "ElPrice", "LLiPercent", "Bh1", "Bh2", "DnbDl", "Dnb"}) {
+        const QString name = QLatin1String(table);
+        exec(QStringLiteral("Alter Table %1 Rename To Gone").arg(name));
+        messages.clear();
+        EXPECT_FALSE(DlFeeCheck::Repair(*db(), DlFeeCheck::FindMismatches(*db()))) << table;
+        EXPECT_EQ(messages.count(), 1) << table << ": " << messages.texts().join(u'|').toStdString();
+        exec(QStringLiteral("Alter Table Gone Rename To %1").arg(name));
+        EXPECT_EQ(rowMoney(QStringLiteral("000001")) + u' ' + rowMoney(QStringLiteral("000010")), before) << table;
+    }
+    EXPECT_TRUE(DlFeeCheck::Repair(*db(), DlFeeCheck::FindMismatches(*db())));
+    EXPECT_TRUE(DlFeeCheck::FindMismatches(*db()).isEmpty());
+}
+
 // On a server of its own, which the test stops.
 class FeeRepairCutDb : public FeeCalculationDb, public testing::WithParamInterface<DatabaseOutage::Kind>
 {

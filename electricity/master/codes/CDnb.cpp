@@ -8,7 +8,9 @@ int CDnb::LoadAll(QList<CDnb> &list, CDatabase *db)
     list.clear();
     CTqDbRd rd(4, 0, 2, db ? db : GetAppDatabase());
     const QString sql = QStringLiteral("Select ZL,XL,L0,L1,KNO,NA From Dnb Order By KNO");
-    for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext()) {
+    if (!rd.Open(sql))
+        return -1;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
         CDnb model;
         model.ZL = rd.m_lValues[0];
         model.XL = rd.m_lValues[1];
@@ -18,7 +20,8 @@ int CDnb::LoadAll(QList<CDnb> &list, CDatabase *db)
         model.NA = rd.m_strValues[1];
         list.append(model);
     }
-    return int(list.size());
+    // A row that could not be fetched ends the rows early.
+    return rd.GetLastError().isEmpty() ? int(list.size()) : -1;
 }
 
 void CDnb::FindInArray(const QString &code, const QList<CDnb> &list)

@@ -11,7 +11,8 @@ class CDnb
 {
 public:
     // Every meter model of the database (the open year database when
-    // null), in code order; the list is emptied first.
+    // null), in code order; the list is emptied first. How many, -1 when
+    // they could not all be read.
     static int LoadAll(QList<CDnb> &list, CDatabase *db = nullptr);
     // Copies the first model of the list with exactly that code; the
     // record stays as it was when there is none.

@@ -151,22 +151,21 @@ int CDirSheet::FillCombo(int kind, QComboBox *combo)
 
 bool CDirSheet::LoadLatest(int kind, CDatabase *db)
 {
-    QList<CDirSheet> periods;
-    if (LoadAll(kind, periods, db) <= 0)
-        return false;
-    *this = periods.last();
-    return true;
+    return LoadForMonth(kind, QString(), db);
 }
 
-bool CDirSheet::LoadForMonth(int kind, const QString &month, CDatabase *db)
+bool CDirSheet::LoadForMonth(int kind, const QString &month, CDatabase *db, bool *read)
 {
-    if (month.isEmpty())
-        return LoadLatest(kind, db);
     QList<CDirSheet> periods;
-    LoadAll(kind, periods, db);
-    int valid = 0;
-    while (valid < periods.size() && periods[valid].T <= month)
-        ++valid;
+    const bool readAll = LoadAll(kind, periods, db) >= 0;
+    if (read)
+        *read = readAll;
+    qsizetype valid = periods.size();
+    if (!month.isEmpty()) {
+        valid = 0;
+        while (valid < periods.size() && periods[valid].T <= month)
+            ++valid;
+    }
     if (valid == 0)
         return false;
     *this = periods[valid - 1];
