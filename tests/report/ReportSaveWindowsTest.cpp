@@ -286,6 +286,7 @@ TEST_F(ReportSaveWindowsDb, WhatALoadWroteWhileTheWindowsWereOpenStaysWhenTheySa
     EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 0, QStringLiteral("1")), QStringLiteral("载入A1"));
     EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 8, QStringLiteral("1")), QStringLiteral("9"));
     EXPECT_EQ(Shown(child, CTqbbDoc::EditChildText, 0), QStringLiteral("载入A1"));
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-saved-over-a-load"));
 }
 
 // Report 5 gets a modify password; the other workstation saves B1 while
