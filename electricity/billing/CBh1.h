@@ -14,8 +14,7 @@ class CBh1
 {
 public:
     // Appends the rows of one table of the period in capacity order from
-    // the database; how many were read, -1 when they could not
-    // all be read.
+    // the database; how many were read, -1 when they could not all be.
     static int LoadAll(CDatabase &db, const QString &period, int table, QList<CBh1> &rows);
 
     QString T;

@@ -12,8 +12,7 @@ class CBh2
 {
 public:
     // Appends the rows of the period in energy order from the database;
-    // how many were read, -1 when they could not
-    // all be read.
+    // how many were read, -1 when they could not all be.
     static int LoadAll(CDatabase &db, const QString &period, QList<CBh2> &rows);
 
     QString T;

@@ -22,10 +22,8 @@ bool DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
          }},
         {3,
          [&](const QString &t) {
-             return CBh1::LoadAll(db, t, 0, capacityLosses) >= 0
-                 && CBh1::LoadAll(db, t, DlIntParam(DlSystemParams::TransformerLossTable) == 2 ? 2 : 1,
-                                  specialLosses)
-                 >= 0;
+             const int special = DlIntParam(DlSystemParams::TransformerLossTable) == 2 ? 2 : 1;
+             return CBh1::LoadAll(db, t, 0, capacityLosses) >= 0 && CBh1::LoadAll(db, t, special, specialLosses) >= 0;
          }},
         {4, [&](const QString &t) { return CBh2::LoadAll(db, t, energyLosses) >= 0; }},
         {5, [&](const QString &t) { return CDnbDl::LoadAll(db, t, meterLosses) >= 0; }},

@@ -9,7 +9,6 @@
 #include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
-#include "db/SqlHelpers.h"
 #include "text/Gbk.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "util/CFilePathTool.h"
