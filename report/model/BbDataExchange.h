@@ -16,7 +16,10 @@
 // they are used and reach the year database through the report store
 // only. Loading over a report or child table that exists asks first (with
 // "all" and "none"); each target is replaced in one transaction, a parent
-// report together with the child data that no longer fits its grid.
+// report together with the child data that no longer fits its grid. A read
+// that decides what is written (whether the target is there, which grid it
+// has) and fails stops the load after its box, with nothing more written
+// and no word of a load done.
 //
 // Messages tell the operator every outcome. GUI thread only.
 #pragma once
@@ -44,11 +47,14 @@ struct BbExchangeRow
 // tables they are read from (number 0 and no sub-number for a level made
 // only to hold the tables below it), and the directory entries a preview
 // shows: the targets and the levels above them that are there already.
+// `read` is false, and the plan empty, when the year's directory could not
+// be read (the statement box was shown).
 struct BbLoadPlan
 {
     CBbDirItemArray sources;
     CBbDirItemArray targets;
     CBbDirItemArray preview;
+    bool read = true;
 };
 
 class BbDataExchange
@@ -94,7 +100,7 @@ public:
     // the unit's name, an existing one keeps its own.
     BbLoadPlan BuildLoadPlan(const QList<BbExchangeRow> &rows, const QString &unitName) const;
     // Stores the plan's tables (reports first); false when there was none
-    // to load or a write failed.
+    // to load, a write failed or a read stopped the load.
     bool Load(const BbLoadPlan &plan);
 
     // The name of the work database made last; empty when none is open.
@@ -102,10 +108,12 @@ public:
 
 private:
     enum class Answer { Ask, All, None };
-    // A load's answer to the question before a replacement so far.
+    // A load's answer to the question before a replacement so far, and
+    // whether a read that failed stopped it.
     struct LoadState
     {
         Answer answer = Answer::Ask;
+        bool stopped = false;
     };
 
     bool CreateWorkDatabase();
@@ -114,6 +122,10 @@ private:
     bool CheckFile(const QString &path);
     bool CopyRowOut(const BbExchangeRow &row, CDatabase *work);
     static bool MayReplace(const QString &question, LoadState &state);
+    // Stops the load after a read that failed: false.
+    static bool StopLoad(LoadState &state);
+    // IsLoadable, telling a read that failed: 1, 0 or -1 (the box shown).
+    int Loadable(const BbExchangeRow &row) const;
     bool LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
     bool LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
 
