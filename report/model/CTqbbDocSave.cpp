@@ -109,7 +109,7 @@ void CTqbbDoc::TellFate(const ReportFate &fate) const
         what = QStringLiteral("已被另一张报表替换（表号%1）").arg(fate.number);
         break;
     }
-    ShowMessage(QStringLiteral("报表“%1”在本窗口打开以后%2，本窗口的修改没有存盘。\n\n"
+    ShowMessage(QStringLiteral("报表“%1”在打开以后%2，本窗口的修改没有存盘。\n\n"
                                "可用“文件→另存为”把本窗口的报表存为新报表。")
                     .arg(DatabaseTitle(), what),
                 MsgButtons::Ok, MsgIcon::Stop);

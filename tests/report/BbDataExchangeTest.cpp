@@ -1,9 +1,11 @@
 // The report-data exchange: what an export writes into a report data file,
 // a load into another unit's year database (across the engines) that
 // gives the reports back cell for cell, the questions before a
-// replacement, files that are refused with nothing changed, and the plan
-// of a load for the reporting numbers given.
+// replacement, loads whose reads fail, files that are refused with nothing
+// changed, and the plan of a load for the reporting numbers given.
+#include "DatabaseOutage.h"
 #include "ExchangeContext.h"
+#include "HeldTables.h"
 #include "ReportTablesFixture.h"
 #include "SqliteYearDatabase.h"
 #include "TestImage.h"
@@ -255,6 +257,52 @@ TEST_F(BbDataExchangeDb, ReplacementsAskFirstAndTakeChildDataThatNoLongerFits)
         EXPECT_EQ(child.m_strTitle, QStringLiteral("子表3")) << c.name << ": a replaced child table keeps its name";
         EXPECT_EQ(LoadedImage(&db, 7, QStringLiteral("4"), true).m_strTitle, QStringLiteral("新单位"))
             << c.name << ": a new one is loaded without a question";
+    }
+}
+
+// A read that tells whether a target is there fails (another workstation
+// holds the year's tables): the load stops after that read's one box,
+// asks nothing, writes nothing and does not say it is done.
+TEST_F(BbDataExchangeDb, AReadThatFailsStopsTheLoadAfterItsBoxWithNothingWritten)
+{
+    CDatabase other;
+    ASSERT_TRUE(OpenWithTables(other, kOtherYear));
+    StoreExchangeReport(&other, 5, {QStringLiteral("1")});
+    StoreExchangeReport(&db, 7, {QStringLiteral("3")}, 2);
+    const struct
+    {
+        const char *target;
+        BbExchangeRow row;
+        QStringList tables;
+        // The reads that fail before the hold is let go: both of a report's
+        // would have to fail for the load to take it for one not there.
+        int reads;
+    } cases[] = {
+        {"a report", {QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("报表5")},
+         {QStringLiteral("bbInfo"), QStringLiteral("bbInfo7")}, 2},
+        {"a child table", {QStringLiteral("7\\3"), QStringLiteral("5\\1"), QStringLiteral("报表5")},
+         {QStringLiteral("bbInfo7")}, 1},
+    };
+    const QStringList before = ReportSnapshot(&db);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        const QString path = Exported(&other, {c.row});
+        BbDataExchange exchange(&db, ExchangeContext());
+        ASSERT_TRUE(exchange.OpenFile(path));
+        const BbLoadPlan plan = exchange.BuildLoadPlan(exchange.FileRows(), QStringLiteral("新单位"));
+        ASSERT_EQ(plan.targets.size(), 1);
+        messages.clear();
+        for (int i = 0; i < 3; ++i)
+            messages.queueAnswer(IDYESALL);
+        {
+            const HeldTables held(source, kYear, c.tables, c.reads);
+            EXPECT_FALSE(exchange.Load(plan));
+            EXPECT_EQ(held.Failed(), 1);
+        }
+        EndOfAction();
+        EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
+        EXPECT_FALSE(messages.texts().contains(QStringLiteral("数据载入完毕！")));
+        EXPECT_EQ(ReportSnapshot(&db), before);
     }
 }
 
