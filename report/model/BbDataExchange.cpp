@@ -136,8 +136,9 @@ bool BbDataExchange::Export(const QList<BbExchangeRow> &rows, const QString &uni
     return ok;
 }
 
-// A table that cannot be read is left out; only a failing write into the
-// work database fails the export.
+// A table that is not there (any more) is left out; one that could not be
+// read fails the export after its box, as a failing write into the work
+// database does: the file would go without it.
 bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
 {
     int number = 0;
@@ -145,16 +146,23 @@ bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
     CBbDirItem::ParseKey(row.key, number, subNo);
     CBbDirItem entry;
     CBbDirItem parent;
-    if (!entry.ReadEntry(number, subNo, m_pYear) || !parent.ReadEntry(number, QString(), m_pYear))
-        return true;
+    const int listed = entry.ReadEntryRow(number, subNo, m_pYear);
+    const int parentListed = listed > 0 ? parent.ReadEntryRow(number, QString(), m_pYear) : listed;
+    if (parentListed <= 0)
+        return parentListed == 0;
     if (entry.srptNo != row.reportingNo) {
         CBbDirItem changed = entry;
         changed.srptNo = row.reportingNo;
         changed.Modify(entry, m_pYear);
     }
+    const CTqbbDataStore year(m_pYear);
     CTqbbData image;
-    if (!CTqbbDataStore(m_pYear).LoadFromDb(image, number, subNo, !subNo.isEmpty()))
-        return true;
+    const int header = year.ReadBbInfoRow(image, number);
+    if (header <= 0)
+        return header == 0;
+    image = CTqbbData();
+    if (!year.LoadFromDb(image, number, subNo, !subNo.isEmpty()))
+        return false;
     image.srptNo = row.reportingNo;
     if (subNo.isEmpty())
         return CTqbbDataStore(work).SaveToDb(image, number, QString(), false);

@@ -77,7 +77,8 @@ public:
     // directory lacks it or its parent report.
     bool ExportRow(int number, const QString &subNo, BbExchangeRow &row) const;
     // Writes the rows' tables and the unit name into the file, after
-    // storing each row's reporting number in the year directory.
+    // storing each row's reporting number in the year directory. A table
+    // that could not be read writes no file (its box said why).
     bool Export(const QList<BbExchangeRow> &rows, const QString &unitName, const QString &path);
 
     // Reads a file into the work database, the file opened before (if

@@ -306,6 +306,24 @@ TEST_F(BbDataExchangeDb, AReadThatFailsStopsTheLoadAfterItsBoxWithNothingWritten
     }
 }
 
+// An export whose read of a table fails writes no file without it: the
+// one box says why.
+TEST_F(BbDataExchangeDb, AnExportWhoseReadFailsWritesNoFile)
+{
+    StoreExchangeReport(&db, 5, {QStringLiteral("1")});
+    const QString path = FilePath(QStringLiteral("b"));
+    {
+        const HeldTables held(source, kYear, {QStringLiteral("bbInfo7")});
+        EXPECT_FALSE(BbDataExchange(&db, ExchangeContext())
+                         .Export({{QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("报表5")},
+                                  {QStringLiteral("5\\1"), QStringLiteral("5\\1"), QStringLiteral("报表5")}},
+                                 kUnit, path));
+        EXPECT_EQ(held.Failed(), 1);
+    }
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(BbDataExchangeDb, FilesOfAnotherProgramOrYearAndDamagedFilesChangeNothing)
 {
     StoreExchangeReport(&db, 7, {QStringLiteral("1")});
