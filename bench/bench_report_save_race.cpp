@@ -287,30 +287,69 @@ QString Tag(const CTqbbData &image)
     return image.nRowNum > 0 && image.nColNum > 0 ? CTqbbDoc::GetPartVisibleText(image.CellText(0, 0), 0) : QString();
 }
 
-class Workstation
+// A workstation with report windows on a connection of its own.
+class WindowStation
 {
-public:
-    Workstation(const Options &options, const SqlDataSource &source)
-        : m_options(options), m_rows(options.worker == QLatin1String("rows")),
-          m_random(quint32(options.report) * 2 + (m_rows ? 1 : 0))
+protected:
+    WindowStation(const Options &options, const SqlDataSource &source, quint32 seed)
+        : m_options(options), m_random(seed)
     {
         m_ok = m_db.Open(source, kYear);
     }
 
-    int Run()
+    // Whether the year opened (else an error is printed); then waits until
+    // the workstations begin together.
+    bool Begin() const
     {
         if (!m_ok) {
             Print(QStringLiteral("error the year did not open"));
-            return 1;
+            return false;
         }
         QThread::msleep(qMax<qint64>(0, m_options.start - QDateTime::currentMSecsSinceEpoch()));
+        return true;
+    }
+
+    // Report `number` in a window; null when it did not open.
+    std::unique_ptr<RaceDoc> Open(int number)
+    {
+        auto window = std::make_unique<RaceDoc>(m_random);
+        window->SetAccount(&m_account);
+        window->m_bInDatabase = true;
+        window->nNo = number;
+        if (window->onOpenDocument(QString()) && !window->m_bReadOnly)
+            return window;
+        return nullptr;
+    }
+
+    const Options &m_options;
+    QRandomGenerator m_random;
+    CDatabase m_db;
+    ReportAccount m_account{&m_db, 2024, QStringLiteral("wxr"), QStringLiteral("102"), QStringLiteral("张三")};
+    bool m_ok = false;
+};
+
+class Workstation : public WindowStation
+{
+public:
+    Workstation(const Options &options, const SqlDataSource &source)
+        : WindowStation(options, source, quint32(options.report) * 2 + (options.worker == QLatin1String("rows") ? 1 : 0)),
+          m_rows(options.worker == QLatin1String("rows"))
+    {
+    }
+
+    int Run()
+    {
+        if (!Begin())
+            return 1;
         RaceMessages messages;
         std::unique_ptr<RaceDoc> window;
         for (int save = 1; save <= m_options.saves; ++save) {
             if (!window)
-                window = Open();
-            if (!window)
+                window = Open(m_options.report);
+            if (!window) {
+                Print(QStringLiteral("error the report did not open"));
                 return 1;
+            }
             if (m_rows && save % 2 == 1)
                 ChangeRows(*window);
             const QString text = QStringLiteral("%1-%2").arg(m_options.worker).arg(save);
@@ -328,18 +367,6 @@ public:
     }
 
 private:
-    std::unique_ptr<RaceDoc> Open()
-    {
-        auto window = std::make_unique<RaceDoc>(m_random);
-        window->SetAccount(&m_account);
-        window->m_bInDatabase = true;
-        window->nNo = m_options.report;
-        if (window->onOpenDocument(QString()) && !window->m_bReadOnly)
-            return window;
-        Print(QStringLiteral("error the report did not open"));
-        return nullptr;
-    }
-
     // Into the first empty cell of the workstation's column; "rows" adds a
     // row at the end when there is none.
     bool Type(RaceDoc &window, const QString &text) const
@@ -385,37 +412,30 @@ private:
         window.ChangeStructure(edited, {0, row, 0, -1});
     }
 
-    const Options &m_options;
     bool m_rows;
-    QRandomGenerator m_random;
-    CDatabase m_db;
-    ReportAccount m_account{&m_db, 2024, QStringLiteral("wxr"), QStringLiteral("102"), QStringLiteral("张三")};
-    bool m_ok = false;
 };
 
 // The tree race's window: its texts go into column B. A save that wrote
 // nothing and said what became of the report opens the report under its
 // new number, or saves the window as a new report.
-class TreeWindow
+class TreeWindow : public WindowStation
 {
 public:
     TreeWindow(const Options &options, const SqlDataSource &source)
-        : m_options(options), m_random(quint32(options.report) * 2 + 7)
+        : WindowStation(options, source, quint32(options.report) * 2 + 7)
     {
-        m_ok = m_db.Open(source, kYear);
     }
 
     int Run()
     {
-        if (!m_ok) {
-            Print(QStringLiteral("error the year did not open"));
+        if (!Begin())
             return 1;
-        }
-        QThread::msleep(qMax<qint64>(0, m_options.start - QDateTime::currentMSecsSinceEpoch()));
         RaceMessages messages;
         std::unique_ptr<RaceDoc> window = Open(1);
-        if (!window)
+        if (!window) {
+            Print(QStringLiteral("error the report did not open"));
             return 1;
+        }
         for (int save = 1; save <= m_options.saves; ++save) {
             const QString text = WindowText(m_options.report, save);
             window->SetEditState(CTqbbDoc::EditParentText);
@@ -443,18 +463,6 @@ public:
     }
 
 private:
-    std::unique_ptr<RaceDoc> Open(int number)
-    {
-        auto window = std::make_unique<RaceDoc>(m_random);
-        window->SetAccount(&m_account);
-        window->m_bInDatabase = true;
-        window->nNo = number;
-        if (window->onOpenDocument(QString()) && !window->m_bReadOnly)
-            return window;
-        Print(QStringLiteral("gone %1").arg(number));
-        return nullptr;
-    }
-
     // The report renumbered opens again under its number (the change not
     // saved goes); else the window goes in as a new report.
     void TakeFate(std::unique_ptr<RaceDoc> &window, const QString &fate, int movedTo, const QString &text)
@@ -465,6 +473,7 @@ private:
                 window = std::move(reopened);
                 return;
             }
+            Print(QStringLiteral("gone %1").arg(movedTo));
         }
         const qint64 started = QDateTime::currentMSecsSinceEpoch();
         if (window->SaveAsNew())
@@ -472,12 +481,6 @@ private:
         else
             Print(QStringLiteral("failed"));
     }
-
-    const Options &m_options;
-    QRandomGenerator m_random;
-    CDatabase m_db;
-    ReportAccount m_account{&m_db, 2024, QStringLiteral("wxr"), QStringLiteral("102"), QStringLiteral("张三")};
-    bool m_ok = false;
 };
 
 // The tree race's other workstation: renumbers, deletes, pastes and loads

@@ -472,23 +472,27 @@ bool CTqbbDataStore::WriteReport(int nNo, const std::function<bool()> &write) co
     return Write(nNo, write);
 }
 
+bool CTqbbDataStore::EveryTable(const QString &statement, const QVariantList &params,
+                                QList<BoundSql> &statements) const
+{
+    QString table;
+    for (const char *name : kReportTables) {
+        if (!Table(name, &table))
+            return false;
+        statements << BoundSql(statement.arg(table), params);
+    }
+    if (!Table("TQVAR", &table))
+        return false;
+    statements << BoundSql(statement.arg(table) + QStringLiteral(" And nSoft=%1").arg(kReportModule), params);
+    return true;
+}
+
 bool CTqbbDataStore::RenumberReport(int from, int to) const
 {
     std::optional<ReportStamps> stamps;
-    if (!Stamps(stamps))
-        return false;
     QList<BoundSql> statements;
-    for (const char *name : kReportTables) {
-        QString table;
-        if (!Table(name, &table))
-            return false;
-        statements << BoundSql(QStringLiteral("Update %1 Set nNo=? Where nNo=?").arg(table), {to, from});
-    }
-    QString variables;
-    if (!Table("TQVAR", &variables))
+    if (!Stamps(stamps) || !EveryTable(QStringLiteral("Update %1 Set nNo=? Where nNo=?"), {to, from}, statements))
         return false;
-    statements << BoundSql(QStringLiteral("Update %1 Set nNo=? Where nSoft=? And nNo=?").arg(variables),
-                           {to, kReportModule, from});
     ScopedTransaction transaction(m_db);
     return transaction.Finish(LockReport(transaction, std::min(from, to)) && LockReport(transaction, std::max(from, to))
                               && ExecAll(m_db, statements) && stamps->Renumbered(from, to)
@@ -498,20 +502,9 @@ bool CTqbbDataStore::RenumberReport(int from, int to) const
 bool CTqbbDataStore::DeleteReport(int nNo) const
 {
     std::optional<ReportStamps> stamps;
-    if (!Stamps(stamps))
-        return false;
     QList<BoundSql> statements;
-    for (const char *name : kReportTables) {
-        QString table;
-        if (!Table(name, &table))
-            return false;
-        statements << BoundSql(QStringLiteral("Delete From %1 Where nNo=?").arg(table), {nNo});
-    }
-    QString variables;
-    if (!Table("TQVAR", &variables))
+    if (!Stamps(stamps) || !EveryTable(QStringLiteral("Delete From %1 Where nNo=?"), {nNo}, statements))
         return false;
-    statements << BoundSql(QStringLiteral("Delete From %1 Where nSoft=? And nNo=?").arg(variables),
-                           {kReportModule, nNo});
     return Write(nNo, [&] { return ExecAll(m_db, statements) && stamps->Deleted(nNo); });
 }
 

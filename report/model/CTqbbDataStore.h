@@ -162,6 +162,10 @@ private:
     // report's stamps: every writer goes through here.
     bool Write(int nNo, const std::function<bool()> &write, WriteAs as = WriteAs::SameReport,
                ReportStamp *written = nullptr) const;
+    // The statement (its "%1" the table, ending in its condition) over
+    // every table of a report's rows and over its variables; false for a
+    // database name that is not plain.
+    bool EveryTable(const QString &statement, const QVariantList &params, QList<BoundSql> &statements) const;
     // Deletes the rows that `where` picks and inserts the new ones.
     bool ReplaceRows(const QString &table, const BoundSql &where, const QStringList &columns,
                      const QList<QVariantList> &rows) const;

@@ -54,15 +54,19 @@ QString CTqbbDoc::WithoutChildText(const QString &cell)
     return cell.left(at + 1);
 }
 
-// A report that was renumbered, deleted or replaced since this window read
-// it is told of first; one whose header row is gone all the same is saved
-// as a new one. A count that could not be read is no such report, and the
-// save ends with the box that said why.
+// A report whose header row is gone is saved as a new one, unless it went
+// because it was renumbered or deleted since this window read it (asked
+// after the count, so that a deletion between the two is told): that is
+// told, and nothing saved. A report that is there is saved in place, which
+// tells the same under the report's lock. A count that could not be read
+// is no such report, and the save ends with the box that said why.
 bool CTqbbDoc::DoFileSave()
 {
     if (m_bInDatabase) {
         bool stored = false;
-        return CheckOwnReport() && IsStoredInDatabase(stored) && DoSave(QString(), stored ? nNo : -1);
+        if (!IsStoredInDatabase(stored))
+            return false;
+        return stored ? DoSave(QString(), nNo) : CheckOwnReport() && DoSave(QString(), -1);
     }
     if (!m_bIsChild) {
         const QFileInfo file(pathName());

@@ -407,6 +407,11 @@ struct TakenNumber
     int movedTo;
 };
 
+void PrintTo(const TakenNumber &taken, std::ostream *out)
+{
+    *out << taken.name;
+}
+
 // The other workstation's report tree: a report renumbered, deleted, or
 // copied from last year and pasted.
 void Renumber(CDatabase &theirs, int from, int to)
