@@ -55,6 +55,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CDatabase;
 class CReportEditStep;
@@ -253,8 +254,11 @@ public:
     // belongs to.
     bool LoadFromFiles(const QString &path);
     // The save dialog: on OK the report's name, number and (for a child
-    // table) sub-number; here false, as on Cancel.
+    // table) sub-number; here false, as on Cancel. A dialog that looks at
+    // what stands under the number notes its stamp (NoteChosenStamp): the
+    // save then writes over nothing stored there since.
     virtual bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber);
+    void NoteChosenStamp(const ReportStamp &stamp) { m_chosenStamp = stamp; }
     // The question for a report's password, shown with `label`: true when
     // it was given; here false, as on Cancel.
     virtual bool RunPasswordDialog(const QString &label, const QString &password);
@@ -450,6 +454,9 @@ private:
     // database (-1: none) and the report's generation there.
     int m_nStampedNo = -1;
     int m_nGeneration = 0;
+    // The stamp of the number the save dialog gave, as the dialog found it
+    // (NoteChosenStamp), else as it was right after.
+    std::optional<ReportStamp> m_chosenStamp;
     // Another window of this program saved changes to the report while
     // this one held changes of its own: the report as it saved it.
     bool m_bSavedInOtherWindow = false;

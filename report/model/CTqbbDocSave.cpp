@@ -199,13 +199,26 @@ bool CTqbbDoc::SaveToDatabase(int number)
         QString name = m_current.sNa;
         int newNumber = -1;
         QString subNumber;
+        m_chosenStamp.reset();
         if (!RunSaveDialog(m_bIsChild ? SaveParentAndChild : SaveParent, name, newNumber, subNumber))
             return false;
+        const int ownNumber = nNo;
+        const QString ownSubNumber = sSubNo;
         m_current.sNa = name;
         nNo = newNumber;
         if (m_bIsChild)
             sSubNo = subNumber;
         m_bOnlyChanged = false;
+        ReportStamp chosen;
+        if (!m_chosenStamp && CTqbbDataStore(Database()).ReadStamp(nNo, chosen))
+            m_chosenStamp = chosen;
+        if (m_chosenStamp && WriteToDatabase())
+            return true;
+        // A save that did not go in leaves the window on its own report.
+        nNo = ownNumber;
+        sSubNo = ownSubNumber;
+        m_bOnlyChanged = true;
+        return false;
     } else if (!m_rowColChanges.isEmpty()) {
         CWaitBox wait;
         const bool saved = RestructureAndSave();
@@ -225,9 +238,10 @@ bool CTqbbDoc::SaveToDatabase(int number)
 // goes in. When another workstation saved the report since this window
 // read or saved it, this window's changes are laid over what it saved
 // (read under the report's lock), asking first when they overwrite some
-// of it. A number the save dialog gave takes the report whatever stands
-// there (the dialog asked before it replaces one); under its own number
-// the window writes only into the report it read.
+// of it. A number the save dialog gave takes the report whatever stood
+// there when it was chosen (the dialog asked before it replaces one), but
+// not what another workstation wrote there since; under its own number the
+// window writes only into the report it read.
 bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
@@ -248,6 +262,16 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             return false;
         }
         const bool own = nNo == m_nStampedNo && stored.generation == m_nGeneration;
+        if (!own && chosen
+            && (stored.generation != m_chosenStamp->generation || stored.saves != m_chosenStamp->saves)) {
+            transaction.Finish(false);
+            wait.Hide();
+            ShowMessage(QStringLiteral("选定表号%1以后，其他工作站在该表号下存入了报表，本窗口的报表没有存盘。"
+                                       "请再存一次，重新选定表号。")
+                            .arg(nNo),
+                        MsgButtons::Ok, MsgIcon::Stop);
+            return false;
+        }
         if (!own && nNo == m_nStampedNo && !chosen) {
             ReportFate fate;
             const bool read = store.ReadFate(nNo, m_nGeneration, fate);

@@ -4,6 +4,7 @@
 #include "db/SqlHelpers.h"
 #include "db/BoundSql.h"
 #include "db/SqlLiteral.h"
+#include "report/model/CTqbbDataStore.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "shell/frame/CTqApp.h"
@@ -206,7 +207,8 @@ bool CBbSaveDlg::CheckData()
         // A new report never replaces a stored one unless asked.
         CBbDirItem stored;
         QString storedRow;
-        if (!SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), storedRow, {m_parent.nNo}))
+        if (!SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), storedRow, {m_parent.nNo})
+            || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_chosenStamp))
             return false;
         if (!storedRow.isEmpty()) {
             stored.ReadEntry(m_parent.nNo, QString(), m_db);

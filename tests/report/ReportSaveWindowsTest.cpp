@@ -578,6 +578,52 @@ TEST_F(ReportSaveWindowsDb, TheMessageOfAReportRenumberedElsewhereStandsOverTheW
     EXPECT_TRUE(window->IsModified());
 }
 
+// "另存为" under number 9, free when the save dialog looked; another
+// workstation stores a report there before the save writes (as the dialog
+// closes): the save writes nothing over it and says so, and the window
+// stays on report 5 with its change, which the next "另存为" stores.
+TEST_F(ReportSaveWindowsDb, ASaveAsIntoANumberAnotherWorkstationTookMeanwhileWritesNothingOverIt)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    QString number = QStringLiteral("9");
+    runner.Answer<CBbSaveDlg>([&](CBbSaveDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(number);
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("九报"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        if (number == QLatin1String("9")) {
+            CTqbbData image = GridImage(3, 3);
+            image.sNa = QStringLiteral("他们的九");
+            image.m_cellTexts[0] = QStringLiteral("他们的");
+            EXPECT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 9, QString(), false));
+        }
+        return dialog.result();
+    });
+    Activate(window);
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("选定表号9以后，其他工作站在该表号下存入了报表，本窗口的报表"
+                                                           "没有存盘。请再存一次，重新选定表号。")));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->title(), QStringLiteral("(5)月报"));
+    CTqbbData stored;
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
+    EXPECT_EQ(Stored(0, 8), QString());
+
+    messages.clear();
+    number = QStringLiteral("10");
+    EndOfAction();
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(window->title(), QStringLiteral("(10)九报"));
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 10, QString(), false));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QStringLiteral("我的C3"));
+}
+
 TEST_F(ReportSaveWindowsDb, ANewReportAsksToBeSavedOnlyOnceSomethingWasTypedIntoIt)
 {
     CTqbbTree *tree = CBbDataType::Current()->Tree();
