@@ -73,8 +73,10 @@ void HeldTables::Watch()
             if (cancelled.contains(statement) || m_failed >= m_reads)
                 continue;
             cancelled.insert(statement);
-            Run(m_conn, "SELECT pg_cancel_backend(" + pid + ')');
+            // Counted first: the statement may fail before the cancel's
+            // answer comes back here.
             ++m_failed;
+            Run(m_conn, "SELECT pg_cancel_backend(" + pid + ')');
         }
         PQclear(waiting);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
