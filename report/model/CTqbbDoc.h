@@ -455,7 +455,8 @@ private:
     int m_nStampedNo = -1;
     int m_nGeneration = 0;
     // The stamp of the number the save dialog gave, as the dialog found it
-    // (NoteChosenStamp), else as it was right after.
+    // (NoteChosenStamp), else as it was right after; none when the save
+    // writes under the window's own number.
     std::optional<ReportStamp> m_chosenStamp;
     // Another window of this program saved changes to the report while
     // this one held changes of its own: the report as it saved it.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -200,8 +201,10 @@ bool CTqbbDoc::SaveToDatabase(int number)
         int newNumber = -1;
         QString subNumber;
         m_chosenStamp.reset();
-        if (!RunSaveDialog(m_bIsChild ? SaveParentAndChild : SaveParent, name, newNumber, subNumber))
+        if (!RunSaveDialog(m_bIsChild ? SaveParentAndChild : SaveParent, name, newNumber, subNumber)) {
+            m_chosenStamp.reset();
             return false;
+        }
         const int ownNumber = nNo;
         const QString ownSubNumber = sSubNo;
         m_current.sNa = name;
@@ -246,7 +249,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
     CDatabase *db = Database();
-    const bool chosen = !m_bOnlyChanged;
+    const std::optional<ReportStamp> chosen = std::exchange(m_chosenStamp, std::nullopt);
     const bool inPlace = IsSavedInPlace();
     bool onlyChanged = m_bOnlyChanged && inPlace && !restructure && !m_bSavedInOtherWindow;
     m_bOnlyChanged = true;
@@ -262,8 +265,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             return false;
         }
         const bool own = nNo == m_nStampedNo && stored.generation == m_nGeneration;
-        if (!own && chosen
-            && (stored.generation != m_chosenStamp->generation || stored.saves != m_chosenStamp->saves)) {
+        if (!own && chosen && (stored.generation != chosen->generation || stored.saves != chosen->saves)) {
             transaction.Finish(false);
             wait.Hide();
             ShowMessage(QStringLiteral("选定表号%1以后，其他工作站在该表号下存入了报表，本窗口的报表没有存盘。"
