@@ -120,25 +120,29 @@ protected:
     CDatabase previous;
 };
 
+// What the open year holds (CarryOverDb::carried) once the fixture's year
+// before is carried.
+const QStringList kCarried = {
+    "11新营业所",
+    "11001",
+    "000001/1 000002/0 000002/1",
+    "000002/1/20231201",
+    "000001/202312 000002/202312",
+    "000001/202312/01 000001/202312/02 000002/202312/01",
+    "000001/202401",
+    "000001/2500",
+    "000001/0101/1/1950/101101 000002/0101/0/0/101101",
+    "000001",
+    "2202307 2202401",
+    "202307 202401",
+    "202201",
+};
+
 TEST_F(CarryOverDb, OpenFeesTheirCustomersBalancesAndPeriodsAreCarriedOnce)
 {
     carryOver();
     EXPECT_EQ(messages.texts(), QStringList());
-    const QStringList expected = {
-        "11新营业所",
-        "11001",
-        "000001/1 000002/0 000002/1",
-        "000002/1/20231201",
-        "000001/202312 000002/202312",
-        "000001/202312/01 000001/202312/02 000002/202312/01",
-        "000001/202401",
-        "000001/2500",
-        "000001/0101/1/1950/101101 000002/0101/0/0/101101",
-        "000001",
-        "2202307 2202401",
-        "202307 202401",
-        "202201",
-    };
+    const QStringList expected = kCarried;
     EXPECT_EQ(carried(), expected.join(u'|'));
 
     carryOver();
@@ -193,21 +197,8 @@ TEST_F(CarryOverDb, ACustomerOfNoCardBookIsNamedAndCarriedOnceHisCardBookIsAdded
           "Insert Into DLDFPer(HO,KO,MT,DJCL) Values('000003','1100201','202312','01')",
           "Insert Into BJDL(MT,HO) Values('202401','000003')", "Insert Into UserRest(JO,DfRest) Values('000003',4)"})
         ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
-    QStringList expected = {
-        "11新营业所",
-        "11001",
-        "000001/1 000002/0 000002/1",
-        "000002/1/20231201",
-        "000001/202312 000002/202312",
-        "000001/202312/01 000001/202312/02 000002/202312/01",
-        "000001/202401",
-        "000001/2500 000003/400",
-        "000001/0101/1/1950/101101 000002/0101/0/0/101101",
-        "000001",
-        "2202307 2202401",
-        "202307 202401",
-        "202201",
-    };
+    QStringList expected = kCarried;
+    expected[7] = "000001/2500 000003/400";
     carryOver();
     EXPECT_EQ(messages.texts(), QStringList{u8("下列1户用户未能结转到新年度：\n"
                                                "000003（卡本号“1100201”所在的卡本“11002”不在卡本表中）\n"
