@@ -24,7 +24,8 @@
 //   save. A save that writes nothing must say what became of the window's
 //   report: renumbered to N (the window opens report N again), deleted or
 //   replaced (the window saves itself as a new report under a free
-//   number, as the operator does with "另存为").
+//   number, as the operator does with "另存为", and under the next one
+//   when the tree took that number meanwhile, which the save says too).
 // - "tree" renumbers a report (the window's, half the time) to a free
 //   number of 1 to 12, deletes one (the window's, a third of the time, as
 //   long as two are left), pastes one of last year's (into its number when
@@ -102,8 +103,10 @@ constexpr int kTreeNumbers = 12;
 constexpr int kLastYearReports = 4;
 constexpr int kFileReport = 9;
 const QString kUnit = QStringLiteral("竞存单位");
-// What a save that wrote nothing says of the window's report.
+// What a save that wrote nothing says of the window's report, and of a
+// number chosen for a new report that another workstation took meanwhile.
 const QString kNotSaved = QStringLiteral("本窗口的修改没有存盘");
+const QString kNumberTaken = QStringLiteral("其他工作站在该表号下存入了报表");
 
 const QString kOverwriteQuestion = QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？");
 const QString kRowsRefusal = QStringLiteral("该报表在打开以后已被其他工作站增删过行、栏");
@@ -143,6 +146,11 @@ public:
             m_movedTo = moved.hasMatch() ? moved.captured(1).toInt() : 0;
             return IDOK;
         }
+        if (request.text.contains(kNumberTaken)) {
+            m_fate = QStringLiteral("taken");
+            m_movedTo = 0;
+            return IDOK;
+        }
         if (m_tree && (request.buttons != MsgButtons::Ok || request.icon == MsgIcon::Information
                        || request.text == QStringLiteral("该报表已存在！")
                        || request.text == QStringLiteral("该报表已不存在！")))
@@ -153,7 +161,8 @@ public:
     // The boxes shown so far.
     int Shown() const { return m_shown; }
     // What the last save that wrote nothing said of the window's report
-    // ("renumbered", "deleted", "replaced"; empty when none), taken.
+    // ("renumbered", "deleted", "replaced"), or of the number it chose
+    // ("taken"); empty when none, taken.
     QString TakeFate(int &movedTo)
     {
         movedTo = m_movedTo;
@@ -454,7 +463,7 @@ public:
                 if (fate.isEmpty())
                     Print(messages.Shown() == shown ? QStringLiteral("silent") : QStringLiteral("failed"));
                 else
-                    TakeFate(window, fate, movedTo, text);
+                    TakeFate(messages, window, fate, movedTo, text);
             }
             EndAction();
             QThread::msleep(m_random.bounded(kWindowPauseMs + 1));
@@ -464,8 +473,10 @@ public:
 
 private:
     // The report renumbered opens again under its number (the change not
-    // saved goes); else the window goes in as a new report.
-    void TakeFate(std::unique_ptr<RaceDoc> &window, const QString &fate, int movedTo, const QString &text)
+    // saved goes); else the window goes in as a new report, under another
+    // number while the one it chose is taken meanwhile.
+    void TakeFate(RaceMessages &messages, std::unique_ptr<RaceDoc> &window, const QString &fate, int movedTo,
+                  const QString &text)
     {
         Print(QStringLiteral("told %1 %2").arg(fate).arg(movedTo));
         if (fate == QLatin1String("renumbered")) {
@@ -475,11 +486,18 @@ private:
             }
             Print(QStringLiteral("gone %1").arg(movedTo));
         }
-        const qint64 started = QDateTime::currentMSecsSinceEpoch();
-        if (window->SaveAsNew())
-            Print(QStringLiteral("saved %1 %2 as %3").arg(text).arg(started).arg(window->nNo));
-        else
-            Print(QStringLiteral("failed"));
+        for (;;) {
+            const qint64 started = QDateTime::currentMSecsSinceEpoch();
+            if (window->SaveAsNew()) {
+                Print(QStringLiteral("saved %1 %2 as %3").arg(text).arg(started).arg(window->nNo));
+                return;
+            }
+            if (messages.TakeFate(movedTo) != QLatin1String("taken")) {
+                Print(QStringLiteral("failed"));
+                return;
+            }
+            Print(QStringLiteral("told taken 0"));
+        }
     }
 };
 

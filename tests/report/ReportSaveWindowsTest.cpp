@@ -542,6 +542,7 @@ TEST_P(ReportSaveTakenNumberDb, ASaveWritesNothingIntoTheReportThatTookItsNumber
         EXPECT_EQ(StoredAt(taken.movedTo, 8), QString()) << "nor into its own under its new number";
     }
     EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=9")), 0);
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-not-saved-%1").arg(QString::fromUtf8(taken.name)));
 
     messages.clear();
     EndOfAction();
@@ -613,6 +614,7 @@ TEST_F(ReportSaveWindowsDb, ASaveAsIntoANumberAnotherWorkstationTookMeanwhileWri
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
     EXPECT_EQ(Stored(0, 8), QString());
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-save-as-refused"));
 
     messages.clear();
     number = QStringLiteral("10");
