@@ -358,6 +358,24 @@ bool BbDataExchange::MayReplace(const QString &question, LoadState &state)
     return reply == IDYES || reply == IDYESALL;
 }
 
+bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen,
+                                    const std::function<bool()> &write)
+{
+    const CTqbbDataStore year(m_pYear);
+    bool changed = false;
+    const bool written = year.WriteReport(target.nNo, [&] {
+        ReportStamp now;
+        if (!year.ReadStamp(target.nNo, now))
+            return false;
+        changed = now.generation != seen.generation || now.saves != seen.saves;
+        return !changed && write();
+    });
+    if (changed)
+        Stop(QStringLiteral("表号“%1”的报表在载入时已被其他工作站改动，没有载入。")
+                 .arg(BbTreePath::KeyText(target.nNo, target.sSubNo)));
+    return written;
+}
+
 // A report that replaces one of another grid takes the child data of the
 // old one with it: those values would no longer lie in their cells. Which
 // grid the stored report has is read again under its lock.
@@ -375,6 +393,9 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
     image.m_strTitle = target.sNa;
     image.srptNo.clear();
     const CTqbbDataStore year(m_pYear);
+    ReportStamp seen;
+    if (!year.ReadStamp(target.nNo, seen))
+        return StopLoad(state);
     CTqbbData present;
     CBbDirItem entry;
     const int header = year.ReadBbInfoRow(present, target.nNo);
@@ -397,7 +418,7 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
         if (!MayReplace(question, state))
             return true;
     }
-    return year.WriteReport(target.nNo, [&] {
+    return WriteUnchanged(target, seen, [&] {
         CTqbbData stored;
         const int found = year.ReadBbInfoRow(stored, target.nNo);
         return found >= 0 && year.SaveToDb(image, target.nNo, QString(), false)
@@ -409,15 +430,16 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
 bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state)
 {
     const CTqbbDataStore year(m_pYear);
+    ReportStamp seen;
     CBbDirItem present;
-    const int found = present.ReadEntryRow(target.nNo, target.sSubNo, m_pYear);
+    const int found = year.ReadStamp(target.nNo, seen) ? present.ReadEntryRow(target.nNo, target.sSubNo, m_pYear) : -1;
     if (found < 0)
         return StopLoad(state);
     const bool exists = found > 0;
     CTqbbData image;
     if (source.sSubNo.isEmpty()) {
         image.m_strTitle = target.sNa;
-        return exists || year.WriteBbInfo7(image, target.nNo, target.sSubNo);
+        return exists || WriteUnchanged(target, seen, [&] { return year.WriteBbInfo7(image, target.nNo, target.sSubNo); });
     }
     // The child values take the grid of their report as the year holds it.
     const int report = year.ReadBbInfoRow(image, target.nNo);
@@ -434,5 +456,5 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
                            .arg(BbTreePath::KeyText(target.nNo, target.sSubNo), present.sNa),
                        state))
         return true;
-    return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true);
+    return WriteUnchanged(target, seen, [&] { return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true); });
 }

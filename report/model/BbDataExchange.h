@@ -16,7 +16,8 @@
 // they are used and reach the year database through the report store
 // only. Loading over a report or child table that exists asks first (with
 // "all" and "none"); each target is replaced in one transaction, a parent
-// report together with the child data that no longer fits its grid. A read
+// report together with the child data that no longer fits its grid, and
+// only while nobody wrote the target since the load looked at it. A read
 // that decides what is written (whether the target is there, which grid it
 // has) and fails stops the load after its box, with nothing more written
 // and no word of a load done.
@@ -25,11 +26,14 @@
 #pragma once
 
 #include "CBbDirItem.h"
+#include "ReportStamps.h"
 #include "db/CBackupContext.h"
 #include "db/WorkDatabase.h"
 
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 
 // One table to exchange: its reporting number, its key in the database it
@@ -127,6 +131,11 @@ private:
     static bool StopLoad(LoadState &state);
     // IsLoadable, telling a read that failed: 1, 0 or -1 (the box shown).
     int Loadable(const BbExchangeRow &row) const;
+    // Writes the target under its report's lock while the report's stamp is
+    // `seen`, read before the load decided (and asked) what to write there;
+    // a report that another workstation wrote, made or renumbered meanwhile
+    // is left as it is, and a message says so.
+    bool WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen, const std::function<bool()> &write);
     bool LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
     bool LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
 

@@ -306,6 +306,51 @@ TEST_F(BbDataExchangeDb, AReadThatFailsStopsTheLoadAfterItsBoxWithNothingWritten
     }
 }
 
+// Another workstation saves report 7 while the question whether the load
+// may replace it is up: the load leaves that save as it is and says so.
+TEST_F(BbDataExchangeDb, AReportSavedWhileTheLoadAsksIsNotReplaced)
+{
+    CDatabase other;
+    ASSERT_TRUE(OpenWithTables(other, kOtherYear));
+    StoreExchangeReport(&other, 5, {});
+    StoreExchangeReport(&db, 7, {});
+    const QString path = Exported(&other, {{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("报表5")}});
+    BbDataExchange exchange(&db, ExchangeContext());
+    ASSERT_TRUE(exchange.OpenFile(path));
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    class SavedWhileAsked : public MessageBoxService
+    {
+    public:
+        explicit SavedWhileAsked(CDatabase &db) : m_db(db), m_previous(MessageBoxService::current())
+        {
+            MessageBoxService::install(this);
+        }
+        ~SavedWhileAsked() override { MessageBoxService::install(m_previous); }
+        int show(const MessageRequest &request) override
+        {
+            texts << request.text;
+            if (request.buttons != MsgButtons::YesAllNoAll)
+                return IDOK;
+            CTqbbData image = MakeImage(2, 2);
+            image.sNa = QStringLiteral("他们的");
+            EXPECT_TRUE(CTqbbDataStore(&m_db).SaveToDb(image, 7, QString(), false));
+            return IDYES;
+        }
+        QStringList texts;
+
+    private:
+        CDatabase &m_db;
+        MessageBoxService *m_previous;
+    };
+    SavedWhileAsked answers(theirs);
+    EXPECT_FALSE(exchange.Load(exchange.BuildLoadPlan(exchange.FileRows(), kUnit)));
+    EXPECT_EQ(answers.texts, QStringList({QStringLiteral("报表“(7)报表7”已存在，要用载入的报表替换它吗？"),
+                                          QStringLiteral("表号“7”的报表在载入时已被其他工作站改动，没有载入。"),
+                                          QStringLiteral("数据载入完毕！")}));
+    EXPECT_EQ(LoadedImage(&db, 7, QString(), false).sNa, QStringLiteral("他们的"));
+}
+
 // An export whose read of a table fails writes no file without it: the
 // one box says why.
 TEST_F(BbDataExchangeDb, AnExportWhoseReadFailsWritesNoFile)
