@@ -30,7 +30,9 @@
 //   number of 1 to 12, deletes one (the window's, a third of the time, as
 //   long as two are left), pastes one of last year's (into its number when
 //   that is free, as in the tree) or loads the file's report over one that
-//   is not the window's, or into a free number, answering Yes.
+//   is not the window's, or into a free number, answering Yes (No when the
+//   question names the window's report: loaded over, it would stay the
+//   window's report under another A1, which the check reads).
 // Afterwards no report whose A1 is not the window's may hold a text of
 // the window ("foreign"), every save that wrote nothing must have said so
 // ("silent" when it did not), and every text whose save answered true
@@ -118,13 +120,17 @@ void Print(const QString &line)
 }
 
 // Answers the overwrite question No and the refusal OK, printing each.
-// The tree answers its questions Yes and takes its notices and refusals
-// (a number taken meanwhile) in silence; a window notes what a save that
-// wrote nothing said of its report. Any other box is an error.
+// The tree answers its questions Yes, but No to replacing the report named
+// `keep` (the window's), and takes its notices and refusals (a number
+// taken or a report written meanwhile) in silence; a window notes what a
+// save that wrote nothing said of its report. Any other box is an error.
 class RaceMessages : public MessageBoxService
 {
 public:
-    explicit RaceMessages(bool tree = false) : m_tree(tree) { MessageBoxService::install(this); }
+    explicit RaceMessages(bool tree = false, const QString &keep = QString()) : m_tree(tree), m_keep(keep)
+    {
+        MessageBoxService::install(this);
+    }
     ~RaceMessages() override { MessageBoxService::install(nullptr); }
     int show(const MessageRequest &request) override
     {
@@ -151,10 +157,12 @@ public:
             m_movedTo = 0;
             return IDOK;
         }
-        if (m_tree && (request.buttons != MsgButtons::Ok || request.icon == MsgIcon::Information
-                       || request.text == QStringLiteral("该报表已存在！")
-                       || request.text == QStringLiteral("该报表已不存在！")))
-            return request.buttons == MsgButtons::Ok ? IDOK : IDYES;
+        if (m_tree && request.buttons != MsgButtons::Ok)
+            return !m_keep.isEmpty() && request.text.contains(m_keep) ? IDNO : IDYES;
+        if (m_tree && (request.icon == MsgIcon::Information || request.text == QStringLiteral("该报表已存在！")
+                       || request.text == QStringLiteral("该报表已不存在！")
+                       || request.text.contains(QStringLiteral("在载入时已被其他工作站改动"))))
+            return IDOK;
         Print(QStringLiteral("error ") + request.text);
         return FirstAnswer(request.buttons);
     }
@@ -171,6 +179,7 @@ public:
 
 private:
     bool m_tree;
+    QString m_keep;
     int m_shown = 0;
     QString m_fate;
     int m_movedTo = 0;
@@ -519,7 +528,7 @@ public:
             Print(QStringLiteral("error the year did not open"));
             return 1;
         }
-        RaceMessages messages(true);
+        RaceMessages messages(true, WindowTag(m_options.report));
         BbDataExchange exchange(&m_db, ExchangeContext());
         if (!exchange.OpenFile(FilePath(m_folder))) {
             Print(QStringLiteral("error the data file did not open"));
@@ -612,14 +621,14 @@ struct Counts
     }
 };
 
-// Report `number` of `db` made anew: blank but for `a1` in A1 (the rows
-// race: "月报" in C1), with the password.
+// Report `number` of `db` made anew: blank but for `a1` in A1, which also
+// names it (the rows race: "月报" in C1), with the password.
 bool StoreReport(CDatabase *db, int number, const QString &a1 = QString())
 {
     CTqbbData image;
     if (!ReportRowsColumns::InsertRows(image, 0, kRows) || !ReportRowsColumns::InsertColumns(image, 0, kColumns))
         return false;
-    image.sNa = QStringLiteral("竞存%1").arg(number);
+    image.sNa = a1.isEmpty() ? QStringLiteral("竞存%1").arg(number) : a1;
     image.sWritePsd = kPassword;
     if (a1.isEmpty())
         image.m_cellTexts[kColumns - 1] = QStringLiteral("月报");
