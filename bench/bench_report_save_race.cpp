@@ -161,7 +161,8 @@ public:
             return !m_keep.isEmpty() && request.text.contains(m_keep) ? IDNO : IDYES;
         if (m_tree && (request.icon == MsgIcon::Information || request.text == QStringLiteral("该报表已存在！")
                        || request.text == QStringLiteral("该报表已不存在！")
-                       || request.text.contains(QStringLiteral("在载入时已被其他工作站改动"))))
+                       || request.text.contains(QStringLiteral("在载入时已被其他工作站改动"))
+                       || request.text.contains(QStringLiteral("在粘贴时已被其他工作站占用"))))
             return IDOK;
         Print(QStringLiteral("error ") + request.text);
         return FirstAnswer(request.buttons);

@@ -58,10 +58,15 @@ bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString
     // Pastes of the same report at once would take the same new number.
     ScopedTransaction transaction(treeDatabase);
     int newNo = -1;
+    bool taken = false;
     const bool ok = CTqbbDataStore(treeDatabase).LockNumbers(transaction)
-        && CBbDirItem::CopyReport(sourceNo, newNo, treeDatabase, source);
+        && CBbDirItem::CopyReport(sourceNo, newNo, treeDatabase, source, &taken);
     BbTreePath::MakePath(pasted, newNo, QString());
-    return transaction.Finish(ok);
+    if (transaction.Finish(ok))
+        return true;
+    if (taken)
+        RefusePaste(QStringLiteral("表号%1在粘贴时已被其他工作站占用，没有粘贴，请再粘贴一次。").arg(newNo));
+    return false;
 }
 
 QString BbTreePaste::ClipboardFormat()

@@ -278,7 +278,7 @@ bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db)
 
 // Every read decides what the copy writes or where: one that fails stops
 // the copy after its box, with nothing written.
-bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source)
+bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source, bool *numberTaken)
 {
     CTqbbData image;
     const CTqbbDataStore from(source);
@@ -307,12 +307,26 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
         image.sNa = CopyName(image.sNa, ReportTables::NameWidth);
     }
     // A copy that stops half-way would leave a report without its child
-    // tables under a number the next copy skips.
+    // tables under a number the next copy skips. The number is looked at
+    // again under its lock: a writer that gives numbers without the lock
+    // of the numbers (a save as a new report, a load) may have taken it.
     ScopedTransaction transaction(target);
     const CTqbbDataStore to(target);
-    bool ok = to.SaveToDb(image, newNo, QString(), false, CTqbbDataStore::WriteAs::NewReport);
-    for (qsizetype i = 0; ok && i < subs.size(); ++i)
-        ok = from.ReadBbInfo6(image, sourceNo, subs[i], true) && to.WriteBbInfo6(image, newNo, subs[i], true);
+    QString present;
+    const bool ok = to.WriteReport(newNo, [&] {
+        if (!SelectCountValue(target,
+                              QStringLiteral("Count(*) From (Select nNo From bbInfo Where nNo=? Union All "
+                                             "Select nNo From bbInfo7 Where nNo=?) numbers"),
+                              present, {newNo, newNo}))
+            return false;
+        bool copied = present.toInt() == 0
+            && to.SaveToDb(image, newNo, QString(), false, CTqbbDataStore::WriteAs::NewReport);
+        for (qsizetype i = 0; copied && i < subs.size(); ++i)
+            copied = from.ReadBbInfo6(image, sourceNo, subs[i], true) && to.WriteBbInfo6(image, newNo, subs[i], true);
+        return copied;
+    });
+    if (numberTaken)
+        *numberTaken = present.toInt() > 0;
     return transaction.Finish(ok);
 }
 

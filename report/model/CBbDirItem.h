@@ -68,8 +68,11 @@ public:
     // report, under the same number when that is free there, else under the
     // next number and with "复件_" before the name (its end cut where the
     // whole would not fit); under the caller's lock of the numbers. A read
-    // that fails stops it, with nothing written.
-    static bool CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source);
+    // that fails stops it, with nothing written, and so does a number
+    // another workstation took meanwhile (`numberTaken`, if any; no
+    // message).
+    static bool CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source,
+                           bool *numberTaken = nullptr);
     // Copies the directory rows of the child tables below (sourceNo,
     // sourceSub) to below (targetNo, targetSub); a row already there takes
     // the name and reporting number. A row whose sub-number would exceed 15
