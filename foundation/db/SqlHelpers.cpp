@@ -125,8 +125,15 @@ int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVarian
 
 int SelectLong(CDatabase *db, const QString &sql, const QVariantList &params)
 {
+    return ReadLong(db, sql, params).value_or(0);
+}
+
+std::optional<int> ReadLong(CDatabase *db, const QString &sql, const QVariantList &params)
+{
     CTqDbRd rd(1, 0, 0, db);
-    return rd.Open(sql, params) && !rd.IsEOF() ? rd.m_lValues[0] : 0;
+    if (!rd.Open(sql, params))
+        return std::nullopt;
+    return rd.IsEOF() ? 0 : rd.m_lValues[0];
 }
 
 double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &params)
@@ -137,8 +144,15 @@ double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &param
 
 QString SelectString(CDatabase *db, const QString &sql, const QVariantList &params)
 {
+    return ReadString(db, sql, params).value_or(QString());
+}
+
+std::optional<QString> ReadString(CDatabase *db, const QString &sql, const QVariantList &params)
+{
     CTqDbRd rd(0, 0, 1, db);
-    return rd.Open(sql, params) && !rd.IsEOF() ? rd.m_strValues[0] : QString();
+    if (!rd.Open(sql, params))
+        return std::nullopt;
+    return rd.IsEOF() ? QString() : rd.m_strValues[0];
 }
 
 int SelectCountLong(CDatabase *db, const QString &tail, const QVariantList &params)

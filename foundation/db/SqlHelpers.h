@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 // The statement error box, with the statement alone.
 void ShowSqlError(const QString &sql);
 // The box for a statement that failed on the engine's connection: the
@@ -50,9 +52,15 @@ int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_p
 int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params = {});
 
 // Column 1 of row 1 of a select; `params` are bound to its "?" marks.
+// For values that are only shown: a failure gives the empty result.
 int SelectLong(CDatabase *db, const QString &sql, const QVariantList &params = {});
 double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &params = {});
 QString SelectString(CDatabase *db, const QString &sql, const QVariantList &params = {});
+// The same for a read whose answer decides a write, a delete, a number or
+// a question: none when the select failed (its box, or the notice of the
+// connection, has shown), which is never taken for no row.
+std::optional<int> ReadLong(CDatabase *db, const QString &sql, const QVariantList &params = {});
+std::optional<QString> ReadString(CDatabase *db, const QString &sql, const QVariantList &params = {});
 
 // "Select Count(*)," followed by the tail (an aggregate and its From and
 // Where clauses): the aggregate when at least one row counts, else the

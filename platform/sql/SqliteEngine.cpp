@@ -488,6 +488,9 @@ bool SqliteEngine::isKeptRead(sqlite3_stmt *stmt)
 
 std::unique_ptr<SqlRows> SqliteEngine::query(const QString &sql, const QVariantList &params)
 {
+    // The file decides whether the read can be had: the answer is not
+    // taken.
+    FaultHook::read(this, sql);
     sqlite3_stmt *stmt = compile(sql, params, true);
     if (!stmt)
         return nullptr;

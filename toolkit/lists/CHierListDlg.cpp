@@ -208,10 +208,8 @@ void CHierListDlg::DoPaste()
     const QString own = m_list->GetListIdentity();
     if (source != own)
         cut = false;
-    if (IsLowestLevel(m_strParentKey) && IsReferenced(m_strParentKey)) {
-        ShowMessage(QStringLiteral("该项为最低级且已被引用，不能在此粘贴！"));
+    if (!CanPasteBelow(m_strParentKey))
         return;
-    }
     // The name comes from the clipboard: only a database of the data
     // source is opened.
     auto other = std::make_unique<CDatabase>();
