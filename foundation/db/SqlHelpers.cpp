@@ -197,11 +197,18 @@ QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList
 
 int TableExists(CDatabase *db, const QString &table)
 {
+    return ReadTableExists(db, table).value_or(false) ? 1 : 0;
+}
+
+std::optional<bool> ReadTableExists(CDatabase *db, const QString &table)
+{
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine)
-        return 0;
+        return false;
     const bool exists = engine->tableExists(table);
-    return !catalogueFailed(engine) && exists ? 1 : 0;
+    if (catalogueFailed(engine))
+        return std::nullopt;
+    return exists;
 }
 
 int ColumnExists(CDatabase *db, const QString &table, const QString &column)

@@ -81,6 +81,9 @@ QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList
 // Catalogue tests: 1 when the table, column or database exists, else 0.
 // Names are matched without regard to case.
 int TableExists(CDatabase *db, const QString &table);
+// The same for a check that decides a write: none when the catalogue could
+// not be read (its box has shown).
+std::optional<bool> ReadTableExists(CDatabase *db, const QString &table);
 int ColumnExists(CDatabase *db, const QString &table, const QString &column);
 int DatabaseExists(CDatabase *db, const QString &database);
 
