@@ -15,6 +15,8 @@
 #include "electricity/master/network/CElnetDoc.h"
 #include "electricity/master/network/CElnetQueryDlg.h"
 #include "electricity/master/network/CPowerNetworkDlg.h"
+#include "electricity/master/network/CTablePeriodDlg.h"
+#include "electricity/master/network/CTablePeriodList.h"
 #include "forms/view/CFormChildFrm.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "toolkit/lists/CTqListCtrl.h"
@@ -90,6 +92,62 @@ TEST_F(FailedReadDecisionsDb, ANetworkNodeWhoseCustomersCannotBeCountedStays)
     EXPECT_EQ(messages.texts(), QStringList{"真的要删除吗？"});
     EXPECT_EQ(network(), QStringLiteral("01 0101"));
     EXPECT_EQ(text(QStringLiteral("Select WO From UserInfo")), QStringLiteral("0101"));
+}
+
+// A new tariff period after 202405, typed in the period directory: the
+// counts of later periods, of customers and of fee records from its month
+// on decide whether it may come and what the operator is asked. When one
+// cannot be read, the period is not added and nothing is asked after the
+// count's one message; the next action asks, and the operator declines.
+TEST_F(FailedReadDecisionsDb, APeriodIsNotAddedPastACountThatFailed)
+{
+    grant(QStringLiteral("101"), {QStringLiteral("1002")});
+    execAll({"Insert Into DirSheet Values('2','202401','101')", "Insert Into DirSheet Values('2','202405','101')",
+             "Insert Into ElPrice(T,KNO,CL,PRI) Values('202405','01','0','0.5')"});
+    const struct
+    {
+        const char *rows;   // what stands in the way from 202408 on
+        const char *failed; // the read that fails
+        const char *told;   // what the next action says, refusing or asking
+    } cases[] = {
+        {"Insert Into DirSheet Values('2','202409','101')", "From DirSheet Where",
+         "此对象作用期内已有该对象，不能增加此对象！"},
+        {"Insert Into UserInfo(BCl,HO,BState,T0) Values(0,'000009','1','202409')", "From UserInfo",
+         "源、目标月份间已有新增用户,还要增加吗?！"},
+        {"Insert Into DLDF(HO,MT) Values('000009','202409')", "From DlDf", "源、目标月份间已有电量电费记录,还要增加吗?！"},
+    };
+    const auto periods = [this] { return column(QStringLiteral("Select Cl||T From DirSheet Order By Cl,T")); };
+    const auto prices = [this] { return column(QStringLiteral("Select T||KNO From ElPrice Order By T,KNO")); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failed);
+        exec(QString::fromUtf8(c.rows));
+        const QString before = periods() + u'/' + prices();
+        CTablePeriodDlg dialog(2, 0, QStringLiteral("202405"));
+        dialog.InitDialog();
+        const auto add = [&dialog] {
+            dialog.List()->OnAdd();
+            dialog.List()->LabelEditor()->setText(QStringLiteral("202408"));
+            dialog.List()->EndLabelEdit(true);
+        };
+        messages.clear();
+        {
+            const auto failed = fail(c.failed);
+            add();
+            EXPECT_TRUE(failed->Failed());
+        }
+        EXPECT_EQ(periods() + u'/' + prices(), before);
+        expectToldOnce({QStringLiteral("真的要启用一个新对象吗?")});
+        EndOfAction();
+        messages.clear();
+        messages.queueAnswer(IDYES);
+        messages.queueAnswer(IDNO);
+        add();
+        EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("真的要启用一个新对象吗?"), QString::fromUtf8(c.told)}));
+        EXPECT_EQ(periods() + u'/' + prices(), before);
+        exec(QStringLiteral("Delete From DirSheet Where T='202409'"));
+        exec(QStringLiteral("Delete From UserInfo Where HO='000009'"));
+        exec(QStringLiteral("Delete From DLDF Where HO='000009'"));
+    }
 }
 
 // The program started with the operator "101", who may open the supply
