@@ -1,6 +1,7 @@
 #include "SiblingDatabase.h"
 
 #include "CDatabase.h"
+#include "SqlHelpers.h"
 
 #include <algorithm>
 
@@ -21,8 +22,15 @@ CDatabase *SiblingDatabase::Open(const QString &name, CDatabase *own, CDatabase 
         return own;
     if (SameName(name, QStringLiteral("master")))
         return nullptr;
-    const QStringList databases = own->engine()->databases();
-    const bool listed =
-        std::any_of(databases.begin(), databases.end(), [&](const QString &database) { return SameName(database, name); });
-    return listed && opened.Open(own->engine()->dataSource(), name) ? &opened : nullptr;
+    const std::optional<QStringList> databases = ReadDatabases(own);
+    if (!databases)
+        return nullptr;
+    const bool listed = std::any_of(databases->begin(), databases->end(),
+                                    [&](const QString &database) { return SameName(database, name); });
+    if (!listed)
+        return nullptr;
+    if (opened.Open(own->engine()->dataSource(), name))
+        return &opened;
+    ShowSqlError(nullptr, QString(), opened.GetLastError());
+    return nullptr;
 }

@@ -13,7 +13,8 @@ class SiblingDatabase
 {
 public:
     // `own` when `name` is its database; otherwise `opened`, opened on the
-    // database of that name; null when there is no such database or it
-    // does not open.
+    // database of that name; null when there is no such database, or when
+    // the databases could not be listed or that one does not open (after
+    // the message of the failure).
     static CDatabase *Open(const QString &name, CDatabase *own, CDatabase &opened);
 };

@@ -18,6 +18,7 @@ bool catalogueFailed(SqlEngine *engine)
 {
     if (engine->lastError().isEmpty())
         return false;
+    ActionNotice::NoteReadFailureTold();
     ShowSqlError(engine, QString());
     return true;
 }
@@ -200,12 +201,12 @@ int TableExists(CDatabase *db, const QString &table)
     return ReadTableExists(db, table).value_or(false) ? 1 : 0;
 }
 
-std::optional<bool> ReadTableExists(CDatabase *db, const QString &table)
+std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const QString &database)
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine)
         return false;
-    const bool exists = engine->tableExists(table);
+    const bool exists = engine->tableExists(table, database);
     if (catalogueFailed(engine))
         return std::nullopt;
     return exists;
@@ -237,15 +238,31 @@ int DatabaseExists(CDatabase *db, const QString &database)
 
 int GetColumnNames(CDatabase *db, const QString &table, QStringList &names)
 {
-    SqlEngine *engine = db ? db->engine() : nullptr;
-    if (!engine)
-        return 0;
-    const QList<SqlColumn> columns = engine->columns(table);
-    if (catalogueFailed(engine))
-        return 0;
-    for (const SqlColumn &c : columns)
+    for (const SqlColumn &c : ReadColumns(db, table).value_or(QList<SqlColumn>()))
         names.append(c.name);
     return int(names.size());
+}
+
+std::optional<QList<SqlColumn>> ReadColumns(CDatabase *db, const QString &table, const QString &database)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return QList<SqlColumn>();
+    const QList<SqlColumn> columns = engine->columns(table, database);
+    if (catalogueFailed(engine))
+        return std::nullopt;
+    return columns;
+}
+
+std::optional<QStringList> ReadDatabases(CDatabase *db)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return QStringList();
+    const QStringList databases = engine->databases();
+    if (catalogueFailed(engine))
+        return std::nullopt;
+    return databases;
 }
 
 bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table)
@@ -280,12 +297,10 @@ QString MatchingRow(const QStringList &keys, const QStringList &columns)
 // The column names of a table of a database of the data source, joined by
 // ","; empty (after the statement box for a catalogue failure) when the
 // table is missing.
-QString ColumnList(SqlEngine *engine, const QString &database, const QString &table, QStringList &names)
+QString ColumnList(CDatabase *db, const QString &database, const QString &table, QStringList &names)
 {
-    for (const SqlColumn &c : engine->columns(table, database))
+    for (const SqlColumn &c : ReadColumns(db, table, database).value_or(QList<SqlColumn>()))
         names.append(c.name);
-    if (catalogueFailed(engine))
-        names.clear();
     return names.join(u',');
 }
 
@@ -296,8 +311,8 @@ bool CopyRows(CDatabase *db, const QString &sourceDatabase, const QString &targe
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     QStringList names;
-    const QString list = engine ? ColumnList(engine, sourceDatabase, table, names) : QString();
-    if (list.isEmpty() || !engine->tableExists(table, targetDatabase))
+    const QString list = engine ? ColumnList(db, sourceDatabase, table, names) : QString();
+    if (list.isEmpty() || !ReadTableExists(db, table, targetDatabase).value_or(false))
         return false;
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
                       .arg(engine->tableName(targetDatabase, table), list, list,
@@ -313,8 +328,8 @@ bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     QStringList names;
-    const QString list = engine ? ColumnList(engine, sourceDatabase, table, names) : QString();
-    if (list.isEmpty() || !engine->tableExists(table, targetDatabase))
+    const QString list = engine ? ColumnList(db, sourceDatabase, table, names) : QString();
+    if (list.isEmpty() || !ReadTableExists(db, table, targetDatabase).value_or(false))
         return false;
     const QString targetTable = engine->tableName(targetDatabase, table);
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")

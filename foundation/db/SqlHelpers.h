@@ -81,15 +81,23 @@ QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList
 // Catalogue tests: 1 when the table, column or database exists, else 0.
 // Names are matched without regard to case.
 int TableExists(CDatabase *db, const QString &table);
-// The same for a check that decides a write: none when the catalogue could
-// not be read (its box has shown).
-std::optional<bool> ReadTableExists(CDatabase *db, const QString &table);
+// The same for a check that decides a write, in a database of the data
+// source (the current one when empty): none when the catalogue could not
+// be read (its box has shown).
+std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const QString &database = {});
 int ColumnExists(CDatabase *db, const QString &table, const QString &column);
 int DatabaseExists(CDatabase *db, const QString &database);
 
 // Appends the table's column names (declared order and case) to `names`
 // and returns the size of the array afterwards.
 int GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
+// For a catalogue question whose answer decides a write: the columns of a
+// table of a database of the data source (the current one when empty) in
+// declared order, none when the table does not exist; the databases of the
+// data source. Nothing when the catalogue could not be read (its box has
+// shown).
+std::optional<QList<SqlColumn>> ReadColumns(CDatabase *db, const QString &table, const QString &database = {});
+std::optional<QStringList> ReadDatabases(CDatabase *db);
 
 // Makes a table of one database of the data source a copy of the same table
 // (of the connection's current database's shape) of another: the target's

@@ -31,7 +31,8 @@ public:
 
     virtual ~FaultHook() = default;
     virtual Answer reached(const char *step) = 0;
-    // A select of the connection is about to be sent.
+    // A select of the connection (the engine's SqlEngine) is about to be
+    // sent.
     virtual Answer reading(const void *connection, const QString &sql) { return TakeStep; }
 
     static void install(FaultHook *hook);

@@ -782,7 +782,7 @@ bool PostgresEngine::cancelledRead(const QString &sql)
 {
     // Cancelled before it is sent: the server would have undone it alone,
     // back to its statement savepoint, and left the session as it was.
-    if (FaultHook::read(this, sql) != FaultHook::FailStep || m_lost || !admitted())
+    if (FaultHook::read(static_cast<const SqlEngine *>(this), sql) != FaultHook::FailStep || m_lost || !admitted())
         return false;
     fail(QStringLiteral("ERROR:  canceling statement due to user request"));
     return true;

@@ -490,7 +490,7 @@ std::unique_ptr<SqlRows> SqliteEngine::query(const QString &sql, const QVariantL
 {
     // The file decides whether the read can be had: the answer is not
     // taken.
-    FaultHook::read(this, sql);
+    FaultHook::read(static_cast<const SqlEngine *>(this), sql);
     sqlite3_stmt *stmt = compile(sql, params, true);
     if (!stmt)
         return nullptr;

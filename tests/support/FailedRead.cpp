@@ -9,7 +9,7 @@ FailedRead::FailedRead(const TestDataSource &source, const SqlEngine *victim, co
 
 FailedRead::FailedRead(const TestDataSource &source, const SqlEngine *victim, const QString &database,
                        const QString &text, int n)
-    : m_victim(victim), m_n(n), m_text(text)
+    : m_source(source.source()), m_victim(victim), m_n(n), m_text(text)
 {
     if (!TestDataSource::usesPostgres())
         m_holder = source.connect(database);
@@ -38,6 +38,16 @@ FaultHook::Answer FailedRead::reached(const char *)
     return TakeStep;
 }
 
+bool FailedRead::IsVictim(const void *connection) const
+{
+    if (m_victim)
+        return connection == m_victim;
+    // The engines report themselves; the local parameter file and the
+    // holder are no connections to the source.
+    const auto *engine = static_cast<const SqlEngine *>(connection);
+    return engine != m_holder.get() && engine->kind() == m_source.kind && engine->dataSource().location == m_source.location;
+}
+
 bool FailedRead::IsTheRead(const QString &sql)
 {
     ++m_reads;
@@ -54,7 +64,7 @@ FaultHook::Answer FailedRead::reading(const void *connection, const QString &sql
     if (m_taking)
         return TakeStep;
     LetGo();
-    if ((m_victim && connection != m_victim) || !IsTheRead(sql))
+    if (!IsVictim(connection) || !IsTheRead(sql))
         return TakeStep;
     m_sql = sql;
     if (!m_holder) {

@@ -21,8 +21,9 @@
 class FailedRead : public FaultHook, public SqlLockWait
 {
 public:
-    // For the reads of the connection `victim` (of every connection when
-    // null) to database `database` of the source.
+    // For the reads of the connection `victim` (of every connection to the
+    // source when null); on SQLite the file held is that of database
+    // `database`.
     FailedRead(const TestDataSource &source, const SqlEngine *victim, const QString &database, int n);
     // Its n-th read whose text holds `text` (ignoring case).
     FailedRead(const TestDataSource &source, const SqlEngine *victim, const QString &database, const QString &text,
@@ -50,6 +51,9 @@ private:
     bool IsTheRead(const QString &sql);
     void LetGo();
 
+    bool IsVictim(const void *connection) const;
+
+    const SqlDataSource m_source;
     const SqlEngine *m_victim;
     int m_n = 0;
     QString m_text;
