@@ -19,7 +19,9 @@ public:
     // tells whether one was.
     static void NoteConnectionFailureTold();
     static bool ConnectionFailureTold();
-    // Notes that the box of a read that failed is told in this action.
+    // Notes that the box of a read that failed is told in this action (a
+    // lock that could not be had counts as one: it was asked of the
+    // server before the read of what it guards).
     static void NoteReadFailureTold();
     // The job's own stop box that its work failed or was refused, unless a
     // failure of a connection, or of a read, was told in this action.

@@ -12,9 +12,9 @@ namespace {
 
 const QString kSqlErrorHeading = QStringLiteral("执行下列SQL语句时出错！\n");
 
-// A catalogue question that the engine could not answer is reported like a
-// failing statement, with the engine's reason alone.
-bool catalogueFailed(SqlEngine *engine)
+} // namespace
+
+bool CatalogueFailed(SqlEngine *engine)
 {
     if (engine->lastError().isEmpty())
         return false;
@@ -22,8 +22,6 @@ bool catalogueFailed(SqlEngine *engine)
     ShowSqlError(engine, QString());
     return true;
 }
-
-} // namespace
 
 void ShowSqlError(const QString &sql)
 {
@@ -207,7 +205,7 @@ std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const Q
     if (!engine)
         return false;
     const bool exists = engine->tableExists(table, database);
-    if (catalogueFailed(engine))
+    if (CatalogueFailed(engine))
         return std::nullopt;
     return exists;
 }
@@ -218,7 +216,7 @@ int ColumnExists(CDatabase *db, const QString &table, const QString &column)
     if (!engine)
         return 0;
     const QList<SqlColumn> columns = engine->columns(table);
-    if (catalogueFailed(engine))
+    if (CatalogueFailed(engine))
         return 0;
     for (const SqlColumn &c : columns) {
         if (c.name.compare(column, Qt::CaseInsensitive) == 0)
@@ -233,7 +231,7 @@ int DatabaseExists(CDatabase *db, const QString &database)
     if (!engine)
         return 0;
     const bool exists = engine->databaseExists(database);
-    return !catalogueFailed(engine) && exists ? 1 : 0;
+    return !CatalogueFailed(engine) && exists ? 1 : 0;
 }
 
 int GetColumnNames(CDatabase *db, const QString &table, QStringList &names)
@@ -249,7 +247,7 @@ std::optional<QList<SqlColumn>> ReadColumns(CDatabase *db, const QString &table,
     if (!engine)
         return QList<SqlColumn>();
     const QList<SqlColumn> columns = engine->columns(table, database);
-    if (catalogueFailed(engine))
+    if (CatalogueFailed(engine))
         return std::nullopt;
     return columns;
 }
@@ -260,7 +258,7 @@ std::optional<QStringList> ReadDatabases(CDatabase *db)
     if (!engine)
         return QStringList();
     const QStringList databases = engine->databases();
-    if (catalogueFailed(engine))
+    if (CatalogueFailed(engine))
         return std::nullopt;
     return databases;
 }

@@ -78,6 +78,10 @@ bool SelectCountValue(CDatabase *db, const QString &tail, QString &value, const 
 // bound to its "?" marks.
 QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList &params = {});
 
+// When the engine's last catalogue question failed: its box (the reason
+// alone), the failure noted as a read that failed in the action; true.
+bool CatalogueFailed(SqlEngine *engine);
+
 // Catalogue tests: 1 when the table, column or database exists, else 0.
 // Names are matched without regard to case.
 int TableExists(CDatabase *db, const QString &table);

@@ -600,6 +600,8 @@ QStringList SqliteEngine::databases()
         if (isPlainName(name) && name.compare(QLatin1String("master"), Qt::CaseInsensitive) != 0)
             names.append(name);
     }
+    // The question is answered: an earlier statement's failure is not its.
+    succeed();
     return names;
 }
 

@@ -6,9 +6,22 @@
 // (ReadSweep). The fixture is small: one office, a few codes, a short
 // network, two customers with a month of fees.
 #include "DialogDriver.h"
-#include "ElectricityFixture.h"
 #include "KeyPress.h"
 #include "ReadSweep.h"
+#include "SummaryFixture.h"
+
+#include "core/JobProgress.h"
+#include "db/ArchiveReader.h"
+#include "electricity/billing/CDlSumFileBox.h"
+#include "forms/document/CTqDoc.h"
+#include "forms/document/CTqDocTemplate.h"
+#include "forms/properties/CTqPublicPage1.h"
+#include "forms/properties/CTqPublicSheet.h"
+#include "shell/admin/CTransferItemList.h"
+#include "shell/admin/CYearEndTransferDlg.h"
+#include "toolkit/printing/CFormPageSet.h"
+#include "ui/MdiChildFrame.h"
+#include "ui/View.h"
 
 #include "electricity/master/cardbooks/CCardBookEditDlg.h"
 #include "electricity/master/cardbooks/CCardBookList.h"
@@ -18,6 +31,7 @@
 #include "electricity/master/codes/CDepartDlg.h"
 #include "electricity/master/codes/CPriceClassDlg.h"
 #include "electricity/master/codes/CUserClassDlg.h"
+#include "electricity/master/network/CElnetQueryDlg.h"
 #include "electricity/master/network/CNetNodeEditDlg.h"
 #include "electricity/master/network/CPowerNetworkDlg.h"
 #include "electricity/master/network/CTablePeriodDlg.h"
@@ -27,8 +41,12 @@
 #include "toolkit/lists/ControlClipboardText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -39,13 +57,15 @@ const QString kOtherSet = QStringLiteral("wxp00022024");
 class ReadSweepDb;
 
 // A writing command of the program: what it needs besides the fixture,
-// how the operator runs it, and the tables it writes.
+// how the operator runs it, the tables it writes, and whether it writes a
+// file besides.
 struct SweptCommand
 {
     const char *name;
     std::function<void(ReadSweepDb &)> prepare;
     std::function<void(ReadSweepDb &)> run;
     QStringList tables;
+    bool writesFile = false;
 };
 
 // Operator 101 holds the rights of the code tables, the card books, the
@@ -54,15 +74,13 @@ struct SweptCommand
 // card book 11001 with customers 000001 and 000002 (industry 01, tariff
 // category 01, transformer 010101) and their fees of 202402; network
 // period 202401: 01 ─ 0101 ─ 010101, 010102.
-class ReadSweepDb : public ElectricityFixture, public testing::WithParamInterface<SweptCommand>
+class ReadSweepDb : public SummaryFixture, public testing::WithParamInterface<SweptCommand>
 {
 protected:
     void SetUp() override
     {
-        ElectricityFixture::SetUp();
-        grant(QStringLiteral("101"), {QStringLiteral("0051"), QStringLiteral("0052"), QStringLiteral("0053"),
-                                      QStringLiteral("0054"), QStringLiteral("0056"), QStringLiteral("0061"),
-                                      QStringLiteral("0065"), QStringLiteral("1002")});
+        SummaryFixture::SetUp();
+        grantAll();
         execAll({"Insert Into Dlco(KNO,NA) Values('1','一分公司')",
                  "Insert Into Depart(KNO,NA,ADR) Values('11','城区所','解放路1号')",
                  "Insert Into UserClass(KNO,NA) Values('01','工业')",
@@ -88,8 +106,16 @@ protected:
             GetParam().prepare(*this);
         messages.clear();
     }
+    void TearDown() override
+    {
+        delete frameOf(document);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SummaryFixture::TearDown();
+    }
 
 public:
+    using ElectricityFixture::app;
+    using ElectricityFixture::db;
     using ElectricityFixture::exec;
 
     // Answers each code-table edit with the code and name given, once; the
@@ -202,7 +228,150 @@ public:
         ASSERT_TRUE(text.Put(ControlClipboardText::Format(CCardBookList::kClipboardFormat), nullptr));
     }
 
+    // The year before with a customer whose fees of December are settled,
+    // his balance and a prepayment.
+    void fillYearBefore()
+    {
+        openOtherYear(previous, kOtherYear, 2023);
+        for (const char *sql :
+             {"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000001','1100101','000001','1','202301','')",
+              "Insert Into DLDF(HO,KO,JO,MT,OPNO1,OPNO2,CCI,T2,DLDF,BC1) "
+              "Values('000001','1100101','000001','202312','101','101','1','20231205',50,50)",
+              "Insert Into UserRest(JO,DfRest) Values('000001',5)",
+              "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+              "Values('000001','1','F1','000001','202303',1,1,30,'101','101')"})
+            ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
+        // The open year starts empty of customers.
+        execAll({"Delete From UserInfo", "Delete From DLDF"});
+    }
+    // 系统 → 年末转账: "用户信息" chosen and carried.
+    void carryOver()
+    {
+        runner.Answer<CYearEndTransferDlg>([](CYearEndTransferDlg &dialog) {
+            CTransferItemList *list = dialog.List();
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                list->SetItemSelected(row, list->GetItemText(row, 0) == QStringLiteral("用户信息"));
+            dialog.OnOK();
+            return int(QDialog::Rejected);
+        });
+        CYearEndTransferDlg(&app.m_accountDb).DoModal();
+    }
+    // Customer 000003 with a tariff of 0.50: the energy fee of his March
+    // record (100 kWh, 50.00) is not what its per-category row gives.
+    void spoilAFee()
+    {
+        execAll({"Update UserInfo Set DJCL0='01',DLPer0=100,CCI='0' Where HO='000001'",
+                 "Delete From DLDF",
+                 "Insert Into DLDF(HO,KO,JO,WO,UO,MT,T1,T2,CCI,DL000,DL001,BJDL0,JFDL,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,"
+                 "BC1,BC2) Values('000001','1100101','000001','010101','01','202403','28','','0',0,100,100,100,0,50,0,"
+                 "0,0,0,0,0)",
+                 "Insert Into DLDFPer(HO,KO,JO,WO,UO,MT,DJCL,DL,DF,DJDL,DJDF,CCI,T2,LLDF,JBDF,DYDL,QTDF,BhDL,BhDF,"
+                 "SZN,ZN,YE,BC1,BC2) Values('000001','1100101','000001','010101','01','202403','01',100,44,0,0,'0',"
+                 "'',0,0,0,0,0,0,0,0,0,0,0)"});
+    }
+    // Answers the file box of the summary files with the file.
+    void chooseFile(const QString &path)
+    {
+        runner.Answer<CDlSumFileBox>([path](CDlSumFileBox &box) {
+            box.selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    }
+    // An office's upload file, written from a year of its own.
+    void writeOfficeFile()
+    {
+        FillBusinessYear(OpenYearDatabase(QStringLiteral("wxp00032024")).get());
+        OpenAccountSet(source, QStringLiteral("wxp00032024"));
+        bool checked = false;
+        ASSERT_TRUE(exchange.GenerateUploadFile(account(), upload(), checked));
+        OpenAccountSet(source, kYear);
+        grantAll();
+    }
+    QString upload() const { return files.filePath(QStringLiteral("上报.wxprpt")); }
+    // The summary file written: its bytes after the header's time of
+    // writing, and the header's other values.
+    QString writtenFile() const
+    {
+        QFile file(upload());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("no file");
+        ArchiveReader reader(&file);
+        QStringList header;
+        QString text;
+        qint32 number = 0;
+        for (int field = 0; field < 7; ++field) {
+            const bool read = field == 2 || field == 3 ? reader.readInt32(number) : reader.readText(text);
+            if (!read)
+                return QStringLiteral("damaged");
+            if (field != 6)
+                header << (field == 2 || field == 3 ? QString::number(number) : text);
+        }
+        if (!file.seek(reader.pos()))
+            return QStringLiteral("damaged");
+        return header.join(u'|') + u'|'
+               + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+    }
+
+    // The forms' page settings, the local parameter file and the rights
+    // of the network table.
+    void prepareForms()
+    {
+        CFormPageSet::CreatePageSetTable(db());
+        CFormPageSet::CreateFontTable(db());
+        ASSERT_TRUE(app.OpenLocalDatabase());
+        grant(QStringLiteral("101"), {QStringLiteral("1401")});
+    }
+    // 供电网络表 opened from its template for the network period, or null;
+    // the document shown before is closed first.
+    CTqDoc *openNetworkTable()
+    {
+        delete frameOf(std::exchange(document, nullptr));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runner.Answer<CElnetQueryDlg>([](CElnetQueryDlg &query) {
+            FindControlAs<QComboBox>(&query, 1189)->setCurrentIndex(0);
+            query.OnOK();
+            return query.result();
+        });
+        for (const auto &docTemplate : app.DocTemplates()) {
+            auto *form = dynamic_cast<CTqDocTemplate *>(docTemplate.get());
+            if (form && !form->m_entries.isEmpty() && form->m_entries.first().sName == QStringLiteral("供电网络表"))
+                document = form->OpenForm(form->m_entries.first(), true, false, false);
+        }
+        return document;
+    }
+    // The title of the open table changed in its properties sheet.
+    void retitleNetworkTable()
+    {
+        CTqDoc *doc = openNetworkTable();
+        if (!doc)
+            return;
+        runner.Answer<CTqPublicSheet>([](CTqPublicSheet &sheet) {
+            FindControlAs<QLineEdit>(&sheet, CTqPublicPage1::IdTitle)->setText(QStringLiteral("本所供电网络"));
+            sheet.OnOK();
+            return sheet.result();
+        });
+        doc->RunPropertiesSheet();
+    }
+
+    void grantAll()
+    {
+        grant(QStringLiteral("101"), {QStringLiteral("0051"), QStringLiteral("0052"), QStringLiteral("0053"),
+                                      QStringLiteral("0054"), QStringLiteral("0056"), QStringLiteral("0061"),
+                                      QStringLiteral("0065"), QStringLiteral("1002")});
+    }
+
+    static MdiChildFrame *frameOf(const CTqDoc *doc)
+    {
+        QWidget *frame = doc ? doc->views().value(0) : nullptr;
+        while (frame && !qobject_cast<MdiChildFrame *>(frame))
+            frame = frame->parentWidget();
+        return qobject_cast<MdiChildFrame *>(frame);
+    }
+
     ScopedModalRunner runner;
+    CDatabase previous;
+    QTemporaryDir files;
+    CTqDoc *document = nullptr;
 };
 
 void PrintTo(const SweptCommand &command, std::ostream *os)
@@ -265,14 +434,44 @@ const SweptCommand kCommands[] = {
     {"PeriodAdd", nullptr, [](ReadSweepDb &t) { t.addPeriod(2, "202406"); }, {"DirSheet", "ElPrice"}},
     {"NetworkPeriodAdd", nullptr, [](ReadSweepDb &t) { t.addPeriod(0, "202406"); },
      {"DirSheet", "Elnet", "UserInfo"}},
+    {"FormOpen", [](ReadSweepDb &t) { t.prepareForms(); }, [](ReadSweepDb &t) { t.openNetworkTable(); },
+     {"TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote", "TQPAGESET", "TQFONT", "FIELDWIDTH"}},
+    {"FormSave",
+     [](ReadSweepDb &t) {
+         t.prepareForms();
+         t.openNetworkTable();
+     },
+     [](ReadSweepDb &t) { t.retitleNetworkTable(); },
+     {"TqFormList", "TqFormFormula", "TqFormTopWord", "TqFormHeadNote", "TQPAGESET", "TQFONT", "FIELDWIDTH"}},
+    {"YearEndCarryOver", [](ReadSweepDb &t) { t.fillYearBefore(); }, [](ReadSweepDb &t) { t.carryOver(); },
+     {"UserInfo", "TXInfo", "DLDF", "DLDFPer", "BJDL", "UserRest", "YSBook", "UserPsd", "KBook", "Depart", "Dlco",
+      "UserClass", "ElPriceCl", "DirSheet", "Elnet", "ElPrice", "SysCsTab"}},
+    {"FeeCheckAndRepair", [](ReadSweepDb &t) { t.spoilAFee(); },
+     [](ReadSweepDb &t) { DlFeeJobs::current()->CheckConsistency(t.db(), true); }, {"DLDF", "DLDFPer"}},
+    {"SummaryGeneration", nullptr,
+     [](ReadSweepDb &t) {
+         t.chooseFile(t.upload());
+         DlSummaryUpload::current()->GenerateUploadFile(t.app);
+     },
+     {"DLDF", "DLDFPer"}, true},
+    {"SummaryAcceptance", [](ReadSweepDb &t) { t.writeOfficeFile(); },
+     [](ReadSweepDb &t) {
+         t.chooseFile(t.upload());
+         DlSummaryUpload::current()->AcceptUploadFiles(t.app);
+     },
+     {"UserClass", "ElPriceCl", "DirSheet", "Elnet", "Dlco", "Depart", "Dlrpt0", "Dlrpt1", "Dlrpt2", "Dlrpt3"}},
 };
 
 TEST_P(ReadSweepDb, StoresWholeOrNothingAfterOneMessage)
 {
     ReadSweep sweep(source, kYear, messages);
-    const ReadSweep::Outcome outcome = sweep.Sweep(GetParam().tables, [this] { GetParam().run(*this); });
+    ReadSweep::Outside file;
+    if (GetParam().writesFile)
+        file = {[this] { return writtenFile(); }, [this] { QFile::remove(upload()); }};
+    const ReadSweep::Outcome outcome = sweep.Sweep(GetParam().tables, [this] { GetParam().run(*this); }, file);
     EXPECT_GT(outcome.failed, 0);
     RecordProperty("reads", outcome.reads);
+    RecordProperty("tried", outcome.tried);
     RecordProperty("failed", outcome.failed);
     RecordProperty("whole", outcome.whole);
 }

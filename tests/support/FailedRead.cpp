@@ -64,7 +64,10 @@ FaultHook::Answer FailedRead::reading(const void *connection, const QString &sql
     if (m_taking)
         return TakeStep;
     LetGo();
-    if (!IsVictim(connection) || !IsTheRead(sql))
+    if (!IsVictim(connection))
+        return TakeStep;
+    m_list.append({static_cast<const SqlEngine *>(connection)->currentDatabase(), sql});
+    if (!IsTheRead(sql))
         return TakeStep;
     m_sql = sql;
     if (!m_holder) {

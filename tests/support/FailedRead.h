@@ -32,8 +32,15 @@ public:
     FailedRead(const FailedRead &) = delete;
     FailedRead &operator=(const FailedRead &) = delete;
 
-    // How many reads the connection made so far.
+    // How many reads the connection made so far, and each one's current
+    // database and text.
     int Reads() const { return m_reads; }
+    struct Read
+    {
+        QString database;
+        QString sql;
+    };
+    const QList<Read> &Made() const { return m_list; }
     // The read was made, and it failed.
     bool Failed() const { return m_failed; }
     // The text of the read to fail, once it was made.
@@ -58,6 +65,7 @@ private:
     int m_n = 0;
     QString m_text;
     int m_reads = 0;
+    QList<Read> m_list;
     int m_matches = 0;
     bool m_made = false;
     bool m_failed = false;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 namespace {
 
 std::string Joined(const QStringList &texts)
@@ -114,23 +116,39 @@ bool ReadSweep::ToldAtMostOnceMore(const QStringList &told, const QStringList &c
     return false;
 }
 
-ReadSweep::Outcome ReadSweep::Sweep(const QStringList &tables, const std::function<void()> &command)
+ReadSweep::Outcome ReadSweep::Sweep(const QStringList &tables, const std::function<void()> &command,
+                                    const Outside &outside)
 {
+    const auto stored = [&] { return Text(Read(tables)) + u'\n' + (outside.read ? outside.read() : QString()); };
+    const auto putBack = [&](const QList<Table> &rows) {
+        PutBack(rows);
+        if (outside.remove)
+            outside.remove();
+    };
     Outcome outcome;
     const QList<Table> before = Read(tables);
-    const QString initial = Text(before);
+    const QString initial = stored();
     m_messages.clear();
+    QList<int> tried;
     {
         FailedRead counted(m_source, nullptr, m_database, 0);
         command();
         outcome.reads = counted.Reads();
+        QHash<QString, bool> elsewhere;
+        for (qsizetype i = 0; i < counted.Made().size(); ++i) {
+            const FailedRead::Read &read = counted.Made()[i];
+            if (read.database.compare(m_database, Qt::CaseInsensitive) == 0
+                || (TestDataSource::usesPostgres() && !std::exchange(elsewhere[read.sql], true)))
+                tried << int(i + 1);
+        }
     }
+    outcome.tried = int(tried.size());
     EndOfAction();
     const QStringList clean = m_messages.texts();
-    const QString stored = Text(Read(tables));
-    EXPECT_TRUE(stored != initial) << "the command stores something; it told: " << Joined(clean);
-    PutBack(before);
-    for (int n = 1; n <= outcome.reads; ++n) {
+    const QString whole = stored();
+    EXPECT_TRUE(whole != initial) << "the command stores something; it told: " << Joined(clean);
+    putBack(before);
+    for (int n : std::as_const(tried)) {
         m_messages.clear();
         bool failed = false;
         QString sql;
@@ -141,26 +159,26 @@ ReadSweep::Outcome ReadSweep::Sweep(const QStringList &tables, const std::functi
             sql = read.Sql();
         }
         const QStringList told = m_messages.texts();
-        const QString after = Text(Read(tables));
+        const QString after = stored();
         const std::string where = "read " + std::to_string(n) + " of " + std::to_string(outcome.reads) + ": "
                                   + sql.toStdString() + "\n  told: " + Joined(told);
         if (!failed) {
-            EXPECT_EQ(after, stored) << where << "\n" << Difference(stored, after);
-            EXPECT_EQ(told, clean) << where;
+            EXPECT_TRUE(after == whole) << where << "\n" << Difference(whole, after);
+            EXPECT_TRUE(told == clean) << where << "\n  without it: " << Joined(clean);
         } else {
             ++outcome.failed;
-            if (after == stored) {
+            if (after == whole) {
                 ++outcome.whole;
                 EXPECT_TRUE(ToldAtMostOnceMore(told, clean)) << where << "\n  without it: " << Joined(clean);
             } else if (after == initial) {
                 EXPECT_TRUE(ToldOnceBefore(told, clean)) << where << "\n  without it: " << Joined(clean);
             } else {
-                ADD_FAILURE() << where << "\n  stored in part:\n" << Difference(stored, after);
+                ADD_FAILURE() << where << "\n  stored in part:\n" << Difference(whole, after);
             }
         }
         EndOfAction();
         if (after != initial)
-            PutBack(before);
+            putBack(before);
     }
     return outcome;
 }

@@ -1,7 +1,11 @@
 // A sweep of one command over its reads. The command runs once without a
-// failure, to learn what it stores, what it tells and how many reads of
-// the data source's connections it makes; then once for each of those
-// reads, that read failing as a workstation meets it (FailedRead). Each
+// failure, to learn what it stores, what it tells and which reads of the
+// data source's connections it makes; then once for each of the reads of
+// its connections to the database swept, that read failing as a
+// workstation meets it (FailedRead), and once for each statement that its
+// other connections read (a work database it makes, another year) on a
+// server: on SQLite those reads do not wait for the file held, and
+// repeating a statement of them repeats the same work. Each
 // run must store exactly what the run without the failure stored, telling
 // at most one thing more, or store nothing and stop after telling one
 // thing more than the run without the failure had told until then. The
@@ -27,13 +31,22 @@ public:
     struct Outcome
     {
         int reads = 0;  // of the run without a failure
-        int failed = 0; // runs whose read failed
+        int tried = 0;  // runs with one of them failing
+        int failed = 0; // of those, runs whose read failed
         int whole = 0;  // of those, runs that stored what the command stores
     };
+    // What a command stores outside the database (a file), as text, and
+    // how it is taken away again.
+    struct Outside
+    {
+        std::function<QString()> read;
+        std::function<void()> remove;
+    };
     // Sweeps the command, which writes the tables named (a table of another
-    // database of the source as "database/table"); each run that breaks
-    // the rule is a failure of the test, naming the read.
-    Outcome Sweep(const QStringList &tables, const std::function<void()> &command);
+    // database of the source as "database/table") and what `outside`
+    // reads; each run that breaks the rule is a failure of the test,
+    // naming the read.
+    Outcome Sweep(const QStringList &tables, const std::function<void()> &command, const Outside &outside = {});
 
 private:
     struct Table
