@@ -22,13 +22,14 @@ bool Refuse(const QString &text)
     return false;
 }
 
-bool HasChildTables(int number, const QString &subNo, CDatabase *db)
+// The count of the report's child tables; none when it could not be read.
+std::optional<int> ChildTables(int number, const QString &subNo, CDatabase *db)
 {
     const QString count = QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And ");
     if (subNo.isEmpty())
-        return SelectLong(db, count + QStringLiteral("sSubNo<>''"), {number}) > 0;
+        return ReadLong(db, count + QStringLiteral("sSubNo<>''"), {number});
     const QString pattern = SqlLikeEscape(subNo) + QStringLiteral("\\%");
-    return SelectLong(db, count + SqlLikeParameter(QStringLiteral("sSubNo")), {number, pattern}) > 0;
+    return ReadLong(db, count + SqlLikeParameter(QStringLiteral("sSubNo")), {number, pattern});
 }
 
 // The units' numbers and names; false after a message when a code is no
@@ -68,7 +69,10 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
     // Two workstations generating at once would both find no child table.
     if (!transaction.LockRows(QStringLiteral("report %1").arg(number)))
         return false;
-    if (HasChildTables(number, subNo, db))
+    const std::optional<int> children = ChildTables(number, subNo, db);
+    if (!children)
+        return false;
+    if (*children > 0)
         return Refuse(QStringLiteral("该表已有子表！"));
     QList<std::pair<QString, QString>> tables;
     QStringList notes;

@@ -111,13 +111,17 @@ void CTqApp::ImportStdInterface(const QString &folder)
         return;
     CAppDatabase *db = GetAppDatabase();
     const QString name = db->GetDatabaseName();
-    const QString adminPassword =
-        SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO=?"), {COperatorRec::kAdministrator});
+    // The new database keeps the administrator's password: never an empty
+    // one from a read that failed.
+    const std::optional<QString> adminPassword =
+        ReadString(db, QStringLiteral("Select PSD From OPR Where OPNO=?"), {COperatorRec::kAdministrator});
+    if (!adminPassword)
+        return;
     bool replaced = false;
     {
         // The open database stays as it is until the new one is complete.
         FreshDatabase fresh(db);
-        if (fresh.Create() && FillImportedDatabase(db, file, adminPassword) && ImportModules(folder, file.Text()))
+        if (fresh.Create() && FillImportedDatabase(db, file, *adminPassword) && ImportModules(folder, file.Text()))
             replaced = fresh.PutInPlace();
     }
     // A database that took the name but could not be opened again still
