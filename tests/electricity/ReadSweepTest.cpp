@@ -229,7 +229,8 @@ public:
     }
 
     // The year before with a customer whose fees of December are settled,
-    // his balance and a prepayment.
+    // his balance, a prepayment and two tariff periods, the later one in
+    // force in December.
     void fillYearBefore()
     {
         openOtherYear(previous, kOtherYear, 2023);
@@ -239,7 +240,10 @@ public:
               "Values('000001','1100101','000001','202312','101','101','1','20231205',50,50)",
               "Insert Into UserRest(JO,DfRest) Values('000001',5)",
               "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
-              "Values('000001','1','F1','000001','202303',1,1,30,'101','101')"})
+              "Values('000001','1','F1','000001','202303',1,1,30,'101','101')",
+              "Insert Into DirSheet(Cl,T) Values('2','202301')", "Insert Into DirSheet(Cl,T) Values('2','202307')",
+              "Insert Into ElPrice(T,KNO,CL,PRI) Values('202301','01','0','0.4')",
+              "Insert Into ElPrice(T,KNO,CL,PRI) Values('202307','01','0','0.45')"})
             ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
         // The open year starts empty of customers.
         execAll({"Delete From UserInfo", "Delete From DLDF"});
