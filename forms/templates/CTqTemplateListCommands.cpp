@@ -161,7 +161,7 @@ void CTqTemplateList::OnDelete()
 
 CDatabase *CTqTemplateList::OpenSourceDatabase(const QString &identity, CAppDatabase &other) const
 {
-    return SiblingDatabase::Open(identity, GetAppDatabase(), other);
+    return SiblingDatabase::Open(identity, GetAppDatabase(), other, SiblingDatabase::Failure::Told);
 }
 
 // A form from another year database keeps its number, replacing the

@@ -213,7 +213,7 @@ void CHierListDlg::DoPaste()
     // The name comes from the clipboard: only a database of the data
     // source is opened.
     auto other = std::make_unique<CDatabase>();
-    CDatabase *sourceDb = SiblingDatabase::Open(source, m_pDatabase, *other);
+    CDatabase *sourceDb = SiblingDatabase::Open(source, m_pDatabase, *other, SiblingDatabase::Failure::Told);
     if (!sourceDb)
         return;
     const QStringList pasted = PasteKeys(sourceDb, keys, cut);
