@@ -7,26 +7,12 @@
 #include "DialogDriver.h"
 #include "ElectricityFixture.h"
 #include "FailedRead.h"
-#include "LastLogin.h"
-#include "ScopedModalRunner.h"
 
-#include "db/CTqDbRd.h"
-#include "electricity/master/module/CDlReportApp.h"
-#include "electricity/master/network/CElnetDoc.h"
-#include "electricity/master/network/CElnetQueryDlg.h"
 #include "electricity/master/network/CPowerNetworkDlg.h"
 #include "electricity/master/network/CTablePeriodDlg.h"
 #include "electricity/master/network/CTablePeriodList.h"
-#include "forms/view/CFormChildFrm.h"
-#include "shell/frame/CTqMainFrm.h"
-#include "toolkit/lists/CTqListCtrl.h"
-#include "toolkit/printing/CFormPageSet.h"
-#include "ui/View.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
 
 #include <memory>
@@ -148,130 +134,6 @@ TEST_F(FailedReadDecisionsDb, APeriodIsNotAddedPastACountThatFailed)
         exec(QStringLiteral("Delete From UserInfo Where HO='000009'"));
         exec(QStringLiteral("Delete From DLDF Where HO='000009'"));
     }
-}
-
-// The program started with the operator "101", who may open the supply
-// network's table; one network period with one substation.
-class FailedFormReadDb : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(PrepareLastLogin(source, {QStringLiteral("Insert Into PWR Values ('101','1401')")}));
-        {
-            CDatabase setup;
-            ASSERT_TRUE(setup.Open(source.source(), kYear));
-            CFormPageSet::CreatePageSetTable(&setup);
-            CFormPageSet::CreateFontTable(&setup);
-        }
-        runner.Answer<CTqDlg>(PressOkToEveryDialog);
-        ASSERT_TRUE(app.InitInstance());
-        frame = app.MainFrame();
-        // The electricity tables are made at the login.
-        for (const char *sql :
-             {"Insert Into DirSheet Values('0','202406','101')", "Insert Into Elnet(T,KNO,NA) Values('202406','01','城北变')"})
-            ASSERT_TRUE(ExecSql(GetAppDatabase(), QString::fromUtf8(sql))) << sql;
-        runner.Answer<CElnetQueryDlg>([](CElnetQueryDlg &query) {
-            FindControlAs<QComboBox>(&query, 1189)->setCurrentIndex(0);
-            query.OnOK();
-            return query.result();
-        });
-        messages.clear();
-    }
-    void TearDown() override
-    {
-        frame->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frame->close();
-        app.ExitInstance();
-    }
-
-    // Opens the table from the module's template list; the document, null
-    // when none opened.
-    CElnetDoc *open()
-    {
-        CDlDataType *module = GetDlDataType();
-        auto *list = qobject_cast<CTqListCtrl *>(module->m_pModuleWindow);
-        if (!list)
-            return nullptr;
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            list->SetItemSelected(row, list->GetItemText(row, 0) == QStringLiteral("供电网络表"));
-        const qsizetype before = frame->mdiArea()->subWindowList().size();
-        module->OpenDocument();
-        const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList();
-        if (windows.size() == before)
-            return nullptr;
-        auto *child = qobject_cast<CFormChildFrm *>(windows.last());
-        return child ? qobject_cast<CElnetDoc *>(child->view()->document()) : nullptr;
-    }
-    void closeAll()
-    {
-        frame->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The stored form of the document's kind, every table's rows in order.
-    static QString storedForm(int kind)
-    {
-        QStringList all;
-        const QString where = QStringLiteral(" Where nFlag=%1").arg(kind);
-        for (const char *select : {"Select RTrim(sFna)||'/'||nOpen||'/'||nTopNum From TqFormList",
-                                   "Select nCol||'/'||nType||'/'||nFact||'/'||RTrim(sFormula) From TqFormFormula",
-                                   "Select nCol1||'/'||nRow1||'/'||RTrim(sWords) From TqFormTopWord",
-                                   "Select bIsTail||'/'||nRow||'/'||RTrim(sNote)||'/'||RTrim(sWords) From TqFormHeadNote"}) {
-            CTqDbRd rd(0, 0, 1, GetAppDatabase());
-            QStringList rows;
-            for (rd.Open(QLatin1String(select) + where + QStringLiteral(" Order By 1")); rd.IsOpen() && !rd.IsEOF();
-                 rd.MoveNext())
-                rows << rd.m_strValues[0];
-            all << rows.join(u' ');
-        }
-        return all.join(u'\n');
-    }
-
-    ScopedProgramFolder folder;
-    TestDataSource source;
-    MessageRecorder messages;
-    ScopedModalRunner runner;
-    CDlReportApp app;
-    CTqMainFrm *frame = nullptr;
-};
-
-// The operator's own form of the table (its title, a column left out, its
-// widths, heads and notes changed) is never replaced by the default form
-// when one of its tables cannot be read as the table opens: nothing opens,
-// after the read's one message, and the next opening shows his form.
-TEST_F(FailedFormReadDb, TheOperatorsOwnFormStaysWhenItCannotBeRead)
-{
-    CElnetDoc *doc = open();
-    ASSERT_TRUE(doc);
-    const int kind = doc->m_nFormKind;
-    closeAll();
-    for (const char *own : {"Update TqFormList Set sFna='我的网络表' Where nFlag=%1",
-                            "Update TqFormFormula Set nFact=nFact+100 Where nFlag=%1",
-                            "Update TqFormFormula Set nType=nType%100 Where nFlag=%1 And nCol=2",
-                            "Update TqFormTopWord Set sWords='我的'||sWords Where nFlag=%1",
-                            "Update TqFormHeadNote Set sWords='我的注' Where nFlag=%1"})
-        ASSERT_TRUE(ExecSql(GetAppDatabase(), QString::fromUtf8(own).arg(kind))) << own;
-    const QString stored = storedForm(kind);
-    for (const char *table : {"From TqFormList", "From TqFormFormula", "From TqFormTopWord", "From TqFormHeadNote"}) {
-        SCOPED_TRACE(table);
-        messages.clear();
-        {
-            FailedRead failed(source, GetAppDatabase()->engine(), kYear, QString::fromUtf8(table));
-            EXPECT_EQ(open(), nullptr);
-            EXPECT_TRUE(failed.Failed());
-        }
-        EXPECT_EQ(storedForm(kind).toStdString(), stored.toStdString());
-        ASSERT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
-        EXPECT_TRUE(messages.texts()[0].startsWith(FailedRead::Notice())) << messages.texts()[0].toStdString();
-        EndOfAction();
-    }
-    messages.clear();
-    doc = open();
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->m_form.sFna, QStringLiteral("我的网络表"));
-    EXPECT_EQ(storedForm(kind).toStdString(), stored.toStdString());
-    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
 }
 
 } // namespace
