@@ -12,6 +12,7 @@
 
 #include "core/JobProgress.h"
 #include "db/ArchiveReader.h"
+#include "db/ArchiveSection.h"
 #include "electricity/billing/CDlSumFileBox.h"
 #include "forms/document/CTqDoc.h"
 #include "forms/document/CTqDocTemplate.h"
@@ -42,7 +43,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -273,6 +273,14 @@ public:
                  "SZN,ZN,YE,BC1,BC2) Values('000001','1100101','000001','010101','01','202403','01',100,44,0,0,'0',"
                  "'',0,0,0,0,0,0,0,0,0,0,0)"});
     }
+    // The open year holds the business office's year of the summary tests
+    // in place of the fixture's rows, whose summaries have rows to sum.
+    void becomeBusinessOffice()
+    {
+        execAll({"Delete From Dlco", "Delete From Depart", "Delete From UserClass", "Delete From ElPriceCl",
+                 "Delete From DirSheet", "Delete From Elnet", "Delete From UserInfo", "Delete From DLDF"});
+        FillBusinessYear(db());
+    }
     // Answers the file box of the summary files with the file.
     void chooseFile(const QString &path)
     {
@@ -292,8 +300,8 @@ public:
         grantAll();
     }
     QString upload() const { return files.filePath(QStringLiteral("上报.wxprpt")); }
-    // The summary file written: its bytes after the header's time of
-    // writing, and the header's other values.
+    // The summary file written, as its tables' rows in any order and the
+    // header without the time of writing.
     QString writtenFile() const
     {
         QFile file(upload());
@@ -304,16 +312,39 @@ public:
         QString text;
         qint32 number = 0;
         for (int field = 0; field < 7; ++field) {
-            const bool read = field == 2 || field == 3 ? reader.readInt32(number) : reader.readText(text);
-            if (!read)
+            const bool integer = field == 2 || field == 3;
+            if (!(integer ? reader.readInt32(number) : reader.readText(text)))
                 return QStringLiteral("damaged");
             if (field != 6)
-                header << (field == 2 || field == 3 ? QString::number(number) : text);
+                header << (integer ? QString::number(number) : text);
         }
-        if (!file.seek(reader.pos()))
-            return QStringLiteral("damaged");
-        return header.join(u'|') + u'|'
-               + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+        qint32 sections = 0;
+        QStringList tables;
+        for (reader.readInt32(sections); reader.ok() && sections-- > 0;) {
+            ArchiveSection section;
+            if (!section.ReadHeader(reader))
+                return QStringLiteral("damaged");
+            QStringList rows;
+            for (qint32 row = 0; row < section.nRows; ++row) {
+                QStringList values;
+                double real = 0;
+                for (qint32 i = 0; i < section.ColumnCount(); ++i) {
+                    const bool read = i < section.nLongs                     ? reader.readInt32(number)
+                                      : i < section.nLongs + section.nDoubles ? reader.readDouble(real)
+                                                                              : reader.readText(text);
+                    if (!read)
+                        return QStringLiteral("damaged");
+                    values << (i < section.nLongs                     ? QString::number(number)
+                               : i < section.nLongs + section.nDoubles ? QString::number(real)
+                                                                       : text);
+                }
+                rows << values.join(u'|');
+            }
+            rows.sort();
+            tables << section.TableText() + u'\n' + rows.join(u'\n');
+        }
+        tables.sort();
+        return header.join(u'|') + u'\n' + tables.join(u'\n');
     }
 
     // The forms' page settings, the local parameter file and the rights
@@ -452,7 +483,7 @@ const SweptCommand kCommands[] = {
       "UserClass", "ElPriceCl", "DirSheet", "Elnet", "ElPrice", "SysCsTab"}},
     {"FeeCheckAndRepair", [](ReadSweepDb &t) { t.spoilAFee(); },
      [](ReadSweepDb &t) { DlFeeJobs::current()->CheckConsistency(t.db(), true); }, {"DLDF", "DLDFPer"}},
-    {"SummaryGeneration", nullptr,
+    {"SummaryGeneration", [](ReadSweepDb &t) { t.becomeBusinessOffice(); },
      [](ReadSweepDb &t) {
          t.chooseFile(t.upload());
          DlSummaryUpload::current()->GenerateUploadFile(t.app);
