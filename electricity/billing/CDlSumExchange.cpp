@@ -89,13 +89,17 @@ void CDlSumExchange::DropReportDb(WorkDatabase &db)
 
 // The offices whose fee records the set keeps, as the summary rows name
 // them: the first characters of the card-book code.
-QStringList CDlSumExchange::FeeRecordOffices(CDatabase *db)
+std::optional<QStringList> CDlSumExchange::FeeRecordOffices(CDatabase *db)
 {
     CTqDbRd rd(0, 0, 1, db);
     QStringList offices;
-    rd.Open(QStringLiteral("Select Distinct Left(KO,%1) From DLDF").arg(DlIntParam(DlSystemParams::OfficeLength)));
-    for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+    if (!rd.Open(QStringLiteral("Select Distinct Left(KO,%1) From DLDF").arg(DlIntParam(DlSystemParams::OfficeLength))))
+        return std::nullopt;
+    for (; !rd.IsEOF(); rd.MoveNext())
         offices << rd.m_strValues[0];
+    // A row that could not be fetched ends the rows early.
+    if (!rd.GetLastError().isEmpty())
+        return std::nullopt;
     return offices;
 }
 
@@ -110,7 +114,10 @@ bool CDlSumExchange::CopyTablesToReportDb(int year, CDatabase *source, CDatabase
     // An office's summary comes from its fee records where the set keeps
     // them; the set's other summary rows (accepted from its offices, or its
     // own with no fee records behind them) go as they stand.
-    const QStringList offices = FeeRecordOffices(source);
+    const std::optional<QStringList> read = FeeRecordOffices(source);
+    if (!read)
+        return false;
+    const QStringList &offices = *read;
     const QString others =
         offices.isEmpty() ? QString() : QStringLiteral("Where T1.KO Not In (%1)").arg(BoundSql::Marks(offices.size()));
     QVariantList params;

@@ -38,6 +38,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CDatabase;
 
@@ -80,7 +81,8 @@ public:
     // statement failed.
     bool CheckAndMergeCodes(CDatabase *upload, CDatabase *open, const QString &operatorCode);
     // The distinct grouping codes of Dlrpt<table> in the upload, cut to
-    // `length` when it is at least 1, appended in code order; how many.
+    // `length` when it is at least 1, appended in code order; how many, -1
+    // when they could not be read.
     static int ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length);
 
 private:
@@ -107,7 +109,9 @@ private:
     // not mend only when he says so; false also when they could not be
     // read whole.
     static bool CheckFeeRecords(CDatabase &db);
-    static QStringList FeeRecordOffices(CDatabase *db);
+    // The offices whose fee records the set keeps; nothing when they could
+    // not be read.
+    static std::optional<QStringList> FeeRecordOffices(CDatabase *db);
 
     // One file; `stopped` when no work database could be had for it, as
     // none will be for the files after it (a full disk).
@@ -140,9 +144,11 @@ private:
     static bool MergeOffices(CDatabase *upload, CDatabase *open, const QStringList &codes);
     // Inserts the rows of the codes into the open set's code table, each
     // read from the upload's (code and name alone when it lacks the row);
-    // `accepts` passes over a code the table refuses.
+    // `accepts` passes over a code the table refuses, and stops the
+    // inserts (nothing) when what decides it could not be read.
     static bool InsertCodes(CDatabase *upload, CDatabase *open, const QString &table, const QStringList &columns,
-                            const QStringList &codes, const std::function<bool(const QString &)> &accepts);
+                            const QStringList &codes,
+                            const std::function<std::optional<bool>(const QString &)> &accepts);
     // Deletes every summary row of the offices, then copies the upload's.
     static bool CopyDlrptRows(CDatabase *upload, CDatabase *open, const QStringList &offices);
 };

@@ -105,7 +105,7 @@ bool CDlSumExchange::CheckAndMergeCodes(CDatabase *upload, CDatabase *open, cons
     // The embedded engine attaches another database when a statement first
     // names it, which it cannot do inside a transaction: the upload is
     // named before.
-    if (!open->engine()->tableExists(QStringLiteral("Dlrpt0"), upload->GetDatabaseName()))
+    if (!ReadTableExists(open, QStringLiteral("Dlrpt0"), upload->GetDatabaseName()).value_or(false))
         return false;
     ScopedTransaction transaction(open);
     if (!transaction.LockTables(kWrittenTables))
@@ -150,9 +150,9 @@ bool CDlSumExchange::CheckCodeLengths(CDatabase *upload, CDatabase *open)
         {DlSystemParams::BranchLength, "上报报表数据的分公司码长度为：%1，不能载入该数据！"},
     };
     DlSystemParams sent;
-    sent.Load(upload);
     DlSystemParams own;
-    own.Load(open);
+    if (!sent.Load(upload) || !own.Load(open))
+        return false;
     for (const auto &length : lengths) {
         const int value = sent.ints.value(length.index);
         if (value != own.ints.value(length.index)) {
@@ -166,7 +166,8 @@ bool CDlSumExchange::CheckCodeLengths(CDatabase *upload, CDatabase *open)
 int CDlSumExchange::ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length)
 {
     const QString code = length >= 1 ? QStringLiteral("Left(KNO,%1)").arg(length) : QStringLiteral("KNO");
-    SelectTexts(upload, QStringLiteral("Select distinct %1 From Dlrpt%2 Order By 1").arg(code).arg(table), codes);
+    if (!SelectTexts(upload, QStringLiteral("Select distinct %1 From Dlrpt%2 Order By 1").arg(code).arg(table), codes))
+        return -1;
     return int(codes.size());
 }
 
@@ -175,7 +176,8 @@ int CDlSumExchange::ListUploadCodes(int table, QStringList &codes, CDatabase *up
 bool CDlSumExchange::MissingCodes(CDatabase *upload, CDatabase *open, int table, int length,
                                   const QString &codeTable, QStringList &missing)
 {
-    ListUploadCodes(table, missing, upload, length);
+    if (ListUploadCodes(table, missing, upload, length) < 0)
+        return false;
     missing.removeAll(QString());
     return KeepMissing(open, QStringLiteral("Select KNO From ") + codeTable, missing);
 }
@@ -188,7 +190,8 @@ bool CDlSumExchange::MissingPeriods(CDatabase *upload, CDatabase *open, QStringL
 bool CDlSumExchange::AskForCodes(CDatabase *upload, CDatabase *open, UploadCodes &codes)
 {
     DlSystemParams params;
-    params.Load(open);
+    if (!params.Load(open))
+        return false;
     const int branchLength = params.ints.value(DlSystemParams::BranchLength);
     if (!MissingCodes(upload, open, 1, 0, QStringLiteral("UserClass"), codes.userClasses)
         || !AskToAdd(codes.userClasses, QStringLiteral("上报表数据中有用电行业还没登记，此时要加入吗？")))
@@ -225,13 +228,16 @@ bool CDlSumExchange::MergeCodes(CDatabase *upload, CDatabase *open, const Upload
 
 bool CDlSumExchange::InsertCodes(CDatabase *upload, CDatabase *open, const QString &table,
                                  const QStringList &columns, const QStringList &codes,
-                                 const std::function<bool(const QString &)> &accepts)
+                                 const std::function<std::optional<bool>(const QString &)> &accepts)
 {
     const QString select = QStringLiteral("Select %1 From %2 Where KNO=?").arg(columns.join(u','), table);
     const QString insert = QStringLiteral("Insert Into %1(%2) Values(?%3)")
                                .arg(table, columns.join(u','), QStringLiteral(",?").repeated(columns.size() - 1));
     for (const QString &code : codes) {
-        if (accepts && !accepts(code))
+        const std::optional<bool> accepted = accepts ? accepts(code) : true;
+        if (!accepted)
+            return false;
+        if (!*accepted)
             continue;
         CTqDbRd rd(0, 0, int(columns.size()), upload);
         if (!rd.Open(select, {code}))
@@ -261,11 +267,15 @@ bool CDlSumExchange::MergePriceClasses(CDatabase *upload, CDatabase *open, const
 bool CDlSumExchange::MergeBranchCompanies(CDatabase *upload, CDatabase *open, const QStringList &codes)
 {
     DlSystemParams params;
-    params.Load(open);
+    if (!params.Load(open))
+        return false;
     const bool single = params.ints.value(DlSystemParams::SingleBranchCompany) == 1;
     return InsertCodes(upload, open, QStringLiteral("Dlco"), {QStringLiteral("KNO"), QStringLiteral("NA")}, codes,
-                       [&](const QString &) {
-                           return !single || SelectLong(open, QStringLiteral("Select Count(*) From Dlco")) == 0;
+                       [&](const QString &) -> std::optional<bool> {
+                           if (!single)
+                               return true;
+                           const std::optional<int> count = ReadLong(open, QStringLiteral("Select Count(*) From Dlco"));
+                           return count ? std::optional<bool>(*count == 0) : std::nullopt;
                        });
 }
 
@@ -273,14 +283,16 @@ bool CDlSumExchange::MergeBranchCompanies(CDatabase *upload, CDatabase *open, co
 bool CDlSumExchange::MergeOffices(CDatabase *upload, CDatabase *open, const QStringList &codes)
 {
     DlSystemParams params;
-    params.Load(open);
+    if (!params.Load(open))
+        return false;
     const int branchLength = params.ints.value(DlSystemParams::BranchLength);
     const QStringList columns{QStringLiteral("KNO"), QStringLiteral("NA"), QStringLiteral("ADR")};
-    return InsertCodes(upload, open, QStringLiteral("Depart"), columns, codes, [&](const QString &code) {
-        CTqDbRd rd(1, 0, 0, open);
-        return rd.Open(QStringLiteral("Select Count(*) From Dlco Where KNO=?"), {code.left(branchLength)})
-            && !rd.IsEOF() && rd.m_lValues[0] > 0;
-    });
+    return InsertCodes(upload, open, QStringLiteral("Depart"), columns, codes,
+                       [&](const QString &code) -> std::optional<bool> {
+                           const std::optional<int> branches = ReadLong(
+                               open, QStringLiteral("Select Count(*) From Dlco Where KNO=?"), {code.left(branchLength)});
+                           return branches ? std::optional<bool>(*branches > 0) : std::nullopt;
+                       });
 }
 
 // A new period starts as a copy of the network valid before it, the latest

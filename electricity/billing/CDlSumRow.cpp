@@ -89,7 +89,9 @@ bool CDlSumRow::CountUsers(CDatabase *source, int table, const QString &group, i
     // The year's months as a range of the column, which its index serves:
     // the last one is found without a walk of every fee record.
     const BoundSql ofYear = DlCodePrefix::OfCode(QStringLiteral("MT"), QString::number(year));
-    const QString last = SelectCountString(source, QStringLiteral("Max(MT) From DLDF Where ") + ofYear.text, ofYear.params);
+    QString last;
+    if (!SelectCountValue(source, QStringLiteral("Max(MT) From DLDF Where ") + ofYear.text, last, ofYear.params))
+        return false;
     if (last.isEmpty())
         return true;
     QStringList months;

@@ -181,7 +181,7 @@ struct Split
 
 // The current versions (the highest numbered of state 1) that began
 // before the month, one per customer.
-QList<Split> FindSplits(CDatabase *db, const QString &month)
+std::optional<QList<Split>> FindSplits(CDatabase *db, const QString &month)
 {
     QList<Split> splits;
     CTqDbRd rd(1, 0, 3, db);
@@ -193,8 +193,9 @@ QList<Split> FindSplits(CDatabase *db, const QString &month)
         if (current >= 0 && currentStart < month)
             splits.append({ho, current, last > current});
     };
-    for (rd.Open(QStringLiteral("Select BCl,HO,BState,T0 From UserInfo Order By HO,BCl")); rd.IsOpen() && !rd.IsEOF();
-         rd.MoveNext()) {
+    if (!rd.Open(QStringLiteral("Select BCl,HO,BState,T0 From UserInfo Order By HO,BCl")))
+        return std::nullopt;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
         if (rd.m_strValues[0] != ho) {
             close();
             ho = rd.m_strValues[0];
@@ -206,6 +207,9 @@ QList<Split> FindSplits(CDatabase *db, const QString &month)
             currentStart = rd.m_strValues[2];
         }
     }
+    // A row that could not be fetched ends the rows early.
+    if (!rd.GetLastError().isEmpty())
+        return std::nullopt;
     close();
     return splits;
 }
@@ -240,15 +244,16 @@ bool CUserInfo::SplitVersionsAtPeriod(CDatabase &db, const QString &month)
     ScopedTransaction transaction(&db);
     if (!transaction.LockTables({QStringLiteral("UserInfo")}))
         return false;
-    const QList<Split> splits = FindSplits(&db, month);
+    const std::optional<QList<Split>> splits = FindSplits(&db, month);
     // The copy takes every column the table has, so that no column is lost
     // whatever the number of price parts.
     QStringList columns;
-    GetColumnNames(&db, QStringLiteral("UserInfo"), columns);
+    if (!splits || GetColumnNames(&db, QStringLiteral("UserInfo"), columns) == 0)
+        return transaction.Finish(false);
     const QString copy = NextVersionCopy(columns);
     const QString closedEnd = MonthBefore(month);
     bool ok = true;
-    for (const Split &split : splits) {
+    for (const Split &split : *splits) {
         if (ok && split.hasLater)
             ok = ExecSql(&db, QStringLiteral("Update UserInfo Set BCl=BCl+1 Where HO=? And BCl>?"),
                          {split.ho, split.version});

@@ -115,37 +115,26 @@ private:
         return m_transaction.LockTables(tables) && m_transaction.LockTables(tables, m_source);
     }
 
-    // The source table's columns, the code column given the new code.
-    BoundSql SelectList(const QString &table, const QString &codeColumn) const
-    {
-        QStringList columns;
-        QVariantList params;
-        for (const SqlColumn &column : m_db->engine()->columns(table, m_source)) {
-            if (column.name.compare(codeColumn, Qt::CaseInsensitive) == 0) {
-                columns << QStringLiteral("?||substr(%1,%2)").arg(column.name).arg(m_old.size() + 1);
-                params << m_new;
-            } else {
-                columns << column.name;
-            }
-        }
-        return {columns.join(u','), params};
-    }
-
-    QString ColumnList(const QString &table) const
-    {
-        QStringList names;
-        for (const SqlColumn &column : m_db->engine()->columns(table, m_source))
-            names << column.name;
-        return names.join(u',');
-    }
-
+    // Copies the rows of the source table that the condition selects, over
+    // the source table's columns, the code column given the new code.
     bool CopyRows(const QString &table, const QString &codeColumn, const BoundSql &condition) const
     {
-        const QString columns = ColumnList(table);
-        return !columns.isEmpty()
-               && ExecSql(m_db, BoundSql(QStringLiteral("Insert Into %1(%2) Select ").arg(table, columns))
-                                      + SelectList(table, codeColumn)
-                                      + QStringLiteral(" From %1 Where ").arg(Source(table)) + condition);
+        const std::optional<QList<SqlColumn>> columns = ReadColumns(m_db, table, m_source);
+        if (!columns || columns->isEmpty())
+            return false;
+        QStringList names;
+        BoundSql select;
+        for (const SqlColumn &column : *columns) {
+            names << column.name;
+            if (!select.text.isEmpty())
+                select.text += u',';
+            if (column.name.compare(codeColumn, Qt::CaseInsensitive) == 0)
+                select += BoundSql(QStringLiteral("?||substr(%1,%2)").arg(column.name).arg(m_old.size() + 1), {m_new});
+            else
+                select.text += column.name;
+        }
+        return ExecSql(m_db, BoundSql(QStringLiteral("Insert Into %1(%2) Select ").arg(table, names.join(u',')))
+                                 + select + QStringLiteral(" From %1 Where ").arg(Source(table)) + condition);
     }
 
     // The code's unique key would refuse a card book that exists with a
@@ -153,10 +142,13 @@ private:
     bool CopyCardBook() const
     {
         const QString count = QStringLiteral("Select Count(*) From KBook Where KNO=?");
-        if (SelectLong(m_db, count, {m_new}) != 0)
+        const std::optional<int> there = ReadLong(m_db, count, {m_new});
+        if (!there)
+            return false;
+        if (*there != 0)
             return Refuse(QStringLiteral("卡本号重复，插入卡本失败！"));
         if (!CopyRows(QStringLiteral("KBook"), QStringLiteral("KNO"), BoundSql(QStringLiteral("KNO=?"), {m_old}))
-            || SelectLong(m_db, count, {m_new}) != 1)
+            || ReadLong(m_db, count, {m_new}) != 1)
             return Refuse(QStringLiteral("插入卡本失败！"));
         return true;
     }

@@ -5,7 +5,6 @@
 #include "DlFeeCalculation.h"
 #include "DlRateTables.h"
 #include "core/MessageBox.h"
-#include "db/ActionNotice.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -267,10 +266,9 @@ int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired>
     bool complete = false;
     const QList<Record> records = FindMismatches(db, &complete);
     wait.reset();
-    if (!complete) {
-        ActionNotice::ShowWorkFailure(QStringLiteral("未能读出全部电量电费记录，电量电费记录的检查没有完成！"));
+    // A read that failed has told so: the check ends there.
+    if (!complete)
         return 0;
-    }
     if (records.isEmpty()) {
         if (reportOk)
             ShowMessage(QStringLiteral("电量电费记录和电量电费分类记录无误差！"), MsgButtons::Ok, MsgIcon::Information);

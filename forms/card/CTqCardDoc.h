@@ -26,7 +26,7 @@ public:
     virtual int TitleHeight() const { return kTitleHeight; }
 
     void AttachForm() override;
-    void LoadForm() override {}
+    bool LoadForm() override { return true; }
     void LoadData() override {}
     void InitEmptyRows() override {}
     bool CanShowProperties() override { return false; }

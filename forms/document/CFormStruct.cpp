@@ -36,6 +36,12 @@ int flagValue(bool flag)
     return flag ? 1 : 0;
 }
 
+// A row that could not be fetched ends the rows early.
+bool FetchedAll(const CTqDbRd &rd)
+{
+    return rd.GetLastError().isEmpty();
+}
+
 } // namespace
 
 void CFormStruct::SetKeys(CDatabase *db, int flag, int form)
@@ -58,7 +64,9 @@ int CFormStruct::LoadListRow()
     nTopNum = 0;
     SetStoredTitle(QString());
     CTqDbRd rd(2, 0, 1, m_pDatabase);
-    if (!rd.Open(QStringLiteral("Select nOpen,nTopNum,RTrim(sFna) From TqFormList") + KeyCondition()) || rd.IsEOF())
+    if (!rd.Open(QStringLiteral("Select nOpen,nTopNum,RTrim(sFna) From TqFormList") + KeyCondition()))
+        return -1;
+    if (rd.IsEOF())
         return 0;
     nOpen = rd.m_lValues[0];
     nTopNum = rd.m_lValues[1];
@@ -72,13 +80,13 @@ int CFormStruct::LoadColumns()
     CTqDbRd rd(4, 0, 1, m_pDatabase);
     if (!rd.Open(QStringLiteral("Select nType,nFact,nLess,nMore,RTrim(sFormula) From TqFormFormula") + KeyCondition()
                  + QStringLiteral(" Order By nCol")))
-        return 0;
+        return -1;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CFormColumn column;
         column.Set(rd.m_lValues[0], rd.m_lValues[1], rd.m_lValues[2], rd.m_lValues[3], rd.m_strValues[0]);
         m_columns.append(column);
     }
-    return int(m_columns.size());
+    return FetchedAll(rd) ? int(m_columns.size()) : -1;
 }
 
 int CFormStruct::LoadTopWords()
@@ -87,13 +95,13 @@ int CFormStruct::LoadTopWords()
     CTqDbRd rd(4, 0, 1, m_pDatabase);
     if (!rd.Open(QStringLiteral("Select nCol1,nRow1,nCol2,nRow2,RTrim(sWords) From TqFormTopWord") + KeyCondition()
                  + QStringLiteral(" Order By nCol1,nRow1")))
-        return 0;
+        return -1;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CFormTopWord block;
         block.Set(rd.m_lValues[0], rd.m_lValues[1], rd.m_lValues[2], rd.m_lValues[3], rd.m_strValues[0]);
         m_topWords.append(block);
     }
-    return int(m_topWords.size());
+    return FetchedAll(rd) ? int(m_topWords.size()) : -1;
 }
 
 // Notes of a row come in the order of their place across the page, the
@@ -105,14 +113,22 @@ int CFormStruct::LoadHeadNotes()
     if (!rd.Open(QStringLiteral("Select bIsTail,nRow,nColPecent,bIsUse,bIsSystem,RTrim(sNote),RTrim(sWords) "
                                 "From TqFormHeadNote")
                  + KeyCondition() + QStringLiteral(" Order By bIsTail,nRow,(100+nColPecent)%100")))
-        return 0;
+        return -1;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         const QList<qint32> &n = rd.m_lValues;
         CFormHeadNote note;
         note.Set(n[0] != 0, n[1], n[2], n[3] != 0, n[4] != 0, rd.m_strValues[0], rd.m_strValues[1]);
         m_headNotes.append(note);
     }
-    return int(m_headNotes.size());
+    return FetchedAll(rd) ? int(m_headNotes.size()) : -1;
+}
+
+int CFormStruct::LoadDefinition()
+{
+    const int stored = LoadListRow();
+    if (stored != 1)
+        return stored;
+    return LoadColumns() < 0 || LoadTopWords() < 0 || LoadHeadNotes() < 0 ? -1 : 1;
 }
 
 QString CFormStruct::LockKey(int flag, int form)
@@ -260,35 +276,40 @@ bool CFormStruct::StoreAsFirstForm()
     return StoreDefinition();
 }
 
-void CFormStruct::SelectOpenForm()
+bool CFormStruct::SelectOpenForm()
 {
     const QString kind = QStringLiteral(" Where nFlag=") + QString::number(nFlag);
-    if (SelectLong(m_pDatabase, QStringLiteral("Select Count(*) From TqFormList") + kind) == 0) {
+    const std::optional<int> stored = ReadLong(m_pDatabase, QStringLiteral("Select Count(*) From TqFormList") + kind);
+    if (!stored)
+        return false;
+    if (*stored == 0) {
         StoreAsFirstForm();
-        return;
+        return true;
     }
     QList<int> listed;
     CTqDbRd rd(1, 0, 0, m_pDatabase);
-    if (rd.Open(QStringLiteral("Select nForm From TqFormList") + kind + QStringLiteral(" And nOpen=1 Order By nForm"))) {
-        for (; !rd.IsEOF(); rd.MoveNext())
-            listed.append(rd.m_lValues[0]);
-    }
+    if (!rd.Open(QStringLiteral("Select nForm From TqFormList") + kind + QStringLiteral(" And nOpen=1 Order By nForm")))
+        return false;
+    for (; !rd.IsEOF(); rd.MoveNext())
+        listed.append(rd.m_lValues[0]);
+    if (!FetchedAll(rd))
+        return false;
     if (listed.isEmpty()) {
         nForm = 0;
         ExecSql(m_pDatabase, QStringLiteral("Update TqFormList Set nOpen=1") + kind + QStringLiteral(" And nForm=0"));
-        return;
+        return true;
     }
     nForm = listed.first();
     if (listed.size() > 1) {
         ExecSql(m_pDatabase, QStringLiteral("Update TqFormList Set nOpen=0") + kind + QStringLiteral(" And nForm<>")
                                  + QString::number(nForm));
     }
+    return true;
 }
 
 int CFormStruct::SelectOpenFormAndLoad()
 {
-    SelectOpenForm();
-    return LoadListRow();
+    return SelectOpenForm() ? LoadDefinition() : -1;
 }
 
 bool CFormStruct::IsEqual(const CFormStruct &other) const

@@ -37,12 +37,18 @@ public:
 
     // 1 when the TqFormList row of the key exists (nOpen, nTopNum and the
     // title taken from it), else 0 with nOpen, nTopNum, title and page-sum
-    // flag cleared.
+    // flag cleared; -1, cleared so, when it could not be read (the
+    // statement's message has shown).
     int LoadListRow();
-    // Each empties its array and reads the key's rows; returns the count.
+    // Each empties its array and reads the key's rows; returns the count,
+    // -1 when they could not be read.
     int LoadColumns();
     int LoadTopWords();
     int LoadHeadNotes();
+    // The list row and, when it is stored, the rest of the definition: 1
+    // stored, 0 not stored, -1 not read whole (after the one message of
+    // the read that failed).
+    int LoadDefinition();
 
     // The whole definition, replacing the key's rows of the four tables,
     // all or nothing.
@@ -63,8 +69,10 @@ public:
     int GetNoteRowCount(bool tail, bool all) const;
 
     // Makes nForm the single listed variant of the kind, storing this
-    // definition as form 0 when the kind has none stored.
-    void SelectOpenForm();
+    // definition as form 0 when the kind has none stored; false, nothing
+    // written, when the kind's forms could not be read.
+    bool SelectOpenForm();
+    // SelectOpenForm, then LoadDefinition; -1 when either could not read.
     int SelectOpenFormAndLoad();
 
     // Compares everything but the database.

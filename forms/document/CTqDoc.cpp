@@ -44,16 +44,20 @@ void CTqDoc::AttachForm()
     LoadDocParams();
 }
 
-void CTqDoc::LoadForm()
+bool CTqDoc::LoadForm()
 {
-    m_form.SetKeys(m_pDatabase, m_nFormKind, m_entry.nForm);
+    // A form that could not be read is not replaced by the default one,
+    // and the document keeps the form it shows.
+    CFormStruct form = m_form;
+    form.SetKeys(m_pDatabase, m_nFormKind, m_entry.nForm);
+    const int read = form.LoadDefinition();
+    if (read < 0)
+        return false;
+    m_form = form;
     ClearFormLists();
-    const bool stored = m_form.LoadListRow() == 1;
+    const bool stored = read == 1;
     if (stored) {
         m_entry.bPageSum = m_form.bPageSum;
-        m_form.LoadColumns();
-        m_form.LoadTopWords();
-        m_form.LoadHeadNotes();
         ChooseColumns(m_form);
     } else {
         m_entry.bPageSum = false;
@@ -63,7 +67,7 @@ void CTqDoc::LoadForm()
     }
     AdjustForm(m_form);
     if (m_form.m_columns.isEmpty())
-        return;
+        return true;
     BuildShownLists();
     if (!stored) {
         BuildDefaultColumnHeads(m_form);
@@ -74,6 +78,7 @@ void CTqDoc::LoadForm()
     ExpandFormulaMacros();
     BuildNoteCells(true);
     BuildNoteCells(false);
+    return true;
 }
 
 void CTqDoc::ClearFormLists()

@@ -87,7 +87,10 @@ public:
     // Binding and loading the form.
     virtual void AttachForm();
     virtual void LoadDocParams() {}
-    virtual void LoadForm();
+    // The stored form of the document's kind and number, or the default
+    // one, stored when there is none; false, the document's form as it
+    // was and nothing stored, when the stored form could not be read.
+    virtual bool LoadForm();
     virtual void InitDefaultForm(CFormStruct &form) {}
     virtual void BuildDefaultColumns(CFormStruct &form) { ChooseColumns(form); }
     virtual void AdjustForm(CFormStruct &form) {}

@@ -37,8 +37,11 @@ void CTqDoc::FillRows(bool withData)
 // to the old ones can no longer be undone.
 void CTqDoc::ReloadForm(int nForm)
 {
-    m_entry.nForm = nForm;
-    LoadForm();
+    const int shown = std::exchange(m_entry.nForm, nForm);
+    if (!LoadForm()) {
+        m_entry.nForm = shown;
+        return;
+    }
     FillRows(m_bWithData);
     if (undoStack())
         undoStack()->clear();

@@ -82,7 +82,10 @@ CTqDoc *CTqDocTemplate::OpenForm(const FormTemplEntry &entry, bool withData, boo
         delete doc;
         return nullptr;
     }
-    doc->LoadForm();
+    if (!doc->LoadForm()) {
+        delete doc;
+        return nullptr;
+    }
     if (propertiesOnly) {
         if (doc->CanShowProperties())
             doc->RunPropertiesSheet();

@@ -32,7 +32,7 @@ CTqPublicSheet::CTqPublicSheet(CTqDoc *doc, const QString &caption, QWidget *par
 {
     setWindowTitle(caption);
     m_bEnterMovesFocus = false;
-    LoadWorkingCopy();
+    m_bFormRead = LoadWorkingCopy();
     m_tabs = new QTabWidget(this);
     // Room for the grids' columns without scrolling.
     m_tabs->setMinimumSize(800, 360);
@@ -52,22 +52,23 @@ CTqPublicSheet::CTqPublicSheet(CTqDoc *doc, const QString &caption, QWidget *par
 
 // The stored definition when there is one (with the document's choice of
 // columns), else the document's own form.
-void CTqPublicSheet::LoadWorkingCopy()
+bool CTqPublicSheet::LoadWorkingCopy()
 {
     const CFormStruct &own = m_pDoc->m_form;
     m_form.SetKeys(m_pDoc->m_pDatabase, own.nFlag, own.nForm);
-    if (m_form.LoadListRow() == 1) {
-        m_form.LoadColumns();
-        m_form.LoadTopWords();
-        m_form.LoadHeadNotes();
+    const int stored = m_form.LoadDefinition();
+    if (stored == 1)
         m_pDoc->ChooseColumns(m_form);
-    } else {
+    else
         m_form = own;
-    }
+    return stored >= 0;
 }
 
 bool CTqPublicSheet::OnInitDialog()
 {
+    // Changes to a form that could not be read would be stored over it.
+    if (!m_bFormRead)
+        EndUnshown();
     ShowPage(m_nFirstPage);
     OnPageChanged(m_tabs->currentIndex());
     return CTqDlg::OnInitDialog();
@@ -130,15 +131,16 @@ bool CTqPublicSheet::CheckColumnHeads(const CFormStruct &form, QString &warning)
     return true;
 }
 
-bool CTqPublicSheet::NumberTaken(int number) const
+int CTqPublicSheet::NumberTaken(int number) const
 {
     CFormStruct probe;
     probe.SetKeys(m_pDoc->m_pDatabase, m_form.nFlag, number);
-    if (probe.LoadListRow() == 1)
-        return true;
+    const int stored = probe.LoadListRow();
+    if (stored != 0)
+        return stored;
     auto *module = dynamic_cast<CFormDataType *>(FindModule(m_pDoc->m_nModuleNumber));
     FormTemplEntry entry;
-    return module && module->FindEntryByKey(entry, m_form.nFlag, number);
+    return module && module->FindEntryByKey(entry, m_form.nFlag, number) ? 1 : 0;
 }
 
 bool CTqPublicSheet::CheckData()
@@ -165,7 +167,10 @@ bool CTqPublicSheet::CheckData()
     const int oldForm = own.nForm;
     const bool renumbered = m_form.nForm != oldForm;
     const bool retitled = m_form.sFna != own.sFna;
-    if (renumbered && NumberTaken(m_form.nForm)) {
+    const int taken = renumbered ? NumberTaken(m_form.nForm) : 0;
+    if (taken < 0)
+        return false;
+    if (taken > 0) {
         ShowMessage(QStringLiteral("文档模板的序号已被使用，返回修改！"), MsgButtons::Ok, MsgIcon::Stop);
         ShowPage(0);
         m_page1->FocusNumber();
@@ -207,11 +212,9 @@ bool CTqPublicSheet::Store(int oldForm)
     if (ok && oldForm != m_form.nForm)
         MovePageSettings(oldForm);
     CFormPageSet pageSet;
-    if (ok)
-        pageSet.Load(db, m_form.nFlag, mode);
-    ok = ok && DeleteStoredForm(m_form.nFlag, oldForm, db) && m_form.StoreDefinition();
-    if (ok)
-        pageSet.Save(db, m_form.nFlag, mode);
+    ok = ok && pageSet.Load(db, m_form.nFlag, mode);
+    ok = ok && DeleteStoredForm(m_form.nFlag, oldForm, db) && m_form.StoreDefinition()
+         && pageSet.Save(db, m_form.nFlag, mode);
     return transaction.Finish(ok);
 }
 

@@ -48,11 +48,12 @@ protected:
     bool CheckData() override;
 
 private:
-    void LoadWorkingCopy();
+    // False when the stored form could not be read.
+    bool LoadWorkingCopy();
     void OnPageChanged(int page);
-    // Whether the kind already has a stored form or a module entry of the
-    // number.
-    bool NumberTaken(int number) const;
+    // 1 when the kind already has a stored form or a module entry of the
+    // number, 0 when not, -1 when the stored forms could not be read.
+    int NumberTaken(int number) const;
     // The definition in place of the stored form `oldForm`, one transaction.
     bool Store(int oldForm);
     // The page settings of the kept form under the new number.
@@ -62,6 +63,7 @@ private:
 
     CTqDoc *m_pDoc;
     CFormStruct m_form;
+    bool m_bFormRead = false;
     int m_nFirstPage;
     int m_nCurrentPage = -1;
     QTabWidget *m_tabs = nullptr;

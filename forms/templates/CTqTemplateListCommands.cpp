@@ -121,9 +121,11 @@ void CTqTemplateList::OnAddVariant()
         return;
     const int source = form->m_entries.last().nForm;
     StoredForm copy;
-    if (!copy.Load(db, kind, source))
+    if (copy.Load(db, kind, source) != 1)
         return;
     const int number = StoredForm::NextFreeNumber(db, kind, source);
+    if (number < 0)
+        return;
     copy.MarkAsCopy();
     if (!copy.StoreAs(db, kind, number, 1))
         return;
@@ -159,7 +161,7 @@ void CTqTemplateList::OnDelete()
 
 CDatabase *CTqTemplateList::OpenSourceDatabase(const QString &identity, CAppDatabase &other) const
 {
-    return SiblingDatabase::Open(identity, GetAppDatabase(), other);
+    return SiblingDatabase::Open(identity, GetAppDatabase(), other, SiblingDatabase::Failure::Told);
 }
 
 // A form from another year database keeps its number, replacing the
@@ -180,8 +182,10 @@ void CTqTemplateList::OnPaste()
     if (!module || !source)
         return;
     StoredForm copy;
-    if (!copy.Load(source, kind, number)) {
-        refuse(QStringLiteral("源文档模板尚未存盘，无法粘帖！"));
+    const int stored = copy.Load(source, kind, number);
+    if (stored <= 0) {
+        if (stored == 0)
+            refuse(QStringLiteral("源文档模板尚未存盘，无法粘帖！"));
         return;
     }
     const bool sameDatabase = source == target;
@@ -208,8 +212,13 @@ void CTqTemplateList::OnPaste()
             refuse(QStringLiteral("文档模扳异常！"));
             return;
         }
-        if (sameDatabase || StoredForm::IsStored(target, kind, number))
+        const int taken = sameDatabase ? 1 : StoredForm::IsStored(target, kind, number);
+        if (taken > 0)
             targetNumber = StoredForm::NextFreeNumber(target, kind, sameDatabase ? form->m_entries.last().nForm : number);
+        // The number of a stored form is never taken from a read that
+        // failed: the copy would replace that form.
+        if (taken < 0 || targetNumber < 0)
+            return;
         if (sameDatabase)
             copy.MarkAsCopy();
     }

@@ -121,7 +121,7 @@ bool CTqTemplateList::ExportSelected(CDatabase *source, CDatabase *work)
         if (!IsItemSelected(row) || !module->GetEntryAt(row, kind, entry))
             continue;
         StoredForm form;
-        if (form.Load(source, kind, entry.nForm) && form.StoreAs(work, kind, entry.nForm, form.form.nOpen))
+        if (form.Load(source, kind, entry.nForm) == 1 && form.StoreAs(work, kind, entry.nForm, form.form.nOpen))
             ++copied;
     }
     if (copied == 0)
@@ -184,7 +184,10 @@ bool CTqTemplateList::ImportStructures(CDatabase *work, CDatabase *target)
     QList<ImportedForm> forms;
     for (const auto &[kind, number] : std::as_const(keys)) {
         ImportedForm imported;
-        if (imported.form.Load(work, kind, number) && PlanImport(imported))
+        const int loaded = imported.form.Load(work, kind, number);
+        if (loaded < 0)
+            return false;
+        if (loaded == 1 && PlanImport(imported))
             forms.append(imported);
     }
     ScopedTransaction transaction(target);
@@ -236,6 +239,8 @@ bool CTqTemplateList::StoreImported(CDatabase *target, ImportedForm &imported)
     if (imported.variantOf) {
         FormTemplEntry added = imported.variantOf->m_entries.last();
         number = StoredForm::NextFreeNumber(target, kind, added.nForm);
+        if (number < 0)
+            return false;
         added.nForm = number;
         added.nMode = FormTemplEntry::Stored;
         imported.variantOf->m_entries.append(added);

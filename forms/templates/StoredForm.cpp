@@ -4,17 +4,14 @@
 #include "db/SqlHelpers.h"
 #include "util/CopyName.h"
 
-bool StoredForm::Load(CDatabase *db, int kind, int number)
+int StoredForm::Load(CDatabase *db, int kind, int number)
 {
     form = CFormStruct();
     form.SetKeys(db, kind, number);
-    if (form.LoadListRow() != 1)
-        return false;
-    form.LoadColumns();
-    form.LoadTopWords();
-    form.LoadHeadNotes();
-    pageSet.Load(db, kind, QString::number(number));
-    return true;
+    const int stored = form.LoadDefinition();
+    if (stored != 1)
+        return stored;
+    return pageSet.Load(db, kind, QString::number(number)) ? 1 : -1;
 }
 
 bool StoredForm::StoreAs(CDatabase *db, int kind, int number, int open)
@@ -33,13 +30,15 @@ void StoredForm::MarkAsCopy()
 
 int StoredForm::NextFreeNumber(CDatabase *db, int kind, int atLeast)
 {
-    const int highest = SelectCountLong(db, QStringLiteral("Max(nForm) From TqFormList Where nFlag=") + QString::number(kind));
-    return qMax(atLeast, highest) + 1;
+    const std::optional<int> highest =
+        ReadLong(db, QStringLiteral("Select coalesce(Max(nForm),0) From TqFormList Where nFlag=") + QString::number(kind));
+    return highest ? qMax(atLeast, *highest) + 1 : -1;
 }
 
-bool StoredForm::IsStored(CDatabase *db, int kind, int number)
+int StoredForm::IsStored(CDatabase *db, int kind, int number)
 {
-    return SelectLong(db, QStringLiteral("Select Count(*) From TqFormList Where nFlag=") + QString::number(kind)
-                              + QStringLiteral(" And nForm=") + QString::number(number))
-           > 0;
+    const std::optional<int> count =
+        ReadLong(db, QStringLiteral("Select Count(*) From TqFormList Where nFlag=") + QString::number(kind)
+                         + QStringLiteral(" And nForm=") + QString::number(number));
+    return count ? (*count > 0 ? 1 : 0) : -1;
 }

@@ -13,8 +13,9 @@ class StoredForm
 {
 public:
     // The definition (kind, number) of the database with its columns, head
-    // words, notes and page settings; false when it is not stored.
-    bool Load(CDatabase *db, int kind, int number);
+    // words, notes and page settings: 1 when it is stored, 0 when not, -1
+    // when it could not be read whole (after the read's message).
+    int Load(CDatabase *db, int kind, int number);
     // Replaces whatever the database keeps under (kind, number) by this
     // form, listed or not as `open` says, and its page settings, as one
     // change that writers of the same form wait for; false when nothing
@@ -26,10 +27,12 @@ public:
     void MarkAsCopy();
 
     // A form number of the kind above `atLeast` and above every stored
-    // definition of the kind in the database, listed or not.
+    // definition of the kind in the database, listed or not; -1 when the
+    // stored numbers could not be read.
     static int NextFreeNumber(CDatabase *db, int kind, int atLeast);
-    // Whether the database keeps a definition (kind, number).
-    static bool IsStored(CDatabase *db, int kind, int number);
+    // 1 when the database keeps a definition (kind, number), 0 when not,
+    // -1 when that could not be read.
+    static int IsStored(CDatabase *db, int kind, int number);
 
     CFormStruct form;
     CFormPageSet pageSet;

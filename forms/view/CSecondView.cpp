@@ -65,9 +65,6 @@ void CSecondView::BuildForm()
     if (m_form.m_columns.isEmpty() && m_pDatabase) {
         m_form.SetKeys(m_pDatabase, m_nFormKind, 0);
         m_form.SelectOpenFormAndLoad();
-        m_form.LoadColumns();
-        m_form.LoadTopWords();
-        m_form.LoadHeadNotes();
     }
     if (m_form.m_columns.isEmpty() || m_form.nTopNum < 1)
         return;
@@ -76,8 +73,7 @@ void CSecondView::BuildForm()
                   m_form.GetNoteRowCount(true, false));
     SetColumnWidths(QList<int>(m_form.m_columns.size(), kStartColumnWidth));
     m_pageSet.m_strFieldMode = QString::number(m_form.nForm);
-    if (m_pDatabase)
-        m_pageSet.Load(m_pDatabase, m_nFormKind, m_pageSet.m_strFieldMode);
+    LoadPageSet();
     SyncColumnWidths();
 }
 

@@ -66,9 +66,15 @@ void CTqFormView::ResetViewState()
     m_pageSet.m_strFieldMode = QStringLiteral("0");
     BuildForm();
     LoadCurrentCell();
-    if (m_pDatabase && m_pDatabase->IsOpen())
-        m_pageSet.Load(m_pDatabase, m_nFormKind, m_pageSet.m_strFieldMode);
+    LoadPageSet();
     SyncColumnWidths();
+}
+
+void CTqFormView::LoadPageSet()
+{
+    // Without a database nothing is stored that the defaults could replace.
+    m_bPageSetRead = !m_pDatabase || !m_pDatabase->IsOpen()
+                     || m_pageSet.Load(m_pDatabase, m_nFormKind, m_pageSet.m_strFieldMode);
 }
 
 void CTqFormView::ReleaseViewData()

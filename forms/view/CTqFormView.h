@@ -218,7 +218,8 @@ public:
     virtual void ApplyChange(const FormChange &change);
 
     // Page setup (command 57605): the dialog on a copy of the page settings;
-    // OK stores them.
+    // OK stores them. Settings that could not be read as the view opened
+    // are read first, or the dialog does not open.
     void OnPageSetup();
     // Runs the dialog on the settings; true for OK (seam for the layers
     // above and for tests).
@@ -302,11 +303,16 @@ protected:
 
     CFormPageSet m_pageSet;
     int m_nFormKind = 0;
+    // Reads the page settings of the view's form and field mode; whether
+    // they were read is kept, so that defaults shown in place of settings
+    // that could not be read are never stored over them.
+    void LoadPageSet();
 
     // The print or preview job running, null between jobs.
     CPrintPage *PrintJob() const { return m_pPrintJob; }
 
 private:
+    bool m_bPageSetRead = false;
     struct AreaFont
     {
         LOGFONT font;

@@ -130,6 +130,10 @@ bool CTqFormView::RunPageSetupDialog(CFormPageSet &pageSet)
 // the view's own untouched.
 void CTqFormView::OnPageSetup()
 {
+    if (!m_bPageSetRead)
+        LoadPageSet();
+    if (!m_bPageSetRead)
+        return;
     m_pageSet.m_widths.clear();
     for (int width : std::as_const(m_columnWidths))
         m_pageSet.m_widths.append(uint(width));

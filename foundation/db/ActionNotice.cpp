@@ -11,6 +11,12 @@ OncePerAction &Told()
     return told;
 }
 
+OncePerAction &ReadFailed()
+{
+    static OncePerAction failed;
+    return failed;
+}
+
 } // namespace
 
 void ActionNotice::NoteConnectionFailureTold()
@@ -23,8 +29,13 @@ bool ActionNotice::ConnectionFailureTold()
     return Told().taken();
 }
 
+void ActionNotice::NoteReadFailureTold()
+{
+    ReadFailed().take();
+}
+
 void ActionNotice::ShowWorkFailure(const QString &message)
 {
-    if (!ConnectionFailureTold())
+    if (!ConnectionFailureTold() && !ReadFailed().taken())
         ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
 }

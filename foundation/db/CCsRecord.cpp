@@ -136,8 +136,11 @@ int CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao, CDat
 {
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
-    if (!OpenQuery({QStringLiteral("Where Cs=? Order By CsN"), {cs}}, daoSet, rd, dao, db))
-        return 0;
+    if (!OpenQuery({QStringLiteral("Where Cs=? Order By CsN"), {cs}}, daoSet, rd, dao, db)) {
+        // Read, with no row; or not read at all.
+        const bool read = rd.IsOpen() || daoSet.IsOpen() || (!chosenDatabase(db) && !chosenLocalFile(dao, db));
+        return read ? 0 : -1;
+    }
     int count = 0;
     while (FetchRow(daoSet, rd) == 0) {
         rows.append(*this);

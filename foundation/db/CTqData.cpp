@@ -169,23 +169,33 @@ int CTqData::Select(CDatabase *db, int keyMode, bool withOrder)
     if (withOrder)
         sql += BuildOrderBy(layout.nCode, separator, names, keyMode);
     CTqDbRd rd(layout.nLongs, layout.nDoubles, layout.nTexts, db);
-    if (!rd.Open(sql, where.params) || rd.IsEOF())
+    if (!rd.Open(sql, where.params))
+        return -1;
+    if (rd.IsEOF())
         return 0;
+    const std::optional<int> count =
+        ReadLong(db, QStringLiteral("Select Count(*) From %1 %2").arg(table, where.text), where.params);
+    if (!count)
+        return -1;
     m_lValues = rd.m_lValues;
     m_dValues = rd.m_dValues;
     m_strValues = rd.m_strValues;
-    return SelectLong(db, QStringLiteral("Select Count(*) From %1 %2").arg(table, where.text), where.params);
+    return *count;
 }
 
-bool CTqData::IsReferenced(CDatabase *db)
+int CTqData::IsReferenced(CDatabase *db)
 {
     QList<BoundSql> references;
     GetReferences(references);
     for (const BoundSql &reference : std::as_const(references)) {
-        if (SelectLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params) >= 1)
-            return true;
+        const std::optional<int> count =
+            ReadLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params);
+        if (!count)
+            return -1;
+        if (*count >= 1)
+            return 1;
     }
-    return false;
+    return 0;
 }
 
 bool CTqData::IsSameKey(CTqData &other)
@@ -211,8 +221,9 @@ bool CTqData::IsSameKey(CTqData &other)
 
 int CTqData::DeleteChecked(CDatabase *db, QString &message)
 {
-    if (!IsReferenced(db))
-        return 1;
+    const int referenced = IsReferenced(db);
+    if (referenced <= 0)
+        return referenced == 0 ? 1 : 0;
     const auto [table, layout, separator, names, keys] = ParseFields();
     const QString code = m_strValues.value(layout.nCode);
     message = QStringLiteral("“%1”已被引用，不能删除！").arg(code);
@@ -225,7 +236,8 @@ int CTqData::DeleteChecked(CDatabase *db, QString &message)
     parent->m_strValues[layout.nCode] = parentCode;
     const int level = parent->Select(db, 2, true);
     if (level <= 0) {
-        message = QStringLiteral("“%1”已不存在！").arg(code);
+        // A read that failed has told so itself.
+        message = level < 0 ? QString() : QStringLiteral("“%1”已不存在！").arg(code);
         return 0;
     }
     if (level >= 2)
@@ -234,5 +246,8 @@ int CTqData::DeleteChecked(CDatabase *db, QString &message)
         return 2;
     const std::unique_ptr<CTqData> subtree = CreateNew();
     subtree->CopyValues(*this);
-    return subtree->Select(db, 1, true) > 1 ? 2 : 0;
+    const int rows = subtree->Select(db, 1, true);
+    if (rows < 0)
+        message.clear();
+    return rows > 1 ? 2 : 0;
 }

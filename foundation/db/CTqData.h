@@ -58,8 +58,9 @@ public:
     // An objection to changing `before` into this record goes into
     // `message`; empty when there is none.
     virtual void CheckChange(CDatabase *db, const CTqData &before, QString &message) {}
-    // 1 the row may be deleted; 0 it may not (`message` says why); 2 it is
-    // referenced but is the only row at its level under its parent.
+    // 1 the row may be deleted; 0 it may not (`message` says why, and is
+    // empty when what decides it could not be read); 2 it is referenced
+    // but is the only row at its level under its parent.
     virtual int DeleteChecked(CDatabase *db, QString &message);
     // Every key column equal: integers exactly, reals within 1e-7, texts
     // exactly.
@@ -86,9 +87,12 @@ public:
     ParsedFields ParseFields();
     static QString JoinFieldList(const QStringList &names);
     // Loads the first row of the key mode (in code order when asked) and
-    // returns the number of rows; 0, the record unchanged, when none.
+    // returns the number of rows; 0, the record unchanged, when none; -1,
+    // unchanged, when they could not be read.
     int Select(CDatabase *db, int keyMode, bool withOrder);
-    bool IsReferenced(CDatabase *db);
+    // 1 when a row of GetReferences() refers to the record, 0 when none
+    // does, -1 when they could not be counted.
+    int IsReferenced(CDatabase *db);
 
     QList<qint32> m_lValues;
     QList<double> m_dValues;

@@ -1,5 +1,6 @@
 #include "CTqDbRd.h"
 
+#include "ActionNotice.h"
 #include "SqlHelpers.h"
 
 #include "core/MessageBox.h"
@@ -42,6 +43,7 @@ void CTqDbRd::OnReadError(const QString &sql)
 
 void CTqDbRd::ShowError(const QString &sql) const
 {
+    ActionNotice::NoteReadFailureTold();
     const SqlEngine *engine = database() ? database()->engine() : nullptr;
     if (m_strErrorHeading.isEmpty())
         ShowSqlError(engine, sql, GetLastError());

@@ -1,5 +1,6 @@
 #include "CTqMDBBak.h"
 
+#include "ActionNotice.h"
 #include "ArchiveReader.h"
 #include "ArchiveSection.h"
 #include "ArchiveWriter.h"
@@ -164,10 +165,8 @@ bool CTqMDBBak::GetTableList(QStringList &tables)
     if (!engine)
         return false;
     const QStringList all = engine->tables();
-    if (!engine->lastError().isEmpty()) {
-        ShowSqlError(engine, QString());
+    if (CatalogueFailed(engine))
         return false;
-    }
     for (const QString &table : all) {
         if (table.compare(QLatin1String("dtproperties"), Qt::CaseInsensitive) != 0
             && table.compare(QLatin1String("mentab"), Qt::CaseInsensitive) != 0)
@@ -214,10 +213,8 @@ bool CTqMDBBak::WriteTable(ArchiveWriter &writer, const QString &table)
 {
     SqlEngine *engine = m_pDatabase->engine();
     const QList<SqlColumn> columns = engine->columns(table);
-    if (!engine->lastError().isEmpty()) {
-        ShowSqlError(engine, QString());
+    if (CatalogueFailed(engine))
         return false;
-    }
     QStringList groups[3];
     for (const SqlColumn &column : columns) {
         switch (column.kind) {
@@ -257,7 +254,7 @@ bool CTqMDBBak::WriteRows(ArchiveWriter &writer, ArchiveSection &section)
     const QString sql = QStringLiteral("Select %1 From %2").arg(section.columns.join(u','), section.table);
     const QString unreadable = section.table + QStringLiteral("表中的记录行无法打开，备份失败！");
     if (!rd.Open(sql)) {
-        ShowStop(unreadable);
+        ActionNotice::ShowWorkFailure(unreadable);
         return false;
     }
     qint32 rows = 0;
@@ -270,7 +267,7 @@ bool CTqMDBBak::WriteRows(ArchiveWriter &writer, ArchiveSection &section)
             writer.writeText(CutHalfDbcsChar(text));
     }
     if (!rd.GetLastError().isEmpty()) {
-        ShowStop(unreadable);
+        ActionNotice::ShowWorkFailure(unreadable);
         return false;
     }
     writer.patchInt32(rowCountAt, rows);
@@ -345,10 +342,8 @@ bool CTqMDBBak::ReadArchive(ArchiveReader &reader, int mode)
     }
     // An empty database is no failure here: it takes an archive too.
     QStringList current;
-    if (!GetTableList(current) && !m_pDatabase->engine()->lastError().isEmpty()) {
-        ShowSqlError(m_pDatabase->engine(), QString());
+    if (!GetTableList(current) && !m_pDatabase->engine()->lastError().isEmpty())
         return false;
-    }
     if (mode == 2 && current.size() != sections.size()
         && ShowMessage(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，继续吗！"), MsgButtons::YesNo,
                        MsgIcon::Question)
@@ -361,10 +356,8 @@ bool CTqMDBBak::MatchSchema(const QList<ArchiveSection> &sections, QList<Target>
 {
     SqlEngine *engine = m_pDatabase->engine();
     const QList<SqlTable> schema = engine->schema();
-    if (!engine->lastError().isEmpty()) {
-        ShowSqlError(engine, QString());
+    if (CatalogueFailed(engine))
         return false;
-    }
     QStringList tables;
     for (const SqlTable &table : schema)
         tables.append(table.name);

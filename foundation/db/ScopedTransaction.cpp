@@ -65,6 +65,7 @@ bool ScopedTransaction::LockRows(const QString &key, const QString &database)
         return true;
     if (engine->lockForWriting(database, key))
         return true;
+    ActionNotice::NoteReadFailureTold();
     ShowSqlError(engine, QString());
     return false;
 }
@@ -78,6 +79,7 @@ bool ScopedTransaction::LockTables(const QStringList &tables, const QString &dat
         return true;
     if (engine->lockTables(tables, database))
         return true;
+    ActionNotice::NoteReadFailureTold();
     ShowSqlError(engine, QString());
     return false;
 }

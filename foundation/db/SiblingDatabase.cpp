@@ -1,6 +1,7 @@
 #include "SiblingDatabase.h"
 
 #include "CDatabase.h"
+#include "SqlHelpers.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ bool SameName(const QString &a, const QString &b)
 
 } // namespace
 
-CDatabase *SiblingDatabase::Open(const QString &name, CDatabase *own, CDatabase &opened)
+CDatabase *SiblingDatabase::Open(const QString &name, CDatabase *own, CDatabase &opened, Failure failure)
 {
     if (!own || !own->IsOpen() || !SqlEngine::isPlainName(name))
         return nullptr;
@@ -21,8 +22,21 @@ CDatabase *SiblingDatabase::Open(const QString &name, CDatabase *own, CDatabase 
         return own;
     if (SameName(name, QStringLiteral("master")))
         return nullptr;
-    const QStringList databases = own->engine()->databases();
+    const bool tell = failure == Failure::Told;
+    SqlEngine *engine = own->engine();
+    const QStringList databases = engine->databases();
+    if (!engine->lastError().isEmpty()) {
+        if (tell)
+            CatalogueFailed(engine);
+        return nullptr;
+    }
     const bool listed =
         std::any_of(databases.begin(), databases.end(), [&](const QString &database) { return SameName(database, name); });
-    return listed && opened.Open(own->engine()->dataSource(), name) ? &opened : nullptr;
+    if (!listed)
+        return nullptr;
+    if (opened.Open(engine->dataSource(), name))
+        return &opened;
+    if (tell)
+        ShowSqlError(nullptr, QString(), opened.GetLastError());
+    return nullptr;
 }

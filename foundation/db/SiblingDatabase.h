@@ -12,8 +12,12 @@ class CDatabase;
 class SiblingDatabase
 {
 public:
+    // Whether a database that could not be listed or opened is told here,
+    // or by the caller, which tells every database it does not have.
+    enum class Failure { Told, Silent };
+
     // `own` when `name` is its database; otherwise `opened`, opened on the
-    // database of that name; null when there is no such database or it
-    // does not open.
-    static CDatabase *Open(const QString &name, CDatabase *own, CDatabase &opened);
+    // database of that name; null when there is no such database, or when
+    // the databases could not be listed or that one does not open.
+    static CDatabase *Open(const QString &name, CDatabase *own, CDatabase &opened, Failure failure = Failure::Silent);
 };

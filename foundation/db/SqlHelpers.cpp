@@ -12,17 +12,16 @@ namespace {
 
 const QString kSqlErrorHeading = QStringLiteral("执行下列SQL语句时出错！\n");
 
-// A catalogue question that the engine could not answer is reported like a
-// failing statement, with the engine's reason alone.
-bool catalogueFailed(SqlEngine *engine)
+} // namespace
+
+bool CatalogueFailed(SqlEngine *engine)
 {
     if (engine->lastError().isEmpty())
         return false;
+    ActionNotice::NoteReadFailureTold();
     ShowSqlError(engine, QString());
     return true;
 }
-
-} // namespace
 
 void ShowSqlError(const QString &sql)
 {
@@ -125,8 +124,15 @@ int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVarian
 
 int SelectLong(CDatabase *db, const QString &sql, const QVariantList &params)
 {
+    return ReadLong(db, sql, params).value_or(0);
+}
+
+std::optional<int> ReadLong(CDatabase *db, const QString &sql, const QVariantList &params)
+{
     CTqDbRd rd(1, 0, 0, db);
-    return rd.Open(sql, params) && !rd.IsEOF() ? rd.m_lValues[0] : 0;
+    if (!rd.Open(sql, params))
+        return std::nullopt;
+    return rd.IsEOF() ? 0 : rd.m_lValues[0];
 }
 
 double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &params)
@@ -137,8 +143,15 @@ double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &param
 
 QString SelectString(CDatabase *db, const QString &sql, const QVariantList &params)
 {
+    return ReadString(db, sql, params).value_or(QString());
+}
+
+std::optional<QString> ReadString(CDatabase *db, const QString &sql, const QVariantList &params)
+{
     CTqDbRd rd(0, 0, 1, db);
-    return rd.Open(sql, params) && !rd.IsEOF() ? rd.m_strValues[0] : QString();
+    if (!rd.Open(sql, params))
+        return std::nullopt;
+    return rd.IsEOF() ? QString() : rd.m_strValues[0];
 }
 
 int SelectCountLong(CDatabase *db, const QString &tail, const QVariantList &params)
@@ -183,11 +196,18 @@ QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList
 
 int TableExists(CDatabase *db, const QString &table)
 {
+    return ReadTableExists(db, table).value_or(false) ? 1 : 0;
+}
+
+std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const QString &database)
+{
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine)
-        return 0;
-    const bool exists = engine->tableExists(table);
-    return !catalogueFailed(engine) && exists ? 1 : 0;
+        return false;
+    const bool exists = engine->tableExists(table, database);
+    if (CatalogueFailed(engine))
+        return std::nullopt;
+    return exists;
 }
 
 int ColumnExists(CDatabase *db, const QString &table, const QString &column)
@@ -196,7 +216,7 @@ int ColumnExists(CDatabase *db, const QString &table, const QString &column)
     if (!engine)
         return 0;
     const QList<SqlColumn> columns = engine->columns(table);
-    if (catalogueFailed(engine))
+    if (CatalogueFailed(engine))
         return 0;
     for (const SqlColumn &c : columns) {
         if (c.name.compare(column, Qt::CaseInsensitive) == 0)
@@ -211,20 +231,36 @@ int DatabaseExists(CDatabase *db, const QString &database)
     if (!engine)
         return 0;
     const bool exists = engine->databaseExists(database);
-    return !catalogueFailed(engine) && exists ? 1 : 0;
+    return !CatalogueFailed(engine) && exists ? 1 : 0;
 }
 
 int GetColumnNames(CDatabase *db, const QString &table, QStringList &names)
 {
-    SqlEngine *engine = db ? db->engine() : nullptr;
-    if (!engine)
-        return 0;
-    const QList<SqlColumn> columns = engine->columns(table);
-    if (catalogueFailed(engine))
-        return 0;
-    for (const SqlColumn &c : columns)
+    for (const SqlColumn &c : ReadColumns(db, table).value_or(QList<SqlColumn>()))
         names.append(c.name);
     return int(names.size());
+}
+
+std::optional<QList<SqlColumn>> ReadColumns(CDatabase *db, const QString &table, const QString &database)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return QList<SqlColumn>();
+    const QList<SqlColumn> columns = engine->columns(table, database);
+    if (CatalogueFailed(engine))
+        return std::nullopt;
+    return columns;
+}
+
+std::optional<QStringList> ReadDatabases(CDatabase *db)
+{
+    SqlEngine *engine = db ? db->engine() : nullptr;
+    if (!engine)
+        return QStringList();
+    const QStringList databases = engine->databases();
+    if (CatalogueFailed(engine))
+        return std::nullopt;
+    return databases;
 }
 
 bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table)
@@ -259,12 +295,10 @@ QString MatchingRow(const QStringList &keys, const QStringList &columns)
 // The column names of a table of a database of the data source, joined by
 // ","; empty (after the statement box for a catalogue failure) when the
 // table is missing.
-QString ColumnList(SqlEngine *engine, const QString &database, const QString &table, QStringList &names)
+QString ColumnList(CDatabase *db, const QString &database, const QString &table, QStringList &names)
 {
-    for (const SqlColumn &c : engine->columns(table, database))
+    for (const SqlColumn &c : ReadColumns(db, table, database).value_or(QList<SqlColumn>()))
         names.append(c.name);
-    if (catalogueFailed(engine))
-        names.clear();
     return names.join(u',');
 }
 
@@ -275,8 +309,8 @@ bool CopyRows(CDatabase *db, const QString &sourceDatabase, const QString &targe
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     QStringList names;
-    const QString list = engine ? ColumnList(engine, sourceDatabase, table, names) : QString();
-    if (list.isEmpty() || !engine->tableExists(table, targetDatabase))
+    const QString list = engine ? ColumnList(db, sourceDatabase, table, names) : QString();
+    if (list.isEmpty() || !ReadTableExists(db, table, targetDatabase).value_or(false))
         return false;
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
                       .arg(engine->tableName(targetDatabase, table), list, list,
@@ -292,8 +326,8 @@ bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     QStringList names;
-    const QString list = engine ? ColumnList(engine, sourceDatabase, table, names) : QString();
-    if (list.isEmpty() || !engine->tableExists(table, targetDatabase))
+    const QString list = engine ? ColumnList(db, sourceDatabase, table, names) : QString();
+    if (list.isEmpty() || !ReadTableExists(db, table, targetDatabase).value_or(false))
         return false;
     const QString targetTable = engine->tableName(targetDatabase, table);
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 // The statement error box, with the statement alone.
 void ShowSqlError(const QString &sql);
 // The box for a statement that failed on the engine's connection: the
@@ -50,9 +52,15 @@ int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_p
 int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params = {});
 
 // Column 1 of row 1 of a select; `params` are bound to its "?" marks.
+// For values that are only shown: a failure gives the empty result.
 int SelectLong(CDatabase *db, const QString &sql, const QVariantList &params = {});
 double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &params = {});
 QString SelectString(CDatabase *db, const QString &sql, const QVariantList &params = {});
+// The same for a read whose answer decides a write, a delete, a number or
+// a question: none when the select failed (its box, or the notice of the
+// connection, has shown), which is never taken for no row.
+std::optional<int> ReadLong(CDatabase *db, const QString &sql, const QVariantList &params = {});
+std::optional<QString> ReadString(CDatabase *db, const QString &sql, const QVariantList &params = {});
 
 // "Select Count(*)," followed by the tail (an aggregate and its From and
 // Where clauses): the aggregate when at least one row counts, else the
@@ -70,15 +78,30 @@ bool SelectCountValue(CDatabase *db, const QString &tail, QString &value, const 
 // bound to its "?" marks.
 QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList &params = {});
 
+// When the engine's last catalogue question failed: its box (the reason
+// alone), the failure noted as a read that failed in the action; true.
+bool CatalogueFailed(SqlEngine *engine);
+
 // Catalogue tests: 1 when the table, column or database exists, else 0.
 // Names are matched without regard to case.
 int TableExists(CDatabase *db, const QString &table);
+// The same for a check that decides a write, in a database of the data
+// source (the current one when empty): none when the catalogue could not
+// be read (its box has shown).
+std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const QString &database = {});
 int ColumnExists(CDatabase *db, const QString &table, const QString &column);
 int DatabaseExists(CDatabase *db, const QString &database);
 
 // Appends the table's column names (declared order and case) to `names`
 // and returns the size of the array afterwards.
 int GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
+// For a catalogue question whose answer decides a write: the columns of a
+// table of a database of the data source (the current one when empty) in
+// declared order, none when the table does not exist; the databases of the
+// data source. Nothing when the catalogue could not be read (its box has
+// shown).
+std::optional<QList<SqlColumn>> ReadColumns(CDatabase *db, const QString &table, const QString &database = {});
+std::optional<QStringList> ReadDatabases(CDatabase *db);
 
 // Makes a table of one database of the data source a copy of the same table
 // (of the connection's current database's shape) of another: the target's

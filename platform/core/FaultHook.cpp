@@ -18,3 +18,9 @@ FaultHook::Answer FaultHook::step(const char *step)
     FaultHook *hook = installedHook;
     return hook ? hook->reached(step) : TakeStep;
 }
+
+FaultHook::Answer FaultHook::read(const void *connection, const QString &sql)
+{
+    FaultHook *hook = installedHook;
+    return hook ? hook->reading(connection, sql) : TakeStep;
+}

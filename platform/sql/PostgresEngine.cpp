@@ -670,6 +670,11 @@ bool PostgresEngine::execBatch(const QList<SqlBoundStatement> &statements, std::
                                qsizetype *failed)
 {
     m_changes = 0;
+    if (rows && cancelledRead(statements.constLast().sql)) {
+        if (failed)
+            *failed = statements.size() - 1;
+        return false;
+    }
     for (qsizetype i = 0; i < statements.size(); ++i) {
         if (!starting(statements[i].sql, statements[i].params)) {
             if (failed)
@@ -761,6 +766,8 @@ PGresult *PostgresEngine::runBatch(const QList<SqlBoundStatement> &statements, q
 
 std::unique_ptr<SqlRows> PostgresEngine::query(const QString &sql, const QVariantList &params)
 {
+    if (cancelledRead(sql))
+        return nullptr;
     PGresult *result = run(sql, params);
     if (!result)
         return nullptr;
@@ -771,6 +778,16 @@ std::unique_ptr<SqlRows> PostgresEngine::query(const QString &sql, const QVarian
     }
     succeed();
     return std::make_unique<PostgresRows>(result);
+}
+
+bool PostgresEngine::cancelledRead(const QString &sql)
+{
+    // Cancelled before it is sent: the server would have undone it alone,
+    // back to its statement savepoint, and left the session as it was.
+    if (FaultHook::read(static_cast<const SqlEngine *>(this), sql) != FaultHook::FailStep || m_lost || !admitted())
+        return false;
+    fail(QStringLiteral("ERROR:  canceling statement due to user request"));
+    return true;
 }
 
 bool PostgresEngine::begin()

@@ -199,6 +199,9 @@ private:
     // rather than the statement refused.
     bool sessionGone(const pg_result *result);
     bool lose(const QString &message);
+    // A select the installed fault hook has cancelled (FaultHook::read):
+    // true, with the server's error, when it has.
+    bool cancelledRead(const QString &sql);
     QString declaredNameComments(const QString &sql) const;
     QString literal(const QString &text) const;
 

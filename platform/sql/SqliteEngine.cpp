@@ -486,6 +486,9 @@ bool SqliteEngine::isKeptRead(sqlite3_stmt *stmt)
 
 std::unique_ptr<SqlRows> SqliteEngine::query(const QString &sql, const QVariantList &params)
 {
+    // The file decides whether the read can be had: the answer is not
+    // taken.
+    FaultHook::read(static_cast<const SqlEngine *>(this), sql);
     sqlite3_stmt *stmt = compile(sql, params, true);
     if (!stmt)
         return nullptr;
@@ -612,6 +615,8 @@ QStringList SqliteEngine::databases()
         if (isPlainName(name) && name.compare(QLatin1String("master"), Qt::CaseInsensitive) != 0)
             names.append(name);
     }
+    // The question is answered: an earlier statement's failure is not its.
+    succeed();
     return names;
 }
 

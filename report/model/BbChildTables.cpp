@@ -26,13 +26,12 @@ bool Refuse(const QString &text)
 // read (the statement box was shown).
 int HasChildTables(int number, const QString &subNo, CDatabase *db)
 {
-    const QString count = QStringLiteral("Count(*) From bbInfo7 Where nNo=? And ");
+    const QString count = QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And ");
     const QString pattern = SqlLikeEscape(subNo) + QStringLiteral("\\%");
-    QString found;
-    const bool read = subNo.isEmpty()
-        ? SelectCountValue(db, count + QStringLiteral("sSubNo<>''"), found, {number})
-        : SelectCountValue(db, count + SqlLikeParameter(QStringLiteral("sSubNo")), found, {number, pattern});
-    return read ? found.toInt() > 0 : -1;
+    const std::optional<int> found = subNo.isEmpty()
+        ? ReadLong(db, count + QStringLiteral("sSubNo<>''"), {number})
+        : ReadLong(db, count + SqlLikeParameter(QStringLiteral("sSubNo")), {number, pattern});
+    return found ? *found > 0 : -1;
 }
 
 // The units' numbers and names; false when they could not be read (the

@@ -112,9 +112,13 @@ void CZwSubt::RenameCode(CDatabase *db, const QString &oldCode)
         kept = kTemplateColumns;
     QList<BoundSql> statements;
     QStringList tables;
-    // A table the database lacks holds no code to change.
+    // A table the database lacks holds no code to change; none is changed
+    // when one could not be looked for.
+    bool looked = true;
     const auto add = [&](const QString &table, const BoundSql &statement) {
-        if (TableExists(db, table) != 1)
+        const std::optional<bool> exists = ReadTableExists(db, table);
+        looked = looked && exists.has_value();
+        if (!exists.value_or(false))
             return;
         statements.append(statement);
         if (!tables.contains(table, Qt::CaseInsensitive))
@@ -131,6 +135,8 @@ void CZwSubt::RenameCode(CDatabase *db, const QString &oldCode)
     }
     for (const auto &[table, column] : std::as_const(m_moduleColumns))
         add(table, RenameStatement(table, column, oldCode, newCode));
+    if (!looked)
+        return;
     ScopedTransaction transaction(db);
     bool ok = transaction.LockTables(tables);
     for (qsizetype i = 0; ok && i < statements.size(); ++i)

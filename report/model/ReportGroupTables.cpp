@@ -62,8 +62,10 @@ bool ReportGroupTables::Create(CDatabase *db)
 
 bool ReportGroupTables::Seed(CDatabase *db, int year)
 {
-    if (SelectLong(db, QStringLiteral("Select Count(*) From FMT1")) > 0)
-        return true;
+    // Rows that could not be counted are not seeded a second time.
+    const std::optional<int> seeded = ReadLong(db, QStringLiteral("Select Count(*) From FMT1"));
+    if (!seeded || *seeded > 0)
+        return seeded.has_value();
     ScopedTransaction transaction(db);
     bool ok = true;
     for (const BoundSql &statement : SeedStatements(year))

@@ -19,7 +19,8 @@ CReportVarSet SystemVariables(CDatabase *db)
 
 void ReportDataCheckHost::EnsureSystemVariables(CDatabase *db)
 {
-    if (SelectLong(db, QStringLiteral("Select Count(*) From TqVar Where nSoft=0")) >= 1)
+    // Variables that could not be counted are not stored a second time.
+    if (ReadLong(db, QStringLiteral("Select Count(*) From TqVar Where nSoft=0")).value_or(1) >= 1)
         return;
     CReportVarSet variables;
     variables.LoadDefaults();

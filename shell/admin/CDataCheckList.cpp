@@ -63,9 +63,9 @@ int CDataCheckList::ThemeNumber(int row) const
 
 int CDataCheckList::NextNumber(CDatabase *db)
 {
-    const int highest =
-        SelectCountLong(db, QStringLiteral("max(CsN) From SysCsTab Where Cs=%1").arg(kGroup));
-    return highest + 1;
+    const std::optional<int> highest =
+        ReadLong(db, QStringLiteral("Select coalesce(max(CsN),0) From SysCsTab Where Cs=%1").arg(kGroup));
+    return highest ? *highest + 1 : -1;
 }
 
 QString CDataCheckList::GetClipboardFormat() const
@@ -176,7 +176,8 @@ void CDataCheckList::OnPaste()
     {
         ScopedTransaction transaction(m_pDatabase);
         bool ok = transaction.LockRows(QStringLiteral("SysCsTab%1").arg(kGroup));
-        int number = NextNumber(m_pDatabase);
+        int number = ok ? NextNumber(m_pDatabase) : -1;
+        ok = number > 0;
         qsizetype at = 0;
         while (ok && text.size() - at > 1) {
             const qsizetype nameEnd = text.indexOf(u'\n', at);

@@ -38,7 +38,8 @@ public:
     int ThemeNumber(int row) const;
     void SetState(int number, int state) { m_states[number] = state; }
     int GetState(int number) const { return m_states.value(number, NotChecked); }
-    // The largest theme number + 1; 1 without themes.
+    // The largest theme number + 1; 1 without themes, -1 when the numbers
+    // could not be read.
     static int NextNumber(CDatabase *db);
 
     QString GetClipboardFormat() const override;

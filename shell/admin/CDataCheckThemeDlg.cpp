@@ -41,7 +41,10 @@ bool CDataCheckThemeDlg::OnInitDialog()
     CPosSaveDlg::OnInitDialog();
     if (m_bNew) {
         setWindowTitle(QStringLiteral("新增数据关系检测主题"));
-        m_number->setText(QString::number(CDataCheckList::NextNumber(m_pDatabase)));
+        const int number = CDataCheckList::NextNumber(m_pDatabase);
+        if (number < 0)
+            EndUnshown();
+        m_number->setText(QString::number(number));
         return true;
     }
     setWindowTitle(QStringLiteral("修改数据关系检测主题"));

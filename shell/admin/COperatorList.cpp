@@ -1,7 +1,7 @@
 #include "COperatorList.h"
 
 #include "COperatorEditDlg.h"
-#include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CDatabase.h"
 #include "res/CommandIds.h"
 #include "shell/admin/COperatorRec.h"
@@ -139,7 +139,7 @@ void COperatorList::OnDelete()
     const QString code = m_operators[row].strCode;
     CTqApp *app = GetTqApp();
     if (app && !app->IsCodeUnused(m_pDb, QStringLiteral("OPR"), code, nullptr)) {
-        ShowMessage(QStringLiteral("该操作员已有操作记录，不能删除！"), MsgButtons::Ok, MsgIcon::Stop);
+        ActionNotice::ShowWorkFailure(QStringLiteral("该操作员已有操作记录，不能删除！"));
         return;
     }
     COperatorRec::Remove(code, m_pDb);

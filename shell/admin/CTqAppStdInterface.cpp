@@ -42,24 +42,30 @@ QString LockedPassword()
 
 } // namespace
 
-QString CTqApp::WriteFormatFile()
+std::optional<QString> CTqApp::WriteFormatFile()
 {
     CDatabase *db = GetAppDatabase();
     const QString unitName = m_accountDb.GetUnitName(true);
     const int openMonth = m_accountDb.GetMonth();
+    const std::optional<QString> opened = GetBusinessMonthText(db, 1, false);
+    if (!opened)
+        return std::nullopt;
     QString text = QStringLiteral("[帐套]\n");
     text += QStringLiteral("帐套名称=%1\n").arg(unitName);
     text += QStringLiteral("单位名称=%1\n").arg(unitName);
-    text += QStringLiteral("启用会计期=%1\n").arg(GetBusinessMonthText(db, 1, false));
+    text += QStringLiteral("启用会计期=%1\n").arg(*opened);
     text += QStringLiteral("会计年度=%1\n").arg(m_accountDb.GetYear());
     text += QStringLiteral("软件名称=%1\n").arg(m_strProductName);
     text += QStringLiteral("软件版本=%1\n").arg(m_strVersion);
     text += QStringLiteral("帐套号=0001\n");
     text += QStringLiteral("[会计月历]\n期间数=12\n");
     for (int month = 1; month <= 12; ++month) {
+        const std::optional<QString> first = GetBusinessMonthText(db, month, false);
+        const std::optional<QString> last = first ? GetBusinessMonthText(db, month, true) : std::nullopt;
+        if (!last)
+            return std::nullopt;
         text += QStringLiteral("期间=%1,%2,%3,%4\n")
-                    .arg(QString::number(month), GetBusinessMonthText(db, month, false),
-                         GetBusinessMonthText(db, month, true), QString::number(month <= openMonth ? 1 : 0));
+                    .arg(QString::number(month), *first, *last, QString::number(month <= openMonth ? 1 : 0));
     }
     for (const auto &module : m_modules)
         text += module->GetFormatSection();
@@ -77,8 +83,14 @@ void CTqApp::OnExportStdInterface()
     // The file is text as the other software reads it: GBK, lines ended by
     // a carriage return and a line feed.
     const QString path = QDir(folder).filePath(GetFormatFileName());
+    // The calendar that could not be read has told so; no file is written.
+    std::optional<QString> format = WriteFormatFile();
+    if (!format) {
+        QDir::setCurrent(previous);
+        return;
+    }
     AtomicFile file(path);
-    const QString text = WriteFormatFile().replace(u'\n', QStringLiteral("\r\n"));
+    const QString text = format->replace(u'\n', QStringLiteral("\r\n"));
     if (file.open(QIODevice::WriteOnly) && WriteFileText(&file, text, QString()) && file.commit()) {
         for (const auto &module : m_modules) {
             QDir::setCurrent(folder);
@@ -111,13 +123,17 @@ void CTqApp::ImportStdInterface(const QString &folder)
         return;
     CAppDatabase *db = GetAppDatabase();
     const QString name = db->GetDatabaseName();
-    const QString adminPassword =
-        SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO=?"), {COperatorRec::kAdministrator});
+    // The new database keeps the administrator's password: never an empty
+    // one from a read that failed.
+    const std::optional<QString> adminPassword =
+        ReadString(db, QStringLiteral("Select PSD From OPR Where OPNO=?"), {COperatorRec::kAdministrator});
+    if (!adminPassword)
+        return;
     bool replaced = false;
     {
         // The open database stays as it is until the new one is complete.
         FreshDatabase fresh(db);
-        if (fresh.Create() && FillImportedDatabase(db, file, adminPassword) && ImportModules(folder, file.Text()))
+        if (fresh.Create() && FillImportedDatabase(db, file, *adminPassword) && ImportModules(folder, file.Text()))
             replaced = fresh.PutInPlace();
     }
     // A database that took the name but could not be opened again still

@@ -70,16 +70,20 @@ CYearEndTransferDlg::CYearEndTransferDlg(CAccountDb *account, QWidget *parent)
     m_list->setMinimumSize(420, 240);
 }
 
-QString CYearEndTransferDlg::FindSourceDatabase(CDatabase *db, const QString &name)
+std::optional<QString> CYearEndTransferDlg::FindSourceDatabase(CDatabase *db, const QString &name)
 {
+    // An older year is never taken for one that could not be looked for.
+    const std::optional<QStringList> databases = ReadDatabases(db);
+    if (!databases)
+        return std::nullopt;
     QString candidate = name;
     for (int i = 0; i < kYearsBack; ++i) {
         if (!NextCode(candidate, false))
-            return {};
-        if (DatabaseExists(db, candidate))
+            return QString();
+        if (databases->contains(candidate, Qt::CaseInsensitive))
             return candidate;
     }
-    return {};
+    return QString();
 }
 
 bool CYearEndTransferDlg::OnInitDialog()
@@ -88,18 +92,21 @@ bool CYearEndTransferDlg::OnInitDialog()
     m_progress->setRange(1, 100);
     m_progress->setValue(1);
     m_progress->hide();
-    const QString source = FindSourceDatabase(m_pTarget, m_pAccount->GetDatabaseName());
-    if (source.isEmpty()) {
-        ShowMessage(QStringLiteral("无最近十年内的年度数据文件，无法结转!"), MsgButtons::Ok, MsgIcon::Stop);
+    const std::optional<QString> source = FindSourceDatabase(m_pTarget, m_pAccount->GetDatabaseName());
+    if (!source || source->isEmpty()) {
+        if (source)
+            ShowMessage(QStringLiteral("无最近十年内的年度数据文件，无法结转!"), MsgButtons::Ok, MsgIcon::Stop);
         EndUnshown();
         return true;
     }
-    // A source that does not open leaves the list empty, without a message.
-    if (!OpenDatabaseByName(source, &m_source))
+    if (!OpenDatabaseByName(*source, &m_source)) {
+        ShowSqlError(nullptr, QString(), m_source.GetLastError());
+        EndUnshown();
         return true;
+    }
     m_unit->setText(m_pAccount->GetUnitName());
     m_targetYear->setText(QString::number(m_pAccount->GetYear()));
-    m_sourceYear->setText(source.mid(7));
+    m_sourceYear->setText(source->mid(7));
     m_list->Initialize();
     m_list->SetViewType(CTqListCtrl::LVS_REPORT);
     m_list->InsertColumns({QStringLiteral("结转项目")}, {400});

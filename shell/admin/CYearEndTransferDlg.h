@@ -16,6 +16,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class CAccountDb;
 class CTransferItemList;
 class QLabel;
@@ -40,8 +42,9 @@ public:
     CYearEndTransferDlg(CAccountDb *account, QWidget *parent = nullptr);
 
     // The nearest earlier year database of the name (its trailing digits
-    // counted down, at most ten times) that exists; empty when none.
-    static QString FindSourceDatabase(CDatabase *db, const QString &name);
+    // counted down, at most ten times) that exists; empty when none, and
+    // nothing when the databases could not be listed (after the message).
+    static std::optional<QString> FindSourceDatabase(CDatabase *db, const QString &name);
 
     CTransferItemList *List() const { return m_list; }
     const QList<int> &ItemCodes() const { return m_codes; }

@@ -176,7 +176,9 @@ bool CTqApp::IsCodeUnused(CDatabase *db, const QString &kind, const QString &val
         module->GetCodeReferences(kind, tables, columns);
         for (qsizetype i = 0; i < tables.size() && i < columns.size(); ++i) {
             const QString sql = QStringLiteral("SELECT COUNT(*) from %1 where %2=?").arg(tables[i], columns[i]);
-            if (SelectLong(db, sql, {code}) > 0)
+            // A code whose uses could not be counted is not known to be
+            // unused.
+            if (ReadLong(db, sql, {code}).value_or(1) > 0)
                 return false;
         }
     }

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCaculate;
@@ -106,8 +107,9 @@ public:
     void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db) override;
     virtual QString GetFormatFileName() const { return QStringLiteral("Format.int"); }
     // The standard interface's format file: the account set, its calendar
-    // and every module's section. Writes no file.
-    virtual QString WriteFormatFile();
+    // and every module's section; nothing when the calendar could not be
+    // read. Writes no file.
+    virtual std::optional<QString> WriteFormatFile();
     // Replaces the open year database by the one the standard-interface
     // files of the folder describe, after the operator agrees. The files
     // are read and checked first and the new database is built beside the

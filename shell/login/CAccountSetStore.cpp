@@ -97,8 +97,9 @@ bool CAccountSetStore::CopyYear(CAppDatabase *source, CAppDatabase *target, int 
         || !ExecSql(target, QStringLiteral("Update SYSTAB Set PY=%1,MM=0").arg(year)))
         return false;
     GetTqApp()->CopyYearTables(source, target);
-    if (!TableExists(target, QStringLiteral("SysCsTab")))
-        return true;
+    const std::optional<bool> parameters = ReadTableExists(target, QStringLiteral("SysCsTab"));
+    if (!parameters || !*parameters)
+        return parameters.has_value();
     return ExecSql(target, QStringLiteral("Update SYSCSTAB Set CSVAL=Cast(Cast(left(CSVAL,4) As int)+%1 As varchar(4))"
                                           "||right(Rtrim(CSVAL),4) Where Cs=4")
                                .arg(yearShift))

@@ -57,27 +57,30 @@ void LoadMonthCalendar(CMonthArray &rows, CDatabase *db)
         rows.append({rd.m_lValues[0], rd.m_strValues[0], rd.m_strValues[1]});
 }
 
-void GetBusinessMonthDate(int &year, int &month, int &day, CDatabase *db, int businessMonth, bool end)
+bool GetBusinessMonthDate(int &year, int &month, int &day, CDatabase *db, int businessMonth, bool end)
 {
     const int row = qBound(1, businessMonth, 12) + (end ? 1 : 0);
-    ParseDateText(SelectString(db, QStringLiteral("Select RTrim(CsVal) From SysCsTab Where CS=4 And Csn=%1").arg(row)),
-              year, month, day);
+    const std::optional<QString> date =
+        ReadString(db, QStringLiteral("Select RTrim(CsVal) From SysCsTab Where CS=4 And Csn=%1").arg(row));
+    ParseDateText(date.value_or(QString()), year, month, day);
     if (!end || row == 13 || year == 0)
-        return;
+        return date.has_value();
     if (--day >= 1)
-        return;
+        return true;
     if (--month < 1) {
         month = 12;
         --year;
     }
     day = DaysInMonth(year, month);
+    return true;
 }
 
-QString GetBusinessMonthText(CDatabase *db, int businessMonth, bool end)
+std::optional<QString> GetBusinessMonthText(CDatabase *db, int businessMonth, bool end)
 {
     int year = 0;
     int month = 0;
     int day = 0;
-    GetBusinessMonthDate(year, month, day, db, businessMonth, end);
+    if (!GetBusinessMonthDate(year, month, day, db, businessMonth, end))
+        return std::nullopt;
     return ReplaceAll(QString::asprintf("%4d%2d%2d", year, month, day), QStringLiteral(" "), QStringLiteral("0"));
 }

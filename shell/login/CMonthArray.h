@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class CDatabase;
 
 struct CMonthRow
@@ -29,10 +31,12 @@ public:
 void LoadMonthCalendar(CMonthArray &rows, CDatabase *db);
 
 // The first day of business month `month` (1 to 12), or with `end` its last
-// day (the year-end row itself for month 12). All 0 when the row is missing.
-void GetBusinessMonthDate(int &year, int &month, int &day, CDatabase *db, int businessMonth, bool end);
-// The same date as eight digits YYYYMMDD.
-QString GetBusinessMonthText(CDatabase *db, int businessMonth, bool end);
+// day (the year-end row itself for month 12). All 0 when the row is
+// missing; false, all 0, when it could not be read.
+bool GetBusinessMonthDate(int &year, int &month, int &day, CDatabase *db, int businessMonth, bool end);
+// The same date as eight digits YYYYMMDD; nothing when it could not be
+// read.
+std::optional<QString> GetBusinessMonthText(CDatabase *db, int businessMonth, bool end);
 
 // Reads "%4d%2d%2d" as the calendar writes its dates: year, month and day
 // from their own digits; a part that does not read, and every part after

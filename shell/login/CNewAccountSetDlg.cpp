@@ -64,10 +64,14 @@ bool CNewAccountSetDlg::OnInitDialog()
         EndUnshown();
         return true;
     }
-    if (!IsOnServerMachine(&m_server) && DatabaseExists(&m_server, kServerOnlyMarker)) {
-        ShowMessage(QStringLiteral("客户端上不能执行此功能！"), MsgButtons::Ok, MsgIcon::Stop);
-        EndUnshown();
-        return true;
+    if (!IsOnServerMachine(&m_server)) {
+        const std::optional<QStringList> databases = ReadDatabases(&m_server);
+        if (!databases || databases->contains(kServerOnlyMarker, Qt::CaseInsensitive)) {
+            if (databases)
+                ShowMessage(QStringLiteral("客户端上不能执行此功能！"), MsgButtons::Ok, MsgIcon::Stop);
+            EndUnshown();
+            return true;
+        }
     }
     ProposeNumbers();
     return true;

@@ -34,9 +34,11 @@ bool CTqApp::Login(const QString &)
     if (m_pMainFrame)
         m_pMainFrame->OnUpdateFrameTitle();
     WriteDataVersionRows(db);
-    const int validRows =
-        SelectLong(db, QStringLiteral("Select Count(*) From SysCsTab Where CS=4 And Len(Rtrim(CsVal))=8"));
-    if (validRows != kCalendarRows)
+    // A calendar whose rows could not be counted is not made again over
+    // the operator's own.
+    const std::optional<int> validRows =
+        ReadLong(db, QStringLiteral("Select Count(*) From SysCsTab Where CS=4 And Len(Rtrim(CsVal))=8"));
+    if (validRows && *validRows != kCalendarRows)
         CMonthArray::ResetMonthCalendar(db, m_accountDb.GetYear());
     UpgradeSystemTables(db);
     if (dialog.IsPasswordChecked())

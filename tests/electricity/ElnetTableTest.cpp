@@ -3,8 +3,11 @@
 // and of the whole network with their cells, the node code proposed again,
 // the column heads of the default form for the column choices, and the
 // view: its notes on screen and paper (a PNG beside the test binary and a
-// PDF read back), its menu, the refresh, and finding a text from the keys.
+// PDF read back), its menu, the refresh, and finding a text from the keys;
+// the operator's own form kept when it cannot be read as the table opens.
+#include "DatabaseOutage.h"
 #include "DialogDriver.h"
+#include "FailedRead.h"
 #include "KeyPress.h"
 #include "LastLogin.h"
 #include "MessageRecorder.h"
@@ -14,6 +17,7 @@
 #include "TestText.h"
 #include "WindowTextFit.h"
 
+#include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/module/CDlDataType.h"
 #include "electricity/master/module/CDlReportApp.h"
@@ -153,6 +157,30 @@ protected:
             texts << note.sNote + u'=' + note.sWords;
         }
         return texts.join(u'|');
+    }
+
+    // The stored form of a kind, every table's rows in order.
+    static QString storedForm(int kind)
+    {
+        QStringList all;
+        const QString where = QStringLiteral(" Where nFlag=%1").arg(kind);
+        for (const char *select : {"Select RTrim(sFna)||'/'||nOpen||'/'||nTopNum From TqFormList",
+                                   "Select nCol||'/'||nType||'/'||nFact||'/'||RTrim(sFormula) From TqFormFormula",
+                                   "Select nCol1||'/'||nRow1||'/'||RTrim(sWords) From TqFormTopWord",
+                                   "Select bIsTail||'/'||nRow||'/'||RTrim(sNote)||'/'||RTrim(sWords) From TqFormHeadNote"}) {
+            QStringList rows;
+            CTqDbRd rd(0, 0, 1, GetAppDatabase());
+            for (rd.Open(QLatin1String(select) + where + QStringLiteral(" Order By 1")); rd.IsOpen() && !rd.IsEOF();
+                 rd.MoveNext())
+                rows << rd.m_strValues[0];
+            all << rows.join(u' ');
+        }
+        return all.join(u'\n');
+    }
+    void closeAll()
+    {
+        frame->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     ScopedProgramFolder folder;
@@ -486,6 +514,45 @@ TEST(ElnetTableHeads, NodeAndNameAreAlwaysChosen)
     for (const CFormColumn &column : std::as_const(form.m_columns))
         types << column.nType;
     EXPECT_EQ(types, QList<int>({102, 103, 4, 5, 6, 7, 8}));
+}
+
+// The operator's own form of the table (its title, a column left out, its
+// widths, heads and notes changed) is never replaced by the default form
+// when one of its tables cannot be read as the table opens: nothing opens,
+// after the read's one message, and the next opening shows his form.
+TEST_F(ElnetTableDb, TheOperatorsOwnFormStaysWhenItCannotBeRead)
+{
+    seedNetwork();
+    CElnetDoc *doc = open({1, ""});
+    ASSERT_TRUE(doc);
+    const int kind = doc->m_nFormKind;
+    closeAll();
+    for (const char *own : {"Update TqFormList Set sFna='我的网络表' Where nFlag=%1",
+                            "Update TqFormFormula Set nFact=nFact+100 Where nFlag=%1",
+                            "Update TqFormFormula Set nType=nType%100 Where nFlag=%1 And nCol=2",
+                            "Update TqFormTopWord Set sWords='我的'||sWords Where nFlag=%1",
+                            "Update TqFormHeadNote Set sWords='我的注' Where nFlag=%1"})
+        ASSERT_TRUE(ExecSql(GetAppDatabase(), QString::fromUtf8(own).arg(kind))) << own;
+    const QString stored = storedForm(kind);
+    for (const char *table : {"From TqFormList", "From TqFormFormula", "From TqFormTopWord", "From TqFormHeadNote"}) {
+        SCOPED_TRACE(table);
+        messages.clear();
+        {
+            FailedRead failed(source, GetAppDatabase()->engine(), kYear, QString::fromUtf8(table));
+            EXPECT_EQ(open({1, ""}), nullptr);
+            EXPECT_TRUE(failed.Failed());
+        }
+        EXPECT_EQ(storedForm(kind).toStdString(), stored.toStdString());
+        ASSERT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
+        EXPECT_TRUE(messages.texts()[0].startsWith(FailedRead::Notice())) << messages.texts()[0].toStdString();
+        EndOfAction();
+    }
+    messages.clear();
+    doc = open({1, ""});
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->m_form.sFna, QStringLiteral("我的网络表"));
+    EXPECT_EQ(storedForm(kind).toStdString(), stored.toStdString());
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
 }
 
 } // namespace

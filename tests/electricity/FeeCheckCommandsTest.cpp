@@ -37,7 +37,6 @@
 
 namespace {
 
-const QString kUnreadable = QStringLiteral("未能读出全部电量电费记录，电量电费记录的检查没有完成！");
 
 // The notice of a repair that mended every record it was given.
 QString AllMended(int records)
@@ -169,8 +168,8 @@ protected:
 };
 
 // A table the check reads that cannot be read (gone under another name):
-// the statement box, then the check says it is not done; no notice that
-// all agree, and no upload file.
+// the statement box alone ends the check; no notice that all agree, and
+// no upload file.
 TEST_F(FeeCheckCommandsDb, ACheckThatCouldNotReadTheRecordsIsNoPass)
 {
     for (const char *table : {"KBook", "DLDFPer"}) {
@@ -181,9 +180,8 @@ TEST_F(FeeCheckCommandsDb, ACheckThatCouldNotReadTheRecordsIsNoPass)
             messages.clear();
             Choose(command);
             const QStringList shown = messages.texts();
-            ASSERT_EQ(shown.size(), 2) << command << ' ' << shown.join(u'\n').toStdString();
+            ASSERT_EQ(shown.size(), 1) << command << ' ' << shown.join(u'\n').toStdString();
             EXPECT_TRUE(shown[0].contains(name)) << "the statement box: " << shown[0].toStdString();
-            EXPECT_EQ(shown[1], kUnreadable) << command;
         }
         EXPECT_FALSE(QFile::exists(upload));
         EXPECT_TRUE(CCsRecord(GetLocalDatabase()).GetValue(9009, 1).isEmpty()) << "no file chosen for good";

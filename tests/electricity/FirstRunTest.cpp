@@ -12,6 +12,7 @@
 #include "ScopedProgramFolder.h"
 #include "TestDataSource.h"
 #include "WindowTextFit.h"
+#include "db/SqlHelpers.h"
 #include "electricity/billing/CDfSumCondDlg.h"
 #include "electricity/billing/CDlDfSumDoc.h"
 #include "electricity/billing/CDlDfSumView.h"

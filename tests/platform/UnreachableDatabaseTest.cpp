@@ -3,8 +3,10 @@
 // on PostgreSQL the server ended the session, and the connection is made
 // again at the next action of the operator, never inside a transaction
 // that the loss cut. And a connection that refuses every statement while a
-// writer's transaction could not begin.
+// writer's transaction could not begin, and one read of a connection that
+// fails as a workstation meets it.
 #include "DatabaseOutage.h"
+#include "FailedRead.h"
 #include "TestDataSource.h"
 #include "sql/SqlLockWait.h"
 
@@ -62,6 +64,41 @@ protected:
     TestDataSource source;
     std::unique_ptr<SqlEngine> db;
 };
+
+// The n-th read of the connection fails: SQLite's wait for the file that
+// another workstation holds gives up, the server cancels PostgreSQL's
+// statement; the reads before and after it run. A read of SQLite's own
+// write transaction cannot be failed so; PostgreSQL's transaction goes on
+// after its cancelled statement.
+TEST_F(UnreachableDatabaseDb, OneReadFailsAsAWorkstationMeetsIt)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM T");
+    const auto read = [this, &count] {
+        auto result = db->query(count);
+        return result && result->next();
+    };
+    const bool server = TestDataSource::usesPostgres();
+    {
+        FailedRead failed(source, db.get(), kYear, 2);
+        EXPECT_TRUE(read());
+        EXPECT_FALSE(read());
+        EXPECT_EQ(db->lastFailure(), server ? SqlFailure::Statement : SqlFailure::Busy);
+        EXPECT_TRUE(read()) << "the connection goes on";
+        EXPECT_TRUE(failed.Failed());
+        EXPECT_EQ(failed.Reads(), 3);
+        EXPECT_EQ(failed.Sql(), count);
+    }
+    ASSERT_TRUE(db->begin());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (2)")));
+    {
+        FailedRead failed(source, db.get(), kYear, 1);
+        EXPECT_EQ(read(), !server);
+        EXPECT_EQ(failed.Failed(), server);
+    }
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(rows(), 2);
+}
 
 TEST_F(UnreachableDatabaseDb, RefusedStatementsFailQuietlyUntilAllowedAgain)
 {

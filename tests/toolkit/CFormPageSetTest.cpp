@@ -183,7 +183,9 @@ TEST_F(CFormPageSetDb, LoadCreatesAMissingWidthTable)
     EXPECT_EQ(TableExists(&db, QStringLiteral("FIELDWIDTH")), 1);
 }
 
-TEST_F(CFormPageSetDb, AFailingStatementIsShownAndTheNextOneRuns)
+// A save goes on after a failing statement; a load stops at its first
+// failing read, which is all that is told, and says it could not read.
+TEST_F(CFormPageSetDb, AFailingWriteIsShownAndTheNextOneRunsAFailingReadEndsTheLoad)
 {
     ExecSql(&db, QStringLiteral("Drop Table TQFONT"));
     CFormPageSet page;
@@ -192,9 +194,9 @@ TEST_F(CFormPageSetDb, AFailingStatementIsShownAndTheNextOneRuns)
     EXPECT_EQ(messages.count(), 5) << "the delete and the four inserts of TQFONT";
     messages.clear();
     CFormPageSet loaded;
-    loaded.Load(&db, 2, QString());
+    EXPECT_FALSE(loaded.Load(&db, 2, QString()));
     EXPECT_EQ(loaded.PageRow, 60);
-    EXPECT_EQ(messages.count(), 4) << "each font select fails on its own";
+    EXPECT_EQ(messages.count(), 1) << "the first font select's box alone";
     messages.clear();
 }
 

@@ -65,7 +65,6 @@ public:
         return SelectLong(m_pDatabase, QStringLiteral("Select Count(*) From NET Where KNO=?"), {key}) > 0;
     }
     bool IsLowestLevel(const QString &key) override { return key.count(QLatin1Char('-')) == 2; }
-    bool IsReferenced(const QString &) override { return false; }
     bool CanOpen(const QString &key) override { return !IsLowestLevel(key); }
     bool CanDoCommand(int id) override { return !refused.contains(id); }
 

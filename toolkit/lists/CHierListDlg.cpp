@@ -208,14 +208,12 @@ void CHierListDlg::DoPaste()
     const QString own = m_list->GetListIdentity();
     if (source != own)
         cut = false;
-    if (IsLowestLevel(m_strParentKey) && IsReferenced(m_strParentKey)) {
-        ShowMessage(QStringLiteral("该项为最低级且已被引用，不能在此粘贴！"));
+    if (!CanPasteBelow(m_strParentKey))
         return;
-    }
     // The name comes from the clipboard: only a database of the data
     // source is opened.
     auto other = std::make_unique<CDatabase>();
-    CDatabase *sourceDb = SiblingDatabase::Open(source, m_pDatabase, *other);
+    CDatabase *sourceDb = SiblingDatabase::Open(source, m_pDatabase, *other, SiblingDatabase::Failure::Told);
     if (!sourceDb)
         return;
     const QStringList pasted = PasteKeys(sourceDb, keys, cut);

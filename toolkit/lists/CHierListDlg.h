@@ -52,7 +52,9 @@ public:
     // Closes the dialog with OK, the chosen key in m_strParentKey.
     virtual void OnChoose();
     virtual bool IsValidKey(const QString &key) { return true; }
-    virtual bool IsReferenced(const QString &key) { return true; }
+    // Whether items may be pasted below the key; false when they may not,
+    // the operator told why (or that what decides it could not be read).
+    virtual bool CanPasteBelow(const QString &key) { return true; }
     virtual bool IsLowestLevel(const QString &key) { return true; }
     virtual bool CanOpen(const QString &key) { return true; }
     // The key without its last level.

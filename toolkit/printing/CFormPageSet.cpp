@@ -146,56 +146,66 @@ void CFormPageSet::SetPageValues(const std::array<int, kPageValueCount> &v)
     FormLine = COLORREF(v[18]);
 }
 
-void CFormPageSet::Load(CDatabase *db, int nFlag, const QString &sFieldMode)
+bool CFormPageSet::Load(CDatabase *db, int nFlag, const QString &sFieldMode)
 {
-    if (!TableExists(db, QStringLiteral("FIELDWIDTH")))
+    const std::optional<bool> widthTable = ReadTableExists(db, QStringLiteral("FIELDWIDTH"));
+    if (!widthTable)
+        return false;
+    if (!*widthTable)
         CreateFieldWidthTable(db);
     const BoundSql where = keyCondition(nFlag, sFieldMode);
-    LoadPageValues(db, where, nFlag, sFieldMode);
-    LoadFonts(db, where);
+    if (!LoadPageValues(db, where, nFlag, sFieldMode) || !LoadFonts(db, where))
+        return false;
     m_strFieldMode = sFieldMode;
-    LoadWidths(db, nFlag, sFieldMode);
+    return LoadWidths(db, nFlag, sFieldMode);
 }
 
-void CFormPageSet::LoadPageValues(CDatabase *db, const BoundSql &where, int nFlag, const QString &sFieldMode)
+bool CFormPageSet::LoadPageValues(CDatabase *db, const BoundSql &where, int nFlag, const QString &sFieldMode)
 {
     CTqDbRd rd(kPageValueCount, 0, 0, db);
-    if (!rd.Open(QStringLiteral("Select ") + kPageColumns.join(u',') + QStringLiteral(" From TQPAGESET") + where.text,
-                 where.params)
-        || rd.IsEOF()) {
+    const bool read = rd.Open(QStringLiteral("Select ") + kPageColumns.join(u',') + QStringLiteral(" From TQPAGESET")
+                                  + where.text,
+                              where.params);
+    if (!read || rd.IsEOF()) {
         ResetDefaults(nFlag, sFieldMode);
-        return;
+        return read;
     }
     std::array<int, kPageValueCount> values;
     std::copy(rd.m_lValues.cbegin(), rd.m_lValues.cend(), values.begin());
     SetPageValues(values);
     if (PageCopies == 0)
         std::swap(PageWidth, PageLength);
+    return true;
 }
 
-void CFormPageSet::LoadFonts(CDatabase *db, const BoundSql &where)
+bool CFormPageSet::LoadFonts(CDatabase *db, const BoundSql &where)
 {
     CTqDbRd rd(int(kFontNumberColumns.size()), 0, 1, db);
     const QString select = QStringLiteral("Select ") + kFontNumberColumns.join(u',') + u',' + kFaceColumn
                            + QStringLiteral(" From TQFONT") + where.text + QStringLiteral(" And nOrd=?");
     for (int i = 0; i < FontCount; ++i) {
-        if (!rd.Open(select, where.params + QVariantList{i}) || rd.IsEOF())
+        if (!rd.Open(select, where.params + QVariantList{i}))
+            return false;
+        if (rd.IsEOF())
             continue;
         setFontNumbers(&m_fonts[i], rd.m_lValues);
         m_fonts[i].lfFaceName = Gbk::cutToWidth(rd.m_strValues[0], LOGFONT::kFaceBytes);
     }
+    return true;
 }
 
-void CFormPageSet::LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMode)
+bool CFormPageSet::LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMode)
 {
     m_widths.clear();
     CTqDbRd rd(1, 0, 0, db);
     const BoundSql select = QStringLiteral("Select NWIDTH From FIELDWIDTH") + fieldWidthCondition(nFlag, sFieldMode)
                             + QStringLiteral(" Order By NFIELD");
     if (!rd.Open(select.text, select.params))
-        return;
+        return false;
     for (; !rd.IsEOF(); rd.MoveNext())
         m_widths.append(uint(rd.m_lValues[0]));
+    // A row that could not be fetched ends the rows early.
+    return rd.GetLastError().isEmpty();
 }
 
 bool CFormPageSet::Save(CDatabase *db, int nFlag, const QString &sFieldMode)

@@ -11,7 +11,8 @@
 // "楷体_GB2312"); the painter matches them to installed fonts.
 //
 // Statements go through ExecSql and CTqDbRd: a failing one shows the
-// statement error box and the next one still runs. One thread at a time.
+// statement error box; a load stops there, a save runs the next one. One
+// thread at a time.
 #pragma once
 
 #include "core/LogFont.h"
@@ -45,7 +46,10 @@ public:
     // The built-in defaults, then the module's own ones (ToolkitHost).
     void ResetDefaults(int nFlag, const QString &sFieldMode);
 
-    void Load(CDatabase *db, int nFlag, const QString &sFieldMode);
+    // The stored settings, or the defaults where none are stored; false
+    // when they could not be read (after the read's message), so that no
+    // one stores the defaults over them.
+    bool Load(CDatabase *db, int nFlag, const QString &sFieldMode);
     // Every statement runs (each failure with its box); true when all did.
     bool Save(CDatabase *db, int nFlag, const QString &sFieldMode);
 
@@ -83,8 +87,8 @@ private:
     std::array<int, kPageValueCount> PageValues() const;
     void SetPageValues(const std::array<int, kPageValueCount> &values);
 
-    void LoadPageValues(CDatabase *db, const BoundSql &where, int nFlag, const QString &sFieldMode);
-    void LoadFonts(CDatabase *db, const BoundSql &where);
-    void LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMode);
+    bool LoadPageValues(CDatabase *db, const BoundSql &where, int nFlag, const QString &sFieldMode);
+    bool LoadFonts(CDatabase *db, const BoundSql &where);
+    bool LoadWidths(CDatabase *db, int nFlag, const QString &sFieldMode);
     static bool CreateFieldWidthTable(CDatabase *db);
 };

@@ -102,10 +102,15 @@ bool CPrintFieldDlg::OnInitDialog()
     CPosSaveDlg::OnInitDialog();
     if (m_bAdd) {
         setWindowTitle(QStringLiteral("增加打印字域"));
-        const QString max = QStringLiteral("Max(CsN) From SysCsTab Where Cs=%1").arg(m_nGroup);
-        const int last = SelectCountLong(m_pDatabase, max);
+        const std::optional<int> last = ReadLong(
+            m_pDatabase, QStringLiteral("Select coalesce(Max(CsN),0) From SysCsTab Where Cs=%1").arg(m_nGroup));
+        // No number is proposed from a read that failed.
+        if (!last) {
+            EndUnshown();
+            return true;
+        }
         m_field.Reset();
-        m_field.m_nNumber = qMax(last + 1, CPrintField::kFirstUserField);
+        m_field.m_nNumber = qMax(*last + 1, CPrintField::kFirstUserField);
     } else {
         setWindowTitle(QStringLiteral("修改打印字域属性"));
         if (!m_field.Load(m_nGroup, m_nNumber, m_pDatabase)) {
@@ -173,7 +178,10 @@ bool CPrintFieldDlg::CheckData()
         const QString count = QStringLiteral("Select Count(*) From SysCsTab Where Cs=%1 And CsN=%2")
                                   .arg(m_nGroup)
                                   .arg(field.m_nNumber);
-        if (SelectLong(m_pDatabase, count) != 0)
+        const std::optional<int> taken = ReadLong(m_pDatabase, count);
+        if (!taken)
+            return false;
+        if (*taken != 0)
             return Refuse(QStringLiteral("字域序号重复！"));
     }
     if (!m_bAdd)

@@ -192,11 +192,12 @@ void CCardBookListDlg::DeleteCardBook()
 bool CCardBookListDlg::SourceFits(const QString &source)
 {
     CDatabase opened;
-    CDatabase *other = SiblingDatabase::Open(source, GetAppDatabase(), opened);
+    CDatabase *other = SiblingDatabase::Open(source, GetAppDatabase(), opened, SiblingDatabase::Failure::Told);
     if (!other)
         return false;
     DlSystemParams theirs;
-    theirs.Load(other);
+    if (!theirs.Load(other))
+        return false;
     CDlDataType::ReloadParams();
     const DlSystemParams &ours = GetDlDataType()->Params();
     for (int i = 0; i < DlSystemParams::kIntCount; ++i) {

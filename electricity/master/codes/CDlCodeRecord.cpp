@@ -102,10 +102,7 @@ int CDlCodeRecord::CountOfCode(CDatabase *db, const QString &code) const
 
 int CDlCodeRecord::Count(CDatabase *db, const BoundSql &sql)
 {
-    CTqDbRd rd(1, 0, 0, db);
-    if (!rd.Open(sql.text, sql.params))
-        return -1;
-    return rd.IsEOF() ? 0 : int(rd.m_lValues[0]);
+    return ReadLong(db, sql.text, sql.params).value_or(-1);
 }
 
 bool CDlCodeRecord::AnyRowIn(CDatabase *db, const QList<BoundSql> &selections)

@@ -113,7 +113,7 @@ void CDlDataType::SetDefaultParams()
 
 void CDlDataType::LoadParams(CDatabase *db)
 {
-    m_params.Load(db ? db : GetAppDatabase());
+    TakeParams(m_params, db ? db : GetAppDatabase());
 }
 
 void CDlDataType::ReloadParams()
@@ -122,11 +122,17 @@ void CDlDataType::ReloadParams()
     if (!app)
         return;
     for (const auto &module : app->Modules()) {
-        if (auto *electricity = dynamic_cast<CDlDataType *>(module.get())) {
-            electricity->SetDefaultParams();
-            electricity->LoadParams(GetAppDatabase());
-        }
+        if (auto *electricity = dynamic_cast<CDlDataType *>(module.get()))
+            electricity->TakeParams(DlSystemParams(), GetAppDatabase());
     }
+}
+
+// Parameters that could not be read keep the values in use: codes are
+// never cut to the defaults' lengths.
+void CDlDataType::TakeParams(DlSystemParams params, CDatabase *db)
+{
+    if (params.Load(db))
+        m_params = params;
 }
 
 CDlDataType *GetDlDataType()

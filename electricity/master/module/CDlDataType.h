@@ -55,6 +55,9 @@ public:
                             QStringList &expressions);
 
 private:
+    // The parameters given with the stored values of `db` over them, when
+    // those could be read.
+    void TakeParams(DlSystemParams params, CDatabase *db);
     void CreateTables(CDatabase *db);
     void UpgradeTables(CDatabase *db);
     // The unique keys of the code tables, on both paths: a code (a period,

@@ -188,19 +188,24 @@ private:
     bool CopyPeriods()
     {
         m_progress.setText(QStringLiteral("正在结转各期间的表…"));
-        const QString first = SelectString(m_db, QStringLiteral("Select Min(MT) From DLDF"));
+        const std::optional<QString> earliest = ReadString(m_db, QStringLiteral("Select Min(MT) From DLDF"));
+        if (!earliest)
+            return false;
+        const QString &first = *earliest;
         const QString until = first.isEmpty() ? QString() : QStringLiteral(" And T<=?");
         for (int kind = 0; kind < int(std::size(kPeriodTables)); ++kind) {
             // The kind is the program's own number, kept as a digit.
             const QString cl = QStringLiteral("'%1'").arg(kind);
             const QString latest =
                 QStringLiteral("Select Max(T) From %1 Where Cl=%2%3").arg(Source("DirSheet"), cl, until);
-            const QString start = SelectString(m_db, latest, first.isEmpty() ? QVariantList() : QVariantList{first});
+            const std::optional<QString> start =
+                ReadString(m_db, latest, first.isEmpty() ? QVariantList() : QVariantList{first});
             const KeyedTable &t = kPeriodTables[kind];
-            if (!Copy(t.table, QStringLiteral("Where T1.T>=?"), {QStringLiteral("T"), QString::fromLatin1(t.key)},
-                      {start})
+            if (!start
+                || !Copy(t.table, QStringLiteral("Where T1.T>=?"), {QStringLiteral("T"), QString::fromLatin1(t.key)},
+                         {*start})
                 || !Copy("DirSheet", QStringLiteral("Where T1.Cl=%1 And T1.T>=?").arg(cl),
-                         {QStringLiteral("Cl"), QStringLiteral("T")}, {start})
+                         {QStringLiteral("Cl"), QStringLiteral("T")}, {*start})
                 || !Step())
                 return false;
         }

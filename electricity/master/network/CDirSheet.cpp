@@ -70,9 +70,28 @@ bool Agreed(const char *text)
     return ShowMessage(QString::fromUtf8(text), MsgButtons::YesNo, MsgIcon::Information) == IDYES;
 }
 
+// The count of a select; -1 when it could not be read (its message has
+// shown).
 int Count(const QString &sql, const QVariantList &params)
 {
-    return SelectLong(Db(), sql, params);
+    return ReadLong(Db(), sql, params).value_or(-1);
+}
+
+// Whether the work may go on past rows the select counts: none there, or
+// the operator agrees to the question; never after a count that failed.
+bool PassesCount(const QString &sql, const QVariantList &params, const char *question)
+{
+    const int count = Count(sql, params);
+    return count == 0 || (count > 0 && Agreed(question));
+}
+
+// No row counted; the refusal for rows there, none after a count that
+// failed.
+bool NoneCounted(int count, const char *refusal)
+{
+    if (count > 0)
+        Stop(refusal);
+    return count == 0;
 }
 
 // The kind is the program's own number; the column holds it as a digit.
@@ -81,7 +100,8 @@ QString KindCondition(int kind)
     return QStringLiteral("Cl='%1'").arg(kind);
 }
 
-// Other periods of the kind that start in the month or later.
+// Other periods of the kind that start in the month or later; -1 when
+// they could not be counted.
 int PeriodsFrom(int kind, const QString &month, const QString &except = QString())
 {
     QString sql = QStringLiteral("Select Count(*) From DirSheet Where %1 And T>=?").arg(KindCondition(kind));
@@ -190,15 +210,11 @@ bool CDirSheet::Add(int kind, bool withRows)
         Stop("不能增加非本年度对象！");
         return false;
     }
-    if (PeriodsFrom(kind, T) > 0) {
-        Stop("此对象作用期内已有该对象，不能增加此对象！");
-        return false;
-    }
-    if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=?"), {T}) > 0
-        && !Agreed("源、目标月份间已有新增用户,还要增加吗?！"))
-        return false;
-    if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=?"), {T}) > 0
-        && !Agreed("源、目标月份间已有电量电费记录,还要增加吗?！"))
+    if (!NoneCounted(PeriodsFrom(kind, T), "此对象作用期内已有该对象，不能增加此对象！")
+        || !PassesCount(QStringLiteral("Select Count(*) From UserInfo Where T0>=?"), {T},
+                        "源、目标月份间已有新增用户,还要增加吗?！")
+        || !PassesCount(QStringLiteral("Select Count(*) From DlDf Where MT>=?"), {T},
+                        "源、目标月份间已有电量电费记录,还要增加吗?！"))
         return false;
     // The rows of the latest period are copied: a new period is never
     // left empty by a read that failed.
@@ -211,9 +227,8 @@ bool CDirSheet::Add(int kind, bool withRows)
     if (!transaction.LockTables({QStringLiteral("DirSheet"), KindTable(kind)}))
         return false;
     // Another workstation may have added a period since the check.
-    if (PeriodsFrom(kind, T) > 0) {
+    if (!NoneCounted(PeriodsFrom(kind, T), "此对象作用期内已有该对象，不能增加此对象！")) {
         transaction.Finish(false);
-        Stop("此对象作用期内已有该对象，不能增加此对象！");
         return false;
     }
     if (!ExecSql(Db(), QStringLiteral("Insert Into DirSheet(Cl,T,OPNO) Values('%1',?,?)").arg(kind), {T, OPNO})) {
@@ -247,31 +262,23 @@ bool CDirSheet::Update(int kind, const QString &oldMonth)
         return false;
     const QString kindCondition = KindCondition(kind);
     if (T != oldMonth) {
-        const int foreign =
-            Count(QStringLiteral("Select Count(*) From DirSheet Where %1 And T=? And OPNO<>?").arg(kindCondition),
-                  {T, Operator()});
-        if (foreign > 0) {
-            Stop("不能修改别人处理的对象！");
-            return false;
-        }
-        if (PeriodsFrom(kind, T, oldMonth) > 0) {
-            Stop("目标月份后已该对象，不能从中插入此对象！");
-            return false;
-        }
         const QVariantList between{qMin(T, oldMonth), qMax(T, oldMonth)};
-        if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=? And MT<=?"), between) > 0
-            && !Agreed("源、目标月份间已有电量电费记录,还要修改吗?！"))
-            return false;
-        if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=? And T0<=?"), between) > 0
-            && !Agreed("源、目标月份间已有新增用户,还要修改吗?！"))
+        if (!NoneCounted(Count(QStringLiteral("Select Count(*) From DirSheet Where %1 And T=? And OPNO<>?")
+                                   .arg(kindCondition),
+                               {T, Operator()}),
+                         "不能修改别人处理的对象！")
+            || !NoneCounted(PeriodsFrom(kind, T, oldMonth), "目标月份后已该对象，不能从中插入此对象！")
+            || !PassesCount(QStringLiteral("Select Count(*) From DlDf Where MT>=? And MT<=?"), between,
+                            "源、目标月份间已有电量电费记录,还要修改吗?！")
+            || !PassesCount(QStringLiteral("Select Count(*) From UserInfo Where T0>=? And T0<=?"), between,
+                            "源、目标月份间已有新增用户,还要修改吗?！"))
             return false;
     }
     ScopedTransaction transaction(Db());
     if (!transaction.LockTables({QStringLiteral("DirSheet"), KindTable(kind)}))
         return false;
-    if (T != oldMonth && PeriodsFrom(kind, T, oldMonth) > 0) {
+    if (T != oldMonth && !NoneCounted(PeriodsFrom(kind, T, oldMonth), "目标月份后已该对象，不能从中插入此对象！")) {
         transaction.Finish(false);
-        Stop("目标月份后已该对象，不能从中插入此对象！");
         return false;
     }
     const bool ok = ExecSql(Db(), QStringLiteral("Update DirSheet Set T=?,OPNO=? Where %1 And T=?").arg(kindCondition),
@@ -296,22 +303,22 @@ bool CDirSheet::Delete(int kind, const QString &month)
     }
     const QString kindCondition = KindCondition(kind);
     const QVariantList at{month};
-    if (SelectString(Db(), QStringLiteral("Select OPNO From DirSheet Where %1 And T=?").arg(kindCondition), at)
-        != Operator()) {
+    const std::optional<QString> owner =
+        ReadString(Db(), QStringLiteral("Select OPNO From DirSheet Where %1 And T=?").arg(kindCondition), at);
+    if (!owner)
+        return false;
+    if (*owner != Operator()) {
         Stop("不能删除别人处理的对象！");
         return false;
     }
     ScopedTransaction transaction(Db());
     if (!transaction.LockTables({QStringLiteral("DirSheet"), KindTable(kind)}))
         return false;
-    if (Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=?"), at) > 0) {
+    if (!NoneCounted(Count(QStringLiteral("Select Count(*) From UserInfo Where T0>=?"), at),
+                     "此对象作用期内已有用户信息表审核归档，不能删除此对象！")
+        || !NoneCounted(Count(QStringLiteral("Select Count(*) From DlDf Where MT>=?"), at),
+                        "此对象作用期内已有电量电费记录，不能删除此对象！")) {
         transaction.Finish(false);
-        Stop("此对象作用期内已有用户信息表审核归档，不能删除此对象！");
-        return false;
-    }
-    if (Count(QStringLiteral("Select Count(*) From DlDf Where MT>=?"), at) > 0) {
-        transaction.Finish(false);
-        Stop("此对象作用期内已有电量电费记录，不能删除此对象！");
         return false;
     }
     const bool ok =

@@ -71,7 +71,7 @@ BoundSql NewPrefix(const QString &column, const QString &oldCode, const QString 
 // node for it.
 void Tell(bool show, const QString &text)
 {
-    if (show)
+    if (show && !text.isEmpty())
         ActionNotice::ShowWorkFailure(text);
 }
 
@@ -187,21 +187,27 @@ int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where,
     return int(read.size());
 }
 
-bool CElnet::IsReferenced(CDatabase *db) const
+int CElnet::IsReferenced(CDatabase *db) const
 {
     QList<BoundSql> references;
     GetReferences(references);
     for (const BoundSql &reference : std::as_const(references)) {
-        if (SelectLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params) > 0)
-            return true;
+        const std::optional<int> count =
+            ReadLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params);
+        if (!count)
+            return -1;
+        if (*count > 0)
+            return 1;
     }
-    return false;
+    return 0;
 }
 
 int CElnet::DeleteChecked(CDatabase *db, QString &message) const
 {
-    if (!IsReferenced(db))
-        return 1;
+    message.clear();
+    const int referenced = IsReferenced(db);
+    if (referenced <= 0)
+        return referenced == 0 ? 1 : 0;
     message = Quoted(KNO) + QStringLiteral("已被引用，不能删除！");
     CElnet parent;
     parent.T = T;
@@ -217,7 +223,10 @@ int CElnet::DeleteChecked(CDatabase *db, QString &message) const
     if (!ParentCode(KNO).isEmpty())
         return 2;
     CElnet subtree = *this;
-    return subtree.Load(db, Subtree) > 1 ? 2 : 0;
+    const int nodes = subtree.Load(db, Subtree);
+    if (nodes < 0)
+        message.clear();
+    return nodes > 1 ? 2 : 0;
 }
 
 bool CElnet::Delete(CDatabase *db, bool showMessage)
@@ -303,7 +312,10 @@ bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
             Tell(showMessage, QStringLiteral("源对象") + Quoted(oldNode.KNO) + QStringLiteral("已不存在，不能修改！"));
         return false;
     }
-    if (old.MaxCodeLength(db) + KNO.size() - old.KNO.size() > CodeLengths().full()) {
+    const int longest = old.MaxCodeLength(db);
+    if (longest < 0)
+        return false;
+    if (longest + KNO.size() - old.KNO.size() > CodeLengths().full()) {
         Tell(showMessage, QStringLiteral("源对象") + Quoted(old.KNO) + QStringLiteral("修改成") + Quoted(KNO)
                               + QStringLiteral("后代码超长，不能修改！"));
         return false;
@@ -396,7 +408,7 @@ bool CElnet::Validate(bool showMessage) const
 int CElnet::MaxCodeLength(CDatabase *db) const
 {
     const BoundSql where = BuildWhere(Subtree);
-    return SelectLong(db, QStringLiteral("Select Max(len(KNO)) From Elnet ") + where.text, where.params);
+    return ReadLong(db, QStringLiteral("Select Max(len(KNO)) From Elnet ") + where.text, where.params).value_or(-1);
 }
 
 QString CElnet::NextCode(CDatabase *db) const

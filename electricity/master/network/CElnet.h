@@ -62,12 +62,15 @@ public:
     // (nothing appended) when they could not be read.
     int LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const BoundSql &where = {},
                   const QString &order = QString()) const;
-    // Customers or node summaries name the node or a node below it.
-    bool IsReferenced(CDatabase *db) const;
+    // 1 when customers or node summaries name the node or a node below it,
+    // 0 when none does, -1 when they could not be counted (the count's
+    // message has shown).
+    int IsReferenced(CDatabase *db) const;
 
     // 1 the node may go with its subtree; 2 it is referenced but the only
     // child of its parent (or the only substation, with descendants), so
-    // it merges into the parent; 0 it may not go (`message` says why).
+    // it merges into the parent; 0 it may not go (`message` says why, and
+    // is empty when what decides it could not be read).
     int DeleteChecked(CDatabase *db, QString &message) const;
     bool Delete(CDatabase *db, bool showMessage);
     // Validates and adds this node; a parent's first child takes over what
@@ -79,7 +82,8 @@ public:
     // The field checks of the code and the name.
     bool Validate(bool showMessage) const;
 
-    // The longest code in this node's subtree.
+    // The longest code in this node's subtree; -1 when it could not be
+    // read.
     int MaxCodeLength(CDatabase *db) const;
     // The next free child code below this record's code (the first
     // substation code for an empty one); empty when the greatest could not

@@ -257,9 +257,17 @@ bool CPowerNetworkDlg::IsValidKey(const QString &key)
     return Node(key).Load(m_pDatabase, CElnet::ThisNode) > 0;
 }
 
-bool CPowerNetworkDlg::IsReferenced(const QString &key)
+// Customers of a node without children would stay on a node that no
+// longer ends the network.
+bool CPowerNetworkDlg::CanPasteBelow(const QString &key)
 {
-    return Node(key).IsReferenced(m_pDatabase);
+    const int nodes = key.isEmpty() ? 0 : Node(key).Load(m_pDatabase, CElnet::Subtree);
+    if (nodes != 1)
+        return nodes >= 0;
+    const int referenced = Node(key).IsReferenced(m_pDatabase);
+    if (referenced > 0)
+        ShowMessage(QStringLiteral("该项为最低级且已被引用，不能在此粘贴！"));
+    return referenced == 0;
 }
 
 // The top level is no node: it is never a leaf.
@@ -360,7 +368,8 @@ bool CPowerNetworkDlg::PasteItem(CDatabase *source, const QString &key, QString 
     CElnet sourceNode;
     sourceNode.T = m_strClipboardPeriod;
     sourceNode.KNO = key;
-    sourceNode.Load(source, CElnet::ThisNode);
+    if (sourceNode.Load(source, CElnet::ThisNode) < 0)
+        return false;
     CElnet target = sourceNode;
     target.T = m_period.T;
     target.KNO = *newKey;

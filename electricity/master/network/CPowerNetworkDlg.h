@@ -61,7 +61,7 @@ public:
     void GetIcons(QList<IconId> &icons) override;
     int GetClipboardFormat() const override { return kClipboardFormat; }
     bool IsValidKey(const QString &key) override;
-    bool IsReferenced(const QString &key) override;
+    bool CanPasteBelow(const QString &key) override;
     bool IsLowestLevel(const QString &key) override;
     bool CanOpen(const QString &key) override;
     QString GetParentKey(const QString &key) override;

@@ -94,10 +94,11 @@ void DlSystemParams::SetDefaults()
         texts.append(QString::fromUtf8(p.value));
 }
 
-void DlSystemParams::Load(CDatabase *db)
+bool DlSystemParams::Load(CDatabase *db)
 {
     QList<CCsRecord> rows;
-    CCsRecord(db).ReadGroup(kGroup, rows);
+    if (CCsRecord(db).ReadGroup(kGroup, rows) < 0)
+        return false;
     for (const CCsRecord &row : std::as_const(rows)) {
         const int item = row.m_nCsN;
         if (item >= 0 && item < kIntCount)
@@ -107,6 +108,7 @@ void DlSystemParams::Load(CDatabase *db)
         else if (item >= 200 && item < 200 + kTextCount)
             texts[item - 200] = row.m_strCsVal;
     }
+    return true;
 }
 
 bool DlSystemParams::Store(CDatabase *db, int kind, int index, const QString &entered)

@@ -56,8 +56,8 @@ public:
 
     void SetDefaults();
     // Reads the rows of group 9130; parameters without a row keep their
-    // values.
-    void Load(CDatabase *db);
+    // values. False, every value kept, when the rows could not be read.
+    bool Load(CDatabase *db);
     // Replaces the stored row of one parameter by the entered value, kept
     // as "%d" for an integer, "%lf" for a real and as entered for a text;
     // false (with the statement error box) when a statement failed.

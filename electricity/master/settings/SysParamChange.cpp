@@ -101,7 +101,12 @@ bool SysParamChange::ChangePricePartCount(CDatabase *db, int oldCount, int newCo
 bool SysParamChange::ConfirmPricePartDrop(CDatabase *db, int oldCount, int newCount)
 {
     for (int i = oldCount - 1; i >= newCount; --i) {
-        if (SelectLong(db, QStringLiteral("Select Count(*) From UserInfo Where DJCL%1<>''").arg(i)) <= 0)
+        // Customers that could not be counted are not dropped unasked.
+        const std::optional<int> customers =
+            ReadLong(db, QStringLiteral("Select Count(*) From UserInfo Where DJCL%1<>''").arg(i));
+        if (!customers)
+            return false;
+        if (*customers <= 0)
             continue;
         const QString question = QStringLiteral("    第%1份已记录了用户的电量信息，若删除它，").arg(i + 1)
                                  + QStringLiteral("将造成这些信息丢失！你真的要删除它吗？");
