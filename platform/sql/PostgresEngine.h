@@ -23,6 +23,13 @@
 // the lock, sees what the writer it waited for committed. A lock that
 // cannot be had fails that statement.
 //
+// A statement that waits for a lock that another session holds (a row
+// another workstation writes, a lock for writing) is told to the installed
+// SqlLockWait as a busy SQLite file is, and cancelled when it gives the
+// wait up: it fails as SqlFailure::Busy, undone (PostgresRoundTrip). The
+// server ends the statements of a client that has gone, so that a killed
+// program leaves no locks held for long.
+//
 // A connection that the server ended (a restart, a stop at once, an
 // administrator), however that shows (an error of the server's, a send or
 // a read that broke, a pipeline left with answers that never came), fails
@@ -47,6 +54,7 @@
 #pragma once
 
 #include "PostgresKeptStatements.h"
+#include "PostgresStatement.h"
 #include "SqlEngine.h"
 #include "core/OncePerAction.h"
 
@@ -55,7 +63,7 @@
 
 #include <functional>
 
-class PostgresStatement;
+class PostgresRoundTrip;
 struct pg_conn;
 struct pg_result;
 
@@ -154,7 +162,12 @@ private:
     // none of them).
     pg_result *runGuarded(const QByteArray &text, const std::function<int()> &queue, int *queueFailed = nullptr);
     // The server's text of a statement with values (m_serverTexts).
-    const QByteArray &serverText(const QString &sql);
+    const PostgresStatement::ServerText &serverText(const QString &sql);
+    // How to send a statement with values: kept prepared once it comes
+    // again, but unnamed in a read-only transaction, which cannot send it
+    // again after a kept one failed, and when the server plans it for its
+    // values each time (PostgresStatement::ServerText::planEach).
+    PostgresKeptStatements::Use keptUse(const PostgresStatement &statement);
     // One try of execBatch; `stale` tells that a kept statement failed
     // because its table changed since it was prepared.
     pg_result *runBatch(const QList<SqlBoundStatement> &statements, qsizetype *failed, bool *stale);
@@ -168,7 +181,7 @@ private:
     // The same in a pipeline, for a statement that `queue` sends by the
     // extended protocol.
     pg_result *runPipeline(const QList<const char *> &guard, const std::function<int()> &queue, int *failedStep);
-    void endPipeline();
+    void endPipeline(PostgresRoundTrip &trip);
     // Sends the locks that wait for a statement to go with, in a round
     // trip of their own.
     bool sendLocks();
@@ -232,12 +245,17 @@ private:
     int m_session = 0;
     OncePerAction m_retry; // the one try in an action to reach the server again
     OncePerAction m_idleCheck; // the look, once an action, whether the server ended the session meanwhile
+    OncePerAction m_lockWaitAction; // a wait for another session's lock was given up in this action
+    SqlFailure m_lockWaitGivenUp = SqlFailure::None; // ... in the last round trip (PostgresRoundTrip::givenUp)
+    // Whom the watch of a lock wait logs in as: the data source's user, a
+    // confined connection's owner.
+    SqlDataSource m_watchLogin;
     int m_statements = 0;     // statements prepared on the server, for their names
     PostgresKeptStatements m_kept;
     QStringList m_locks; // names of the locks for writing not yet sent
     // The server's text of each statement sent with values, made once: a
     // workstation sends the same few statements over and over.
-    QHash<QString, QByteArray> m_serverTexts;
+    QHash<QString, PostgresStatement::ServerText> m_serverTexts;
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds
     QString m_home;       // the connection's own database, made current again after a loss

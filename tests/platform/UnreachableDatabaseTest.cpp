@@ -59,6 +59,17 @@ protected:
         return result && result->next() ? int(result->integer(0)) : -1;
     }
 
+    // The values of T in order, as another connection reads them.
+    QString stored()
+    {
+        auto other = source.connect(kYear);
+        auto result = other->query(QStringLiteral("SELECT A FROM T ORDER BY A"));
+        QStringList values;
+        while (result && result->next())
+            values << result->text(0);
+        return result ? values.join(u',') : QStringLiteral("<error>");
+    }
+
     TestDataSource source;
     std::unique_ptr<SqlEngine> db;
 };
@@ -122,6 +133,77 @@ TEST_F(UnreachableDatabaseDb, AWaitForTheFileIsTheLockWaitsToEndOnSQLite)
     ASSERT_TRUE(db->commit());
     EXPECT_EQ(wait.asked, before) << "nothing to wait for";
     EXPECT_EQ(rows(), 1);
+}
+
+// Another workstation's transaction holds what a write needs (on
+// PostgreSQL the row it updated, or the lock for writing it took; on
+// SQLite the file): the write waits, told to the installed lock wait, and
+// once that gives up it fails as a busy database and writes nothing. The
+// rest of the action waits no more; the next action writes. A long
+// statement that waits for no lock is not told.
+TEST_F(UnreachableDatabaseDb, AWriteWaitingForAnotherWorkstationIsTheLockWaitsToEnd)
+{
+    const struct
+    {
+        const char *holds;
+        std::function<bool(SqlEngine *)> hold;
+        std::function<bool(SqlEngine *)> write;
+    } cases[] = {
+        {"a row it updated",
+         [](SqlEngine *holder) { return holder->exec(QStringLiteral("UPDATE T SET A = 2 WHERE A = 1")); },
+         [](SqlEngine *writer) { return writer->exec(QStringLiteral("UPDATE T SET A = 3 WHERE A = 1")); }},
+        {"the lock for writing it took",
+         [](SqlEngine *holder) {
+             return holder->lockForWriting({}, QStringLiteral("month"))
+                    && holder->exec(QStringLiteral("UPDATE T SET A = 2 WHERE A = 1"));
+         },
+         [](SqlEngine *writer) {
+             return writer->begin() && writer->lockForWriting({}, QStringLiteral("month"))
+                    && writer->exec(QStringLiteral("INSERT INTO T VALUES (4)")) && writer->commit();
+         }},
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.holds);
+        auto holder = source.connect(kYear);
+        ASSERT_TRUE(holder->begin());
+        ASSERT_TRUE(c.hold(holder.get())) << holder->lastError().toStdString();
+        CountingWait wait(std::chrono::milliseconds(100));
+        EndOfAction();
+
+        // The failure as the write met it, its transaction rolled back.
+        const auto failure = [&] {
+            const SqlFailure failed = db->lastFailure();
+            if (db->inTransaction()) {
+                EXPECT_TRUE(db->rollback());
+            }
+            return failed;
+        };
+        EXPECT_FALSE(c.write(db.get()));
+        EXPECT_EQ(failure(), SqlFailure::Busy) << db->lastError().toStdString();
+        EXPECT_GT(wait.asked, 0);
+        EXPECT_EQ(wait.overs, 1);
+        const int asked = wait.asked;
+        EXPECT_FALSE(c.write(db.get()));
+        EXPECT_EQ(failure(), SqlFailure::Refused) << "the busy database was told already";
+        EXPECT_EQ(wait.asked, asked) << "no second wait in the action";
+
+        ASSERT_TRUE(holder->rollback());
+        EXPECT_EQ(stored(), QStringLiteral("1")) << "nothing written";
+        EndOfAction();
+        EXPECT_TRUE(c.write(db.get())) << db->lastError().toStdString();
+        EXPECT_EQ(wait.asked, asked) << "nothing to wait for";
+        EXPECT_NE(stored(), QStringLiteral("1"));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM T")));
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    }
+
+    if (TestDataSource::usesPostgres()) {
+        CountingWait wait(std::chrono::milliseconds(100));
+        auto rows = db->query(QStringLiteral("SELECT pg_sleep(0.6), 1"));
+        ASSERT_TRUE(rows && rows->next()) << db->lastError().toStdString();
+        EXPECT_EQ(wait.asked, 0) << "a long read waits for no other workstation";
+    }
 }
 
 // On a server of its own, which a test may stop.

@@ -1,0 +1,99 @@
+#include "PostgresRoundTrip.h"
+
+#include "PostgresLockWatch.h"
+#include "PostgresLogin.h"
+#include "SqlLockWait.h"
+#include "core/OncePerAction.h"
+
+#include <libpq-fe.h>
+
+#include <poll.h>
+
+#include <cerrno>
+
+namespace {
+
+// How often a told wait asks on, as SQLite's busy handler does.
+constexpr int kAskEveryMs = 20;
+// How often the watch moves on while nothing is told.
+constexpr int kLookEveryMs = 50;
+
+} // namespace
+
+PostgresRoundTrip::PostgresRoundTrip(pg_conn *conn, const SqlDataSource &source, OncePerAction &gaveUp)
+    : m_conn(conn), m_source(source), m_gaveUp(gaveUp)
+{
+    m_clock.start();
+}
+
+PostgresRoundTrip::~PostgresRoundTrip()
+{
+    endWait();
+}
+
+PGresult *PostgresRoundTrip::next()
+{
+    while (PQisBusy(m_conn) && awaitInput()) {
+    }
+    // Whatever came, or the failure of a connection that broke.
+    return PQgetResult(m_conn);
+}
+
+bool PostgresRoundTrip::awaitInput()
+{
+    const int socket = PQsocket(m_conn);
+    if (socket < 0)
+        return false;
+    const qint64 elapsed = m_clock.elapsed();
+    if (!m_watch && m_givenUp == SqlFailure::None && elapsed >= kFirstLook.count())
+        m_watch = std::make_unique<PostgresLockWatch>(PostgresLogin(m_source), PQbackendPID(m_conn));
+    pollfd sockets[2] = {{socket, POLLIN, 0}, {m_watch ? m_watch->socket() : -1, m_watch ? m_watch->events() : short(0), 0}};
+    const int timeout = m_waiting ? kAskEveryMs : m_watch ? kLookEveryMs : int(kFirstLook.count() - elapsed);
+    if (::poll(sockets, 2, timeout) < 0 && errno != EINTR)
+        return false;
+    if (m_watch) {
+        m_watch->step(sockets[1].revents != 0);
+        followLockWait();
+    }
+    return sockets[0].revents == 0 || PQconsumeInput(m_conn) == 1;
+}
+
+void PostgresRoundTrip::followLockWait()
+{
+    if (!m_watch->waitsForLock()) {
+        endWait();
+        return;
+    }
+    if (m_gaveUp.taken()) {
+        cancel(SqlFailure::Refused);
+        return;
+    }
+    if (!m_waiting) {
+        m_waiting = true;
+        m_waited.start();
+    }
+    if (!SqlLockWait::current()->waiting(std::chrono::milliseconds(m_waited.elapsed()))) {
+        m_gaveUp.take();
+        cancel(SqlFailure::Busy);
+    }
+}
+
+void PostgresRoundTrip::cancel(SqlFailure failure)
+{
+    m_givenUp = failure;
+    m_watch.reset();
+    endWait();
+    // The server ends the statement with an error; a request that comes
+    // after the statement ended changes nothing.
+    if (PGcancel *request = PQgetCancel(m_conn)) {
+        char error[256];
+        PQcancel(request, error, int(sizeof error));
+        PQfreeCancel(request);
+    }
+}
+
+void PostgresRoundTrip::endWait()
+{
+    if (std::exchange(m_waiting, false))
+        SqlLockWait::current()->over();
+}
