@@ -29,6 +29,7 @@ const char *const kSessionSettings =
     "SET standard_conforming_strings = on; SET client_connection_check_interval = 2000";
 const char *const kNoDiskWait = "SET synchronous_commit = off";
 const char *const kRelease = "RELEASE SAVEPOINT tq_statement";
+const char *const kRollback = "ROLLBACK";
 const char *const kSavepoint = "SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
 constexpr qsizetype kServerTextsKept = 512;
@@ -434,40 +435,55 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     else if (!m_locks.isEmpty() && !sendLocks())
         return nullptr;
     m_sentInTransaction = inTransaction();
+    // The round trip that begins the transaction takes no savepoint: what
+    // fails in it is undone by rolling back the transaction, which had done
+    // nothing else, to begin again with the next statement.
+    const bool beginning = std::exchange(m_beginPending, false);
+    const bool savepoint = guarded && !beginning;
     QList<const char *> guard;
-    if (std::exchange(m_beginPending, false))
+    if (beginning)
         guard << kBegin;
-    if (guarded && m_savepoint)
+    if (savepoint && m_savepoint)
         guard << kRelease;
-    if (guarded)
+    if (savepoint)
         guard << kSavepoint;
     // A failing statement is undone back to after the locks, which stay.
+    const QList<const char *> afterLocks = savepoint ? QList<const char *>{kRelease, kSavepoint} : QList<const char *>{};
     const auto lockedQueue = [&] {
         const int steps = queueLocks(locks);
         bool queued = steps > 0;
-        for (const char *step : {kRelease, kSavepoint})
+        for (const char *step : afterLocks)
             queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
         const int statements = queued ? queue() : 0;
-        return statements > 0 ? steps + 2 + statements : 0;
+        return statements > 0 ? steps + int(afterLocks.size()) + statements : 0;
     };
     int failedStep = -1;
     PGresult *result = !queue           ? runText(text, guard, &failedStep)
                        : locks.isEmpty() ? runPipeline(guard, queue, &failedStep)
                                          : runPipeline(guard, lockedQueue, &failedStep);
+    const int lockSteps = locks.isEmpty() ? 0 : int(locks.size() + afterLocks.size());
     if (queueFailed) {
-        const int ahead = int(guard.size()) + (locks.isEmpty() ? 0 : int(locks.size()) + 2);
+        const int ahead = int(guard.size()) + lockSteps;
         *queueFailed = failedStep < ahead ? -1 : failedStep - ahead;
     }
     // The savepoint stands when its step went through.
-    if (guarded)
+    if (savepoint)
         m_savepoint = failedStep < 0 || failedStep >= int(guard.size());
     if (result && succeeded(result))
         return result;
     failWith(result);
     PQclear(result);
-    if (guarded && m_savepoint && !m_lost) {
-        int undoFailed = -1;
+    if (m_lost)
+        return nullptr;
+    int undoFailed = -1;
+    if (savepoint && m_savepoint)
         PQclear(runText(kUndoStatement, {}, &undoFailed));
+    if (guarded && beginning) {
+        PQclear(runText(kRollback, {}, &undoFailed));
+        m_beginPending = true;
+        // Locks that were had go with the next statement again.
+        if (failedStep >= int(guard.size()) + lockSteps)
+            m_locks = locks + m_locks;
     }
     return nullptr;
 }
@@ -828,7 +844,7 @@ bool PostgresEngine::rollback()
         succeed();
         return true;
     }
-    const bool rolledBack = command("ROLLBACK");
+    const bool rolledBack = command(kRollback);
     m_cut = false;
     return rolledBack;
 }
@@ -872,7 +888,7 @@ void PostgresEngine::endReadOnly()
         return;
     }
     if (mode == ReadOnly::OwnTransaction)
-        command("ROLLBACK");
+        command(kRollback);
     else if (mode == ReadOnly::Savepoint)
         command("ROLLBACK TO SAVEPOINT tq_read_only; RELEASE SAVEPOINT tq_read_only");
 }

@@ -12,16 +12,20 @@
 // plain literal that holds a backslash is sent as an escape string, so that
 // a backslash in a quoted value never ends the literal (SqlTokenizer).
 //
-// Inside a transaction every statement runs under a savepoint, so that a
-// failing statement is undone alone and the transaction goes on, as callers
-// expect; the savepoint goes to the server in the statement's round trip.
-// BEGIN goes to the server in the round trip of the transaction's first
-// command or statement. A lock for writing (lockForWriting) goes in the round trip of the
-// transaction's next statement too, ahead of it under a savepoint of its
-// own: a writer's first read under the lock costs no wait of its own for
-// the lock's answer, and the read, which the server begins once it holds
-// the lock, sees what the writer it waited for committed. A lock that
-// cannot be had fails that statement.
+// Inside a transaction a failing statement is undone alone and the
+// transaction goes on, as callers expect: every statement runs under a
+// savepoint, which goes to the server in the statement's round trip. BEGIN
+// goes to the server in the round trip of the transaction's first command
+// or statement. A lock for writing (lockForWriting) goes in the round trip
+// of the transaction's next statement too, ahead of it under a savepoint
+// of its own: a writer's first read under the lock costs no wait of its own
+// for the lock's answer, and the read, which the server begins once it
+// holds the lock, sees what the writer it waited for committed. A lock that
+// cannot be had fails that statement. The round trip that begins the
+// transaction takes neither savepoint: what fails in it is undone by a
+// rollback of the transaction, which had done nothing else, and BEGIN and
+// the locks had go again with the next statement (a writer's BEGIN, lock
+// and read under it are three statements, not six).
 //
 // A statement that waits for a lock that another session holds (a row
 // another workstation writes, a lock for writing) is told to the installed

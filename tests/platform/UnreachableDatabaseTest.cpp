@@ -206,6 +206,29 @@ TEST_F(UnreachableDatabaseDb, AWriteWaitingForAnotherWorkstationIsTheLockWaitsTo
     }
 }
 
+// A statement that fails under a writer's lock, the first of its
+// transaction, is undone alone: the lock still keeps another writer
+// waiting, and the transaction writes what follows.
+TEST_F(UnreachableDatabaseDb, ALockForWritingHoldsAfterTheFirstStatementUnderItFailed)
+{
+    ASSERT_TRUE(db->begin());
+    ASSERT_TRUE(db->lockForWriting({}, QStringLiteral("month")));
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO Missing VALUES (?)"), {1}));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (?)"), {1})) << db->lastError().toStdString();
+
+    auto other = source.connect(kYear);
+    CountingWait wait(std::chrono::milliseconds(100));
+    EndOfAction();
+    EXPECT_FALSE(other->begin() && other->lockForWriting({}, QStringLiteral("month"))
+                 && other->exec(QStringLiteral("INSERT INTO T VALUES (2)")));
+    EXPECT_EQ(other->lastFailure(), SqlFailure::Busy) << other->lastError().toStdString();
+    if (other->inTransaction()) {
+        EXPECT_TRUE(other->rollback());
+    }
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("1"));
+}
+
 // On a server of its own, which a test may stop.
 class LostConnectionDb : public UnreachableDatabaseDb
 {
