@@ -6,9 +6,9 @@
 #include "DlFeeCheck.h"
 #include "db/CTqDbRd.h"
 
-bool CDlDfJobs::CarryOverCustomers(CDatabase *db, const QString &source)
+bool CDlDfJobs::CarryOverCustomers(CDatabase *db, const QString &source, QString &leftBehind)
 {
-    return DlFeeCarryOver::CarryOverToNewYear(db, source);
+    return DlFeeCarryOver::CarryOverToNewYear(db, source, leftBehind);
 }
 
 bool CDlDfJobs::CarryOverBalances(CDatabase *db, const QString &source)

@@ -8,7 +8,7 @@
 class CDlDfJobs final : public DlFeeJobs
 {
 public:
-    bool CarryOverCustomers(CDatabase *db, const QString &source) override;
+    bool CarryOverCustomers(CDatabase *db, const QString &source, QString &leftBehind) override;
     bool CarryOverBalances(CDatabase *db, const QString &source) override;
     // Every fee record of the database, in turn.
     bool FillNewPerColumns(CDatabase *db) override;

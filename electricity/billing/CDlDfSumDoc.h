@@ -109,6 +109,11 @@ public:
     QStringList Conditions() const;
     int GroupingIndex() const { return m_nGroupIndex; }
     bool IsReport() const { return m_bReport; }
+    // Whether the summary tables hold no row of the month (of the chosen
+    // office): a management report of a month no upload file of which was
+    // accepted. False for the fee statistics, and when it could not be
+    // read.
+    virtual bool MonthWithoutSummary() const { return false; }
     const QList<StatColumn> &StatColumns() const { return m_statColumns; }
     // The title of the default form.
     QString DefaultTitle() const;

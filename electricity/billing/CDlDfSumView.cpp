@@ -3,11 +3,12 @@
 #include "CDlDfSumDoc.h"
 
 #include "forms/document/CFormHeadNote.h"
+#include "toolkit/printing/PrintScale.h"
 #include "ui/PrintPainter.h"
 
 #include <QPainter>
 
-#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -70,7 +71,7 @@ bool CDlDfSumView::DrawSpecialCell(PrintPainter *pDC, int nRow, int nCell, const
 QString CDlDfSumView::EmptyReportHint() const
 {
     const CDlDfSumDoc *doc = SumDoc();
-    if (!doc || !doc->IsReport() || !std::all_of(doc->Rows().begin(), doc->Rows().end(), &CTqDoc::IsBlankRow))
+    if (!doc || !doc->MonthWithoutSummary())
         return QString();
     const QString office =
         doc->m_strCardBook.isEmpty() ? QString() : QStringLiteral("营业机构“%1”").arg(doc->m_strCardBook);
@@ -84,32 +85,61 @@ QString CDlDfSumView::EmptyReportHint() const
         .arg(doc->m_strMonth);
 }
 
-// The hint stands in a box over the empty rows below the first, across
-// the part of the table in sight (a wide table is not read by scrolling),
-// as many rows high as its lines need.
+int CDlDfSumView::RowsInUse() const
+{
+    const CDlDfSumDoc *doc = SumDoc();
+    if (!doc)
+        return 0;
+    int used = int(doc->Rows().size());
+    while (used > 0 && CTqDoc::IsBlankRow(doc->Rows()[used - 1]))
+        --used;
+    return used;
+}
+
+// The hint stands in a box below the rows in use (at least below the
+// first row shown), across the part of the table in sight (a wide table is
+// not read by scrolling), as many rows high as its lines need; where the
+// page has no room left for it, over its last rows. Paper shows it on the
+// page of the last row in use, across the table.
 void CDlDfSumView::OnDraw(PrintPainter *pDC)
 {
     CForthView::OnDraw(pDC);
-    const QString hint = pDC->IsPrinting() ? QString() : EmptyReportHint();
+    const QString hint = EmptyReportHint();
+    const bool printing = pDC->IsPrinting();
     const int first = GetFirstVisibleRow(pDC);
-    const int free = GetRowsPerPage(false) - 1;
-    if (hint.isEmpty() || free < 1 || ColumnCount() < 1)
+    const int shown = GetRowsPerPage(printing);
+    const int used = RowsInUse();
+    if (hint.isEmpty() || shown < 2 || ColumnCount() < 1)
         return;
-    const int top = GetRowTop(first + 1, pDC, FormArea::Text);
-    const int pitch = GetRowTop(first + 2, pDC, FormArea::Text) - top;
-    const int left = qMax(GetColumnLineX(0, false, FormArea::Text, 0), ScrollX());
-    const int right = qMin(GetColumnLineX(ColumnCount(), false, FormArea::Text, 0), ScrollX() + width() - 1);
+    if (printing && (used > first + shown || (used <= first && first > 0)))
+        return;
+    const int scale = printing ? GetPrintScale(pDC->Device()) : 1;
+    const int margin = kHintMargin * scale;
+    const int pitch = GetRowTop(first + 2, pDC, FormArea::Text) - GetRowTop(first + 1, pDC, FormArea::Text);
+    int left = GetColumnLineX(0, printing, FormArea::Text, 0);
+    int right = GetColumnLineX(ColumnCount(), printing, FormArea::Text, 0);
+    if (!printing) {
+        left = qMax(left, ScrollX());
+        right = qMin(right, ScrollX() + width() - 1);
+    }
     QPainter *painter = pDC->Painter();
-    painter->save();
-    painter->setFont(font());
+    pDC->SaveState();
+    if (printing)
+        pDC->SelectFont(GetAreaFont(FormArea::Text, true));
+    else
+        painter->setFont(font());
     painter->setPen(Qt::black);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
-    const QRect text(left + kHintMargin, 0, right - left - 2 * kHintMargin, height());
-    const int needed = painter->boundingRect(text, flags, hint).height() + 2 * kHintMargin;
+    const QRect text(left + margin, 0, right - left - 2 * margin, std::numeric_limits<int>::max() / 2);
+    const int needed = painter->boundingRect(text, flags, hint).height() + 2 * margin;
+    const int free = shown - 1;
     const int rows = pitch > 0 ? qBound(1, (needed + pitch - 1) / pitch, free) : free;
+    const int start = qMax(first + 1, qMin(used, first + shown - rows));
+    const int top = GetRowTop(start, pDC, FormArea::Text);
     const QRect box(QPoint(left, top), QPoint(right, top + rows * pitch));
     pDC->FillRect(box, kHintBackground);
     pDC->FrameRectangle(box);
-    painter->drawText(box.adjusted(kHintMargin, kHintMargin, -kHintMargin, -kHintMargin), flags, hint);
-    painter->restore();
+    painter->setPen(Qt::black);
+    painter->drawText(box.adjusted(margin, margin, -margin, -margin), flags, hint);
+    pDC->RestoreState();
 }

@@ -6,9 +6,10 @@
 // substation) are drawn as wide as the digits they stand for, on screen and
 // paper, so that a code's own digits stand where they do in the whole code:
 // office 11 reads " 1" beneath its branch company 1. A management
-// report without rows says on screen, over its empty grid, where its rows
-// come from (the summary tables, filled by the upload files) and where the
-// office's own figures stand; nothing of it is printed.
+// report of a month that the summary tables hold no row of says, on screen
+// and on paper, below the rows it has (offices of other months, their
+// figures empty), where its rows come from (the summary tables, filled by
+// the upload files) and where the office's own figures stand.
 // GUI thread only; the document outlives the view.
 #pragma once
 
@@ -29,9 +30,12 @@ public:
     void OnDraw(PrintPainter *pDC) override;
     bool DrawSpecialCell(PrintPainter *pDC, int nRow, int nCell, const QString &area) override;
 
-    // The hint an empty management report shows; empty for any other.
+    // The hint a management report of a month without summary rows shows;
+    // empty for any other.
     QString EmptyReportHint() const;
 
 private:
     CDlDfSumDoc *SumDoc() const;
+    // The rows up to the last that is not blank.
+    int RowsInUse() const;
 };

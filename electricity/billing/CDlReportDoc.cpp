@@ -3,6 +3,7 @@
 #include "CDlReportOpenDlg.h"
 #include "DlPeriodConditions.h"
 
+#include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 
 CDlReportDoc::CDlReportDoc(QObject *parent) : CDlDfSumDoc(parent) {}
@@ -32,6 +33,20 @@ void CDlReportDoc::OfficeCondition(QStringList &where, QVariantList &params) con
         return;
     where << SqlLikeParameter(QStringLiteral("KO"));
     params << SqlLikeEscape(m_strCardBook) + u'%';
+}
+
+void CDlReportDoc::LoadData()
+{
+    CDlDfSumDoc::LoadData();
+    QStringList where{QStringLiteral("(MT=? Or T2=?)")};
+    QVariantList params{m_strFullMonth, m_strFullMonth};
+    OfficeCondition(where, params);
+    QString month;
+    m_bMonthWithoutSummary =
+        SelectCountValue(m_pDatabase,
+                         QStringLiteral("Max(MT) From %1 Where %2").arg(Table(), where.join(QLatin1String(" And "))),
+                         month, params)
+        && month.isEmpty();
 }
 
 void CDlReportDoc::QueryCounts()

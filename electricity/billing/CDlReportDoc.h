@@ -16,6 +16,10 @@ public:
     explicit CDlReportDoc(QObject *parent = nullptr);
 
     bool AskOpenParams(bool withData) override;
+    // The figures, and whether the summary table holds a row of the month:
+    // one of its fee month or settled in it.
+    void LoadData() override;
+    bool MonthWithoutSummary() const override { return m_bMonthWithoutSummary; }
     void QueryCounts() override;
     void QuerySums(QChar first, QChar second) override;
 
@@ -24,4 +28,6 @@ private:
     QString Table() const;
     // "KO LIKE ? ESCAPE '!'" with its pattern when an office was chosen.
     void OfficeCondition(QStringList &where, QVariantList &params) const;
+
+    bool m_bMonthWithoutSummary = false;
 };

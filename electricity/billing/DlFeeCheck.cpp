@@ -175,16 +175,15 @@ bool RepairRecord(CDatabase &db, ScopedTransaction &transaction, const DlFeeChec
     return calculation.ClearMonth(true, refusal) && calculation.Save(rows, false);
 }
 
-// The first lines of a list, and a line of dots for the rest.
-QString FirstLines(const QStringList &lines)
+} // namespace
+
+QString DlFeeCheck::FirstLines(const QStringList &lines)
 {
     QString text = lines.mid(0, kListedOffenders).join(QString());
     if (lines.size() > kListedOffenders)
         text += QStringLiteral("... ... ... ...\n");
     return text;
 }
-
-} // namespace
 
 QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(CDatabase &db, bool *complete)
 {
@@ -281,7 +280,7 @@ int DlFeeCheck::CheckConsistency(CDatabase &db, bool reportOk, QList<Unrepaired>
     for (const Record &record : records) {
         QString line = record.HO + u'-' + record.MT;
         if (!record.placed)
-            line += QStringLiteral("（卡本号“%1”所在的卡本“%2”不在卡本表中）").arg(record.KO, CKBook::CardBookOf(record.KO));
+            line += QStringLiteral("（") + CKBook::NotInTableNote(record.KO) + QStringLiteral("）");
         offenders << line + u'\n';
     }
     if (ShowMessage(QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n") + FirstLines(offenders)

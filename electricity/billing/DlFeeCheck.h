@@ -55,6 +55,9 @@ public:
     // stored amounts; the others go into `unrepaired` when given. False,
     // with nothing changed, when a statement failed.
     static bool Repair(CDatabase &db, const QList<Record> &records, QList<Unrepaired> *unrepaired = nullptr);
+    // The first lines of a list the operator is shown (at most 15, each
+    // ending in a line feed), and a line of dots for the rest.
+    static QString FirstLines(const QStringList &lines);
     // The first of the records (at most 15) with the reasons the repair
     // gave, under "下列用户的电量电费记录未能修正：".
     static QString UnrepairedList(const QList<Unrepaired> &records);

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString formNumber(const CTqDoc &doc)
@@ -29,7 +31,9 @@ CSaveAsTextPage1::CSaveAsTextPage1(CTqDoc *doc, QWidget *parent)
 
 bool CSaveAsTextPage1::CanGoOn(bool entering) const
 {
-    return !m_grid->Ticked().isEmpty() && (!entering || !m_pDoc->Rows().isEmpty());
+    const QList<QStringList> &rows = m_pDoc->Rows();
+    return !m_grid->Ticked().isEmpty()
+           && (!entering || !std::all_of(rows.begin(), rows.end(), &CTqDoc::IsBlankRow));
 }
 
 QString CSaveAsTextPage1::RememberedChoice(CTqDoc &doc)

@@ -21,7 +21,8 @@ public:
 
     CTextColumnList *Grid() const { return m_grid; }
     // Whether Next may be pressed: a column ticked (and, when the page is
-    // entered, a row to write).
+    // entered, a row with data to write: the blank row a form keeps for
+    // typing is none).
     bool CanGoOn(bool entering) const;
 
     // The remembered choice of the document's form, and storing the ticks

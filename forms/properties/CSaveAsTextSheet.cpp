@@ -29,8 +29,9 @@ CSaveAsTextSheet::CSaveAsTextSheet(CTqDoc *doc, QWidget *parent)
     setWindowTitle(QStringLiteral("保存为文本文档"));
     m_bEnterMovesFocus = false;
     m_steps = new QStackedWidget(this);
-    m_steps->setMinimumSize(840, 340);
     m_page1 = new CSaveAsTextPage1(doc, m_steps);
+    // Wider when the column grid needs it to show its columns whole.
+    m_steps->setMinimumSize(qMax(840, m_page1->minimumSizeHint().width()), 340);
     m_page2 = new CSaveAsTextPage2(m_steps);
     m_page3 = new CSaveAsTextPage3(doc->GetDefaultTextFileName(), m_steps);
     m_steps->addWidget(m_page1);

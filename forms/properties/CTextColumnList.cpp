@@ -3,11 +3,13 @@
 #include "forms/document/CFormColumnTexts.h"
 #include "forms/document/CTqDoc.h"
 
+#include "toolkit/lists/ColumnWidth.h"
 #include "ui/ControlIds.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
+#include <QTreeView>
 
 namespace {
 
@@ -37,6 +39,11 @@ void CTextColumnList::Fill(const CTqDoc &doc, const QString &remembered)
         AddRow(CFormColumnTexts::RowTexts(column, i + 1, false), 0);
         SetCheck(i, value.contains(QStringLiteral(" %1 ").arg(i)));
     }
+    // A column as wide as its texts, a long name included, with the room
+    // its cells keep between them.
+    auto *view = qobject_cast<QTreeView *>(CurrentView());
+    for (int column = 0; column < GetColumnCount(); ++column)
+        ColumnWidth::WidenToContents(view, column, this);
 }
 
 QList<int> CTextColumnList::Ticked() const

@@ -226,9 +226,11 @@ bool PostgresEngine::failWith(PGresult *result)
     // statements run in its caller's transaction: one that cannot run
     // inside a transaction (VACUUM, CREATE DATABASE, ...) asks for more
     // than it may do.
-    if (qstrcmp(state, "42501") == 0 || (m_confined && qstrcmp(state, "25001") == 0)) {
+    const bool permission = qstrcmp(state, "42501") == 0;
+    if (permission || (m_confined && qstrcmp(state, "25001") == 0)) {
         const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-        return fail(primary ? QString::fromUtf8(primary) : text, SqlFailure::Denied);
+        return deny(primary ? QString::fromUtf8(primary) : text,
+                    permission ? SqlDenial::Permission : SqlDenial::OutsideTransaction);
     }
     return fail(text);
 }
@@ -1310,6 +1312,18 @@ std::unique_ptr<SqlEngine> PostgresEngine::openConfined()
     else
         fail(role.error(), role.failure());
     return confined;
+}
+
+std::function<void()> PostgresEngine::stopper()
+{
+    // The cancel request goes to the server on a connection of its own,
+    // and its data is taken here, on the connection's thread.
+    const std::shared_ptr<PGcancel> cancel(m_conn ? PQgetCancel(m_conn) : nullptr, PQfreeCancel);
+    return [cancel] {
+        char error[256];
+        if (cancel)
+            PQcancel(cancel.get(), error, int(sizeof error));
+    };
 }
 
 QString PostgresEngine::serverMachineName() const

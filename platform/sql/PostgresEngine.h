@@ -141,6 +141,8 @@ public:
     bool loginRole(SqlLoginRole *role) override;
     // Logged in as the current database's own role (PostgresConfinedRole).
     std::unique_ptr<SqlEngine> openConfined() override;
+    // Sends the server a cancel request (PQcancel) for the session.
+    std::function<void()> stopper() override;
 
 protected:
     QString rowLocator() const override { return QStringLiteral("ctid"); }

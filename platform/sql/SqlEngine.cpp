@@ -1,5 +1,6 @@
 #include "SqlEngine.h"
 
+#include "SqlTokenizer.h"
 #include "core/FaultHook.h"
 
 #include <QSysInfo>
@@ -14,6 +15,17 @@ bool SqlEngine::loginRole(SqlLoginRole *role)
     *role = {};
     succeed();
     return true;
+}
+
+QString SqlEngine::failedStatementText(const QString &sql) const
+{
+    const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
+    const QList<SqlTokenSpan> statements = SqlTokenizer::statements(tokens);
+    const qsizetype place = failedStatement();
+    if (place < 0 || place >= statements.size())
+        return sql;
+    const SqlTokenSpan &statement = statements[place];
+    return SqlTokenizer::join(tokens.mid(statement.first, statement.end - statement.first)).trimmed();
 }
 
 bool SqlEngine::isPlainName(const QString &name)

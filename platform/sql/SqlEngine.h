@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 enum class SqlColumnKind { Integer, Numeric, Character, Other };
@@ -44,8 +45,26 @@ struct SqlColumn
 // because a writer's transaction could not begin (refuseStatements()):
 // nothing more to tell. Denied is a statement that asked for what the
 // connection may not do (reach past a confined connection's database, or
-// beyond the rights of its role); lastError() names what was refused.
+// beyond the rights of its role); lastError() names what was refused, and
+// lastDenial() why.
 enum class SqlFailure { None, Statement, Busy, ConnectionLost, Refused, Denied };
+
+// Why a statement was denied (SqlFailure::Denied).
+enum class SqlDenial {
+    None,
+    // Beyond what a confined connection lets a statement do (SQLite's
+    // authorizer): lastError() names it as a statement would.
+    Confinement,
+    // Beyond the rights of the connection's role: the server's line
+    // (PostgreSQL: SQLSTATE 42501).
+    Permission,
+    // A statement that runs only outside a transaction, sent inside the
+    // confined connection's one: the server's line (PostgreSQL: 25001).
+    OutsideTransaction,
+    // A statement that would begin, end or split the confined connection's
+    // transaction (SQLite: what its parser reads as one).
+    TransactionControl,
+};
 
 // A statement with the values bound to its marks, one of a batch.
 struct SqlBoundStatement
@@ -93,6 +112,7 @@ public:
     // The last error message of the engine; empty after a success.
     QString lastError() const { return m_lastError; }
     SqlFailure lastFailure() const { return m_failure; }
+    SqlDenial lastDenial() const { return m_denial; }
 
     // Until as many allowStatements(), every statement of the connection,
     // and every transaction begun on it, fails at once (SqlFailure::Refused):
@@ -124,6 +144,12 @@ public:
                                 || m_failure == SqlFailure::Busy;
         return statements ? m_failedStatement : -1;
     }
+    // The statement of `sql`, the text the last exec() ran, that failed
+    // (failedStatement()), as the text writes it, without the spaces,
+    // comments and separator around it; the whole text when no one
+    // statement is to blame. Here the text is split as PostgreSQL's server
+    // splits it (SqlTokenizer::statements).
+    virtual QString failedStatementText(const QString &sql) const;
     // Runs a select; null (with lastError()) when it fails.
     virtual std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) = 0;
     // Runs statements of one statement each, one after another as exec()
@@ -270,6 +296,16 @@ public:
     // transaction.
     virtual std::unique_ptr<SqlEngine> openConfined() = 0;
 
+    // Something that stops the statement this connection runs, for another
+    // thread to call while it runs (SQL maintenance's 取消): the statement
+    // fails (SQLite: interrupted; PostgreSQL: cancelled by the server), and
+    // the rest of its text does not run. A stop that comes between two
+    // statements of a text may miss the next one: the caller calls again
+    // until the run has ended. Made on the thread that uses the connection,
+    // for the session and file it is on then; it must not be called once
+    // the connection has closed.
+    virtual std::function<void()> stopper() = 0;
+
     // A database name is a plain name: letters, digits and '_', not empty,
     // at most 63 characters. Names from outside are checked with this before
     // they reach a file name or a statement.
@@ -281,12 +317,21 @@ protected:
     {
         m_lastError = message;
         m_failure = failure;
+        m_denial = SqlDenial::None;
+        return false;
+    }
+    // Fails as SqlFailure::Denied; `what` names what was refused.
+    bool deny(const QString &what, SqlDenial why)
+    {
+        fail(what, SqlFailure::Denied);
+        m_denial = why;
         return false;
     }
     void succeed()
     {
         m_lastError.clear();
         m_failure = SqlFailure::None;
+        m_denial = SqlDenial::None;
     }
     // exec() sets it to -1 as it begins, and to the place of each statement
     // as it runs it.
@@ -311,6 +356,7 @@ private:
     SqlDataSource m_source;
     QString m_lastError;
     SqlFailure m_failure = SqlFailure::None;
+    SqlDenial m_denial = SqlDenial::None;
     qsizetype m_failedStatement = -1;
     int m_refusals = 0;
     // By current database and lower-case table.

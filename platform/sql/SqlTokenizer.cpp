@@ -146,12 +146,59 @@ qsizetype SqlTokenizer::nextSignificant(const QList<SqlToken> &tokens, qsizetype
     return tokens.size();
 }
 
-QString SqlTokenizer::renameFunctions(const QString &sql, const QList<std::pair<QString, QString>> &names)
+namespace {
+
+bool isSeparator(const QList<SqlToken> &tokens, qsizetype i)
 {
+    return i >= tokens.size() || tokens[i].isSymbol(u';');
+}
+
+// The index of the separator that ends the statement starting at `first`
+// (tokens.size() at the end).
+qsizetype endOfStatement(const QList<SqlToken> &tokens, qsizetype first)
+{
+    const bool create = tokens[first].isWord("CREATE");
+    bool inBody = false;
+    qsizetype previous = first;
+    for (qsizetype i = SqlTokenizer::nextSignificant(tokens, first); i < tokens.size();
+         previous = i, i = SqlTokenizer::nextSignificant(tokens, i)) {
+        if (create && !inBody && tokens[i].isWord("BEGIN"))
+            inBody = true;
+        else if (inBody && tokens[i].isWord("END") && tokens[previous].isSymbol(u';'))
+            inBody = false;
+        else if (!inBody && isSeparator(tokens, i))
+            return i;
+    }
+    return tokens.size();
+}
+
+} // namespace
+
+QList<SqlTokenSpan> SqlTokenizer::statements(const QList<SqlToken> &tokens)
+{
+    QList<SqlTokenSpan> found;
+    qsizetype first = nextSignificant(tokens, -1);
+    while (first < tokens.size()) {
+        if (!isSeparator(tokens, first)) {
+            found.append({first, endOfStatement(tokens, first)});
+            first = found.last().end;
+        }
+        first = nextSignificant(tokens, first);
+    }
+    return found;
+}
+
+QString SqlTokenizer::renameFunctions(const QString &sql, const QList<std::pair<QString, QString>> &names,
+                                      QList<SqlRenaming> *renamed)
+{
+    if (renamed)
+        renamed->clear();
     QList<SqlToken> tokens = tokenize(sql);
     bool changed = false;
+    qsizetype end = 0;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         SqlToken &t = tokens[i];
+        end += t.text.size();
         if (t.kind != SqlToken::Word || (i > 0 && tokens[i - 1].isSymbol(u'.')))
             continue;
         const qsizetype next = nextSignificant(tokens, i);
@@ -160,6 +207,9 @@ QString SqlTokenizer::renameFunctions(const QString &sql, const QList<std::pair<
         const QString lower = t.text.toLower();
         for (const auto &[from, to] : names) {
             if (lower == from) {
+                end += to.size() - t.text.size();
+                if (renamed)
+                    renamed->append({end, to.size() - t.text.size()});
                 t.text = to;
                 changed = true;
                 break;

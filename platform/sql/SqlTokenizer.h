@@ -24,6 +24,22 @@ struct SqlToken
     bool isSymbol(QChar c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
 };
 
+// A statement of a text, as tokens: from the first that is neither space
+// nor comment up to the separator that ends it (or the end).
+struct SqlTokenSpan
+{
+    qsizetype first;
+    qsizetype end;
+};
+
+// A word that renameFunctions() renamed: where it ends in the renamed text,
+// and by how many characters it grew.
+struct SqlRenaming
+{
+    qsizetype end;
+    qsizetype growth;
+};
+
 class SqlTokenizer
 {
 public:
@@ -34,10 +50,18 @@ public:
     // comment; tokens.size() when there is none.
     static qsizetype nextSignificant(const QList<SqlToken> &tokens, qsizetype from);
 
+    // The statements of a text as PostgreSQL's server counts them: a
+    // separator with nothing before it ends none, and a CREATE statement
+    // with a BEGIN ... END body (a trigger) ends after the END that follows
+    // the body's last separator.
+    static QList<SqlTokenSpan> statements(const QList<SqlToken> &tokens);
+
     // Renames calls of functions: a word followed by "(" whose lower-case
     // form is a key of the table becomes the value. Names after a "." (a
-    // qualified name) are left alone.
-    static QString renameFunctions(const QString &sql, const QList<std::pair<QString, QString>> &names);
+    // qualified name) are left alone. `renamed`, when given, receives the
+    // words renamed, in order.
+    static QString renameFunctions(const QString &sql, const QList<std::pair<QString, QString>> &names,
+                                   QList<SqlRenaming> *renamed = nullptr);
 
     // Replaces the `?` parameter marks by $1, $2, ... in order.
     static QString numberParameters(const QString &sql);

@@ -1,6 +1,7 @@
 #include "SqliteEngine.h"
 
 #include "SqlTokenizer.h"
+#include "SqliteConfinement.h"
 #include "SqliteFileLock.h"
 #include "SqliteFunctions.h"
 #include "SqliteReplaceMarker.h"
@@ -45,9 +46,9 @@ QString quoted(const QString &name)
     return u'"' + q + u'"';
 }
 
-// Whether the first word of a prepared statement's text, after the spaces
-// and comments ahead of it, is one of the words, in any case.
-bool startsWithWord(sqlite3_stmt *stmt, std::initializer_list<const char *> words)
+// The first word of a prepared statement's text, after the spaces and
+// comments ahead of it.
+QByteArrayView firstWord(sqlite3_stmt *stmt)
 {
     const char *text = sqlite3_sql(stmt);
     for (;;) {
@@ -62,100 +63,33 @@ bool startsWithWord(sqlite3_stmt *stmt, std::initializer_list<const char *> word
             break;
         }
     }
-    size_t length = 0;
+    qsizetype length = 0;
     while (std::isalpha(uchar(text[length])))
         ++length;
-    return std::any_of(words.begin(), words.end(), [&](const char *word) {
-        return std::strlen(word) == length && qstrnicmp(text, word, qsizetype(length)) == 0;
-    });
+    return QByteArrayView(text, length);
 }
 
-// What a confined connection refuses of an action its authorizer is asked
-// about, named as a statement would name it; empty for what it lets
-// through: reading and writing the rows of the database's tables, the
-// questions about them, and objects of its own in the temporary database,
-// which go with the connection.
-QString confinedRefusal(int action, const char *first, const char *second, const char *database)
+// Whether the first word of a prepared statement is one of the words, in
+// any case.
+bool startsWithWord(sqlite3_stmt *stmt, std::initializer_list<const char *> words)
 {
-    // Pragmas that answer a question about the table or index they name.
-    static const char *const questions[] = {"table_info",       "table_xinfo",       "index_info",
-                                            "index_xinfo",      "index_list",        "foreign_key_list",
-                                            "foreign_key_check", "integrity_check", "quick_check"};
-    // Pragmas that act when they are only named: gather statistics, give
-    // pages back to the file system, write the log into the file.
-    static const char *const acting[] = {"optimize", "incremental_vacuum", "wal_checkpoint"};
-    const auto among = [](const char *name, const auto &names) {
-        return name && std::any_of(std::begin(names), std::end(names),
-                                   [&](const char *n) { return qstricmp(name, n) == 0; });
-    };
-    const QString a = QString::fromUtf8(first);
-    const QString b = QString::fromUtf8(second);
-    const bool temporary = qstrcmp(database, "temp") == 0;
-    switch (action) {
-    // The file and the database are named when the statement names them
-    // as texts.
-    case SQLITE_ATTACH:
-        return first ? QStringLiteral("ATTACH DATABASE '%1'").arg(a) : QStringLiteral("ATTACH DATABASE");
-    case SQLITE_DETACH:
-        return first ? QStringLiteral("DETACH DATABASE %1").arg(a) : QStringLiteral("DETACH DATABASE");
-    case SQLITE_PRAGMA:
-        if (second && !among(first, questions))
-            return QStringLiteral("PRAGMA %1 = %2").arg(a, b);
-        return !second && among(first, acting) ? QStringLiteral("PRAGMA ") + a : QString();
-    // Changes of the database's schema. Each statement that makes one asks
-    // first to write the schema's own table, which is let through: what
-    // it writes there is the change asked about next, and no statement
-    // writes that table otherwise while writable_schema is off.
-    case SQLITE_CREATE_TABLE:
-        return temporary ? QString() : QStringLiteral("CREATE TABLE ") + a;
-    case SQLITE_CREATE_VIEW:
-        return temporary ? QString() : QStringLiteral("CREATE VIEW ") + a;
-    case SQLITE_CREATE_INDEX:
-        return temporary ? QString() : QStringLiteral("CREATE INDEX %1 ON %2").arg(a, b);
-    case SQLITE_CREATE_VTABLE:
-        return temporary ? QString() : QStringLiteral("CREATE VIRTUAL TABLE %1 USING %2").arg(a, b);
-    // A temporary trigger too: it may be on a table of the database, whose
-    // writes it would change, and the authorizer may not ask the
-    // connection whether its table is a temporary one.
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-        return QStringLiteral("CREATE TRIGGER %1 ON %2").arg(a, b);
-    case SQLITE_DROP_TABLE:
-        return temporary ? QString() : QStringLiteral("DROP TABLE ") + a;
-    case SQLITE_DROP_VIEW:
-        return temporary ? QString() : QStringLiteral("DROP VIEW ") + a;
-    case SQLITE_DROP_INDEX:
-        return temporary ? QString() : QStringLiteral("DROP INDEX ") + a;
-    case SQLITE_DROP_VTABLE:
-        return temporary ? QString() : QStringLiteral("DROP TABLE ") + a;
-    case SQLITE_DROP_TRIGGER:
-        return temporary ? QString() : QStringLiteral("DROP TRIGGER ") + a;
-    case SQLITE_ALTER_TABLE:
-        return qstrcmp(first, "temp") == 0 ? QString() : QStringLiteral("ALTER TABLE ") + b;
-    // Rebuilding the database's indexes, and its statistics, which steer
-    // every later statement of the program: the file's upkeep, not its
-    // rows.
-    case SQLITE_REINDEX:
-        return temporary ? QString() : QStringLiteral("REINDEX ") + a;
-    case SQLITE_ANALYZE:
-        return temporary ? QString() : QStringLiteral("ANALYZE ") + a;
-    // The engine's own tables beside the schema's: the statistics and the
-    // counters of AUTOINCREMENT.
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-        if (temporary || !a.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
-            || a.compare(QLatin1String("sqlite_master"), Qt::CaseInsensitive) == 0)
-            return {};
-        return (action == SQLITE_INSERT   ? QStringLiteral("INSERT INTO ")
-                : action == SQLITE_UPDATE ? QStringLiteral("UPDATE ")
-                                          : QStringLiteral("DELETE FROM "))
-               + a;
-    case SQLITE_FUNCTION:
-        return qstricmp(second, "load_extension") == 0 ? b : QString();
-    default:
-        return {};
+    const QByteArrayView word = firstWord(stmt);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char *w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
+}
+
+// The length of the statement that begins a text: up to the first
+// separator that completes it, as SQLite reads it (a trigger's body holds
+// separators of its own); the whole text when none does.
+qsizetype statementLength(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    for (qsizetype i = bytes.indexOf(';'); i >= 0; i = bytes.indexOf(';', i + 1)) {
+        const QByteArray statement = bytes.first(i + 1);
+        if (sqlite3_complete(statement.constData()))
+            return QString::fromUtf8(statement).size();
     }
+    return text.size();
 }
 
 bool bindParams(sqlite3_stmt *stmt, const QVariantList &params)
@@ -250,19 +184,38 @@ bool SqliteEngine::openMain(const QString &path)
         return fail(message);
     }
     m_busy.install(m_db);
-    // No statement loads a program into the process, whatever the library
-    // was built to allow.
+    // No statement loads a program into the process, nor has it call
+    // through a pointer it wrote (the two-argument fts3_tokenizer),
+    // whatever the library was built to allow.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     sizeCache(QStringLiteral("main"));
     if (!SqliteFunctions::registerAll(m_db)) {
         closeHandle();
         return fail(QStringLiteral("The compatibility functions could not be registered."));
     }
-    if (m_confined)
-        sqlite3_set_authorizer(m_db, authorize, this);
+    if (m_confined && !confine()) {
+        closeHandle();
+        return fail(QStringLiteral("The connection could not be confined to its database."));
+    }
     succeed();
     return true;
+}
+
+bool SqliteEngine::confine()
+{
+    // Defensive: no statement writes the file's pages or the schema's
+    // table by hand. An untrusted schema: the functions that views and
+    // triggers of the file call are the harmless ones only.
+    const auto set = [this](int option, int value) {
+        int now = -1;
+        return sqlite3_db_config(m_db, option, value, &now) == SQLITE_OK && now == value;
+    };
+    if (!set(SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0) || !set(SQLITE_DBCONFIG_DEFENSIVE, 1)
+        || !set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0))
+        return false;
+    return sqlite3_set_authorizer(m_db, authorize, this) == SQLITE_OK;
 }
 
 std::unique_ptr<SqlEngine> SqliteEngine::openConfined()
@@ -281,13 +234,20 @@ std::unique_ptr<SqlEngine> SqliteEngine::openConfined()
     return confined;
 }
 
-int SqliteEngine::authorize(void *engine, int action, const char *first, const char *second, const char *database,
+int SqliteEngine::authorize(void *data, int action, const char *first, const char *second, const char *database,
                             const char *)
 {
-    const QString refused = confinedRefusal(action, first, second, database);
+    auto *engine = static_cast<SqliteEngine *>(data);
+    const bool control = SqliteConfinement::controlsTransaction(action);
+    if (control && engine->m_ownControl)
+        return SQLITE_OK;
+    const QString refused = SqliteConfinement::refusal(action, first, second, database);
     if (refused.isEmpty())
         return SQLITE_OK;
-    static_cast<SqliteEngine *>(engine)->m_refused = refused;
+    // The statement's last refusal names it best: ANALYZE asks to create
+    // its table first.
+    engine->m_refused = refused;
+    engine->m_refusedAs = control ? SqlDenial::TransactionControl : SqlDenial::Confinement;
     return SQLITE_DENY;
 }
 
@@ -315,7 +275,7 @@ bool SqliteEngine::failWithHandle()
     // What the authorizer refused fails the preparation (as SQLITE_AUTH,
     // or for a function as SQLITE_ERROR).
     if (!m_refused.isEmpty())
-        return fail(std::exchange(m_refused, {}), SqlFailure::Denied);
+        return deny(std::exchange(m_refused, {}), m_refusedAs);
     return fail(message);
 }
 
@@ -410,6 +370,8 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
         return false;
     if (sqlite3_stmt *stmt = m_cache.take(sql)) {
         setFailedStatement(0);
+        m_failedFrom = 0;
+        m_failedTo = -1;
         const bool ok = bindParams(stmt, params) ? step(stmt) : failWithHandle();
         m_cache.give(sql, stmt);
         if (!ok)
@@ -427,6 +389,8 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
     qsizetype place = 0;
     while (head < end) {
         setFailedStatement(place);
+        m_failedFrom = head - text.constData();
+        m_failedTo = -1;
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;
         const int rc = sqlite3_prepare_v2(m_db, head, int(end - head), &stmt, &tail);
@@ -438,6 +402,7 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
         head = tail;
         if (!stmt)
             continue;
+        m_failedTo = tail - text.constData();
         const bool first = place == 0;
         if (!admits(stmt)) {
             sqlite3_finalize(stmt);
@@ -466,9 +431,42 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
 
 bool SqliteEngine::admits(sqlite3_stmt *stmt)
 {
-    if (m_confined && startsWithWord(stmt, {"vacuum"}))
-        return fail(QStringLiteral("VACUUM"), SqlFailure::Denied);
-    return true;
+    if (!m_confined || m_ownControl)
+        return true;
+    const QByteArrayView word = firstWord(stmt);
+    if (SqliteConfinement::admitsStatement(word))
+        return true;
+    return deny(QString::fromLatin1(word).toUpper(), SqlDenial::Confinement);
+}
+
+QString SqliteEngine::failedStatementText(const QString &sql) const
+{
+    QList<SqlRenaming> renamed;
+    const QByteArray text = SqlTokenizer::renameFunctions(sql, SqliteFunctions::renamedCalls(), &renamed).toUtf8();
+    if (failedStatement() < 0 || m_failedFrom < 0 || m_failedFrom > text.size())
+        return sql;
+    // A place in the text prepared is one in the caller's text less what
+    // the renamed words before it grew.
+    const auto placeInSql = [&](qsizetype byte) {
+        const qsizetype place = QString::fromUtf8(text.first(byte)).size();
+        qsizetype growth = 0;
+        for (const SqlRenaming &r : renamed)
+            growth += r.end <= place ? r.growth : 0;
+        return place - growth;
+    };
+    // SQLite's parser passes the separators of empty statements ahead of
+    // the statement.
+    qsizetype from = placeInSql(m_failedFrom);
+    for (const SqlToken &token : SqlTokenizer::tokenize(sql.mid(from))) {
+        if (token.kind != SqlToken::Space && token.kind != SqlToken::Comment && !token.isSymbol(u';'))
+            break;
+        from += token.text.size();
+    }
+    const QString rest = sql.mid(from);
+    QString statement = rest.left(m_failedTo >= 0 ? placeInSql(m_failedTo) - from : statementLength(rest)).trimmed();
+    if (statement.endsWith(u';'))
+        statement.chop(1);
+    return statement.trimmed();
 }
 
 bool SqliteEngine::isKeptWrite(sqlite3_stmt *stmt, const QByteArray &rest)
@@ -518,15 +516,23 @@ std::unique_ptr<SqlStatement> SqliteEngine::prepare(const QString &sql)
     return statement;
 }
 
+bool SqliteEngine::control(const QString &sql)
+{
+    m_ownControl = true;
+    const bool done = exec(sql);
+    m_ownControl = false;
+    return done;
+}
+
 bool SqliteEngine::begin()
 {
-    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return control(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool SqliteEngine::commit()
 {
     FaultHook::step("commit");
-    const bool committed = exec(QStringLiteral("COMMIT"));
+    const bool committed = control(QStringLiteral("COMMIT"));
     if (committed)
         FaultHook::step("committed");
     return committed;
@@ -534,7 +540,16 @@ bool SqliteEngine::commit()
 
 bool SqliteEngine::rollback()
 {
-    return exec(QStringLiteral("ROLLBACK"));
+    return control(QStringLiteral("ROLLBACK"));
+}
+
+std::function<void()> SqliteEngine::stopper()
+{
+    sqlite3 *db = m_db;
+    return [db] {
+        if (db)
+            sqlite3_interrupt(db);
+    };
 }
 
 bool SqliteEngine::inTransaction() const

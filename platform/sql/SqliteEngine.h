@@ -17,17 +17,20 @@
 // SqliteBusyWait says, and fails as SqlFailure::Busy when it waits no more.
 // Single reads and single writes are kept prepared by their text
 // (SqliteStatementCache) for as long as the connection stays on its file.
+// No connection loads an extension or takes the two-argument
+// fts3_tokenizer, whatever the library was built to allow. A text of
+// several statements is split by SQLite's own parser, each statement
+// prepared from the tail of the one before.
+//
 // A confined connection (openConfined) reads and writes the rows of its
-// database's tables and nothing else: its authorizer refuses attaching and
-// detaching databases, every pragma that sets a value (but for the
-// questions about a table or an index, which take one) or that acts,
-// whatever creates, alters or drops a table, view, index or trigger of the
-// database (a temporary trigger too: it may be on a table of the
-// database), REINDEX and ANALYZE, writes to the engine's own tables
-// (statistics, counters) and load_extension; VACUUM, which the authorizer
-// is not asked about, is refused by its word. Tables, views and indexes of
-// its own in the temporary database go with the connection and are let
-// through.
+// database's tables and nothing else, as SqliteConfinement says: its
+// authorizer refuses every action and function that is not on its list,
+// and a statement that begins with another word is refused by its word;
+// it runs defensive, with an untrusted schema. A statement that would
+// begin, end or split the transaction is refused
+// (SqlDenial::TransactionControl) by what the parser reads, however the
+// text is quoted, while the engine's own begin(), commit() and rollback()
+// go through.
 #pragma once
 
 #include "SqlEngine.h"
@@ -93,6 +96,10 @@ public:
     QString rowLockClause() const override { return QString(); }
     QString tableName(const QString &database, const QString &table) override;
     std::unique_ptr<SqlEngine> openConfined() override;
+    // Interrupts the statement (sqlite3_interrupt).
+    std::function<void()> stopper() override;
+    // The text split as SQLite's parser splits it.
+    QString failedStatementText(const QString &sql) const override;
 
 protected:
     QString rowLocator() const override { return QStringLiteral("rowid"); }
@@ -111,6 +118,12 @@ private:
     QString filePath(const QString &database) const;
     QString fileDatabaseName() const;
     bool openMain(const QString &path);
+    // Puts a confined connection's handle under its authorizer and
+    // settings; false when the library refuses one.
+    bool confine();
+    // Runs the engine's own transaction statement, which a confined
+    // connection's authorizer lets through.
+    bool control(const QString &sql);
     void closeHandle();
     bool isCurrent(const QString &database) const;
     // The schema by which statements name a database: "main" for the
@@ -130,9 +143,10 @@ private:
     // The authorizer of a confined connection.
     static int authorize(void *engine, int action, const char *first, const char *second, const char *database,
                          const char *);
-    // False, with the failure Denied, for a statement that a confined
-    // connection refuses and its authorizer is not asked about: VACUUM,
-    // which rewrites the whole file (VACUUM INTO: into another).
+    // False, with the failure Denied, for a statement of a confined
+    // connection that begins with a word it does not run: VACUUM (which
+    // rewrites the whole file, or writes another), which the authorizer is
+    // not asked about, and any statement a later SQLite adds.
     bool admits(sqlite3_stmt *stmt);
     // A database whose file may be removed or moved: of the folder, neither
     // master nor the current one, and detached.
@@ -153,5 +167,11 @@ private:
     QSet<SqliteRows *> m_rows;            // open, cut off from the engine when it goes
     std::map<QString, std::unique_ptr<RunMarker>> m_held; // lower-case name -> its marker
     bool m_confined = false;
-    QString m_refused; // what the authorizer refused last, until a failure tells it
+    bool m_ownControl = false; // running the engine's own transaction statement
+    QString m_refused;         // what the authorizer refused first, until a failure tells it
+    SqlDenial m_refusedAs = SqlDenial::None;
+    // Where the statement of the last exec() that ran last begins and ends
+    // in the text prepared (UTF-8 bytes); -1: its end is not known.
+    qsizetype m_failedFrom = -1;
+    qsizetype m_failedTo = -1;
 };

@@ -1,5 +1,7 @@
 #include "SqliteFunctions.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -168,6 +170,12 @@ bool SqliteFunctions::registerAll(sqlite3 *db)
             return false;
     }
     return true;
+}
+
+bool SqliteFunctions::isOwn(const char *name)
+{
+    return name && std::any_of(std::begin(functions), std::end(functions),
+                               [name](const FunctionDef &f) { return qstricmp(f.name, name) == 0; });
 }
 
 const QList<std::pair<QString, QString>> &SqliteFunctions::renamedCalls()

@@ -22,6 +22,7 @@ CReportPasswordSetDlg::CReportPasswordSetDlg(const QString &label, const QString
     , m_strOldWritePsd(writePassword)
     , m_strReadPsd(readPassword)
     , m_strWritePsd(writePassword)
+    , m_fileCaption(new QLabel(QStringLiteral("文件:"), this))
     , m_label(new QLabel(this))
     , m_writePassword(new CReportPasswordEdit(IdWritePassword, this))
     , m_readPassword(new CReportPasswordEdit(IdReadPassword, this))
@@ -42,7 +43,7 @@ CReportPasswordSetDlg::CReportPasswordSetDlg(const QString &label, const QString
     SetControlId(buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole), DlgId::Cancel);
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("设置密码可以确保文件的所有权"), this), 0, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("文件:"), this), 1, 0);
+    layout->addWidget(m_fileCaption, 1, 0);
     layout->addWidget(m_label, 1, 1);
     layout->addWidget(writeLabel, 2, 0);
     layout->addWidget(m_writePassword, 2, 1);
@@ -55,6 +56,8 @@ bool CReportPasswordSetDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
     m_label->setText(m_strLabel);
+    m_fileCaption->setVisible(!m_strLabel.isEmpty());
+    m_label->setVisible(!m_strLabel.isEmpty());
     m_writePassword->setText(m_strWritePsd);
     m_readPassword->setText(m_strReadPsd);
     return true;

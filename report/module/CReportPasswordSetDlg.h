@@ -19,7 +19,8 @@ class CReportPasswordSetDlg : public CTqDlg
 public:
     enum ControlId { IdLabel = 1013, IdWritePassword = 1045, IdReadPassword = 1054, IdConfirm = 1055 };
 
-    // `label` names the report file (empty for a report of the database).
+    // `label` names the report file; empty for a report of the database,
+    // which shows no "文件:" line.
     CReportPasswordSetDlg(const QString &label, const QString &readPassword, const QString &writePassword,
                           QWidget *parent = nullptr);
 
@@ -45,6 +46,7 @@ private:
     QString m_strWritePsd;
     // The password field that had the focus last: 1 modify, 2 read-only.
     int m_nFocusField = 1;
+    QLabel *m_fileCaption;
     QLabel *m_label;
     CReportPasswordEdit *m_writePassword;
     CReportPasswordEdit *m_readPassword;

@@ -5,14 +5,19 @@
 #include "sql/SqlTokenizer.h"
 #include "util/WorkPulse.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 namespace {
 
 using Tokens = QList<SqlToken>;
 
-bool IsSeparator(const Tokens &tokens, qsizetype i)
-{
-    return i >= tokens.size() || tokens[i].isSymbol(u';');
-}
+// How often the progress hears of a batch that runs.
+constexpr int kStepMs = 20;
 
 // The transaction word that the statement starting at `first` begins with.
 QString ControlWord(const Tokens &tokens, qsizetype first)
@@ -29,60 +34,24 @@ QString ControlWord(const Tokens &tokens, qsizetype first)
     return {};
 }
 
-// The index of the separator that ends the statement starting at `first`
-// (tokens.size() at the end). A CREATE statement with a BEGIN ... END body
-// ends after the END that follows the body's last separator.
-qsizetype EndOfStatement(const Tokens &tokens, qsizetype first)
+void ShowTransactionControl(const QString &word)
 {
-    const bool create = tokens[first].isWord("CREATE");
-    bool inBody = false;
-    qsizetype previous = first;
-    for (qsizetype i = SqlTokenizer::nextSignificant(tokens, first); i < tokens.size();
-         previous = i, i = SqlTokenizer::nextSignificant(tokens, i)) {
-        if (create && !inBody && tokens[i].isWord("BEGIN"))
-            inBody = true;
-        else if (inBody && tokens[i].isWord("END") && tokens[previous].isSymbol(u';'))
-            inBody = false;
-        else if (!inBody && IsSeparator(tokens, i))
-            return i;
-    }
-    return tokens.size();
+    ShowMessage(QStringLiteral("SQL语句中不能含有事务控制语句“%1”！").arg(word), MsgButtons::Ok, MsgIcon::Stop);
 }
 
-// A statement of the batch: its tokens from the first that is neither
-// space nor comment up to the separator that ends it.
-struct Span
+// What the operator reads after "被拒绝的操作：": on PostgreSQL why the
+// server refused, in Chinese, before its own line.
+QString Refusal(const SqlEngine &engine)
 {
-    qsizetype first;
-    qsizetype end;
-};
-
-// The statements of the batch as the engines count them: a separator with
-// nothing before it ends none.
-QList<Span> Statements(const Tokens &tokens)
-{
-    QList<Span> found;
-    qsizetype first = SqlTokenizer::nextSignificant(tokens, -1);
-    while (first < tokens.size()) {
-        if (!IsSeparator(tokens, first)) {
-            found.append({first, EndOfStatement(tokens, first)});
-            first = found.last().end;
-        }
-        first = SqlTokenizer::nextSignificant(tokens, first);
+    const QString line = engine.lastError().section(u'\n', 0, 0).trimmed();
+    switch (engine.lastDenial()) {
+    case SqlDenial::Permission:
+        return QStringLiteral("没有权限（%1）").arg(line);
+    case SqlDenial::OutsideTransaction:
+        return QStringLiteral("不能在事务中执行（%1）").arg(line);
+    default:
+        return line;
     }
-    return found;
-}
-
-// The statement of the batch at `place` as the operator typed it; the
-// whole batch when the engine could not tell which one it was.
-QString StatementAt(const QString &sql, qsizetype place)
-{
-    const Tokens tokens = SqlTokenizer::tokenize(sql);
-    const QList<Span> statements = Statements(tokens);
-    if (place < 0 || place >= statements.size())
-        return sql;
-    const Span &statement = statements[place];
-    return SqlTokenizer::join(tokens.mid(statement.first, statement.end - statement.first)).trimmed();
 }
 
 } // namespace
@@ -115,7 +84,7 @@ bool CSqlBatch::Begin()
 QString CSqlBatch::TransactionControl(const QString &sql)
 {
     const Tokens tokens = SqlTokenizer::tokenize(sql);
-    for (const Span &statement : Statements(tokens)) {
+    for (const SqlTokenSpan &statement : SqlTokenizer::statements(tokens)) {
         const QString word = ControlWord(tokens, statement.first);
         if (!word.isEmpty())
             return word;
@@ -123,31 +92,74 @@ QString CSqlBatch::TransactionControl(const QString &sql)
     return {};
 }
 
-bool CSqlBatch::Run(const QString &sql, int &count)
+bool CSqlBatch::Run(const QString &sql, int &count, JobProgress &progress)
 {
     count = 0;
-    const QString control = TransactionControl(sql);
+    SqlEngine *engine = m_batch.engine();
+    // PostgreSQL's server would run them: they are found by its quoting
+    // before the batch runs. SQLite's confined connection refuses them as
+    // its parser reads them.
+    const QString control = engine && engine->kind() == SqlEngineKind::Postgres ? TransactionControl(sql) : QString();
     if (!control.isEmpty()) {
-        ShowMessage(QStringLiteral("SQL语句中不能含有事务控制语句“%1”！").arg(control), MsgButtons::Ok, MsgIcon::Stop);
+        ShowTransactionControl(control);
         Rollback();
         return false;
     }
     WorkPulse::pulse();
-    SqlEngine *engine = m_batch.engine();
-    if (engine && engine->exec(sql)) {
+    bool stopped = false;
+    const bool ran = engine && RunStoppable(sql, progress, stopped);
+    if (stopped) {
+        Rollback();
+        ShowMessage(QStringLiteral("SQL语句已停止执行，所做的修改已全部撤销！"), MsgButtons::Ok, MsgIcon::Information);
+        return false;
+    }
+    if (ran) {
         count = int(engine->changes());
         return true;
     }
-    // The refused statement as typed, and the engine's reason in one line.
-    if (engine && engine->lastFailure() == SqlFailure::Denied)
-        ShowMessage(QStringLiteral("SQL语言数据维护只能查询和修改当前年度数据库中的数据，下列SQL语句被拒绝：\n")
-                        + StatementAt(sql, engine->failedStatement()) + QStringLiteral("\n\n被拒绝的操作：")
-                        + engine->lastError().section(u'\n', 0, 0).trimmed(),
-                    MsgButtons::Ok, MsgIcon::Stop);
-    else
-        ShowSqlError(engine, sql);
+    ShowFailure(sql);
     Rollback();
     return false;
+}
+
+bool CSqlBatch::RunStoppable(const QString &sql, JobProgress &progress, bool &stopped)
+{
+    SqlEngine *engine = m_batch.engine();
+    const std::function<void()> stop = engine->stopper();
+    bool ran = false;
+    // The batch's connection is the worker's until it ends; this thread
+    // only stops it.
+    const std::unique_ptr<QThread> worker(QThread::create([&] { ran = engine->exec(sql); }));
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(kStepMs))) {
+        stopped = !progress.step() || stopped;
+        // A stop between two statements may miss the next: it is sent
+        // again until the run ends.
+        if (stopped)
+            stop();
+    }
+    return ran;
+}
+
+void CSqlBatch::ShowFailure(const QString &sql)
+{
+    SqlEngine *engine = m_batch.engine();
+    if (!engine || engine->lastFailure() != SqlFailure::Denied) {
+        ShowSqlError(engine, sql);
+        return;
+    }
+    // The statement as typed, and the engine's reason in one line.
+    const QString statement = engine->failedStatementText(sql);
+    if (engine->lastDenial() == SqlDenial::TransactionControl) {
+        const qsizetype letters = std::find_if_not(statement.cbegin(), statement.cend(),
+                                                   [](QChar c) { return c.isLetter(); })
+                                  - statement.cbegin();
+        ShowTransactionControl(statement.left(letters).toUpper());
+        return;
+    }
+    ShowMessage(QStringLiteral("SQL语言数据维护只能查询和修改当前年度数据库中的数据，下列SQL语句被拒绝：\n") + statement
+                    + QStringLiteral("\n\n被拒绝的操作：") + Refusal(*engine),
+                MsgButtons::Ok, MsgIcon::Stop);
 }
 
 bool CSqlBatch::Commit()
@@ -166,4 +178,3 @@ void CSqlBatch::Rollback()
         m_batch.Rollback();
     m_batch.Close();
 }
-

@@ -1,27 +1,36 @@
 // One batch of the operator's own statements on a year database (SQL
 // maintenance), run inside a transaction that stays open while the
 // operator decides: Begin() starts it, Run() runs the batch, Commit() keeps
-// what it did and Rollback() drops it. A batch whose statement fails is
-// rolled back at once; one left undecided is rolled back when the object
-// goes, so a failure never leaves half a batch behind.
+// what it did and Rollback() drops it. A batch whose statement fails, or
+// that the operator stops, is rolled back at once; one left undecided is
+// rolled back when the object goes, so a failure never leaves half a batch
+// behind.
 //
 // The batch runs on a connection of its own to the year database, confined
 // to it (CDatabase::OpenConfined) and closed when its transaction ends: a
 // statement that does more than read and write the rows of the year
 // database's tables is refused with a message that shows it as typed and
-// names what was refused, the same on both engines; and what the batch
-// sets (the search path, a read-only default, a temporary table) goes with
-// that connection, never reaching the program's own.
+// names what was refused (on PostgreSQL, after why in Chinese: a right
+// the role lacks, or a statement that cannot run inside the batch's
+// transaction), the same on both engines; and what the batch sets (the
+// search path, a read-only default, a temporary table) goes with that
+// connection, never reaching the program's own.
 //
-// A batch that would end or split the transaction itself (a statement
-// beginning with BEGIN, START TRANSACTION, COMMIT, END, ROLLBACK, ABORT,
-// SAVEPOINT, RELEASE or PREPARE TRANSACTION) is refused with a message
-// before any of it runs; such words in literals, quoted names, comments or
-// the BEGIN ... END body of a CREATE statement (a trigger) do not count.
+// A batch that would end or split the transaction itself is refused with
+// a message naming the transaction word, and nothing of it is kept. Each
+// engine judges by its own rules: on SQLite the confined connection refuses
+// what SQLite's parser reads as BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT or
+// RELEASE, as it comes to it; on PostgreSQL a statement beginning with one
+// of those words, START TRANSACTION, ABORT or PREPARE TRANSACTION is found
+// before any of the batch runs, by its quoting (such words in literals,
+// quoted names, comments or the BEGIN ... END body of a CREATE statement do
+// not count).
 //
-// The connection must outlive the object. GUI thread only.
+// The connection must outlive the object. GUI thread only; Run() hands the
+// batch's connection to a thread of its own until the batch has ended.
 #pragma once
 
+#include "core/JobProgress.h"
 #include "db/CDatabase.h"
 
 #include <QString>
@@ -37,14 +46,16 @@ public:
     // False, after telling why, when the connection or the transaction
     // could not begin.
     bool Begin();
-    // Runs the statements; `count` is the number of rows they inserted,
-    // updated or deleted, all of them together. A failure shows the
-    // statement box, or what was refused, and rolls back; a batch that
-    // would end its transaction shows why and rolls back before anything
-    // ran.
-    bool Run(const QString &sql, int &count);
-    // The transaction word that begins a statement of the batch, in
-    // capitals; empty when there is none.
+    // Runs the statements on a thread of their own, reporting a step to
+    // `progress` every few milliseconds meanwhile; `count` is the number of
+    // rows they inserted, updated or deleted, all of them together. A step
+    // answered false (取消) stops the statement running, rolls back and
+    // says so. A failure shows the statement box, or what was refused, and
+    // rolls back; a batch that would end its transaction shows why and
+    // rolls back.
+    bool Run(const QString &sql, int &count, JobProgress &progress = JobProgress::none());
+    // PostgreSQL's transaction word that begins a statement of the batch,
+    // in capitals; empty when there is none.
     static QString TransactionControl(const QString &sql);
     // False, after telling why, when the commit failed; the batch is then
     // rolled back.
@@ -53,6 +64,12 @@ public:
     void Rollback();
 
 private:
+    // Runs the text on a thread of its own while `progress` is told;
+    // `stopped` when a step answered false.
+    bool RunStoppable(const QString &sql, JobProgress &progress, bool &stopped);
+    // Says why the engine refused or failed the text.
+    void ShowFailure(const QString &sql);
+
     CDatabase *m_db;
     CDatabase m_batch;
 };

@@ -110,8 +110,9 @@ void CSqlMaintDlg::Execute(const QString &sql)
     CSqlBatch batch(m_pDatabase);
     if (!batch.Begin())
         return;
+    wait.OfferStop();
     int count = 0;
-    if (!batch.Run(sql, count))
+    if (!batch.Run(sql, count, wait))
         return;
     wait.Hide();
     const QString question = QStringLiteral("共处理了 %1 条记录！提交吗？").arg(count);

@@ -2,7 +2,8 @@
 // statement file, and runs them on the open year database as one batch
 // (CSqlBatch); after seeing how many rows the last statement touched he
 // commits or rolls back. Any failure rolls back, so a failing statement
-// leaves the database as it was. Statement files are GBK text.
+// leaves the database as it was; so does "取消" in the wait box while the
+// batch runs. Statement files are GBK text.
 //
 // Execute is the dialog's OK button, whose data check always keeps the
 // dialog open. GUI thread only.

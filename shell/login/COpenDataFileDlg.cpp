@@ -198,13 +198,11 @@ bool COpenDataFileDlg::FillOperators()
         return false;
     for (const COperatorRec &rec : std::as_const(operators))
         m_operators->addItem(rec.strCode + u' ' + rec.strName);
-    int index = m_operators->findText(m_strOperatorCode + u' ' + m_strOperatorName, Qt::MatchStartsWith);
-    if (index < 0) {
-        index = 0;
-        const COperatorRec first = operators.value(0);
-        m_strOperatorCode = first.strCode;
-        m_strOperatorName = first.strName;
-    }
+    const int listed = m_operators->findText(m_strOperatorCode + u' ' + m_strOperatorName, Qt::MatchStartsWith);
+    const int index = qMax(listed, 0);
+    const COperatorRec chosen = operators.value(index);
+    m_strOperatorCode = chosen.strCode;
+    m_strOperatorName = chosen.strName;
     m_operators->setCurrentIndex(index);
     return true;
 }
@@ -352,6 +350,12 @@ void COpenDataFileDlg::RunAccountSetDialog(int mode, const QString &name)
         return;
     m_dsnInfo = dialog.m_dsnInfo;
     const QString database = m_dsnInfo.m_strDatabase;
+    // A set or year just made is first opened by its administrator: his
+    // password is the one to set first, and he gives the others theirs.
+    if (mode == CNewAccountSetDlg::NewSetOrYear) {
+        m_strOperatorCode = COperatorRec::kAdministrator;
+        m_strOperatorName.clear();
+    }
     m_tree->OnRefresh();
     SelectDatabase(database);
 }

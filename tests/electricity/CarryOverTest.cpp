@@ -1,8 +1,9 @@
 // Year-end carry-over of the electricity data from the year before into the
 // open year: what is carried and what stays behind, the refusals, a second
-// run that changes nothing, and a failure or a lost server that leaves the
-// open year as it was; and the carry-over as the administrator runs it from
-// the menu.
+// run that changes nothing, customers of no card book named and carried
+// once their card book is added, and a failure or a lost server that
+// leaves the open year as it was; and the carry-over as the administrator
+// runs it from the menu.
 #include "DatabaseOutage.h"
 #include "DialogDriver.h"
 #include "ElectricityFixture.h"
@@ -97,7 +98,7 @@ protected:
     {
         const char *const selects[] = {
             "Select KNO||NA From Depart Order By 1",
-            "Select KNO From KBook",
+            "Select KNO From KBook Order By 1",
             "Select HO||'/'||BCl From UserInfo Order By 1",
             "Select HO||'/'||BCl||'/'||T From TXInfo Order By 1",
             "Select HO||'/'||MT From DLDF Order By 1",
@@ -119,25 +120,29 @@ protected:
     CDatabase previous;
 };
 
+// What the open year holds (CarryOverDb::carried) once the fixture's year
+// before is carried.
+const QStringList kCarried = {
+    "11新营业所",
+    "11001",
+    "000001/1 000002/0 000002/1",
+    "000002/1/20231201",
+    "000001/202312 000002/202312",
+    "000001/202312/01 000001/202312/02 000002/202312/01",
+    "000001/202401",
+    "000001/2500",
+    "000001/0101/1/1950/101101 000002/0101/0/0/101101",
+    "000001",
+    "2202307 2202401",
+    "202307 202401",
+    "202201",
+};
+
 TEST_F(CarryOverDb, OpenFeesTheirCustomersBalancesAndPeriodsAreCarriedOnce)
 {
     carryOver();
     EXPECT_EQ(messages.texts(), QStringList());
-    const QStringList expected = {
-        "11新营业所",
-        "11001",
-        "000001/1 000002/0 000002/1",
-        "000002/1/20231201",
-        "000001/202312 000002/202312",
-        "000001/202312/01 000001/202312/02 000002/202312/01",
-        "000001/202401",
-        "000001/2500",
-        "000001/0101/1/1950/101101 000002/0101/0/0/101101",
-        "000001",
-        "2202307 2202401",
-        "202307 202401",
-        "202201",
-    };
+    const QStringList expected = kCarried;
     EXPECT_EQ(carried(), expected.join(u'|'));
 
     carryOver();
@@ -179,6 +184,62 @@ TEST_F(CarryOverDb, TheYearEndDialogCarriesTheCustomerData)
     EXPECT_EQ(messages.texts().last(), QStringLiteral("结转完毕！"));
     EXPECT_EQ(column(QStringLiteral("Select HO||'/'||MT From DLDF Order By 1")),
               QStringLiteral("000001/202312 000002/202312"));
+}
+
+// Customer 000003 of card book 11002, which neither year holds, with an
+// open month, its rows, a later reading and a balance.
+TEST_F(CarryOverDb, ACustomerOfNoCardBookIsNamedAndCarriedOnceHisCardBookIsAdded)
+{
+    for (const char *sql :
+         {"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000003','1100201','000003','1','202301','')",
+          "Insert Into DLDF(HO,KO,JO,MT,OPNO1,OPNO2,CCI,T2,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+          "Values('000003','1100201','000003','202312','101','','1','',0,40,0,0,0,0,0,0)",
+          "Insert Into DLDFPer(HO,KO,MT,DJCL) Values('000003','1100201','202312','01')",
+          "Insert Into BJDL(MT,HO) Values('202401','000003')", "Insert Into UserRest(JO,DfRest) Values('000003',4)"})
+        ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
+    QStringList expected = kCarried;
+    expected[7] = "000001/2500 000003/400";
+    carryOver();
+    EXPECT_EQ(messages.texts(), QStringList{u8("下列1户用户未能结转到新年度：\n"
+                                               "000003（卡本号“1100201”所在的卡本“11002”不在卡本表中）\n"
+                                               "请在“卡本”中增加这些卡本后再结转一次，已结转的不会重复结转。")});
+    EXPECT_EQ(carried(), expected.join(u'|')) << "the others, and every balance and opening entry";
+
+    exec(u8("Insert Into KBook(KNO,NA) Values('11002','卡本二')"));
+    carryOver();
+    EXPECT_EQ(messages.texts(), QStringList());
+    expected[1] = "11001 11002";
+    expected[2] = "000001/1 000002/0 000002/1 000003/0";
+    expected[4] = "000001/202312 000002/202312 000003/202312";
+    expected[5] = "000001/202312/01 000001/202312/02 000002/202312/01 000003/202312/01";
+    expected[6] = "000001/202401 000003/202401";
+    EXPECT_EQ(carried(), expected.join(u'|')) << "he and his rows once, nothing else again";
+
+    carryOver();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")});
+    EXPECT_EQ(carried(), expected.join(u'|'));
+}
+
+// Sixteen customers of no card book: the first fifteen named, and all
+// counted.
+TEST_F(CarryOverDb, ALongListLeftBehindNamesTheFirstAndCountsThem)
+{
+    for (int i = 0; i < 16; ++i) {
+        const QString customer = QStringLiteral("1%1").arg(i, 5, 10, QLatin1Char('0'));
+        ASSERT_TRUE(ExecSql(&previous,
+                            QStringLiteral("Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) "
+                                           "Values(0,?,?,?,'1','202301','')"),
+                            {customer, QStringLiteral("22001%1").arg(i, 2, 10, QLatin1Char('0')), customer}));
+    }
+    carryOver();
+    ASSERT_EQ(messages.count(), 1);
+    const QStringList lines = messages.texts().first().split(u'\n');
+    ASSERT_EQ(lines.size(), 18);
+    EXPECT_EQ(lines.first(), u8("下列16户用户未能结转到新年度："));
+    EXPECT_EQ(lines[1], u8("100000（卡本号“2200100”所在的卡本“22001”不在卡本表中）"));
+    EXPECT_TRUE(lines[15].startsWith(QStringLiteral("100014"))) << lines[15].toStdString();
+    EXPECT_EQ(lines[16], QStringLiteral("... ... ... ..."));
+    EXPECT_EQ(column(QStringLiteral("Select HO From UserInfo Where HO Like '1%'")), QString());
 }
 
 TEST_F(CarryOverDb, UnfinishedWorkOfTheYearBeforeRefusesAndCarriesNothing)
@@ -279,7 +340,8 @@ protected:
         for (const auto &module : app.Modules())
             module->PrepareTables(&previous);
         for (const char *sql :
-             {"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000001','1100101','000001','1','202301','')",
+             {"Insert Into KBook(KNO,NA) Values('11001','卡本')",
+              "Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000001','1100101','000001','1','202301','')",
               "Insert Into DLDF(HO,KO,JO,MT,OPNO1,CCI,DLDF) Values('000001','1100101','000001','202312','101','1',50)",
               "Insert Into UserRest(JO,DfRest) Values('000001',5)"})
             ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
@@ -318,6 +380,24 @@ protected:
     ProductLayers layers;
     CDlReportApp app;
 };
+
+// A customer of no card book: named in place of the end, and carried by
+// the next carry-over once the open year has his card book.
+TEST_F(CarryOverFromTheMenuDb, ACustomerLeftBehindIsNamedInPlaceOfTheEnd)
+{
+    CDatabase previous;
+    ASSERT_TRUE(previous.Open(source.source(), kOtherYear));
+    ASSERT_TRUE(ExecSql(&previous, QStringLiteral("Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) "
+                                                  "Values(0,'000002','1100201','000002','1','202301','')")));
+    const QStringList named = CarryOverCustomers();
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named.first().contains(u8("000002（卡本号“1100201”所在的卡本“11002”不在卡本表中）")))
+        << named.first().toStdString();
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), u8("Insert Into KBook(KNO,NA) Values('11002','卡本二')")));
+    EXPECT_EQ(CarryOverCustomers(), QStringList{QStringLiteral("结转完毕！")});
+    EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select Count(*) From UserInfo Where HO='000002'")),
+              QStringLiteral("1"));
+}
 
 TEST_F(CarryOverFromTheMenuDb, ASecondCarryOverEndsWithItsRefusalAlone)
 {

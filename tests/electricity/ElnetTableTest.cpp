@@ -205,6 +205,29 @@ TEST_F(ElnetTableDb, WithoutANetworkPeriodTheQueryClosesAndNothingOpens)
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
 }
 
+// Return pressed in the box as it shows moves from the period to the node
+// and on to 确定, which opens the table: the picker's ">>" is for the
+// mouse and Alt, not a stop on the way.
+TEST_F(ElnetTableDb, ReturnMovesThroughTheQueryToItsOk)
+{
+    seedNetwork();
+    QStringList focused;
+    CElnetDoc *doc = open([&focused](CElnetQueryDlg &query) {
+        query.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&query));
+        SaveWindowPng(&query, QStringLiteral("ElnetQuery"));
+        for (int press = 0; press < 4 && query.isVisible(); ++press) {
+            QWidget *focus = query.focusWidget() ? query.focusWidget() : &query;
+            focused << QString::number(ControlId(focus));
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        return query.result();
+    });
+    ASSERT_NE(doc, nullptr) << focused.join(u' ').toStdString();
+    EXPECT_EQ(focused, QStringList({QStringLiteral("1189"), QStringLiteral("1190"), QString::number(DlgId::Ok)}));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
 TEST_F(ElnetTableDb, ThePickerSetsTheNodeAndItsPeriod)
 {
     seedNetwork();

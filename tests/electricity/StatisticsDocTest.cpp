@@ -340,6 +340,40 @@ TEST_F(StatisticsDb, ReportByOfficeWithBranchSubtotals)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
+// June has no summary row: the offices of the other months stand with
+// their names and empty figures, and the note says that the summary
+// tables hold nothing of the month, on screen and on paper; March has
+// rows and no note.
+TEST_F(StatisticsDb, AMonthWithoutSummaryRowsSaysSoOnScreenAndOnPaper)
+{
+    const struct
+    {
+        int month;
+        bool noted;
+    } cases[] = {{6, true}, {3, false}};
+    for (const auto &c : cases) {
+        answerReport(c.month, QString());
+        CDlDfSumDoc *doc = open(240);
+        ASSERT_NE(doc, nullptr);
+        auto *view = qobject_cast<CDlDfSumView *>(doc->views().value(0));
+        ASSERT_NE(view, nullptr);
+        const QString note = u8("汇总表中没有2024年%1月的数据。").arg(c.month, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(view->EmptyReportHint().startsWith(note), c.noted) << c.month << " " << table(doc, kReportItems).join(u'\n').toStdString();
+        if (c.noted)
+            showLegibly(doc, QSize(1000, 420), QStringLiteral("ManagementReport-noRows"));
+        ScopedPdfOutput pdf;
+        ASSERT_TRUE(doc->views().value(0)->executeCommand(Cmd::FilePrint));
+        ASSERT_TRUE(pdf.exists()) << messages.texts().join(u'\n').toStdString();
+        if (!HasPopplerTools())
+            continue;
+        const QString page = PdfText(pdf.file(), 1, 1).remove(u' ').remove(u'\n');
+        EXPECT_EQ(page.contains(note), c.noted) << c.month << "\n" << page.toStdString();
+        if (c.noted)
+            SavePagePng(pdf.file(), QStringLiteral("ManagementReport-noRows-printed"));
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
 // Gives the documents of its templates the database it was made with.
 class DatabaseHost final : public FormDocumentHost
 {

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <optional>
 
@@ -142,13 +143,18 @@ protected:
     }
 };
 
+// With columns remembered, Next waits for a tick all the same.
 TEST_F(SaveAsTextEmptyDb, AnEmptyListWritesNoLine)
 {
     ASSERT_EQ(module->last->Rows().size(), 1) << "the blank row for typing";
+    ASSERT_TRUE(CSaveAsTextPage1::StoreChoice(*module->last, {0, 1}));
     const QString path = dir.filePath(QStringLiteral("empty.txt"));
     RunWizard([&](CSaveAsTextSheet &wizard) {
+        EXPECT_EQ(wizard.Page1()->Grid()->Ticked(), QList<int>({0, 1}));
+        EXPECT_FALSE(wizard.Button(CSaveAsTextSheet::IdNext)->isEnabled()) << "no data";
         for (int row = 0; row < 3; ++row)
             wizard.Page1()->Grid()->SetCheck(row, true);
+        EXPECT_TRUE(wizard.Button(CSaveAsTextSheet::IdNext)->isEnabled()) << "a tick";
         Finish(wizard, path, CSaveAsTextPage3::Gbk);
     });
     EXPECT_EQ(messages.texts(), QStringList{u8("保存完毕！")});
@@ -211,11 +217,25 @@ TEST_F(SaveAsTextDb, ANameOrFolderThatCannotBeWrittenKeepsTheWizardOpen)
     EXPECT_EQ(file.readAll(), "kept");
 }
 
+// The first column named as long as a head of the network table: the
+// grid's columns show their cells whole, number, check box and all.
 TEST_F(SaveAsTextDb, TheStepsShowTheirTextsWhole)
 {
+    CFormColumn &first = module->last->m_form.m_columns[module->last->m_shownColumns[0]];
+    QString name, valueType, alignment, formula;
+    int kind = 0, scale = 0, total = 0;
+    first.ParseDescriptor(name, valueType, alignment, kind, formula, scale, total);
+    first.SetDescriptor(u8("变电站、变压器或\\供电线路终点地址"), valueType, alignment, kind, formula, scale, total);
     CSaveAsTextSheet wizard(module->last, nullptr);
     wizard.InitDialog();
     wizard.Page1()->Grid()->SetCheck(1, true);
+    auto *grid = qobject_cast<QTreeView *>(wizard.Page1()->Grid()->CurrentView());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(CutColumnTexts(grid, 1), QStringList());
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        EXPECT_LE(static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(column), grid->columnWidth(column))
+            << column;
+    }
     for (int step = 0; step < 3; ++step) {
         EXPECT_EQ(CutTexts(&wizard), QStringList()) << step;
         EXPECT_EQ(wizard.Button(CSaveAsTextSheet::IdNext)->isEnabled(), step < 2) << step;

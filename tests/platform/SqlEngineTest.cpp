@@ -80,27 +80,46 @@ TEST_F(SqlEngineDb, ChangesCountTheRowsEveryStatementOfATextWrote)
 
 // A text of several statements that fails names the one that failed by its
 // place among those it holds, whether it failed as it was prepared or as
-// it ran, in a transaction or not; separators with nothing before them
-// hold none.
+// it ran, in a transaction or not, and gives it as the text writes it;
+// separators with nothing before them hold none. Each engine splits the
+// text as its own parser does: SQLite reads $a$ as a parameter, where
+// PostgreSQL begins a literal.
 TEST_F(SqlEngineDb, AFailingTextNamesTheStatementThatFailed)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int NOT NULL)")));
-    const struct
+    struct Case
     {
         const char *sql;
         qsizetype failed;
-    } cases[] = {
-        {"INSERT INTO T VALUES (1); INSERT INTO T VALUES (2)", -1},
-        {"INSERT INTO Missing VALUES (1)", 0},
-        {"INSERT INTO T VALUES (1); INSERT INTO T VALUES (NULL); INSERT INTO T VALUES (3)", 1},
-        {";; INSERT INTO T VALUES (1);\n-- a note\n; SELECT * FROM Missing", 1},
-        {"SELECT A FROM T; /* ; */ INSERT INTO T VALUES (4); UPDATE Missing SET A = 1", 2},
+        const char *statement = "";
     };
+    QList<Case> cases{
+        {"INSERT INTO T VALUES (1); INSERT INTO T VALUES (2)", -1},
+        {"INSERT INTO Missing VALUES (1)", 0, "INSERT INTO Missing VALUES (1)"},
+        {"INSERT INTO T VALUES (1); INSERT INTO T VALUES (NULL); INSERT INTO T VALUES (3)", 1,
+         "INSERT INTO T VALUES (NULL)"},
+        {";; INSERT INTO T VALUES (1);\n-- a note\n; SELECT * FROM Missing", 1, "SELECT * FROM Missing"},
+        {"SELECT A FROM T; /* ; */ INSERT INTO T VALUES (4); UPDATE Missing SET A = 1", 2,
+         "UPDATE Missing SET A = 1"},
+        {"SELECT left('甲乙', 1), isnull(NULL, 1); SELECT right(A, 1) FROM Missing ; SELECT 1", 1,
+         "SELECT right(A, 1) FROM Missing"},
+    };
+    if (!TestDataSource::usesPostgres()) {
+        cases += {
+            {"SELECT $a$; SELECT left(A, 1) FROM Missing; SELECT $a$", 1, "SELECT left(A, 1) FROM Missing"},
+            {"SELECT 1; CREATE TRIGGER X AFTER INSERT ON Missing BEGIN SELECT 1; END; SELECT 2", 1,
+             "CREATE TRIGGER X AFTER INSERT ON Missing BEGIN SELECT 1; END"},
+        };
+    }
     for (const bool transaction : {false, true}) {
         ASSERT_TRUE(!transaction || db->begin());
-        for (const auto &c : cases) {
-            EXPECT_EQ(db->exec(QString::fromLatin1(c.sql)), c.failed < 0) << c.sql;
+        for (const Case &c : cases) {
+            const QString sql = QString::fromUtf8(c.sql);
+            EXPECT_EQ(db->exec(sql), c.failed < 0) << c.sql;
             EXPECT_EQ(db->failedStatement(), c.failed) << c.sql << ": " << db->lastError().toStdString();
+            if (c.failed >= 0) {
+                EXPECT_EQ(db->failedStatementText(sql), QString::fromUtf8(c.statement)) << c.sql;
+            }
         }
         ASSERT_TRUE(!transaction || db->rollback());
     }

@@ -205,6 +205,22 @@ TEST_F(ReportPasswordSet, ReadOnlyPasswordAloneBecomesBothAfterTheWarning)
     EXPECT_EQ(dialog.WritePassword(), QStringLiteral("r1"));
 }
 
+// A report of the database has no file to name: no "文件:" line.
+TEST_F(ReportPasswordSet, TheFileLineNamesAFileOrIsNotThere)
+{
+    for (const QString &file : {QStringLiteral("/data/月报.KRZ"), QString()}) {
+        CReportPasswordSetDlg dialog(file, QString(), QString());
+        dialog.InitDialog();
+        QStringList shown;
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->isVisibleTo(&dialog))
+                shown << label->text();
+        }
+        EXPECT_EQ(shown.contains(QStringLiteral("文件:")), !file.isEmpty()) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown.contains(file), !file.isEmpty()) << shown.join(u'|').toStdString();
+    }
+}
+
 TEST_F(ReportPasswordSet, OnlyTheChangedPasswordIsConfirmedAndAFailedConfirmationKeepsTheDialog)
 {
     int answer = QDialog::Rejected;

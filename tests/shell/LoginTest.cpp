@@ -263,6 +263,28 @@ TEST_F(LoginDb, WrongPasswordKeepsTheDialogAndThePasswordKeptAsTypedBecomesAHash
     EXPECT_EQ(app.module->prepared, QStringList{kYear});
 }
 
+// With 102 offered, N.新建 makes account set 0002: its administrator
+// 101, who has no password yet, is offered for its first login.
+TEST_F(LoginDb, ANewAccountSetOffersItsAdministrator)
+{
+    lastLogin(QStringLiteral("102"));
+    QStringList offered;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::NewAccountSet] = [](CTqDlg &dialog) {
+        SetText(dialog, 1074, QStringLiteral("0002"));
+        return PressOk(dialog);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        offered << operators->currentText();
+        FindControlAs<QPushButton>(&dialog, 1072)->click();
+        offered << Login(dialog).DsnInfo().m_strDatabase.left(7) + u' ' + operators->currentText();
+        return int(QDialog::Rejected);
+    };
+    app.Login(QString());
+    EXPECT_EQ(offered, QStringList({QStringLiteral("102 张三"), QStringLiteral("wxp0002 101 管理员")}));
+}
+
 // Return after the password logs in at once, as "O.打开" does; after a
 // wrong one the password keeps the focus for the next try.
 TEST_F(LoginDb, ReturnAfterThePasswordLogsIn)

@@ -9,20 +9,24 @@
 #include "YearDatabaseFixture.h"
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
+#include "res/DialogIds.h"
 #include "shell/admin/CSqlBatch.h"
 #include "shell/admin/CSqlFileBox.h"
 #include "shell/admin/CSqlMaintDlg.h"
 #include "text/Gbk.h"
 #include "ui/ControlIds.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -161,25 +165,46 @@ TEST_F(SqlMaintDb, ATextTooWideForItsColumnIsRefusedWithTheServersReason)
     EXPECT_EQ(state(), before);
 }
 
-TEST_F(SqlMaintDb, ABatchThatEndsTheTransactionItselfIsRefusedBeforeItRuns)
+// Each engine by its own rules: PostgreSQL's server would run what the
+// batch's quoting leaves outside its literals, so that is refused before
+// anything runs; SQLite refuses what its parser reads as transaction
+// control as it comes to it, however PostgreSQL would quote the text, and
+// rolls back what ran before.
+TEST_F(SqlMaintDb, ABatchThatEndsTheTransactionItselfIsRefused)
 {
     const QString before = state();
-    const struct
+    struct Case
     {
         const char *sql;
         const char *word;
-    } refused[] = {
+    };
+    QList<Case> refused{
         {"Update OPR Set NA='甲' Where OPNO='102'; Commit", "COMMIT"},
         {"Delete From OPR;\n  rollback;", "ROLLBACK"},
         {"begin; Delete From OPR", "BEGIN"},
         {"Delete From OPR; ; /* x */ End", "END"},
         {"savepoint a; Delete From OPR; release a", "SAVEPOINT"},
         {"Delete From OPR;\nRELEASE SAVEPOINT tq_statement", "RELEASE"},
-        {"Delete From OPR; abort", "ABORT"},
-        {"Delete From OPR; start transaction", "START"},
-        {"Delete From OPR; prepare transaction 'x'", "PREPARE"},
     };
-    for (const auto &r : refused) {
+    if (TestDataSource::usesPostgres()) {
+        refused += {
+            {"Delete From OPR; abort", "ABORT"},
+            {"Delete From OPR; start transaction", "START"},
+            {"Delete From OPR; prepare transaction 'x'", "PREPARE"},
+        };
+    } else {
+        // SQLite reads $a$ as a parameter and E as a name: the transaction
+        // word is a statement of its own there, and a ROLLBACK would leave
+        // the rest of the batch outside any transaction.
+        refused += {
+            {"Insert Into OPR(OPNO,NA) Values('104','丁'); Select $a$; Commit; Select $a$", "COMMIT"},
+            {"Insert Into OPR(OPNO,NA) Values('104','丁'); Select E'\\' From (Select 1 As E); Commit; Select '\\'",
+             "COMMIT"},
+            {"Update OPR Set NA='甲'; Select $a$; Rollback; Insert Into OPR(OPNO,NA) Values('104','丁'); Select $a$",
+             "ROLLBACK"},
+        };
+    }
+    for (const Case &r : refused) {
         messages.clear();
         EXPECT_FALSE(execute(QString::fromUtf8(r.sql)));
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("SQL语句中不能含有事务控制语句“%1”！").arg(QLatin1String(r.word))})
@@ -224,11 +249,15 @@ TEST(CSqlBatch, TheBodyOfACreateStatementIsNoStatementOfTheBatch)
 // tables is refused, and nothing of the batch is kept: on SQLite
 // attaching another database's file, pragmas that set a value or act, any
 // change of the schema (a trigger would rename operator 101 at the
-// program's own next update of SYSTAB), the upkeep of the file and the
-// engine's own tables; on PostgreSQL another account set's schema, the
-// server's files and programs, roles, and the objects of the year database
-// itself. Both engines' boxes read alike: the refused statement of the
-// batch as typed, then what was refused in one line.
+// program's own next update of SYSTAB), the upkeep of the file, the
+// engine's own tables and the functions beyond a batch's needs (the
+// pointer fts3_tokenizer gives and takes would have the program call
+// through it), in any spelling; on PostgreSQL another account set's
+// schema, the server's files and programs, roles, and the objects of the
+// year database itself. Both engines' boxes read alike: the refused
+// statement of the batch as typed, then what was refused in one line,
+// after why in Chinese on PostgreSQL (every refusal here a right the role
+// lacks, but VACUUM's, which cannot run in the batch's transaction).
 TEST_F(SqlMaintDb, ABatchReachesTheRowsOfTheOpenYearDatabaseAlone)
 {
     ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherSet));
@@ -306,6 +335,22 @@ TEST_F(SqlMaintDb, ABatchReachesTheRowsOfTheOpenYearDatabaseAlone)
             {QStringLiteral("Vacuum"), QStringLiteral("VACUUM")},
             {QStringLiteral("-- a copy\nVacuum Into '%1'").arg(copy), QStringLiteral("VACUUM"),
              QStringLiteral("Vacuum Into '%1'").arg(copy)},
+            {QStringLiteral("Reindex"), QStringLiteral("REINDEX")},
+            {QStringLiteral("Create Temp Table Work (A int); Alter Table Work Add Column B int"),
+             QStringLiteral("ALTER TABLE Work"), QStringLiteral("Alter Table Work Add Column B int")},
+            {QStringLiteral("Select hex(fts3_tokenizer('simple'))"), QStringLiteral("fts3_tokenizer")},
+            {QStringLiteral("Select FTS3_Tokenizer('porter')"), QStringLiteral("fts3_tokenizer")},
+            {QStringLiteral("Select \"fts3_tokenizer\"('simple'), 1"), QStringLiteral("fts3_tokenizer")},
+            {QStringLiteral("Select [Fts3_tokenizer]('simple')"), QStringLiteral("fts3_tokenizer")},
+            {QStringLiteral("Select `fts3_tokenizer`('unicode61')"), QStringLiteral("fts3_tokenizer")},
+            {QStringLiteral("Select fts3_tokenizer('x', x'0100000000000000'); "
+                            "Create Virtual Table temp.f Using fts3(a, tokenize=x); Insert Into temp.f Values('a b c')"),
+             QStringLiteral("fts3_tokenizer"), QStringLiteral("Select fts3_tokenizer('x', x'0100000000000000')")},
+            {QStringLiteral("Create Virtual Table temp.f Using fts3(a, tokenize=simple)"),
+             QStringLiteral("CREATE VIRTUAL TABLE f USING fts3")},
+            {QStringLiteral("Create Virtual Table main.f Using fts4(a)"),
+             QStringLiteral("CREATE VIRTUAL TABLE f USING fts4")},
+            {QStringLiteral("Select sqlite_compileoption_get(0)"), QStringLiteral("sqlite_compileoption_get")},
         };
     }
     const QString before = state();
@@ -321,6 +366,11 @@ TEST_F(SqlMaintDb, ABatchReachesTheRowsOfTheOpenYearDatabaseAlone)
         EXPECT_TRUE(shown.startsWith(lead)) << shown.toStdString();
         const QString refused = shown.mid(lead.size());
         EXPECT_TRUE(refused.contains(c.refused)) << shown.toStdString();
+        if (TestDataSource::usesPostgres()) {
+            const QString why = c.refused == QLatin1String("VACUUM") ? QStringLiteral("不能在事务中执行（")
+                                                                    : QStringLiteral("没有权限（");
+            EXPECT_TRUE(refused.startsWith(why) && refused.endsWith(u'）')) << shown.toStdString();
+        }
         EXPECT_FALSE(refused.contains(u'\n') || refused.contains(QLatin1String("ERROR"))) << shown.toStdString();
         // The program's own statements find the year database as it was.
         messages.clear();
@@ -345,6 +395,55 @@ TEST_F(SqlMaintDb, ABatchReachesTheRowsOfTheOpenYearDatabaseAlone)
     EXPECT_FALSE(execute(TestDataSource::usesPostgres() ? QStringLiteral("Select * From information_schema.columns")
                                                         : QStringLiteral("PRAGMA table_info(OPR)")));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 0 条记录！提交吗？")});
+}
+
+// What a batch needs passes the confinement: reading and writing the rows,
+// the functions of texts, numbers, dates and values, aggregates and window
+// functions, the compatibility functions, recursive queries, objects of
+// its own in the temporary database and the questions about a table.
+TEST_F(SqlMaintDb, WhatABatchNeedsIsLetThrough)
+{
+    QList<QString> allowed{
+        QStringLiteral("Update OPR Set NA = upper(NA) || lower('A') Where OPNO = '102'; "
+                       "Insert Into OPR(OPNO,NA) Values('104', replace(trim(' 丁 '), 'x', 'y')); "
+                       "Delete From OPR Where OPNO = '104'"),
+        QStringLiteral("Select len(NA), left(NA, 1), right(NA, 1), isnull(NA, ''), charindex('三', NA), "
+                       "replicate('x', 2), space(2), stuff(NA, 1, 1, 'x') From OPR"),
+        QStringLiteral("Select count(*), sum(1), avg(1), max(OPNO), min(OPNO) From OPR"),
+        QStringLiteral("Select OPNO, row_number() Over (Order By OPNO), rank() Over (Order By NA), "
+                       "lag(OPNO) Over (Order By OPNO) From OPR"),
+        QStringLiteral("Select substr(NA, 1, 1), coalesce(NA, ''), nullif(NA, ''), abs(-1), round(1.25, 1), "
+                       "length(NA) From OPR Where NA Like '%三' Or OPNO In (Select OPNO From OPR)"),
+        QStringLiteral("With Recursive c(x) As (Select 1 Union All Select x + 1 From c Where x < 3) "
+                       "Select x From c"),
+        QStringLiteral("Create Temp Table Work As Select * From OPR; Update Work Set NA = 'x'; "
+                       "Update OPR Set NA = (Select NA From Work Where Work.OPNO = OPR.OPNO)"),
+        QStringLiteral("Create Temp View Names As Select len(NA) As L, left(NA, 1) As F From OPR; "
+                       "Select L, F From Names"),
+    };
+    if (!TestDataSource::usesPostgres()) {
+        allowed += {
+            QStringLiteral("Select date('now'), datetime('now'), strftime('%Y', 'now'), julianday('now'), "
+                           "unixepoch('now'), time('now'), current_date, current_timestamp"),
+            QStringLiteral("Select printf('%05d', 1), format('%s', NA), instr(NA, '三'), hex(NA), quote(NA), "
+                           "typeof(NA), iif(NA Is Null, 1, 2), ifnull(NA, ''), char(65), unicode(NA), "
+                           "glob('1*', OPNO), ltrim(NA), rtrim(NA), substring(NA, 1) From OPR"),
+            QStringLiteral("Select group_concat(NA), total(1), floor(1.5), ceil(1.5), trunc(1.5), power(2, 3), "
+                           "sqrt(4), mod(5, 3), random(), changes(), total_changes(), last_insert_rowid() From OPR"),
+            QStringLiteral("PRAGMA table_info(OPR); PRAGMA index_list(OPR); PRAGMA table_list; "
+                           "PRAGMA integrity_check; PRAGMA foreign_key_check"),
+            QStringLiteral("Select name, type From pragma_table_info('OPR')"),
+        };
+    }
+    const QString before = state();
+    for (const QString &sql : allowed) {
+        messages.clear();
+        messages.queueAnswer(IDNO);
+        EXPECT_FALSE(execute(sql));
+        ASSERT_EQ(messages.count(), 1) << sql.toStdString();
+        EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("共处理了"))) << messages.texts()[0].toStdString();
+    }
+    EXPECT_EQ(state(), before);
 }
 
 // A batch that the operator commits may set what it likes for itself: the
@@ -395,6 +494,50 @@ TEST_F(SqlMaintDb, NothingABatchSetsOutlivesIt)
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 1 条记录！提交吗？")}) << c.sql.toStdString();
         EXPECT_EQ(state(), QStringLiteral("3 101=管理员 102=张三 103=李四")) << c.sql.toStdString();
     }
+}
+
+// A batch that would not end: "取消" in its wait box stops the statement
+// (SQLite interrupts it, PostgreSQL's server cancels it), rolls the batch
+// back and says so once.
+TEST_F(SqlMaintDb, CancelInTheWaitBoxStopsTheBatchAndKeepsNothing)
+{
+    const QString before = state();
+    const QString endless = TestDataSource::usesPostgres()
+                                ? QStringLiteral("Select pg_sleep(3600)")
+                                : QStringLiteral("With Recursive c(x) As (Select 1 Union All Select x + 1 From c) "
+                                                 "Select count(*) From c");
+    QTimer press;
+    press.setInterval(50);
+    bool pressed = false;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *cancel = FindControlAs<QPushButton>(window, DlgId::Cancel);
+            if (ControlId(window) != Idd::WaitBox || !window->isVisible() || !cancel)
+                continue;
+            EXPECT_EQ(QApplication::activeModalWidget(), window) << "the other windows take no input";
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+            window->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SqlMaintRunning.png"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            pressed = true;
+            press.stop();
+        }
+    });
+    press.start();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(execute(QStringLiteral("Update OPR Set NA='某' Where OPNO='102'; ") + endless));
+    EXPECT_TRUE(pressed);
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("SQL语句已停止执行，所做的修改已全部撤销！")});
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(db.engine()->inTransaction());
+
+    // The next batch runs as ever.
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    EXPECT_FALSE(execute(QStringLiteral("Update OPR Set NA='某' Where OPNO='102'")));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 1 条记录！提交吗？")});
+    EXPECT_EQ(state(), QStringLiteral("3 101=管理员 102=某 103=李四"));
 }
 
 TEST_F(SqlMaintDb, ABatchLeftUndecidedIsRolledBackWhenItGoes)

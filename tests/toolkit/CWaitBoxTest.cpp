@@ -6,6 +6,7 @@
 // for.
 #include "toolkit/ModalRunner.h"
 #include "toolkit/dialogs/CWaitBox.h"
+#include "ui/ControlIds.h"
 #include "ui/QtMessageBoxService.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,9 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -252,6 +255,38 @@ TEST(CWaitBox, ProgressAfterTheDelayShowsTheBox)
     std::this_thread::sleep_for(2 * kDelay);
     box.step();
     EXPECT_TRUE(box.Window()->isVisible());
+}
+
+// A job that can be stopped: "取消", Esc or closing the box answer its
+// next step false. While the box shows it holds the program's input, with
+// the arrow cursor over it, and it stays until the job has ended.
+TEST(CWaitBox, AnOfferedStopAnswersTheNextStepFalse)
+{
+    const std::pair<const char *, std::function<void(QWidget *)>> stops[] = {
+        {"取消", [](QWidget *box) { QTest::mouseClick(FindControlAs<QPushButton>(box, DlgId::Cancel), Qt::LeftButton); }},
+        {"Esc", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"closing", [](QWidget *box) { box->close(); }},
+    };
+    QWidget other;
+    other.show();
+    for (const auto &[what, stop] : stops) {
+        {
+            CWaitBox box(kDelay);
+            box.OfferStop();
+            EXPECT_TRUE(box.step()) << what;
+            EXPECT_FALSE(box.Window()->isVisible()) << what;
+            std::this_thread::sleep_for(2 * kDelay);
+            EXPECT_TRUE(box.step()) << what;
+            ASSERT_TRUE(box.Window()->isVisible()) << what;
+            EXPECT_EQ(QApplication::activeModalWidget(), box.Window()) << what;
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor) << what;
+            stop(box.Window());
+            EXPECT_FALSE(box.step()) << what;
+            EXPECT_FALSE(box.step()) << what;
+            EXPECT_TRUE(box.Window()->isVisible()) << what;
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << what;
+    }
 }
 
 // Counts the paint events of a window.

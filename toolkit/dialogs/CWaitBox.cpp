@@ -4,7 +4,10 @@
 #include "ui/ControlIds.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -18,6 +21,8 @@ constexpr int kHeight = 75;
 // The bar of a job that counts its steps, inside the double border.
 constexpr int kBarHeight = 5;
 constexpr int kBarMargin = 6;
+// Below the words of a box that offers to stop its job, its button.
+constexpr int kButtonMargin = 10;
 
 } // namespace
 
@@ -34,11 +39,79 @@ public:
         qApp->installEventFilter(this);
     }
 
+    ~Picture() override
+    {
+        if (std::exchange(m_arrow, false))
+            QApplication::restoreOverrideCursor();
+    }
+
     QString text;
     int steps = 0;
     int done = 0;
+    // The operator asked to stop the job.
+    bool stopped = false;
+
+    bool OffersStop() const { return m_stop != nullptr; }
+
+    void OfferStop()
+    {
+        if (m_stop)
+            return;
+        const bool shown = isVisible();
+        // A window that takes the focus, so that Esc reaches it, and holds
+        // the program's input while it shows.
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setWindowModality(Qt::ApplicationModal);
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        m_stop = new QPushButton(QStringLiteral("取消"), this);
+        SetControlId(m_stop, DlgId::Cancel);
+        connect(m_stop, &QPushButton::clicked, this, [this] { stopped = true; });
+        const QSize button = m_stop->sizeHint();
+        m_stop->setGeometry((kWidth - button.width()) / 2, kHeight, button.width(), button.height());
+        const QPoint centre = geometry().center();
+        setFixedSize(kWidth, kHeight + button.height() + kButtonMargin);
+        move(centre - rect().center());
+        if (shown)
+            show();
+    }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_stop && event->key() == Qt::Key_Escape)
+            m_stop->click();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!m_stop) {
+            QWidget::closeEvent(event);
+            return;
+        }
+        stopped = true;
+        event->ignore();
+    }
+
+    // The button takes the pointer: the operation under the box has the
+    // wait cursor on.
+    void showEvent(QShowEvent *) override
+    {
+        if (!m_stop)
+            return;
+        if (!std::exchange(m_arrow, true))
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        activateWindow();
+        m_stop->setFocus();
+    }
+
+    void hideEvent(QHideEvent *) override
+    {
+        if (std::exchange(m_arrow, false))
+            QApplication::restoreOverrideCursor();
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
@@ -61,20 +134,22 @@ protected:
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.drawRect(rect().adjusted(3, 3, -4, -4));
+        // The words stand above the button of a box that has one.
+        const QRect area(0, 0, kWidth, kHeight);
         QFont big = font();
         big.setPointSize(big.pointSize() + 4);
         painter.setFont(big);
         // Without a text the words stand in the middle, as the box always was.
-        const QRect words = text.isEmpty() ? rect() : rect().adjusted(0, 0, 0, -height() / 3);
+        const QRect words = text.isEmpty() ? area : area.adjusted(0, 0, 0, -kHeight / 3);
         painter.drawText(words, Qt::AlignCenter, QStringLiteral("请稍候..."));
         if (!text.isEmpty()) {
             painter.setFont(font());
-            const QRect line = rect().adjusted(kBarMargin, height() / 2, -kBarMargin, -kBarMargin - kBarHeight);
+            const QRect line = area.adjusted(kBarMargin, kHeight / 2, -kBarMargin, -kBarMargin - kBarHeight);
             painter.drawText(line, Qt::AlignCenter,
                              painter.fontMetrics().elidedText(text, Qt::ElideMiddle, line.width()));
         }
         if (steps > 0) {
-            const QRect bar(kBarMargin, height() - kBarMargin - kBarHeight, width() - 2 * kBarMargin, kBarHeight);
+            const QRect bar(kBarMargin, kHeight - kBarMargin - kBarHeight, kWidth - 2 * kBarMargin, kBarHeight);
             QRect filled = bar;
             filled.setWidth(bar.width() * qMin(done, steps) / steps);
             painter.drawRect(bar.adjusted(0, 0, -1, -1));
@@ -84,6 +159,9 @@ protected:
 
 private:
     CWaitBox *m_owner;
+    QPushButton *m_stop = nullptr;
+    // The arrow cursor is on while the box shows.
+    bool m_arrow = false;
 };
 
 CWaitBox::CWaitBox(std::chrono::milliseconds delay, Cursor cursor)
@@ -202,9 +280,19 @@ void CWaitBox::setText(const QString &text)
     Update();
 }
 
+void CWaitBox::OfferStop()
+{
+    m_window->OfferStop();
+}
+
 bool CWaitBox::step()
 {
     ++m_window->done;
     Update();
-    return true;
+    // The button's click comes in now; until the box shows (modal) the
+    // windows take no input.
+    if (m_window->OffersStop())
+        QCoreApplication::processEvents(m_window->isVisible() ? QEventLoop::AllEvents
+                                                              : QEventLoop::ExcludeUserInputEvents);
+    return !m_window->stopped;
 }

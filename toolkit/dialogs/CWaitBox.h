@@ -10,9 +10,14 @@
 //
 // It is the progress of the operation too: a text the job gives is written
 // under "请稍候...", and a job that knows its number of steps gets a bar
-// along the bottom of the box. The box offers no way to stop a job. A job
-// may report every row: the shown box is drawn again at once at most every
-// kRepaintInterval, and in between when an event loop runs.
+// along the bottom of the box. A job may report every row: the shown box
+// is drawn again at once at most every kRepaintInterval, and in between
+// when an event loop runs. A job that can be stopped has the box offer
+// "取消" (OfferStop()): the button, Esc or closing the box make every later
+// step() answer false. Such a box takes its input as the job steps on,
+// which it must do every few tens of milliseconds; while it shows it is
+// modal, with the arrow cursor, and the program's other windows take no
+// input, nor do they before it shows.
 //
 // The cursor waits at once; the box itself appears only once the operation
 // has lasted the delay (work that ends sooner shows nothing): when the job
@@ -52,9 +57,12 @@ public:
     void Show();
     void Hide();
 
+    // From now on the box offers "取消".
+    void OfferStop();
+
     void start(int steps) override;
     void setText(const QString &text) override;
-    // Always true.
+    // True until the operator asked to stop, after "取消" was offered.
     bool step() override;
 
     void onPulse() override;

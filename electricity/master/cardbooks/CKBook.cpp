@@ -26,6 +26,11 @@ int CKBook::CodeLength()
     return DlIntParam(DlSystemParams::OfficeLength) + DlIntParam(DlSystemParams::AccountBookLength);
 }
 
+QString CKBook::NotInTableNote(const QString &cardBookNumber)
+{
+    return QStringLiteral("卡本号“%1”所在的卡本“%2”不在卡本表中").arg(cardBookNumber, CardBookOf(cardBookNumber));
+}
+
 QString CKBook::NextCode(const QString &officeCode) const
 {
     const QString number = NextCodeOf(CodeCondition(QStringLiteral("KNO"), officeCode),

@@ -25,6 +25,9 @@ public:
     // The card book a customer's card-book number (`KO`: the card-book
     // code followed by the account page) begins with.
     static QString CardBookOf(const QString &cardBookNumber) { return cardBookNumber.left(CodeLength()); }
+    // Why a customer's card-book number finds no card book:
+    // "卡本号“…”所在的卡本“…”不在卡本表中".
+    static QString NotInTableNote(const QString &cardBookNumber);
 
 protected:
     QString Table() const override { return QStringLiteral("KBook"); }

@@ -23,10 +23,14 @@ class DlFeeJobs
 public:
     virtual ~DlFeeJobs() = default;
 
-    // Copies the customers of the source's card books with their unsettled
-    // fee records, per-category rows, later meter start readings and the
-    // versions those need into `db`'s current year database.
-    virtual bool CarryOverCustomers(CDatabase *db, const QString &source) = 0;
+    // Copies the customers of the card books with their unsettled fee
+    // records, per-category rows, later meter start readings and the
+    // versions those need into `db`'s current year database. The card
+    // books are those of that year, which holds the source's once the code
+    // tables are carried. `leftBehind` becomes the notice naming the
+    // customers with rows to carry that no card book reaches, empty when
+    // there are none.
+    virtual bool CarryOverCustomers(CDatabase *db, const QString &source, QString &leftBehind) = 0;
     // Writes each settlement number's balance carried from the source into
     // UserRest.
     virtual bool CarryOverBalances(CDatabase *db, const QString &source) = 0;

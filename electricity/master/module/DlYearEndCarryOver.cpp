@@ -5,6 +5,7 @@
 #include "core/MessageBox.h"
 #include "db/ActionNotice.h"
 #include "db/CCsRecord.h"
+#include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "shell/frame/CTqApp.h"
@@ -32,11 +33,13 @@ const KeyedTable kPeriodTables[] = {
 
 constexpr int kSteps = int(std::size(kCarriedCodeTables)) + 4 + int(std::size(kPeriodTables));
 
-// The parameter-store row of the open year that names the year its
-// customer data was carried from. A new year copied from this one copies
-// the row too, with this year's source in it, so the name is compared.
+// The parameter-store rows of the open year that name the year its
+// customer data was carried from, and that year again while customers of
+// it were left behind. A new year copied from this one copies the rows
+// too, with this year's source in them, so the name is compared.
 constexpr int kCarriedGroup = 9131;
 constexpr int kCarriedItem = 1;
+constexpr int kLeftBehindItem = 2;
 
 // The earlier year's tables that are read, locked against writers so that
 // what was checked stays so.
@@ -60,6 +63,9 @@ public:
     }
 
     bool Refused() const { return m_bRefused; }
+    // The notice naming the customers no card book reached; empty when
+    // every customer was carried.
+    const QString &LeftBehind() const { return m_leftBehind; }
 
 private:
     QString Source(const char *table) const
@@ -99,10 +105,34 @@ private:
             return false;
         if (!unreviewed.isEmpty())
             return Refuse(QStringLiteral("%1日的预收款业务尚有未复核，不能结转！").arg(unreviewed));
-        if (CCsRecord(m_db).GetValue(kCarriedGroup, kCarriedItem).compare(m_source, Qt::CaseInsensitive) == 0)
+        if (!ReadNotes())
+            return false;
+        if (m_bCarried && !m_bResuming)
             return Refuse(QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！"));
         m_progress.start(kSteps);
         return true;
+    }
+
+    // Whether this year was carried from the source, and whether customers
+    // were left behind then: the carry-over that brings them carries
+    // neither balances nor opening entries again. False when the notes
+    // could not be read whole (the statement box was shown).
+    bool ReadNotes()
+    {
+        CTqDbRd rd(1, 0, 1, m_db);
+        if (!rd.Open(QStringLiteral("Select CsN,CsVal From SysCsTab Where Cs=? And CsN In (?,?)"),
+                     {kCarriedGroup, kCarriedItem, kLeftBehindItem}))
+            return false;
+        for (; !rd.IsEOF(); rd.MoveNext()) {
+            if (rd.m_strValues[0].compare(m_source, Qt::CaseInsensitive) != 0)
+                continue;
+            if (rd.m_lValues[0] == kCarriedItem)
+                m_bCarried = true;
+            else
+                m_bResuming = true;
+        }
+        m_bResuming = m_bResuming && m_bCarried;
+        return rd.GetLastError().isEmpty();
     }
 
     bool Step() { return m_progress.step(); }
@@ -126,8 +156,10 @@ private:
     {
         m_progress.setText(QStringLiteral("正在结转用户信息和电量电费…"));
         DlFeeJobs *jobs = DlFeeJobs::current();
-        if (!jobs->CarryOverCustomers(m_db, m_source) || !Step())
+        if (!jobs->CarryOverCustomers(m_db, m_source, m_leftBehind) || !Step())
             return false;
+        if (m_bResuming)
+            return Step();
         m_progress.setText(QStringLiteral("正在结转用户余额…"));
         return jobs->CarryOverBalances(m_db, m_source) && Step();
     }
@@ -136,6 +168,8 @@ private:
     // prepayments add up to, in cents.
     bool WriteOpeningPrepayments()
     {
+        if (m_bResuming)
+            return Step();
         m_progress.setText(QStringLiteral("正在结转预收款…"));
         const QString op = GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorCode() : QString();
         const QString sum = QStringLiteral("round(sum(F*MY),2)");
@@ -176,9 +210,12 @@ private:
     bool NoteCarried()
     {
         CCsRecord store(m_db);
-        CCsRecord row;
-        row.Set(kCarriedGroup, kCarriedItem, QStringLiteral("用户信息结转自"), m_source);
-        return store.Delete(kCarriedGroup, kCarriedItem) && store.Insert(row);
+        CCsRecord carried;
+        carried.Set(kCarriedGroup, kCarriedItem, QStringLiteral("用户信息结转自"), m_source);
+        CCsRecord leftBehind;
+        leftBehind.Set(kCarriedGroup, kLeftBehindItem, QStringLiteral("用户信息未结转完"), m_source);
+        return store.Delete(kCarriedGroup, kCarriedItem) && store.Insert(carried)
+               && store.Delete(kCarriedGroup, kLeftBehindItem) && (m_leftBehind.isEmpty() || store.Insert(leftBehind));
     }
 
     CDatabase *m_db;
@@ -187,6 +224,9 @@ private:
     JobProgress &m_progress;
     ScopedTransaction m_transaction;
     bool m_bRefused = false;
+    bool m_bCarried = false;
+    bool m_bResuming = false;
+    QString m_leftBehind;
 };
 
 } // namespace
@@ -196,9 +236,13 @@ bool DlYearEndCarryOver::Run(CDatabase *target, const QString &source, JobProgre
     if (!target || !target->engine() || !SqlEngine::isPlainName(source))
         return false;
     CarryOver carryOver(target, source, progress);
-    if (carryOver.Run())
+    if (!carryOver.Run()) {
+        if (!carryOver.Refused())
+            ActionNotice::ShowWorkFailure(QStringLiteral("用户信息未能结转，本年度数据未作改动！"));
+        return false;
+    }
+    if (carryOver.LeftBehind().isEmpty())
         return true;
-    if (!carryOver.Refused())
-        ActionNotice::ShowWorkFailure(QStringLiteral("用户信息未能结转，本年度数据未作改动！"));
+    ShowMessage(carryOver.LeftBehind(), MsgButtons::Ok, MsgIcon::Warning);
     return false;
 }

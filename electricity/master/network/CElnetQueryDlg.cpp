@@ -6,6 +6,7 @@
 #include "electricity/master/module/CDlDataType.h"
 
 #include "core/MessageBox.h"
+#include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "ui/ControlIds.h"
@@ -41,6 +42,14 @@ CElnetQueryDlg::CElnetQueryDlg(CDatabase *database, const QString &nodeCode, QWi
     layout->addRow(QStringLiteral("网络节点："), codeRow);
     layout->addRow(new QLabel(QStringLiteral("注：不录入时表示整个供电网络"), this));
     layout->addRow(CreateOkCancelBox(QStringLiteral("确定"), QStringLiteral("取消")));
+    // Return moves from field to field and then to 确定, as in every box;
+    // the picker comes after the buttons, so that Tab still reaches it.
+    auto *ok = FindControlAs<QPushButton>(this, DlgId::Ok);
+    auto *cancel = FindControlAs<QPushButton>(this, DlgId::Cancel);
+    setTabOrder(m_periods, m_code);
+    setTabOrder(m_code, ok);
+    setTabOrder(ok, cancel);
+    setTabOrder(cancel, pick);
 }
 
 bool CElnetQueryDlg::OnInitDialog()
