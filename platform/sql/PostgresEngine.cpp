@@ -218,7 +218,8 @@ bool PostgresEngine::failWith(PGresult *result)
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     // The statement that waited for another session's lock was cancelled.
     if (m_lockWaitGivenUp != SqlFailure::None && qstrcmp(state, "57014") == 0)
-        return fail(QStringLiteral("The statement waited for a lock that another connection holds; the wait was given up."),
+        return fail(QStringLiteral("The statement waited for a lock that another connection holds; "
+                                   "the wait was given up."),
                     m_lockWaitGivenUp);
     // A denial names what was refused in the server's one line, without
     // the excerpt of the text sent, which holds the statement savepoint's
@@ -450,7 +451,9 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     if (savepoint)
         guard << kSavepoint;
     // A failing statement is undone back to after the locks, which stay.
-    const QList<const char *> afterLocks = savepoint ? QList<const char *>{kRelease, kSavepoint} : QList<const char *>{};
+    QList<const char *> afterLocks;
+    if (savepoint)
+        afterLocks << kRelease << kSavepoint;
     const auto lockedQueue = [&] {
         const int steps = queueLocks(locks);
         bool queued = steps > 0;

@@ -47,8 +47,17 @@ bool PostgresRoundTrip::awaitInput()
     const qint64 elapsed = m_clock.elapsed();
     if (!m_watch && m_givenUp == SqlFailure::None && elapsed >= kFirstLook.count())
         m_watch = std::make_unique<PostgresLockWatch>(PostgresLogin(m_source), PQbackendPID(m_conn));
-    pollfd sockets[2] = {{socket, POLLIN, 0}, {m_watch ? m_watch->socket() : -1, m_watch ? m_watch->events() : short(0), 0}};
-    const int timeout = m_waiting ? kAskEveryMs : m_watch ? kLookEveryMs : int(kFirstLook.count() - elapsed);
+    pollfd sockets[2] = {{socket, POLLIN, 0}, {-1, 0, 0}};
+    if (m_watch)
+        sockets[1] = {m_watch->socket(), m_watch->events(), 0};
+    // After a cancel nothing is looked at: the results alone are awaited.
+    int timeout = -1;
+    if (m_waiting)
+        timeout = kAskEveryMs;
+    else if (m_watch)
+        timeout = kLookEveryMs;
+    else if (m_givenUp == SqlFailure::None)
+        timeout = int(kFirstLook.count() - elapsed);
     if (::poll(sockets, 2, timeout) < 0 && errno != EINTR)
         return false;
     if (m_watch) {
