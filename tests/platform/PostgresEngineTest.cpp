@@ -1,6 +1,6 @@
 // What only the server engine does: the schema of the compatibility
 // functions, the credentials, the server's own schemas and host, its value
-// texts.
+// texts, the plans of reads by a pattern, a killed client's statement.
 #include "TestDataSource.h"
 #include "sql/SqlEngineFactory.h"
 

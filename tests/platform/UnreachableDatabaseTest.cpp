@@ -1,6 +1,7 @@
-// A connection whose database it cannot reach: on SQLite another connection
-// writes the file, and the wait for it is the installed lock wait's to end;
-// on PostgreSQL the server ended the session, and the connection is made
+// A connection whose database it cannot reach: another connection writes
+// the file (SQLite) or holds the rows or the lock for writing (PostgreSQL),
+// and the wait for it is the installed lock wait's to end; on PostgreSQL
+// the server ended the session, and the connection is made
 // again at the next action of the operator, never inside a transaction
 // that the loss cut. And a connection that refuses every statement while a
 // writer's transaction could not begin.
