@@ -103,6 +103,7 @@ void PostgresLockWatch::read()
         PGresult *result = PQgetResult(m_conn);
         if (!result) {
             m_state = m_answer ? State::Answered : State::Failed;
+            m_answers += m_answer ? 1 : 0;
             m_answered.start();
             return;
         }

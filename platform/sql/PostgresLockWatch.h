@@ -7,7 +7,8 @@
 //
 // The watching connection is made and asked without blocking, so that the
 // caller waits on its socket beside the statement's own; it asks again
-// every kAskAgain. One that cannot be made or asked tells no lock wait.
+// kAskAgain after each answer. One that cannot be made or asked tells no
+// lock wait.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ struct pg_conn;
 class PostgresLockWatch
 {
 public:
-    static constexpr std::chrono::milliseconds kAskAgain{200};
+    static constexpr std::chrono::milliseconds kAskAgain{500};
 
     // For the session of the server process `pid`.
     PostgresLockWatch(const PostgresLogin &login, int pid);
@@ -37,6 +38,8 @@ public:
     void step(bool ready);
     // The last answer said that the session waits for a lock.
     bool waitsForLock() const { return m_locked; }
+    // How many answers came, so that the caller tells a new one.
+    int answers() const { return m_answers; }
 
 private:
     enum class State { Connecting, Asking, Answered, Failed };
@@ -52,4 +55,5 @@ private:
     QElapsedTimer m_answered;
     bool m_answer = false; // the question of the moment was answered
     bool m_locked = false;
+    int m_answers = 0;
 };

@@ -69,7 +69,10 @@ bool PostgresRoundTrip::awaitInput()
 
 void PostgresRoundTrip::followLockWait()
 {
+    const bool answered = std::exchange(m_answersSeen, m_watch->answers()) != m_watch->answers();
     if (!m_watch->waitsForLock()) {
+        if (answered)
+            m_freeAt = m_clock.elapsed();
         endWait();
         return;
     }
@@ -77,11 +80,8 @@ void PostgresRoundTrip::followLockWait()
         cancel(SqlFailure::Refused);
         return;
     }
-    if (!m_waiting) {
-        m_waiting = true;
-        m_waited.start();
-    }
-    if (!SqlLockWait::current()->waiting(std::chrono::milliseconds(m_waited.elapsed()))) {
+    m_waiting = true;
+    if (!SqlLockWait::current()->waiting(std::chrono::milliseconds(m_clock.elapsed() - m_freeAt))) {
         m_gaveUp.take();
         cancel(SqlFailure::Busy);
     }

@@ -3,7 +3,9 @@
 // socket; once the round trip has lasted kFirstLook, a PostgresLockWatch
 // tells whether its statement waits for a lock that another session holds.
 // While it does, the installed SqlLockWait is asked whether to wait on, as
-// SQLite's busy handler asks it, and told when the wait is over; when it
+// SQLite's busy handler asks it, with the time since the round trip began
+// or since the watch last found it waiting for nothing, and told when the
+// wait is over; when it
 // says no, the statement is cancelled (a cancel request to the server) and
 // the round trip ends with the server's error, which counts as a busy
 // database (givenUp()). Once a wait was given up, the lock waits of the
@@ -29,7 +31,9 @@ struct pg_result;
 class PostgresRoundTrip
 {
 public:
-    static constexpr std::chrono::milliseconds kFirstLook{250};
+    // About when the application's box would show: shorter round trips
+    // cost no look.
+    static constexpr std::chrono::milliseconds kFirstLook{400};
 
     // On the connection `conn`; the lock watch logs in to `source`; the
     // action's giving up of a wait is `gaveUp`.
@@ -58,6 +62,7 @@ private:
     QElapsedTimer m_clock;
     std::unique_ptr<PostgresLockWatch> m_watch;
     bool m_waiting = false; // the lock wait is told
-    QElapsedTimer m_waited;
+    int m_answersSeen = 0;
+    qint64 m_freeAt = 0; // when the watch last found no lock wait, on m_clock
     SqlFailure m_givenUp = SqlFailure::None;
 };
