@@ -5,13 +5,12 @@
 // While it does, the installed SqlLockWait is asked whether to wait on, as
 // SQLite's busy handler asks it, with the time since the round trip began
 // or since the watch last found it waiting for nothing, and told when the
-// wait is over; when it
-// says no, the statement is cancelled (a cancel request to the server) and
-// the round trip ends with the server's error, which counts as a busy
-// database (givenUp()). Once a wait was given up, the lock waits of the
-// rest of the operator's action are cancelled as soon as they are seen,
-// without asking again: they fail as Refused, the busy database told
-// already.
+// wait is over. When it says no, the statement is cancelled (a cancel
+// request to the server) and the round trip ends with the server's error,
+// which counts as a busy database (givenUp()). Once a wait was given up,
+// the lock waits of the rest of the operator's action are cancelled as
+// soon as they are seen, without asking again: they fail as Refused, the
+// busy database told already.
 //
 // A long statement that waits for no lock is waited for without a word.
 #pragma once
