@@ -20,13 +20,15 @@
 namespace {
 
 const char *const kBegin = "BEGIN";
-// A database, role or client setting may have turned the standard strings
-// off; the statements of the system write backslashes as plain characters.
+// A database, role or client setting may have turned it off; the
+// statements of the system write backslashes as plain characters.
+const char *const kStandardStrings = "SET standard_conforming_strings = on";
 // The server looks every few seconds whether the client of a running
 // statement is still there: a program that was killed, or whose machine
-// went, leaves no statement running with its locks.
-const char *const kSessionSettings =
-    "SET standard_conforming_strings = on; SET client_connection_check_interval = 2000";
+// went, leaves no statement running with its locks. A server before
+// version 14, or on a system that cannot tell, refuses the setting: the
+// session goes on without it.
+const char *const kEndGoneClients = "SET client_connection_check_interval = 2000";
 const char *const kNoDiskWait = "SET synchronous_commit = off";
 const char *const kRelease = "RELEASE SAVEPOINT tq_statement";
 const char *const kRollback = "ROLLBACK";
@@ -194,8 +196,9 @@ bool PostgresEngine::start()
         return false;
     }
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
-    if (!command(kSessionSettings))
+    if (!command(kStandardStrings))
         return false;
+    endGoneClients();
     QString error;
     if (!PostgresFunctions::install(m_conn, &error))
         return fail(error);
@@ -324,13 +327,22 @@ bool PostgresEngine::reconnect()
 bool PostgresEngine::resumeSession()
 {
     const QSet<QString> held = std::exchange(m_held, {});
-    if (!command(kSessionSettings) || !command(searchPath(currentSchema()).toUtf8().constData())
+    if (!command(kStandardStrings))
+        return false;
+    endGoneClients();
+    if (!command(searchPath(currentSchema()).toUtf8().constData())
         || (!isMaster(m_current) && !lockAsUsed(m_current)) || (m_disposable && !command(kNoDiskWait)))
         return false;
     for (const QString &name : held)
         holdDatabase(name);
     succeed();
     return true;
+}
+
+void PostgresEngine::endGoneClients()
+{
+    if (!command(kEndGoneClients) && !m_lost)
+        succeed();
 }
 
 bool PostgresEngine::command(const char *sql)

@@ -195,6 +195,9 @@ private:
     int queueLocks(const QStringList &locks);
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
+    // Asks the server to end the statements of this client once it has
+    // gone, where the server can.
+    void endGoneClients();
     // Before anything is sent: false while statements are refused or the
     // connection is lost, after making it again where it may be.
     bool ready();
