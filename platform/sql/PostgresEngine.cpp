@@ -220,10 +220,10 @@ bool PostgresEngine::failWith(PGresult *result)
         return lose(text);
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     // The statement that waited for another session's lock was cancelled.
-    if (m_lockWaitGivenUp != SqlFailure::None && qstrcmp(state, "57014") == 0)
+    if (m_lockWaitGivenUp && qstrcmp(state, "57014") == 0)
         return fail(QStringLiteral("The statement waited for a lock that another connection holds; "
                                    "the wait was given up."),
-                    m_lockWaitGivenUp);
+                    SqlFailure::Busy);
     // A denial names what was refused in the server's one line, without
     // the excerpt of the text sent, which holds the statement savepoint's
     // commands beside what the caller wrote. A confined connection's
@@ -507,7 +507,7 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
 
 PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char *> &guard, int *failedStep)
 {
-    m_lockWaitGivenUp = SqlFailure::None;
+    m_lockWaitGivenUp = false;
     // The guard's commands go ahead of the text in the same round trip.
     QByteArray sent;
     for (const char *step : guard)
@@ -546,7 +546,7 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
 PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const std::function<int()> &queue,
                                       int *failedStep)
 {
-    m_lockWaitGivenUp = SqlFailure::None;
+    m_lockWaitGivenUp = false;
     if (!PQenterPipelineMode(m_conn))
         return nullptr;
     bool queued = true;

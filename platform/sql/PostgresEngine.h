@@ -255,7 +255,7 @@ private:
     OncePerAction m_retry; // the one try in an action to reach the server again
     OncePerAction m_idleCheck; // the look, once an action, whether the server ended the session meanwhile
     OncePerAction m_lockWaitAction; // a wait for another session's lock was given up in this action
-    SqlFailure m_lockWaitGivenUp = SqlFailure::None; // ... in the last round trip (PostgresRoundTrip::givenUp)
+    bool m_lockWaitGivenUp = false; // ... in the last round trip (PostgresRoundTrip::givenUp)
     // Whom the watch of a lock wait logs in as: the data source's user, a
     // confined connection's owner.
     SqlDataSource m_watchLogin;

@@ -45,7 +45,7 @@ bool PostgresRoundTrip::awaitInput()
     if (socket < 0)
         return false;
     const qint64 elapsed = m_clock.elapsed();
-    if (!m_watch && m_givenUp == SqlFailure::None && elapsed >= kFirstLook.count())
+    if (!m_watch && !m_givenUp && elapsed >= kFirstLook.count())
         m_watch = std::make_unique<PostgresLockWatch>(PostgresLogin(m_source), PQbackendPID(m_conn));
     pollfd sockets[2] = {{socket, POLLIN, 0}, {-1, 0, 0}};
     if (m_watch)
@@ -56,7 +56,7 @@ bool PostgresRoundTrip::awaitInput()
         timeout = kAskEveryMs;
     else if (m_watch)
         timeout = kLookEveryMs;
-    else if (m_givenUp == SqlFailure::None)
+    else if (!m_givenUp)
         timeout = int(kFirstLook.count() - elapsed);
     if (::poll(sockets, 2, timeout) < 0 && errno != EINTR)
         return false;
@@ -77,19 +77,19 @@ void PostgresRoundTrip::followLockWait()
         return;
     }
     if (m_gaveUp.taken()) {
-        cancel(SqlFailure::Refused);
+        cancel();
         return;
     }
     m_waiting = true;
     if (!SqlLockWait::current()->waiting(std::chrono::milliseconds(m_clock.elapsed() - m_freeAt))) {
         m_gaveUp.take();
-        cancel(SqlFailure::Busy);
+        cancel();
     }
 }
 
-void PostgresRoundTrip::cancel(SqlFailure failure)
+void PostgresRoundTrip::cancel()
 {
-    m_givenUp = failure;
+    m_givenUp = true;
     m_watch.reset();
     endWait();
     // The server ends the statement with an error; a request that comes

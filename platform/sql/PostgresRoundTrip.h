@@ -9,13 +9,12 @@
 // request to the server) and the round trip ends with the server's error,
 // which counts as a busy database (givenUp()). Once a wait was given up,
 // the lock waits of the rest of the operator's action are cancelled as
-// soon as they are seen, without asking again: they fail as Refused, the
-// busy database told already.
+// soon as they are seen, without asking again.
 //
 // A long statement that waits for no lock is waited for without a word.
 #pragma once
 
-#include "SqlEngine.h"
+#include "SqlDataSource.h"
 
 #include <QElapsedTimer>
 
@@ -43,16 +42,15 @@ public:
 
     // The next result, as PQgetResult gives it once it has come.
     pg_result *next();
-    // Busy when the operator (or the plain wait) gave the lock wait up,
-    // Refused when the action had given one up before; else None.
-    SqlFailure givenUp() const { return m_givenUp; }
+    // The statement was cancelled, its lock wait given up.
+    bool givenUp() const { return m_givenUp; }
 
 private:
     // Waits for input or for the time to look and ask; false when the
     // connection broke.
     bool awaitInput();
     void followLockWait();
-    void cancel(SqlFailure failure);
+    void cancel();
     void endWait();
 
     pg_conn *m_conn;
@@ -63,5 +61,5 @@ private:
     bool m_waiting = false; // the lock wait is told
     int m_answersSeen = 0;
     qint64 m_freeAt = 0; // when the watch last found no lock wait, on m_clock
-    SqlFailure m_givenUp = SqlFailure::None;
+    bool m_givenUp = false;
 };

@@ -185,8 +185,10 @@ TEST_F(UnreachableDatabaseDb, AWriteWaitingForAnotherWorkstationIsTheLockWaitsTo
         EXPECT_GT(wait.asked, 0);
         EXPECT_EQ(wait.overs, 1);
         const int asked = wait.asked;
+        // SQLite refuses the statement, the busy database told already;
+        // PostgreSQL sends it and cancels its wait as soon as it is seen.
         EXPECT_FALSE(c.write(db.get()));
-        EXPECT_EQ(failure(), SqlFailure::Refused) << "the busy database was told already";
+        EXPECT_EQ(failure(), TestDataSource::usesPostgres() ? SqlFailure::Busy : SqlFailure::Refused);
         EXPECT_EQ(wait.asked, asked) << "no second wait in the action";
 
         ASSERT_TRUE(holder->rollback());
