@@ -1,11 +1,11 @@
 #include "BbChildTables.h"
 
 #include "CBbDirItem.h"
+#include "CTqbbDataStore.h"
 #include "ReportTables.h"
 #include "core/MessageBox.h"
 #include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
-#include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "res/CommandIds.h"
@@ -22,19 +22,24 @@ bool Refuse(const QString &text)
     return false;
 }
 
-bool HasChildTables(int number, const QString &subNo, CDatabase *db)
+// Whether the table has child tables: 1 or 0, -1 when that could not be
+// read (the statement box was shown).
+int HasChildTables(int number, const QString &subNo, CDatabase *db)
 {
-    const QString count = QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And ");
-    if (subNo.isEmpty())
-        return SelectLong(db, count + QStringLiteral("sSubNo<>''"), {number}) > 0;
+    const QString count = QStringLiteral("Count(*) From bbInfo7 Where nNo=? And ");
     const QString pattern = SqlLikeEscape(subNo) + QStringLiteral("\\%");
-    return SelectLong(db, count + SqlLikeParameter(QStringLiteral("sSubNo")), {number, pattern}) > 0;
+    QString found;
+    const bool read = subNo.isEmpty()
+        ? SelectCountValue(db, count + QStringLiteral("sSubNo<>''"), found, {number})
+        : SelectCountValue(db, count + SqlLikeParameter(QStringLiteral("sSubNo")), found, {number, pattern});
+    return read ? found.toInt() > 0 : -1;
 }
 
-// The units' numbers and names; false after a message when a code is no
-// number. Units of the same number after the first are left out; a name
-// too wide for the directory is cut, and the cut noted.
-bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units, QStringList &notes)
+// The units' numbers and names; false when they could not be read (the
+// statement box was shown), or with `refusal` when a code is no number.
+// Units of the same number after the first are left out; a name too wide
+// for the directory is cut, and the cut noted.
+bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units, QStringList &notes, QString &refusal)
 {
     CTqDbRd rd(0, 0, 2, db);
     if (!rd.Open(QStringLiteral("Select KNO,NA From CKDW Order by KNO")))
@@ -45,8 +50,10 @@ bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units, QString
         QString number = code;
         while (number.size() > 1 && number.startsWith(u'0'))
             number.remove(0, 1);
-        if (number.isEmpty() || !IsAllDigits(number))
-            return Refuse(QStringLiteral("单位代码“%1”不是整数，不能作为子表号！").arg(code));
+        if (number.isEmpty() || !IsAllDigits(number)) {
+            refusal = QStringLiteral("单位代码“%1”不是整数，不能作为子表号！").arg(code);
+            return false;
+        }
         if (numbers.contains(number))
             continue;
         numbers.insert(number);
@@ -62,41 +69,52 @@ bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units, QString
 
 } // namespace
 
+// Read and written under the report's lock: two workstations generating at
+// once would both find no child table. A refusal is told once the lock is
+// let go.
 bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase *db)
 {
-    ScopedTransaction transaction(db);
-    // Two workstations generating at once would both find no child table.
-    if (!transaction.LockRows(QStringLiteral("report %1").arg(number)))
-        return false;
-    if (HasChildTables(number, subNo, db))
-        return Refuse(QStringLiteral("该表已有子表！"));
-    QList<std::pair<QString, QString>> tables;
+    QString refusal;
     QStringList notes;
-    if (kind == Units) {
-        if (!ReadUnits(db, tables, notes))
+    const auto make = [&] {
+        const int present = HasChildTables(number, subNo, db);
+        if (present != 0) {
+            if (present > 0)
+                refusal = QStringLiteral("该表已有子表！");
             return false;
-    } else {
-        const int count = kind == Months ? 12 : 4;
-        for (int i = 1; i <= count; ++i)
-            tables.append({QString::number(i), kind == Months ? QStringLiteral("月") : QStringLiteral("季")});
-    }
-    const QString head = subNo.isEmpty() ? QString() : subNo + u'\\';
-    for (const auto &[table, name] : std::as_const(tables)) {
-        // A unit's number counts the separator even under a report.
-        const int width = Gbk::byteWidth(head + table) + (kind == Units && head.isEmpty() ? 1 : 0);
-        if (width > ReportTables::SubNumberWidth)
-            return Refuse(QStringLiteral("该表子表的长度不够！"));
-    }
-    const QStringList columns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
-                              QStringLiteral("srptNo")};
-    BatchInsert insert(db, QStringLiteral("bbInfo7"), columns);
-    bool ok = true;
-    for (const auto &[table, name] : std::as_const(tables))
-        ok = ok && insert.Add({number, head + table, name, QString()});
-    ok = ok && insert.Finish();
-    if (!ok)
-        insert.ShowFailure();
-    ok = transaction.Finish(ok);
+        }
+        QList<std::pair<QString, QString>> tables;
+        if (kind == Units) {
+            if (!ReadUnits(db, tables, notes, refusal))
+                return false;
+        } else {
+            const int count = kind == Months ? 12 : 4;
+            for (int i = 1; i <= count; ++i)
+                tables.append({QString::number(i), kind == Months ? QStringLiteral("月") : QStringLiteral("季")});
+        }
+        const QString head = subNo.isEmpty() ? QString() : subNo + u'\\';
+        for (const auto &[table, name] : std::as_const(tables)) {
+            // A unit's number counts the separator even under a report.
+            const int width = Gbk::byteWidth(head + table) + (kind == Units && head.isEmpty() ? 1 : 0);
+            if (width > ReportTables::SubNumberWidth) {
+                refusal = QStringLiteral("该表子表的长度不够！");
+                return false;
+            }
+        }
+        const QStringList columns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
+                                  QStringLiteral("srptNo")};
+        BatchInsert insert(db, QStringLiteral("bbInfo7"), columns);
+        bool ok = true;
+        for (const auto &[table, name] : std::as_const(tables))
+            ok = ok && insert.Add({number, head + table, name, QString()});
+        ok = ok && insert.Finish();
+        if (!ok)
+            insert.ShowFailure();
+        return ok;
+    };
+    const bool ok = CTqbbDataStore(db).WriteReport(number, make);
+    if (!refusal.isEmpty())
+        return Refuse(refusal);
     if (ok && !notes.isEmpty())
         ShowMessage(notes.join(u'\n'), MsgButtons::Ok, MsgIcon::Information);
     return ok;

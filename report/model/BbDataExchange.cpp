@@ -136,8 +136,9 @@ bool BbDataExchange::Export(const QList<BbExchangeRow> &rows, const QString &uni
     return ok;
 }
 
-// A table that cannot be read is left out; only a failing write into the
-// work database fails the export.
+// A table that is not there (any more) is left out; one that could not be
+// read fails the export after its box, as a failing write into the work
+// database does: the file would go without it.
 bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
 {
     int number = 0;
@@ -145,16 +146,23 @@ bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
     CBbDirItem::ParseKey(row.key, number, subNo);
     CBbDirItem entry;
     CBbDirItem parent;
-    if (!entry.ReadEntry(number, subNo, m_pYear) || !parent.ReadEntry(number, QString(), m_pYear))
-        return true;
+    const int listed = entry.ReadEntryRow(number, subNo, m_pYear);
+    const int parentListed = listed > 0 ? parent.ReadEntryRow(number, QString(), m_pYear) : listed;
+    if (parentListed <= 0)
+        return parentListed == 0;
     if (entry.srptNo != row.reportingNo) {
         CBbDirItem changed = entry;
         changed.srptNo = row.reportingNo;
         changed.Modify(entry, m_pYear);
     }
+    const CTqbbDataStore year(m_pYear);
     CTqbbData image;
-    if (!CTqbbDataStore(m_pYear).LoadFromDb(image, number, subNo, !subNo.isEmpty()))
-        return true;
+    const int header = year.ReadBbInfoRow(image, number);
+    if (header <= 0)
+        return header == 0;
+    image = CTqbbData();
+    if (!year.LoadFromDb(image, number, subNo, !subNo.isEmpty()))
+        return false;
     image.srptNo = row.reportingNo;
     if (subNo.isEmpty())
         return CTqbbDataStore(work).SaveToDb(image, number, QString(), false);
@@ -229,6 +237,11 @@ QList<BbExchangeRow> BbDataExchange::FileRows()
 
 bool BbDataExchange::IsLoadable(const BbExchangeRow &row) const
 {
+    return Loadable(row) == 1;
+}
+
+int BbDataExchange::Loadable(const BbExchangeRow &row) const
+{
     int source = 0;
     int target = 0;
     QString sourceSub;
@@ -236,22 +249,31 @@ bool BbDataExchange::IsLoadable(const BbExchangeRow &row) const
     if (!BbTreePath::ParseSoundKey(row.key, source, sourceSub)
         || !BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub)
         || sourceSub.isEmpty() != targetSub.isEmpty())
-        return false;
+        return 0;
     CBbDirItem parent;
-    return targetSub.isEmpty() || parent.ReadEntry(target, QString(), m_pYear);
+    return targetSub.isEmpty() ? 1 : parent.ReadEntryRow(target, QString(), m_pYear);
 }
 
 BbLoadPlan BbDataExchange::BuildLoadPlan(const QList<BbExchangeRow> &rows, const QString &unitName) const
 {
     BbLoadPlan plan;
     CBbDirItemArray year;
-    CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), year, m_pYear);
+    if (CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), year, m_pYear) < 0) {
+        plan.read = false;
+        return plan;
+    }
     for (const BbExchangeRow &row : rows) {
         int source = 0;
         int target = 0;
         QString sourceSub;
         QString targetSub;
-        if (!IsLoadable(row) || !BbTreePath::ParseSoundKey(row.key, source, sourceSub)
+        const int loadable = Loadable(row);
+        if (loadable < 0) {
+            plan = BbLoadPlan();
+            plan.read = false;
+            return plan;
+        }
+        if (loadable == 0 || !BbTreePath::ParseSoundKey(row.key, source, sourceSub)
             || !BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub))
             continue;
         QString name = row.name;
@@ -291,6 +313,8 @@ BbLoadPlan BbDataExchange::BuildLoadPlan(const QList<BbExchangeRow> &rows, const
 
 bool BbDataExchange::Load(const BbLoadPlan &plan)
 {
+    if (!plan.read)
+        return false;
     if (plan.targets.isEmpty() || !IsFileOpen()) {
         Stop(QStringLiteral("没有可载入的报表！"));
         return false;
@@ -300,7 +324,7 @@ bool BbDataExchange::Load(const BbLoadPlan &plan)
     bool ok = true;
     // Reports first: a child table takes the grid of its report as loaded.
     for (bool reports : {true, false}) {
-        for (qsizetype i = 0; i < plan.targets.size(); ++i) {
+        for (qsizetype i = 0; i < plan.targets.size() && !state.stopped; ++i) {
             const CBbDirItem &target = plan.targets[i];
             if (target.sSubNo.isEmpty() != reports)
                 continue;
@@ -310,8 +334,16 @@ bool BbDataExchange::Load(const BbLoadPlan &plan)
         }
     }
     wait.Hide();
+    if (state.stopped)
+        return false;
     Inform(QStringLiteral("数据载入完毕！"));
     return ok;
+}
+
+bool BbDataExchange::StopLoad(LoadState &state)
+{
+    state.stopped = true;
+    return false;
 }
 
 bool BbDataExchange::MayReplace(const QString &question, LoadState &state)
@@ -326,22 +358,58 @@ bool BbDataExchange::MayReplace(const QString &question, LoadState &state)
     return reply == IDYES || reply == IDYESALL;
 }
 
+bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen,
+                                    const std::function<bool()> &write)
+{
+    const CTqbbDataStore year(m_pYear);
+    bool changed = false;
+    const bool written = year.WriteReport(target.nNo, [&] {
+        ReportStamp now;
+        if (!year.ReadStamp(target.nNo, now))
+            return false;
+        changed = now.generation != seen.generation || now.saves != seen.saves;
+        return !changed && write();
+    });
+    if (changed)
+        Stop(QStringLiteral("表号“%1”的报表在载入时已被其他工作站改动，没有载入。")
+                 .arg(BbTreePath::KeyText(target.nNo, target.sSubNo)));
+    return written;
+}
+
 // A report that replaces one of another grid takes the child data of the
-// old one with it: those values would no longer lie in their cells.
+// old one with it: those values would no longer lie in their cells. Which
+// grid the stored report has is read again under its lock.
 bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state)
 {
     CTqbbData image;
-    if (!CTqbbDataStore(m_work.Connection()).LoadFromDb(image, source.nNo, QString(), false))
+    const CTqbbDataStore work(m_work.Connection());
+    const int inFile = work.ReadBbInfoRow(image, source.nNo);
+    if (inFile == 0)
         return true;
+    image = CTqbbData();
+    if (inFile < 0 || !work.LoadFromDb(image, source.nNo, QString(), false))
+        return StopLoad(state);
     image.sNa = target.sNa;
     image.m_strTitle = target.sNa;
     image.srptNo.clear();
     const CTqbbDataStore year(m_pYear);
+    ReportStamp seen;
+    if (!year.ReadStamp(target.nNo, seen))
+        return StopLoad(state);
     CTqbbData present;
     CBbDirItem entry;
-    const bool exists = year.ReadBbInfo(present, target.nNo) || entry.ReadEntry(target.nNo, QString(), m_pYear);
-    const bool regrid = exists && (present.nRowNum != image.nRowNum || present.nColNum != image.nColNum)
-        && CBbDirItem::HasChildData(target.nNo, m_pYear);
+    const int header = year.ReadBbInfoRow(present, target.nNo);
+    const int listed = header < 0 ? -1 : entry.ReadEntryRow(target.nNo, QString(), m_pYear);
+    if (listed < 0)
+        return StopLoad(state);
+    const bool exists = header > 0 || listed > 0;
+    const auto otherGrid = [&image](const CTqbbData &stored) {
+        return stored.nRowNum != image.nRowNum || stored.nColNum != image.nColNum;
+    };
+    bool read = true;
+    const bool regrid = header > 0 && otherGrid(present) && CBbDirItem::HasChildData(target.nNo, m_pYear, &read);
+    if (!read)
+        return StopLoad(state);
     if (exists) {
         QString question = QStringLiteral("报表“(%1)%2”已存在，要用载入的报表替换它吗？")
                                .arg(QString::number(target.nNo), present.sNa.isEmpty() ? entry.sNa : present.sNa);
@@ -350,25 +418,37 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
         if (!MayReplace(question, state))
             return true;
     }
-    return year.WriteAsSave(target.nNo, [&] {
-        return year.SaveToDb(image, target.nNo, QString(), false)
-            && (!regrid || ExecSql(m_pYear, QStringLiteral("Delete From bbInfo6 Where nNo=%1").arg(target.nNo)));
+    return WriteUnchanged(target, seen, [&] {
+        CTqbbData stored;
+        const int found = year.ReadBbInfoRow(stored, target.nNo);
+        return found >= 0 && year.SaveToDb(image, target.nNo, QString(), false)
+            && (found == 0 || !otherGrid(stored)
+                || ExecSql(m_pYear, QStringLiteral("Delete From bbInfo6 Where nNo=?"), {target.nNo}));
     });
 }
 
 bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state)
 {
     const CTqbbDataStore year(m_pYear);
+    ReportStamp seen;
     CBbDirItem present;
-    const bool exists = present.ReadEntry(target.nNo, target.sSubNo, m_pYear);
+    const int found = year.ReadStamp(target.nNo, seen) ? present.ReadEntryRow(target.nNo, target.sSubNo, m_pYear) : -1;
+    if (found < 0)
+        return StopLoad(state);
+    const bool exists = found > 0;
     CTqbbData image;
     if (source.sSubNo.isEmpty()) {
         image.m_strTitle = target.sNa;
-        return exists || year.WriteBbInfo7(image, target.nNo, target.sSubNo);
+        return exists || WriteUnchanged(target, seen, [&] { return year.WriteBbInfo7(image, target.nNo, target.sSubNo); });
     }
-    if (!year.LoadFromDb(image, target.nNo, QString(), true)
-        || !CTqbbDataStore(m_work.Connection()).ReadBbInfo6(image, source.nNo, source.sSubNo, true))
+    // The child values take the grid of their report as the year holds it.
+    const int report = year.ReadBbInfoRow(image, target.nNo);
+    if (report == 0)
         return true;
+    image = CTqbbData();
+    if (report < 0 || !year.LoadFromDb(image, target.nNo, QString(), true)
+        || !CTqbbDataStore(m_work.Connection()).ReadBbInfo6(image, source.nNo, source.sSubNo, true))
+        return StopLoad(state);
     image.m_strTitle = target.sNa;
     image.srptNo.clear();
     if (exists
@@ -376,5 +456,5 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
                            .arg(BbTreePath::KeyText(target.nNo, target.sSubNo), present.sNa),
                        state))
         return true;
-    return year.WriteAsSave(target.nNo, [&] { return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true); });
+    return WriteUnchanged(target, seen, [&] { return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true); });
 }

@@ -16,17 +16,24 @@
 // they are used and reach the year database through the report store
 // only. Loading over a report or child table that exists asks first (with
 // "all" and "none"); each target is replaced in one transaction, a parent
-// report together with the child data that no longer fits its grid.
+// report together with the child data that no longer fits its grid, and
+// only while nobody wrote the target since the load looked at it. A read
+// that decides what is written (whether the target is there, which grid it
+// has) and fails stops the load after its box, with nothing more written
+// and no word of a load done.
 //
 // Messages tell the operator every outcome. GUI thread only.
 #pragma once
 
 #include "CBbDirItem.h"
+#include "ReportStamps.h"
 #include "db/CBackupContext.h"
 #include "db/WorkDatabase.h"
 
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 
 // One table to exchange: its reporting number, its key in the database it
@@ -44,11 +51,14 @@ struct BbExchangeRow
 // tables they are read from (number 0 and no sub-number for a level made
 // only to hold the tables below it), and the directory entries a preview
 // shows: the targets and the levels above them that are there already.
+// `read` is false, and the plan empty, when the year's directory could not
+// be read (the statement box was shown).
 struct BbLoadPlan
 {
     CBbDirItemArray sources;
     CBbDirItemArray targets;
     CBbDirItemArray preview;
+    bool read = true;
 };
 
 class BbDataExchange
@@ -71,7 +81,8 @@ public:
     // directory lacks it or its parent report.
     bool ExportRow(int number, const QString &subNo, BbExchangeRow &row) const;
     // Writes the rows' tables and the unit name into the file, after
-    // storing each row's reporting number in the year directory.
+    // storing each row's reporting number in the year directory. A table
+    // that could not be read writes no file (its box said why).
     bool Export(const QList<BbExchangeRow> &rows, const QString &unitName, const QString &path);
 
     // Reads a file into the work database, the file opened before (if
@@ -94,7 +105,7 @@ public:
     // the unit's name, an existing one keeps its own.
     BbLoadPlan BuildLoadPlan(const QList<BbExchangeRow> &rows, const QString &unitName) const;
     // Stores the plan's tables (reports first); false when there was none
-    // to load or a write failed.
+    // to load, a write failed or a read stopped the load.
     bool Load(const BbLoadPlan &plan);
 
     // The name of the work database made last; empty when none is open.
@@ -102,10 +113,12 @@ public:
 
 private:
     enum class Answer { Ask, All, None };
-    // A load's answer to the question before a replacement so far.
+    // A load's answer to the question before a replacement so far, and
+    // whether a read that failed stopped it.
     struct LoadState
     {
         Answer answer = Answer::Ask;
+        bool stopped = false;
     };
 
     bool CreateWorkDatabase();
@@ -114,6 +127,15 @@ private:
     bool CheckFile(const QString &path);
     bool CopyRowOut(const BbExchangeRow &row, CDatabase *work);
     static bool MayReplace(const QString &question, LoadState &state);
+    // Stops the load after a read that failed: false.
+    static bool StopLoad(LoadState &state);
+    // IsLoadable, telling a read that failed: 1, 0 or -1 (the box shown).
+    int Loadable(const BbExchangeRow &row) const;
+    // Writes the target under its report's lock while the report's stamp is
+    // `seen`, read before the load decided (and asked) what to write there;
+    // a report that another workstation wrote, made or renumbered meanwhile
+    // is left as it is, and a message says so.
+    bool WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen, const std::function<bool()> &write);
     bool LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
     bool LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
 

@@ -358,7 +358,7 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
     image.m_rowHeights = QList<qint32>(image.nRowNum, kRowHeight);
     image.m_colWidths = QList<qint32>(image.nColNum, kColumnWidth);
     const CTqbbDataStore store(db);
-    return store.WriteAsSave(number, [&] {
+    return store.WriteReport(number, [&] {
         bool ok = store.WriteBbInfo(image, number) && store.WriteBbInfo3(image, number);
         image.m_strTitle = kMonthName;
         for (auto child = report.children.constBegin(); ok && child != report.children.constEnd(); ++child) {

@@ -41,27 +41,32 @@ bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString
     CDatabase *source = SourceDatabase(identity, treeDatabase, opened);
     if (!source)
         return false;
-    ScopedTransaction transaction(treeDatabase);
     if (structure) {
         int targetNo = 0;
         QString targetSub;
         BbTreePath::ParsePath(target, targetNo, targetSub);
-        const bool ok = transaction.LockRows(QStringLiteral("report %1").arg(targetNo))
-            && CBbDirItem::CopyStructure(sourceNo, sourceSub, targetNo, targetSub, treeDatabase, source);
         pasted = target;
-        return transaction.Finish(ok);
+        return CBbDirItem::CopyStructure(sourceNo, sourceSub, targetNo, targetSub, treeDatabase, source);
     }
+    // A header that could not be read was told by its box.
     CTqbbData header;
-    if (!CTqbbDataStore(source).ReadBbInfo(header, sourceNo)) {
+    const int found = CTqbbDataStore(source).ReadBbInfoRow(header, sourceNo);
+    if (found == 0)
         RefusePaste(QStringLiteral("源报表已不存在！"));
+    if (found <= 0)
         return false;
-    }
     // Pastes of the same report at once would take the same new number.
+    ScopedTransaction transaction(treeDatabase);
     int newNo = -1;
-    const bool ok = transaction.LockRows(QStringLiteral("report numbers"))
-        && CBbDirItem::CopyReport(sourceNo, newNo, treeDatabase, source);
+    bool taken = false;
+    const bool ok = CTqbbDataStore(treeDatabase).LockNumbers(transaction)
+        && CBbDirItem::CopyReport(sourceNo, newNo, treeDatabase, source, &taken);
     BbTreePath::MakePath(pasted, newNo, QString());
-    return transaction.Finish(ok);
+    if (transaction.Finish(ok))
+        return true;
+    if (taken)
+        RefusePaste(QStringLiteral("表号%1在粘贴时已被其他工作站占用，没有粘贴，请再粘贴一次。").arg(newNo));
+    return false;
 }
 
 QString BbTreePaste::ClipboardFormat()

@@ -14,9 +14,9 @@
 
 #include <QStringList>
 
-namespace {
+#include <algorithm>
 
-constexpr int kReportModule = 3;
+namespace {
 
 BoundSql KeyOf(int number, const QString &subNo)
 {
@@ -78,15 +78,24 @@ QString MovedSubNo(const QString &subNo, const QString &sourceSub, const QString
     return targetSub + (joint ? QStringLiteral("\\") : QString()) + rest;
 }
 
-QStringList ChildSubNumbers(int number, CDatabase *db)
+// False when they could not be read (the statement box was shown).
+bool ChildSubNumbers(int number, CDatabase *db, QStringList &subs)
 {
-    QStringList subs;
     CTqDbRd rd(0, 0, 1, db);
-    if (!rd.Open(QStringLiteral("Select sSubNo From bbInfo7 Where nNo=%1 And sSubNo<>''").arg(number)))
-        return subs;
+    if (!rd.Open(QStringLiteral("Select sSubNo From bbInfo7 Where nNo=? And sSubNo<>''"), {number}))
+        return false;
     for (; !rd.IsEOF(); rd.MoveNext())
         subs.append(rd.m_strValues[0]);
-    return subs;
+    return true;
+}
+
+// Ends the writer's transaction before the message, so that no other
+// workstation waits while the operator reads it.
+bool Refuse(ScopedTransaction &transaction, const QString &text)
+{
+    transaction.Finish(false);
+    ShowMessage(text);
+    return false;
 }
 
 } // namespace
@@ -117,7 +126,7 @@ int CBbDirItem::LoadList(const BoundSql &clause, CBbDirItemArray &array, CDataba
     CTqDbRd rd(1, 0, 3, db);
     if (!rd.Open(QStringLiteral("Select nNo,rtrim(sSubNo),rtrim(sNa),rtrim(srptNo) From bbInfo7 ") + clause.text,
                  clause.params))
-        return int(array.size());
+        return -1;
     for (; !rd.IsEOF(); rd.MoveNext())
         array.Add(CBbDirItem(rd.m_lValues[0], rd.m_strValues[0], rd.m_strValues[1], rd.m_strValues[2]));
     return int(array.size());
@@ -125,13 +134,19 @@ int CBbDirItem::LoadList(const BoundSql &clause, CBbDirItemArray &array, CDataba
 
 bool CBbDirItem::ReadEntry(int number, const QString &subNo, CDatabase *db)
 {
+    return ReadEntryRow(number, subNo, db) == 1;
+}
+
+int CBbDirItem::ReadEntryRow(int number, const QString &subNo, CDatabase *db)
+{
     CTqDbRd rd(0, 0, 2, db);
     const BoundSql key = KeyOf(number, subNo);
-    if (!rd.Open(QStringLiteral("Select rtrim(sNa),rtrim(srptNo) From bbInfo7 Where ") + key.text, key.params)
-        || rd.IsEOF())
-        return false;
+    if (!rd.Open(QStringLiteral("Select rtrim(sNa),rtrim(srptNo) From bbInfo7 Where ") + key.text, key.params))
+        return -1;
+    if (rd.IsEOF())
+        return 0;
     *this = CBbDirItem(number, subNo, rd.m_strValues[0], rd.m_strValues[1]);
-    return true;
+    return 1;
 }
 
 int CBbDirItem::FindInArray(int number, const QString &subNo, const CBbDirItemArray &array)
@@ -176,37 +191,39 @@ bool CBbDirItem::Modify(const CBbDirItem &old, CDatabase *db) const
     return false;
 }
 
-// Everything is checked before the first write, and the entry moves with
-// its child tables and their values at once: a half-moved subtree would
-// leave values that no directory row names.
+// Everything is checked under the report's lock before the first write,
+// and the entry moves with its child tables and their values at once: a
+// half-moved subtree would leave values that no directory row names.
 bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
 {
     if (nNo != old.nNo || old.sSubNo.isEmpty())
         return false;
     if (!CTqbbDataStore::EntryTextsFit(sNa, srptNo, true))
         return false;
+    const CTqbbDataStore store(db);
+    ScopedTransaction transaction(db);
+    if (!store.LockReport(transaction, nNo))
+        return transaction.Finish(false);
     const bool moved = sSubNo != old.sSubNo;
     const int present = Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, old.sSubNo));
-    const int taken = moved ? Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, sSubNo)) : 0;
+    const int taken = moved && present >= 0 ? Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, sSubNo)) : 0;
     if (present < 0 || taken < 0)
-        return false;
-    if (present + taken != 1) {
-        ShowMessage(QStringLiteral("该子表已存在！"));
-        return false;
-    }
+        return transaction.Finish(false);
+    if (present == 0)
+        return Refuse(transaction, QStringLiteral("该子表已不存在！"));
+    if (present + taken != 1)
+        return Refuse(transaction, QStringLiteral("该子表已存在！"));
     const int oldWidth = Width(old.sSubNo);
     const BoundSql subTree = SubTree(nNo, old.sSubNo);
     QString longestText;
     if (!SelectCountValue(db, QStringLiteral("max(length(sSubNo)) From bbInfo7 Where ") + subTree.text, longestText,
                           subTree.params))
-        return false;
+        return transaction.Finish(false);
     int longest = longestText.toInt();
     if (longest < 1)
         longest = oldWidth;
-    if (Width(sSubNo) + longest - oldWidth > ReportTables::SubNumberWidth) {
-        ShowMessage(QStringLiteral("修改成目标表号后表号超长！"));
-        return false;
-    }
+    if (Width(sSubNo) + longest - oldWidth > ReportTables::SubNumberWidth)
+        return Refuse(transaction, QStringLiteral("修改成目标表号后表号超长！"));
     QList<BoundSql> statements;
     if (moved) {
         const BoundSql head(QStringLiteral("?||substr(sSubNo,%1)").arg(QString::number(old.sSubNo.size() + 1)),
@@ -219,80 +236,97 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
     }
     statements << BoundSql(QStringLiteral("Update bbInfo7 Set sSubNo=?,sNa=?,srptNo=? Where "), {sSubNo, sNa, srptNo})
                       + KeyOf(nNo, old.sSubNo);
-    ScopedTransaction transaction(db);
-    return transaction.Finish(ExecAll(db, statements));
+    return transaction.Finish(store.WriteReport(nNo, [&] { return ExecAll(db, statements); }));
 }
 
+// Counted under the locks of the numbers, so that no copy or other
+// renumbering takes the new number between the count and the move.
 bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
 {
     if (!CTqbbDataStore::EntryTextsFit(sNa, srptNo, false))
         return false;
     const bool moved = nNo != old.nNo;
-    const int present = Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(old.nNo));
-    const int taken = moved ? Count(db, QStringLiteral("bbInfo Where nNo=%1").arg(nNo)) : 0;
-    if (present < 0 || taken < 0)
-        return false;
-    if (present + taken != 1) {
-        ShowMessage(QStringLiteral("该报表已存在！"));
-        return false;
-    }
-    QList<BoundSql> statements{
-        BoundSql(QStringLiteral("Update bbInfo Set nNo=?,sNa=? Where nNo=?"), {nNo, sNa, old.nNo}),
-        BoundSql(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where "), {sNa, srptNo})
-            + KeyOf(old.nNo, QString())};
-    if (moved) {
-        for (int table = 1; table <= 7; ++table)
-            statements << QStringLiteral("Update bbInfo%1 Set nNo=%2 Where nNo=%3").arg(table).arg(nNo).arg(old.nNo);
-        statements << QStringLiteral("Update TQVAR Set nNo=%1 Where nSoft=%2 And nNo=%3")
-                          .arg(nNo)
-                          .arg(kReportModule)
-                          .arg(old.nNo);
-    }
+    const CTqbbDataStore store(db);
     ScopedTransaction transaction(db);
-    return transaction.Finish(ExecAll(db, statements));
+    if ((moved && !store.LockNumbers(transaction)) || !store.LockReport(transaction, std::min(nNo, old.nNo))
+        || !store.LockReport(transaction, std::max(nNo, old.nNo)))
+        return transaction.Finish(false);
+    const int present = Count(db, BoundSql(QStringLiteral("bbInfo Where nNo=?"), {old.nNo}));
+    const int taken = moved && present >= 0 ? Count(db, BoundSql(QStringLiteral("bbInfo Where nNo=?"), {nNo})) : 0;
+    if (present < 0 || taken < 0)
+        return transaction.Finish(false);
+    if (present == 0)
+        return Refuse(transaction, QStringLiteral("该报表已不存在！"));
+    if (taken > 0)
+        return Refuse(transaction, QStringLiteral("该报表已存在！"));
+    const QList<BoundSql> statements{
+        BoundSql(QStringLiteral("Update bbInfo Set sNa=? Where nNo=?"), {sNa, nNo}),
+        BoundSql(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where "), {sNa, srptNo}) + KeyOf(nNo, QString())};
+    return transaction.Finish((!moved || store.RenumberReport(old.nNo, nNo))
+                              && store.WriteReport(nNo, [&] { return ExecAll(db, statements); }));
 }
 
 bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db)
 {
-    QList<BoundSql> statements;
-    if (!subNo.isEmpty()) {
-        statements << QStringLiteral("Delete From bbInfo6 Where ") + SubTree(number, subNo)
-                   << QStringLiteral("Delete From bbInfo7 Where ") + SubTree(number, subNo);
-    } else {
-        statements << QStringLiteral("Delete From bbInfo Where nNo=%1").arg(number);
-        for (int table = 1; table <= 7; ++table)
-            statements << QStringLiteral("Delete From bbInfo%1 Where nNo=%2").arg(table).arg(number);
-        statements << QStringLiteral("Delete From TQVAR Where nSoft=%1 And nNo=%2").arg(kReportModule).arg(number);
-    }
-    ScopedTransaction transaction(db);
-    return transaction.Finish(ExecAll(db, statements));
+    const CTqbbDataStore store(db);
+    if (subNo.isEmpty())
+        return store.DeleteReport(number);
+    const QList<BoundSql> statements{QStringLiteral("Delete From bbInfo6 Where ") + SubTree(number, subNo),
+                                     QStringLiteral("Delete From bbInfo7 Where ") + SubTree(number, subNo)};
+    return store.WriteReport(number, [&] { return ExecAll(db, statements); });
 }
 
-bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source)
+// Every read decides what the copy writes or where: one that fails stops
+// the copy after its box, with nothing written.
+bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source, bool *numberTaken)
 {
     CTqbbData image;
     const CTqbbDataStore from(source);
-    if (!from.LoadFromDb(image, sourceNo, QString(), false))
+    CBbDirItem entry;
+    QStringList subs;
+    if (!from.LoadFromDb(image, sourceNo, QString(), false) || entry.ReadEntryRow(sourceNo, QString(), source) < 0
+        || !ChildSubNumbers(sourceNo, source, subs))
         return false;
     // The image does not carry the parent's reporting number: take it from
     // the source's directory, or the copy would lose it.
-    CBbDirItem entry;
-    if (entry.ReadEntry(sourceNo, QString(), source))
-        image.srptNo = entry.srptNo;
-    const QStringList subs = ChildSubNumbers(sourceNo, source);
+    image.srptNo = entry.srptNo;
     newNo = sourceNo;
     CBbDirItem taken;
-    if (taken.ReadEntry(sourceNo, QString(), target)) {
-        newNo = SelectCountLong(target, QStringLiteral("max(nNo) From bbInfo")) + 1;
+    const int found = taken.ReadEntryRow(sourceNo, QString(), target);
+    if (found < 0)
+        return false;
+    if (found > 0) {
+        // Above every number the directory or the reports hold.
+        QString greatest;
+        if (!SelectCountValue(target,
+                              QStringLiteral("max(nNo) From (Select nNo From bbInfo Union All "
+                                             "Select nNo From bbInfo7) numbers"),
+                              greatest))
+            return false;
+        newNo = greatest.toInt() + 1;
         image.sNa = CopyName(image.sNa, ReportTables::NameWidth);
     }
     // A copy that stops half-way would leave a report without its child
-    // tables under a number the next copy skips.
+    // tables under a number the next copy skips. The number is looked at
+    // again under its lock: a writer that gives numbers without the lock
+    // of the numbers (a save as a new report, a load) may have taken it.
     ScopedTransaction transaction(target);
     const CTqbbDataStore to(target);
-    bool ok = to.SaveToDb(image, newNo, QString(), false);
-    for (qsizetype i = 0; ok && i < subs.size(); ++i)
-        ok = from.ReadBbInfo6(image, sourceNo, subs[i], true) && to.WriteBbInfo6(image, newNo, subs[i], true);
+    QString present;
+    const bool ok = to.WriteReport(newNo, [&] {
+        if (!SelectCountValue(target,
+                              QStringLiteral("Count(*) From (Select nNo From bbInfo Where nNo=? Union All "
+                                             "Select nNo From bbInfo7 Where nNo=?) numbers"),
+                              present, {newNo, newNo}))
+            return false;
+        bool copied = present.toInt() == 0
+            && to.SaveToDb(image, newNo, QString(), false, CTqbbDataStore::WriteAs::NewReport);
+        for (qsizetype i = 0; copied && i < subs.size(); ++i)
+            copied = from.ReadBbInfo6(image, sourceNo, subs[i], true) && to.WriteBbInfo6(image, newNo, subs[i], true);
+        return copied;
+    });
+    if (numberTaken)
+        *numberTaken = present.toInt() > 0;
     return transaction.Finish(ok);
 }
 
@@ -301,34 +335,39 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
 {
     CBbDirItemArray entries;
     const BoundSql below = sourceSub.isEmpty() ? BoundSql(QStringLiteral("sSubNo<>''")) : Below(sourceSub);
-    LoadList(BoundSql(QStringLiteral("Where nNo=? And "), {sourceNo}) + below, entries, source);
-    ScopedTransaction transaction(target);
-    bool ok = true;
+    if (LoadList(BoundSql(QStringLiteral("Where nNo=? And "), {sourceNo}) + below, entries, source) < 0)
+        return false;
     QStringList notes;
-    for (qsizetype i = 0; ok && i < entries.size(); ++i) {
-        const CBbDirItem &entry = entries[i];
-        const QString subNo = MovedSubNo(entry.sSubNo, sourceSub, targetSub);
-        if (subNo.isEmpty())
-            continue;
-        if (Width(subNo) > ReportTables::SubNumberWidth) {
-            notes.append(QStringLiteral("子表“%1”粘贴后的表号“%2”超过%3个字符，未粘贴！")
-                             .arg(entry.sSubNo, subNo, QString::number(ReportTables::SubNumberWidth)));
-            continue;
+    // Each row below the target is read under the report's lock: one that
+    // could not be read stops the paste rather than be added again.
+    const auto paste = [&] {
+        for (const CBbDirItem &entry : std::as_const(entries)) {
+            const QString subNo = MovedSubNo(entry.sSubNo, sourceSub, targetSub);
+            if (subNo.isEmpty())
+                continue;
+            if (Width(subNo) > ReportTables::SubNumberWidth) {
+                notes.append(QStringLiteral("子表“%1”粘贴后的表号“%2”超过%3个字符，未粘贴！")
+                                 .arg(entry.sSubNo, subNo, QString::number(ReportTables::SubNumberWidth)));
+                continue;
+            }
+            // Rows of a directory written elsewhere may hold longer texts.
+            const CBbDirItem copy(targetNo, subNo,
+                                  CutToColumn(entry.sNa, ReportTables::NameWidth,
+                                              QStringLiteral("子表名称“%1”超过%2个字符，截为“%3”！"), notes),
+                                  CutToColumn(entry.srptNo, ReportTables::ReportNumberWidth,
+                                              QStringLiteral("上报表号“%1”超过%2个字符，截为“%3”！"), notes));
+            CBbDirItem present;
+            const int found = present.ReadEntryRow(targetNo, subNo, target);
+            const bool ok = found > 0 ? copy.Modify(present, target)
+                                      : found == 0
+                    && ExecSql(target, QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
+                               {targetNo, subNo, copy.sNa, copy.srptNo});
+            if (!ok)
+                return false;
         }
-        // Rows of a directory written elsewhere may hold longer texts.
-        const CBbDirItem copy(
-            targetNo, subNo,
-            CutToColumn(entry.sNa, ReportTables::NameWidth, QStringLiteral("子表名称“%1”超过%2个字符，截为“%3”！"), notes),
-            CutToColumn(entry.srptNo, ReportTables::ReportNumberWidth,
-                        QStringLiteral("上报表号“%1”超过%2个字符，截为“%3”！"), notes));
-        CBbDirItem present;
-        if (present.ReadEntry(targetNo, subNo, target))
-            ok = copy.Modify(present, target);
-        else
-            ok = ExecSql(target, QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
-                         {targetNo, subNo, copy.sNa, copy.srptNo});
-    }
-    ok = transaction.Finish(ok);
+        return true;
+    };
+    const bool ok = CTqbbDataStore(target).WriteReport(targetNo, paste);
     if (ok && !notes.isEmpty())
         ShowMessage(notes.join(u'\n'), MsgButtons::Ok, MsgIcon::Information);
     return ok;

@@ -9,8 +9,10 @@
 // the directory's rules: a sub-number appears once per report, none
 // exceeds 15 characters, and a child table's bbInfo6 rows carry the number
 // and sub-number of its directory row. Writes that belong together take
-// effect together (or under the caller's transaction); a failing statement
-// shows the statement box.
+// effect together (or under the caller's transaction), through the report
+// store, which moves the reports' stamps with them; what a write depends on
+// is read under the report's lock, and a read that failed stops the write.
+// A failing statement shows the statement box.
 #pragma once
 
 #include "db/BoundSql.h"
@@ -34,12 +36,15 @@ public:
     void Clear();
 
     // Appends the rows that the clause ("Where ...", "Order by ...") picks,
-    // in the order the server gives them; the array's size afterwards, 0
+    // in the order the server gives them; the array's size afterwards, -1
     // when the select failed.
     static int LoadList(const BoundSql &clause, CBbDirItemArray &array, CDatabase *db);
     // This entry becomes the row (number, sub-number); unchanged and false
-    // when there is none.
+    // when there is none or it could not be read: for names shown.
     bool ReadEntry(int number, const QString &subNo, CDatabase *db);
+    // The same, telling why: 1 read, 0 no row, -1 the select failed (the
+    // statement box was shown).
+    int ReadEntryRow(int number, const QString &subNo, CDatabase *db);
     // Index of the first element with that key (copied into this entry), or
     // -1.
     int FindInArray(int number, const QString &subNo, const CBbDirItemArray &array);
@@ -52,18 +57,22 @@ public:
     // Renames or renumbers the entry `old` to this entry's values: a child
     // table within its report (its deeper child tables and all their values
     // follow), or a parent report with every stored row and variable. A
-    // duplicate key, an overlong sub-number, name or reporting number is
-    // refused with a message; a change between child and parent is refused
-    // silently.
+    // duplicate key, an entry gone, an overlong sub-number, name or
+    // reporting number is refused with a message; a change between child
+    // and parent is refused silently.
     bool Modify(const CBbDirItem &old, CDatabase *db) const;
     // A child table with every child table below it, or a parent report with
     // all its rows, child tables and variables.
     static bool Delete(int number, const QString &subNo, CDatabase *db);
-    // Copies the whole report with its child tables into `target`, under the
-    // same number when that is free there, else under the next number and
-    // with "复件_" before the name (its end cut where the whole would not
-    // fit).
-    static bool CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source);
+    // Copies the whole report with its child tables into `target` as a new
+    // report, under the same number when that is free there, else under the
+    // next number and with "复件_" before the name (its end cut where the
+    // whole would not fit); under the caller's lock of the numbers. A read
+    // that fails stops it, with nothing written, and so does a number
+    // another workstation took meanwhile (`numberTaken`, if any; no
+    // message).
+    static bool CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source,
+                           bool *numberTaken = nullptr);
     // Copies the directory rows of the child tables below (sourceNo,
     // sourceSub) to below (targetNo, targetSub); a row already there takes
     // the name and reporting number. A row whose sub-number would exceed 15

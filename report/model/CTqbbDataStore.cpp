@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -29,9 +30,9 @@ constexpr QChar kQuoteMark = u'\x0F';
 const QString kChunkEnd = QStringLiteral(" \x0F");
 constexpr int kChunkBytes = 27;
 constexpr int kReportModule = 3;
-// The parameter group that counts the writes of each report (item: the
-// report number, value: the count).
-constexpr int kSaveStampGroup = 9304;
+// The tables that hold a report's rows under its number, bbInfo first.
+constexpr const char *kReportTables[] = {"bbInfo",  "bbInfo1", "bbInfo2", "bbInfo3",
+                                         "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"};
 
 // The formats a cell or vertex has when bbInfo4 holds no row for it.
 constexpr Pair kStoredLineStyle{1, 1};
@@ -50,6 +51,13 @@ bool InsertRows(CDatabase *db, const QString &table, const QStringList &columns,
     if (!ok)
         insert.ShowFailure();
     return ok;
+}
+
+// Runs the statements in order, stopping at the first that fails.
+bool ExecAll(CDatabase *db, const QList<BoundSql> &statements)
+{
+    return std::all_of(statements.begin(), statements.end(),
+                       [db](const BoundSql &statement) { return ExecSql(db, statement) != 0; });
 }
 
 QString KeyOf(int nNo)
@@ -421,59 +429,90 @@ bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
     return Table("bbInfo", &table) && transaction.LockRows(QStringLiteral("report %1").arg(nNo), m_database);
 }
 
-bool CTqbbDataStore::ReadSaveStamp(int nNo, int &stamp) const
+bool CTqbbDataStore::LockNumbers(ScopedTransaction &transaction) const
+{
+    QString table;
+    return Table("bbInfo", &table) && transaction.LockRows(QStringLiteral("report numbers"), m_database);
+}
+
+bool CTqbbDataStore::Stamps(std::optional<ReportStamps> &stamps) const
 {
     QString table;
     if (!Table("SysCsTab", &table))
         return false;
-    CTqDbRd rd(1, 0, 0, m_db);
-    if (!rd.Open(QStringLiteral("Select CAST(CsVal AS INT) From %1 Where Cs=%2 And CsN=%3")
-                     .arg(table)
-                     .arg(kSaveStampGroup)
-                     .arg(nNo)))
-        return false;
-    stamp = rd.IsEOF() ? 0 : rd.m_lValues[0];
+    stamps.emplace(m_db, table);
     return true;
 }
 
-int CTqbbDataStore::TakeSaveStamp(int nNo) const
+bool CTqbbDataStore::ReadStamp(int nNo, ReportStamp &stamp) const
+{
+    std::optional<ReportStamps> stamps;
+    return Stamps(stamps) && stamps->Read(nNo, stamp);
+}
+
+bool CTqbbDataStore::ReadFate(int nNo, int generation, ReportFate &fate) const
+{
+    std::optional<ReportStamps> stamps;
+    return Stamps(stamps) && stamps->Fate(nNo, generation, fate);
+}
+
+bool CTqbbDataStore::Write(int nNo, const std::function<bool()> &write, WriteAs as, ReportStamp *written) const
+{
+    std::optional<ReportStamps> stamps;
+    if (!Stamps(stamps))
+        return false;
+    ScopedTransaction transaction(m_db);
+    return transaction.Finish(LockReport(transaction, nNo) && write()
+                              && (as == WriteAs::SameReport || stamps->NewReport(nNo)) && stamps->CountWrite(nNo)
+                              && (!written || stamps->Read(nNo, *written)));
+}
+
+bool CTqbbDataStore::WriteReport(int nNo, const std::function<bool()> &write) const
+{
+    return Write(nNo, write);
+}
+
+bool CTqbbDataStore::EveryTable(const QString &statement, const QVariantList &params,
+                                QList<BoundSql> &statements) const
 {
     QString table;
-    int counted = 0;
-    if (!Table("SysCsTab", &table)
-        || !ExecSqlRowCount(m_db,
-                            QStringLiteral("Update %1 Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
-                                           "Where Cs=%2 And CsN=%3")
-                                .arg(table)
-                                .arg(kSaveStampGroup)
-                                .arg(nNo),
-                            counted))
-        return -1;
-    if (counted == 0)
-        return ExecSql(m_db, QStringLiteral("Insert Into %1(Cs,CsN,CsNa,CsVal) Values(%2,%3,'','1')")
-                                 .arg(table)
-                                 .arg(kSaveStampGroup)
-                                 .arg(nNo))
-            ? 1
-            : -1;
-    int stamp = 0;
-    return ReadSaveStamp(nNo, stamp) && stamp > 0 ? stamp : -1;
+    for (const char *name : kReportTables) {
+        if (!Table(name, &table))
+            return false;
+        statements << BoundSql(statement.arg(table), params);
+    }
+    if (!Table("TQVAR", &table))
+        return false;
+    statements << BoundSql(statement.arg(table) + QStringLiteral(" And nSoft=%1").arg(kReportModule), params);
+    return true;
 }
 
-bool CTqbbDataStore::WriteAsSave(int nNo, const std::function<bool()> &write) const
+bool CTqbbDataStore::RenumberReport(int from, int to) const
 {
+    std::optional<ReportStamps> stamps;
+    QList<BoundSql> statements;
+    if (!Stamps(stamps) || !EveryTable(QStringLiteral("Update %1 Set nNo=? Where nNo=?"), {to, from}, statements))
+        return false;
     ScopedTransaction transaction(m_db);
-    return transaction.Finish(LockReport(transaction, nNo) && write() && TakeSaveStamp(nNo) > 0);
+    return transaction.Finish(LockReport(transaction, std::min(from, to)) && LockReport(transaction, std::max(from, to))
+                              && ExecAll(m_db, statements) && stamps->Renumbered(from, to)
+                              && stamps->CountWrite(from) && stamps->CountWrite(to));
 }
 
-bool CTqbbDataStore::ReplaceRows(int nNo, const QString &table, const BoundSql &where, const QStringList &columns,
+bool CTqbbDataStore::DeleteReport(int nNo) const
+{
+    std::optional<ReportStamps> stamps;
+    QList<BoundSql> statements;
+    if (!Stamps(stamps) || !EveryTable(QStringLiteral("Delete From %1 Where nNo=?"), {nNo}, statements))
+        return false;
+    return Write(nNo, [&] { return ExecAll(m_db, statements) && stamps->Deleted(nNo); });
+}
+
+bool CTqbbDataStore::ReplaceRows(const QString &table, const BoundSql &where, const QStringList &columns,
                                  const QList<QVariantList> &rows) const
 {
-    ScopedTransaction transaction(m_db);
-    const bool ok = LockReport(transaction, nNo)
-        && ExecSql(m_db, QStringLiteral("Delete From %1 Where %2").arg(table, where.text), where.params)
+    return ExecSql(m_db, QStringLiteral("Delete From %1 Where %2").arg(table, where.text), where.params)
         && InsertRows(m_db, table, columns, rows);
-    return transaction.Finish(ok);
 }
 
 bool CTqbbDataStore::ReadBbInfo(CTqbbData &image, int nNo) const
@@ -481,7 +520,7 @@ bool CTqbbDataStore::ReadBbInfo(CTqbbData &image, int nNo) const
     return ReadBbInfoRow(image, nNo) == 1;
 }
 
-bool CTqbbDataStore::WriteBbInfoRow(const CTqbbData &image, int nNo) const
+bool CTqbbDataStore::PutBbInfoRow(const CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo", &table))
@@ -490,14 +529,53 @@ bool CTqbbDataStore::WriteBbInfoRow(const CTqbbData &image, int nNo) const
         return false;
     const Rows rows{
         {nNo, image.sNa, image.sCopyRight, image.sWritePsd, image.sReadPsd, image.nRowNum, image.nColNum}};
-    return ReplaceRows(nNo, table, KeyOf(nNo),
+    return ReplaceRows(table, KeyOf(nNo),
                        {"nNo", "sNa", "sCopyRight", "sWritePsd", "sReadPsd", "nRowNum", "nColNum"}, rows);
+}
+
+bool CTqbbDataStore::PutBbInfo(const CTqbbData &image, int nNo) const
+{
+    return PutBbInfoRow(image, nNo) && PutBbInfo7(image, nNo, QString());
 }
 
 bool CTqbbDataStore::WriteBbInfo(const CTqbbData &image, int nNo) const
 {
-    ScopedTransaction transaction(m_db);
-    return transaction.Finish(WriteBbInfoRow(image, nNo) && WriteBbInfo7(image, nNo, QString()));
+    return Write(nNo, [&] { return PutBbInfo(image, nNo); });
+}
+
+bool CTqbbDataStore::WriteBbInfo1(const CTqbbData &image, int nNo) const
+{
+    return Write(nNo, [&] { return PutBbInfo1(image, nNo); });
+}
+
+bool CTqbbDataStore::WriteBbInfo2(const CTqbbData &image, int nNo) const
+{
+    return Write(nNo, [&] { return PutBbInfo2(image, nNo); });
+}
+
+bool CTqbbDataStore::WriteBbInfo3(const CTqbbData &image, int nNo) const
+{
+    return Write(nNo, [&] { return PutBbInfo3(image, nNo); });
+}
+
+bool CTqbbDataStore::WriteBbInfo4(const CTqbbData &image, int nNo) const
+{
+    return Write(nNo, [&] { return PutBbInfo4(image, nNo); });
+}
+
+bool CTqbbDataStore::WriteBbInfo5(const CTqbbData &image, int nNo) const
+{
+    return Write(nNo, [&] { return PutBbInfo5(image, nNo); });
+}
+
+bool CTqbbDataStore::WriteBbInfo6(const CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
+{
+    return Write(nNo, [&] { return PutBbInfo6(image, nNo, sSubNo, dataOnly); });
+}
+
+bool CTqbbDataStore::WriteBbInfo7(const CTqbbData &image, int nNo, const QString &sSubNo) const
+{
+    return Write(nNo, [&] { return PutBbInfo7(image, nNo, sSubNo); });
 }
 
 int CTqbbDataStore::ReadBbInfo1(CTqbbData &image, int nNo) const
@@ -528,7 +606,7 @@ int CTqbbDataStore::ReadBbInfo1(CTqbbData &image, int nNo) const
     return 1;
 }
 
-bool CTqbbDataStore::WriteBbInfo1(const CTqbbData &image, int nNo) const
+bool CTqbbDataStore::PutBbInfo1(const CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo1", &table))
@@ -537,7 +615,7 @@ bool CTqbbDataStore::WriteBbInfo1(const CTqbbData &image, int nNo) const
     const Rows rows{{nNo, RectText(image.rectBound), RectText(image.rectStatic),
                      QStringLiteral("%1 %2").arg(paper.width()).arg(paper.height()), image.bIsRowFirst,
                      image.nScrFact, image.nLpFact}};
-    return ReplaceRows(nNo, table, KeyOf(nNo),
+    return ReplaceRows(table, KeyOf(nNo),
                        {"nNo", "rectBound", "rectStatic", "sizePaper", "bIsRowFirst", "nScrFact", "nLpFact"}, rows);
 }
 
@@ -565,7 +643,7 @@ int CTqbbDataStore::ReadBbInfo2(CTqbbData &image, int nNo) const
     return count;
 }
 
-bool CTqbbDataStore::WriteBbInfo2(const CTqbbData &image, int nNo) const
+bool CTqbbDataStore::PutBbInfo2(const CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo2", &table))
@@ -575,7 +653,7 @@ bool CTqbbDataStore::WriteBbInfo2(const CTqbbData &image, int nNo) const
         rows.append({nNo, QStringLiteral("0"), QString::number(column)});
     for (qint32 row : image.m_rowBreaks)
         rows.append({nNo, QStringLiteral("1"), QString::number(row)});
-    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "sValue"}, rows);
+    return ReplaceRows(table, KeyOf(nNo), {"nNo", "sFlg", "sValue"}, rows);
 }
 
 int CTqbbDataStore::ReadBbInfo3(CTqbbData &image, int nNo) const
@@ -598,7 +676,7 @@ int CTqbbDataStore::ReadBbInfo3(CTqbbData &image, int nNo) const
     return count;
 }
 
-bool CTqbbDataStore::WriteBbInfo3(const CTqbbData &image, int nNo) const
+bool CTqbbDataStore::PutBbInfo3(const CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo3", &table))
@@ -608,7 +686,7 @@ bool CTqbbDataStore::WriteBbInfo3(const CTqbbData &image, int nNo) const
         rows.append({nNo, QStringLiteral("1"), int(r + 1), image.m_rowHeights[r]});
     for (qsizetype c = 0; c < image.m_colWidths.size(); ++c)
         rows.append({nNo, QStringLiteral("0"), int(c + 1), image.m_colWidths[c]});
-    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows);
+    return ReplaceRows(table, KeyOf(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows);
 }
 
 int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
@@ -637,7 +715,7 @@ int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
     return rd.Failed() ? -1 : count;
 }
 
-bool CTqbbDataStore::WriteBbInfo4(const CTqbbData &image, int nNo) const
+bool CTqbbDataStore::PutBbInfo4(const CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo4", &table))
@@ -675,7 +753,7 @@ bool CTqbbDataStore::WriteBbInfo4(const CTqbbData &image, int nNo) const
     const QStringList chunks = ScriptChunks(image.m_strScript);
     for (qsizetype k = 0; k < chunks.size(); ++k)
         add(Script, 0, int(k), chunks[k] + kChunkEnd);
-    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
+    return ReplaceRows(table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
 }
 
 bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
@@ -707,7 +785,7 @@ bool CTqbbDataStore::ReadBbInfo5(CTqbbData &image, int nNo) const
     return true;
 }
 
-bool CTqbbDataStore::WriteBbInfo5(const CTqbbData &image, int nNo) const
+bool CTqbbDataStore::PutBbInfo5(const CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo5", &table))
@@ -715,7 +793,7 @@ bool CTqbbDataStore::WriteBbInfo5(const CTqbbData &image, int nNo) const
     Rows rows;
     if (!CellPartRows(image, nNo, &rows))
         return false;
-    return ReplaceRows(nNo, table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
+    return ReplaceRows(table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
 }
 
 bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
@@ -746,7 +824,7 @@ bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubN
     return ReadBbInfo7(image, nNo, sub);
 }
 
-bool CTqbbDataStore::WriteBbInfo6(const CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
+bool CTqbbDataStore::PutBbInfo6(const CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
 {
     QString table;
     const QString sub = SubNumber(sSubNo);
@@ -755,10 +833,8 @@ bool CTqbbDataStore::WriteBbInfo6(const CTqbbData &image, int nNo, const QString
     Rows rows;
     if (!ChildValueRows(image, nNo, sub, dataOnly, &rows) || !EntryFits(image, sub))
         return false;
-    ScopedTransaction transaction(m_db);
-    return transaction.Finish(
-        ReplaceRows(nNo, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "nx", "ny", "sValue"}, rows)
-        && WriteBbInfo7(image, nNo, sub));
+    return ReplaceRows(table, KeyOf(nNo, sub), {"nNo", "sSubNo", "nx", "ny", "sValue"}, rows)
+        && PutBbInfo7(image, nNo, sub);
 }
 
 bool CTqbbDataStore::ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubNo) const
@@ -777,14 +853,14 @@ bool CTqbbDataStore::ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubN
     return true;
 }
 
-bool CTqbbDataStore::WriteBbInfo7(const CTqbbData &image, int nNo, const QString &sSubNo) const
+bool CTqbbDataStore::PutBbInfo7(const CTqbbData &image, int nNo, const QString &sSubNo) const
 {
     QString table;
     const QString sub = SubNumber(sSubNo);
     if (!Table("bbInfo7", &table) || !EntryFits(image, sub))
         return false;
     const Rows rows{{nNo, sub, sub.isEmpty() ? image.sNa : image.m_strTitle, image.srptNo}};
-    return ReplaceRows(nNo, table, KeyOf(nNo, sub), {"nNo", "sSubNo", "sNa", "srptNo"}, rows);
+    return ReplaceRows(table, KeyOf(nNo, sub), {"nNo", "sSubNo", "sNa", "srptNo"}, rows);
 }
 
 bool CTqbbDataStore::WriteParentEntryName(const CTqbbData &image, int nNo) const
@@ -804,12 +880,10 @@ bool CTqbbDataStore::WriteParentEntryName(const CTqbbData &image, int nNo) const
 bool CTqbbDataStore::WriteHeaderGroup(const CTqbbData &image, int nNo, const QString &sSubNo) const
 {
     if (sSubNo.isEmpty())
-        return WriteBbInfo(image, nNo);
+        return PutBbInfo(image, nNo);
     // A child table's srptNo is its own: the parent's directory row keeps
     // its reporting number and takes the report name only.
-    ScopedTransaction transaction(m_db);
-    return transaction.Finish(LockReport(transaction, nNo) && WriteBbInfoRow(image, nNo)
-                              && WriteParentEntryName(image, nNo));
+    return PutBbInfoRow(image, nNo) && WriteParentEntryName(image, nNo);
 }
 
 bool CTqbbDataStore::WriteGroups(CTqbbData &image, const CTqbbData *previous, bool dataOnly, int nNo,
@@ -819,34 +893,30 @@ bool CTqbbDataStore::WriteGroups(CTqbbData &image, const CTqbbData *previous, bo
         return !previous || !(image.*equal)(*previous);
     };
     if ((differs(&CTqbbData::IsHeaderEqual) && !WriteHeaderGroup(image, nNo, sSubNo))
-        || (differs(&CTqbbData::IsPageEqual) && !WriteBbInfo1(image, nNo))
-        || (differs(&CTqbbData::IsBreaksEqual) && !WriteBbInfo2(image, nNo))
-        || (differs(&CTqbbData::IsSizesEqual) && !WriteBbInfo3(image, nNo))
-        || (differs(&CTqbbData::IsFormatsEqual) && !WriteBbInfo4(image, nNo))
-        || (differs(&CTqbbData::IsCellsEqual) && !WriteBbInfo5(image, nNo))
-        || (!sSubNo.isEmpty() && !WriteBbInfo6(image, nNo, sSubNo, dataOnly)))
+        || (differs(&CTqbbData::IsPageEqual) && !PutBbInfo1(image, nNo))
+        || (differs(&CTqbbData::IsBreaksEqual) && !PutBbInfo2(image, nNo))
+        || (differs(&CTqbbData::IsSizesEqual) && !PutBbInfo3(image, nNo))
+        || (differs(&CTqbbData::IsFormatsEqual) && !PutBbInfo4(image, nNo))
+        || (differs(&CTqbbData::IsCellsEqual) && !PutBbInfo5(image, nNo))
+        || (!sSubNo.isEmpty() && !PutBbInfo6(image, nNo, sSubNo, dataOnly)))
         return false;
     SetVariableKeys(image, nNo);
     return (previous && image.Variables().IsEqual(previous->Variables())) || image.Variables().Save(m_database, m_db);
 }
 
-bool CTqbbDataStore::SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
+bool CTqbbDataStore::SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly, WriteAs as) const
 {
-    if (!CanBeSaved(image, sSubNo, dataOnly))
-        return false;
-    ScopedTransaction transaction(m_db);
-    return transaction.Finish(LockReport(transaction, nNo)
-                              && WriteGroups(image, nullptr, dataOnly, nNo, sSubNo));
+    return CanBeSaved(image, sSubNo, dataOnly)
+        && Write(nNo, [&] { return WriteGroups(image, nullptr, dataOnly, nNo, sSubNo); }, as);
 }
 
 bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
-                                     const QString &sSubNo) const
+                                     const QString &sSubNo, WriteAs as, ReportStamp *written) const
 {
-    if (!CanBeSaved(image, sSubNo, false))
-        return false;
-    ScopedTransaction transaction(m_db);
-    return transaction.Finish(LockReport(transaction, nNo)
-                              && WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo));
+    return CanBeSaved(image, sSubNo, false)
+        && Write(
+               nNo, [&] { return WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo); }, as,
+               written);
 }
 
 bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const

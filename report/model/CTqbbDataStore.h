@@ -8,6 +8,10 @@
 // report's rows of their table in one transaction (or under the caller's),
 // so a failure keeps what was stored; on the server the writers of one
 // report wait for each other, by a lock taken first in the transaction.
+// Each writer moves the report's stamps (ReportStamps) in its transaction,
+// and so do the writers of a report's rows outside the store, through
+// WriteReport, RenumberReport and DeleteReport: no write leaves them
+// behind.
 // Nothing is cut: a cell part or child value wider than its column lies in
 // several rows, which the readers join; any other text wider than its
 // column is refused with a message before anything is written. Readers
@@ -16,6 +20,7 @@
 // connection must outlive it. GUI thread only.
 #pragma once
 
+#include "ReportStamps.h"
 #include "ReportTables.h"
 #include "db/BoundSql.h"
 
@@ -24,6 +29,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 class CDatabase;
 class ScopedTransaction;
@@ -32,6 +38,12 @@ class CTqbbData;
 class CTqbbDataStore
 {
 public:
+    // What a whole report's write makes of the report under its number:
+    // the same report written anew (its own window, a load, an import), or
+    // another report in its place (a copy, a save as a new report), which
+    // no window that read the one before writes into.
+    enum class WriteAs { SameReport, NewReport };
+
     explicit CTqbbDataStore(CDatabase *db, const QString &database = QString());
 
     // The bbInfo row: grid size, name (also the title), signature and
@@ -79,12 +91,15 @@ public:
     // one transaction; the image's variables take the report's keys.
     // Saving a child table keeps the reporting number of the parent's
     // directory row.
-    bool SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
+    bool SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly,
+                  WriteAs as = WriteAs::SameReport) const;
     // As SaveToDb, writing with `onlyChanged` only the table groups that
     // differ from `previous` (the image as last saved or loaded); a child
-    // table's values are always written.
+    // table's values are always written. `written` (if any) gets the
+    // report's stamp as this save leaves it.
     bool SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
-                         const QString &sSubNo) const;
+                         const QString &sSubNo, WriteAs as = WriteAs::SameReport,
+                         ReportStamp *written = nullptr) const;
     // The grid size and child values of a report path ("[DB\]5\1"), which
     // names its database itself. False for a file path, a database that is
     // not one of the data source's own (checked before any statement), a
@@ -111,19 +126,27 @@ public:
     // The lock that serialises the writers of one report, first in each
     // transaction that writes it (also a caller's that writes more).
     bool LockReport(ScopedTransaction &transaction, int nNo) const;
-    // Every write of a report (parent or child table) moves its save
-    // counter in the same transaction, under the report's lock: a window
-    // that read the report compares it at its save and takes in what was
-    // written meanwhile, where it would otherwise write over it.
-    // The counter into `stamp`, 0 when the report was never written with
-    // one; false when it could not be read (the statement box was shown).
-    bool ReadSaveStamp(int nNo, int &stamp) const;
-    // The next counter: -1 when it could not be taken (the statement box
-    // was shown), and the write must fail.
-    int TakeSaveStamp(int nNo) const;
-    // Runs `write` and takes the next counter, under the report's lock in
-    // one transaction: for the writers of a report other than its window.
-    bool WriteAsSave(int nNo, const std::function<bool()> &write) const;
+    // The report's stamp into `stamp`; false when it could not be read (the
+    // statement box was shown).
+    bool ReadStamp(int nNo, ReportStamp &stamp) const;
+    // What became of the report of `generation` under `nNo`; false when
+    // that could not be read (the statement box was shown).
+    bool ReadFate(int nNo, int generation, ReportFate &fate) const;
+    // Runs `write` under the report's lock in one transaction (or the
+    // caller's) and counts it as a write of the report: for the writers of
+    // a report's rows other than the store's own.
+    bool WriteReport(int nNo, const std::function<bool()> &write) const;
+    // Moves report `from` with every stored row, child table and variable
+    // to the free number `to`, under both numbers' locks; the windows of
+    // the report learn where it went. A number that is not free, or a
+    // report that is not there, is the caller's to refuse first, under
+    // LockNumbers.
+    bool RenumberReport(int from, int to) const;
+    // Deletes report nNo with all its rows, child tables and variables.
+    bool DeleteReport(int nNo) const;
+    // The lock of the writers that give reports their numbers (a copy, a
+    // renumbering), first in the transaction, before any report's lock.
+    bool LockNumbers(ScopedTransaction &transaction) const;
 
 private:
     // The table's name as a statement gives it; false for a closed
@@ -132,11 +155,31 @@ private:
     static bool IsOwnDatabase(const QString &database, CDatabase *db);
     // Report nNo has child table sSubNo in the directory.
     bool HasChild(int nNo, const QString &sSubNo) const;
-    // Deletes the rows that `where` picks and inserts the new ones,
-    // together, under the report's lock.
-    bool ReplaceRows(int nNo, const QString &table, const BoundSql &where, const QStringList &columns,
+    // The stamps of the store's database; false for a closed connection or
+    // a database name that is not plain.
+    bool Stamps(std::optional<ReportStamps> &stamps) const;
+    // Runs `write` under the report's lock in one transaction and moves the
+    // report's stamps: every writer goes through here.
+    bool Write(int nNo, const std::function<bool()> &write, WriteAs as = WriteAs::SameReport,
+               ReportStamp *written = nullptr) const;
+    // The statement (its "%1" the table, ending in its condition) over
+    // every table of a report's rows and over its variables; false for a
+    // database name that is not plain.
+    bool EveryTable(const QString &statement, const QVariantList &params, QList<BoundSql> &statements) const;
+    // Deletes the rows that `where` picks and inserts the new ones.
+    bool ReplaceRows(const QString &table, const BoundSql &where, const QStringList &columns,
                      const QList<QVariantList> &rows) const;
-    bool WriteBbInfoRow(const CTqbbData &image, int nNo) const;
+    // The writers' rows, written without a transaction or stamp of their
+    // own.
+    bool PutBbInfoRow(const CTqbbData &image, int nNo) const;
+    bool PutBbInfo(const CTqbbData &image, int nNo) const;
+    bool PutBbInfo1(const CTqbbData &image, int nNo) const;
+    bool PutBbInfo2(const CTqbbData &image, int nNo) const;
+    bool PutBbInfo3(const CTqbbData &image, int nNo) const;
+    bool PutBbInfo4(const CTqbbData &image, int nNo) const;
+    bool PutBbInfo5(const CTqbbData &image, int nNo) const;
+    bool PutBbInfo6(const CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
+    bool PutBbInfo7(const CTqbbData &image, int nNo, const QString &sSubNo) const;
     bool WriteParentEntryName(const CTqbbData &image, int nNo) const;
     bool WriteHeaderGroup(const CTqbbData &image, int nNo, const QString &sSubNo) const;
     // Writes the groups that differ from `previous`, every group when null.

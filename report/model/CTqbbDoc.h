@@ -20,7 +20,11 @@
 // writes only what this window changed since it read or saved the report
 // over what another workstation saved meanwhile (a save stamp in the
 // database, or beside the report's files, tells), asking first when its
-// changes overwrite some of that, and naming them (ReportImageMerge). A
+// changes overwrite some of that, and naming them (ReportImageMerge). It
+// writes only into the report it read: when that report was renumbered,
+// deleted or replaced by another one under its number since (the report's
+// generation in the database tells, ReportStamps), the save writes
+// nothing, says what became of the report and keeps the changes. A
 // save in another window of this program is none of another
 // workstation's: the windows on the same report read what it changed, and
 // one with changes of its own takes that save in before it saves, asking
@@ -41,6 +45,7 @@
 #include "CTqbbData.h"
 #include "ReportChange.h"
 #include "ReportCursor.h"
+#include "ReportStamps.h"
 
 #include "ui/Document.h"
 
@@ -50,6 +55,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CDatabase;
 class CReportEditStep;
@@ -248,8 +254,11 @@ public:
     // belongs to.
     bool LoadFromFiles(const QString &path);
     // The save dialog: on OK the report's name, number and (for a child
-    // table) sub-number; here false, as on Cancel.
+    // table) sub-number; here false, as on Cancel. A dialog that looks at
+    // what stands under the number notes its stamp (NoteChosenStamp): the
+    // save then writes over nothing stored there since.
     virtual bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber);
+    void NoteChosenStamp(const ReportStamp &stamp) { m_chosenStamp = stamp; }
     // The question for a report's password, shown with `label`: true when
     // it was given; here false, as on Cancel.
     virtual bool RunPasswordDialog(const QString &label, const QString &password);
@@ -337,6 +346,12 @@ private:
     // Whether report nNo has its header row in the database; false when
     // that could not be read (the statement box was shown).
     bool IsStoredInDatabase(bool &stored) const;
+    // Whether the report under nNo is still the one this window read or
+    // saved there (true for a number it never read): false after the
+    // message that tells what became of it, or the statement box.
+    bool CheckOwnReport() const;
+    // Tells that the save wrote nothing, and what became of the report.
+    void TellFate(const ReportFate &fate) const;
     // Whether a save with these arguments writes the report where the
     // saved image came from.
     bool SavesInPlace(const QString &path, int number) const;
@@ -372,7 +387,9 @@ private:
     // image's cells, as far as both grids reach.
     static void PutChildValues(CTqbbData &image, const CTqbbData &values);
     // With `restructure` the child tables take the row and column changes
-    // in the same transaction, and the report is written whole.
+    // in the same transaction, and the report is written whole. Under the
+    // report's lock it writes into the report this window read, or into
+    // a number the save dialog gave, as a new report there.
     bool WriteToDatabase(bool restructure = false);
     bool SaveIntoFiles(const QString &path);
     // Begins the batch of the report's files, taking in first what another
@@ -400,11 +417,11 @@ private:
     // the same but for each table's title, reporting number, child values
     // and cursor.
     static bool HaveSameParent(const CTqbbData &a, const CTqbbData &b);
-    // After a save under save counter `stamp`: the other windows of this
-    // program on the report count it as their own, and one that shows
-    // what it changed reads it, unless it holds changes of its own; that
-    // one takes the save in at its own save.
-    void ShareSave(int stamp);
+    // After a save that moved the save counter from `before` to this
+    // window's: the other windows of this program on the report count it
+    // as their own, and one that shows what it changed reads it, unless it
+    // holds changes of its own; that one takes the save in at its own save.
+    void ShareSave(int before);
     void TakeParentOf(const CTqbbDoc &saved);
     // The report of the document's storage: "nNo\sub" in the database
     // ("" without a number), the parent report file in files.
@@ -416,11 +433,11 @@ private:
     void TakeFileStamp();
     // Asks for a report password; true when it is empty or was given.
     bool AskPassword(const QString &label, const QString &password);
-    // Report nNo (with the values of child table sSubNo) and its save
-    // counter, of one moment (or, while saves keep coming between the
-    // reads, a counter older than the report); false when the report is not
-    // there or could not be read.
-    bool ReadWithStamp(CTqbbData &image, int &stamp) const;
+    // Report nNo (with the values of child table sSubNo) and its stamp, of
+    // one moment (or, while saves keep coming between the reads, a save
+    // counter older than the report); false when the report is not there or
+    // could not be read.
+    bool ReadWithStamp(CTqbbData &image, ReportStamp &stamp) const;
 
     ReportAccount *m_pAccount = nullptr;
     CTqbbDocTemplate *m_pTemplate = nullptr;
@@ -433,6 +450,14 @@ private:
     int m_nTypingRun = 0;
     // The save counter of the report as it was read or last saved here.
     int m_nSaveStamp = 0;
+    // The number of the report this window read or last saved in the
+    // database (-1: none) and the report's generation there.
+    int m_nStampedNo = -1;
+    int m_nGeneration = 0;
+    // The stamp of the number the save dialog gave, as the dialog found it
+    // (NoteChosenStamp), else as it was right after; none when the save
+    // writes under the window's own number.
+    std::optional<ReportStamp> m_chosenStamp;
     // Another window of this program saved changes to the report while
     // this one held changes of its own: the report as it saved it.
     bool m_bSavedInOtherWindow = false;

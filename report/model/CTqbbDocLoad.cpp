@@ -30,7 +30,7 @@ bool CTqbbDoc::LoadFromDatabase()
     m_bIsChild = !sSubNo.isEmpty();
     m_nEditState = m_bIsChild ? EditChildText : EditParentText;
     CTqbbData image;
-    int stamp = 0;
+    ReportStamp stamp;
     if (!ReadWithStamp(image, stamp))
         return false;
     if (m_bReadOnly) {
@@ -45,27 +45,30 @@ bool CTqbbDoc::LoadFromDatabase()
     }
     ClearChangeState();
     LoadImage(image);
-    m_nSaveStamp = stamp;
+    m_nSaveStamp = stamp.saves;
+    m_nStampedNo = nNo;
+    m_nGeneration = stamp.generation;
     return true;
 }
 
-// A save writes the stamp with the report: when the stamp read after the
-// report is the one read before, no save came between and the image is of
-// that stamp; otherwise the report is read again. Should saves keep coming
-// between, the last image is taken with the stamp read before it: older
-// than the image, it makes the next save take in once too often, never
-// once too few. No lock is taken, so the open waits for no other
+// Every write moves the stamp with the report: when the stamp read after
+// the report is the one read before, no write came between and the image
+// is of that stamp; otherwise the report is read again. Should saves keep
+// coming between, the last image is taken with the stamp read before it:
+// older than the image, it makes the next save take in once too often,
+// never once too few (and a report that took the number meanwhile, its
+// save refused). No lock is taken, so the open waits for no other
 // workstation's writing.
-bool CTqbbDoc::ReadWithStamp(CTqbbData &image, int &stamp) const
+bool CTqbbDoc::ReadWithStamp(CTqbbData &image, ReportStamp &stamp) const
 {
     const CTqbbDataStore store(Database());
     for (int tries = 1;; ++tries) {
         image = CTqbbData();
-        int after = 0;
-        if (!store.ReadSaveStamp(nNo, stamp) || !store.LoadFromDb(image, nNo, sSubNo, false)
-            || !store.ReadSaveStamp(nNo, after))
+        ReportStamp after;
+        if (!store.ReadStamp(nNo, stamp) || !store.LoadFromDb(image, nNo, sSubNo, false)
+            || !store.ReadStamp(nNo, after))
             return false;
-        if (after == stamp || tries == kStampedReadTries)
+        if ((after.saves == stamp.saves && after.generation == stamp.generation) || tries == kStampedReadTries)
             return true;
     }
 }

@@ -11,7 +11,9 @@ bool CTqbbDoc::ShowsSameReport(const CTqbbDoc &other) const
 {
     if (&other == this || other.m_bInDatabase != m_bInDatabase)
         return false;
-    return m_bInDatabase ? other.nNo != -1 && other.nNo == nNo
+    // A report that took the number of another is none of that one's.
+    return m_bInDatabase ? other.nNo != -1 && other.nNo == nNo && other.m_nStampedNo == m_nStampedNo
+                               && other.m_nGeneration == m_nGeneration
                          : !other.m_strParentPath.isEmpty() && other.m_strParentPath == m_strParentPath;
 }
 
@@ -31,7 +33,7 @@ bool CTqbbDoc::HaveSameParent(const CTqbbData &a, const CTqbbData &b)
     return true;
 }
 
-void CTqbbDoc::ShareSave(int stamp)
+void CTqbbDoc::ShareSave(int before)
 {
     const QList<CTqbbDoc *> open = CTqbbDocTemplate::OpenReports(MainFrame());
     // Only the program's windows share their saves.
@@ -42,9 +44,9 @@ void CTqbbDoc::ShareSave(int stamp)
             continue;
         // Another workstation saved since that window read the report: it
         // asks before it overwrites, as it did.
-        if (other->m_nSaveStamp != stamp - 1)
+        if (other->m_nSaveStamp != before)
             continue;
-        other->m_nSaveStamp = stamp;
+        other->m_nSaveStamp = m_nSaveStamp;
         if (HaveSameParent(other->m_saved, m_saved))
             continue;
         if (other->IsModified()) {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -54,14 +55,19 @@ QString CTqbbDoc::WithoutChildText(const QString &cell)
     return cell.left(at + 1);
 }
 
-// A report whose header row is gone (another window deleted it) is saved
-// as a new one; a count that could not be read is no such report, and the
-// save ends with the box that said why.
+// A report whose header row is gone is saved as a new one, unless it went
+// because it was renumbered or deleted since this window read it (asked
+// after the count, so that a deletion between the two is told): that is
+// told, and nothing saved. A report that is there is saved in place, which
+// tells the same under the report's lock. A count that could not be read
+// is no such report, and the save ends with the box that said why.
 bool CTqbbDoc::DoFileSave()
 {
     if (m_bInDatabase) {
         bool stored = false;
-        return IsStoredInDatabase(stored) && DoSave(QString(), stored ? nNo : -1);
+        if (!IsStoredInDatabase(stored))
+            return false;
+        return stored ? DoSave(QString(), nNo) : CheckOwnReport() && DoSave(QString(), -1);
     }
     if (!m_bIsChild) {
         const QFileInfo file(pathName());
@@ -79,6 +85,39 @@ bool CTqbbDoc::IsStoredInDatabase(bool &stored) const
         return false;
     stored = !headers.IsEOF() && headers.m_lValues[0] >= 1;
     return true;
+}
+
+bool CTqbbDoc::CheckOwnReport() const
+{
+    if (nNo != m_nStampedNo)
+        return true;
+    ReportFate fate;
+    if (!CTqbbDataStore(Database()).ReadFate(nNo, m_nGeneration, fate))
+        return false;
+    if (fate.kind == ReportFate::Here)
+        return true;
+    TellFate(fate);
+    return false;
+}
+
+void CTqbbDoc::TellFate(const ReportFate &fate) const
+{
+    QString what;
+    switch (fate.kind) {
+    case ReportFate::Renumbered:
+        what = QStringLiteral("已被改为表号%1").arg(fate.number);
+        break;
+    case ReportFate::Deleted:
+        what = QStringLiteral("已被删除");
+        break;
+    default:
+        what = QStringLiteral("已被另一张报表替换（表号%1）").arg(fate.number);
+        break;
+    }
+    ShowMessage(QStringLiteral("报表“%1”在打开以后%2，本窗口的修改没有存盘。\n\n"
+                               "可用“文件→另存为”把本窗口的报表存为新报表。")
+                    .arg(DatabaseTitle(), what),
+                MsgButtons::Ok, MsgIcon::Stop);
 }
 
 bool CTqbbDoc::DoSave(const QString &path, int number)
@@ -161,13 +200,28 @@ bool CTqbbDoc::SaveToDatabase(int number)
         QString name = m_current.sNa;
         int newNumber = -1;
         QString subNumber;
-        if (!RunSaveDialog(m_bIsChild ? SaveParentAndChild : SaveParent, name, newNumber, subNumber))
+        m_chosenStamp.reset();
+        if (!RunSaveDialog(m_bIsChild ? SaveParentAndChild : SaveParent, name, newNumber, subNumber)) {
+            m_chosenStamp.reset();
             return false;
+        }
+        const int ownNumber = nNo;
+        const QString ownSubNumber = sSubNo;
         m_current.sNa = name;
         nNo = newNumber;
         if (m_bIsChild)
             sSubNo = subNumber;
         m_bOnlyChanged = false;
+        ReportStamp chosen;
+        if (!m_chosenStamp && CTqbbDataStore(Database()).ReadStamp(nNo, chosen))
+            m_chosenStamp = chosen;
+        if (m_chosenStamp && WriteToDatabase())
+            return true;
+        // A save that did not go in leaves the window on its own report.
+        nNo = ownNumber;
+        sSubNo = ownSubNumber;
+        m_bOnlyChanged = true;
+        return false;
     } else if (!m_rowColChanges.isEmpty()) {
         CWaitBox wait;
         const bool saved = RestructureAndSave();
@@ -187,50 +241,72 @@ bool CTqbbDoc::SaveToDatabase(int number)
 // goes in. When another workstation saved the report since this window
 // read or saved it, this window's changes are laid over what it saved
 // (read under the report's lock), asking first when they overwrite some
-// of it.
+// of it. A number the save dialog gave takes the report whatever stood
+// there when it was chosen (the dialog asked before it replaces one), but
+// not what another workstation wrote there since; under its own number the
+// window writes only into the report it read.
 bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
     CDatabase *db = Database();
+    const std::optional<ReportStamp> chosen = std::exchange(m_chosenStamp, std::nullopt);
     const bool inPlace = IsSavedInPlace();
     bool onlyChanged = m_bOnlyChanged && inPlace && !restructure && !m_bSavedInOtherWindow;
     m_bOnlyChanged = true;
     int agreed = -1;
+    int before = m_nSaveStamp;
+    ReportStamp written;
     const CTqbbDataStore store(db);
     for (;;) {
         ScopedTransaction transaction(db);
-        if (!store.LockReport(transaction, nNo)) {
+        ReportStamp stored;
+        if (!store.LockReport(transaction, nNo) || !store.ReadStamp(nNo, stored)) {
             transaction.Finish(false);
             return false;
         }
-        // The stamp is written with the report or not at all.
-        const int stamp = store.TakeSaveStamp(nNo);
-        if (stamp < 0) {
+        const bool own = nNo == m_nStampedNo && stored.generation == m_nGeneration;
+        if (!own && chosen && (stored.generation != chosen->generation || stored.saves != chosen->saves)) {
             transaction.Finish(false);
+            wait.Hide();
+            ShowMessage(QStringLiteral("选定表号%1以后，其他工作站在该表号下存入了报表，本窗口的报表没有存盘。"
+                                       "请再存一次，重新选定表号。")
+                            .arg(nNo),
+                        MsgButtons::Ok, MsgIcon::Stop);
             return false;
         }
-        if (inPlace && stamp != m_nSaveStamp + 1) {
-            CTqbbData stored;
-            const int found = ReadStoredTable(store, stored);
+        if (!own && nNo == m_nStampedNo && !chosen) {
+            ReportFate fate;
+            const bool read = store.ReadFate(nNo, m_nGeneration, fate);
+            transaction.Finish(false);
+            wait.Hide();
+            if (read)
+                TellFate(fate);
+            return false;
+        }
+        onlyChanged = onlyChanged && own;
+        if (own && inPlace && stored.saves != m_nSaveStamp) {
+            CTqbbData image;
+            const int found = ReadStoredTable(store, image);
             if (found < 0) {
                 transaction.Finish(false);
                 return false;
             }
             if (found > 0) {
-                const OtherSave taken = TakeInOtherWorkstationsSave(stored, stamp == agreed, [&] {
+                const OtherSave taken = TakeInOtherWorkstationsSave(image, stored.saves == agreed, [&] {
                     transaction.Finish(false);
                     wait.Hide();
                 });
                 if (taken == OtherSave::Refused)
                     return false;
                 if (taken == OtherSave::Agreed) {
-                    agreed = stamp;
+                    agreed = stored.saves;
                     continue;
                 }
             }
-            m_nSaveStamp = stamp - 1;
+            m_nSaveStamp = stored.saves;
             onlyChanged = found > 0 && !restructure;
         }
+        before = m_nSaveStamp;
         if (restructure) {
             QString name;
             const int error = RestructureDatabaseChildren(store, name);
@@ -241,15 +317,20 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
                 return false;
             }
         }
-        const bool saved = store.SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo);
+        const bool saved =
+            store.SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo,
+                                  own ? CTqbbDataStore::WriteAs::SameReport : CTqbbDataStore::WriteAs::NewReport,
+                                  &written);
         if (!transaction.Finish(saved))
             return false;
-        m_nSaveStamp = stamp;
         break;
     }
+    m_nSaveStamp = written.saves;
+    m_nStampedNo = nNo;
+    m_nGeneration = written.generation;
     AfterDatabaseSave();
     TakeSavedImage();
-    ShareSave(m_nSaveStamp);
+    ShareSave(before);
     return true;
 }
 
@@ -298,7 +379,7 @@ bool CTqbbDoc::SaveIntoFiles(const QString &path)
         const bool saved = RestructureAndSave();
         if (saved) {
             TakeSavedImage();
-            ShareSave(m_nSaveStamp);
+            ShareSave(m_nSaveStamp - 1);
         }
         m_bOnlyChanged = true;
         return saved;
@@ -314,7 +395,7 @@ bool CTqbbDoc::SaveTable()
     const bool saved = SaveToFiles(true);
     if (saved) {
         TakeSavedImage();
-        ShareSave(m_nSaveStamp);
+        ShareSave(m_nSaveStamp - 1);
     }
     m_bOnlyChanged = true;
     return saved;

@@ -4,6 +4,7 @@
 #include "db/SqlHelpers.h"
 #include "db/BoundSql.h"
 #include "db/SqlLiteral.h"
+#include "report/model/CTqbbDataStore.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
 #include "shell/frame/CTqApp.h"
@@ -126,9 +127,14 @@ bool CBbSaveDlg::OnInitDialog()
         if (!greatest.isEmpty())
             m_child.sNa = greatest;
     }
-    m_parent.ReadEntry(m_nGivenNo, QString(), m_db);
-    if (m_nMode == ModifyChild)
-        m_child.ReadEntry(m_nGivenNo, m_strGivenSub, m_db);
+    // A change's fields start from the entry, which OK writes back: one that
+    // could not be read (its box was shown) opens no dialog.
+    const int parent = m_parent.ReadEntryRow(m_nGivenNo, QString(), m_db);
+    const int child = m_nMode == ModifyChild && parent >= 0 ? m_child.ReadEntryRow(m_nGivenNo, m_strGivenSub, m_db) : 0;
+    if ((m_nMode == ModifyParent || m_nMode == ModifyChild) && (parent < 0 || child < 0)) {
+        EndUnshown();
+        return false;
+    }
     const bool parentFields = m_nMode != NewChild && m_nMode != ModifyChild;
     const bool childFields = m_nMode != SaveParent && m_nMode != ModifyParent;
     for (CCheckEdit *edit : {m_number, m_name, m_reportingNo})
@@ -201,7 +207,8 @@ bool CBbSaveDlg::CheckData()
         // A new report never replaces a stored one unless asked.
         CBbDirItem stored;
         QString storedRow;
-        if (!SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), storedRow, {m_parent.nNo}))
+        if (!SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), storedRow, {m_parent.nNo})
+            || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_chosenStamp))
             return false;
         if (!storedRow.isEmpty()) {
             stored.ReadEntry(m_parent.nNo, QString(), m_db);

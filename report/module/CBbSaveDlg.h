@@ -10,6 +10,7 @@
 #pragma once
 
 #include "report/model/CBbDirItem.h"
+#include "report/model/ReportStamps.h"
 
 #include "toolkit/dialogs/CTqDlg.h"
 
@@ -37,6 +38,9 @@ public:
 
     const CBbDirItem &ParentEntry() const { return m_parent; }
     const CBbDirItem &ChildEntry() const { return m_child; }
+    // A new report's number as the dialog found it: the stamp of what its
+    // OK replaces (ReportStamps).
+    const ReportStamp &ChosenStamp() const { return m_chosenStamp; }
 
 protected:
     bool OnInitDialog() override;
@@ -58,6 +62,7 @@ private:
     CDatabase *m_db;
     CBbDirItem m_parent;
     CBbDirItem m_child;
+    ReportStamp m_chosenStamp;
     QString m_strNumber;
     CCheckEdit *m_number;
     CCheckEdit *m_name;

@@ -65,6 +65,7 @@ bool ReportModuleDoc::RunSaveDialog(int mode, QString &name, int &number, QStrin
     name = dialog.ParentEntry().sNa;
     number = dialog.ParentEntry().nNo;
     subNumber = dialog.ChildEntry().sSubNo;
+    NoteChosenStamp(dialog.ChosenStamp());
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Generating month, quarter and unit child tables: the directory rows
-// written, the refusals that write nothing, and the sub-number widths at
-// which generation stops.
+// written, the refusals that write nothing, a count that fails, and the
+// sub-number widths at which generation stops.
+#include "HeldTables.h"
 #include "ReportTablesFixture.h"
 #include "db/SqlHelpers.h"
 #include "report/model/BbChildTables.h"
@@ -61,6 +62,24 @@ TEST_F(BbChildTablesDb, MonthAndQuarterTablesGoUnderTheSelectedTableOnce)
 
 // A new sub-number must fit its 15 characters: the separator and the
 // widest new level count (for units the separator also under a report).
+// The count of the child tables that are there fails (another workstation
+// holds the directory and the wait is stopped): no child table is made
+// beside those, and the one box tells why.
+TEST_F(BbChildTablesDb, ACountThatFailsMakesNoChildTables)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "On SQLite the generation's transaction holds the file from its start: no wait of its "
+                        "reads can fail";
+    AddEntry(5, QStringLiteral("1"));
+    {
+        const HeldTables held(source, kYear, {QStringLiteral("bbInfo7")});
+        EXPECT_FALSE(BbChildTables::Make(BbChildTables::Months, 5, QString(), &db));
+        EXPECT_EQ(held.Failed(), 1);
+    }
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ChildEntries(&db, 5), QStringLiteral("1 表"));
+}
+
 TEST_F(BbChildTablesDb, GenerationStopsWhereTheNewSubNumbersWouldNotFit)
 {
     MakeUnits({QStringLiteral("'001','甲所'"), QStringLiteral("'120','乙所'")});

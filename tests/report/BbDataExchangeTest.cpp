@@ -1,9 +1,11 @@
 // The report-data exchange: what an export writes into a report data file,
 // a load into another unit's year database (across the engines) that
 // gives the reports back cell for cell, the questions before a
-// replacement, files that are refused with nothing changed, and the plan
-// of a load for the reporting numbers given.
+// replacement, loads whose reads fail, files that are refused with nothing
+// changed, and the plan of a load for the reporting numbers given.
+#include "DatabaseOutage.h"
 #include "ExchangeContext.h"
+#include "HeldTables.h"
 #include "ReportTablesFixture.h"
 #include "SqliteYearDatabase.h"
 #include "TestImage.h"
@@ -256,6 +258,115 @@ TEST_F(BbDataExchangeDb, ReplacementsAskFirstAndTakeChildDataThatNoLongerFits)
         EXPECT_EQ(LoadedImage(&db, 7, QStringLiteral("4"), true).m_strTitle, QStringLiteral("新单位"))
             << c.name << ": a new one is loaded without a question";
     }
+}
+
+// A read that tells whether a target is there fails (another workstation
+// holds the year's tables): the load stops after that read's one box,
+// asks nothing, writes nothing and does not say it is done.
+TEST_F(BbDataExchangeDb, AReadThatFailsStopsTheLoadAfterItsBoxWithNothingWritten)
+{
+    CDatabase other;
+    ASSERT_TRUE(OpenWithTables(other, kOtherYear));
+    StoreExchangeReport(&other, 5, {QStringLiteral("1")});
+    StoreExchangeReport(&db, 7, {QStringLiteral("3")}, 2);
+    const struct
+    {
+        const char *target;
+        BbExchangeRow row;
+        QStringList tables;
+        // The reads that fail before the hold is let go: both of a report's
+        // would have to fail for the load to take it for one not there.
+        int reads;
+    } cases[] = {
+        {"a report", {QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("报表5")},
+         {QStringLiteral("bbInfo"), QStringLiteral("bbInfo7")}, 2},
+        {"a child table", {QStringLiteral("7\\3"), QStringLiteral("5\\1"), QStringLiteral("报表5")},
+         {QStringLiteral("bbInfo7")}, 1},
+    };
+    const QStringList before = ReportSnapshot(&db);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        const QString path = Exported(&other, {c.row});
+        BbDataExchange exchange(&db, ExchangeContext());
+        ASSERT_TRUE(exchange.OpenFile(path));
+        const BbLoadPlan plan = exchange.BuildLoadPlan(exchange.FileRows(), QStringLiteral("新单位"));
+        ASSERT_EQ(plan.targets.size(), 1);
+        messages.clear();
+        for (int i = 0; i < 3; ++i)
+            messages.queueAnswer(IDYESALL);
+        {
+            const HeldTables held(source, kYear, c.tables, c.reads);
+            EXPECT_FALSE(exchange.Load(plan));
+            EXPECT_EQ(held.Failed(), 1);
+        }
+        EndOfAction();
+        EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
+        EXPECT_FALSE(messages.texts().contains(QStringLiteral("数据载入完毕！")));
+        EXPECT_EQ(ReportSnapshot(&db), before);
+    }
+}
+
+// Another workstation saves report 7 while the question whether the load
+// may replace it is up: the load leaves that save as it is and says so.
+TEST_F(BbDataExchangeDb, AReportSavedWhileTheLoadAsksIsNotReplaced)
+{
+    CDatabase other;
+    ASSERT_TRUE(OpenWithTables(other, kOtherYear));
+    StoreExchangeReport(&other, 5, {});
+    StoreExchangeReport(&db, 7, {});
+    const QString path = Exported(&other, {{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("报表5")}});
+    BbDataExchange exchange(&db, ExchangeContext());
+    ASSERT_TRUE(exchange.OpenFile(path));
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    class SavedWhileAsked : public MessageBoxService
+    {
+    public:
+        explicit SavedWhileAsked(CDatabase &db) : m_db(db), m_previous(MessageBoxService::current())
+        {
+            MessageBoxService::install(this);
+        }
+        ~SavedWhileAsked() override { MessageBoxService::install(m_previous); }
+        int show(const MessageRequest &request) override
+        {
+            texts << request.text;
+            if (request.buttons != MsgButtons::YesAllNoAll)
+                return IDOK;
+            CTqbbData image = MakeImage(2, 2);
+            image.sNa = QStringLiteral("他们的");
+            EXPECT_TRUE(CTqbbDataStore(&m_db).SaveToDb(image, 7, QString(), false));
+            return IDYES;
+        }
+        QStringList texts;
+
+    private:
+        CDatabase &m_db;
+        MessageBoxService *m_previous;
+    };
+    SavedWhileAsked answers(theirs);
+    EXPECT_FALSE(exchange.Load(exchange.BuildLoadPlan(exchange.FileRows(), kUnit)));
+    EXPECT_EQ(answers.texts, QStringList({QStringLiteral("报表“(7)报表7”已存在，要用载入的报表替换它吗？"),
+                                          QStringLiteral("表号“7”的报表在载入时已被其他工作站改动，没有载入。"),
+                                          QStringLiteral("数据载入完毕！")}));
+    EXPECT_EQ(LoadedImage(&db, 7, QString(), false).sNa, QStringLiteral("他们的"));
+}
+
+// An export whose read of a table fails writes no file without it: the
+// one box says why.
+TEST_F(BbDataExchangeDb, AnExportWhoseReadFailsWritesNoFile)
+{
+    StoreExchangeReport(&db, 5, {QStringLiteral("1")});
+    const QString path = FilePath(QStringLiteral("b"));
+    {
+        const HeldTables held(source, kYear, {QStringLiteral("bbInfo7")});
+        EXPECT_FALSE(BbDataExchange(&db, ExchangeContext())
+                         .Export({{QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("报表5")},
+                                  {QStringLiteral("5\\1"), QStringLiteral("5\\1"), QStringLiteral("报表5")}},
+                                 kUnit, path));
+        EXPECT_EQ(held.Failed(), 1);
+    }
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(BbDataExchangeDb, FilesOfAnotherProgramOrYearAndDamagedFilesChangeNothing)

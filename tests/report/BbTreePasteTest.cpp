@@ -1,6 +1,9 @@
 // Pasting copied reports and child-table structures through the report
 // trees' clipboard text, within one year database and from another one of
-// the data source, and the clipboard texts that are refused.
+// the data source, the clipboard texts that are refused, and pastes whose
+// reads fail.
+#include "DatabaseOutage.h"
+#include "HeldTables.h"
 #include "ReportTablesFixture.h"
 #include "TestImage.h"
 #include "db/SqlHelpers.h"
@@ -128,4 +131,65 @@ TEST_F(BbTreePasteDb, ClipboardTextsNamingOtherDatabasesOrOddPathsAreRefused)
     EXPECT_FALSE(Paste(true, CopiedThroughTheClipboard(kOtherYear, {QStringLiteral("5"), QStringLiteral("3")}),
                        {QStringLiteral("8"), QStringLiteral("1%")}));
     EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
+}
+
+// A read that decides where the copy goes or what it takes fails (another
+// workstation holds the tables): the paste stops after that read's one
+// box, with nothing written. This year holds reports 1 and 5 and report 8
+// with its child table 1; last year's report 5 goes in whole, and the
+// structure of its child table 3 below report 8.
+TEST_F(BbTreePasteDb, AReadThatFailsStopsThePasteAfterItsBoxWithNothingWritten)
+{
+    const CTqbbDataStore store(&db);
+    for (const auto &[number, name] : {std::pair{1, "一号"}, std::pair{5, "本年五"}}) {
+        CTqbbData image = MakeImage(2, 2);
+        image.sNa = QString::fromUtf8(name);
+        ASSERT_TRUE(store.SaveToDb(image, number, QString(), false));
+    }
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(8,'','年报','')")));
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(8,'1','旧子','')")));
+    const QString entries = PasteEntries(&db);
+    const auto stored = [this] {
+        return SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=1")) + u'|'
+            + SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=5")) + u'|'
+            + QString::number(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo")));
+    };
+    const QString reports = stored();
+    ASSERT_EQ(reports, QStringLiteral("一号|本年五|2"));
+    const struct
+    {
+        const char *read;
+        QString database;
+        const char *table;
+        bool structure;
+        // On SQLite the paste's transaction holds this year's file from
+        // its start: no wait of the reads in it can fail.
+        bool serverOnly;
+    } cases[] = {
+        {"the copied report", kOtherYear, "bbInfo", false, false},
+        {"this year's report of its number", kYear, "bbInfo7", false, true},
+        {"the highest number", kYear, "bbInfo", false, true},
+        {"the child table below the target", kYear, "bbInfo7", true, true},
+    };
+    for (const auto &c : cases) {
+        if (c.serverOnly && !TestDataSource::usesPostgres())
+            continue;
+        SCOPED_TRACE(c.read);
+        messages.clear();
+        {
+            const HeldTables held(source, c.database, {QString::fromLatin1(c.table)});
+            const ControlClipboardText copied = CopiedThroughTheClipboard(
+                kOtherYear, c.structure ? QStringList{QStringLiteral("5"), QStringLiteral("3")} : QStringList{QStringLiteral("5")});
+            EXPECT_FALSE(Paste(c.structure, copied, c.structure ? QStringList{QStringLiteral("8")} : QStringList()));
+            EXPECT_EQ(held.Failed(), 1);
+            EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
+        }
+        EndOfAction();
+        EXPECT_EQ(stored(), reports);
+        EXPECT_EQ(PasteEntries(&db), entries);
+    }
+    messages.clear();
+    ASSERT_TRUE(Paste(false, CopiedThroughTheClipboard(kOtherYear, {QStringLiteral("5")})));
+    EXPECT_EQ(pasted, QStringList{QStringLiteral("9")}) << "above every number, report 8's too";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }

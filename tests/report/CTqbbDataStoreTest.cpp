@@ -623,3 +623,71 @@ TEST_F(CTqbbDataStoreDb, CellTablesOfAnEarlierLayoutGetIndexesHoldingTheirValues
     ExpectSameStoredImage(Loaded(6, QStringLiteral("1")), stored);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
+
+// Every writer of a report's rows counts its write in the report's stamp;
+// the generation moves only when the report under the number goes (a
+// deletion, a renumbering) or another comes (a new report), and a window's
+// report is followed over renumberings to where it is, or to its end.
+TEST_F(CTqbbDataStoreDb, EveryWriterCountsItsWriteAndTheGenerationTellsWhatBecameOfAReport)
+{
+    CTqbbData image = FullImage(2, 2);
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo(nNo,sNa,nRowNum,nColNum) Values(3,'旧',2,2)")));
+    const auto stampOf = [this](int number) {
+        ReportStamp stamp;
+        EXPECT_TRUE(store.ReadStamp(number, stamp));
+        return std::pair{stamp.generation, stamp.saves};
+    };
+    EXPECT_EQ(stampOf(3), (std::pair{0, 0})) << "a report stored before the stamps";
+    const std::pair<const char *, std::function<bool()>> writers[] = {
+        {"SaveToDb", [&] { return store.SaveToDb(image, 5, QString(), false); }},
+        {"a child table", [&] { return store.SaveToDb(image, 5, QStringLiteral("1"), false); }},
+        {"WriteBbInfo", [&] { return store.WriteBbInfo(image, 5); }},
+        {"WriteBbInfo1", [&] { return store.WriteBbInfo1(image, 5); }},
+        {"WriteBbInfo2", [&] { return store.WriteBbInfo2(image, 5); }},
+        {"WriteBbInfo3", [&] { return store.WriteBbInfo3(image, 5); }},
+        {"WriteBbInfo4", [&] { return store.WriteBbInfo4(image, 5); }},
+        {"WriteBbInfo5", [&] { return store.WriteBbInfo5(image, 5); }},
+        {"WriteBbInfo6", [&] { return store.WriteBbInfo6(image, 5, QStringLiteral("1"), true); }},
+        {"WriteBbInfo7", [&] { return store.WriteBbInfo7(image, 5, QStringLiteral("1")); }},
+        {"SaveChangesToDb", [&] { return store.SaveChangesToDb(image, image, true, 5, QString()); }},
+        {"WriteReport", [&] { return store.WriteReport(5, [] { return true; }); }},
+    };
+    int saves = 0;
+    for (const auto &[name, write] : writers) {
+        ASSERT_TRUE(write()) << name;
+        EXPECT_EQ(stampOf(5), (std::pair{0, ++saves})) << name;
+    }
+    ReportStamp written;
+    ASSERT_TRUE(store.SaveChangesToDb(image, image, false, 5, QString(), CTqbbDataStore::WriteAs::NewReport, &written));
+    EXPECT_EQ(std::pair(written.generation, written.saves), (std::pair{1, saves + 1}));
+
+    // 5 goes to 8 and 8 to 9, 3 to 5; 6 is made and deleted.
+    const int childRows = Count(QStringLiteral("bbInfo6 Where nNo=5"));
+    ASSERT_GT(childRows, 0);
+    ASSERT_TRUE(store.RenumberReport(5, 8));
+    ASSERT_TRUE(store.RenumberReport(8, 9));
+    ASSERT_TRUE(store.RenumberReport(3, 5));
+    ASSERT_TRUE(store.SaveToDb(image, 6, QString(), false, CTqbbDataStore::WriteAs::NewReport));
+    ASSERT_TRUE(store.DeleteReport(6));
+    EXPECT_EQ(Count(QStringLiteral("bbInfo Where nNo=6")) + Count(QStringLiteral("bbInfo7 Where nNo=6"))
+                  + Count(QStringLiteral("TQVAR Where nNo=6")),
+              0);
+    EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=9")), childRows) << "the child table went along";
+    const struct
+    {
+        int number;
+        int generation;
+        ReportFate::Kind kind;
+        int now;
+    } fates[] = {
+        {5, 1, ReportFate::Renumbered, 9}, {5, 0, ReportFate::Replaced, 5}, {3, 0, ReportFate::Renumbered, 5},
+        {6, 1, ReportFate::Deleted, 6},    {9, 1, ReportFate::Here, 9},     {7, 0, ReportFate::Here, 7},
+    };
+    for (const auto &f : fates) {
+        ReportFate fate;
+        ASSERT_TRUE(store.ReadFate(f.number, f.generation, fate));
+        EXPECT_EQ(fate.kind, f.kind) << f.number << ' ' << f.generation;
+        EXPECT_EQ(fate.number, f.now) << f.number << ' ' << f.generation;
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}

@@ -1,9 +1,11 @@
 // Saving report windows of one program as the operator does, through the
 // frame's menu bar and keys: a child table's window takes in what its
 // parent's window saved meanwhile and asks only when it overwrites some of
-// it; a report whose child table cannot follow new rows says it was not
-// saved and what to do; a new report that was never touched closes without
-// a question.
+// it; a window whose report another workstation renumbered, deleted or
+// replaced writes nothing into the report that has its number now and
+// says what became of its own; a report whose child table cannot follow
+// new rows says it was not saved and what to do; a new report that was
+// never touched closes without a question.
 #include "report/module/CBbDataType.h"
 #include "ExchangeContext.h"
 #include "GridImage.h"
@@ -14,6 +16,8 @@
 #include "UnreadableYear.h"
 
 #include "report/model/BbDataExchange.h"
+#include "report/model/BbTreePaste.h"
+#include "report/model/CBbDirItem.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/model/CTqbbDocTemplate.h"
 #include "report/module/CBbSaveDlg.h"
@@ -384,6 +388,242 @@ TEST_F(ReportSaveWindowsDb, ASaveWhoseCountCannotBeReadEndsWithItsMessage)
     EXPECT_EQ(saveDialogs, 0);
     EXPECT_FALSE(window->IsModified());
     EXPECT_EQ(Stored(0, 4), QStringLiteral("改"));
+}
+
+// What another workstation does to report 5 (3 x 3, A1 "标题") while this
+// program's window on it holds a change of its own (C3), with reports 6
+// (A1 "六") and 7 ("七"), and report 5 of last year (A1 "新A1", B2 "新B2").
+struct TakenNumber
+{
+    const char *name;
+    // Done on the other workstation's connection to the year.
+    std::function<void(CDatabase &theirs, const TestDataSource &source)> act;
+    // How the message goes on after "报表“(5)月报”在打开以后".
+    const char *fate;
+    // The A1 and B2 that report 5 holds afterwards ("" when it is gone),
+    // and where the window's report is then.
+    const char *a1;
+    const char *b2;
+    int movedTo;
+};
+
+void PrintTo(const TakenNumber &taken, std::ostream *out)
+{
+    *out << taken.name;
+}
+
+// The other workstation's report tree: a report renumbered, deleted, or
+// copied from last year and pasted.
+void Renumber(CDatabase &theirs, int from, int to)
+{
+    CBbDirItem entry;
+    ASSERT_TRUE(entry.ReadEntry(from, QString(), &theirs));
+    CBbDirItem moved = entry;
+    moved.nNo = to;
+    ASSERT_TRUE(moved.Modify(entry, &theirs));
+}
+
+void PasteLastYears(CDatabase &theirs, int number)
+{
+    QStringList pasted;
+    ASSERT_TRUE(BbTreePaste::Paste(false, {QString::number(number)}, kOtherYear, {}, &theirs, pasted));
+    ASSERT_EQ(pasted, QStringList{QString::number(number)});
+}
+
+// The other workstation's window on report 7 saved as report 5, whose
+// number its save dialog gave.
+void SaveSevenAsFive(CDatabase &theirs, const TestDataSource &)
+{
+    class SavedAsFive : public PasswordGiven
+    {
+    public:
+        bool RunSaveDialog(int, QString &name, int &number, QString &) override
+        {
+            name = Image().sNa;
+            number = 5;
+            return true;
+        }
+    };
+    ReportAccount account{&theirs, 2024, QStringLiteral("wxp"), QStringLiteral("102"), QStringLiteral("张三")};
+    SavedAsFive doc;
+    doc.SetAccount(&account);
+    doc.m_bInDatabase = true;
+    doc.nNo = 7;
+    ASSERT_TRUE(doc.onOpenDocument(QString()));
+    ASSERT_TRUE(doc.DoSave(QString(), -1));
+}
+
+const TakenNumber kTakenNumbers[] = {
+    {"DeletedAndLastYearsPasted",
+     [](CDatabase &theirs, const TestDataSource &) {
+         ASSERT_TRUE(CBbDirItem::Delete(5, QString(), &theirs));
+         PasteLastYears(theirs, 5);
+     },
+     "已被删除", "新A1", "新B2", 0},
+    {"RenumberedAndAnotherRenumberedIntoItsNumber",
+     [](CDatabase &theirs, const TestDataSource &) {
+         Renumber(theirs, 5, 8);
+         Renumber(theirs, 6, 5);
+     },
+     "已被改为表号8", "六", "", 8},
+    {"Renumbered", [](CDatabase &theirs, const TestDataSource &) { Renumber(theirs, 5, 8); }, "已被改为表号8", "", "", 8},
+    {"Deleted", [](CDatabase &theirs, const TestDataSource &) { ASSERT_TRUE(CBbDirItem::Delete(5, QString(), &theirs)); },
+     "已被删除", "", "", 0},
+    {"ReplacedByAReportSavedUnderItsNumber", SaveSevenAsFive, "已被另一张报表替换（表号5）", "七", "", 0},
+};
+
+class ReportSaveTakenNumberDb : public ReportSaveWindowsDb, public testing::WithParamInterface<TakenNumber>
+{
+protected:
+    void SetUp() override
+    {
+        ReportSaveWindowsDb::SetUp();
+        const CTqbbDataStore store(GetAppDatabase());
+        for (const auto &[number, text] : {std::pair{6, "六"}, std::pair{7, "七"}}) {
+            CTqbbData image = GridImage(3, 3);
+            image.sNa = QString::fromUtf8(text) + QStringLiteral("报");
+            image.m_cellTexts[0] = QString::fromUtf8(text);
+            ASSERT_TRUE(store.SaveToDb(image, number, QString(), false));
+        }
+        ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023));
+        CDatabase lastYear;
+        ASSERT_TRUE(lastYear.Open(source.source(), kOtherYear) && ReportTables::Create(&lastYear));
+        CTqbbData image = GridImage(3, 3);
+        image.sNa = QStringLiteral("去年月报");
+        image.m_cellTexts[0] = QStringLiteral("新A1");
+        image.m_cellTexts[4] = QStringLiteral("新B2");
+        ASSERT_TRUE(CTqbbDataStore(&lastYear).SaveToDb(image, 5, QString(), false));
+    }
+    static QString StoredAt(int number, int cell)
+    {
+        CTqbbData read;
+        if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(read, number, QString(), false))
+            return QString();
+        return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(cell), 0);
+    }
+};
+
+// The save writes nothing and says what became of the window's report;
+// the window keeps its change, which "另存为" then stores as a new report.
+TEST_P(ReportSaveTakenNumberDb, ASaveWritesNothingIntoTheReportThatTookItsNumberAndSaysWhatBecameOfItsOwn)
+{
+    const TakenNumber &taken = GetParam();
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    {
+        CDatabase theirs;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        taken.act(theirs, source);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    int saveDialogs = 0;
+    runner.Answer<CBbSaveDlg>([&saveDialogs](CBbSaveDlg &dialog) {
+        ++saveDialogs;
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("9"));
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("月报"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报”在打开以后%1，本窗口的修改没有存盘。\n\n"
+                                                           "可用“文件→另存为”把本窗口的报表存为新报表。")
+                                                .arg(QString::fromUtf8(taken.fate))));
+    EXPECT_EQ(saveDialogs, 0);
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(Shown(window, 0, 8), QStringLiteral("我的C3"));
+    EXPECT_EQ(window->title(), QStringLiteral("(5)月报"));
+    EXPECT_EQ(StoredAt(5, 0), QString::fromUtf8(taken.a1));
+    EXPECT_EQ(StoredAt(5, 4), QString::fromUtf8(taken.b2));
+    EXPECT_EQ(StoredAt(5, 8), QString()) << "nothing of the window went into the report that has its number";
+    if (taken.movedTo > 0) {
+        EXPECT_EQ(StoredAt(taken.movedTo, 0), QStringLiteral("标题"));
+        EXPECT_EQ(StoredAt(taken.movedTo, 8), QString()) << "nor into its own under its new number";
+    }
+    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=9")), 0);
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-not-saved-%1").arg(QString::fromUtf8(taken.name)));
+
+    messages.clear();
+    EndOfAction();
+    Activate(window);
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(StoredAt(9, 0), QStringLiteral("标题"));
+    EXPECT_EQ(StoredAt(9, 8), QStringLiteral("我的C3"));
+    EXPECT_EQ(StoredAt(5, 0), QString::fromUtf8(taken.a1));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReportSaveTakenNumberDb, testing::ValuesIn(kTakenNumbers),
+                         [](const testing::TestParamInfo<TakenNumber> &info) { return std::string(info.param.name); });
+
+// The operator sees the message over the window, which stays open with
+// its change.
+TEST_F(ReportSaveWindowsDb, TheMessageOfAReportRenumberedElsewhereStandsOverTheWindow)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    {
+        CDatabase theirs;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        Renumber(theirs, 5, 8);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    const QString text = SaveAnsweringTheBox(window, QMessageBox::Ok, QStringLiteral("ReportWindows-renumbered-elsewhere"));
+    EXPECT_EQ(text, QStringLiteral("报表“(5)月报”在打开以后已被改为表号8，本窗口的修改没有存盘。\n\n"
+                                   "可用“文件→另存为”把本窗口的报表存为新报表。"));
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_TRUE(window->IsModified());
+}
+
+// "另存为" under number 9, free when the save dialog looked; another
+// workstation stores a report there before the save writes (as the dialog
+// closes): the save writes nothing over it and says so, and the window
+// stays on report 5 with its change, which the next "另存为" stores.
+TEST_F(ReportSaveWindowsDb, ASaveAsIntoANumberAnotherWorkstationTookMeanwhileWritesNothingOverIt)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    QString number = QStringLiteral("9");
+    runner.Answer<CBbSaveDlg>([&](CBbSaveDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(number);
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("九报"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        if (number == QLatin1String("9")) {
+            CTqbbData image = GridImage(3, 3);
+            image.sNa = QStringLiteral("他们的九");
+            image.m_cellTexts[0] = QStringLiteral("他们的");
+            EXPECT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 9, QString(), false));
+        }
+        return dialog.result();
+    });
+    Activate(window);
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("选定表号9以后，其他工作站在该表号下存入了报表，本窗口的报表"
+                                                           "没有存盘。请再存一次，重新选定表号。")));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->title(), QStringLiteral("(5)月报"));
+    CTqbbData stored;
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
+    EXPECT_EQ(Stored(0, 8), QString());
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-save-as-refused"));
+
+    messages.clear();
+    number = QStringLiteral("10");
+    EndOfAction();
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(window->title(), QStringLiteral("(10)九报"));
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 10, QString(), false));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QStringLiteral("我的C3"));
 }
 
 TEST_F(ReportSaveWindowsDb, ANewReportAsksToBeSavedOnlyOnceSomethingWasTypedIntoIt)
