@@ -52,8 +52,11 @@ bool ShowConnectionFailure(const SqlEngine *engine)
         return false;
     // A refusal follows a failure met before in the action, which the work
     // that met it may have passed over in silence: it is told here then, as
-    // the engine meets it (a busy file, a server gone).
-    if (failure == SqlFailure::Refused && ActionNotice::ConnectionFailureTold())
+    // the engine meets it (a busy file, a server gone). A busy database is
+    // told once an action too: PostgreSQL's later waits in the action fail
+    // as busy where SQLite refuses.
+    const bool told = ActionNotice::ConnectionFailureTold();
+    if ((failure == SqlFailure::Refused || failure == SqlFailure::Busy) && told)
         return true;
     ActionNotice::NoteConnectionFailureTold();
     const bool busy = failure == SqlFailure::Busy

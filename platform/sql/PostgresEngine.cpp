@@ -2,6 +2,8 @@
 
 #include "PostgresConfinedRole.h"
 #include "PostgresFunctions.h"
+#include "PostgresLogin.h"
+#include "PostgresRoundTrip.h"
 #include "PostgresRows.h"
 #include "PostgresStatement.h"
 #include "SqlDeclaredNames.h"
@@ -18,8 +20,18 @@
 namespace {
 
 const char *const kBegin = "BEGIN";
+// A database, role or client setting may have turned it off; the
+// statements of the system write backslashes as plain characters.
+const char *const kStandardStrings = "SET standard_conforming_strings = on";
+// The server looks every few seconds whether the client of a running
+// statement is still there: a program that was killed, or whose machine
+// went, leaves no statement running with its locks. A server before
+// version 14, or on a system that cannot tell, refuses the setting: the
+// session goes on without it.
+const char *const kEndGoneClients = "SET client_connection_check_interval = 2000";
 const char *const kNoDiskWait = "SET synchronous_commit = off";
 const char *const kRelease = "RELEASE SAVEPOINT tq_statement";
+const char *const kRollback = "ROLLBACK";
 const char *const kSavepoint = "SAVEPOINT tq_statement";
 const char *const kUndoStatement = "ROLLBACK TO SAVEPOINT tq_statement";
 constexpr qsizetype kServerTextsKept = 512;
@@ -165,7 +177,7 @@ bool changesRows(const PGresult *result)
 
 } // namespace
 
-PostgresEngine::PostgresEngine(const SqlDataSource &source) : SqlEngine(source) {}
+PostgresEngine::PostgresEngine(const SqlDataSource &source) : SqlEngine(source), m_watchLogin(source) {}
 
 PostgresEngine::~PostgresEngine()
 {
@@ -175,24 +187,8 @@ PostgresEngine::~PostgresEngine()
 
 bool PostgresEngine::start()
 {
-    // The user and the password go as parameters of their own, so that no
-    // character of theirs can change the connection text.
-    const QByteArray location = dataSource().location.toUtf8();
-    const QByteArray user = dataSource().user.toUtf8();
-    const QByteArray password = dataSource().password.toUtf8();
-    std::vector<const char *> keys{"dbname"};
-    std::vector<const char *> values{location.constData()};
-    if (!user.isEmpty()) {
-        keys.push_back("user");
-        values.push_back(user.constData());
-    }
-    if (!password.isEmpty()) {
-        keys.push_back("password");
-        values.push_back(password.constData());
-    }
-    keys.insert(keys.end(), {"client_encoding", nullptr});
-    values.insert(values.end(), {"UTF8", nullptr});
-    m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    const PostgresLogin login(dataSource());
+    m_conn = PQconnectdbParams(login.keys(), login.values(), 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         failWith(nullptr);
         PQfinish(m_conn);
@@ -200,10 +196,9 @@ bool PostgresEngine::start()
         return false;
     }
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
-    // A database, role or client setting may have turned it off; the
-    // statements of the system write backslashes as plain characters.
-    if (!command("SET standard_conforming_strings = on"))
+    if (!command(kStandardStrings))
         return false;
+    endGoneClients();
     QString error;
     if (!PostgresFunctions::install(m_conn, &error))
         return fail(error);
@@ -223,13 +218,18 @@ bool PostgresEngine::failWith(PGresult *result)
     const QString text = QString::fromUtf8(message).trimmed();
     if (m_conn && sessionGone(result))
         return lose(text);
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    // The statement that waited for another session's lock was cancelled.
+    if (m_lockWaitGivenUp && qstrcmp(state, "57014") == 0)
+        return fail(QStringLiteral("The statement waited for a lock that another connection holds; "
+                                   "the wait was given up."),
+                    SqlFailure::Busy);
     // A denial names what was refused in the server's one line, without
     // the excerpt of the text sent, which holds the statement savepoint's
     // commands beside what the caller wrote. A confined connection's
     // statements run in its caller's transaction: one that cannot run
     // inside a transaction (VACUUM, CREATE DATABASE, ...) asks for more
     // than it may do.
-    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const bool permission = qstrcmp(state, "42501") == 0;
     if (permission || (m_confined && qstrcmp(state, "25001") == 0)) {
         const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
@@ -327,13 +327,22 @@ bool PostgresEngine::reconnect()
 bool PostgresEngine::resumeSession()
 {
     const QSet<QString> held = std::exchange(m_held, {});
-    if (!command("SET standard_conforming_strings = on") || !command(searchPath(currentSchema()).toUtf8().constData())
+    if (!command(kStandardStrings))
+        return false;
+    endGoneClients();
+    if (!command(searchPath(currentSchema()).toUtf8().constData())
         || (!isMaster(m_current) && !lockAsUsed(m_current)) || (m_disposable && !command(kNoDiskWait)))
         return false;
     for (const QString &name : held)
         holdDatabase(name);
     succeed();
     return true;
+}
+
+void PostgresEngine::endGoneClients()
+{
+    if (!command(kEndGoneClients) && !m_lost)
+        succeed();
 }
 
 bool PostgresEngine::command(const char *sql)
@@ -343,8 +352,11 @@ bool PostgresEngine::command(const char *sql)
     if (!ready())
         return false;
     m_sentInTransaction = inTransaction();
-    const QByteArray text = std::exchange(m_beginPending, false) ? QByteArray(kBegin) + "; " + sql : QByteArray(sql);
-    PGresult *result = PQexec(m_conn, text.constData());
+    QList<const char *> guard;
+    if (std::exchange(m_beginPending, false))
+        guard << kBegin;
+    int failedStep = -1;
+    PGresult *result = runText(sql, guard, &failedStep);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (ok)
         succeed();
@@ -375,7 +387,7 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params, in
     return result;
 }
 
-const QByteArray &PostgresEngine::serverText(const QString &sql)
+const PostgresStatement::ServerText &PostgresEngine::serverText(const QString &sql)
 {
     auto text = m_serverTexts.constFind(sql);
     if (text == m_serverTexts.cend()) {
@@ -388,8 +400,6 @@ const QByteArray &PostgresEngine::serverText(const QString &sql)
 
 PGresult *PostgresEngine::runKept(PostgresStatement &statement)
 {
-    // A read-only transaction cannot send the statement again after a
-    // kept one failed: it sends its own unnamed.
     // A lost connection is made again first: the statements kept on the
     // old one are gone with it.
     if (!m_conn) {
@@ -399,8 +409,7 @@ PGresult *PostgresEngine::runKept(PostgresStatement &statement)
     if (!ready())
         return nullptr;
     const QByteArray key = statement.key();
-    const PostgresKeptStatements::Use use = m_readOnly == ReadOnly::Off ? m_kept.use(key)
-                                                                        : PostgresKeptStatements::Use();
+    const PostgresKeptStatements::Use use = keptUse(statement);
     PGresult *result = runGuarded({}, [&] {
         if (use.prepare && !statement.queuePrepare(m_conn, use.name))
             return 0;
@@ -412,6 +421,13 @@ PGresult *PostgresEngine::runKept(PostgresStatement &statement)
     // The statement goes out of scope without dropping the kept one.
     statement.setName({});
     return result;
+}
+
+PostgresKeptStatements::Use PostgresEngine::keptUse(const PostgresStatement &statement)
+{
+    if (m_readOnly != ReadOnly::Off || statement.planEach())
+        return {};
+    return m_kept.use(statement.key());
 }
 
 PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function<int()> &queue, int *queueFailed)
@@ -434,44 +450,64 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     else if (!m_locks.isEmpty() && !sendLocks())
         return nullptr;
     m_sentInTransaction = inTransaction();
+    // The round trip that begins the transaction takes no savepoint: what
+    // fails in it is undone by rolling back the transaction, which had done
+    // nothing else, to begin again with the next statement.
+    const bool beginning = std::exchange(m_beginPending, false);
+    const bool savepoint = guarded && !beginning;
     QList<const char *> guard;
-    if (std::exchange(m_beginPending, false))
+    if (beginning)
         guard << kBegin;
-    if (guarded && m_savepoint)
+    if (savepoint && m_savepoint)
         guard << kRelease;
-    if (guarded)
+    if (savepoint)
         guard << kSavepoint;
     // A failing statement is undone back to after the locks, which stay.
+    QList<const char *> afterLocks;
+    if (savepoint)
+        afterLocks << kRelease << kSavepoint;
     const auto lockedQueue = [&] {
         const int steps = queueLocks(locks);
         bool queued = steps > 0;
-        for (const char *step : {kRelease, kSavepoint})
+        for (const char *step : afterLocks)
             queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
         const int statements = queued ? queue() : 0;
-        return statements > 0 ? steps + 2 + statements : 0;
+        return statements > 0 ? steps + int(afterLocks.size()) + statements : 0;
     };
     int failedStep = -1;
     PGresult *result = !queue           ? runText(text, guard, &failedStep)
                        : locks.isEmpty() ? runPipeline(guard, queue, &failedStep)
                                          : runPipeline(guard, lockedQueue, &failedStep);
+    const int lockSteps = locks.isEmpty() ? 0 : int(locks.size() + afterLocks.size());
     if (queueFailed) {
-        const int ahead = int(guard.size()) + (locks.isEmpty() ? 0 : int(locks.size()) + 2);
+        const int ahead = int(guard.size()) + lockSteps;
         *queueFailed = failedStep < ahead ? -1 : failedStep - ahead;
     }
     // The savepoint stands when its step went through.
-    if (guarded)
+    if (savepoint)
         m_savepoint = failedStep < 0 || failedStep >= int(guard.size());
     if (result && succeeded(result))
         return result;
     failWith(result);
     PQclear(result);
-    if (guarded && m_savepoint && !m_lost)
-        PQclear(PQexec(m_conn, kUndoStatement));
+    if (m_lost)
+        return nullptr;
+    int undoFailed = -1;
+    if (savepoint && m_savepoint)
+        PQclear(runText(kUndoStatement, {}, &undoFailed));
+    if (guarded && beginning) {
+        PQclear(runText(kRollback, {}, &undoFailed));
+        m_beginPending = true;
+        // Locks that were had go with the next statement again.
+        if (failedStep >= int(guard.size()) + lockSteps)
+            m_locks = locks + m_locks;
+    }
     return nullptr;
 }
 
 PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char *> &guard, int *failedStep)
 {
+    m_lockWaitGivenUp = false;
     // The guard's commands go ahead of the text in the same round trip.
     QByteArray sent;
     for (const char *step : guard)
@@ -479,11 +515,12 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
     sent += text;
     if (!PQsendQuery(m_conn, sent.constData()))
         return nullptr;
+    PostgresRoundTrip trip(m_conn, m_watchLogin, m_lockWaitAction);
     // The server runs no statement after a failing one: the last result is
     // the failure then.
     PGresult *last = nullptr;
     int step = 0;
-    while (PGresult *result = PQgetResult(m_conn)) {
+    while (PGresult *result = trip.next()) {
         const ExecStatusType status = PQresultStatus(result);
         if (status == PGRES_COMMAND_OK && changesRows(result) && step >= guard.size())
             m_changes += QByteArray(PQcmdTuples(result)).toLongLong();
@@ -497,6 +534,7 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
         if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
             break;
     }
+    m_lockWaitGivenUp = trip.givenUp();
     // A text of no statement answers for itself, not by the guard's last.
     if (last && step == guard.size() && *failedStep < 0) {
         PQclear(last);
@@ -508,6 +546,7 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
 PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const std::function<int()> &queue,
                                       int *failedStep)
 {
+    m_lockWaitGivenUp = false;
     if (!PQenterPipelineMode(m_conn))
         return nullptr;
     bool queued = true;
@@ -515,17 +554,18 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
         queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
     const int statements = queued ? queue() : 0;
     queued = statements > 0 && PQpipelineSync(m_conn);
+    PostgresRoundTrip trip(m_conn, m_watchLogin, m_lockWaitAction);
     // Each query's result is followed by a null; the sync ends the round
     // trip. A failure turns the queries after it into aborted ones: the
     // first failure is the one that counts.
     PGresult *answer = nullptr;
     for (int step = 0; queued && step < guard.size() + statements; ++step) {
-        PGresult *result = PQgetResult(m_conn);
+        PGresult *result = trip.next();
         if (!result) {
             queued = false;
             break;
         }
-        while (PGresult *more = PQgetResult(m_conn))
+        while (PGresult *more = trip.next())
             PQclear(more);
         if (answer && succeeded(answer)) {
             PQclear(answer);
@@ -539,7 +579,8 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
             PQclear(result);
         }
     }
-    endPipeline();
+    endPipeline(trip);
+    m_lockWaitGivenUp = trip.givenUp();
     if (!queued && !answer)
         return nullptr;
     return answer;
@@ -566,11 +607,11 @@ bool PostgresEngine::sendLocks()
     return result != nullptr;
 }
 
-void PostgresEngine::endPipeline()
+void PostgresEngine::endPipeline(PostgresRoundTrip &trip)
 {
     // The sync's result, then whatever a broken round trip left.
     for (int tries = 0; !PQexitPipelineMode(m_conn) && tries < 1000; ++tries) {
-        PGresult *result = PQgetResult(m_conn);
+        PGresult *result = trip.next();
         if (!result && PQstatus(m_conn) == CONNECTION_BAD)
             break;
         PQclear(result);
@@ -718,12 +759,10 @@ PGresult *PostgresEngine::runBatch(const QList<SqlBoundStatement> &statements, q
         sent.push_back(std::make_unique<PostgresStatement>(this, serverText(statement.sql)));
         sent.back()->bindAll(statement.params);
         const QByteArray key = sent.back()->key();
-        if (m_readOnly != ReadOnly::Off)
-            uses.emplace_back();
-        else if (names.contains(key))
+        if (names.contains(key))
             uses.push_back({names.value(key), false});
         else
-            uses.push_back(m_kept.use(key));
+            uses.push_back(keptUse(*sent.back()));
         names.insert(key, uses.back().name);
     }
     // The steps each statement ends at, counted from the first of them.
@@ -839,7 +878,7 @@ bool PostgresEngine::rollback()
         succeed();
         return true;
     }
-    const bool rolledBack = command("ROLLBACK");
+    const bool rolledBack = command(kRollback);
     m_cut = false;
     return rolledBack;
 }
@@ -883,7 +922,7 @@ void PostgresEngine::endReadOnly()
         return;
     }
     if (mode == ReadOnly::OwnTransaction)
-        command("ROLLBACK");
+        command(kRollback);
     else if (mode == ReadOnly::Savepoint)
         command("ROLLBACK TO SAVEPOINT tq_read_only; RELEASE SAVEPOINT tq_read_only");
 }
@@ -1298,6 +1337,8 @@ std::unique_ptr<SqlEngine> PostgresEngine::openConfined()
     std::unique_ptr<PostgresEngine> confined = role.connect();
     if (confined) {
         confined->m_confined = true;
+        // The role's password went with its login.
+        confined->m_watchLogin = m_watchLogin;
         succeed();
     }
     else

@@ -12,16 +12,27 @@
 // plain literal that holds a backslash is sent as an escape string, so that
 // a backslash in a quoted value never ends the literal (SqlTokenizer).
 //
-// Inside a transaction every statement runs under a savepoint, so that a
-// failing statement is undone alone and the transaction goes on, as callers
-// expect; the savepoint goes to the server in the statement's round trip.
-// BEGIN goes to the server in the round trip of the transaction's first
-// command or statement. A lock for writing (lockForWriting) goes in the round trip of the
-// transaction's next statement too, ahead of it under a savepoint of its
-// own: a writer's first read under the lock costs no wait of its own for
-// the lock's answer, and the read, which the server begins once it holds
-// the lock, sees what the writer it waited for committed. A lock that
-// cannot be had fails that statement.
+// Inside a transaction a failing statement is undone alone and the
+// transaction goes on, as callers expect: every statement runs under a
+// savepoint, which goes to the server in the statement's round trip. BEGIN
+// goes to the server in the round trip of the transaction's first command
+// or statement. A lock for writing (lockForWriting) goes in the round trip
+// of the transaction's next statement too, ahead of it under a savepoint
+// of its own: a writer's first read under the lock costs no wait of its own
+// for the lock's answer, and the read, which the server begins once it
+// holds the lock, sees what the writer it waited for committed. A lock that
+// cannot be had fails that statement. The round trip that begins the
+// transaction takes neither savepoint: what fails in it is undone by a
+// rollback of the transaction, which had done nothing else, and BEGIN and
+// the locks had go again with the next statement (a writer's BEGIN, lock
+// and read under it are three statements, not six).
+//
+// A statement that waits for a lock that another session holds (a row
+// another workstation writes, a lock for writing) is told to the installed
+// SqlLockWait as a busy SQLite file is, and cancelled when it gives the
+// wait up: it fails as SqlFailure::Busy, undone (PostgresRoundTrip). The
+// server ends the statements of a client that has gone, so that a killed
+// program leaves no locks held for long.
 //
 // A connection that the server ended (a restart, a stop at once, an
 // administrator), however that shows (an error of the server's, a send or
@@ -47,6 +58,7 @@
 #pragma once
 
 #include "PostgresKeptStatements.h"
+#include "PostgresStatement.h"
 #include "SqlEngine.h"
 #include "core/OncePerAction.h"
 
@@ -55,7 +67,7 @@
 
 #include <functional>
 
-class PostgresStatement;
+class PostgresRoundTrip;
 struct pg_conn;
 struct pg_result;
 
@@ -156,7 +168,12 @@ private:
     // none of them).
     pg_result *runGuarded(const QByteArray &text, const std::function<int()> &queue, int *queueFailed = nullptr);
     // The server's text of a statement with values (m_serverTexts).
-    const QByteArray &serverText(const QString &sql);
+    const PostgresStatement::ServerText &serverText(const QString &sql);
+    // How to send a statement with values: kept prepared once it comes
+    // again, but unnamed in a read-only transaction, which cannot send it
+    // again after a kept one failed, and when the server plans it for its
+    // values each time (PostgresStatement::ServerText::planEach).
+    PostgresKeptStatements::Use keptUse(const PostgresStatement &statement);
     // One try of execBatch; `stale` tells that a kept statement failed
     // because its table changed since it was prepared.
     pg_result *runBatch(const QList<SqlBoundStatement> &statements, qsizetype *failed, bool *stale);
@@ -170,7 +187,7 @@ private:
     // The same in a pipeline, for a statement that `queue` sends by the
     // extended protocol.
     pg_result *runPipeline(const QList<const char *> &guard, const std::function<int()> &queue, int *failedStep);
-    void endPipeline();
+    void endPipeline(PostgresRoundTrip &trip);
     // Sends the locks that wait for a statement to go with, in a round
     // trip of their own.
     bool sendLocks();
@@ -178,6 +195,9 @@ private:
     int queueLocks(const QStringList &locks);
     // Runs a command of the connection itself, never under a savepoint.
     bool command(const char *sql);
+    // Asks the server to end the statements of this client once it has
+    // gone, where the server can.
+    void endGoneClients();
     // Before anything is sent: false while statements are refused or the
     // connection is lost, after making it again where it may be.
     bool ready();
@@ -237,12 +257,17 @@ private:
     int m_session = 0;
     OncePerAction m_retry; // the one try in an action to reach the server again
     OncePerAction m_idleCheck; // the look, once an action, whether the server ended the session meanwhile
+    OncePerAction m_lockWaitAction; // a wait for another session's lock was given up in this action
+    bool m_lockWaitGivenUp = false; // ... in the last round trip (PostgresRoundTrip::givenUp)
+    // Whom the watch of a lock wait logs in as: the data source's user, a
+    // confined connection's owner.
+    SqlDataSource m_watchLogin;
     int m_statements = 0;     // statements prepared on the server, for their names
     PostgresKeptStatements m_kept;
     QStringList m_locks; // names of the locks for writing not yet sent
     // The server's text of each statement sent with values, made once: a
     // workstation sends the same few statements over and over.
-    QHash<QString, QByteArray> m_serverTexts;
+    QHash<QString, PostgresStatement::ServerText> m_serverTexts;
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds
     QString m_home;       // the connection's own database, made current again after a loss

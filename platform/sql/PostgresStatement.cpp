@@ -10,6 +10,21 @@ namespace {
 
 const Oid kBinaryParameterOid = 17;
 
+bool matchesBoundPattern(const QString &sql)
+{
+    if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive))
+        return false;
+    const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].isWord("LIKE") || tokens[i].isWord("ILIKE")) {
+            const qsizetype pattern = SqlTokenizer::nextSignificant(tokens, i);
+            if (pattern < tokens.size() && tokens[pattern].isSymbol(u'?'))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 PostgresStatement::PostgresStatement(PostgresEngine *engine, const QString &sql)
@@ -17,15 +32,15 @@ PostgresStatement::PostgresStatement(PostgresEngine *engine, const QString &sql)
 {
 }
 
-PostgresStatement::PostgresStatement(PostgresEngine *engine, QByteArray serverSql)
-    : m_engine(engine), m_sql(std::move(serverSql)), m_database(engine->currentDatabase()),
+PostgresStatement::PostgresStatement(PostgresEngine *engine, ServerText text)
+    : m_engine(engine), m_sql(std::move(text.sql)), m_planEach(text.planEach), m_database(engine->currentDatabase()),
       m_session(engine->session())
 {
 }
 
-QByteArray PostgresStatement::serverText(const QString &sql)
+PostgresStatement::ServerText PostgresStatement::serverText(const QString &sql)
 {
-    return SqlTokenizer::numberParameters(sql).toUtf8();
+    return {SqlTokenizer::numberParameters(sql).toUtf8(), matchesBoundPattern(sql)};
 }
 
 PostgresStatement::~PostgresStatement()

@@ -19,12 +19,25 @@ struct pg_result;
 class PostgresStatement final : public SqlStatement
 {
 public:
+    // A statement's text as the server takes it.
+    struct ServerText
+    {
+        // The marks numbered.
+        QByteArray sql;
+        // It matches a text against a bound pattern (LIKE ?). How many rows
+        // that takes lies in the pattern ("%" all of them, a long code a
+        // few) and, beside it, in a range of its prefix (DlCodePrefix); a
+        // plan kept for the text knows neither and guesses the same few
+        // rows for all: the server plans such a statement for its values
+        // each time it runs.
+        bool planEach = false;
+    };
+
     // An unnamed statement: the text goes with every send().
     PostgresStatement(PostgresEngine *engine, const QString &sql);
     // The same with the text as the server takes it (serverText()).
-    PostgresStatement(PostgresEngine *engine, QByteArray serverSql);
-    // A statement's text with its marks numbered, as the server takes it.
-    static QByteArray serverText(const QString &sql);
+    PostgresStatement(PostgresEngine *engine, ServerText text);
+    static ServerText serverText(const QString &sql);
     // Drops the statement of the server, if it was prepared there.
     ~PostgresStatement() override;
     PostgresStatement(const PostgresStatement &) = delete;
@@ -49,6 +62,8 @@ public:
     QByteArray key() const;
     // The engine's session in which it was made.
     int session() const { return m_session; }
+    // See ServerText.
+    bool planEach() const { return m_planEach; }
 
 private:
     // The value of the mark, made to exist; its text or bytes follow.
@@ -56,6 +71,7 @@ private:
 
     PostgresEngine *m_engine;
     QByteArray m_sql;
+    bool m_planEach;
     QByteArray m_name;
     QString m_database; // the engine's current database when it was made
     int m_session;

@@ -1,6 +1,7 @@
 // What a connection does while it waits for a lock that another
 // connection holds: on SQLite, the file of a database that another
-// workstation (or another window's connection) is writing. The connection
+// workstation (or another window's connection) is writing; on PostgreSQL,
+// rows or a lock for writing that another session holds. The connection
 // asks waiting() again every few milliseconds for as long as it waits, and
 // tells over() once the wait has ended, the lock had or not.
 //

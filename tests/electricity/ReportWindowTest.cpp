@@ -278,11 +278,17 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
                                                            "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1")));
 }
 
-// Another workstation writes the year while the operator saves a report:
-// the save waits in a box that says why and has him stop it; stopped, the
-// save says that the database is busy and writes nothing, and the window
-// keeps its change for the save once the other workstation is done.
-TEST_F(ReportWindowStartup, ASaveThatWaitsForAnotherWorkstationCanBeStopped)
+// The same on the engine under test.
+class ReportWindowStartupDb : public ReportWindowStartup
+{
+};
+
+// Another workstation writes the report (on SQLite the year) while the
+// operator saves it: the save waits in a box that says why and has him
+// stop it; stopped, the save says that the database is busy and writes
+// nothing, and the window keeps its change for the save once the other
+// workstation is done.
+TEST_F(ReportWindowStartupDb, ASaveThatWaitsForAnotherWorkstationCanBeStopped)
 {
     CTqbbData stored = SmallReport();
     stored.sNa = QStringLiteral("月报");
@@ -298,6 +304,8 @@ TEST_F(ReportWindowStartup, ASaveThatWaitsForAnotherWorkstationCanBeStopped)
     };
     auto workstation = source.connect(kYear);
     ASSERT_TRUE(workstation->begin());
+    ASSERT_TRUE(workstation->lockForWriting({}, QStringLiteral("report 5")));
+    ASSERT_TRUE(workstation->exec(QStringLiteral("SELECT 1")));
 
     QStringList boxTexts;
     QTimer operatorsHand;

@@ -9,6 +9,7 @@
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
 #include "db/TQ_Dbset.h"
+#include "sql/SqlLockWait.h"
 
 #include <QTemporaryDir>
 
@@ -355,6 +356,47 @@ TEST_F(SqlHelpersDb, AWriterWhoseTransactionCannotBeginWritesNothingAndSaysWhyOn
     EXPECT_TRUE(next.Finish(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = 9130"))));
     EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 1);
     EXPECT_EQ(messages.count(), 1);
+}
+
+// Gives every wait for another workstation up at once, counting them.
+class GivingUpWait : public SqlLockWait
+{
+public:
+    GivingUpWait() { SqlLockWait::install(this); }
+    ~GivingUpWait() override { SqlLockWait::install(nullptr); }
+    bool waiting(std::chrono::milliseconds) override
+    {
+        ++givenUp;
+        return false;
+    }
+    void over() override {}
+
+    int givenUp = 0;
+};
+
+// Another workstation holds the rows an action writes (SQLite: the file):
+// the action's writes say once, in the operator's words, that the database
+// is busy, however many of them met the wait, and write nothing; the next
+// action writes.
+TEST_F(SqlHelpersDb, ABusyDatabaseIsToldOnceAnActionInTheOperatorsWords)
+{
+    const QString busy = QStringLiteral("数据库正被其他工作站使用，请稍后再试！");
+    auto workstation = source.connect(kHelpersSource);
+    ASSERT_TRUE(workstation->begin());
+    ASSERT_TRUE(workstation->exec(QStringLiteral("UPDATE SysCsTab SET CsNa = CsNa")));
+    GivingUpWait wait;
+    EndOfAction();
+    EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE CsN = ?"), {1}), 0);
+    EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE CsN = ?"), {2}), 0);
+    ActionNotice::ShowWorkFailure(QStringLiteral("保存失败！"));
+    EXPECT_EQ(messages.texts(), QStringList{busy});
+    EXPECT_EQ(wait.givenUp, 1) << "the action waits once";
+
+    ASSERT_TRUE(workstation->rollback());
+    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
+    EndOfAction();
+    EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE CsN = ?"), {1}), 1);
+    EXPECT_EQ(messages.texts(), QStringList{busy});
 }
 
 // On a server of its own, which the test stops.

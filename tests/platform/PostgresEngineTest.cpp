@@ -1,16 +1,22 @@
 // What only the server engine does: the schema of the compatibility
 // functions, the credentials, the server's own schemas and host, its value
-// texts.
+// texts, the plans of reads by a pattern, a killed client's statement.
 #include "TestDataSource.h"
 #include "sql/SqlEngineFactory.h"
 
+#include <QDeadlineTimer>
 #include <QSysInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,9 +39,9 @@ protected:
         return error;
     }
 
-    QString scalar(SqlEngine *db, const QString &sql)
+    QString scalar(SqlEngine *db, const QString &sql, const QVariantList &params = {})
     {
-        auto rows = db->query(sql);
+        auto rows = db->query(sql, params);
         return rows && rows->next() ? rows->text(0) : QStringLiteral("<error> ") + db->lastError();
     }
 };
@@ -155,6 +161,73 @@ TEST_F(PostgresEngineDb, StatementsSentAgainAreKeptPrepared)
     ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
     EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT string_agg(a||b, ',' ORDER BY a) FROM kept")),
               QStringLiteral("1z,2x,3x,4y"));
+}
+
+// A read of the rows whose code begins with a prefix (a range of the
+// prefix and a bound pattern, as the reports' code lists read) takes all
+// rows or a few by its values: the server plans it for them every time it
+// runs, never on a plan kept for its text, while a read by a key is kept.
+TEST_F(PostgresEngineDb, ReadsOfABoundPatternArePlannedForTheirValues)
+{
+    TestDataSource source;
+    auto db = source.connect();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE codes(k varchar(10))")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO codes SELECT '1' || g FROM generate_series(1000, 2999) g")));
+    const QString ofPrefix = QStringLiteral("SELECT count(*) FROM codes WHERE (k>=? And k<? And k LIKE ? ESCAPE '!')");
+    const QString ofKey = QStringLiteral("SELECT count(*) FROM codes WHERE k=?");
+    const QVariantList prefixes[] = {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1%")},
+                                     {QStringLiteral("11234"), QStringLiteral("11235"), QStringLiteral("11234%")}};
+    for (int run = 0; run < 8; ++run) {
+        EXPECT_EQ(scalar(db.get(), ofPrefix, prefixes[run % 2]), run % 2 ? QStringLiteral("1") : QStringLiteral("2000"));
+        EXPECT_EQ(scalar(db.get(), ofKey, {QStringLiteral("11234")}), QStringLiteral("1"));
+    }
+    EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT count(*) FROM pg_prepared_statements "
+                                              "WHERE statement LIKE '%k LIKE%' AND generic_plans > 0")),
+              QStringLiteral("0"))
+        << "the reads of a pattern ran on plans for their values";
+    EXPECT_EQ(scalar(db.get(), QStringLiteral("SELECT count(*) FROM pg_prepared_statements "
+                                              "WHERE statement LIKE '%FROM codes WHERE k=%'")),
+              QStringLiteral("1"))
+        << "the read by a key is kept";
+}
+
+// A program killed while its statement runs holds the row it updated no
+// longer than the server takes to find its client gone: another
+// workstation's write of that row then goes through.
+TEST_F(PostgresEngineDb, AKilledProgramsStatementEndsWithItsLocks)
+{
+    TestDataSource source;
+    auto db = source.connect();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE held(a integer)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO held VALUES (1)")));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QString error;
+        auto killed = SqlEngineFactory::connect(source.source(), &error);
+        const bool holding = killed && killed->begin() && killed->exec(QStringLiteral("UPDATE held SET a = 2"));
+        if (holding)
+            killed->exec(QStringLiteral("SELECT pg_sleep(600)"));
+        ::_exit(1);
+    }
+    // The child's statement, while its session is there.
+    const auto sleeping = [&] {
+        return scalar(db.get(), QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                                               "AND query LIKE '%pg!_sleep(600)%' ESCAPE '!'"));
+    };
+    QDeadlineTimer deadline(20000);
+    while (sleeping() != QLatin1String("1") && !deadline.hasExpired())
+        QThread::msleep(20);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(sleeping(), QStringLiteral("1")) << "the child held the row in a long statement";
+
+    deadline.setRemainingTime(20000);
+    while (sleeping() != QLatin1String("0") && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(sleeping(), QStringLiteral("0")) << "the server ended the statement of the killed program";
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE held SET a = 3 WHERE a = 1"))) << db->lastError().toStdString();
+    EXPECT_EQ(db->changes(), 1);
 }
 
 } // namespace

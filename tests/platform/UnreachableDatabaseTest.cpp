@@ -1,6 +1,7 @@
-// A connection whose database it cannot reach: on SQLite another connection
-// writes the file, and the wait for it is the installed lock wait's to end;
-// on PostgreSQL the server ended the session, and the connection is made
+// A connection whose database it cannot reach: another connection writes
+// the file (SQLite) or holds the rows or the lock for writing (PostgreSQL),
+// and the wait for it is the installed lock wait's to end; on PostgreSQL
+// the server ended the session, and the connection is made
 // again at the next action of the operator, never inside a transaction
 // that the loss cut. And a connection that refuses every statement while a
 // writer's transaction could not begin, and one read of a connection that
@@ -59,6 +60,17 @@ protected:
         auto other = source.connect(kYear);
         auto result = other->query(QStringLiteral("SELECT COUNT(*) FROM T"));
         return result && result->next() ? int(result->integer(0)) : -1;
+    }
+
+    // The values of T in order, as another connection reads them.
+    QString stored()
+    {
+        auto other = source.connect(kYear);
+        auto result = other->query(QStringLiteral("SELECT A FROM T ORDER BY A"));
+        QStringList values;
+        while (result && result->next())
+            values << result->text(0);
+        return result ? values.join(u',') : QStringLiteral("<error>");
     }
 
     TestDataSource source;
@@ -159,6 +171,102 @@ TEST_F(UnreachableDatabaseDb, AWaitForTheFileIsTheLockWaitsToEndOnSQLite)
     ASSERT_TRUE(db->commit());
     EXPECT_EQ(wait.asked, before) << "nothing to wait for";
     EXPECT_EQ(rows(), 1);
+}
+
+// Another workstation's transaction holds what a write needs (on
+// PostgreSQL the row it updated, or the lock for writing it took; on
+// SQLite the file): the write waits, told to the installed lock wait, and
+// once that gives up it fails as a busy database and writes nothing. The
+// rest of the action waits no more; the next action writes. A long
+// statement that waits for no lock is not told.
+TEST_F(UnreachableDatabaseDb, AWriteWaitingForAnotherWorkstationIsTheLockWaitsToEnd)
+{
+    const struct
+    {
+        const char *holds;
+        std::function<bool(SqlEngine *)> hold;
+        std::function<bool(SqlEngine *)> write;
+    } cases[] = {
+        {"a row it updated",
+         [](SqlEngine *holder) { return holder->exec(QStringLiteral("UPDATE T SET A = 2 WHERE A = 1")); },
+         [](SqlEngine *writer) { return writer->exec(QStringLiteral("UPDATE T SET A = 3 WHERE A = 1")); }},
+        {"the lock for writing it took",
+         [](SqlEngine *holder) {
+             return holder->lockForWriting({}, QStringLiteral("month"))
+                    && holder->exec(QStringLiteral("UPDATE T SET A = 2 WHERE A = 1"));
+         },
+         [](SqlEngine *writer) {
+             return writer->begin() && writer->lockForWriting({}, QStringLiteral("month"))
+                    && writer->exec(QStringLiteral("INSERT INTO T VALUES (4)")) && writer->commit();
+         }},
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.holds);
+        auto holder = source.connect(kYear);
+        ASSERT_TRUE(holder->begin());
+        ASSERT_TRUE(c.hold(holder.get())) << holder->lastError().toStdString();
+        CountingWait wait(std::chrono::milliseconds(100));
+        EndOfAction();
+
+        // The failure as the write met it, its transaction rolled back.
+        const auto failure = [&] {
+            const SqlFailure failed = db->lastFailure();
+            if (db->inTransaction()) {
+                EXPECT_TRUE(db->rollback());
+            }
+            return failed;
+        };
+        EXPECT_FALSE(c.write(db.get()));
+        EXPECT_EQ(failure(), SqlFailure::Busy) << db->lastError().toStdString();
+        EXPECT_GT(wait.asked, 0);
+        EXPECT_EQ(wait.overs, 1);
+        const int asked = wait.asked;
+        // SQLite refuses the statement, the busy database told already;
+        // PostgreSQL sends it and cancels its wait as soon as it is seen.
+        EXPECT_FALSE(c.write(db.get()));
+        EXPECT_EQ(failure(), TestDataSource::usesPostgres() ? SqlFailure::Busy : SqlFailure::Refused);
+        EXPECT_EQ(wait.asked, asked) << "no second wait in the action";
+
+        ASSERT_TRUE(holder->rollback());
+        EXPECT_EQ(stored(), QStringLiteral("1")) << "nothing written";
+        EndOfAction();
+        EXPECT_TRUE(c.write(db.get())) << db->lastError().toStdString();
+        EXPECT_EQ(wait.asked, asked) << "nothing to wait for";
+        EXPECT_NE(stored(), QStringLiteral("1"));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM T")));
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    }
+
+    if (TestDataSource::usesPostgres()) {
+        CountingWait wait(std::chrono::milliseconds(100));
+        auto rows = db->query(QStringLiteral("SELECT pg_sleep(0.6), 1"));
+        ASSERT_TRUE(rows && rows->next()) << db->lastError().toStdString();
+        EXPECT_EQ(wait.asked, 0) << "a long read waits for no other workstation";
+    }
+}
+
+// A statement that fails under a writer's lock, the first of its
+// transaction, is undone alone: the lock still keeps another writer
+// waiting, and the transaction writes what follows.
+TEST_F(UnreachableDatabaseDb, ALockForWritingHoldsAfterTheFirstStatementUnderItFailed)
+{
+    ASSERT_TRUE(db->begin());
+    ASSERT_TRUE(db->lockForWriting({}, QStringLiteral("month")));
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO Missing VALUES (?)"), {1}));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (?)"), {1})) << db->lastError().toStdString();
+
+    auto other = source.connect(kYear);
+    CountingWait wait(std::chrono::milliseconds(100));
+    EndOfAction();
+    EXPECT_FALSE(other->begin() && other->lockForWriting({}, QStringLiteral("month"))
+                 && other->exec(QStringLiteral("INSERT INTO T VALUES (2)")));
+    EXPECT_EQ(other->lastFailure(), SqlFailure::Busy) << other->lastError().toStdString();
+    if (other->inTransaction()) {
+        EXPECT_TRUE(other->rollback());
+    }
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("1"));
 }
 
 // On a server of its own, which a test may stop.

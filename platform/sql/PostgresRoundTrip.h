@@ -1,0 +1,65 @@
+// One round trip of a PostgreSQL connection: the results of what it sent,
+// read one by one as they come. They are waited for on the connection's
+// socket; once the round trip has lasted kFirstLook, a PostgresLockWatch
+// tells whether its statement waits for a lock that another session holds.
+// While it does, the installed SqlLockWait is asked whether to wait on, as
+// SQLite's busy handler asks it, with the time since the round trip began
+// or since the watch last found it waiting for nothing, and told when the
+// wait is over. When it says no, the statement is cancelled (a cancel
+// request to the server) and the round trip ends with the server's error,
+// which counts as a busy database (givenUp()). Once a wait was given up,
+// the lock waits of the rest of the operator's action are cancelled as
+// soon as they are seen, without asking again.
+//
+// A long statement that waits for no lock is waited for without a word.
+#pragma once
+
+#include "SqlDataSource.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <memory>
+
+class OncePerAction;
+class PostgresLockWatch;
+struct pg_conn;
+struct pg_result;
+
+class PostgresRoundTrip
+{
+public:
+    // About when the application's box would show: shorter round trips
+    // cost no look.
+    static constexpr std::chrono::milliseconds kFirstLook{400};
+
+    // On the connection `conn`; the lock watch logs in to `source`; the
+    // action's giving up of a wait is `gaveUp`.
+    PostgresRoundTrip(pg_conn *conn, const SqlDataSource &source, OncePerAction &gaveUp);
+    ~PostgresRoundTrip();
+    PostgresRoundTrip(const PostgresRoundTrip &) = delete;
+    PostgresRoundTrip &operator=(const PostgresRoundTrip &) = delete;
+
+    // The next result, as PQgetResult gives it once it has come.
+    pg_result *next();
+    // The statement was cancelled, its lock wait given up.
+    bool givenUp() const { return m_givenUp; }
+
+private:
+    // Waits for input or for the time to look and ask; false when the
+    // connection broke.
+    bool awaitInput();
+    void followLockWait();
+    void cancel();
+    void endWait();
+
+    pg_conn *m_conn;
+    const SqlDataSource &m_source;
+    OncePerAction &m_gaveUp;
+    QElapsedTimer m_clock;
+    std::unique_ptr<PostgresLockWatch> m_watch;
+    bool m_waiting = false; // the lock wait is told
+    int m_answersSeen = 0;
+    qint64 m_freeAt = 0; // when the watch last found no lock wait, on m_clock
+    bool m_givenUp = false;
+};
