@@ -156,10 +156,11 @@ public:
     // would, stopping at the first that fails: false with lastError() and
     // its place in `failed` (0 when no one statement is to blame). With
     // `rows` the last is a select, whose rows go there. PostgreSQL sends
-    // them in one round trip under one statement savepoint, so that none
-    // waits for the answer to the one before and a failure undoes them
-    // all; elsewhere those before a failing one stay, for the caller's
-    // rollback. changes() tells nothing of a batch.
+    // them in one round trip, so that none waits for the answer to the one
+    // before, and a failure undoes them all (under one statement
+    // savepoint, or with the transaction they began); elsewhere those
+    // before a failing one stay, for the caller's rollback. changes()
+    // tells nothing of a batch.
     virtual bool execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows = nullptr,
                            qsizetype *failed = nullptr);
     // Prepares one statement that returns no rows, to be run many times;
