@@ -627,11 +627,12 @@ bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
     const QString text = m_disposable ? unlogged(sql) : sql;
     // The declared names are recorded in the same text, so that they come
     // and go with the statement.
+    QList<int> owners;
     int failed = 0;
-    PGresult *result = run(params.isEmpty() ? text + declaredNameComments(text) : text, params, &failed);
+    PGresult *result = run(params.isEmpty() ? withDeclaredNames(text, owners) : text, params, &failed);
     if (!result) {
         m_changes = 0;
-        setFailedStatement(failed);
+        setFailedStatement(failed >= 0 && failed < owners.size() ? owners[failed] : failed);
         return false;
     }
     if (!params.isEmpty() && PQresultStatus(result) == PGRES_COMMAND_OK && changesRows(result))
@@ -641,19 +642,42 @@ bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
     return true;
 }
 
-QString PostgresEngine::declaredNameComments(const QString &sql) const
+QStringList PostgresEngine::declaredNameComments(const QString &sql) const
 {
     if (!sql.contains(QLatin1String("TABLE"), Qt::CaseInsensitive))
         return {};
-    QString comments;
+    QStringList comments;
     for (const SqlDeclaredNames::Table &table : SqlDeclaredNames::parse(sql)) {
         if (!table.name.isEmpty())
-            comments += QStringLiteral("\n;COMMENT ON TABLE %1 IS %2").arg(table.reference, literal(table.name));
+            comments << QStringLiteral("COMMENT ON TABLE %1 IS %2").arg(table.reference, literal(table.name));
         for (const SqlDeclaredNames::Column &column : table.columns)
-            comments += QStringLiteral("\n;COMMENT ON COLUMN %1.%2 IS %3")
+            comments << QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3")
                             .arg(table.reference, column.reference, literal(column.name));
     }
     return comments;
+}
+
+QString PostgresEngine::withDeclaredNames(const QString &sql, QList<int> &owners) const
+{
+    if (declaredNameComments(sql).isEmpty())
+        return sql;
+    // Each statement's names follow it before the next statement runs: a
+    // later one may drop or rename the table.
+    const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
+    const QList<SqlTokenSpan> statements = SqlTokenizer::statements(tokens);
+    QString text;
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const SqlTokenSpan &statement = statements[i];
+        const QStringList comments = declaredNameComments(
+            SqlTokenizer::join(tokens.mid(statement.first, statement.end - statement.first)));
+        text += SqlTokenizer::join(tokens.mid(done, statement.end - done));
+        for (const QString &comment : comments)
+            text += QStringLiteral("\n;") + comment;
+        done = statement.end;
+        owners.insert(owners.size(), comments.size() + 1, int(i));
+    }
+    return text + SqlTokenizer::join(tokens.mid(done));
 }
 
 QString PostgresEngine::literal(const QString &text) const

@@ -222,7 +222,12 @@ private:
     // A select the installed fault hook has cancelled (FaultHook::read):
     // true, with the server's error, when it has.
     bool cancelledRead(const QString &sql);
-    QString declaredNameComments(const QString &sql) const;
+    // The statements that record the names a text declares.
+    QStringList declaredNameComments(const QString &sql) const;
+    // The text with the declared names of each table recorded right after
+    // the statement that declares it; `owners` gets, for each statement of
+    // the text sent, the place of the statement of `sql` it stands for.
+    QString withDeclaredNames(const QString &sql, QList<int> &owners) const;
     QString literal(const QString &text) const;
 
     // Runs `work` in the caller's transaction or, when there is none, in

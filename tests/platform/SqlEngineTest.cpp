@@ -103,6 +103,9 @@ TEST_F(SqlEngineDb, AFailingTextNamesTheStatementThatFailed)
          "UPDATE Missing SET A = 1"},
         {"SELECT left('甲乙', 1), isnull(NULL, 1); SELECT right(A, 1) FROM Missing ; SELECT 1", 1,
          "SELECT right(A, 1) FROM Missing"},
+        // A table the text makes and drops again.
+        {"CREATE TABLE U (Ab int, Cd int); INSERT INTO U VALUES (1, 2); DROP TABLE U", -1},
+        {"CREATE TABLE U (Ab int); DROP TABLE U; INSERT INTO Missing VALUES (1)", 2, "INSERT INTO Missing VALUES (1)"},
     };
     if (!TestDataSource::usesPostgres()) {
         cases += {

@@ -420,6 +420,7 @@ TEST_F(SqlMaintDb, WhatABatchNeedsIsLetThrough)
                        "Update OPR Set NA = (Select NA From Work Where Work.OPNO = OPR.OPNO)"),
         QStringLiteral("Create Temp View Names As Select len(NA) As L, left(NA, 1) As F From OPR; "
                        "Select L, F From Names"),
+        QStringLiteral("Create Temp Table Work (A int); Insert Into Work Values (1); Drop Table Work"),
     };
     if (!TestDataSource::usesPostgres()) {
         allowed += {
