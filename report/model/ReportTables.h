@@ -26,7 +26,8 @@ constexpr int CellValueWidth = 250;  // bbInfo5.sValue, bbInfo6.sValue
 
 // Creates those of the eight tables (with their indexes) that the
 // connection's database lacks. False when a statement failed (the
-// statement box was shown).
+// statement box was shown); a table whose presence could not be read
+// stops it there, after the read's box.
 bool Create(CDatabase *db);
 // Creates one of the eight tables with its index, whether or not it
 // exists; false for a name that is none of them or a failed statement.
