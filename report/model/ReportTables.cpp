@@ -88,7 +88,10 @@ bool ReportTables::ReplaceCellIndexes(CDatabase *db)
 {
     bool ok = true;
     for (const CellIndex &index : kCellIndexes) {
-        if (!TableExists(db, QString::fromLatin1(index.table)))
+        const std::optional<bool> exists = ReadTableExists(db, QString::fromLatin1(index.table));
+        if (!exists)
+            return false;
+        if (!*exists)
             continue;
         ok = ExecSql(db, QString::fromLatin1(index.create))
             && ExecSql(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.replaced))) && ok;

@@ -35,7 +35,8 @@ bool CreateTable(CDatabase *db, const QString &table);
 // Gives the tables of a row per cell of an earlier layout (bbInfo4 to
 // bbInfo6) the indexes that hold their values, in place of those of their
 // keys alone; nothing changes where they have them, or lack the table.
-// False when a statement failed (the statement box was shown).
+// False when a statement failed (the statement box was shown), or a
+// table's presence could not be read (it stops there).
 bool ReplaceCellIndexes(CDatabase *db);
 
 } // namespace ReportTables
