@@ -54,13 +54,16 @@ protected:
 // The only transformer of a line, with a customer: its delete gives its
 // customers to the line. When they cannot be counted, as the delete is
 // chosen or as it deletes, the node stays with its customer, with the one
-// message of the count; the next delete gives them to the line.
+// message of the count; the next delete gives them to the line. The count
+// as it deletes is made under the delete's own lock: on SQLite no other
+// workstation can keep it from the file then.
 TEST_F(FailedReadDecisionsDb, ANetworkNodeWhoseCustomersCannotBeCountedStays)
 {
     CPowerNetworkDlg dialog(db(), CPowerNetworkDlg::Maintain, QStringLiteral("010101"));
     dialog.InitDialog();
     const QString before = network();
-    for (int count = 1; count <= 2; ++count) {
+    const int counts = TestDataSource::usesPostgres() ? 2 : 1;
+    for (int count = 1; count <= counts; ++count) {
         SCOPED_TRACE(count);
         messages.clear();
         {

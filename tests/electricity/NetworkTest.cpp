@@ -6,6 +6,9 @@
 
 #include "electricity/master/network/CElnet.h"
 
+#include "core/FaultHook.h"
+#include "sql/SqlLockWait.h"
+
 namespace {
 
 // Code lengths 2, 2 and 2 (the defaults). Period 202401:
@@ -234,6 +237,52 @@ TEST_F(NetworkDb, DeletionRemovesTheSubtreeOrMergesAnOnlyChildIntoItsParent)
                                  QLatin1String(month) + u'/' + fromTo[1]);
         }
         EXPECT_EQ(references(), expected) << c.code;
+    }
+}
+
+// Another workstation adds a customer to the node once the deletion has
+// counted the node's customers: it waits for the deletion's lock (and gives
+// up at once here), or the deletion sees the customer. No customer is left
+// on a code that no node has.
+TEST_F(NetworkDb, ACustomerAddedWhileTheNodeIsDeletedKeepsItsNode)
+{
+    class CustomerAddedMeanwhile : public FaultHook, public SqlLockWait
+    {
+    public:
+        explicit CustomerAddedMeanwhile(SqlEngine *other) : m_other(other) {}
+        Answer reached(const char *) override { return TakeStep; }
+        Answer reading(const void *connection, const QString &sql) override
+        {
+            if (connection == m_other || tried || !sql.contains(QLatin1String("From Dlrpt2")))
+                return TakeStep;
+            tried = true;
+            SqlLockWait *const wait = SqlLockWait::current();
+            SqlLockWait::install(this);
+            added = m_other->exec(QStringLiteral("Insert Into UserInfo(BCl,HO,KO,WO,T0,T1,BState) "
+                                                 "Values(0,'000009','0100100','020201','202401','','1')"));
+            SqlLockWait::install(wait);
+            return TakeStep;
+        }
+        bool waiting(std::chrono::milliseconds) override { return false; }
+        void over() override {}
+
+        bool tried = false;
+        bool added = false;
+
+    private:
+        SqlEngine *m_other;
+    };
+
+    const std::unique_ptr<SqlEngine> other = source.connect(kYear);
+    CustomerAddedMeanwhile meanwhile(other.get());
+    FaultHook::install(&meanwhile);
+    const bool deleted = Node("202401", "0202").Delete(db(), true);
+    FaultHook::install(nullptr);
+    ASSERT_TRUE(meanwhile.tried);
+    EXPECT_NE(deleted, meanwhile.added) << shown().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From UserInfo Where WO Not In (Select KNO From Elnet)")), 0);
+    if (meanwhile.added) {
+        EXPECT_EQ(shown(), QStringLiteral("“0202”已被引用，不能删除！"));
     }
 }
 

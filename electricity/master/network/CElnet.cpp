@@ -231,19 +231,22 @@ int CElnet::DeleteChecked(CDatabase *db, QString &message) const
 
 bool CElnet::Delete(CDatabase *db, bool showMessage)
 {
+    // What decides the deletion is read under the lock: a customer another
+    // workstation adds meanwhile would point at a node that is gone.
+    ScopedTransaction transaction(db);
+    if (!LockNetwork(transaction))
+        return false;
     QString message;
     const int how = DeleteChecked(db, message);
     if (how == 0) {
+        transaction.Finish(false);
         Tell(showMessage, message);
         return false;
     }
-    ScopedTransaction transaction(db);
     if (how == 1)
-        return transaction.LockTables({QStringLiteral("Elnet")}) && transaction.Finish(DeleteRows(db, Subtree));
+        return transaction.Finish(DeleteRows(db, Subtree));
     // The only child gives way to its parent: its subtree hangs below the
     // parent and what referred to it refers to the parent.
-    if (!LockNetwork(transaction))
-        return false;
     const CElnet oldNode = *this;
     KNO = ParentCode(oldNode.KNO);
     const bool ok = oldNode.DeleteRows(db, ThisNode) && RenameSubtree(db, oldNode) && RenameCode(db, oldNode);
