@@ -358,7 +358,7 @@ bool BbDataExchange::MayReplace(const QString &question, LoadState &state)
     return reply == IDYES || reply == IDYESALL;
 }
 
-bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen,
+bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen, LoadState &state,
                                     const std::function<bool()> &write)
 {
     const CTqbbDataStore year(m_pYear);
@@ -373,6 +373,8 @@ bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp 
     if (changed)
         Stop(QStringLiteral("表号“%1”的报表在载入时已被其他工作站改动，没有载入。")
                  .arg(BbTreePath::KeyText(target.nNo, target.sSubNo)));
+    else if (!written)
+        return StopLoad(state);
     return written;
 }
 
@@ -418,7 +420,7 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
         if (!MayReplace(question, state))
             return true;
     }
-    return WriteUnchanged(target, seen, [&] {
+    return WriteUnchanged(target, seen, state, [&] {
         CTqbbData stored;
         const int found = year.ReadBbInfoRow(stored, target.nNo);
         return found >= 0 && year.SaveToDb(image, target.nNo, QString(), false)
@@ -439,7 +441,8 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
     CTqbbData image;
     if (source.sSubNo.isEmpty()) {
         image.m_strTitle = target.sNa;
-        return exists || WriteUnchanged(target, seen, [&] { return year.WriteBbInfo7(image, target.nNo, target.sSubNo); });
+        return exists
+            || WriteUnchanged(target, seen, state, [&] { return year.WriteBbInfo7(image, target.nNo, target.sSubNo); });
     }
     // The child values take the grid of their report as the year holds it.
     const int report = year.ReadBbInfoRow(image, target.nNo);
@@ -456,5 +459,6 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
                            .arg(BbTreePath::KeyText(target.nNo, target.sSubNo), present.sNa),
                        state))
         return true;
-    return WriteUnchanged(target, seen, [&] { return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true); });
+    return WriteUnchanged(target, seen, state,
+                          [&] { return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true); });
 }

@@ -20,7 +20,7 @@
 // only while nobody wrote the target since the load looked at it. A read
 // that decides what is written (whether the target is there, which grid it
 // has) and fails stops the load after its box, with nothing more written
-// and no word of a load done.
+// and no word of a load done; so does a write that failed.
 //
 // Messages tell the operator every outcome. GUI thread only.
 #pragma once
@@ -134,8 +134,10 @@ private:
     // Writes the target under its report's lock while the report's stamp is
     // `seen`, read before the load decided (and asked) what to write there;
     // a report that another workstation wrote, made or renumbered meanwhile
-    // is left as it is, and a message says so.
-    bool WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen, const std::function<bool()> &write);
+    // is left as it is, and a message says so; a write that failed stops
+    // the load.
+    bool WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen, LoadState &state,
+                        const std::function<bool()> &write);
     bool LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
     bool LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
 

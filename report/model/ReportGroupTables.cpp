@@ -54,7 +54,10 @@ bool ReportGroupTables::Create(CDatabase *db)
 {
     bool ok = true;
     for (const GroupTableDefinition &table : kGroupTables) {
-        if (!TableExists(db, QString::fromLatin1(table.name)))
+        const std::optional<bool> exists = ReadTableExists(db, QString::fromLatin1(table.name));
+        if (!exists)
+            return false;
+        if (!*exists)
             ok = ExecSql(db, QString::fromLatin1(table.create)) && ok;
     }
     return ok;

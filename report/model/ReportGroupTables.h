@@ -13,7 +13,8 @@ constexpr int FormatNameWidth = 100; // FMT1.Na, FMT2.Na, FMT3.Na
 constexpr int EntryTextWidth = 250;  // SheetTab.Na, SheetTab.pth
 
 // Creates those of the four tables that the connection's database lacks.
-// False when a statement failed (the statement box was shown).
+// False when a statement failed (the statement box was shown); a table
+// whose presence could not be read stops it there, after the read's box.
 bool Create(CDatabase *db);
 
 // Gives a database without formats the two standard ones: "年报表" with the

@@ -60,11 +60,16 @@ bool CreateFrom(CDatabase *db, const TableDefinition &table)
 
 } // namespace
 
+// A table whose presence could not be read is no table missing: making it
+// would fail (a second box) where it is there.
 bool ReportTables::Create(CDatabase *db)
 {
     bool ok = true;
     for (const TableDefinition &table : kTables) {
-        if (!TableExists(db, QString::fromLatin1(table.name)))
+        const std::optional<bool> exists = ReadTableExists(db, QString::fromLatin1(table.name));
+        if (!exists)
+            return false;
+        if (!*exists)
             ok = CreateFrom(db, table) && ok;
     }
     return ok;
@@ -83,7 +88,10 @@ bool ReportTables::ReplaceCellIndexes(CDatabase *db)
 {
     bool ok = true;
     for (const CellIndex &index : kCellIndexes) {
-        if (!TableExists(db, QString::fromLatin1(index.table)))
+        const std::optional<bool> exists = ReadTableExists(db, QString::fromLatin1(index.table));
+        if (!exists)
+            return false;
+        if (!*exists)
             continue;
         ok = ExecSql(db, QString::fromLatin1(index.create))
             && ExecSql(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.replaced))) && ok;

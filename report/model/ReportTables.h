@@ -26,7 +26,8 @@ constexpr int CellValueWidth = 250;  // bbInfo5.sValue, bbInfo6.sValue
 
 // Creates those of the eight tables (with their indexes) that the
 // connection's database lacks. False when a statement failed (the
-// statement box was shown).
+// statement box was shown); a table whose presence could not be read
+// stops it there, after the read's box.
 bool Create(CDatabase *db);
 // Creates one of the eight tables with its index, whether or not it
 // exists; false for a name that is none of them or a failed statement.
@@ -34,7 +35,8 @@ bool CreateTable(CDatabase *db, const QString &table);
 // Gives the tables of a row per cell of an earlier layout (bbInfo4 to
 // bbInfo6) the indexes that hold their values, in place of those of their
 // keys alone; nothing changes where they have them, or lack the table.
-// False when a statement failed (the statement box was shown).
+// False when a statement failed (the statement box was shown), or a
+// table's presence could not be read (it stops there).
 bool ReplaceCellIndexes(CDatabase *db);
 
 } // namespace ReportTables

@@ -104,16 +104,27 @@ bool CarryGroups(CDatabase *source, CDatabase *target, JobProgress &progress)
 
 } // namespace
 
+// A table whose presence could not be read is neither missing nor of the
+// old layout: the preparation stops after that read's box.
 void CBbDataType::PrepareTables(CDatabase *db)
 {
-    if (!TableExists(db, QStringLiteral("bbInfo1"))) {
-        ReportTables::Create(db);
-    } else if (!TableExists(db, QStringLiteral("bbInfo7"))) {
-        ShowMessage(QStringLiteral("需要为“报表的多级化”而升级本年度数据"), MsgButtons::Ok, MsgIcon::Information);
-        UpgradeChildTables(db);
+    const std::optional<bool> made = ReadTableExists(db, QStringLiteral("bbInfo1"));
+    if (!made)
+        return;
+    if (!*made) {
+        if (!ReportTables::Create(db))
+            return;
+    } else {
+        const std::optional<bool> multiLevel = ReadTableExists(db, QStringLiteral("bbInfo7"));
+        if (!multiLevel)
+            return;
+        if (!*multiLevel) {
+            ShowMessage(QStringLiteral("需要为“报表的多级化”而升级本年度数据"), MsgButtons::Ok, MsgIcon::Information);
+            UpgradeChildTables(db);
+        }
     }
-    ReportTables::ReplaceCellIndexes(db);
-    ReportGroupTables::Create(db);
+    if (ReportTables::ReplaceCellIndexes(db))
+        ReportGroupTables::Create(db);
 }
 
 void CBbDataType::SeedTables(CDatabase *db, int)

@@ -1,8 +1,9 @@
 // The report-data exchange: what an export writes into a report data file,
 // a load into another unit's year database (across the engines) that
 // gives the reports back cell for cell, the questions before a
-// replacement, loads whose reads fail, files that are refused with nothing
-// changed, and the plan of a load for the reporting numbers given.
+// replacement, loads whose reads or writes fail, files that are refused
+// with nothing changed, and the plan of a load for the reporting numbers
+// given.
 #include "DatabaseOutage.h"
 #include "ExchangeContext.h"
 #include "HeldTables.h"
@@ -304,6 +305,40 @@ TEST_F(BbDataExchangeDb, AReadThatFailsStopsTheLoadAfterItsBoxWithNothingWritten
         EXPECT_FALSE(messages.texts().contains(QStringLiteral("数据载入完毕！")));
         EXPECT_EQ(ReportSnapshot(&db), before);
     }
+}
+
+// The write of the report fails (the server refuses its variables): the
+// load stops after that box; the child table after it is not loaded, and
+// no word of a load done.
+TEST_F(BbDataExchangeDb, AWriteThatFailsStopsTheLoadAfterItsBox)
+{
+    CDatabase other;
+    ASSERT_TRUE(OpenWithTables(other, kOtherYear));
+    StoreExchangeReport(&other, 5, {QStringLiteral("1")});
+    StoreExchangeReport(&db, 7, {QStringLiteral("3")});
+    const QString path =
+        Exported(&other, {{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("报表5")},
+                          {QStringLiteral("7\\3"), QStringLiteral("5\\1"), QStringLiteral("报表5")}});
+    if (TestDataSource::usesPostgres()) {
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN "
+                                                "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TQVAR "
+                                                "FOR EACH ROW EXECUTE FUNCTION refuse()")));
+    } else {
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TQVAR "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    const QStringList before = ReportSnapshot(&db);
+    BbDataExchange exchange(&db, ExchangeContext());
+    ASSERT_TRUE(exchange.OpenFile(path));
+    messages.clear();
+    messages.queueAnswer(IDYESALL);
+    EXPECT_FALSE(exchange.Load(exchange.BuildLoadPlan(exchange.FileRows(), kUnit)));
+    ASSERT_EQ(messages.count(), 2) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.requests().at(0).buttons, MsgButtons::YesAllNoAll);
+    EXPECT_TRUE(messages.texts().at(1).startsWith(QStringLiteral("执行下列SQL语句时出错！")))
+        << messages.texts().at(1).toStdString();
+    EXPECT_EQ(ReportSnapshot(&db), before);
 }
 
 // Another workstation saves report 7 while the question whether the load

@@ -1,7 +1,9 @@
 // The report module's tables in a year database: made whole in a new one,
 // upgraded from single-level child tables, seeded with the two standard
-// group formats, and carried over at year end without touching what the
-// new year has.
+// group formats, carried over at year end without touching what the new
+// year has, and left as they are where their presence could not be read.
+#include "DatabaseOutage.h"
+#include "FailedRead.h"
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
 #include "YearDatabaseFixture.h"
@@ -86,6 +88,35 @@ TEST_F(ReportModuleTablesDb, SingleLevelChildTablesBecomeTheFirstLevelOfTheDirec
 
     module.PrepareTables(&db);
     EXPECT_EQ(messages.count(), 1) << "upgraded once";
+}
+
+// Each read of the preparation of a year that has its tables fails in
+// turn: a table whose presence could not be read is taken for neither
+// missing nor old, and the preparation stops after that read's one box.
+TEST_F(ReportModuleTablesDb, AFailedReadOfATablesPresenceStopsAfterItsBox)
+{
+    module.PrepareTables(&db);
+    Exec(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(1,'','年报','')"));
+    int reads = 0;
+    {
+        const FailedRead counted(source, nullptr, kYear, 0);
+        module.PrepareTables(&db);
+        reads = counted.Reads();
+    }
+    ASSERT_GT(reads, 0);
+    for (int n = 1; n <= reads; ++n) {
+        messages.clear();
+        bool failed = false;
+        {
+            const FailedRead read(source, nullptr, kYear, n);
+            module.PrepareTables(&db);
+            failed = read.Failed();
+        }
+        EndOfAction();
+        EXPECT_EQ(messages.count(), failed ? 1 : 0)
+            << "read " << n << ": " << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo7"), 1), QStringList{"年报"}) << "read " << n;
+    }
 }
 
 TEST_F(ReportModuleTablesDb, SeedGivesTheClocksYearWhateverYearIsMade)

@@ -117,7 +117,7 @@ bool ReadSweep::ToldAtMostOnceMore(const QStringList &told, const QStringList &c
 }
 
 ReadSweep::Outcome ReadSweep::Sweep(const QStringList &tables, const std::function<void()> &command,
-                                    const Outside &outside)
+                                    const Outside &outside, const std::function<void()> &beforeEach)
 {
     const auto stored = [&] { return Text(Read(tables)) + u'\n' + (outside.read ? outside.read() : QString()); };
     const auto putBack = [&](const QList<Table> &rows) {
@@ -128,7 +128,14 @@ ReadSweep::Outcome ReadSweep::Sweep(const QStringList &tables, const std::functi
     Outcome outcome;
     const QList<Table> before = Read(tables);
     const QString initial = stored();
-    m_messages.clear();
+    const auto prepare = [&] {
+        m_messages.clear();
+        if (beforeEach)
+            beforeEach();
+        EXPECT_EQ(m_messages.count(), 0) << "before the run: " << Joined(m_messages.texts());
+        m_messages.clear();
+    };
+    prepare();
     QList<int> tried;
     {
         FailedRead counted(m_source, nullptr, m_database, 0);
@@ -149,7 +156,7 @@ ReadSweep::Outcome ReadSweep::Sweep(const QStringList &tables, const std::functi
     EXPECT_TRUE(whole != initial) << "the command stores something; it told: " << Joined(clean);
     putBack(before);
     for (int n : std::as_const(tried)) {
-        m_messages.clear();
+        prepare();
         bool failed = false;
         QString sql;
         {

@@ -10,7 +10,9 @@
 // at most one thing more, or store nothing and stop after telling one
 // thing more than the run without the failure had told until then. The
 // rows of the tables the command writes are compared, and put back after
-// each run that changed them; each run is an action of its own.
+// each run that changed them; each run is an action of its own, after
+// what the operator did before it (a window opened and typed into, a tree
+// item selected), which reads as it always does and tells nothing.
 #pragma once
 
 #include "MessageRecorder.h"
@@ -44,9 +46,10 @@ public:
     };
     // Sweeps the command, which writes the tables named (a table of another
     // database of the source as "database/table") and what `outside`
-    // reads; each run that breaks the rule is a failure of the test,
-    // naming the read.
-    Outcome Sweep(const QStringList &tables, const std::function<void()> &command, const Outside &outside = {});
+    // reads, `beforeEach` (if any) done before each run; each run that breaks
+    // the rule is a failure of the test, naming the read.
+    Outcome Sweep(const QStringList &tables, const std::function<void()> &command, const Outside &outside = {},
+                  const std::function<void()> &beforeEach = {});
 
 private:
     struct Table
