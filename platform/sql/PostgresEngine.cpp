@@ -659,7 +659,7 @@ QStringList PostgresEngine::declaredNameComments(const QString &sql) const
 
 QString PostgresEngine::withDeclaredNames(const QString &sql, QList<int> &owners) const
 {
-    if (declaredNameComments(sql).isEmpty())
+    if (!sql.contains(QLatin1String("TABLE"), Qt::CaseInsensitive))
         return sql;
     // Each statement's names follow it before the next statement runs: a
     // later one may drop or rename the table.
@@ -667,15 +667,21 @@ QString PostgresEngine::withDeclaredNames(const QString &sql, QList<int> &owners
     const QList<SqlTokenSpan> statements = SqlTokenizer::statements(tokens);
     QString text;
     qsizetype done = 0;
+    bool named = false;
     for (qsizetype i = 0; i < statements.size(); ++i) {
         const SqlTokenSpan &statement = statements[i];
         const QStringList comments = declaredNameComments(
             SqlTokenizer::join(tokens.mid(statement.first, statement.end - statement.first)));
+        named = named || !comments.isEmpty();
         text += SqlTokenizer::join(tokens.mid(done, statement.end - done));
         for (const QString &comment : comments)
             text += QStringLiteral("\n;") + comment;
         done = statement.end;
         owners.insert(owners.size(), comments.size() + 1, int(i));
+    }
+    if (!named) {
+        owners.clear();
+        return sql;
     }
     return text + SqlTokenizer::join(tokens.mid(done));
 }

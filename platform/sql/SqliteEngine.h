@@ -168,7 +168,7 @@ private:
     std::map<QString, std::unique_ptr<RunMarker>> m_held; // lower-case name -> its marker
     bool m_confined = false;
     bool m_ownControl = false; // running the engine's own transaction statement
-    QString m_refused;         // what the authorizer refused first, until a failure tells it
+    QString m_refused;         // what the authorizer refused last, until a failure tells it
     SqlDenial m_refusedAs = SqlDenial::None;
     // Where the statement of the last exec() that ran last begins and ends
     // in the text prepared (UTF-8 bytes); -1: its end is not known.

@@ -367,7 +367,7 @@ bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp 
         ReportStamp now;
         if (!year.ReadStamp(target.nNo, now))
             return false;
-        changed = now.generation != seen.generation || now.saves != seen.saves;
+        changed = now != seen;
         return !changed && write();
     });
     if (changed)

@@ -68,7 +68,7 @@ bool CTqbbDoc::ReadWithStamp(CTqbbData &image, ReportStamp &stamp) const
         if (!store.ReadStamp(nNo, stamp) || !store.LoadFromDb(image, nNo, sSubNo, false)
             || !store.ReadStamp(nNo, after))
             return false;
-        if ((after.saves == stamp.saves && after.generation == stamp.generation) || tries == kStampedReadTries)
+        if (after == stamp || tries == kStampedReadTries)
             return true;
     }
 }

@@ -265,7 +265,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             return false;
         }
         const bool own = nNo == m_nStampedNo && stored.generation == m_nGeneration;
-        if (!own && chosen && (stored.generation != chosen->generation || stored.saves != chosen->saves)) {
+        if (!own && chosen && stored != *chosen) {
             transaction.Finish(false);
             wait.Hide();
             ShowMessage(QStringLiteral("选定表号%1以后，其他工作站在该表号下存入了报表，本窗口的报表没有存盘。"

@@ -27,6 +27,8 @@ struct ReportStamp
 {
     int generation = 0;
     int saves = 0;
+
+    bool operator==(const ReportStamp &) const = default;
 };
 
 // What became of a report since a window read it.

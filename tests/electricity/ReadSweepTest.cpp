@@ -503,12 +503,7 @@ TEST_P(ReadSweepDb, StoresWholeOrNothingAfterOneMessage)
     ReadSweep::Outside file;
     if (GetParam().writesFile)
         file = {[this] { return writtenFile(); }, [this] { QFile::remove(upload()); }};
-    const ReadSweep::Outcome outcome = sweep.Sweep(GetParam().tables, [this] { GetParam().run(*this); }, file);
-    EXPECT_GT(outcome.failed, 0);
-    RecordProperty("reads", outcome.reads);
-    RecordProperty("tried", outcome.tried);
-    RecordProperty("failed", outcome.failed);
-    RecordProperty("whole", outcome.whole);
+    ReadSweep::Record(sweep.Sweep(GetParam().tables, [this] { GetParam().run(*this); }, file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ReadSweepDb, testing::ValuesIn(kCommands),

@@ -215,17 +215,10 @@ const SweptReportCommand kCommands[] = {
 TEST_P(ReportReadSweepDb, StoresWholeOrNothingAfterOneMessage)
 {
     ReadSweep sweep(source, kYear, messages);
-    const ReadSweep::Outcome outcome = sweep.Sweep(
-        kReportTables, [this] { GetParam().run(*this); }, {},
-        [this] {
-            if (GetParam().before)
-                GetParam().before(*this);
-        });
-    EXPECT_GT(outcome.failed, 0);
-    RecordProperty("reads", outcome.reads);
-    RecordProperty("tried", outcome.tried);
-    RecordProperty("failed", outcome.failed);
-    RecordProperty("whole", outcome.whole);
+    ReadSweep::Record(sweep.Sweep(kReportTables, [this] { GetParam().run(*this); }, {}, [this] {
+        if (GetParam().before)
+            GetParam().before(*this);
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ReportReadSweepDb, testing::ValuesIn(kCommands),

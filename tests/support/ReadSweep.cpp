@@ -116,6 +116,15 @@ bool ReadSweep::ToldAtMostOnceMore(const QStringList &told, const QStringList &c
     return false;
 }
 
+void ReadSweep::Record(const Outcome &outcome)
+{
+    EXPECT_GT(outcome.failed, 0);
+    testing::Test::RecordProperty("reads", outcome.reads);
+    testing::Test::RecordProperty("tried", outcome.tried);
+    testing::Test::RecordProperty("failed", outcome.failed);
+    testing::Test::RecordProperty("whole", outcome.whole);
+}
+
 ReadSweep::Outcome ReadSweep::Sweep(const QStringList &tables, const std::function<void()> &command,
                                     const Outside &outside, const std::function<void()> &beforeEach)
 {

@@ -50,6 +50,9 @@ public:
     // the rule is a failure of the test, naming the read.
     Outcome Sweep(const QStringList &tables, const std::function<void()> &command, const Outside &outside = {},
                   const std::function<void()> &beforeEach = {});
+    // The outcome as the test's properties; a sweep that failed no read
+    // swept nothing, and fails the test.
+    static void Record(const Outcome &outcome);
 
 private:
     struct Table
