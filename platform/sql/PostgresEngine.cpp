@@ -2,6 +2,7 @@
 
 #include "PostgresConfinedRole.h"
 #include "PostgresFunctions.h"
+#include "PostgresLockWatch.h"
 #include "PostgresLogin.h"
 #include "PostgresRoundTrip.h"
 #include "PostgresRows.h"
@@ -515,7 +516,7 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
     sent += text;
     if (!PQsendQuery(m_conn, sent.constData()))
         return nullptr;
-    PostgresRoundTrip trip(m_conn, m_watchLogin, m_lockWaitAction);
+    PostgresRoundTrip trip(m_conn, m_lockWatch, m_watchLogin, m_lockWaitAction);
     // The server runs no statement after a failing one: the last result is
     // the failure then.
     PGresult *last = nullptr;
@@ -554,7 +555,7 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
         queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
     const int statements = queued ? queue() : 0;
     queued = statements > 0 && PQpipelineSync(m_conn);
-    PostgresRoundTrip trip(m_conn, m_watchLogin, m_lockWaitAction);
+    PostgresRoundTrip trip(m_conn, m_lockWatch, m_watchLogin, m_lockWaitAction);
     // Each query's result is followed by a null; the sync ends the round
     // trip. A failure turns the queries after it into aborted ones: the
     // first failure is the one that counts.
