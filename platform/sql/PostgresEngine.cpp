@@ -499,10 +499,12 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     if (guarded && beginning) {
         PQclear(runText(kRollback, {}, &undoFailed));
         m_beginPending = true;
-        // Locks that were had go with the next statement again.
-        if (failedStep >= int(guard.size()) + lockSteps)
-            m_locks = locks + m_locks;
     }
+    // The locks go with the next statement again when the failure undid
+    // them, or came before they were had: no statement of the transaction
+    // runs without the locks taken before it.
+    if (guarded && (beginning || failedStep < int(guard.size()) + lockSteps))
+        m_locks = locks + m_locks;
     return nullptr;
 }
 
@@ -605,6 +607,10 @@ bool PostgresEngine::sendLocks()
         return true;
     PGresult *result = runGuarded({}, [&] { return queueLocks(locks); });
     PQclear(result);
+    // Locks not had go with the next statement again, as runGuarded()
+    // sends them.
+    if (!result && !m_lost && inTransaction())
+        m_locks = locks + m_locks;
     return result != nullptr;
 }
 

@@ -274,6 +274,55 @@ TEST_F(UnreachableDatabaseDb, ALockForWritingHoldsAfterTheFirstStatementUnderItF
     EXPECT_EQ(stored(), QStringLiteral("1"));
 }
 
+// A writer's first statement fails in its wait for the lock for writing
+// (the wait given up): a statement that follows in the transaction takes
+// the lock first, waiting for it again, rather than running without it;
+// once the other workstation is done it has the lock and writes. Sent as
+// a text and with values, which go by different ways.
+TEST_F(UnreachableDatabaseDb, ALockForWritingThatCouldNotBeHadGoesWithTheNextStatement)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "SQLite's transaction holds the file's write lock from its start";
+    const struct
+    {
+        const char *way;
+        QString insert;
+        std::function<QVariantList(int)> values;
+    } cases[] = {
+        {"a text", QStringLiteral("INSERT INTO T VALUES (%1)"), [](int) { return QVariantList(); }},
+        {"with values", QStringLiteral("INSERT INTO T VALUES (?)"), [](int value) { return QVariantList{value}; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.way);
+        const auto insert = [&](SqlEngine *writer, int value) {
+            return writer->exec(c.values(value).isEmpty() ? c.insert.arg(value) : c.insert, c.values(value));
+        };
+        auto holder = source.connect(kYear);
+        ASSERT_TRUE(holder->begin() && holder->lockForWriting({}, QStringLiteral("month")) && insert(holder.get(), 9));
+        CountingWait wait(std::chrono::milliseconds(100));
+        EndOfAction();
+        ASSERT_TRUE(db->begin());
+        ASSERT_TRUE(db->lockForWriting({}, QStringLiteral("month")));
+        EXPECT_FALSE(insert(db.get(), 1));
+        EXPECT_EQ(db->lastFailure(), SqlFailure::Busy) << db->lastError().toStdString();
+        EXPECT_FALSE(insert(db.get(), 2)) << "written without the lock";
+        EXPECT_EQ(db->lastFailure(), SqlFailure::Busy) << db->lastError().toStdString();
+
+        ASSERT_TRUE(holder->rollback());
+        EndOfAction();
+        ASSERT_TRUE(insert(db.get(), 3)) << db->lastError().toStdString();
+        auto other = source.connect(kYear);
+        EXPECT_FALSE(other->begin() && other->lockForWriting({}, QStringLiteral("month")) && insert(other.get(), 4))
+            << "the lock is the writer's";
+        if (other->inTransaction()) {
+            EXPECT_TRUE(other->rollback());
+        }
+        ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+        EXPECT_EQ(stored(), QStringLiteral("3"));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM T")));
+    }
+}
+
 // On a server of its own, which a test may stop.
 class LostConnectionDb : public UnreachableDatabaseDb
 {
