@@ -6,8 +6,10 @@
 #include "CReportPasswordDlg.h"
 
 #include "core/MessageBox.h"
+#include "core/MessageHold.h"
 #include "db/SqlHelpers.h"
 #include "report/model/BbChildTables.h"
+#include "report/model/BbEntryAsRead.h"
 #include "report/model/BbTreePaste.h"
 #include "report/model/BbTreePath.h"
 #include "report/model/CTqbbData.h"
@@ -20,8 +22,11 @@
 #include "ui/ControlIds.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMenu>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <functional>
@@ -74,6 +79,13 @@ int ItemNumber(const QTreeWidgetItem *item)
     while (digits < text.size() && text[digits].isDigit())
         ++digits;
     return text.left(digits).toInt();
+}
+
+// The element of a path that an item's text "(key)name" gives.
+QString ItemKey(const QTreeWidgetItem *item)
+{
+    const QString text = item->text(0);
+    return text.mid(1, text.indexOf(u')') - 1);
 }
 
 // The sub-number of the table one level up ("" for a level-1 child table).
@@ -185,26 +197,90 @@ bool CTqbbTree::IsAdministrator()
 
 void CTqbbTree::FillTree()
 {
-    m_bFilling = true;
     setEnabled(false);
-    clear();
-    RefreshIdentity();
-    InsertEntries(AddItem(nullptr, QStringLiteral("我的报表"), RootImage), ReadEntries());
-    m_bFilling = false;
-    // A preview's siblings are not sorted: the walk looks at all of them.
-    SelectPath(IsPreview());
+    ShowEntries(ReadEntries());
     setEnabled(true);
     if (!IsPreview())
         setFocus();
+}
+
+void CTqbbTree::ShowEntries(const CBbDirItemArray &entries)
+{
+    m_bFilling = true;
+    clear();
+    RefreshIdentity();
+    m_entries = entries;
+    InsertEntries(AddItem(nullptr, QStringLiteral("我的报表"), RootImage), entries);
+    m_bFilling = false;
+    // A preview's siblings are not sorted: the walk looks at all of them.
+    SelectPath(IsPreview());
 }
 
 // One select reads the whole directory; the levels are built from it.
 CBbDirItemArray CTqbbTree::ReadEntries()
 {
     CBbDirItemArray rows;
-    if (m_pDatabase && m_pDatabase->IsOpen())
-        CBbDirItem::LoadList(QStringLiteral("Order by nNo"), rows, m_pDatabase);
+    ReadDirectory(rows);
     return rows;
+}
+
+bool CTqbbTree::ReadDirectory(CBbDirItemArray &entries) const
+{
+    return m_pDatabase && m_pDatabase->IsOpen()
+        && CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_pDatabase) >= 0;
+}
+
+// Queued: the activation's own events (a box that closed, a window that
+// went) are over by then.
+bool CTqbbTree::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &CTqbbTree::RefreshIfChanged, Qt::QueuedConnection);
+    return CTqTreeCtrl::event(event);
+}
+
+// A modal window is up while a command of the tree runs, and a tree of a
+// dialog is the dialog's: neither is changed behind their backs.
+void CTqbbTree::RefreshIfChanged()
+{
+    if (IsPreview() || m_bFilling || QApplication::activeModalWidget())
+        return;
+    CBbDirItemArray entries;
+    bool read = false;
+    {
+        MessageHold quiet;
+        read = ReadDirectory(entries);
+    }
+    if (!read || entries == m_entries)
+        return;
+    QStringList selected;
+    if (GetItemPath(selected, nullptr) >= 0)
+        m_remembered = selected;
+    QList<QStringList> expanded;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QStringList path;
+        if ((*it)->isExpanded() && GetItemPath(path, *it) > 0)
+            expanded.append(path);
+    }
+    ShowEntries(entries);
+    for (const QStringList &path : std::as_const(expanded)) {
+        if (QTreeWidgetItem *item = ItemOf(path))
+            item->setExpanded(true);
+    }
+}
+
+QTreeWidgetItem *CTqbbTree::ItemOf(const QStringList &path) const
+{
+    QTreeWidgetItem *item = topLevelItem(0);
+    for (const QString &element : path) {
+        QTreeWidgetItem *under = item;
+        item = nullptr;
+        for (int i = 0; under && i < under->childCount() && !item; ++i) {
+            if (ItemKey(under->child(i)) == element)
+                item = under->child(i);
+        }
+    }
+    return item;
 }
 
 void CTqbbTree::InsertEntries(QTreeWidgetItem *root, const CBbDirItemArray &entries)
@@ -377,11 +453,19 @@ void CTqbbTree::OnAdd()
     int number = -1;
     QString subNo;
     BbTreePath::ParsePath(path, number, subNo);
+    BbEntryAsRead entry(number, subNo, m_entries);
+    const QString shown = ShownPath();
+    const QString action = QStringLiteral("新增子表");
+    if (!StillListed(entry, shown, action))
+        return;
     CBbSaveDlg dialog(CBbSaveDlg::NewChild, number, subNo, this);
     if (dialog.DoModal() != QDialog::Accepted) {
         setFocus();
         return;
     }
+    // The dialog numbered the child table after the tables it read.
+    if (!StillListed(entry, shown, action))
+        return;
     const CBbDirItem &child = dialog.ChildEntry();
     if (CTqbbDoc *doc =
             CBbDataType::OpenReport(QString(), true, dialog.ParentEntry().nNo, child.sSubNo, false))
@@ -417,12 +501,21 @@ void CTqbbTree::OnModify()
 {
     int number = -1;
     QString subNo;
-    if (!UnlockSelected(number, subNo))
+    if (!SelectedTable(number, subNo))
+        return;
+    BbEntryAsRead entry(number, subNo, m_entries);
+    const QString shown = ShownPath();
+    const QString action = QStringLiteral("修改");
+    if (!StillListed(entry, shown, action) || !UnlockSelected(number, subNo))
         return;
     const bool child = !subNo.isEmpty();
     CBbSaveDlg dialog(child ? CBbSaveDlg::ModifyChild : CBbSaveDlg::ModifyParent, number, subNo, this);
+    dialog.SetEntryAsRead(&entry);
     if (dialog.DoModal() != QDialog::Accepted) {
-        setFocus();
+        if (entry.Changed())
+            TellChanged(shown, action);
+        else
+            setFocus();
         return;
     }
     BbTreePath::MakePath(m_remembered, dialog.ParentEntry().nNo, child ? dialog.ChildEntry().sSubNo : QString());
@@ -433,13 +526,21 @@ void CTqbbTree::OnDelete()
 {
     int number = -1;
     QString subNo;
-    if (!UnlockSelected(number, subNo))
+    if (!SelectedTable(number, subNo))
+        return;
+    BbEntryAsRead entry(number, subNo, m_entries);
+    const QString shown = ShownPath();
+    const QString action = QStringLiteral("删除");
+    if (!StillListed(entry, shown, action) || !UnlockSelected(number, subNo))
         return;
     if (ShowMessage(QStringLiteral("真的要删除此表吗？"), MsgButtons::YesNo, MsgIcon::Question) != IDYES) {
         setFocus();
         return;
     }
-    CBbDirItem::Delete(number, subNo, m_pDatabase);
+    if (!CBbDirItem::Delete(number, subNo, m_pDatabase, &entry) && entry.Changed()) {
+        TellChanged(shown, action);
+        return;
+    }
     BbTreePath::MakePath(m_remembered, number, subNo);
     FillTree();
 }
@@ -457,6 +558,32 @@ void CTqbbTree::OnEditGroups()
 void CTqbbTree::OnEditGroupFormats()
 {
     CBbDataType::EditGroupFormats();
+}
+
+QString CTqbbTree::ShownPath()
+{
+    QStringList texts;
+    if (CTqTreeCtrl::GetItemPath(texts, nullptr) > 0)
+        texts.removeFirst();
+    return texts.join(u'\\');
+}
+
+bool CTqbbTree::StillListed(BbEntryAsRead &entry, const QString &shown, const QString &action)
+{
+    if (entry.Holds(m_pDatabase))
+        return true;
+    if (entry.Changed())
+        TellChanged(shown, action);
+    return false;
+}
+
+// The selection stays where it was, or goes to the next entry.
+void CTqbbTree::TellChanged(const QString &shown, const QString &action)
+{
+    ShowMessage(QStringLiteral("报表树中的“%1”在列出以后已被改动，没有%2。\n报表树已重新列出，请看清后再操作。")
+                    .arg(shown, action),
+                MsgButtons::Ok, MsgIcon::Stop);
+    OnRefresh();
 }
 
 bool CTqbbTree::SelectedTable(int &number, QString &subNo)
@@ -481,10 +608,13 @@ void CTqbbTree::MakeChildTables(int command)
     BbChildTables::Kind kind;
     if (!IsCommandEnabled(command) || !BbChildTables::KindOfCommand(command, kind) || !SelectedTable(number, subNo))
         return;
-    if (BbChildTables::Make(kind, number, subNo, m_pDatabase)) {
+    BbEntryAsRead entry(number, subNo, m_entries);
+    if (BbChildTables::Make(kind, number, subNo, m_pDatabase, &entry)) {
         QStringList path;
         BbTreePath::MakePath(path, number, subNo);
         FillShowing(path);
+    } else if (entry.Changed()) {
+        TellChanged(ShownPath(), QStringLiteral("产生子表"));
     }
 }
 
@@ -504,11 +634,18 @@ void CTqbbTree::OnPaste()
 
 void CTqbbTree::OnPasteStructure()
 {
+    int number = -1;
+    QString subNo;
     QStringList target;
     QStringList pasted;
-    if (IsCommandEnabled(Cmd::PasteStructure) && GetItemPath(target, nullptr) > 0
-        && BbTreePaste::PasteClipboard(true, target, m_pDatabase, this, pasted))
+    if (!IsCommandEnabled(Cmd::PasteStructure) || GetItemPath(target, nullptr) <= 0)
+        return;
+    BbTreePath::ParsePath(target, number, subNo);
+    BbEntryAsRead entry(number, subNo, m_entries);
+    if (BbTreePaste::PasteClipboard(true, target, m_pDatabase, this, pasted, &entry))
         FillShowing(pasted);
+    else if (entry.Changed())
+        TellChanged(ShownPath(), QStringLiteral("粘贴"));
 }
 
 // After a load the tree shows what came in.
