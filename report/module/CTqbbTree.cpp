@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -454,9 +455,8 @@ void CTqbbTree::OnAdd()
     QString subNo;
     BbTreePath::ParsePath(path, number, subNo);
     BbEntryAsRead entry(number, subNo, m_entries);
-    const QString shown = ShownPath();
     const QString action = QStringLiteral("新增子表");
-    if (!StillListed(entry, shown, action))
+    if (!StillListed(entry, action))
         return;
     CBbSaveDlg dialog(CBbSaveDlg::NewChild, number, subNo, this);
     if (dialog.DoModal() != QDialog::Accepted) {
@@ -464,7 +464,7 @@ void CTqbbTree::OnAdd()
         return;
     }
     // The dialog numbered the child table after the tables it read.
-    if (!StillListed(entry, shown, action))
+    if (!StillListed(entry, action))
         return;
     const CBbDirItem &child = dialog.ChildEntry();
     if (CTqbbDoc *doc =
@@ -481,39 +481,37 @@ void CTqbbTree::OnOpen()
 }
 
 // A report whose header cannot be read is left alone without a word.
-bool CTqbbTree::UnlockSelected(int &number, QString &subNo)
+std::optional<BbEntryAsRead> CTqbbTree::UnlockSelected(int &number, QString &subNo, const QString &action)
 {
     if (!SelectedTable(number, subNo))
-        return false;
+        return std::nullopt;
+    BbEntryAsRead entry(number, subNo, m_entries);
     CTqbbData header;
-    if (!CTqbbDataStore(m_pDatabase).ReadBbInfo(header, number))
-        return false;
+    if (!StillListed(entry, action) || !CTqbbDataStore(m_pDatabase).ReadBbInfo(header, number))
+        return std::nullopt;
     if (header.sWritePsd.isEmpty())
-        return true;
+        return entry;
     CReportPasswordDlg dialog(header.sNa, header.sWritePsd, this);
     if (dialog.DoModal() == QDialog::Accepted)
-        return true;
+        return entry;
     setFocus();
-    return false;
+    return std::nullopt;
 }
 
 void CTqbbTree::OnModify()
 {
     int number = -1;
     QString subNo;
-    if (!SelectedTable(number, subNo))
-        return;
-    BbEntryAsRead entry(number, subNo, m_entries);
-    const QString shown = ShownPath();
     const QString action = QStringLiteral("修改");
-    if (!StillListed(entry, shown, action) || !UnlockSelected(number, subNo))
+    std::optional<BbEntryAsRead> entry = UnlockSelected(number, subNo, action);
+    if (!entry)
         return;
     const bool child = !subNo.isEmpty();
     CBbSaveDlg dialog(child ? CBbSaveDlg::ModifyChild : CBbSaveDlg::ModifyParent, number, subNo, this);
-    dialog.SetEntryAsRead(&entry);
+    dialog.SetEntryAsRead(&*entry);
     if (dialog.DoModal() != QDialog::Accepted) {
-        if (entry.Changed())
-            TellChanged(shown, action);
+        if (entry->Changed())
+            TellChanged(action);
         else
             setFocus();
         return;
@@ -526,19 +524,16 @@ void CTqbbTree::OnDelete()
 {
     int number = -1;
     QString subNo;
-    if (!SelectedTable(number, subNo))
-        return;
-    BbEntryAsRead entry(number, subNo, m_entries);
-    const QString shown = ShownPath();
     const QString action = QStringLiteral("删除");
-    if (!StillListed(entry, shown, action) || !UnlockSelected(number, subNo))
+    std::optional<BbEntryAsRead> entry = UnlockSelected(number, subNo, action);
+    if (!entry)
         return;
     if (ShowMessage(QStringLiteral("真的要删除此表吗？"), MsgButtons::YesNo, MsgIcon::Question) != IDYES) {
         setFocus();
         return;
     }
-    if (!CBbDirItem::Delete(number, subNo, m_pDatabase, &entry) && entry.Changed()) {
-        TellChanged(shown, action);
+    if (!CBbDirItem::Delete(number, subNo, m_pDatabase, &*entry) && entry->Changed()) {
+        TellChanged(action);
         return;
     }
     BbTreePath::MakePath(m_remembered, number, subNo);
@@ -568,20 +563,20 @@ QString CTqbbTree::ShownPath()
     return texts.join(u'\\');
 }
 
-bool CTqbbTree::StillListed(BbEntryAsRead &entry, const QString &shown, const QString &action)
+bool CTqbbTree::StillListed(BbEntryAsRead &entry, const QString &action)
 {
     if (entry.Holds(m_pDatabase))
         return true;
     if (entry.Changed())
-        TellChanged(shown, action);
+        TellChanged(action);
     return false;
 }
 
 // The selection stays where it was, or goes to the next entry.
-void CTqbbTree::TellChanged(const QString &shown, const QString &action)
+void CTqbbTree::TellChanged(const QString &action)
 {
     ShowMessage(QStringLiteral("报表树中的“%1”在列出以后已被改动，没有%2。\n报表树已重新列出，请看清后再操作。")
-                    .arg(shown, action),
+                    .arg(ShownPath(), action),
                 MsgButtons::Ok, MsgIcon::Stop);
     OnRefresh();
 }
@@ -614,7 +609,7 @@ void CTqbbTree::MakeChildTables(int command)
         BbTreePath::MakePath(path, number, subNo);
         FillShowing(path);
     } else if (entry.Changed()) {
-        TellChanged(ShownPath(), QStringLiteral("产生子表"));
+        TellChanged(QStringLiteral("产生子表"));
     }
 }
 
@@ -645,7 +640,7 @@ void CTqbbTree::OnPasteStructure()
     if (BbTreePaste::PasteClipboard(true, target, m_pDatabase, this, pasted, &entry))
         FillShowing(pasted);
     else if (entry.Changed())
-        TellChanged(ShownPath(), QStringLiteral("粘贴"));
+        TellChanged(QStringLiteral("粘贴"));
 }
 
 // After a load the tree shows what came in.

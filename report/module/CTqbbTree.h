@@ -26,10 +26,11 @@
 // GUI thread only.
 #pragma once
 
-#include "report/model/CBbDirItem.h"
+#include "report/model/BbEntryAsRead.h"
 #include "toolkit/lists/CTqTreeCtrl.h"
 
-class BbEntryAsRead;
+#include <optional>
+
 class CDatabase;
 
 class CTqbbTree : public CTqTreeCtrl
@@ -120,16 +121,17 @@ private:
     // The selected item as the operator reads it: "(5)月报\(2)二月".
     QString ShownPath();
     // Whether the entry is still as listed; when it changed, after telling
-    // that `action` was not done, the tree is read again.
-    bool StillListed(BbEntryAsRead &entry, const QString &shown, const QString &action);
-    void TellChanged(const QString &shown, const QString &action);
+    // that `action` was not done, the tree is listed again.
+    bool StillListed(BbEntryAsRead &entry, const QString &action);
+    void TellChanged(const QString &action);
     void AddCommands();
     QTreeWidgetItem *AddItem(QTreeWidgetItem *parent, const QString &text, int image);
     // The entries under the root, level by level.
     void InsertEntries(QTreeWidgetItem *root, const CBbDirItemArray &entries);
-    // The selected report's header when it can be read and its modify
-    // password, if any, was given.
-    bool UnlockSelected(int &number, QString &subNo);
+    // The selected entry, when it is still as listed (else, after telling
+    // that `action` was not done, the tree is listed again), its report's
+    // header can be read and its modify password, if any, was given.
+    std::optional<BbEntryAsRead> UnlockSelected(int &number, QString &subNo, const QString &action);
     // Fills again with the item of `path` selected.
     void FillShowing(const QStringList &path);
     void RunExchange(int mode);
