@@ -252,8 +252,12 @@ void CTqbbTree::RefreshIfChanged()
         MessageHold quiet;
         read = ReadDirectory(entries);
     }
-    if (!read || entries == m_entries)
-        return;
+    if (read && entries != m_entries)
+        ShowAgain(entries);
+}
+
+void CTqbbTree::ShowAgain(const CBbDirItemArray &entries)
+{
     QStringList selected;
     if (GetItemPath(selected, nullptr) >= 0)
         m_remembered = selected;
@@ -572,13 +576,15 @@ bool CTqbbTree::StillListed(BbEntryAsRead &entry, const QString &action)
     return false;
 }
 
-// The selection stays where it was, or goes to the next entry.
+// The tree shows the directory as it is now while the operator reads why.
 void CTqbbTree::TellChanged(const QString &action)
 {
-    ShowMessage(QStringLiteral("报表树中的“%1”在列出以后已被改动，没有%2。\n报表树已重新列出，请看清后再操作。")
-                    .arg(ShownPath(), action),
-                MsgButtons::Ok, MsgIcon::Stop);
-    OnRefresh();
+    const QString text = QStringLiteral("报表树中的“%1”在列出以后已被改动，没有%2。\n报表树已重新列出，请看清后再操作。")
+                             .arg(ShownPath(), action);
+    CBbDirItemArray entries;
+    if (ReadDirectory(entries))
+        ShowAgain(entries);
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
 }
 
 bool CTqbbTree::SelectedTable(int &number, QString &subNo)

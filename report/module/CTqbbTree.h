@@ -116,6 +116,9 @@ private:
     // a read that fails changes nothing and says nothing (the next command
     // tells).
     void RefreshIfChanged();
+    // Rebuilds the tree from `entries`, keeping its selection (or the next
+    // entry) and what was expanded.
+    void ShowAgain(const CBbDirItemArray &entries);
     // The item of a path; null when there is none.
     QTreeWidgetItem *ItemOf(const QStringList &path) const;
     // The selected item as the operator reads it: "(5)月报\(2)二月".
