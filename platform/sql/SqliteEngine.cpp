@@ -330,8 +330,9 @@ bool SqliteEngine::onItsFiles()
         const QByteArray schema = m_attached.value(key).toUtf8();
         if (sqlite3_file_control(m_db, schema.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
             continue;
+        // A database dropped meanwhile is not made again by attaching it.
         const QString name = m_attached.value(key);
-        if (!detach(key) || !attach(name))
+        if (!detach(key) || (QFileInfo::exists(filePath(name)) && !attach(name)))
             return false;
     }
     return true;

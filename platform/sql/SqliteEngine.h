@@ -156,9 +156,9 @@ private:
     // Before a statement outside a transaction, and after BEGIN: false,
     // failing as SqlFailure::Replaced, once the current database's file was
     // replaced under the connection. A database attached whose file was
-    // replaced is attached again, so that it reads the new file; so it is
-    // outside a transaction only (inside one, a write to it fails as the
-    // file's own).
+    // replaced is attached again, so that it reads the new file, and one
+    // whose file went is detached; so it is outside a transaction only
+    // (inside one, a write to it fails as the file's own).
     bool onItsFiles();
     // The authorizer of a confined connection.
     static int authorize(void *engine, int action, const char *first, const char *second, const char *database,

@@ -206,6 +206,13 @@ TEST_F(DatabaseDropReplaceDb, AConnectionOnTheReplacedDatabaseRunsNothingUntilIt
     }
     EXPECT_EQ(valueIn(kReplaced), 2);
     EXPECT_EQ(read(beside.get(), besideTable), 2) << "attached again";
+    // One dropped while attached is not made again by the next statement.
+    const QString dropped = QStringLiteral("wxp00012031");
+    makeDatabase(dropped, 5);
+    ASSERT_EQ(read(beside.get(), beside->tableName(dropped, QStringLiteral("T"))), 5);
+    ASSERT_TRUE(db->dropDatabase(dropped)) << db->lastError().toStdString();
+    EXPECT_EQ(read(beside.get(), besideTable), 2);
+    EXPECT_FALSE(db->databaseExists(dropped));
 
     ASSERT_TRUE(other->useDatabase(kReplaced)) << other->lastError().toStdString();
     EXPECT_FALSE(other->databaseReplaced());
