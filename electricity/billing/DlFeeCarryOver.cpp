@@ -106,7 +106,9 @@ private:
 
     // The customers with rows the new year needs, each with the card-book
     // number of his latest version, and whether a card book reaches him
-    // (the card-book number of any of his versions).
+    // (the card-book number of any of his versions). Each kind of row is
+    // looked for once for all customers: the readings have no index by
+    // customer.
     bool SortCustomers()
     {
         const QString users = Source("UserInfo");
@@ -117,14 +119,19 @@ private:
                           QStringLiteral("Insert Into %1(HO,KO,Carried) Select C.HO,C.KO,CASE WHEN Exists(Select 1 "
                                          "From %2 U Where U.HO=C.HO And %3) THEN 1 ELSE 0 END From "
                                          "(Select L.HO,Max(L.KO) KO From %2 L Where L.BCl=(Select Max(W.BCl) From %2 W "
-                                         "Where W.HO=L.HO) And (Exists(Select 1 From %2 V Where V.HO=L.HO And %4) "
-                                         "Or Exists(Select 1 From %5 D Where D.HO=L.HO And %6) "
-                                         "Or Exists(Select 1 From %7 B Where B.HO=L.HO And %8)) Group By L.HO) C")
+                                         "Where W.HO=L.HO) And (L.HO In (Select V.HO From %2 V Where %4) "
+                                         "Or L.HO In (Select D.HO From %5 D Where %6) "
+                                         "Or L.HO In (Select B.HO From %7 B Where %8)) Group By L.HO) C")
                               .arg(kCustomers, users, OfACardBook(QStringLiteral("U")),
                                    NeededVersion(QStringLiteral("V")), Source("DLDF"),
                                    OpenRecord(QStringLiteral("D")), Source("BJDL"), LaterReading(QStringLiteral("B"))),
-                          {m_year});
+                          {m_year})
+               && Analyse(kCustomers);
     }
+
+    // A work table just filled is measured for the planner, which would
+    // otherwise take it for a few rows.
+    bool Analyse(const QString &table) const { return ExecSql(m_db, QStringLiteral("Analyze ") + table); }
 
     bool Copy(const char *table, const QString &condition, const QStringList &keys,
               const QVariantList &params = {}) const
@@ -170,7 +177,8 @@ private:
                                                "Union All Select HO,0,0,0 From %5 Where Carried=1) A "
                                                "Where JO Is Not Null Group By JO")
                                     .arg(kSettlements, Source("UserRest"), Source("DLDF"), Source("YSBook"),
-                                         kCustomers));
+                                         kCustomers))
+               && Analyse(kSettlements);
     }
 
     // A year carried before settlement numbers were kept: it carried every
