@@ -70,7 +70,9 @@ private:
     {
         QStringList books;
         for (int length : m_bookLengths)
-            books << QStringLiteral("substr(%1.KO,1,%2) In (Select KNO From KBook Where len(KNO)=%2)").arg(alias).arg(length);
+            books << QStringLiteral("substr(%1.KO,1,%2) In (Select KNO From KBook Where len(KNO)=%2)")
+                         .arg(alias)
+                         .arg(length);
         return books.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("(%1)").arg(books.join(QStringLiteral(" Or ")));
     }
     // A row of a customer of the set that is carried.
@@ -186,7 +188,8 @@ private:
     bool CountEverySettlementCarried() const
     {
         return ExecSql(m_db, QStringLiteral("Insert Into CarriedRest(JO,DfRest,YsMY) Select S.JO,"
-                                            "coalesce((Select round(sum(U.DfRest),2) From UserRest U Where U.JO=S.JO),0),"
+                                            "coalesce((Select round(sum(U.DfRest),2) From UserRest U "
+                                            "Where U.JO=S.JO),0),"
                                             "coalesce((Select round(sum(P.F*P.MY),2) From YSBook P Where P.JO=S.JO "
                                             "And P.T='0101' And P.FPO='' And P.HO='' And P.MT='' And P.Rn=1),0) "
                                             "From %1 S Where Not Exists(Select 1 From CarriedRest R Where R.JO=S.JO)")
@@ -209,8 +212,8 @@ private:
                                          "From %1 S Where S.Prepaid=1 And %2")
                               .arg(kSettlements, fresh),
                           {m_operator, m_operator})
-               && ExecSql(m_db, QStringLiteral("Insert Into CarriedRest(JO,DfRest,YsMY) Select S.JO,%1,S.YsMY From %2 S "
-                                               "Where %3")
+               && ExecSql(m_db, QStringLiteral("Insert Into CarriedRest(JO,DfRest,YsMY) "
+                                               "Select S.JO,%1,S.YsMY From %2 S Where %3")
                                     .arg(CarriedBalance(QStringLiteral("S")), kSettlements, fresh));
     }
 
@@ -237,7 +240,8 @@ private:
             };
             figure("余额", rd.m_dValues[0], rd.m_dValues[1]);
             figure("预收款", rd.m_dValues[2], rd.m_dValues[3]);
-            lines << rd.m_strValues[0] + QStringLiteral("（") + figures.join(QStringLiteral("；")) + QStringLiteral("）\n");
+            lines << rd.m_strValues[0] + QStringLiteral("（") + figures.join(QStringLiteral("；"))
+                         + QStringLiteral("）\n");
         }
         if (!rd.GetLastError().isEmpty())
             return false;
