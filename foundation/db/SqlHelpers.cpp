@@ -343,7 +343,10 @@ bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
                       .arg(targetTable, list, list, engine->tableName(sourceDatabase, table));
     sql += condition.isEmpty() ? QStringLiteral(" Where ") : u' ' + condition + QStringLiteral(" And ");
-    sql += QStringLiteral("0=(Select Count(*) From %1 T2 Where %2)").arg(targetTable, MatchingRow(keys, names));
+    // Not a count per source row: PostgreSQL joins Not Exists against the
+    // target once, where a count walked the target's index for every row,
+    // growing with the rows the statement itself inserts.
+    sql += QStringLiteral("Not Exists(Select 1 From %1 T2 Where %2)").arg(targetTable, MatchingRow(keys, names));
     return ExecSql(db, sql, params) != 0;
 }
 
