@@ -371,7 +371,7 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params, in
 {
     // Should a statement have turned the option off again, the literals
     // still mean what they say.
-    if (!acceptsTexts(params))
+    if (!acceptsTexts(sql, params))
         return nullptr;
     if (params.isEmpty())
         return runGuarded(SqlTokenizer::escapeBackslashLiterals(sql).toUtf8(), {}, failed);
@@ -706,6 +706,8 @@ QString PostgresEngine::literal(const QString &text) const
 
 std::unique_ptr<SqlStatement> PostgresEngine::prepare(const QString &sql)
 {
+    if (!acceptsTexts(sql, {}))
+        return nullptr;
     auto statement = std::make_unique<PostgresStatement>(this, SqlTokenizer::escapeBackslashLiterals(sql));
     const QByteArray name = "tq_statement_" + QByteArray::number(++m_statements);
     PGresult *result = runGuarded({}, [&] { return statement->queuePrepare(m_conn, name) ? 1 : 0; });
