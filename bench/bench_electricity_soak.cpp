@@ -445,10 +445,19 @@ int RunWorker(const Options &options, const SqlDataSource &source)
     return 0;
 }
 
-// The invariants of the year after the run; each broken one as a line.
+// The invariants of the year after the run; each broken one as a line. A
+// read that fails breaks its invariant, named as unread: it is never taken
+// for none found.
 QStringList BrokenInvariants()
 {
     QStringList broken;
+    CDatabase *db = GetAppDatabase();
+    const auto count = [&](const QString &what, const QString &sql, const QVariantList &params = {}) {
+        const std::optional<int> counted = ReadLong(db, sql, params);
+        if (!counted)
+            broken << QStringLiteral("%1 could not be read").arg(what);
+        return counted.value_or(0);
+    };
     const struct
     {
         const char *table;
@@ -457,26 +466,36 @@ QStringList BrokenInvariants()
                 {"KBook", "KNO"},     {"DirSheet", "Cl,T"}, {"Elnet", "T,KNO"},   {"DLDF", "HO,MT"},
                 {"bbInfo", "nNo"}};
     for (const auto &k : keys) {
-        const int repeated = SelectLong(GetAppDatabase(),
-                                        QStringLiteral("Select Count(*) From (Select %2 From %1 Group By %2 "
-                                                       "Having Count(*)>1) d")
-                                            .arg(QLatin1String(k.table), QLatin1String(k.key)));
+        const QString table = QLatin1String(k.table);
+        const int repeated = count(QStringLiteral("the keys of ") + table,
+                                   QStringLiteral("Select Count(*) From (Select %2 From %1 Group By %2 "
+                                                  "Having Count(*)>1) d")
+                                       .arg(table, QLatin1String(k.key)));
         if (repeated != 0)
-            broken << QStringLiteral("%1 keys repeated in %2").arg(repeated).arg(QLatin1String(k.table));
+            broken << QStringLiteral("%1 keys repeated in %2").arg(repeated).arg(table);
     }
-    const qsizetype mismatches = DlFeeCheck::FindMismatches(*GetAppDatabase()).size();
+    bool complete = false;
+    const qsizetype mismatches = DlFeeCheck::FindMismatches(*db, &complete).size();
+    if (!complete)
+        broken << QStringLiteral("the fee records could not be read whole");
     if (mismatches != 0)
         broken << QStringLiteral("%1 fee records differ from their per-category rows in money").arg(mismatches);
-    const int energies = SelectLong(GetAppDatabase(),
-                                    QStringLiteral("Select Count(*) From DLDF Where T1<>'' And CCI<='3' And "
-                                                   "JFDL<>(Select coalesce(sum(DL),0) From DLDFPer "
-                                                   "Where HO=DLDF.HO And MT=DLDF.MT)"));
+    const int energies = count(QStringLiteral("the fee records' energies"),
+                               QStringLiteral("Select Count(*) From DLDF Where T1<>'' And CCI<='3' And "
+                                              "JFDL<>(Select coalesce(sum(DL),0) From DLDFPer "
+                                              "Where HO=DLDF.HO And MT=DLDF.MT)"));
     if (energies != 0)
         broken << QStringLiteral("%1 fee records differ from their per-category rows in energy").arg(energies);
     for (int report = 1; report <= kReports; ++report) {
-        CTqbbData image;
-        if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, report, QString(), false))
+        const QString what = QStringLiteral("report %1").arg(report);
+        // A report no workstation saved yet is not there.
+        if (count(what, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {report}) == 0)
             continue;
+        CTqbbData image;
+        if (!CTqbbDataStore(db).LoadFromDb(image, report, QString(), false)) {
+            broken << what + QStringLiteral(" could not be read");
+            continue;
+        }
         const QString stamp = image.sNa.mid(4);
         const int serial = stamp.section(u's', 1).toInt();
         bool whole = image.nRowNum == 3 + serial % 4 && image.nColNum == 2 + serial % 3

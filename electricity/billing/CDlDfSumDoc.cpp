@@ -92,8 +92,12 @@ void CDlDfSumDoc::LoadDocParams()
     m_bReport = m_nFormKind >= DlStatisticsForms::kFirstReportKind;
     const int first = m_bReport ? DlStatisticsForms::kFirstReportKind : DlStatisticsForms::kFirstFeeStatisticsKind;
     m_nGroupIndex = qBound(0, m_nFormKind - first, kWidestGrouping);
-    // A year database holds its own year, the one its name ends with.
-    m_nYear = m_pDatabase ? SelectLong(m_pDatabase, QStringLiteral("Select PY From SYSTAB")) : 0;
+    // A year database holds its own year, the one its name ends with; the
+    // figures of year 0 would be read for a year that could not be.
+    const std::optional<int> year =
+        m_pDatabase ? ReadLong(m_pDatabase, QStringLiteral("Select PY From SYSTAB")) : std::optional<int>(0);
+    m_bYearRead = year.has_value();
+    m_nYear = year.value_or(0);
     SetConditions(*m_pDocParams);
 }
 
@@ -258,6 +262,8 @@ void CDlDfSumDoc::BuildDefaultColumnHeads(CFormStruct &form)
 
 bool CDlDfSumDoc::AskOpenParams(bool)
 {
+    if (!YearRead())
+        return false;
     CDfSumCondDlg dialog(m_pDatabase, m_nGroupIndex, Conditions());
     if (dialog.DoModal() != QDialog::Accepted)
         return false;

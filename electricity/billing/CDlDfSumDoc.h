@@ -118,7 +118,8 @@ public:
     // The title of the default form.
     QString DefaultTitle() const;
     // The year of the document's database (SYSTAB), the account set's
-    // year, read as its parameters are loaded; 0 without a database.
+    // year, read as its parameters are loaded; 0 without a database. A
+    // year that could not be read opens no document (YearRead()).
     int Year() const { return m_nYear; }
 
     QString m_strFullMonth;
@@ -134,6 +135,9 @@ public:
 protected:
     // The document's year followed by the month.
     QString FullMonthOf(const QString &month) const;
+    // False when the year could not be read: the conditions are not asked
+    // and the document does not open, after the read's box.
+    bool YearRead() const { return m_bYearRead; }
     // Runs a select of integer terms, then money terms, then the grouping
     // code, and merges each result row: integers into `intColumns`, money
     // into `moneyColumns` (shown ordinals). A refused statement has shown
@@ -155,6 +159,7 @@ protected:
     BoundSql m_collection;
     int m_nGroupIndex = 0;
     int m_nYear = 0;
+    bool m_bYearRead = false;
     bool m_bReport = false;
     QList<StatColumn> m_statColumns;
     // The row of each grouping code.

@@ -10,6 +10,8 @@ CDlReportDoc::CDlReportDoc(QObject *parent) : CDlDfSumDoc(parent) {}
 
 bool CDlReportDoc::AskOpenParams(bool)
 {
+    if (!YearRead())
+        return false;
     CDlReportOpenDlg dialog(m_strMonth, m_strCardBook);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;

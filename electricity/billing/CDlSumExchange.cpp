@@ -71,20 +71,30 @@ bool CDlSumExchange::CheckFeeRecords(CDatabase &db)
 
 bool CDlSumExchange::CreateReportDb(const Account &account, WorkDatabase &db)
 {
-    if (!account.db || !account.createTables || !db.Create(account.db, kReportDbName)) {
-        ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
-        return false;
-    }
-    const bool made = db.MakeTables(account.createTables);
-    if (!made && !db.LastError().isEmpty())
-        ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
-    return made;
+    if (!account.db || !account.createTables || !db.Create(account.db, kReportDbName))
+        return ReportDbNotMade(db);
+    // A failure of the tables' own statements has told itself.
+    if (!db.MakeTables(account.createTables))
+        return db.LastError().isEmpty() ? false : ReportDbNotMade(db);
+    return true;
 }
 
 void CDlSumExchange::DropReportDb(WorkDatabase &db)
 {
-    if (!db.Drop())
+    if (db.Drop())
+        return;
+    // A work database that the connection's failure kept from going is
+    // nobody's any more: the next run's sweep drops it.
+    const SqlFailure failure = db.LastFailure();
+    if (failure != SqlFailure::Busy && failure != SqlFailure::ConnectionLost && failure != SqlFailure::Refused)
         ShowMessage(QStringLiteral("删除临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
+}
+
+bool CDlSumExchange::ReportDbNotMade(const WorkDatabase &db)
+{
+    if (!ShowConnectionFailure(db.LastFailure(), db.Kind()))
+        ShowMessage(QStringLiteral("建立临时数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
 }
 
 // The offices whose fee records the set keeps, as the summary rows name

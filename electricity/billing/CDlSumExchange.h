@@ -100,10 +100,15 @@ private:
 
     // Creates the work database beside the account set's, with the tables
     // of a year database, open on its own connection, which fills it and
-    // reads it; false after "建立临时数据库失败！".
+    // reads it; false after "建立临时数据库失败！", or after the notice of a
+    // connection that failed (a server gone is told as such).
     static bool CreateReportDb(const Account &account, WorkDatabase &db);
-    // Drops the work database of this run, closing its connection.
+    // Drops the work database of this run, closing its connection; one
+    // that a failure of the connection keeps is left, untold, to the next
+    // run's sweep.
     static void DropReportDb(WorkDatabase &db);
+    // The failure of the work database's making, told; false.
+    static bool ReportDbNotMade(const WorkDatabase &db);
     // The fee records agree with their per-category rows, or the operator
     // has them repaired, and writes the file over those the repair could
     // not mend only when he says so; false also when they could not be

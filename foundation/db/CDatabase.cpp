@@ -1,9 +1,15 @@
 #include "CDatabase.h"
 
+#include "core/WriteTransactions.h"
 #include "sql/SqlEngineFactory.h"
 
+#include <utility>
+
 CDatabase::CDatabase() = default;
-CDatabase::~CDatabase() = default;
+CDatabase::~CDatabase()
+{
+    Close();
+}
 
 bool CDatabase::Open(const SqlDataSource &source, const QString &database)
 {
@@ -34,6 +40,15 @@ bool CDatabase::OpenConfined(const CDatabase &from)
 void CDatabase::Close()
 {
     m_engine.reset();
+    TransactionMayHaveEnded();
+}
+
+void CDatabase::TransactionMayHaveEnded()
+{
+    if (m_inTransaction && !(m_engine && m_engine->inTransaction())) {
+        m_inTransaction = false;
+        WriteTransactions::closed();
+    }
 }
 
 QString CDatabase::GetDatabaseName() const
@@ -51,19 +66,27 @@ bool CDatabase::BeginTrans()
 {
     if (!m_engine)
         return fail(QStringLiteral("The database is not open."));
-    return m_engine->begin() || fail(m_engine->lastError());
+    if (!m_engine->begin())
+        return fail(m_engine->lastError());
+    if (!std::exchange(m_inTransaction, true))
+        WriteTransactions::opened();
+    return true;
 }
 
 bool CDatabase::CommitTrans()
 {
     if (!m_engine)
         return fail(QStringLiteral("The database is not open."));
-    return m_engine->commit() || fail(m_engine->lastError());
+    const bool committed = m_engine->commit() || fail(m_engine->lastError());
+    TransactionMayHaveEnded();
+    return committed;
 }
 
 bool CDatabase::Rollback()
 {
     if (!m_engine)
         return fail(QStringLiteral("The database is not open."));
-    return m_engine->rollback() || fail(m_engine->lastError());
+    const bool rolledBack = m_engine->rollback() || fail(m_engine->lastError());
+    TransactionMayHaveEnded();
+    return rolledBack;
 }

@@ -3,7 +3,10 @@
 // another database of the same data source opened by name.
 //
 // Failures here return false with GetLastError() and show nothing; the
-// helpers decide what the user sees. One thread at a time.
+// helpers decide what the user sees. From BeginTrans until the
+// transaction has ended the connection counts as one that holds a write
+// transaction (WriteTransactions): the boxes that only tell wait for its
+// end. One thread at a time.
 #pragma once
 
 #include "sql/SqlEngine.h"
@@ -42,6 +45,10 @@ protected:
     bool fail(const QString &message);
 
 private:
+    // Counts the transaction as ended once the engine has none open.
+    void TransactionMayHaveEnded();
+
     std::unique_ptr<SqlEngine> m_engine;
     QString m_lastError;
+    bool m_inTransaction = false;
 };

@@ -438,6 +438,9 @@ bool CTqMDBBak::FillTables(ArchiveReader &reader, qint64 sectionsAt, const QList
     UniqueKey::Remake(m_pDatabase, keys);
     if (!m_pDatabase->CommitTrans()) {
         ShowSqlError(m_pDatabase->engine(), QString());
+        // A commit that failed (the server gone as it committed) leaves
+        // the transaction to be ended.
+        m_pDatabase->Rollback();
         return false;
     }
     return true;

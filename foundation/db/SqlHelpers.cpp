@@ -47,7 +47,11 @@ void ShowSqlError(const SqlEngine *engine, const QString &sql, const QString &re
 
 bool ShowConnectionFailure(const SqlEngine *engine)
 {
-    const SqlFailure failure = engine ? engine->lastFailure() : SqlFailure::None;
+    return engine && ShowConnectionFailure(engine->lastFailure(), engine->kind());
+}
+
+bool ShowConnectionFailure(SqlFailure failure, SqlEngineKind kind)
+{
     if (failure != SqlFailure::Busy && failure != SqlFailure::ConnectionLost && failure != SqlFailure::Refused
         && failure != SqlFailure::Replaced)
         return false;
@@ -66,8 +70,8 @@ bool ShowConnectionFailure(const SqlEngine *engine)
                     MsgButtons::Ok, MsgIcon::Stop);
         return true;
     }
-    const bool busy = failure == SqlFailure::Busy
-                      || (failure == SqlFailure::Refused && engine->kind() != SqlEngineKind::Postgres);
+    const bool busy =
+        failure == SqlFailure::Busy || (failure == SqlFailure::Refused && kind != SqlEngineKind::Postgres);
     if (busy)
         ShowMessage(QStringLiteral("数据库正被其他工作站使用，请稍后再试！"), MsgButtons::Ok, MsgIcon::Stop);
     else

@@ -35,6 +35,9 @@ void ShowSqlError(const SqlEngine *engine, const QString &sql, const QString &re
 // the connection refused after telling that once; true.
 // False for any other failure.
 bool ShowConnectionFailure(const SqlEngine *engine);
+// The same for a failure met on a connection of that kind that is gone
+// since (a work database's).
+bool ShowConnectionFailure(SqlFailure failure, SqlEngineKind kind);
 
 int ExecSql(CDatabase *db, const QString &sql);
 // The same with values from outside bound to the "?" marks, in order. A

@@ -42,10 +42,24 @@ WorkDatabase::~WorkDatabase()
     Drop();
 }
 
-bool WorkDatabase::Fail(const QString &message)
+bool WorkDatabase::Fail(const QString &message, SqlFailure failure)
 {
     m_error = message;
+    m_failure = failure;
     return false;
+}
+
+bool WorkDatabase::Fail(const SqlEngine *engine)
+{
+    return Fail(engine->lastError(), engine->lastFailure());
+}
+
+bool WorkDatabase::FailToConnect()
+{
+    // The server the program works on refused a new connection: gone, as
+    // far as the operator is concerned.
+    return Fail(m_db.GetLastError(),
+                m_source.kind == SqlEngineKind::Postgres ? SqlFailure::ConnectionLost : SqlFailure::None);
 }
 
 bool WorkDatabase::Create(const CDatabase *sibling, const QString &prefix)
@@ -57,7 +71,7 @@ bool WorkDatabase::Create(const CDatabase *sibling, const QString &prefix)
         return Fail(QStringLiteral("The data source is not open."));
     m_source = sibling->engine()->dataSource();
     if (!m_db.Open(m_source, kMaster))
-        return Fail(m_db.GetLastError());
+        return FailToConnect();
     SqlEngine *engine = m_db.engine();
     // Everything this connection writes goes into the work database, which
     // goes with the run, and a run that dies leaves it to the sweep: the
@@ -65,7 +79,7 @@ bool WorkDatabase::Create(const CDatabase *sibling, const QString &prefix)
     // log. This connection's own setting; a year database's connection
     // keeps its log and waits for its disk.
     if (!engine->setDisposable())
-        return Fail(engine->lastError());
+        return Fail(engine);
     SweepLeftovers(engine);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString name = prefix + QString::number(QRandomGenerator::global()->bounded(kNumbers));
@@ -80,15 +94,18 @@ bool WorkDatabase::Create(const CDatabase *sibling, const QString &prefix)
         m_name = name;
         if (!engine->useDatabase(m_name)) {
             const QString error = engine->lastError();
+            const SqlFailure failure = engine->lastFailure();
             Drop();
-            return Fail(error);
+            return Fail(error, failure);
         }
         m_error.clear();
+        m_failure = SqlFailure::None;
         return true;
     }
     const QString error = engine->lastError();
+    const SqlFailure failure = engine->lastFailure();
     m_db.Close();
-    return Fail(error.isEmpty() ? QStringLiteral("No free name for a work database.") : error);
+    return Fail(error.isEmpty() ? QStringLiteral("No free name for a work database.") : error, failure);
 }
 
 bool WorkDatabase::Drop()
@@ -98,14 +115,14 @@ bool WorkDatabase::Drop()
         return true;
     }
     if (!m_db.IsOpen() && !m_db.Open(m_source, kMaster))
-        return Fail(m_db.GetLastError());
+        return FailToConnect();
     SqlEngine *engine = m_db.engine();
     if (engine->inTransaction())
-        engine->rollback();
+        m_db.Rollback();
     if (!engine->useDatabase(kMaster))
-        return Fail(engine->lastError());
+        return Fail(engine);
     if (engine->databaseExists(m_name) && !engine->dropDatabase(m_name))
-        return Fail(engine->lastError());
+        return Fail(engine);
     engine->releaseDatabase(m_name);
     m_name.clear();
     m_db.Close();
@@ -120,15 +137,17 @@ bool WorkDatabase::MakeTables(const std::function<bool(CDatabase *)> &make)
     if (!m_db.engine() || m_db.engine()->kind() != SqlEngineKind::Postgres)
         return make(&m_db);
     if (!m_db.BeginTrans())
-        return Fail(m_db.GetLastError());
+        return Fail(m_db.engine());
     const bool made = make(&m_db);
     if (!m_db.CommitTrans()) {
         const QString error = m_db.GetLastError();
+        const SqlFailure failure = m_db.engine()->lastFailure();
         if (m_db.engine()->inTransaction())
             m_db.Rollback();
-        return Fail(error);
+        return Fail(error, failure);
     }
     m_error.clear();
+    m_failure = SqlFailure::None;
     return made;
 }
 

@@ -60,6 +60,12 @@ public:
     // The database's name; empty when none was made.
     QString Name() const { return m_name; }
     QString LastError() const { return m_error; }
+    // How the last failure came: one of the connection (SqlFailure::Busy,
+    // ConnectionLost, Refused; on PostgreSQL a new connection that the
+    // server refused counts as a lost one), to be told as such, or of the
+    // work itself.
+    SqlFailure LastFailure() const { return m_failure; }
+    SqlEngineKind Kind() const { return m_source.kind; }
 
     // Drops the work databases of the data source that no live run holds,
     // through `engine`, a connection to it whose current database is none of
@@ -67,10 +73,14 @@ public:
     static void SweepLeftovers(SqlEngine *engine);
 
 private:
-    bool Fail(const QString &message);
+    bool Fail(const QString &message, SqlFailure failure = SqlFailure::None);
+    // The engine's failure, of the work or of the connection.
+    bool Fail(const SqlEngine *engine);
+    bool FailToConnect();
 
     SqlDataSource m_source;
     CDatabase m_db;
     QString m_name;
     QString m_error;
+    SqlFailure m_failure = SqlFailure::None;
 };

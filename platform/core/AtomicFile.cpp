@@ -151,6 +151,7 @@ bool AtomicFile::open(OpenMode mode)
     m_target = ResolvedTarget(m_path);
     m_end = 0;
     m_failed = false;
+    m_ready = false;
     struct stat existing = {};
     const bool exists = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
     if (exists && (!S_ISREG(existing.st_mode) || ::access(QFile::encodeName(m_target).constData(), W_OK) != 0))
@@ -179,7 +180,7 @@ bool AtomicFile::setPermissions(QFileDevice::Permissions permissions)
 
 bool AtomicFile::seek(qint64 pos)
 {
-    if (!isOpen() || m_failed || !m_temporary.seek(pos))
+    if (!isOpen() || m_failed || m_ready || !m_temporary.seek(pos))
         return false;
     return QIODevice::seek(pos);
 }
@@ -191,7 +192,7 @@ qint64 AtomicFile::readData(char *, qint64)
 
 qint64 AtomicFile::writeData(const char *data, qint64 size)
 {
-    if (m_failed)
+    if (m_failed || m_ready)
         return -1;
     const qint64 written = m_temporary.write(data, size);
     if (written != size) {
@@ -203,12 +204,14 @@ qint64 AtomicFile::writeData(const char *data, qint64 size)
     return written;
 }
 
-bool AtomicFile::commit()
+bool AtomicFile::ready()
 {
     if (!isOpen())
         return fail(QStringLiteral("%1 is not open.").arg(m_path));
     if (m_failed)
         return fail(errorString());
+    if (m_ready)
+        return true;
     // The last bytes leave the buffer here: on a full disk this is what fails.
     if (!m_temporary.flush() || m_temporary.error() != QFileDevice::NoError)
         return fail(m_temporary.errorString());
@@ -217,6 +220,14 @@ bool AtomicFile::commit()
         return fail(QStringLiteral("%1: %2 of %3 bytes were written.").arg(m_path).arg(size).arg(m_end));
     if (::fsync(m_temporary.handle()) != 0)
         return failWithErrno(m_path);
+    m_ready = true;
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (!ready())
+        return false;
     // Renamed while still held, so that no sweep of leftovers takes it.
     if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_target).constData()) != 0)
         return failWithErrno(m_path);

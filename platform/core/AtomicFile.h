@@ -42,8 +42,14 @@ public:
     bool open(OpenMode mode) override;
     bool setPermissions(QFileDevice::Permissions permissions);
     bool seek(qint64 pos) override;
-    // Puts the new file in place after the checks above; false, with the
-    // old file kept, when any of them or the rename fails.
+    // Flushes the new bytes, checks their count and puts them on the disk,
+    // without putting the file in place: a job that writes several files
+    // readies them all before it commits any (AtomicFileSet). False, with
+    // the new file given up, when any of that fails.
+    bool ready();
+    // Puts the new file in place after the checks above (ready(), unless
+    // done); false, with the old file kept, when any of them or the rename
+    // fails.
     bool commit();
     // Gives the new file up (also when the object goes without commit()).
     void cancel();
@@ -70,4 +76,5 @@ private:
     // The end of what was written: the size the file must have.
     qint64 m_end = 0;
     bool m_failed = false;
+    bool m_ready = false;
 };

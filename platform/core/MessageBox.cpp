@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "Installed.h"
+#include "WriteTransactions.h"
 
 #include <cstdio>
 
@@ -51,7 +52,15 @@ QString MessageBoxService::defaultCaption()
     return caption;
 }
 
+int MessageBoxService::present(const MessageRequest &request)
+{
+    if (!keepsBack() && WriteTransactions::keepBack(request))
+        return IDOK;
+    return show(request);
+}
+
 int ShowMessage(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title, int defaultAnswer)
 {
-    return MessageBoxService::current()->show({text, title.isEmpty() ? caption : title, buttons, icon, defaultAnswer});
+    return MessageBoxService::current()->present(
+        {text, title.isEmpty() ? caption : title, buttons, icon, defaultAnswer});
 }

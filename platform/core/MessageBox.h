@@ -35,6 +35,14 @@ class MessageBoxService
 public:
     virtual ~MessageBoxService() = default;
     virtual int show(const MessageRequest &request) = 0;
+    // A service that keeps boxes back itself, to decide what to show
+    // (MessageHold), rather than putting them before the operator.
+    virtual bool keepsBack() const { return false; }
+
+    // Puts the box before the operator through this service; while the
+    // program holds a write transaction a box that only tells is kept
+    // back and shown once it has ended (WriteTransactions).
+    int present(const MessageRequest &request);
 
     // The service in use; installing null restores the default one.
     static MessageBoxService *current();

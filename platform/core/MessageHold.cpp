@@ -13,14 +13,17 @@ MessageHold::~MessageHold()
 int MessageHold::show(const MessageRequest &request)
 {
     if (request.buttons != MsgButtons::Ok)
-        return m_previous->show(request);
+        return m_previous->present(request);
     m_kept.append(request);
     return IDOK;
 }
 
-void MessageHold::showFirst()
+void MessageHold::showFirst(const QString &after)
 {
-    if (!m_kept.isEmpty())
-        m_previous->show(m_kept.first());
+    if (!m_kept.isEmpty()) {
+        MessageRequest first = m_kept.first();
+        first.text += after;
+        m_previous->present(first);
+    }
     m_kept.clear();
 }

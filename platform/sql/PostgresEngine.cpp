@@ -2,6 +2,7 @@
 
 #include "PostgresConfinedRole.h"
 #include "PostgresFunctions.h"
+#include "PostgresLockWatch.h"
 #include "PostgresLogin.h"
 #include "PostgresRoundTrip.h"
 #include "PostgresRows.h"
@@ -370,7 +371,7 @@ PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params, in
 {
     // Should a statement have turned the option off again, the literals
     // still mean what they say.
-    if (!acceptsTexts(params))
+    if (!acceptsTexts(sql, params))
         return nullptr;
     if (params.isEmpty())
         return runGuarded(SqlTokenizer::escapeBackslashLiterals(sql).toUtf8(), {}, failed);
@@ -498,10 +499,12 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     if (guarded && beginning) {
         PQclear(runText(kRollback, {}, &undoFailed));
         m_beginPending = true;
-        // Locks that were had go with the next statement again.
-        if (failedStep >= int(guard.size()) + lockSteps)
-            m_locks = locks + m_locks;
     }
+    // The locks go with the next statement again when the failure undid
+    // them, or came before they were had: no statement of the transaction
+    // runs without the locks taken before it.
+    if (guarded && (beginning || failedStep < int(guard.size()) + lockSteps))
+        m_locks = locks + m_locks;
     return nullptr;
 }
 
@@ -515,7 +518,7 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
     sent += text;
     if (!PQsendQuery(m_conn, sent.constData()))
         return nullptr;
-    PostgresRoundTrip trip(m_conn, m_watchLogin, m_lockWaitAction);
+    PostgresRoundTrip trip(m_conn, m_lockWatch, m_watchLogin, m_lockWaitAction);
     // The server runs no statement after a failing one: the last result is
     // the failure then.
     PGresult *last = nullptr;
@@ -554,7 +557,7 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
         queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
     const int statements = queued ? queue() : 0;
     queued = statements > 0 && PQpipelineSync(m_conn);
-    PostgresRoundTrip trip(m_conn, m_watchLogin, m_lockWaitAction);
+    PostgresRoundTrip trip(m_conn, m_lockWatch, m_watchLogin, m_lockWaitAction);
     // Each query's result is followed by a null; the sync ends the round
     // trip. A failure turns the queries after it into aborted ones: the
     // first failure is the one that counts.
@@ -604,6 +607,10 @@ bool PostgresEngine::sendLocks()
         return true;
     PGresult *result = runGuarded({}, [&] { return queueLocks(locks); });
     PQclear(result);
+    // Locks not had go with the next statement again, as runGuarded()
+    // sends them.
+    if (!result && !m_lost && inTransaction())
+        m_locks = locks + m_locks;
     return result != nullptr;
 }
 
@@ -699,6 +706,8 @@ QString PostgresEngine::literal(const QString &text) const
 
 std::unique_ptr<SqlStatement> PostgresEngine::prepare(const QString &sql)
 {
+    if (!acceptsTexts(sql, {}))
+        return nullptr;
     auto statement = std::make_unique<PostgresStatement>(this, SqlTokenizer::escapeBackslashLiterals(sql));
     const QByteArray name = "tq_statement_" + QByteArray::number(++m_statements);
     PGresult *result = runGuarded({}, [&] { return statement->queuePrepare(m_conn, name) ? 1 : 0; });

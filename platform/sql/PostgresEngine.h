@@ -30,7 +30,11 @@
 // A statement that waits for a lock that another session holds (a row
 // another workstation writes, a lock for writing) is told to the installed
 // SqlLockWait as a busy SQLite file is, and cancelled when it gives the
-// wait up: it fails as SqlFailure::Busy, undone (PostgresRoundTrip). The
+// wait up: it fails as SqlFailure::Busy, undone (PostgresRoundTrip); so is
+// a statement that runs long while the connection's watch of its waits
+// cannot tell. A statement of a transaction never runs without the locks
+// for writing taken before it: those a failure undid, or kept from being
+// had, go again with the next statement. The
 // server ends the statements of a client that has gone, so that a killed
 // program leaves no locks held for long.
 //
@@ -67,6 +71,7 @@
 
 #include <functional>
 
+class PostgresLockWatch;
 class PostgresRoundTrip;
 struct pg_conn;
 struct pg_result;
@@ -267,6 +272,9 @@ private:
     // Whom the watch of a lock wait logs in as: the data source's user, a
     // confined connection's owner.
     SqlDataSource m_watchLogin;
+    // The watch of this connection's lock waits, made at the first round
+    // trip that lasts and kept (PostgresRoundTrip).
+    std::unique_ptr<PostgresLockWatch> m_lockWatch;
     int m_statements = 0;     // statements prepared on the server, for their names
     PostgresKeptStatements m_kept;
     QStringList m_locks; // names of the locks for writing not yet sent

@@ -6,14 +6,16 @@
 
 #include <poll.h>
 
+#include <utility>
+
 namespace {
 
 const char *const kWaitingLocks = "SELECT count(*) FROM pg_locks WHERE pid = $1 AND NOT granted";
 
 } // namespace
 
-PostgresLockWatch::PostgresLockWatch(const PostgresLogin &login, int pid)
-    : m_conn(PQconnectStartParams(login.keys(), login.values(), 1)), m_pid(QByteArray::number(pid))
+PostgresLockWatch::PostgresLockWatch(const PostgresLogin &login)
+    : m_conn(PQconnectStartParams(login.keys(), login.values(), 1))
 {
     if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD)
         m_state = State::Failed;
@@ -22,6 +24,23 @@ PostgresLockWatch::PostgresLockWatch(const PostgresLogin &login, int pid)
 PostgresLockWatch::~PostgresLockWatch()
 {
     PQfinish(m_conn);
+}
+
+void PostgresLockWatch::look(int pid)
+{
+    m_pid = QByteArray::number(pid);
+    m_looking = true;
+    m_locked = false;
+    m_answers = 0;
+    if (m_state == State::Idle)
+        ask();
+    else if (m_state == State::Asking)
+        m_stale = true;
+}
+
+void PostgresLockWatch::stop()
+{
+    m_looking = false;
 }
 
 int PostgresLockWatch::socket() const
@@ -44,10 +63,13 @@ void PostgresLockWatch::step(bool ready)
             return;
         switch (PQconnectPoll(m_conn)) {
         case PGRES_POLLING_OK:
-            if (PQsetnonblocking(m_conn, 1) != 0)
+            if (PQsetnonblocking(m_conn, 1) != 0) {
                 m_state = State::Failed;
-            else
-                ask();
+            } else {
+                m_state = State::Idle;
+                if (m_looking)
+                    ask();
+            }
             return;
         case PGRES_POLLING_READING:
             m_reading = true;
@@ -63,8 +85,8 @@ void PostgresLockWatch::step(bool ready)
         if (ready)
             read();
         return;
-    case State::Answered:
-        if (m_answered.elapsed() >= kAskAgain.count())
+    case State::Idle:
+        if (m_looking && m_answered.elapsed() >= kAskAgain.count())
             ask();
         return;
     case State::Failed:
@@ -82,6 +104,7 @@ void PostgresLockWatch::ask()
     const int flushed = PQflush(m_conn);
     m_flushing = flushed == 1;
     m_answer = false;
+    m_stale = false;
     m_state = flushed < 0 ? State::Failed : State::Asking;
 }
 
@@ -99,16 +122,27 @@ void PostgresLockWatch::read()
         m_state = State::Failed;
         return;
     }
+    bool locked = false;
     while (!PQisBusy(m_conn)) {
         PGresult *result = PQgetResult(m_conn);
         if (!result) {
-            m_state = m_answer ? State::Answered : State::Failed;
-            m_answers += m_answer ? 1 : 0;
+            if (!m_answer) {
+                m_state = State::Failed;
+                return;
+            }
+            m_state = State::Idle;
             m_answered.start();
+            if (std::exchange(m_stale, false)) {
+                if (m_looking)
+                    ask();
+                return;
+            }
+            m_locked = locked;
+            ++m_answers;
             return;
         }
         m_answer = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
-        m_locked = m_answer && qstrcmp(PQgetvalue(result, 0, 0), "0") != 0;
+        locked = m_answer && qstrcmp(PQgetvalue(result, 0, 0), "0") != 0;
         PQclear(result);
     }
 }

@@ -20,8 +20,9 @@ constexpr int kLookEveryMs = 50;
 
 } // namespace
 
-PostgresRoundTrip::PostgresRoundTrip(pg_conn *conn, const SqlDataSource &source, OncePerAction &gaveUp)
-    : m_conn(conn), m_source(source), m_gaveUp(gaveUp)
+PostgresRoundTrip::PostgresRoundTrip(pg_conn *conn, std::unique_ptr<PostgresLockWatch> &watch,
+                                     const SqlDataSource &source, OncePerAction &gaveUp)
+    : m_conn(conn), m_watch(watch), m_source(source), m_gaveUp(gaveUp)
 {
     m_clock.start();
 }
@@ -29,6 +30,8 @@ PostgresRoundTrip::PostgresRoundTrip(pg_conn *conn, const SqlDataSource &source,
 PostgresRoundTrip::~PostgresRoundTrip()
 {
     endWait();
+    if (m_looking && m_watch)
+        m_watch->stop();
 }
 
 PGresult *PostgresRoundTrip::next()
@@ -45,32 +48,52 @@ bool PostgresRoundTrip::awaitInput()
     if (socket < 0)
         return false;
     const qint64 elapsed = m_clock.elapsed();
-    if (!m_watch && !m_givenUp && elapsed >= kFirstLook.count())
-        m_watch = std::make_unique<PostgresLockWatch>(PostgresLogin(m_source), PQbackendPID(m_conn));
-    pollfd sockets[2] = {{socket, POLLIN, 0}, {-1, 0, 0}};
-    if (m_watch)
-        sockets[1] = {m_watch->socket(), m_watch->events(), 0};
+    if (!m_looking && !m_givenUp && elapsed >= kFirstLook.count())
+        look();
     // After a cancel nothing is looked at: the results alone are awaited.
+    const bool watching = m_looking && !m_givenUp;
+    pollfd sockets[2] = {{socket, POLLIN, 0}, {-1, 0, 0}};
+    if (watching)
+        sockets[1] = {m_watch->socket(), m_watch->events(), 0};
     int timeout = -1;
     if (m_waiting)
         timeout = kAskEveryMs;
-    else if (m_watch)
+    else if (watching)
         timeout = kLookEveryMs;
     else if (!m_givenUp)
         timeout = int(kFirstLook.count() - elapsed);
     if (::poll(sockets, 2, timeout) < 0 && errno != EINTR)
         return false;
-    if (m_watch) {
+    if (watching) {
         m_watch->step(sockets[1].revents != 0);
         followLockWait();
     }
     return sockets[0].revents == 0 || PQconsumeInput(m_conn) == 1;
 }
 
+void PostgresRoundTrip::look()
+{
+    m_looking = true;
+    // A watch that could not tell before may now: it is made anew.
+    m_remade = !m_watch || m_watch->failed();
+    if (m_remade)
+        m_watch = std::make_unique<PostgresLockWatch>(PostgresLogin(m_source));
+    m_watch->look(PQbackendPID(m_conn));
+}
+
 void PostgresRoundTrip::followLockWait()
 {
+    // The connection a watch kept from before found gone (the server
+    // restarted meanwhile, or ended it): made anew before it is believed.
+    if (m_watch->failed() && !m_remade) {
+        m_remade = true;
+        m_watch = std::make_unique<PostgresLockWatch>(PostgresLogin(m_source));
+        m_watch->look(PQbackendPID(m_conn));
+        return;
+    }
     const bool answered = std::exchange(m_answersSeen, m_watch->answers()) != m_watch->answers();
-    if (!m_watch->waitsForLock()) {
+    // A watch that cannot tell leaves the wait to the operator.
+    if (!m_watch->failed() && !m_watch->waitsForLock()) {
         if (answered)
             m_freeAt = m_clock.elapsed();
         endWait();
@@ -90,7 +113,7 @@ void PostgresRoundTrip::followLockWait()
 void PostgresRoundTrip::cancel()
 {
     m_givenUp = true;
-    m_watch.reset();
+    m_watch->stop();
     endWait();
     // The server ends the statement with an error; a request that comes
     // after the statement ended changes nothing.

@@ -112,11 +112,13 @@ bool SqlEngine::starting(const QString &sql, const QVariantList &params)
         if (head.startsWith(QLatin1String(verb), Qt::CaseInsensitive))
             m_textWidths.clear();
     }
-    return acceptsTexts(params);
+    return acceptsTexts(sql, params);
 }
 
-bool SqlEngine::acceptsTexts(const QVariantList &params)
+bool SqlEngine::acceptsTexts(const QString &sql, const QVariantList &params)
 {
+    if (sql.contains(QChar(0)))
+        return fail(QStringLiteral("The statement holds the character NUL, where it would end."));
     for (const QVariant &value : params) {
         if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
             return fail(SqlStatement::nulRefused());

@@ -357,10 +357,11 @@ protected:
     // fault seam's step, and the widths kept are forgotten when the
     // statement may change a table; then acceptsTexts().
     bool starting(const QString &sql, const QVariantList &params);
-    // False, with the error, when a text value holds the character NUL:
-    // the server engine would cut the text there, so neither engine takes
-    // it (see SqlStatement::nulRefused()).
-    bool acceptsTexts(const QVariantList &params);
+    // False, with the error, when the statement or a text value holds the
+    // character NUL: the engines would end the text there (PostgreSQL
+    // running what comes before it, SQLite reading it as the end), so
+    // neither takes it (see SqlStatement::nulRefused()).
+    bool acceptsTexts(const QString &sql, const QVariantList &params);
 
 private:
     SqlDataSource m_source;

@@ -34,6 +34,14 @@ const int kCacheSize = 64;
 constexpr qint64 kCacheShareOfMemory = 8;
 constexpr qint64 kLeastCacheBytes = qint64(64) << 20;
 constexpr qint64 kMostCacheBytes = qint64(2) << 30;
+// What a confined connection's statements may take: a value far longer
+// than the year's columns hold, and far from the gigabyte SQLite's
+// functions would build otherwise, which a function builds in well under a
+// second (sqlite3_interrupt is heard between the steps of a statement, not
+// inside one call); a page cache that leaves a batch's sorts and temporary
+// tables a few tens of megabytes of memory before they go to files.
+constexpr int kConfinedValueBytes = 32 << 20;
+constexpr qint64 kConfinedCacheBytes = qint64(32) << 20;
 // How long dropping or replacing a file waits for other connections'
 // transactions.
 const int kFileLockTimeoutMs = 2000;
@@ -216,6 +224,9 @@ bool SqliteEngine::confine()
     if (!set(SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0) || !set(SQLITE_DBCONFIG_DEFENSIVE, 1)
         || !set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0))
         return false;
+    // A longer text or blob fails its statement as too big, however it is
+    // built (printf, replace, group_concat, the compatibility functions).
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kConfinedValueBytes);
     return sqlite3_set_authorizer(m_db, authorize, this) == SQLITE_OK;
 }
 
@@ -344,7 +355,7 @@ sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &para
         failWithHandle();
         return nullptr;
     }
-    if (!admitted() || !onItsFiles() || !acceptsTexts(params))
+    if (!admitted() || !onItsFiles() || !acceptsTexts(sql, params))
         return nullptr;
     if (sqlite3_stmt *stmt = kept ? m_cache.take(sql) : nullptr) {
         if (bindParams(stmt, params))
@@ -828,6 +839,8 @@ bool SqliteEngine::attach(const QString &database)
 
 qint64 SqliteEngine::cacheKiB() const
 {
+    if (m_confined)
+        return kConfinedCacheBytes / 1024;
     if (dataSource().cacheMiB > 0)
         return qint64(dataSource().cacheMiB) * 1024;
     const qint64 memory = qint64(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);

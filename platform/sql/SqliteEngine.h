@@ -35,7 +35,11 @@
 // database's tables and nothing else, as SqliteConfinement says: its
 // authorizer refuses every action and function that is not on its list,
 // and a statement that begins with another word is refused by its word;
-// it runs defensive, with an untrusted schema. A statement that would
+// it runs defensive, with an untrusted schema. Its texts and blobs are at
+// most 32 MiB long (a longer one fails its statement as too big) and its
+// page cache is small, so that a batch's memory stays bounded and
+// sqlite3_interrupt, which is heard between the steps of a statement and
+// not inside one function call, stops it at once. A statement that would
 // begin, end or split the transaction is refused
 // (SqlDenial::TransactionControl) by what the parser reads, however the
 // text is quoted, while the engine's own begin(), commit() and rollback()

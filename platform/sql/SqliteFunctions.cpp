@@ -119,7 +119,8 @@ void fnCharIndex(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void resultRepeated(sqlite3_context *ctx, const QString &unit, sqlite3_int64 count)
 {
     const sqlite3_int64 limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
-    if (!unit.isEmpty() && count > limit / unit.size())
+    const qsizetype unitBytes = unit.toUtf8().size();
+    if (unitBytes > 0 && count > limit / unitBytes)
         return sqlite3_result_error_toobig(ctx);
     resultText(ctx, unit.repeated(unit.isEmpty() ? 0 : count));
 }

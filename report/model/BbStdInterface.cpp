@@ -5,10 +5,11 @@
 #include "CTqbbDataStore.h"
 #include "CTqbbDoc.h"
 #include "ReportTables.h"
-#include "core/AtomicFile.h"
+#include "core/AtomicFileSet.h"
 #include "core/BoundedFile.h"
 #include "core/FieldLineReader.h"
 #include "core/MessageBox.h"
+#include "core/MessageHold.h"
 #include "db/SqlHelpers.h"
 #include "shell/admin/StdInterfaceFormat.h"
 #include "text/Gbk.h"
@@ -62,12 +63,16 @@ QString DataFileName(int number)
     return QStringLiteral("报表%1.txt").arg(number);
 }
 
-// The parent reports, in the order the section and the files both take.
-CBbDirItemArray ParentReports(CDatabase *db)
+// The parent reports, in the order the section and the files both take;
+// none after the box of a read that failed.
+std::optional<CBbDirItemArray> ParentReports(CDatabase *db)
 {
+    const std::optional<bool> directory = ReadTableExists(db, QStringLiteral("bbInfo7"));
+    if (!directory)
+        return std::nullopt;
     CBbDirItemArray parents;
-    if (TableExists(db, QStringLiteral("bbInfo7")))
-        CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), parents, db);
+    if (*directory && CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), parents, db) < 0)
+        return std::nullopt;
     return parents;
 }
 
@@ -375,18 +380,15 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
     });
 }
 
-void ReportNotWritten(const QString &path)
-{
-    ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
-}
-
 } // namespace
 
-QString BbStdInterface::FormatSection(CDatabase *db)
+std::optional<QString> BbStdInterface::FormatSection(CDatabase *db)
 {
-    const CBbDirItemArray parents = ParentReports(db);
-    QString section = QStringLiteral("[报表]\n报表数=%1\n").arg(parents.size());
-    for (const CBbDirItem &parent : parents)
+    const std::optional<CBbDirItemArray> parents = ParentReports(db);
+    if (!parents)
+        return std::nullopt;
+    QString section = QStringLiteral("[报表]\n报表数=%1\n").arg(parents->size());
+    for (const CBbDirItem &parent : *parents)
         section += QStringLiteral("报表名=%1,%2\n").arg(SectionName(parent.sNa), DataFileName(parent.nNo));
     section += QStringLiteral("字段数=%1\n").arg(int(FieldCount));
     for (int field = 0; field < FieldCount; ++field)
@@ -394,32 +396,41 @@ QString BbStdInterface::FormatSection(CDatabase *db)
     return section;
 }
 
-void BbStdInterface::Export(CDatabase *db, int year, const QString &folder)
+bool BbStdInterface::Export(CDatabase *db, int year, const QString &folder, AtomicFileSet &files)
 {
+    const std::optional<CBbDirItemArray> parents = ParentReports(db);
+    if (!parents)
+        return false;
     const CTqbbDataStore store(db);
-    for (const CBbDirItem &parent : ParentReports(db)) {
+    for (const CBbDirItem &parent : *parents) {
         const QString path = QDir(folder).filePath(DataFileName(parent.nNo));
-        AtomicFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            ReportNotWritten(path);
-            return;
+        AtomicFile *file = files.add(path);
+        if (!file) {
+            ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
+            return false;
         }
         CBbDirItemArray children;
-        CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(parent.nNo), children,
-                             db);
+        if (CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(parent.nNo),
+                                 children, db)
+            < 0)
+            return false;
         for (const CBbDirItem &child : std::as_const(children)) {
-            CTqbbData image;
-            if (child.sSubNo.contains(u'\\') || !store.LoadFromDb(image, parent.nNo, child.sSubNo, false))
+            if (child.sSubNo.contains(u'\\'))
                 continue;
-            file.write(ChildTableLines(image, year, child.sSubNo));
-        }
-        // A file that cannot be written stops the export: the files after
-        // it would fail the same way (a full disk, a folder not writable).
-        if (!file.commit()) {
-            ReportNotWritten(path);
-            return;
+            // A child table gone since the list was read is left out; one
+            // whose load told a failure stops the export.
+            MessageHold told;
+            CTqbbData image;
+            const bool loaded = store.LoadFromDb(image, parent.nNo, child.sSubNo, false);
+            if (told.count() > 0) {
+                told.showFirst();
+                return false;
+            }
+            if (loaded)
+                file->write(ChildTableLines(image, year, child.sSubNo));
         }
     }
+    return true;
 }
 
 bool BbStdInterface::Import(CDatabase *db, int year, const QString &formatText, const QString &folder)

@@ -14,17 +14,22 @@
 
 #include <QString>
 
+#include <optional>
+
+class AtomicFileSet;
 class CDatabase;
 
 class BbStdInterface
 {
 public:
-    // The section for the format file, lines ended by "\n".
-    static QString FormatSection(CDatabase *db);
-    // Writes the data files into `folder`; a file that cannot be written
-    // stops the export with a message, a child table that cannot be read
-    // is left out.
-    static void Export(CDatabase *db, int year, const QString &folder);
+    // The section for the format file, lines ended by "\n"; none after the
+    // box of a read that failed.
+    static std::optional<QString> FormatSection(CDatabase *db);
+    // Writes the data files into `folder` as files of `files`, which the
+    // caller puts in place. False, after its box, when a read fails or a
+    // file cannot be made: the files are then not whole. A child table
+    // deleted since its report's list was read is left out.
+    static bool Export(CDatabase *db, int year, const QString &folder, AtomicFileSet &files);
     // Reads the section from the format file's text and the data files it
     // names from `folder` into the year database (just made by the shell).
     // Every line the export writes is read whole; lines of another year,

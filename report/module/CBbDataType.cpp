@@ -261,14 +261,14 @@ int OpenYear()
 
 } // namespace
 
-QString CBbDataType::GetFormatSection()
+std::optional<QString> CBbDataType::GetFormatSection()
 {
     return BbStdInterface::FormatSection(GetAppDatabase());
 }
 
-void CBbDataType::ExportStdInterface()
+bool CBbDataType::ExportStdInterface(AtomicFileSet &files)
 {
-    BbStdInterface::Export(GetAppDatabase(), OpenYear(), QDir::currentPath());
+    return BbStdInterface::Export(GetAppDatabase(), OpenYear(), QDir::currentPath(), files);
 }
 
 bool CBbDataType::ImportStdInterface(const QString &formatText)

@@ -84,8 +84,8 @@ public:
     void GetDefaultVariables(CReportVarSet &variables) override;
     // The standard interface's section "[报表]" and data files
     // (BbStdInterface), on the open year database.
-    QString GetFormatSection() override;
-    void ExportStdInterface() override;
+    std::optional<QString> GetFormatSection() override;
+    bool ExportStdInterface(AtomicFileSet &files) override;
     bool ImportStdInterface(const QString &formatText) override;
 
 private:

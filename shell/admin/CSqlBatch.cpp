@@ -34,6 +34,23 @@ QString ControlWord(const Tokens &tokens, qsizetype first)
     return {};
 }
 
+// A NUL in the text, where the engines would end it: PostgreSQL's server
+// would run the statements before it alone, SQLite would read nothing
+// after it. Named by its line and column, counted from 1; false when there
+// is none.
+bool RefusesNul(const QString &sql)
+{
+    const qsizetype nul = sql.indexOf(QChar(0));
+    if (nul < 0)
+        return false;
+    const qsizetype lineStart = sql.lastIndexOf(u'\n', nul) + 1;
+    ShowMessage(QStringLiteral("SQL语句第%1行第%2列含有空字符（NUL），不能执行！")
+                    .arg(sql.left(nul).count(u'\n') + 1)
+                    .arg(nul - lineStart + 1),
+                MsgButtons::Ok, MsgIcon::Stop);
+    return true;
+}
+
 void ShowTransactionControl(const QString &word)
 {
     ShowMessage(QStringLiteral("SQL语句中不能含有事务控制语句“%1”！").arg(word), MsgButtons::Ok, MsgIcon::Stop);
@@ -95,6 +112,10 @@ QString CSqlBatch::TransactionControl(const QString &sql)
 bool CSqlBatch::Run(const QString &sql, int &count, JobProgress &progress)
 {
     count = 0;
+    if (RefusesNul(sql)) {
+        Rollback();
+        return false;
+    }
     SqlEngine *engine = m_batch.engine();
     // PostgreSQL's server would run them: they are found by its quoting
     // before the batch runs. SQLite's confined connection refuses them as

@@ -16,6 +16,10 @@
 // search path, a read-only default, a temporary table) goes with that
 // connection, never reaching the program's own.
 //
+// A batch holding the character NUL is refused before any of it runs,
+// with the line and column of the NUL: the engines would end the text
+// there.
+//
 // A batch that would end or split the transaction itself is refused with
 // a message naming the transaction word, and nothing of it is kept. Each
 // engine judges by its own rules: on SQLite the confined connection refuses

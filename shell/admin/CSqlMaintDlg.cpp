@@ -5,6 +5,7 @@
 #include "core/BoundedFile.h"
 #include "core/AtomicFile.h"
 #include "core/MessageBox.h"
+#include "core/WriteTransactions.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
@@ -116,6 +117,9 @@ void CSqlMaintDlg::Execute(const QString &sql)
         return;
     wait.Hide();
     const QString question = QStringLiteral("共处理了 %1 条记录！提交吗？").arg(count);
+    // What the batch wrote stays locked while the operator decides whether
+    // to keep it: the question is the batch's purpose.
+    const WriteTransactions::AskedUnderLock asked;
     if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
         batch.Rollback();
     else

@@ -2,8 +2,9 @@
 // or read from, a format file and the modules' data files in one folder.
 #include "shell/login/CMonthArray.h"
 #include "CStdInterfaceFile.h"
-#include "core/AtomicFile.h"
+#include "core/AtomicFileSet.h"
 #include "core/MessageBox.h"
+#include "core/MessageHold.h"
 #include "db/FreshDatabase.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
@@ -67,9 +68,41 @@ std::optional<QString> CTqApp::WriteFormatFile()
         text += QStringLiteral("期间=%1,%2,%3,%4\n")
                     .arg(QString::number(month), *first, *last, QString::number(month <= openMonth ? 1 : 0));
     }
-    for (const auto &module : m_modules)
-        text += module->GetFormatSection();
+    for (const auto &module : m_modules) {
+        const std::optional<QString> section = module->GetFormatSection();
+        if (!section)
+            return std::nullopt;
+        text += *section;
+    }
     return text;
+}
+
+// The format file and every module's data files, put in place together
+// once all are written; false, after the box of what failed, when they
+// are not whole.
+bool CTqApp::WriteStdInterfaceFiles(const QString &folder)
+{
+    AtomicFileSet files;
+    // The file is text as the other software reads it: GBK, lines ended by
+    // a carriage return and a line feed.
+    std::optional<QString> format = WriteFormatFile();
+    if (!format)
+        return false;
+    const QString path = QDir(folder).filePath(GetFormatFileName());
+    AtomicFile *file = files.add(path);
+    if (!file || !WriteFileText(file, format->replace(u'\n', QStringLiteral("\r\n")), QString())) {
+        ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    for (const auto &module : m_modules) {
+        QDir::setCurrent(folder);
+        if (!module->ExportStdInterface(files))
+            return false;
+    }
+    if (files.commit())
+        return true;
+    ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(files.failedPath()), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
 }
 
 void CTqApp::OnExportStdInterface()
@@ -80,27 +113,24 @@ void CTqApp::OnExportStdInterface()
         return;
     CWaitBox wait;
     QDir::setCurrent(folder);
-    // The file is text as the other software reads it: GBK, lines ended by
-    // a carriage return and a line feed.
-    const QString path = QDir(folder).filePath(GetFormatFileName());
-    // The calendar that could not be read has told so; no file is written.
-    std::optional<QString> format = WriteFormatFile();
-    if (!format) {
-        QDir::setCurrent(previous);
-        return;
-    }
-    AtomicFile file(path);
-    const QString text = format->replace(u'\n', QStringLiteral("\r\n"));
-    if (file.open(QIODevice::WriteOnly) && WriteFileText(&file, text, QString()) && file.commit()) {
-        for (const auto &module : m_modules) {
-            QDir::setCurrent(folder);
-            module->ExportStdInterface();
+    // The other office's import replaces a year with what the files hold:
+    // an export that could not read or write all of it leaves the folder
+    // as it was, and its one box says why and so.
+    const QString notExported = QStringLiteral("标准接口数据没有导出，所选文件夹中的文件都未改动。");
+    bool told = false;
+    bool exported = false;
+    {
+        MessageHold why;
+        exported = WriteStdInterfaceFiles(folder);
+        told = why.count() > 0;
+        if (!exported) {
+            wait.Hide();
+            why.showFirst(QStringLiteral("\n\n") + notExported);
         }
-    } else {
-        wait.Hide();
-        ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(path), MsgButtons::Ok, MsgIcon::Stop);
     }
     QDir::setCurrent(previous);
+    if (!exported && !told)
+        ShowMessage(notExported, MsgButtons::Ok, MsgIcon::Stop);
 }
 
 void CTqApp::OnImportStdInterface()

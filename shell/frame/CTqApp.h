@@ -107,8 +107,8 @@ public:
     void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db) override;
     virtual QString GetFormatFileName() const { return QStringLiteral("Format.int"); }
     // The standard interface's format file: the account set, its calendar
-    // and every module's section; nothing when the calendar could not be
-    // read. Writes no file.
+    // and every module's section; nothing when the calendar or a module's
+    // section could not be read. Writes no file.
     virtual std::optional<QString> WriteFormatFile();
     // Replaces the open year database by the one the standard-interface
     // files of the folder describe, after the operator agrees. The files
@@ -181,6 +181,10 @@ private:
     void OnAppAbout();
     void OnExportStdInterface();
     void OnImportStdInterface();
+    // The format file and every module's data files into the folder, put
+    // in place together once all are written; false, after the box of what
+    // failed, with no file of the folder changed.
+    bool WriteStdInterfaceFiles(const QString &folder);
     // The import's new year database: tables, first rows, the calendar and
     // the unit of the file; false when a statement failed.
     bool FillImportedDatabase(CDatabase *db, const CStdInterfaceFile &file, const QString &adminPassword);

@@ -15,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class AtomicFileSet;
 class CCaculate;
 class CDatabase;
 class CFormPageSet;
@@ -75,8 +78,15 @@ public:
 
     virtual void GetSpecialPrintItems(int zero, int item, QList<int> &numbers, QStringList &names, CDatabase *db) {}
 
-    virtual QString GetFormatSection() { return QString(); }
-    virtual void ExportStdInterface() {}
+    // The module's section of the format file; none after the box of a
+    // read that failed.
+    virtual std::optional<QString> GetFormatSection() { return QString(); }
+    // Writes the module's data files into the current folder as files of
+    // `files`, which the shell puts in place with the format file once
+    // every module has written its own. False, after the box of a read
+    // that failed or of a file that could not be made, when they are not
+    // whole: nothing of the export is then put in place.
+    virtual bool ExportStdInterface(AtomicFileSet &files) { return true; }
     // False, after telling the operator why, when the module's data could
     // not be read whole: the import then keeps the open year as it was.
     virtual bool ImportStdInterface(const QString &formatText) { return true; }

@@ -2,6 +2,7 @@
 // year of SummaryFixture, its summary computed from the fee records) taken
 // into a summary set whole, the files that are refused with nothing
 // changed, and files carried between the two engines.
+#include "DatabaseOutage.h"
 #include "DiskFaults.h"
 #include "ScopedModalRunner.h"
 #include "SummaryFixture.h"
@@ -32,6 +33,10 @@ const char *const kAcceptedTables[] = {"UserClass", "ElPriceCl", "DirSheet", "El
 class AcceptUploadDb : public SummaryFixture
 {
 protected:
+    explicit AcceptUploadDb(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest)
+        : SummaryFixture(engine)
+    {
+    }
     void SetUp() override
     {
         SummaryFixture::SetUp();
@@ -362,5 +367,73 @@ TEST_F(AcceptUploadDb, FilesGoBetweenTheEngines)
     EXPECT_EQ(exchange.AcceptUploadFiles(account(), {fromPostgres}), QStringList{fromPostgres});
     expectOfficeRows();
 }
+
+class AcceptUploadCutDb : public AcceptUploadDb, public testing::WithParamInterface<DatabaseOutage::Kind>
+{
+protected:
+    AcceptUploadCutDb() : AcceptUploadDb(TestDataSource::Engine::OwnServer) {}
+};
+
+// The server goes at the first statement of an acceptance (the work
+// database's making) and at each of its commits (the work database's
+// tables, the file restored into it, the codes and rows taken into the
+// year): after the questions asked until then the loss alone is told, as a
+// lost connection, and the receiver's tables stay as they were (a work
+// database the loss left is swept by the next acceptance). A statement of
+// its own cuts each of the many rows restored; the other tests of lost
+// connections cut every statement.
+TEST_P(AcceptUploadCutDb, AServerLostAtAnyStatementIsToldAsALostConnection)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "an embedded database has no server to lose";
+    const QString path = officeFile(source, QStringLiteral("wxp00022024"), QStringLiteral("office.wxprpt"));
+    prepareReceiver();
+    for (const char *table : kAcceptedTables)
+        exec(QStringLiteral("Create Table Kept%1 As Select * From %1").arg(QLatin1String(table)));
+    const auto tables = [this] {
+        const std::string all = snapshot();
+        return all.substr(0, all.rfind('\n'));
+    };
+    const std::string before = tables();
+    const QStringList questions{u8("上报表数据中有用电行业还没登记，此时要加入吗？"),
+                                u8("上报表数据中有些电价类别还没登记，此时要加入吗？"),
+                                u8("需要处理上报数据的网络节点表，处理吗？"),
+                                u8("上报表数据的分公司还没登记，此时要加入吗？"),
+                                u8("上报表数据的营业机构还没登记，此时要加入吗？")};
+    const auto cutAt = [&](const Cut &cut) {
+        SCOPED_TRACE(std::string(cut.step) + ' ' + std::to_string(cut.n));
+        messages.clear();
+        QStringList accepted;
+        const bool started = RunCut(cut, source, db()->engine(), kYear,
+                                    [&] { accepted = exchange.AcceptUploadFiles(account(), {path}); });
+        EndOfAction();
+        // The work was done when the server went (after the last statement
+        // of the year's connection, the session ended): the file accepted.
+        if (!accepted.isEmpty()) {
+            EXPECT_EQ(accepted, QStringList{path});
+            EXPECT_EQ(messages.texts().value(questions.size()), u8("已成功地从下列上报数据文件中载入数据！\n") + path)
+                << messages.texts().join(u'|').toStdString();
+            for (const char *table : kAcceptedTables)
+                execAll({QStringLiteral("Delete From ") + QLatin1String(table),
+                         QStringLiteral("Insert Into %1 Select * From Kept%1").arg(QLatin1String(table))});
+            EXPECT_EQ(tables(), before);
+            return started;
+        }
+        const QStringList told = messages.texts();
+        const QStringList asked = told.mid(0, told.size() - 1);
+        EXPECT_TRUE(!told.isEmpty() && told.last() == DatabaseOutage::Notice() && questions.mid(0, asked.size()) == asked)
+            << told.join(u'|').toStdString();
+        EXPECT_TRUE(accepted.isEmpty());
+        EXPECT_EQ(tables(), before);
+        return true;
+    };
+    int cuts = cutAt({GetParam(), "statement", 1}) ? 1 : 0;
+    for (int commit = 1; cutAt({GetParam(), "commit", commit}); ++commit)
+        ++cuts;
+    EXPECT_GE(cuts, 4) << "the first statement, the work database's tables and rows, the year's commit";
+    RecordProperty("cuts", cuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, AcceptUploadCutDb, testing::ValuesIn(DatabaseOutage::Kinds()), OutageKindName);
 
 } // namespace

@@ -61,28 +61,32 @@ TEST_F(GeneratedFeeCheckDb, ARecordTheRecalculationCannotGiveKeepsItsRowsAndTheR
     // recalculated/stored.
     const struct
     {
+        const char *table;
         const char *change;
         const char *reason;
     } cases[] = {
-        {"Delete From DirSheet Where Cl='2'",
+        {"DirSheet", "Delete From DirSheet Where Cl='2'",
          "202406月没有电价表：作用期目录（DirSheet）中没有202406月或以前开始的电价表作用期（Cl='2'），"
          "电价表（ElPrice）中T='202401'的电价缺少其作用期行（Cl='2'，T='202401'）"},
-        {"Delete From ElPrice", "202406月没有电价表：电价表（ElPrice）中没有作用期202401的电价（T='202401'）"},
-        {"Delete From ElPrice Where KNO='01'",
+        {"ElPrice", "Delete From ElPrice", "202406月没有电价表：电价表（ElPrice）中没有作用期202401的电价（T='202401'）"},
+        {"ElPrice", "Delete From ElPrice Where KNO='01'",
          "电价类别“01”在202406月的电价表中没有电价：电价表（ElPrice）中没有T='202401'、KNO='01'的行"},
-        {"Update ElPrice Set PRI='0.95' Where KNO='05'", "重新计算的电量电费与记录不符（重算/记录）：电量电费632.35/605.20"},
-        {"Update UserInfo Set BState='0' Where HO='000005'",
+        {"ElPrice", "Update ElPrice Set PRI='0.95' Where KNO='05'",
+         "重新计算的电量电费与记录不符（重算/记录）：电量电费632.35/605.20"},
+        {"UserInfo", "Update UserInfo Set BState='0' Where HO='000005'",
          "用户信息表（UserInfo）中没有户号“000005”在202406月有效的用户信息"},
-        {"Update UserInfo Set DLPer0=0,DLPer1=0 Where HO='000005'",
+        {"UserInfo", "Update UserInfo Set DLPer0=0,DLPer1=0 Where HO='000005'",
          "用户信息表（UserInfo）中户号“000005”的用户没有分得电量的电价类别（DJCL0…与DLPer0…）"},
-        {"Update DLDF Set DL000=0,DL001=0 Where HO='000005' And MT='202406'",
+        {"DLDF", "Update DLDF Set DL000=0,DL001=0 Where HO='000005' And MT='202406'",
          "重新计算的电量电费与记录不符（重算/记录）：有功表计电量0/776，计费电量0/776，代征资金计费电量0/776，"
          "电量电费0.00/605.20，代征资金0.00/15.52；电量电费记录（DLDF）中没有抄表读数（DL000至DL121）"},
     };
     exec(QStringLiteral("Update DLDFPer Set DF=DF+1 Where HO='000005' And MT='202406'"));
     const QString spoiled = rows();
     for (const auto &c : cases) {
-        ASSERT_TRUE(db()->BeginTrans());
+        // The table the case changes is put back afterwards.
+        const QString table = QLatin1String(c.table);
+        exec(QStringLiteral("Create Table KeptRows As Select * From ") + table);
         exec(QLatin1String(c.change));
         messages.clear();
         messages.queueAnswer(IDYES);
@@ -94,7 +98,8 @@ TEST_F(GeneratedFeeCheckDb, ARecordTheRecalculationCannotGiveKeepsItsRowsAndTheR
             << c.change;
         EXPECT_EQ(rows(), spoiled) << c.change;
         EXPECT_EQ(found(), "000005-202406") << c.change;
-        db()->Rollback();
+        execAll({QStringLiteral("Delete From ") + table, QStringLiteral("Insert Into %1 Select * From KeptRows").arg(table),
+                 QStringLiteral("Drop Table KeptRows")});
     }
 }
 

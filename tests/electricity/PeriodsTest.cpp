@@ -2,16 +2,21 @@
 // period started as a copy of the latest (the network's also splitting the
 // customers' versions), the latest moved or deleted with its rows, each as
 // a whole; and the period dialog that drives them.
+#include "DatabaseOutage.h"
 #include "ElectricityFixture.h"
 
 #include "electricity/master/network/CDirSheet.h"
 #include "electricity/master/network/CTablePeriodDlg.h"
 #include "electricity/master/network/CTablePeriodList.h"
+#include "core/FaultHook.h"
 #include "res/CommandIds.h"
+#include "sql/SqlLockWait.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
+
+#include <functional>
 
 namespace {
 
@@ -247,6 +252,118 @@ TEST_F(TablePeriodDlgDb, CancelAfterTheShownPeriodWentChoosesTheLatest)
     picker.InitDialog();
     picker.OnCancel();
     EXPECT_EQ(picker.result(), int(QDialog::Rejected));
+}
+
+// Another workstation writes the periods' directory at each box the list
+// shows, giving its wait up at once: whether it could.
+class WriteAtEachBox final : public MessageBoxService, public SqlLockWait
+{
+public:
+    WriteAtEachBox(const TestDataSource &source, const QString &year)
+        : other(source.connect(year)), m_previous(MessageBoxService::current())
+    {
+        MessageBoxService::install(this);
+        SqlLockWait::install(this);
+    }
+    ~WriteAtEachBox() override
+    {
+        SqlLockWait::install(nullptr);
+        MessageBoxService::install(m_previous);
+    }
+
+    int show(const MessageRequest &request) override
+    {
+        if (!other->exec(QStringLiteral("Update DirSheet Set OPNO=OPNO Where Cl='5'")))
+            waited << request.text;
+        return m_previous->show(request);
+    }
+    bool waiting(std::chrono::milliseconds) override { return false; }
+    void over() override {}
+
+    std::unique_ptr<SqlEngine> other;
+    // The boxes at which the write waited.
+    QStringList waited;
+
+private:
+    MessageBoxService *m_previous;
+};
+
+// Another workstation adds a period just before the first read of the fee
+// records: after the list's checks, before its transaction.
+class PeriodAddedMeanwhile final : public FaultHook
+{
+public:
+    PeriodAddedMeanwhile(SqlEngine *other, const char *month) : m_other(other), m_month(QLatin1String(month))
+    {
+        FaultHook::install(this);
+    }
+    ~PeriodAddedMeanwhile() override { FaultHook::install(nullptr); }
+
+    Answer reached(const char *) override { return TakeStep; }
+    Answer reading(const void *, const QString &sql) override
+    {
+        if (!m_month.isEmpty() && sql.contains(QLatin1String("From DlDf"))) {
+            EXPECT_TRUE(m_other->exec(QStringLiteral("Insert Into DirSheet Values('2',?,'102')"),
+                                      {std::exchange(m_month, {})}));
+        }
+        return TakeStep;
+    }
+
+private:
+    SqlEngine *m_other;
+    QString m_month;
+};
+
+// The list's refusals decided under the directory's lock show once the
+// lock is let go: another workstation writes the year meanwhile (on SQLite
+// the refusal held the whole year file).
+TEST_F(TablePeriodDlgDb, ARefusalShowsOnceTheDirectoryIsFreeAgain)
+{
+    const struct
+    {
+        const char *what;
+        const char *meanwhile; // a later period another workstation adds
+        std::function<void(CTablePeriodList *)> act;
+        const char *refusal;
+    } cases[] = {
+        {"a delete of a period with customer versions from its month on", "",
+         [](CTablePeriodList *list) { list->OnDelete(); }, "此对象作用期内已有用户信息表审核归档，不能删除此对象！"},
+        {"a new period", "202410",
+         [](CTablePeriodList *list) {
+             list->OnAdd();
+             list->LabelEditor()->setText(QStringLiteral("202408"));
+             list->EndLabelEdit(true);
+         },
+         "此对象作用期内已有该对象，不能增加此对象！"},
+        {"a move of the latest period", "202409",
+         [](CTablePeriodList *list) {
+             ASSERT_TRUE(list->BeginLabelEdit(1, QStringLiteral("202405")));
+             list->LabelEditor()->setText(QStringLiteral("202407"));
+             list->EndLabelEdit(true);
+         },
+         "目标月份后已该对象，不能从中插入此对象！"},
+    };
+    exec(QStringLiteral("Insert Into UserInfo(BCl,HO,BState,T0) Values(0,'000002','1','202406')"));
+    WriteAtEachBox boxes(source, kYear);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CTablePeriodDlg dialog(kPrices, 0, QStringLiteral("202405"));
+        dialog.InitDialog();
+        select(dialog.List(), 1);
+        messages.clear();
+        {
+            PeriodAddedMeanwhile added(boxes.other.get(), c.meanwhile);
+            c.act(dialog.List());
+        }
+        EXPECT_EQ(messages.texts().value(messages.count() - 1), QString::fromUtf8(c.refusal))
+            << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(boxes.waited, QStringList()) << "the year held at a box";
+        const QString added = *c.meanwhile ? QStringLiteral(" ") + QLatin1String(c.meanwhile) : QString();
+        EXPECT_EQ(periods(kPrices), QStringLiteral("202401 202405") + added);
+        exec(QStringLiteral("Delete From DirSheet Where OPNO='102'"));
+        boxes.waited.clear();
+        EndOfAction();
+    }
 }
 
 } // namespace

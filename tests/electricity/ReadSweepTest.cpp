@@ -9,6 +9,7 @@
 #include "KeyPress.h"
 #include "ReadSweep.h"
 #include "SummaryFixture.h"
+#include "db/ScopedTransaction.h"
 
 #include "core/JobProgress.h"
 #include "db/ArchiveReader.h"
@@ -47,6 +48,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <gtest/gtest-spi.h>
 
 #include <functional>
 
@@ -508,5 +511,48 @@ TEST_P(ReadSweepDb, StoresWholeOrNothingAfterOneMessage)
 
 INSTANTIATE_TEST_SUITE_P(Commands, ReadSweepDb, testing::ValuesIn(kCommands),
                          [](const testing::TestParamInfo<SweptCommand> &info) { return info.param.name; });
+
+// The sweep's oracle can fail where it matters: a new period added as the
+// period list adds it, but with its count of the later periods read past
+// the SQL helpers, so that a failure of that read tells nothing. The run
+// whose count fails asks what the clean run asks and stops in silence: the
+// sweep fails it, naming the read.
+class ReadSweepOracleDb : public ElectricityFixture
+{
+protected:
+    void SetUp() override
+    {
+        ElectricityFixture::SetUp();
+        exec(QStringLiteral("Insert Into DirSheet Values('2','202401','101')"));
+        messages.clear();
+    }
+
+    void addPeriodCountingInSilence()
+    {
+        if (ShowMessage(QStringLiteral("真的要启用一个新对象吗?"), MsgButtons::YesNo, MsgIcon::Question) != IDYES)
+            return;
+        auto later = db()->engine()->query(QStringLiteral("Select Count(*) From DirSheet Where Cl='2' And T>=?"),
+                                           {QStringLiteral("202406")});
+        if (!later || !later->next() || later->integer(0) > 0)
+            return;
+        ScopedTransaction transaction(db());
+        transaction.Finish(ExecSql(db(), QStringLiteral("Insert Into DirSheet Values('2','202406','101')")));
+    }
+};
+
+TEST_F(ReadSweepOracleDb, ACommandThatStopsInSilenceAfterAFailedReadFails)
+{
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        ReadSweep sweep(source, kYear, messages);
+        sweep.Sweep({QStringLiteral("DirSheet")}, [this] { addPeriodCountingInSilence(); });
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string failure = failures.GetTestPartResult(0).message();
+    EXPECT_NE(failure.find("read 1 of 1: Select Count(*) From DirSheet Where Cl='2' And T>=?"), std::string::npos)
+        << failure;
+}
 
 } // namespace

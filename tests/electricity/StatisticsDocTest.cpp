@@ -4,6 +4,8 @@
 // month and office asked for, subtotals by code level and names, and the
 // fee statistics over the fee records themselves with the conditions of
 // their dialog.
+#include "DatabaseOutage.h"
+#include "FailedRead.h"
 #include "PrintTestSupport.h"
 #include "ScopedModalRunner.h"
 #include "SummaryFixture.h"
@@ -372,6 +374,9 @@ TEST_F(StatisticsDb, AMonthWithoutSummaryRowsSaysSoOnScreenAndOnPaper)
             SavePagePng(pdf.file(), QStringLiteral("ManagementReport-noRows-printed"));
     }
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    // The screen half ran; the paper half could not: it is told as skipped.
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "the printed pages were not read: pdftotext and pdftoppm are needed";
 }
 
 // Gives the documents of its templates the database it was made with.
@@ -878,6 +883,29 @@ TEST_F(StatisticsDb, OpenDialogNeedsAMonth)
         messages.clear();
         EXPECT_EQ(open(c.kind), nullptr) << c.kind;
         EXPECT_EQ(messages.texts(), QStringList{u8(c.message)}) << c.kind;
+    }
+}
+
+// A year that could not be read opens nothing after the read's notice:
+// neither the conditions are asked nor the figures read for year 0 (which
+// told of a month with rows that the summary tables hold nothing of it).
+TEST_F(StatisticsDb, AYearThatCouldNotBeReadOpensNothing)
+{
+    int conditions = 0;
+    answerReport(3, QString());
+    AnswerConditions(runner, [&](CDfSumCondDlg &) { ++conditions; });
+    for (const int kind : {240, 184}) {
+        EndOfAction();
+        messages.clear();
+        asked.clear();
+        conditions = 0;
+        const FailedRead failed(source, nullptr, kYear, QStringLiteral("Select PY From SYSTAB"));
+        EXPECT_EQ(open(kind), nullptr) << kind;
+        EXPECT_TRUE(failed.Failed()) << kind;
+        ASSERT_EQ(messages.count(), 1) << kind << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(messages.texts().first().startsWith(FailedRead::Notice())) << messages.texts().first().toStdString();
+        EXPECT_TRUE(asked.isEmpty()) << kind;
+        EXPECT_EQ(conditions, 0) << kind;
     }
 }
 

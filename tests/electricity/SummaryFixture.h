@@ -35,6 +35,10 @@
 class SummaryFixture : public ElectricityFixture
 {
 protected:
+    explicit SummaryFixture(TestDataSource::Engine engine = TestDataSource::Engine::UnderTest)
+        : ElectricityFixture(engine)
+    {
+    }
     void SetUp() override;
     void TearDown() override;
 

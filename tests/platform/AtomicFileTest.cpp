@@ -1,9 +1,10 @@
 // Replacing files whole or not at all: on a disk that fails under the
 // writer, with any size of file, and with the mode and links of what is
-// replaced.
+// replaced; and several files of one job together.
 #include "DiskFaults.h"
 #include "FileMode.h"
 #include "core/AtomicFile.h"
+#include "core/AtomicFileSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,41 @@ TEST(AtomicFile, ADiskThatFailsUnderTheWriterKeepsTheOldFile)
             EXPECT_EQ(EntriesOf(dir.path()), QStringList{QStringLiteral("file.KRD")});
         }
     }
+}
+
+// A job's files go in place together: one that cannot be written whole
+// leaves every target as it was, the one written before it too.
+TEST(AtomicFileSet, AFileThatCannotBeWrittenLeavesEveryTargetAsItWas)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("Format.int"));
+    const QString second = dir.filePath(QStringLiteral("报表1.txt"));
+    for (const QString &path : {first, second})
+        ASSERT_TRUE(AtomicFile::replace(path, kOld));
+    {
+        FileSizeLimit full(1000);
+        AtomicFileSet files;
+        AtomicFile *small = files.add(first);
+        ASSERT_TRUE(small);
+        small->write(QByteArray(100, 'n'));
+        AtomicFile *large = files.add(second);
+        ASSERT_TRUE(large);
+        large->write(QByteArray(800, 'n'));
+        large->write(QByteArray(800, 'n'));
+        EXPECT_FALSE(files.commit());
+        EXPECT_EQ(files.failedPath(), second);
+        EXPECT_FALSE(files.errorString().isEmpty());
+    }
+    EXPECT_EQ(ContentOf(first), kOld);
+    EXPECT_EQ(ContentOf(second), kOld);
+    EXPECT_EQ(EntriesOf(dir.path()), (QStringList{QStringLiteral("Format.int"), QStringLiteral("报表1.txt")}));
+
+    AtomicFileSet files;
+    files.add(first)->write("new first");
+    files.add(second)->write("new second");
+    ASSERT_TRUE(files.commit()) << files.errorString().toStdString();
+    EXPECT_EQ(ContentOf(first), QByteArray("new first"));
+    EXPECT_EQ(ContentOf(second), QByteArray("new second"));
 }
 
 TEST(AtomicFile, AFullFileSystemKeepsTheOldFile)

@@ -676,7 +676,8 @@ TEST_F(SqlEngineDb, CatalogueKeepsDeclaredNamesAndKinds)
 }
 
 // A text holding NUL is refused by both engines, through every way a value
-// is bound: the server engine would keep the text up to the NUL alone.
+// is bound: the server engine would keep the text up to the NUL alone; and
+// so is a statement holding one.
 TEST_F(SqlEngineDb, ATextHoldingNulIsRefusedByBothEngines)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE P (N int, T varchar(20))")));
@@ -698,6 +699,18 @@ TEST_F(SqlEngineDb, ATextHoldingNulIsRefusedByBothEngines)
     ASSERT_TRUE(rows && rows->next());
     EXPECT_EQ(rows->text(1), QStringLiteral("ab"));
     EXPECT_FALSE(rows->next());
+    rows.reset();
+
+    // So is a statement whose own text holds NUL, of which nothing runs:
+    // the server would run what comes before it, SQLite read no further.
+    const QString cut = QStringLiteral("INSERT INTO P VALUES (3, 'c'); DELETE FROM P") + QChar(0)
+                        + QStringLiteral(" WHERE N = 9");
+    EXPECT_FALSE(db->exec(cut));
+    EXPECT_EQ(db->query(QStringLiteral("SELECT N FROM P") + QChar(0)), nullptr);
+    EXPECT_EQ(db->prepare(QStringLiteral("DELETE FROM P") + QChar(0)), nullptr);
+    rows = db->query(QStringLiteral("SELECT COUNT(*) FROM P"));
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->integer(0), 1);
 }
 
 TEST_F(SqlEngineDb, DeclaredNamesSurviveEveryWayOfCreating)

@@ -11,9 +11,14 @@
 #include "TestDataSource.h"
 #include "sql/SqlLockWait.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -269,6 +274,55 @@ TEST_F(UnreachableDatabaseDb, ALockForWritingHoldsAfterTheFirstStatementUnderItF
     EXPECT_EQ(stored(), QStringLiteral("1"));
 }
 
+// A writer's first statement fails in its wait for the lock for writing
+// (the wait given up): a statement that follows in the transaction takes
+// the lock first, waiting for it again, rather than running without it;
+// once the other workstation is done it has the lock and writes. Sent as
+// a text and with values, which go by different ways.
+TEST_F(UnreachableDatabaseDb, ALockForWritingThatCouldNotBeHadGoesWithTheNextStatement)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "SQLite's transaction holds the file's write lock from its start";
+    const struct
+    {
+        const char *way;
+        QString insert;
+        std::function<QVariantList(int)> values;
+    } cases[] = {
+        {"a text", QStringLiteral("INSERT INTO T VALUES (%1)"), [](int) { return QVariantList(); }},
+        {"with values", QStringLiteral("INSERT INTO T VALUES (?)"), [](int value) { return QVariantList{value}; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.way);
+        const auto insert = [&](SqlEngine *writer, int value) {
+            return writer->exec(c.values(value).isEmpty() ? c.insert.arg(value) : c.insert, c.values(value));
+        };
+        auto holder = source.connect(kYear);
+        ASSERT_TRUE(holder->begin() && holder->lockForWriting({}, QStringLiteral("month")) && insert(holder.get(), 9));
+        CountingWait wait(std::chrono::milliseconds(100));
+        EndOfAction();
+        ASSERT_TRUE(db->begin());
+        ASSERT_TRUE(db->lockForWriting({}, QStringLiteral("month")));
+        EXPECT_FALSE(insert(db.get(), 1));
+        EXPECT_EQ(db->lastFailure(), SqlFailure::Busy) << db->lastError().toStdString();
+        EXPECT_FALSE(insert(db.get(), 2)) << "written without the lock";
+        EXPECT_EQ(db->lastFailure(), SqlFailure::Busy) << db->lastError().toStdString();
+
+        ASSERT_TRUE(holder->rollback());
+        EndOfAction();
+        ASSERT_TRUE(insert(db.get(), 3)) << db->lastError().toStdString();
+        auto other = source.connect(kYear);
+        EXPECT_FALSE(other->begin() && other->lockForWriting({}, QStringLiteral("month")) && insert(other.get(), 4))
+            << "the lock is the writer's";
+        if (other->inTransaction()) {
+            EXPECT_TRUE(other->rollback());
+        }
+        ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+        EXPECT_EQ(stored(), QStringLiteral("3"));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM T")));
+    }
+}
+
 // On a server of its own, which a test may stop.
 class LostConnectionDb : public UnreachableDatabaseDb
 {
@@ -288,6 +342,78 @@ protected:
         return result && result->next() ? result->text(0) : QStringLiteral("<error> ") + engine->lastError();
     }
 };
+
+// The watch of a connection's lock waits, on a server of the test's own,
+// whose roles a test may limit.
+class LockWatchDb : public LostConnectionDb
+{
+protected:
+    // The sessions of the data source's user, as the server counts them.
+    int sessions(SqlEngine *engine)
+    {
+        return scalar(engine, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = current_user"))
+            .toInt();
+    }
+};
+
+// A connection watches its lock waits on one connection of its own, made
+// at its first long round trip and kept: a later wait logs in no more, and
+// a long read after a wait is still no wait.
+TEST_F(LockWatchDb, AConnectionWatchesItsWaitsOnOneConnectionItKeeps)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    auto holder = source.connect(kYear);
+    const int before = sessions(holder.get());
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(holder->begin() && holder->exec(QStringLiteral("UPDATE T SET A = 2 WHERE A = 1")));
+        CountingWait wait(std::chrono::milliseconds(100));
+        EndOfAction();
+        EXPECT_FALSE(db->exec(QStringLiteral("UPDATE T SET A = 3 WHERE A = 1")));
+        EXPECT_EQ(db->lastFailure(), SqlFailure::Busy) << db->lastError().toStdString();
+        EXPECT_GT(wait.asked, 0);
+        ASSERT_TRUE(holder->rollback());
+        EXPECT_EQ(sessions(holder.get()), before + 1) << "the watch's connection, kept";
+        EndOfAction();
+        const int asked = wait.asked;
+        auto rows = db->query(QStringLiteral("SELECT pg_sleep(0.6), 1"));
+        EXPECT_TRUE(rows && rows->next()) << db->lastError().toStdString();
+        EXPECT_EQ(wait.asked, asked) << "a long read waits for no other workstation";
+    }
+}
+
+// No connection is left for the watch (the role's limit reached, as when
+// the server's connections are all taken): the write that waits for
+// another workstation's row is told all the same, and giving the wait up
+// cancels it.
+TEST_F(LockWatchDb, AWaitWhoseWatchCannotLogInIsToldAllTheSame)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    auto holder = source.connect(kYear);
+    ASSERT_TRUE(holder->begin() && holder->exec(QStringLiteral("UPDATE T SET A = 2 WHERE A = 1")));
+    const QString role = QStringLiteral("ALTER ROLE \"%1\" CONNECTION LIMIT %2").arg(source.user());
+    ASSERT_TRUE(source.execAsSuperuser(role.arg(sessions(holder.get()))));
+    // Should the wait not be told, the other workstation lets go after a
+    // while, rather than never.
+    std::atomic<bool> written{false};
+    std::thread letGo([&] {
+        for (int tenth = 0; tenth < 50 && !written; ++tenth)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holder->rollback();
+    });
+    CountingWait wait(std::chrono::milliseconds(100));
+    EndOfAction();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(db->exec(QStringLiteral("UPDATE T SET A = 3 WHERE A = 1")));
+    EXPECT_EQ(db->lastFailure(), SqlFailure::Busy) << db->lastError().toStdString();
+    EXPECT_GT(wait.asked, 0);
+    EXPECT_LT(clock.elapsed(), 4000);
+    written = true;
+    letGo.join();
+    ASSERT_TRUE(source.execAsSuperuser(role.arg(-1)));
+    EXPECT_EQ(stored(), QStringLiteral("1"));
+}
 
 // The session comes back as it was: the strings standard, the tables of
 // the current database found by their plain names, the database marked as

@@ -9,6 +9,7 @@
 #include "ScopedProgramFolder.h"
 #include "SqliteYearDatabase.h"
 #include "TestImage.h"
+#include "core/AtomicFileSet.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "report/model/BbStdInterface.h"
@@ -39,6 +40,13 @@ QByteArray StdFileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The module's files written into the folder and put in place.
+bool StdExport(CDatabase *db, const QString &folder)
+{
+    AtomicFileSet files;
+    return BbStdInterface::Export(db, 2024, folder, files) && files.commit();
 }
 
 void StdWriteFile(const QString &path, const QByteArray &bytes)
@@ -136,8 +144,8 @@ protected:
 TEST_F(BbStdInterfaceDb, WritesTheSectionAndOneDataFilePerParentReport)
 {
     StoreStdReports(&db);
-    EXPECT_EQ(BbStdInterface::FormatSection(&db), kStdSection);
-    BbStdInterface::Export(&db, 2024, folder.path());
+    EXPECT_EQ(BbStdInterface::FormatSection(&db).value_or(QString()), kStdSection);
+    ASSERT_TRUE(StdExport(&db, folder.path()));
     EXPECT_EQ(StdFileBytes(folder.filePath(QStringLiteral("报表3.txt"))), QByteArray()) << "no child tables, empty file";
     EXPECT_EQ(StdFileBytes(folder.filePath(QStringLiteral("报表5.txt"))),
               Gbk::encode(StdMonthLines(QStringLiteral("1")) + StdMonthLines(QStringLiteral("2"))))
@@ -148,7 +156,8 @@ TEST_F(BbStdInterfaceDb, WritesTheSectionAndOneDataFilePerParentReport)
     // Without report tables there is nothing to tell, and no error box.
     CDatabase bare;
     ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023) && bare.Open(source.source(), kOtherYear));
-    EXPECT_TRUE(BbStdInterface::FormatSection(&bare).startsWith(QStringLiteral("[报表]\n报表数=0\n字段数=6\n")));
+    EXPECT_TRUE(BbStdInterface::FormatSection(&bare).value_or(QString()).startsWith(
+        QStringLiteral("[报表]\n报表数=0\n字段数=6\n")));
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -171,8 +180,8 @@ TEST_F(BbStdInterfaceDb, ARoundTripBetweenTheEnginesGivesTheMonthTablesBack)
         CDatabase *to = direction.fromEmbedded ? &tested : &embedded.db;
         StoreStdReports(from);
         QTemporaryDir exchange;
-        const QString format = BbStdInterface::FormatSection(from);
-        BbStdInterface::Export(from, 2024, exchange.path());
+        const QString format = BbStdInterface::FormatSection(from).value_or(QString());
+        ASSERT_TRUE(StdExport(from, exchange.path()));
         BbStdInterface::Import(to, 2024, format, exchange.path());
 
         EXPECT_EQ(Imported(to), QStringLiteral("1|10|4|年报，汇总\n2|2|3|月报\n"
@@ -209,10 +218,11 @@ TEST_F(BbStdInterfaceDb, WhatTheExportWritesComesBackWhole)
         ASSERT_TRUE(CTqbbDataStore(&db).SaveToDb(image, 1, child, false));
         sent[child] = values;
     }
-    BbStdInterface::Export(&db, 2024, folder.path());
+    ASSERT_TRUE(StdExport(&db, folder.path()));
     CDatabase other;
     ASSERT_TRUE(OpenWithTables(other, kOtherYear));
-    EXPECT_TRUE(BbStdInterface::Import(&other, 2024, BbStdInterface::FormatSection(&db), folder.path()));
+    EXPECT_TRUE(
+        BbStdInterface::Import(&other, 2024, BbStdInterface::FormatSection(&db).value_or(QString()), folder.path()));
     EXPECT_EQ(SelectLong(&other, QStringLiteral("Select nColNum From bbInfo Where nNo=1")), 30);
     for (auto child = sent.constBegin(); child != sent.constEnd(); ++child) {
         CTqbbData month;

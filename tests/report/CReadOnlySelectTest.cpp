@@ -74,9 +74,10 @@ TEST_F(CReadOnlySelectDb, InsideACallersTransactionTheGuardStandsAndTheTransacti
         EXPECT_EQ(Operators(), 4) << "the select sees the caller's writes";
         EXPECT_FALSE(ExecSql(&db, QStringLiteral("Delete From OPR")));
         EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From Missing")), 0);
-        EXPECT_EQ(messages.count(), 2);
     }
     EXPECT_TRUE(ExecSql(&db, QStringLiteral("Insert Into OPR Values ('105','赵六',NULL)")));
+    EXPECT_EQ(messages.count(), 0) << "the boxes wait for the transaction's end";
     ASSERT_TRUE(db.CommitTrans());
+    EXPECT_EQ(messages.count(), 2);
     EXPECT_EQ(Operators(), 5);
 }

@@ -6,7 +6,8 @@
 // after one message (ReadSweep); the reports' stamps are part of what is
 // stored, so a run that stores nothing leaves them too. The fixture is
 // small: one report with two child tables, and last year's report of the
-// same number with one.
+// same number with one. The standard interface's export writes files, not
+// the year: a run that could not read stores none of them.
 #include "ExchangeContext.h"
 #include "GridImage.h"
 #include "ReadSweep.h"
@@ -19,9 +20,11 @@
 #include "report/model/CTqbbDataStore.h"
 #include "report/module/CBbSaveDlg.h"
 #include "report/module/CReportExchangeDlg.h"
+#include "toolkit/dialogs/CFolderBrowseDlg.h"
 #include "res/CommandIds.h"
 #include "text/Gbk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -40,6 +43,9 @@ struct SweptReportCommand
     std::function<void(ReportReadSweepDb &)> prepare;
     std::function<void(ReportReadSweepDb &)> before;
     std::function<void(ReportReadSweepDb &)> run;
+    // It writes the files of the standard interface's export, not the
+    // year.
+    bool exports = false;
 };
 
 // Report 5 "月报" (3 x 3, A1 "标题", a variable) with child tables 1 "一月"
@@ -164,8 +170,43 @@ public:
                                files.path());
     }
 
+    // The administrator, who exports the standard interface into a folder
+    // of its own.
+    void becomeAdministrator()
+    {
+        app.m_accountDb.SetLoginDefaults(kYear, QStringLiteral("101"));
+        app.m_accountDb.LoadRights();
+        runner.Answer<CFolderBrowseDlg>([this](CFolderBrowseDlg &dialog) {
+            FindControlAs<QLineEdit>(&dialog, CFolderBrowseDlg::IdFolder)->setText(exported.path());
+            dialog.OnOK();
+            return dialog.result();
+        });
+    }
+    // 导出标准接口数据 from the system menu.
+    void exportStandardInterface() { ASSERT_TRUE(app.executeCommand(Cmd::ExportStdInterface)); }
+    // The files of the export's folder, each with its text.
+    ReadSweep::Outside exportedFiles()
+    {
+        return {[this] {
+                    QStringList texts;
+                    for (const QString &name : QDir(exported.path()).entryList(QDir::Files | QDir::Hidden))
+                        texts << name + u':' + Gbk::decode(ReadAll(exported.filePath(name)));
+                    return texts.join(u'\n');
+                },
+                [this] {
+                    for (const QString &name : QDir(exported.path()).entryList(QDir::Files | QDir::Hidden))
+                        QFile::remove(exported.filePath(name));
+                }};
+    }
+    static QByteArray ReadAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     CDatabase lastYear;
     QTemporaryDir files;
+    QTemporaryDir exported;
 };
 
 void PrintTo(const SweptReportCommand &command, std::ostream *os)
@@ -210,12 +251,15 @@ const SweptReportCommand kCommands[] = {
      [](ReportReadSweepDb &t) { t.loadTheFile(); }},
     {"StandardInterfaceImport", [](ReportReadSweepDb &t) { t.writeStandardInterface(); }, nullptr,
      [](ReportReadSweepDb &t) { t.importStandardInterface(); }},
+    {"StandardInterfaceExport", [](ReportReadSweepDb &t) { t.becomeAdministrator(); }, nullptr,
+     [](ReportReadSweepDb &t) { t.exportStandardInterface(); }, true},
 };
 
 TEST_P(ReportReadSweepDb, StoresWholeOrNothingAfterOneMessage)
 {
     ReadSweep sweep(source, kYear, messages);
-    ReadSweep::Record(sweep.Sweep(kReportTables, [this] { GetParam().run(*this); }, {}, [this] {
+    ReadSweep::Record(sweep.Sweep(kReportTables, [this] { GetParam().run(*this); },
+                                  GetParam().exports ? exportedFiles() : ReadSweep::Outside(), [this] {
         if (GetParam().before)
             GetParam().before(*this);
     }));

@@ -558,6 +558,50 @@ TEST_F(SqlMaintDb, CancelInTheWaitBoxStopsTheBatchAndKeepsNothing)
     EXPECT_EQ(state(), QStringLiteral("3 101=管理员 102=某 103=李四"));
 }
 
+// A NUL in the batch (read from a file, pasted) is refused before any of
+// it runs, with where it stands: the engines would end the text there
+// (PostgreSQL ran the statements before it and offered to commit them,
+// SQLite went round for ever).
+TEST_F(SqlMaintDb, ANulInTheBatchIsRefusedWithItsLineAndColumn)
+{
+    const QString before = state();
+    const QString batch = QStringLiteral("Update SYSTAB Set MM=9;\nUpdate OPR Set NA='某'") + QChar(0)
+                          + QStringLiteral(" Where OPNO='102';\nDelete From OPR");
+    EXPECT_FALSE(execute(batch));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("SQL语句第2行第22列含有空字符（NUL），不能执行！")});
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(db.engine()->inTransaction());
+}
+
+// On SQLite the batch's connection keeps a value to 32 MiB: a longer text
+// that its functions would build (up to the gigabyte SQLite allows
+// elsewhere, and its memory several times over) fails its statement as too
+// big, or printf's gives none, before it takes the memory.
+TEST_F(SqlMaintDb, TheBatchsTextsAreBounded)
+{
+    if (TestDataSource::usesPostgres())
+        GTEST_SKIP() << "the server bounds a statement's memory itself";
+    const std::unique_ptr<SqlEngine> batch = db.engine()->openConfined();
+    ASSERT_TRUE(batch) << db.engine()->lastError().toStdString();
+    const struct
+    {
+        const char *expression;
+        const char *gives;
+    } cases[] = {
+        {"printf('%.*c', 40000000, 'x') Is Null", "1"},
+        {"length(replicate('x', 2000000000))", "too big"},
+        {"length(replicate('x', 30000000))", "30000000"},
+    };
+    for (const auto &c : cases) {
+        auto rows = batch->query(QStringLiteral("Select ") + QLatin1String(c.expression));
+        const bool read = rows && rows->next();
+        const QString error = rows ? rows->error() : batch->lastError();
+        EXPECT_EQ(read ? rows->text(0) : error.contains(QLatin1String("too big")) ? QStringLiteral("too big") : error,
+                  QLatin1String(c.gives))
+            << c.expression;
+    }
+}
+
 TEST_F(SqlMaintDb, ABatchLeftUndecidedIsRolledBackWhenItGoes)
 {
     const QString before = state();

@@ -4,6 +4,7 @@
 // fails or is declined leaves the open database as it was.
 #include "LoginFixture.h"
 #include "YearDatabaseFixture.h"
+#include "core/AtomicFileSet.h"
 #include "core/MessageBox.h"
 #include "db/CTqDbRd.h"
 #include "db/OperatorPassword.h"
@@ -43,14 +44,16 @@ public:
         if (breakSeeding)
             ExecSql(db, QStringLiteral("Drop Table SYSTAB"));
     }
-    QString GetFormatSection() override { return QStringLiteral("[测试]\n文件=rows.txt\n"); }
-    void ExportStdInterface() override
+    std::optional<QString> GetFormatSection() override { return QStringLiteral("[测试]\n文件=rows.txt\n"); }
+    bool ExportStdInterface(AtomicFileSet &files) override
     {
-        QFile file(QStringLiteral("rows.txt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        AtomicFile *file = files.add(QStringLiteral("rows.txt"));
         CTqDbRd rd(0, 0, 2, GetAppDatabase());
-        for (rd.Open(QStringLiteral("Select K,V From TESTROWS Order By K")); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
-            file.write(Gbk::encode(rd.m_strValues[0] + u'\t' + rd.m_strValues[1] + u'\n'));
+        if (!file || !rd.Open(QStringLiteral("Select K,V From TESTROWS Order By K")))
+            return false;
+        for (; !rd.IsEOF(); rd.MoveNext())
+            file->write(Gbk::encode(rd.m_strValues[0] + u'\t' + rd.m_strValues[1] + u'\n'));
+        return true;
     }
     // Reads its rows, then fails when told to, as a module that finds a
     // data file it cannot read whole.

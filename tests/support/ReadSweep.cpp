@@ -97,10 +97,16 @@ void ReadSweep::PutBack(const QList<Table> &tables)
     }
 }
 
+bool ReadSweep::IsNotice(const QString &text)
+{
+    return text.startsWith(FailedRead::Notice());
+}
+
 bool ReadSweep::ToldOnceBefore(const QStringList &told, const QStringList &clean)
 {
     const qsizetype before = told.size() - 1;
-    return before >= 0 && before <= clean.size() && told.mid(0, before) == clean.mid(0, before);
+    return before >= 0 && before <= clean.size() && told.mid(0, before) == clean.mid(0, before)
+           && IsNotice(told.last());
 }
 
 bool ReadSweep::ToldAtMostOnceMore(const QStringList &told, const QStringList &clean)
@@ -110,7 +116,7 @@ bool ReadSweep::ToldAtMostOnceMore(const QStringList &told, const QStringList &c
     for (qsizetype i = 0; i < told.size(); ++i) {
         QStringList without = told;
         without.removeAt(i);
-        if (without == clean)
+        if (without == clean && IsNotice(told[i]))
             return true;
     }
     return false;

@@ -8,7 +8,10 @@
 // repeating a statement of them repeats the same work. Each
 // run must store exactly what the run without the failure stored, telling
 // at most one thing more, or store nothing and stop after telling one
-// thing more than the run without the failure had told until then. The
+// thing more than the run without the failure had told until then; the
+// one thing more is the failed read's own notice (FailedRead::Notice(), on
+// PostgreSQL the heading of the statement's box), so that a run that asks
+// what the clean run asks and then stops in silence fails. The
 // rows of the tables the command writes are compared, and put back after
 // each run that changed them; each run is an action of its own, after
 // what the operator did before it (a window opened and typed into, a tree
@@ -65,9 +68,11 @@ private:
     QList<Table> Read(const QStringList &tables);
     static QString Text(const QList<Table> &tables);
     void PutBack(const QList<Table> &tables);
+    // Whether a message tells the failed read (FailedRead::Notice()).
+    static bool IsNotice(const QString &text);
     // The messages of a run, against those of the run without a failure:
-    // one more, in order, after a prefix of them (nothing stored), or at
-    // most one more anywhere among all of them (the whole stored).
+    // the read's notice after a prefix of them (nothing stored), or at
+    // most the notice more anywhere among all of them (the whole stored).
     static bool ToldOnceBefore(const QStringList &told, const QStringList &clean);
     static bool ToldAtMostOnceMore(const QStringList &told, const QStringList &clean);
 

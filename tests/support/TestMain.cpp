@@ -1,6 +1,7 @@
 // Test main: an offscreen application object in the program's locale and
 // the Chinese font of the run (TestFonts), then every test of the binary,
-// each one action of the operator.
+// each one action of the operator, and none may open a box while a
+// connection of the program holds a write transaction.
 //
 // CTest runs each shard of the tests in a process of its own, so what a
 // process pays once it pays for every shard: the main keeps that small.
@@ -9,6 +10,7 @@
 // and the exit loads no font configuration that no test used.
 #include "TestFonts.h"
 #include "core/ProgramLocale.h"
+#include "core/WriteTransactions.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -67,6 +69,19 @@ public:
     }
 };
 
+// No box keeps another workstation waiting: a box that opens while a
+// connection of the program holds a write transaction fails the test
+// (WriteTransactions keeps back those that only tell; a question must be
+// asked outside the transaction).
+class NoBoxUnderALock final : public WriteTransactions::Watch
+{
+public:
+    void boxUnderLock(const MessageRequest &request) override
+    {
+        ADD_FAILURE() << "a box opened while a write transaction holds its locks: " << request.text.toStdString();
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,6 +104,8 @@ int main(int argc, char *argv[])
         }
     }
     testing::UnitTest::GetInstance()->listeners().Append(new EachTestAnActionOfItsOwn);
+    NoBoxUnderALock noBoxUnderALock;
+    WriteTransactions::installWatch(&noBoxUnderALock);
     const int result = RUN_ALL_TESTS();
     NoFontConfigurationForTheExit(emptyFontConfiguration);
     return result;
