@@ -457,20 +457,23 @@ QStringList BrokenInvariants()
                 {"KBook", "KNO"},     {"DirSheet", "Cl,T"}, {"Elnet", "T,KNO"},   {"DLDF", "HO,MT"},
                 {"bbInfo", "nNo"}};
     for (const auto &k : keys) {
-        const int repeated = SelectLong(GetAppDatabase(),
-                                        QStringLiteral("Select Count(*) From (Select %2 From %1 Group By %2 "
-                                                       "Having Count(*)>1) d")
-                                            .arg(QLatin1String(k.table), QLatin1String(k.key)));
+        // A count that failed reads as -1, never as no key repeated.
+        const int repeated = ReadLong(GetAppDatabase(),
+                                      QStringLiteral("Select Count(*) From (Select %2 From %1 Group By %2 "
+                                                     "Having Count(*)>1) d")
+                                          .arg(QLatin1String(k.table), QLatin1String(k.key)))
+                                 .value_or(-1);
         if (repeated != 0)
             broken << QStringLiteral("%1 keys repeated in %2").arg(repeated).arg(QLatin1String(k.table));
     }
     const qsizetype mismatches = DlFeeCheck::FindMismatches(*GetAppDatabase()).size();
     if (mismatches != 0)
         broken << QStringLiteral("%1 fee records differ from their per-category rows in money").arg(mismatches);
-    const int energies = SelectLong(GetAppDatabase(),
-                                    QStringLiteral("Select Count(*) From DLDF Where T1<>'' And CCI<='3' And "
-                                                   "JFDL<>(Select coalesce(sum(DL),0) From DLDFPer "
-                                                   "Where HO=DLDF.HO And MT=DLDF.MT)"));
+    const int energies = ReadLong(GetAppDatabase(),
+                                  QStringLiteral("Select Count(*) From DLDF Where T1<>'' And CCI<='3' And "
+                                                 "JFDL<>(Select coalesce(sum(DL),0) From DLDFPer "
+                                                 "Where HO=DLDF.HO And MT=DLDF.MT)"))
+                             .value_or(-1);
     if (energies != 0)
         broken << QStringLiteral("%1 fee records differ from their per-category rows in energy").arg(energies);
     for (int report = 1; report <= kReports; ++report) {

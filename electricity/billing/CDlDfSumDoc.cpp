@@ -93,7 +93,7 @@ void CDlDfSumDoc::LoadDocParams()
     const int first = m_bReport ? DlStatisticsForms::kFirstReportKind : DlStatisticsForms::kFirstFeeStatisticsKind;
     m_nGroupIndex = qBound(0, m_nFormKind - first, kWidestGrouping);
     // A year database holds its own year, the one its name ends with.
-    m_nYear = m_pDatabase ? SelectLong(m_pDatabase, QStringLiteral("Select PY From SYSTAB")) : 0;
+    m_nYear = m_pDatabase ? ReadLong(m_pDatabase, QStringLiteral("Select PY From SYSTAB")).value_or(0) : 0;
     SetConditions(*m_pDocParams);
 }
 
