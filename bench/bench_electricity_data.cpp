@@ -34,7 +34,7 @@ void BM_GenerateYear(benchmark::State &state)
         written.rows += generator.Written().rows;
         written.values += generator.Written().values;
         state.PauseTiming();
-        const int fees = SelectLong(&db, QStringLiteral("Select Count(*) From DLDF"));
+        const int fees = ReadLong(&db, QStringLiteral("Select Count(*) From DLDF")).value_or(-1);
         state.counters["fee_rows"] = fees;
         db.Close();
         state.ResumeTiming();

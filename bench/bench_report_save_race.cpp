@@ -205,14 +205,13 @@ public:
             Print(QStringLiteral("dialog"));
             return false;
         }
-        QString greatest;
-        if (!SelectCountValue(Account()->Database(),
-                              QStringLiteral("max(nNo) From (Select nNo From bbInfo Union All "
-                                             "Select nNo From bbInfo7) numbers"),
-                              greatest))
+        const std::optional<QString> greatest = ReadCountString(
+            Account()->Database(),
+            QStringLiteral("max(nNo) From (Select nNo From bbInfo Union All Select nNo From bbInfo7) numbers"));
+        if (!greatest)
             return false;
         name = Image().sNa;
-        number = greatest.toInt() + 1;
+        number = greatest->toInt() + 1;
         return true;
     }
     // "另存为" into a free number.

@@ -215,7 +215,7 @@ void CDlDf::LoadPerRows(CDatabase &db, CUserInfo &customer, QList<CDlDfPer> &row
 {
     QList<CElPrice> prices;
     CDirSheet period;
-    if (period.LoadForMonth(kPriceKind, MT, &db))
+    if (period.LoadForMonth(kPriceKind, MT, &db).value_or(false))
         CElPrice::LoadAll(db, period.T, prices);
     LoadPerRows(db, customer, prices, rows);
     QList<CElPriceCl> categories;

@@ -283,7 +283,7 @@ void CDlDfSumDoc::GetNetNodeNames()
     if (m_nGroupIndex < BySubstation || m_nGroupIndex > ByTransformer)
         return;
     CDirSheet period;
-    if (m_strFullMonth.size() != 6 || !period.LoadForMonth(0, m_strFullMonth, m_pDatabase))
+    if (m_strFullMonth.size() != 6 || !period.LoadForMonth(0, m_strFullMonth, m_pDatabase).value_or(false))
         return;
     QList<CElnet> nodes;
     CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, BoundSql(QStringLiteral("Where T=?"), {period.T}));

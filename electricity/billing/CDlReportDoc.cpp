@@ -43,12 +43,9 @@ void CDlReportDoc::LoadData()
     QStringList where{QStringLiteral("(MT=? Or T2=?)")};
     QVariantList params{m_strFullMonth, m_strFullMonth};
     OfficeCondition(where, params);
-    QString month;
-    m_bMonthWithoutSummary =
-        SelectCountValue(m_pDatabase,
-                         QStringLiteral("Max(MT) From %1 Where %2").arg(Table(), where.join(QLatin1String(" And "))),
-                         month, params)
-        && month.isEmpty();
+    const std::optional<QString> month = ReadCountString(
+        m_pDatabase, QStringLiteral("Max(MT) From %1 Where %2").arg(Table(), where.join(QLatin1String(" And "))), params);
+    m_bMonthWithoutSummary = month && month->isEmpty();
 }
 
 void CDlReportDoc::QueryCounts()

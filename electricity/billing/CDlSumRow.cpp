@@ -89,13 +89,14 @@ bool CDlSumRow::CountUsers(CDatabase *source, int table, const QString &group, i
     // The year's months as a range of the column, which its index serves:
     // the last one is found without a walk of every fee record.
     const BoundSql ofYear = DlCodePrefix::OfCode(QStringLiteral("MT"), QString::number(year));
-    QString last;
-    if (!SelectCountValue(source, QStringLiteral("Max(MT) From DLDF Where ") + ofYear.text, last, ofYear.params))
+    const std::optional<QString> last =
+        ReadCountString(source, QStringLiteral("Max(MT) From DLDF Where ") + ofYear.text, ofYear.params);
+    if (!last)
         return false;
-    if (last.isEmpty())
+    if (last->isEmpty())
         return true;
     QStringList months;
-    for (int month = 1; month <= last.mid(4, 2).toInt(); ++month)
+    for (int month = 1; month <= last->mid(4, 2).toInt(); ++month)
         months << QString::number(year * 100 + month);
     QString sql = QStringLiteral("Select ");
     QVariantList params;

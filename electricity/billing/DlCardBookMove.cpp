@@ -96,13 +96,13 @@ private:
     // settles cannot move alone.
     bool SettlesInside() const
     {
-        QString outside;
         const BoundSql tail = BoundSql(QStringLiteral("Max(KO) From %1 Where ").arg(Source("UserInfo")))
                                 + OfCardBook(QStringLiteral("KO"), m_old) + QStringLiteral(" And JO Not In ")
                                 + Customers();
-        if (!SelectCountValue(m_db, tail.text, outside, tail.params))
+        const std::optional<QString> outside = ReadCountString(m_db, tail.text, tail.params);
+        if (!outside)
             return false;
-        return outside.isEmpty() || Refuse(QStringLiteral("被移动的用户(卡本号%1)的结算号不在此卡本内！").arg(outside));
+        return outside->isEmpty() || Refuse(QStringLiteral("被移动的用户(卡本号%1)的结算号不在此卡本内！").arg(*outside));
     }
 
     bool Lock()
@@ -196,15 +196,15 @@ private:
                        "托收电费银行"});
         const BoundSql moved = OfCardBook(QStringLiteral("KO"), m_new);
         for (const Check &check : std::as_const(checks)) {
-            QString code;
-            if (!SelectCountValue(m_db,
-                                  QStringLiteral("Min(%1) From UserInfo Where %2 And %3")
-                                      .arg(check.value, moved.text, check.condition),
-                                  code, moved.params))
+            const std::optional<QString> code = ReadCountString(
+                m_db,
+                QStringLiteral("Min(%1) From UserInfo Where %2 And %3").arg(check.value, moved.text, check.condition),
+                moved.params);
+            if (!code)
                 return false;
-            if (!code.isEmpty())
+            if (!code->isEmpty())
                 return Refuse(QStringLiteral("被移动的用户的%1<%2>在此间没有登记！")
-                                  .arg(QString::fromUtf8(check.what), code.left(20)));
+                                  .arg(QString::fromUtf8(check.what), code->left(20)));
         }
         return true;
     }

@@ -103,13 +103,14 @@ bool DifferenceReason(CDatabase &db, const CDlDf &stored, const CDlDf &recalcula
     }
     if (rates.pricePeriod.isEmpty()) {
         // Tariffs typed in without their period's row in the directory.
-        QString unlisted;
-        if (!SelectCountValue(&db, QStringLiteral("Max(T) From ElPrice Where T<=?"), unlisted, {month}))
+        const std::optional<QString> unlisted =
+            ReadCountString(&db, QStringLiteral("Max(T) From ElPrice Where T<=?"), {month});
+        if (!unlisted)
             return false;
         reason = QStringLiteral("%1月没有电价表：作用期目录（DirSheet）中没有%1月或以前开始的电价表作用期（Cl='2'）")
                      .arg(month);
-        if (!unlisted.isEmpty())
-            reason += QStringLiteral("，电价表（ElPrice）中T='%1'的电价缺少其作用期行（Cl='2'，T='%1'）").arg(unlisted);
+        if (!unlisted->isEmpty())
+            reason += QStringLiteral("，电价表（ElPrice）中T='%1'的电价缺少其作用期行（Cl='2'，T='%1'）").arg(*unlisted);
         return true;
     }
     if (rates.prices.isEmpty()) {

@@ -30,9 +30,8 @@ bool DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
     };
     for (const auto &k : kinds) {
         CDirSheet period;
-        bool read = false;
-        const bool found = period.LoadForMonth(k.kind, month, &db, &read);
-        if (!read || (found && !k.load(period.T)))
+        const std::optional<bool> found = period.LoadForMonth(k.kind, month, &db);
+        if (!found || (*found && !k.load(period.T)))
             return false;
     }
     return CDnb::LoadAll(meterModels, &db) >= 0;

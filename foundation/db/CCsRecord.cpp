@@ -74,7 +74,7 @@ QString CCsRecord::GetValue(int cs, int csn) const
 {
     const BoundSql sql = QStringLiteral("Select Rtrim(CsVal) From SysCsTab ") + rowCondition(cs, csn);
     if (m_pDatabase)
-        return SelectString(m_pDatabase, sql.text, sql.params);
+        return ReadString(m_pDatabase, sql.text, sql.params).value_or(QString());
     if (m_pDaoDatabase)
         return DaoSelectString(m_pDaoDatabase, sql.text, sql.params);
     return QString();

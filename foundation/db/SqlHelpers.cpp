@@ -136,11 +136,6 @@ int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVarian
     return 1;
 }
 
-int SelectLong(CDatabase *db, const QString &sql, const QVariantList &params)
-{
-    return ReadLong(db, sql, params).value_or(0);
-}
-
 std::optional<int> ReadLong(CDatabase *db, const QString &sql, const QVariantList &params)
 {
     CTqDbRd rd(1, 0, 0, db);
@@ -149,15 +144,12 @@ std::optional<int> ReadLong(CDatabase *db, const QString &sql, const QVariantLis
     return rd.IsEOF() ? 0 : rd.m_lValues[0];
 }
 
-double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &params)
+std::optional<double> ReadDouble(CDatabase *db, const QString &sql, const QVariantList &params)
 {
     CTqDbRd rd(0, 1, 0, db);
-    return rd.Open(sql, params) && !rd.IsEOF() ? rd.m_dValues[0] : 0.0;
-}
-
-QString SelectString(CDatabase *db, const QString &sql, const QVariantList &params)
-{
-    return ReadString(db, sql, params).value_or(QString());
+    if (!rd.Open(sql, params))
+        return std::nullopt;
+    return rd.IsEOF() ? 0.0 : rd.m_dValues[0];
 }
 
 std::optional<QString> ReadString(CDatabase *db, const QString &sql, const QVariantList &params)
@@ -168,37 +160,12 @@ std::optional<QString> ReadString(CDatabase *db, const QString &sql, const QVari
     return rd.IsEOF() ? QString() : rd.m_strValues[0];
 }
 
-int SelectCountLong(CDatabase *db, const QString &tail, const QVariantList &params)
-{
-    CTqDbRd rd(2, 0, 0, db);
-    if (!rd.Open(QStringLiteral("Select Count(*),") + tail, params) || rd.IsEOF() || rd.m_lValues[0] < 1)
-        return 0;
-    return rd.m_lValues[1];
-}
-
-double SelectCountDouble(CDatabase *db, const QString &tail, const QVariantList &params)
-{
-    // The count comes first in the select, so it is read as the first real.
-    CTqDbRd rd(0, 2, 0, db);
-    if (!rd.Open(QStringLiteral("Select Count(*),") + tail, params) || rd.IsEOF() || rd.m_dValues[0] < 1)
-        return 0.0;
-    return rd.m_dValues[1];
-}
-
-QString SelectCountString(CDatabase *db, const QString &tail, const QVariantList &params)
-{
-    QString value;
-    SelectCountValue(db, tail, value, params);
-    return value;
-}
-
-bool SelectCountValue(CDatabase *db, const QString &tail, QString &value, const QVariantList &params)
+std::optional<QString> ReadCountString(CDatabase *db, const QString &tail, const QVariantList &params)
 {
     CTqDbRd rd(1, 0, 1, db);
     if (!rd.Open(QStringLiteral("Select Count(*),") + tail, params))
-        return false;
-    value = rd.IsEOF() || rd.m_lValues[0] < 1 ? QString() : rd.m_strValues[0];
-    return true;
+        return std::nullopt;
+    return rd.IsEOF() || rd.m_lValues[0] < 1 ? QString() : rd.m_strValues[0];
 }
 
 QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList &params)

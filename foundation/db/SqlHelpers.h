@@ -2,9 +2,8 @@
 //
 // Each takes an open connection and a complete statement, runs it at once,
 // and on failure shows the statement error box ("执行下列SQL语句时出错！\n"
-// followed by the statement) once and returns its empty result: 0, 0.0, an
-// empty text or false. A select that finds no row gives the same empty
-// result without a box.
+// followed by the statement) once and says so: a writer answers 0 or false,
+// a reader none.
 //
 // Catalogue questions go through the engine's catalogue; a table of another
 // database is named through the engine (SqlEngine::tableName).
@@ -55,27 +54,22 @@ int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_p
 // changed (0 otherwise).
 int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params = {});
 
-// Column 1 of row 1 of a select; `params` are bound to its "?" marks.
-// For values that are only shown: a failure gives the empty result.
-int SelectLong(CDatabase *db, const QString &sql, const QVariantList &params = {});
-double SelectDouble(CDatabase *db, const QString &sql, const QVariantList &params = {});
-QString SelectString(CDatabase *db, const QString &sql, const QVariantList &params = {});
-// The same for a read whose answer decides a write, a delete, a number or
-// a question: none when the select failed (its box, or the notice of the
-// connection, has shown), which is never taken for no row.
-std::optional<int> ReadLong(CDatabase *db, const QString &sql, const QVariantList &params = {});
-std::optional<QString> ReadString(CDatabase *db, const QString &sql, const QVariantList &params = {});
+// Column 1 of row 1 of a select; `params` are bound to its "?" marks. 0
+// or the empty text when there is no row; none when the select failed (its
+// box, or the notice of the connection, has shown), which is never taken
+// for no row: a caller for whom the failure changes nothing says so with
+// value_or.
+[[nodiscard]] std::optional<int> ReadLong(CDatabase *db, const QString &sql, const QVariantList &params = {});
+[[nodiscard]] std::optional<double> ReadDouble(CDatabase *db, const QString &sql, const QVariantList &params = {});
+[[nodiscard]] std::optional<QString> ReadString(CDatabase *db, const QString &sql, const QVariantList &params = {});
 
 // "Select Count(*)," followed by the tail (an aggregate and its From and
 // Where clauses): the aggregate when at least one row counts, else the
-// empty result, never a null. `params` are bound to the tail's "?" marks.
-int SelectCountLong(CDatabase *db, const QString &tail, const QVariantList &params = {});
-double SelectCountDouble(CDatabase *db, const QString &tail, const QVariantList &params = {});
-QString SelectCountString(CDatabase *db, const QString &tail, const QVariantList &params = {});
-// As SelectCountString into `value`; false when the select failed (its
-// error box has shown), so that a check that could not run is not taken
-// for one that found nothing.
-bool SelectCountValue(CDatabase *db, const QString &tail, QString &value, const QVariantList &params = {});
+// empty text, never a null; none when the select failed (its box has
+// shown), so that a check that could not run is not taken for one that
+// found nothing. `params` are bound to the tail's "?" marks.
+[[nodiscard]] std::optional<QString> ReadCountString(CDatabase *db, const QString &tail,
+                                                     const QVariantList &params = {});
 
 // First column of the first row of a select on the local parameter file;
 // empty when there is no row or the statement fails (no box). `params` are
@@ -92,7 +86,7 @@ int TableExists(CDatabase *db, const QString &table);
 // The same for a check that decides a write, in a database of the data
 // source (the current one when empty): none when the catalogue could not
 // be read (its box has shown).
-std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const QString &database = {});
+[[nodiscard]] std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const QString &database = {});
 int ColumnExists(CDatabase *db, const QString &table, const QString &column);
 int DatabaseExists(CDatabase *db, const QString &database);
 
@@ -104,8 +98,8 @@ int GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
 // declared order, none when the table does not exist; the databases of the
 // data source. Nothing when the catalogue could not be read (its box has
 // shown).
-std::optional<QList<SqlColumn>> ReadColumns(CDatabase *db, const QString &table, const QString &database = {});
-std::optional<QStringList> ReadDatabases(CDatabase *db);
+[[nodiscard]] std::optional<QList<SqlColumn>> ReadColumns(CDatabase *db, const QString &table, const QString &database = {});
+[[nodiscard]] std::optional<QStringList> ReadDatabases(CDatabase *db);
 
 // Makes a table of one database of the data source a copy of the same table
 // (of the connection's current database's shape) of another: the target's

@@ -408,14 +408,14 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
     const auto otherGrid = [&image](const CTqbbData &stored) {
         return stored.nRowNum != image.nRowNum || stored.nColNum != image.nColNum;
     };
-    bool read = true;
-    const bool regrid = header > 0 && otherGrid(present) && CBbDirItem::HasChildData(target.nNo, m_pYear, &read);
-    if (!read)
+    const std::optional<bool> regrid =
+        header > 0 && otherGrid(present) ? CBbDirItem::HasChildData(target.nNo, m_pYear) : false;
+    if (!regrid)
         return StopLoad(state);
     if (exists) {
         QString question = QStringLiteral("报表“(%1)%2”已存在，要用载入的报表替换它吗？")
                                .arg(QString::number(target.nNo), present.sNa.isEmpty() ? entry.sNa : present.sNa);
-        if (regrid)
+        if (*regrid)
             question += QStringLiteral("\n它的子表数据与载入报表的行列不符，将一并删除。");
         if (!MayReplace(question, state))
             return true;

@@ -184,11 +184,11 @@ void CBbDirItem::ParseKey(const QString &text, int &number, QString &subNo)
     subNo = slash < 0 ? QString() : text.mid(slash + 1);
 }
 
-bool CBbDirItem::HasChildData(int number, CDatabase *db, bool *read)
+std::optional<bool> CBbDirItem::HasChildData(int number, CDatabase *db)
 {
     const int rows = Count(db, QStringLiteral("bbInfo6 Where nNo=%1").arg(number));
-    if (read)
-        *read = rows >= 0;
+    if (rows < 0)
+        return std::nullopt;
     return rows >= 1;
 }
 
@@ -227,11 +227,11 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db, BbEntryAsRead
         return Refuse(transaction, QStringLiteral("该子表已存在！"));
     const int oldWidth = Width(old.sSubNo);
     const BoundSql subTree = SubTree(nNo, old.sSubNo);
-    QString longestText;
-    if (!SelectCountValue(db, QStringLiteral("max(length(sSubNo)) From bbInfo7 Where ") + subTree.text, longestText,
-                          subTree.params))
+    const std::optional<QString> longestText =
+        ReadCountString(db, QStringLiteral("max(length(sSubNo)) From bbInfo7 Where ") + subTree.text, subTree.params);
+    if (!longestText)
         return transaction.Finish(false);
-    int longest = longestText.toInt();
+    int longest = longestText->toInt();
     if (longest < 1)
         longest = oldWidth;
     if (Width(sSubNo) + longest - oldWidth > ReportTables::SubNumberWidth)
@@ -312,13 +312,11 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
         return false;
     if (found > 0) {
         // Above every number the directory or the reports hold.
-        QString greatest;
-        if (!SelectCountValue(target,
-                              QStringLiteral("max(nNo) From (Select nNo From bbInfo Union All "
-                                             "Select nNo From bbInfo7) numbers"),
-                              greatest))
+        const std::optional<QString> greatest = ReadCountString(
+            target, QStringLiteral("max(nNo) From (Select nNo From bbInfo Union All Select nNo From bbInfo7) numbers"));
+        if (!greatest)
             return false;
-        newNo = greatest.toInt() + 1;
+        newNo = greatest->toInt() + 1;
         image.sNa = CopyName(image.sNa, ReportTables::NameWidth);
     }
     // A copy that stops half-way would leave a report without its child
@@ -327,21 +325,23 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
     // of the numbers (a save as a new report, a load) may have taken it.
     ScopedTransaction transaction(target);
     const CTqbbDataStore to(target);
-    QString present;
+    std::optional<QString> present;
     const bool ok = to.WriteReport(newNo, [&] {
-        if (!SelectCountValue(target,
-                              QStringLiteral("Count(*) From (Select nNo From bbInfo Where nNo=? Union All "
-                                             "Select nNo From bbInfo7 Where nNo=?) numbers"),
-                              present, {newNo, newNo}))
+        present =
+            ReadCountString(target,
+                            QStringLiteral("Count(*) From (Select nNo From bbInfo Where nNo=? Union All "
+                                           "Select nNo From bbInfo7 Where nNo=?) numbers"),
+                            {newNo, newNo});
+        if (!present)
             return false;
-        bool copied = present.toInt() == 0
+        bool copied = present->toInt() == 0
             && to.SaveToDb(image, newNo, QString(), false, CTqbbDataStore::WriteAs::NewReport);
         for (qsizetype i = 0; copied && i < subs.size(); ++i)
             copied = from.ReadBbInfo6(image, sourceNo, subs[i], true) && to.WriteBbInfo6(image, newNo, subs[i], true);
         return copied;
     });
     if (numberTaken)
-        *numberTaken = present.toInt() > 0;
+        *numberTaken = present && present->toInt() > 0;
     return transaction.Finish(ok);
 }
 

@@ -20,6 +20,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class BbEntryAsRead;
 class CDatabase;
 class CBbDirItemArray;
@@ -57,9 +59,9 @@ public:
     int FindInArray(int number, const QString &subNo, const CBbDirItemArray &array);
     // "12\3\1" gives 12 and "3\1", "7" gives 7 and "", "" gives -1 and "".
     static void ParseKey(const QString &text, int &number, QString &subNo);
-    // Whether report `number` has child values; `read` false when that
-    // could not be read (the statement box was shown).
-    static bool HasChildData(int number, CDatabase *db, bool *read = nullptr);
+    // Whether report `number` has child values; none when that could not be
+    // read (the statement box was shown).
+    [[nodiscard]] static std::optional<bool> HasChildData(int number, CDatabase *db);
 
     // Renames or renumbers the entry `old` to this entry's values: a child
     // table within its report (its deeper child tables and all their values

@@ -165,9 +165,11 @@ QString CCaculateChild::RunSelect(const QString &sql, const QString &kind, int &
         ShowSqlError(sql);
         return {};
     }
+    // A select that failed has shown its box and gives the function's empty
+    // result, as one that found no row.
     if (whole)
-        return RemoveChars(FormatInt(SelectLong(m_pDatabase, sql), 0, 0, 0), QStringLiteral(","));
+        return RemoveChars(FormatInt(ReadLong(m_pDatabase, sql).value_or(0), 0, 0, 0), QStringLiteral(","));
     if (real)
-        return NumberText(SelectDouble(m_pDatabase, sql));
-    return SelectString(m_pDatabase, sql);
+        return NumberText(ReadDouble(m_pDatabase, sql).value_or(0.0));
+    return ReadString(m_pDatabase, sql).value_or(QString());
 }

@@ -65,9 +65,8 @@ bool CTqbbDoc::RestructureAndSave()
 {
     if (!m_bInDatabase)
         return RestructureFiles();
-    bool read = false;
-    const bool children = CBbDirItem::HasChildData(nNo, Database(), &read);
-    if (!read || (children && CheckOtherOpenDocuments()))
+    const std::optional<bool> children = CBbDirItem::HasChildData(nNo, Database());
+    if (!children || (*children && CheckOtherOpenDocuments()))
         return false;
     return WriteToDatabase(true);
 }

@@ -42,10 +42,10 @@ BoundSql DirectChildren(const QString &number, const QString &sub)
 // number the directory may hold already is never proposed.
 QString NextFree(CDatabase *db, const QString &tail, const QVariantList &params = {})
 {
-    QString greatest;
-    if (!SelectCountValue(db, tail, greatest, params))
+    const std::optional<QString> greatest = ReadCountString(db, tail, params);
+    if (!greatest)
         return QString();
-    return QString::number(greatest.toInt() + 1);
+    return QString::number(greatest->toInt() + 1);
 }
 
 CCheckEdit *Field(int id, const QString &kind, int length, QWidget *parent)
@@ -109,7 +109,8 @@ QString CBbSaveDlg::NextChildNumber(const QString &number, const QString &sub) c
 QString CBbSaveDlg::GreatestChildName(const QString &number, const QString &sub) const
 {
     const BoundSql children = DirectChildren(number, sub);
-    return SelectCountString(m_db, QStringLiteral("max(sNa) ") + children.text, children.params);
+    // Only a name to propose: one that could not be read proposes the default.
+    return ReadCountString(m_db, QStringLiteral("max(sNa) ") + children.text, children.params).value_or(QString());
 }
 
 bool CBbSaveDlg::OnInitDialog()
@@ -196,22 +197,23 @@ bool CBbSaveDlg::CheckData()
         // A check that could not read (its box was shown) keeps the
         // dialog open, as a refusal does.
         const QString upper = LeftOfLast(sub, QLatin1Char('\\'));
-        QString parentRow;
-        if (!upper.isEmpty()
-            && !SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo7 Where nNo=? And sSubNo=?"), parentRow,
-                                 {m_parent.nNo, upper}))
-            return false;
-        if (!upper.isEmpty() && parentRow.isEmpty())
-            return Refuse(QStringLiteral("该子表无父级！"), m_subNo);
+        if (!upper.isEmpty()) {
+            const std::optional<QString> parentRow = ReadCountString(
+                m_db, QStringLiteral("max(nNo) From bbInfo7 Where nNo=? And sSubNo=?"), {m_parent.nNo, upper});
+            if (!parentRow)
+                return false;
+            if (parentRow->isEmpty())
+                return Refuse(QStringLiteral("该子表无父级！"), m_subNo);
+        }
     }
     if (newReport) {
         // A new report never replaces a stored one unless asked.
         CBbDirItem stored;
-        QString storedRow;
-        if (!SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), storedRow, {m_parent.nNo})
-            || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_chosenStamp))
+        const std::optional<QString> storedRow =
+            ReadCountString(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), {m_parent.nNo});
+        if (!storedRow || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_chosenStamp))
             return false;
-        if (!storedRow.isEmpty()) {
+        if (!storedRow->isEmpty()) {
             stored.ReadEntry(m_parent.nNo, QString(), m_db);
             const QString question = QStringLiteral("表号“%1”的报表“%2”已存在，覆盖吗？").arg(m_parent.nNo).arg(stored.sNa);
             if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES) {

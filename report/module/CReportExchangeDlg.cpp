@@ -101,7 +101,7 @@ bool CReportExchangeDlg::OnInitDialog()
         setWindowTitle(QStringLiteral("导出报表"));
         m_ok->setText(QStringLiteral("&S.导出"));
         const QString unit = LocalSetting(BbDataExchange::kUnitItem);
-        m_unit->setText(unit.isEmpty() ? SelectString(m_pYear, QStringLiteral("Select NA From SYSTAB")) : unit);
+        m_unit->setText(unit.isEmpty() ? ReadString(m_pYear, QStringLiteral("Select NA From SYSTAB")).value_or(QString()) : unit);
     } else {
         setWindowTitle(QStringLiteral("载入报表"));
         m_ok->setText(QStringLiteral("&S.载入"));

@@ -142,11 +142,12 @@ void CYearEndTransferDlg::CollectItems(QStringList &tables)
     }
 }
 
-// A failing count has shown its message and counts as no rows.
+// Only the item's picture depends on it: a count that failed has shown its
+// message and draws the item as not carried yet.
 bool CYearEndTransferDlg::HasRows(const QString &tables)
 {
     for (const QString &table : tables.split(u' ', Qt::SkipEmptyParts)) {
-        if (SelectLong(m_pTarget, QStringLiteral("Select Count(*) From ") + table) > 0)
+        if (ReadLong(m_pTarget, QStringLiteral("Select Count(*) From ") + table).value_or(0) > 0)
             return true;
     }
     return false;

@@ -158,7 +158,7 @@ QList<CBookDirTree::AccountSet> CBookDirTree::ReadAccountSets()
         if (i + 1 < tails.size() && tails[i + 1].left(4) == number)
             continue;
         const QString table = engine->tableName(code + tails[i], QStringLiteral("SysTab"));
-        const QString unitName = SelectString(m_pServer, QStringLiteral("Select Na From %1").arg(table));
+        const QString unitName = ReadString(m_pServer, QStringLiteral("Select Na From %1").arg(table)).value_or(QString());
         if (unitName.isEmpty())
             tails.removeAt(i);
         else

@@ -274,7 +274,7 @@ TEST_F(CodeTablesDb, AwkwardTextsAreStoredFoundAndCarriedOverAsTyped)
         ASSERT_TRUE(loaded.Load(code)) << c.code;
         EXPECT_EQ(loaded.NA, name) << c.code;
         for (const char *table : {"UserInfo", "DLDF", "DLDFPer"})
-            EXPECT_GE(SelectLong(db(), QStringLiteral("Select Count(*) From %1 Where UO=?").arg(QLatin1String(table)),
+            EXPECT_GE(ReadLong(db(), QStringLiteral("Select Count(*) From %1 Where UO=?").arg(QLatin1String(table)),
                                  {code}),
                       1)
                 << table << ' ' << c.code;

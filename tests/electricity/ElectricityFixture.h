@@ -67,8 +67,8 @@ protected:
         for (const QString &sql : statements)
             exec(sql);
     }
-    int count(const QString &sql) const { return SelectLong(db(), sql); }
-    QString text(const QString &sql) const { return SelectString(db(), sql); }
+    int count(const QString &sql) const { return ReadLong(db(), sql).value(); }
+    QString text(const QString &sql) const { return ReadString(db(), sql).value(); }
     // The texts of a one-column select, joined by blanks.
     QString column(const QString &sql) const;
     // Gives the operator rights beyond those of the year database fixture.

@@ -369,7 +369,7 @@ TEST_F(FeeCalculationDb, ASettledOrMissingMonthIsNotRecalculated)
     exec(QStringLiteral("Update DLDF Set OPNO2='102',DLDF=1 Where HO='000001'"));
     EXPECT_FALSE(calculate(QStringLiteral("000001")));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("户号为“000001”的用户 202403 月份的电费已结算！")});
-    EXPECT_EQ(RoundTo(SelectDouble(db(), QStringLiteral("Select DLDF From DLDF Where HO='000001'")), 2), 1);
+    EXPECT_EQ(RoundTo(ReadDouble(db(), QStringLiteral("Select DLDF From DLDF Where HO='000001'")).value(), 2), 1);
 
     CDlDf missing;
     missing.HO = QStringLiteral("000031");

@@ -151,8 +151,8 @@ protected:
     }
     QString StoredRows() const
     {
-        return SelectString(GetAppDatabase(),
-                            QStringLiteral("Select DJCL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO='00000001'"));
+        return ReadString(GetAppDatabase(),
+                            QStringLiteral("Select DJCL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO='00000001'")).value();
     }
 
     ScopedProgramFolder folder;
@@ -216,7 +216,7 @@ TEST_F(FeeCheckCommandsDb, ARecordOfACardBookNotHeldIsCheckedAndNamed)
               QStringList({u8("下列用户的电量电费记录和电量电费分类记录有误差：\n"
                               "00000002-202402（卡本号“1100201”所在的卡本“11002”不在卡本表中）\n要修正吗？"),
                            AllMended(1)}));
-    EXPECT_EQ(SelectString(GetAppDatabase(),
+    EXPECT_EQ(ReadString(GetAppDatabase(),
                            QStringLiteral("Select DJCL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO='00000002'")),
               QStringLiteral("01:5000"));
     EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeCheckCardBookNotHeld-after")),
@@ -303,7 +303,7 @@ TEST_F(FeeCheckCommandsDb, TheRepairCountsTheRecordsItMended)
     messages.queueAnswer(IDYES);
     Choose(Cmd::GenerateUpload);
     EXPECT_EQ(messages.texts(), QStringList({question + two, u8("已成功地生成上报数据文件：") + upload + u8("！")}));
-    EXPECT_EQ(SelectString(GetAppDatabase(),
+    EXPECT_EQ(ReadString(GetAppDatabase(),
                            QStringLiteral("Select Count(*) From DLDFPer Where HO='00000002' And round(DF*100)=5000")),
               QStringLiteral("2"))
         << "mended on the way";

@@ -609,7 +609,7 @@ TEST_F(FirstRunDb, AFreshAccountSetLeadsOnAsTheReadmeTellsIt)
         return int(QDialog::Rejected);
     });
     MenuItem(frame, settings, Cmd::PowerNetwork)->trigger();
-    const QString period = SelectString(db, QStringLiteral("Select Max(T) From DirSheet Where Cl='0'"));
+    const QString period = ReadString(db, QStringLiteral("Select Max(T) From DirSheet Where Cl='0'")).value();
     EXPECT_FALSE(period.isEmpty());
     EXPECT_EQ(opened, QStringList{QStringLiteral("供电网络|") + period});
 
@@ -798,7 +798,7 @@ TEST_F(FirstRunDb, AnOfficesFiguresReachItsReportsAsTheReadmeTellsIt)
               QStringList({QStringLiteral("下列用户的电量电费记录和电量电费分类记录有误差：\n000001-202601\n要修正吗？"),
                            QStringLiteral("已重算并修正了1条电量电费记录，电量电费记录和电量电费分类记录无误差！")}))
         << "no record left unmended";
-    EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select DJCL||':'||CAST(DL AS INT)||':'||"
+    EXPECT_EQ(ReadString(GetAppDatabase(), QStringLiteral("Select DJCL||':'||CAST(DL AS INT)||':'||"
                                                             "CAST(round(DF*100) AS INT) From DLDFPer Where HO='000001'")),
               QStringLiteral("01:120:6600"));
 

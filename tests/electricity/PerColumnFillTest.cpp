@@ -92,7 +92,7 @@ TEST_F(PerColumnFillDb, RecordAmountsAreSharedByEnergyFeeWithTheRoundingOnTheFir
             for (qsizetype a = 0; a < rows[r].amounts.size(); ++a)
                 EXPECT_NEAR(rows[r].amounts[a], c.rows[r].amounts[a], 0.000001) << c.ho << " row " << r << " part " << a;
         }
-        EXPECT_NEAR(SelectDouble(db(), QStringLiteral("Select BhDF From DLDF Where HO='%1'").arg(ho)), c.bhdf,
+        EXPECT_NEAR(ReadDouble(db(), QStringLiteral("Select BhDF From DLDF Where HO='%1'").arg(ho)).value(), c.bhdf,
                     0.000001)
             << c.ho;
     }

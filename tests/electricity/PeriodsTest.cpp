@@ -73,7 +73,7 @@ TEST_F(PeriodsDb, TheValidPeriodIsTheLastThatBeganByTheMonth)
                  {3, "202412", ""}};
     for (const auto &c : cases) {
         CDirSheet period = Period("keep");
-        const bool found = period.LoadForMonth(c.kind, QLatin1String(c.month));
+        const bool found = period.LoadForMonth(c.kind, QLatin1String(c.month)).value();
         EXPECT_EQ(found ? period.T : QString(), QLatin1String(c.period)) << c.kind << ' ' << c.month;
         if (!found) {
             EXPECT_EQ(period.T, QStringLiteral("keep"));

@@ -230,20 +230,20 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
         messages.clear();
         module()->PrepareTables(&old);
         ExpectSameLayout(Unordered(layoutOf(&old)), current, c.layout);
-        EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From SysCsTab Where Cs=9132")), c.readingRows)
+        EXPECT_EQ(ReadLong(&old, QStringLiteral("Select Count(*) From SysCsTab Where Cs=9132")), c.readingRows)
             << c.layout;
         EXPECT_EQ(messages.texts().join(u'\n').toStdString(), c.message ? c.message : "") << c.layout;
         EXPECT_TRUE(ExecSql(&old, QStringLiteral("Insert Into Dlrpt2(KNO) Values('0102030405')"))) << c.layout;
         EXPECT_TRUE(ExecSql(&old, QStringLiteral("Insert Into KBook(KNO) Values('01010000007')"))) << c.layout;
         EXPECT_TRUE(ExecSql(&old, QStringLiteral("Insert Into CBBook(BKO) Values('01010000007')"))) << c.layout;
         if (c.statements.contains(noRn.last())) {
-            EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From BH1 Where RN=0")), 1) << c.layout;
+            EXPECT_EQ(ReadLong(&old, QStringLiteral("Select Count(*) From BH1 Where RN=0")), 1) << c.layout;
         }
         if (c.statements.contains(noKeys.last())) {
-            EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From UserClass")), 2) << c.layout;
+            EXPECT_EQ(ReadLong(&old, QStringLiteral("Select Count(*) From UserClass")), 2) << c.layout;
         }
         if (c.statements.contains(noXl.last())) {
-            EXPECT_EQ(SelectLong(&old, QStringLiteral("Select Count(*) From Dnb Where XL=0")), 1) << c.layout;
+            EXPECT_EQ(ReadLong(&old, QStringLiteral("Select Count(*) From Dnb Where XL=0")), 1) << c.layout;
         }
     }
 }

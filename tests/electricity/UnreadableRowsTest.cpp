@@ -352,7 +352,7 @@ TEST_P(UnreadableRowsServerDb, TheBranchCompaniesWithoutTheirServerTellTheLossAl
     EXPECT_EQ(shown, QStringList{QStringLiteral("1")});
     EXPECT_EQ(proposed, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select NA From Dlco Where KNO='2'")),
+    EXPECT_EQ(ReadString(GetAppDatabase(), QStringLiteral("Select NA From Dlco Where KNO='2'")),
               QStringLiteral("二分公司"));
 }
 

@@ -64,10 +64,10 @@ protected:
     }
     int StoredColumns(int form = 0)
     {
-        return SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From TqFormFormula Where nFlag=%1 And "
+        return ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From TqFormFormula Where nFlag=%1 And "
                                                            "nForm=%2 And nType>=100")
                                                 .arg(PropertiesDoc::kKind)
-                                                .arg(form));
+                                                .arg(form)).value();
     }
 };
 
@@ -140,13 +140,13 @@ TEST_F(PublicSheetDb, NothingChangedWritesNothing)
     const QString marker = QStringLiteral(" From TQFONT Where nFlag=%1 And nOrd=99").arg(PropertiesDoc::kKind);
     ExecSql(GetAppDatabase(),
             QStringLiteral("Insert Into TQFONT(nFlag,sFieldMode,nOrd) Values(%1,'0',99)").arg(PropertiesDoc::kKind));
-    ASSERT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*)") + marker), 1);
+    ASSERT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*)") + marker), 1);
     ASSERT_TRUE(RunSheet([](CTqPublicSheet &) {}));
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*)") + marker), 1);
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*)") + marker), 1);
     ASSERT_TRUE(RunSheet([](CTqPublicSheet &sheet) {
         FindControlAs<QCheckBox>(&sheet, CTqPublicPage1::IdPageSum)->setChecked(true);
     }));
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*)") + marker), 0) << "the page-sum flag alone";
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*)") + marker), 0) << "the page-sum flag alone";
 }
 
 // A stored variant may take a number no form and no entry of its kind has;
@@ -194,7 +194,7 @@ TEST_F(PublicSheetDb, AStoreThatFailsLeavesTheStoredFormAsItWas)
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(StoredTitle(), u8("用户清单"));
     EXPECT_EQ(StoredColumns(), 3);
-    EXPECT_EQ(SelectLong(GetAppDatabase(),
+    EXPECT_EQ(ReadLong(GetAppDatabase(),
                          QStringLiteral("Select Count(*) From TqFormHeadNote Where nFlag=%1").arg(PropertiesDoc::kKind)),
               2);
     EXPECT_EQ(module->last->m_form.sFna, u8("用户清单"));

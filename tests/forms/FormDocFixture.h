@@ -86,7 +86,7 @@ protected:
     CDatabase *db() { return GetAppDatabase(); }
     int count(const QString &table, const QString &where)
     {
-        return SelectLong(db(), QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ") + where);
+        return ReadLong(db(), QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ") + where).value();
     }
     // A line list document attached and loaded as its template opens it.
     void open(LineListDoc &doc)

@@ -26,9 +26,11 @@ protected:
     }
 
     void exec(const QString &sql) { ASSERT_EQ(ExecSql(&db, sql), 1) << sql.toStdString(); }
+    // -1 for a count that failed, which no expected count equals.
     int count(const QString &table, const QString &where)
     {
-        return SelectLong(&db, QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ") + where);
+        return ReadLong(&db, QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ") + where)
+            .value_or(-1);
     }
 
     // A definition of kind `flag` and number `form` with two columns, one

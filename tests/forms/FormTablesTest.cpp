@@ -28,7 +28,7 @@ TEST_F(FormTablesDb, ADefinitionComesBackAsStoredUnderItsOwnKey)
     EXPECT_TRUE(loaded.IsEqual(saved));
     EXPECT_TRUE(loaded.bPageSum);
     EXPECT_EQ(loaded.sFna, QStringLiteral("it's %1 线路表"));
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sFna From TqFormList Where nForm=1")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select sFna From TqFormList Where nForm=1")),
               QStringLiteral("\tit's %1 线路表"));
     EXPECT_EQ(load(5, 2).m_columns.size(), 1);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
@@ -292,6 +292,7 @@ TEST_F(DeleteStoredFormDb, ADefinitionThatCannotBeDeletedWhollyStaysWithItsPageS
     EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("TqFormHeadNote")));
     const QList<int> rows = rowsOf(7, 1);
     EXPECT_EQ(rows.mid(0, 3), (QList<int>{1, 2, 1}));
+    EXPECT_EQ(rows[3], -1) << "its table is gone";
     EXPECT_EQ(rows.mid(4), (QList<int>{2, 1, 4}));
 }
 

@@ -152,10 +152,10 @@ TEST_F(CTqMDBBakDb, RestoresTheSameRowsAndWritesTheSameBytes)
     QString after = QString::fromStdString(snapshot());
     after.replace(QRegularExpression(QStringLiteral("4\\|\\|0\\|0(\\.00)?\\|0\\|")), QStringLiteral("4|||||"));
     EXPECT_EQ(after.toStdString(), before);
-    EXPECT_DOUBLE_EQ(SelectDouble(&db, QStringLiteral("Select Dl From UserFee Where HoNo=1")), 1234.5678901234567);
-    EXPECT_EQ(SelectDouble(&db, QStringLiteral("Select Dl From UserFee Where HoNo=1")), 1234.5678901234567)
+    EXPECT_DOUBLE_EQ(ReadDouble(&db, QStringLiteral("Select Dl From UserFee Where HoNo=1")).value(), 1234.5678901234567);
+    EXPECT_EQ(ReadDouble(&db, QStringLiteral("Select Dl From UserFee Where HoNo=1")), 1234.5678901234567)
         << "reals come back whole, not with six decimals";
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select Adr From UserFee Where HoNo=1")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select Adr From UserFee Where HoNo=1")),
               QStringLiteral("北京市'海淀区"));
 
     EXPECT_EQ(fileBytes(save(QStringLiteral("third.bak"))), fileBytes(first));
@@ -387,7 +387,7 @@ TEST_F(CTqMDBBakDb, DifferentTableCountAsksBeforeAnythingChanges)
 
     messages.queueAnswer(IDYES);
     EXPECT_TRUE(load(path, 2));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From UserFee")), 3);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From UserFee")), 3);
     EXPECT_EQ(TableExists(&db, QStringLiteral("Extra")), 0) << "the fresh database holds what the program makes";
 }
 
@@ -556,8 +556,8 @@ TEST_F(CTqMDBBakDb, AWorkDatabaseIsFilledWhereItWasMade)
         EXPECT_EQ(work.GetDatabaseName(), name) << c.name;
         const QList<SqlIndex> keys = work.engine()->indexes(QStringLiteral("OPR"));
         EXPECT_TRUE(keys.size() == 1 && keys[0].unique) << c.name;
-        EXPECT_EQ(SelectLong(&work, QStringLiteral("Select Count(*) From OPR")), c.filled ? 3 : 0) << c.name;
-        EXPECT_EQ(SelectLong(&work, QStringLiteral("Select Count(*) From UserFee")), c.filled ? 3 : 0) << c.name;
+        EXPECT_EQ(ReadLong(&work, QStringLiteral("Select Count(*) From OPR")), c.filled ? 3 : 0) << c.name;
+        EXPECT_EQ(ReadLong(&work, QStringLiteral("Select Count(*) From UserFee")), c.filled ? 3 : 0) << c.name;
         EXPECT_EQ(messages.count(), c.filled ? 0 : 1) << c.name;
         work.Close();
         EXPECT_TRUE(db.engine()->dropDatabase(name));
@@ -637,11 +637,11 @@ TEST_F(CTqMDBBakDb, TextsTheirColumnsCannotKeepWholeAreMadeToFitAndToldOnce)
                                          "UserFee.Adr中有2个文本含有控制字符，删去后为“ab”、“z”！\n"
                                          "UserFee.Adr中有1个文本超过200个字符，截为“aaaaaaaaaaaaaaaaaaaa…”！")});
     EXPECT_EQ(messages.requests()[0].icon, MsgIcon::Information);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From UserFee")), 5);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From UserFee")), 5);
     for (const Row &row : rows) {
         const QVariantList key{row.hoNo};
-        EXPECT_EQ(SelectString(&db, QStringLiteral("Select Na From UserFee Where HoNo=?"), key), row.naKept) << row.hoNo;
-        EXPECT_EQ(SelectString(&db, QStringLiteral("Select Adr From UserFee Where HoNo=?"), key), row.adrKept)
+        EXPECT_EQ(ReadString(&db, QStringLiteral("Select Na From UserFee Where HoNo=?"), key), row.naKept) << row.hoNo;
+        EXPECT_EQ(ReadString(&db, QStringLiteral("Select Adr From UserFee Where HoNo=?"), key), row.adrKept)
             << row.hoNo;
     }
 }
@@ -669,10 +669,10 @@ TEST_F(CTqMDBBakDb, FilesThatRepeatAKeyAreRestored)
     const QString operators = QStringLiteral("Select Count(*) From OPR Where OPNO='101'");
 
     ASSERT_TRUE(load(whole, 2, keyed));
-    EXPECT_EQ(SelectLong(&db, operators), 1);
+    EXPECT_EQ(ReadLong(&db, operators), 1);
     EXPECT_EQ(keys(), QStringList{QStringLiteral("opr_opno!")});
     ASSERT_TRUE(load(differing, 2, keyed));
-    EXPECT_EQ(SelectLong(&db, operators), 2);
+    EXPECT_EQ(ReadLong(&db, operators), 2);
     EXPECT_EQ(keys(), QStringList());
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
@@ -695,7 +695,7 @@ TEST(CTqMDBBakFuzz, MutatedArchivesNeverCrashTheReader)
     ASSERT_TRUE(CTqMDBBak(&db, context).SaveBackup(path));
     const QByteArray good = fileBytes(path);
     const QStringList databases = db.engine()->databases();
-    const int rows = SelectLong(&db, QStringLiteral("Select Count(*) From OPR"));
+    const int rows = ReadLong(&db, QStringLiteral("Select Count(*) From OPR")).value();
 
     std::mt19937 random(20240305);
     auto below = [&](qsizetype n) { return qsizetype(random() % quint32(qMax<qsizetype>(1, n))); };
@@ -735,7 +735,7 @@ TEST(CTqMDBBakFuzz, MutatedArchivesNeverCrashTheReader)
     }
     EXPECT_EQ(db.GetDatabaseName(), kYear);
     EXPECT_EQ(db.engine()->databases(), databases);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From OPR")), rows);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From OPR")), rows);
 }
 
 } // namespace

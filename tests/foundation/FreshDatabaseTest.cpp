@@ -66,7 +66,7 @@ TEST_F(FreshDatabaseDb, LeftoversGoAndTheNewDatabaseTakesThePlace)
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("INSERT INTO T VALUES (2)")));
     ASSERT_TRUE(fresh.PutInPlace());
     EXPECT_EQ(db.GetDatabaseName(), kFreshYear);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT A FROM T")), 2);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT A FROM T")), 2);
     EXPECT_FALSE(db.engine()->databaseExists(fresh.NewName()));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     ASSERT_TRUE(running->rollback());

@@ -108,19 +108,19 @@ TEST_F(SqlHelpersDb, BatchInsertPutsEveryRowOnceInFullAndPartialBatches)
             ASSERT_TRUE(insert.Add({rows, i, QStringLiteral("名%1").arg(i), QVariant(), i * 0.5})) << rows;
         ASSERT_TRUE(insert.Finish()) << insert.lastError().toStdString();
     }
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where CsVal Is Null")), 810);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Sum(CsN) From SysCsTab Where Cs=807")), 806 * 807 / 2);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=3")), 3);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select CsNa From SysCsTab Where Cs=807 And CsN=806")),
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where CsVal Is Null")), 810);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Sum(CsN) From SysCsTab Where Cs=807")), 806 * 807 / 2);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=3")), 3);
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select CsNa From SysCsTab Where Cs=807 And CsN=806")),
               QStringLiteral("名806"));
-    EXPECT_DOUBLE_EQ(SelectDouble(&db, QStringLiteral("Select Amount From SysCsTab Where Cs=3 And CsN=2")), 1.0);
+    EXPECT_EQ(ReadDouble(&db, QStringLiteral("Select Amount From SysCsTab Where Cs=3 And CsN=2")), 1.0);
 
     BatchInsert duplicate(&db, QStringLiteral("SysCsTab"), {"Cs", "CsN"});
     ASSERT_TRUE(duplicate.Add({3, 9}) && duplicate.Add({3, 1}));
     EXPECT_FALSE(duplicate.Finish());
     EXPECT_FALSE(duplicate.lastError().isEmpty());
     EXPECT_EQ(duplicate.Statement(), QStringLiteral("Insert Into SysCsTab(Cs,CsN) Values(?,?)"));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab")), 810) << "the failing batch adds nothing";
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab")), 810) << "the failing batch adds nothing";
 }
 
 // A text its column cannot keep whole never reaches the engine, the same on
@@ -156,15 +156,15 @@ TEST_F(SqlHelpersDb, TextsTheirColumnsCannotKeepWholeAreRefusedWithAMessage)
     };
     for (const auto &c : cases) {
         messages.clear();
-        const int before = SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab"));
+        const int before = ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab")).value();
         EXPECT_EQ(ExecSql(&db, c.sql, c.params), c.message.isEmpty() ? 1 : 0) << c.what;
         EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.what;
         if (!c.message.isEmpty()) {
             EXPECT_EQ(messages.requests().value(0).icon, MsgIcon::Stop) << c.what;
-            EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab")), before) << c.what;
+            EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab")), before) << c.what;
         }
     }
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select CsNa From SysCsTab Where CsN=1 And Cs=5")), wide);
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select CsNa From SysCsTab Where CsN=1 And Cs=5")), wide);
 
     messages.clear();
     BatchInsert batch(&db, QStringLiteral("SysCsTab"), {"Cs", "CsN", "CsNa"});
@@ -173,36 +173,31 @@ TEST_F(SqlHelpersDb, TextsTheirColumnsCannotKeepWholeAreRefusedWithAMessage)
     EXPECT_EQ(batch.Refusal(), widthMessage);
     batch.ShowFailure();
     EXPECT_EQ(messages.texts(), QStringList{widthMessage});
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=7")), 0);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=7")), 0);
 }
 
 TEST_F(SqlHelpersDb, ScalarSelects)
 {
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT max(CsN) FROM SysCsTab")), 7);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT CsN FROM SysCsTab WHERE Cs = 5")), 0);
-    EXPECT_DOUBLE_EQ(SelectDouble(&db, QStringLiteral("SELECT sum(Amount) FROM SysCsTab")), 6.75);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 1")), QStringLiteral("x"));
-    EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 99")), QString());
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT max(CsN) FROM SysCsTab")), 7);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT CsN FROM SysCsTab WHERE Cs = 5")), 0);
+    EXPECT_EQ(ReadDouble(&db, QStringLiteral("SELECT sum(Amount) FROM SysCsTab")), 6.75);
+    EXPECT_EQ(ReadString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 1")), QStringLiteral("x"));
+    EXPECT_EQ(ReadString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsN = 99")), QString());
     EXPECT_EQ(messages.count(), 0);
 
-    EXPECT_EQ(SelectCountLong(&db, QStringLiteral("max(CsN) From SysCsTab Where Cs=9005")), 0);
-    EXPECT_EQ(SelectCountLong(&db, QStringLiteral("max(CsN) From SysCsTab Where Cs=9130")), 2);
-    EXPECT_DOUBLE_EQ(SelectCountDouble(&db, QStringLiteral("sum(Amount) From SysCsTab Where Cs=9130")), 3.75);
-    EXPECT_EQ(SelectCountDouble(&db, QStringLiteral("sum(Amount) From SysCsTab Where Cs=1234")), 0.0);
-    EXPECT_EQ(SelectCountString(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=9130")), QStringLiteral("b"));
-    EXPECT_EQ(SelectCountString(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=1234")), QString());
+    EXPECT_EQ(ReadCountString(&db, QStringLiteral("max(CsN) From SysCsTab Where Cs=9005")), QString());
+    EXPECT_EQ(ReadCountString(&db, QStringLiteral("max(CsN) From SysCsTab Where Cs=9130")), QStringLiteral("2"));
+    EXPECT_EQ(ReadCountString(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=9130")), QStringLiteral("b"));
+    EXPECT_EQ(ReadCountString(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=1234")), QString())
+        << "nothing found is the empty text, never a null";
     EXPECT_EQ(messages.count(), 0);
 
-    QString value = QStringLiteral("kept");
-    EXPECT_TRUE(SelectCountValue(&db, QStringLiteral("max(CsNa) From SysCsTab Where Cs=1234"), value));
-    EXPECT_EQ(value, QString()) << "nothing found";
-
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT bad syntax")), 0);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT bad syntax")), QString());
-    value = QStringLiteral("kept");
-    EXPECT_FALSE(SelectCountValue(&db, QStringLiteral("max(Nothing) From SysCsTab"), value));
-    EXPECT_EQ(value, QStringLiteral("kept"));
-    EXPECT_EQ(messages.count(), 3) << "one box per failing helper";
+    // A select that failed is none, never the empty result of no row.
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT bad syntax")), std::nullopt);
+    EXPECT_EQ(ReadDouble(&db, QStringLiteral("SELECT bad syntax")), std::nullopt);
+    EXPECT_EQ(ReadString(&db, QStringLiteral("SELECT bad syntax")), std::nullopt);
+    EXPECT_EQ(ReadCountString(&db, QStringLiteral("max(Nothing) From SysCsTab")), std::nullopt);
+    EXPECT_EQ(messages.count(), 4) << "one box per failing reader";
 }
 
 TEST_F(SqlHelpersDb, RowCountOfUpdatesAndFailures)
@@ -235,13 +230,13 @@ TEST_F(SqlHelpersDb, SelectHelpersBindTheirValues)
 {
     const QString quoted = QStringLiteral("it's ' OR '1'='1");
     ASSERT_EQ(ExecSql(&db, QStringLiteral("INSERT INTO SysCsTab VALUES (2, 8, ?, 'q', 4)"), {quoted}), 1);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT CsN FROM SysCsTab WHERE CsNa = ?"), {quoted}), 8);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsNa = ?"), {quoted}),
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT CsN FROM SysCsTab WHERE CsNa = ?"), {quoted}), 8);
+    EXPECT_EQ(ReadString(&db, QStringLiteral("SELECT CsVal FROM SysCsTab WHERE CsNa = ?"), {quoted}),
               QStringLiteral("q"));
-    EXPECT_EQ(SelectDouble(&db, QStringLiteral("SELECT Amount FROM SysCsTab WHERE CsN = ?"), {2}), 2.25);
-    EXPECT_EQ(SelectCountLong(&db, QStringLiteral("Max(CsN) FROM SysCsTab WHERE Cs = ?"), {9130}), 2);
-    EXPECT_EQ(SelectCountString(&db, QStringLiteral("Max(CsNa) FROM SysCsTab WHERE Cs = ?"), {1}), QStringLiteral("c"));
-    EXPECT_EQ(SelectCountLong(&db, QStringLiteral("Max(CsN) FROM SysCsTab WHERE CsNa = ?"), {QStringLiteral("'")}), 0);
+    EXPECT_EQ(ReadDouble(&db, QStringLiteral("SELECT Amount FROM SysCsTab WHERE CsN = ?"), {2}), 2.25);
+    EXPECT_EQ(ReadCountString(&db, QStringLiteral("Max(CsNa) FROM SysCsTab WHERE Cs = ?"), {1}), QStringLiteral("c"));
+    EXPECT_EQ(ReadCountString(&db, QStringLiteral("Max(CsN) FROM SysCsTab WHERE CsNa = ?"), {QStringLiteral("'")}),
+              QString());
     int changed = -1;
     ASSERT_EQ(ExecSqlRowCount(&db, QStringLiteral("UPDATE SysCsTab SET CsVal = ? WHERE Cs = ?"), changed,
                               {QStringLiteral("w"), 9130}),
@@ -259,22 +254,22 @@ TEST_F(SqlHelpersDb, CopyMissingRowsCopiesOnlyWhatTheTargetLacks)
     const QStringList keys{QStringLiteral("Cs"), QStringLiteral("CsN")};
     ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
                                 QStringLiteral("Where Cs=?"), keys, {9130}));
-    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2);
-    EXPECT_EQ(SelectString(&target, QStringLiteral("SELECT CsNa FROM SysCsTab WHERE CsN = 1")), QStringLiteral("kept"));
+    EXPECT_EQ(ReadLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2);
+    EXPECT_EQ(ReadString(&target, QStringLiteral("SELECT CsNa FROM SysCsTab WHERE CsN = 1")), QStringLiteral("kept"));
     ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
                                 QStringLiteral("Where Cs=?"), keys, {9130}));
-    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2) << "a second run copies nothing";
+    EXPECT_EQ(ReadLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 2) << "a second run copies nothing";
 
     ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
                                 QString(), keys));
-    EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
+    EXPECT_EQ(ReadLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
     // Without keys a row is lacking unless one equal in every column is
     // there, nulls included; so a second run copies nothing either.
     ASSERT_EQ(ExecSql(&db, QStringLiteral("UPDATE SysCsTab SET CsNa = NULL WHERE CsN = 2")), 1);
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
                                     QString(), {}));
-        EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 5) << run;
+        EXPECT_EQ(ReadLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 5) << run;
     }
 
     EXPECT_FALSE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("OPR"), QString(), keys));
@@ -287,9 +282,9 @@ TEST_F(SqlHelpersDb, CopyMissingRowsTakesEachValueIntoItsOwnColumn)
     makeTarget(target, QStringLiteral("Amount numeric(14,2), CsVal varchar(255), CsNa varchar(40), CsN int, Cs int"));
     ASSERT_TRUE(CopyMissingRows(&target, kHelpersSource, kHelpersTarget, QStringLiteral("SysCsTab"),
                                 QStringLiteral("Where T1.Cs=9130"), {QStringLiteral("Cs"), QStringLiteral("CsN")}));
-    EXPECT_EQ(SelectString(&target, QStringLiteral("SELECT CsNa || CsVal FROM SysCsTab WHERE CsN = 2")),
+    EXPECT_EQ(ReadString(&target, QStringLiteral("SELECT CsNa || CsVal FROM SysCsTab WHERE CsN = 2")),
               QStringLiteral("by"));
-    EXPECT_EQ(SelectDouble(&target, QStringLiteral("SELECT Amount FROM SysCsTab WHERE CsN = 2")), 2.25);
+    EXPECT_EQ(ReadDouble(&target, QStringLiteral("SELECT Amount FROM SysCsTab WHERE CsN = 2")), 2.25);
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -301,8 +296,8 @@ TEST_F(SqlHelpersDb, CopyTableMakesTheTargetACopyOrDoesNothing)
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(
             CopyTable(&db, QStringLiteral("wxp00012024"), QStringLiteral("wxp00012025"), QStringLiteral("SysCsTab")));
-        EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3) << run;
-        EXPECT_EQ(SelectLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CsNa = 'old'")), 0);
+        EXPECT_EQ(ReadLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3) << run;
+        EXPECT_EQ(ReadLong(&target, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CsNa = 'old'")), 0);
     }
     EXPECT_FALSE(CopyTable(&db, QStringLiteral("wxp00012024"), QStringLiteral("wxp00012025"), QStringLiteral("OPR")));
     EXPECT_EQ(messages.count(), 0) << "a table the database lacks is refused without running anything";
@@ -328,7 +323,7 @@ TEST_F(SqlHelpersDb, TheBatchBoxNamesTheStatementThatFailed)
               0);
     const QString reason = db.engine()->lastError();
     EXPECT_EQ(messages.texts(), QStringList{kErrorPrefix + failing.text + QStringLiteral("\n\n错误原因：") + reason});
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE Cs = 9131")), 0);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE Cs = 9131")), 0);
 }
 
 // A writer that cannot begin its transaction (SQLite: another connection
@@ -344,17 +339,17 @@ TEST_F(SqlHelpersDb, AWriterWhoseTransactionCannotBeginWritesNothingAndSaysWhyOn
         EXPECT_FALSE(transaction.LockTables({QStringLiteral("SysCsTab")}));
         EXPECT_FALSE(transaction.LockRows(QStringLiteral("SysCsTab 9130")));
         EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = 9130")), 0);
-        EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 0) << "refused too";
+        EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), std::nullopt) << "refused too";
         EXPECT_EQ(ExecSql(&db, QStringLiteral("INSERT INTO SysCsTab VALUES (9130, 3, 'c', 'w', 1)")), 0);
         EXPECT_FALSE(transaction.Finish(true));
     }
     EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()});
 
     EndOfAction();
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE Cs = 9130")), 2);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE Cs = 9130")), 2);
     ScopedTransaction next(&db);
     EXPECT_TRUE(next.Finish(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = 9130"))));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 1);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 1);
     EXPECT_EQ(messages.count(), 1);
 }
 
@@ -393,7 +388,7 @@ TEST_F(SqlHelpersDb, ABusyDatabaseIsToldOnceAnActionInTheOperatorsWords)
     EXPECT_EQ(wait.givenUp, 1) << "the action waits once";
 
     ASSERT_TRUE(workstation->rollback());
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
     EndOfAction();
     EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE CsN = ?"), {1}), 1);
     EXPECT_EQ(messages.texts(), QStringList{busy});
@@ -418,8 +413,8 @@ TEST_P(SqlHelpersServerDb, ALostServerIsToldOnceAnActionInTheOperatorsWords)
     const QString count = QStringLiteral("SELECT count(*) FROM SysCsTab WHERE Cs = ?");
     const auto action = [&] {
         messages.clear();
-        EXPECT_EQ(SelectLong(&db, count, {9130}), 0);
-        EXPECT_EQ(SelectString(&db, QStringLiteral("SELECT CsNa FROM SysCsTab WHERE CsN = 1")), QString());
+        EXPECT_EQ(ReadLong(&db, count, {9130}), std::nullopt);
+        EXPECT_EQ(ReadString(&db, QStringLiteral("SELECT CsNa FROM SysCsTab WHERE CsN = 1")), std::nullopt);
         EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = ?"), {9130}), 0);
         ActionNotice::ShowWorkFailure(QStringLiteral("保存失败！"));
         EXPECT_EQ(messages.texts(), QStringList{DatabaseOutage::Notice()})
@@ -437,9 +432,9 @@ TEST_P(SqlHelpersServerDb, ALostServerIsToldOnceAnActionInTheOperatorsWords)
     }
     EndOfAction();
     messages.clear();
-    EXPECT_EQ(SelectLong(&db, count, {9130}), 2);
+    EXPECT_EQ(ReadLong(&db, count, {9130}), 2);
     EXPECT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab WHERE Cs = ?"), {9130}), 1);
-    EXPECT_EQ(SelectLong(&db, count, {9130}), 0);
+    EXPECT_EQ(ReadLong(&db, count, {9130}), 0);
     ActionNotice::ShowWorkFailure(QStringLiteral("保存失败！"));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("保存失败！")}) << "nothing told before in the action";
 }
@@ -451,7 +446,7 @@ TEST_F(SqlHelpersDb, TransactionsThroughTheConnection)
     ASSERT_TRUE(db.BeginTrans());
     ASSERT_EQ(ExecSql(&db, QStringLiteral("DELETE FROM SysCsTab")), 1);
     ASSERT_TRUE(db.Rollback());
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 3);
 }
 
 TEST(SqlHelpers, LocalFileRecordsetBindsByNameAndShowsNothing)

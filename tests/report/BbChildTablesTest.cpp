@@ -57,7 +57,7 @@ TEST_F(BbChildTablesDb, MonthAndQuarterTablesGoUnderTheSelectedTableOnce)
         EXPECT_FALSE(BbChildTables::Make(BbChildTables::Quarters, number, subNo, &db));
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该表已有子表！")});
     }
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 17);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 17);
 }
 
 // A new sub-number must fit its 15 characters: the separator and the

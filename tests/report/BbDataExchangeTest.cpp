@@ -155,9 +155,9 @@ TEST_F(BbDataExchangeDb, ExportWritesTheTablesWithTheirReportingNumbersAndDropsI
     EXPECT_EQ(reader.FileRows(), QList<BbExchangeRow>{childInFile});
     CDatabase work;
     ASSERT_TRUE(work.Open(source.source(), reader.WorkDatabaseName()));
-    EXPECT_EQ(SelectLong(&work, QStringLiteral("Select Count(*) From bbInfo")), 0)
+    EXPECT_EQ(ReadLong(&work, QStringLiteral("Select Count(*) From bbInfo")), 0)
         << "a child table alone brings no report along";
-    EXPECT_EQ(SelectLong(&work, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=5 And sSubNo='2'")), 2);
+    EXPECT_EQ(ReadLong(&work, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=5 And sSubNo='2'")), 2);
     work.Close();
     ASSERT_TRUE(reader.OpenFile(whole));
     EXPECT_EQ(reader.FileRows(), (QList<BbExchangeRow>{parent, childInFile}));
@@ -201,7 +201,7 @@ TEST_F(BbDataExchangeDb, ALoadedReportSetIsTheExportedOneCellForCell)
                   LoadedImage(from, 5, QStringLiteral("2"), true).m_cellTexts);
         EXPECT_EQ(DirectoryText(to),
                   QStringLiteral("7||报表5|\n9||报表9|R9\n9|2|?|\n9|2\\1|东城供电所|\n9|3|东城供电所|"));
-        EXPECT_EQ(SelectLong(to, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=9 And sSubNo='2'")), 0)
+        EXPECT_EQ(ReadLong(to, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=9 And sSubNo='2'")), 0)
             << "a level made to hold another gets no values";
     }
     EXPECT_EQ(messages.count(), 6) << messages.texts().join(u'\n').toStdString();
@@ -250,7 +250,7 @@ TEST_F(BbDataExchangeDb, ReplacementsAskFirstAndTakeChildDataThatNoLongerFits)
                                                      "它的子表数据与载入报表的行列不符，将一并删除。"))
             << c.name;
         EXPECT_EQ(LoadedImage(&db, 7, QString(), true).nRowNum, c.reportReplaced ? 3 : 2) << c.name;
-        EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=7 And sSubNo='1'")),
+        EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=7 And sSubNo='1'")),
                   c.reportReplaced ? 0 : 2)
             << c.name << ": the old grid's values go with it";
         const CTqbbData child = LoadedImage(&db, 7, QStringLiteral("3"), true);

@@ -223,7 +223,7 @@ TEST_F(BbStdInterfaceDb, WhatTheExportWritesComesBackWhole)
     ASSERT_TRUE(OpenWithTables(other, kOtherYear));
     EXPECT_TRUE(
         BbStdInterface::Import(&other, 2024, BbStdInterface::FormatSection(&db).value_or(QString()), folder.path()));
-    EXPECT_EQ(SelectLong(&other, QStringLiteral("Select nColNum From bbInfo Where nNo=1")), 30);
+    EXPECT_EQ(ReadLong(&other, QStringLiteral("Select nColNum From bbInfo Where nNo=1")), 30);
     for (auto child = sent.constBegin(); child != sent.constEnd(); ++child) {
         CTqbbData month;
         ASSERT_TRUE(CTqbbDataStore(&other).LoadFromDb(month, 1, child.key(), true));
@@ -256,7 +256,7 @@ TEST_F(BbStdInterfaceDb, AFileThatCannotBeReadWholeFailsTheImport)
         ASSERT_TRUE(c.make());
         EXPECT_FALSE(BbStdInterface::Import(&db, 2024, section, folder.path()));
         EXPECT_EQ(messages.texts(), QStringList{c.message});
-        EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
+        EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
     }
 }
 
@@ -281,14 +281,14 @@ TEST_F(BbStdInterfaceDb, AFileOfMoreChildTablesThanAReportHoldsIsRefused)
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("文件“%1”中的数据要建立的子表多于1000个，一张报表容纳不下，不能导入！")
                               .arg(folder.filePath(QStringLiteral("报表2.txt")))});
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
 
     messages.clear();
     units(1000);
     EXPECT_TRUE(BbStdInterface::Import(&db, 2024, section, folder.path()));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=2 And sSubNo<>''")), 1000);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo<>''")), 2);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=2 And sSubNo<>''")), 1000);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo<>''")), 2);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
@@ -320,7 +320,7 @@ TEST_F(BbStdInterfaceDb, ALargeFileIsImportedInBoundedMemory)
         peak = heap.bytes();
     }
     EXPECT_LT(peak, 2 * lines.size() + small.cacheMiB * 1024 * 1024) << "file " << lines.size();
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo<>''")), 300);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo<>''")), 300);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
@@ -377,7 +377,7 @@ TEST_F(BbStdInterfaceDb, AValueLongerThanACellHoldsIsRefusedAsItIsRead)
         } else {
             EXPECT_FALSE(imported) << c.what;
             EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.what;
-            EXPECT_EQ(SelectLong(&year, QStringLiteral("Select Count(*) From bbInfo7")), 0) << c.what;
+            EXPECT_EQ(ReadLong(&year, QStringLiteral("Select Count(*) From bbInfo7")), 0) << c.what;
         }
         EXPECT_LT(peak, huge.size() / 4) << c.what;
         year.Close();
@@ -433,7 +433,7 @@ TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)
     yearless.replace(QStringLiteral("字段=会计年度,0,2\n"), QString());
     messages.clear();
     BbStdInterface::Import(&other, 2024, yearless, in.path());
-    EXPECT_EQ(SelectLong(&other, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=3")), 1);
+    EXPECT_EQ(ReadLong(&other, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=3")), 1);
     EXPECT_EQ(messages.texts(), QStringList{skipped(QStringLiteral("报表7.txt"), 5)});
     messages.clear();
     for (const QString &broken : {QString(section).replace(QStringLiteral("字段=值,5,2"), QStringLiteral("字段=值,9,2")),
@@ -442,7 +442,7 @@ TEST_F(BbStdInterfaceDb, ImportSkipsWhatDoesNotFitAndNumbersReportsByTheirPlace)
         CDatabase fresh;
         ASSERT_TRUE(OpenWithTables(fresh, QStringLiteral("wxp00032024")));
         BbStdInterface::Import(&fresh, 2024, broken, in.path());
-        EXPECT_EQ(SelectLong(&fresh, QStringLiteral("Select Count(*) From bbInfo7")), 0) << broken.toStdString();
+        EXPECT_EQ(ReadLong(&fresh, QStringLiteral("Select Count(*) From bbInfo7")), 0) << broken.toStdString();
         fresh.Close();
         source.connect()->dropDatabase(QStringLiteral("wxp00032024"));
     }
@@ -488,7 +488,7 @@ TEST(BbDataTypeStdInterfaceDb, TheShellsExportCarriesTheReportsAndTheModuleReads
     QDir::setCurrent(exchange.path());
     app.Modules().front()->ImportStdInterface(QString(format).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QDir::setCurrent(current);
-    EXPECT_EQ(SelectLong(db, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=2")), 10);
-    EXPECT_EQ(SelectString(db, QStringLiteral("Select sNa From bbInfo Where nNo=1")), QStringLiteral("年报，汇总"));
+    EXPECT_EQ(ReadLong(db, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=2")), 10);
+    EXPECT_EQ(ReadString(db, QStringLiteral("Select sNa From bbInfo Where nNo=1")), QStringLiteral("年报，汇总"));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }

@@ -83,7 +83,7 @@ TEST_F(BbTreePasteDb, AReportCopiedInLastYearIsPastedWithItsChildTablesValues)
     // largest number, its name marked as a copy.
     ASSERT_TRUE(Paste(false, CopiedThroughTheClipboard(kYear, {QStringLiteral("5")})));
     EXPECT_EQ(pasted, QStringList{QStringLiteral("6")});
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=6")), QStringLiteral("复件_月报"));
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=6")), QStringLiteral("复件_月报"));
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -97,7 +97,7 @@ TEST_F(BbTreePasteDb, AStructureGoesBelowTheTargetWithoutValues)
     ASSERT_TRUE(Paste(true, copied, {QStringLiteral("8")}));
     EXPECT_EQ(pasted, QStringList{QStringLiteral("8")});
     EXPECT_EQ(PasteEntries(&db), QStringLiteral("8||年报\n8|1|子3\\1\n8|2|子3\\2"));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(BbTreePasteDb, ClipboardTextsNamingOtherDatabasesOrOddPathsAreRefused)
     }
     EXPECT_FALSE(Paste(true, CopiedThroughTheClipboard(kOtherYear, {QStringLiteral("5"), QStringLiteral("3")}),
                        {QStringLiteral("8"), QStringLiteral("1%")}));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7")), 0);
 }
 
 // A read that decides where the copy goes or what it takes fails (another
@@ -150,9 +150,9 @@ TEST_F(BbTreePasteDb, AReadThatFailsStopsThePasteAfterItsBoxWithNothingWritten)
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(8,'1','旧子','')")));
     const QString entries = PasteEntries(&db);
     const auto stored = [this] {
-        return SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=1")) + u'|'
-            + SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=5")) + u'|'
-            + QString::number(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo")));
+        return ReadString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=1")).value() + u'|'
+            + ReadString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=5")).value() + u'|'
+            + QString::number(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo")).value());
     };
     const QString reports = stored();
     ASSERT_EQ(reports, QStringLiteral("一号|本年五|2"));

@@ -103,7 +103,7 @@ protected:
 
     int Count(const QString &tail, CDatabase *database = nullptr)
     {
-        return SelectLong(database ? database : &db, QStringLiteral("Select Count(*) From ") + tail);
+        return ReadLong(database ? database : &db, QStringLiteral("Select Count(*) From ") + tail).value();
     }
 
     // Rows of report `number` in the eight report tables.
@@ -140,8 +140,8 @@ TEST_F(CBbDirItemDb, ListsReadsAndTellsChildData)
     EXPECT_FALSE(entry.ReadEntry(5, QStringLiteral("2"), &db));
     EXPECT_EQ(entry.sSubNo, QStringLiteral("1\\2")) << "a miss leaves the entry";
 
-    EXPECT_TRUE(CBbDirItem::HasChildData(5, &db));
-    EXPECT_FALSE(CBbDirItem::HasChildData(3, &db));
+    EXPECT_EQ(CBbDirItem::HasChildData(5, &db), true);
+    EXPECT_EQ(CBbDirItem::HasChildData(3, &db), false);
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -100,12 +100,12 @@ TEST_F(GroupDialogsDb, TheEntryEditorRefusesANumberInUseAndSelectsWhatItSaved)
     number->setText(QStringLiteral("1"));
     editor.OnOK();
     EXPECT_EQ(messages.texts(), QStringList{"报表序号重复！"});
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SheetTab")), 2);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SheetTab")), 2);
     number->setText(QStringLiteral("7"));
     editor.OnOK();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(editor.SavedNumber(), 7);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select N2 From SheetTab Where N1=7")), 1);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select N2 From SheetTab Where N1=7")), 1);
 
     list->Fill();
     ASSERT_EQ(list->GetItemCount(), 3);
@@ -130,9 +130,9 @@ TEST_F(GroupDialogsDb, TheFormatDialogFollowsTheChosenFormatAndKeepsFormatsInUse
 
     dialog.Formats()->OnDelete();
     EXPECT_EQ(messages.texts(), QStringList{"该报表组格式已被引用！"});
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From FMT2 Where N1=2")), 2);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From FMT2 Where N1=2")), 2);
     dialog.Keys()->OnDelete();
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From FMT3 Where N1=2 And N2=2")), 0)
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From FMT3 Where N1=2 And N2=2")), 0)
         << "a key in a pattern may go";
 }
 

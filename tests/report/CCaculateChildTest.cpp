@@ -516,7 +516,7 @@ TEST_F(CCaculateChildDb, SqlCannotChangeData)
         EXPECT_TRUE(messages.texts().value(0).contains(statement)) << "the statement error box";
     }
     CDatabase *db = &connection;
-    EXPECT_EQ(SelectLong(db, QStringLiteral("Select Count(*) From OPR")), 3);
+    EXPECT_EQ(ReadLong(db, QStringLiteral("Select Count(*) From OPR")), 3);
     EXPECT_EQ(TableExists(db, QStringLiteral("OPR2")), 0);
     EXPECT_TRUE(ExecSql(db, QStringLiteral("Insert Into OPR Values ('104','王五',NULL)")))
         << "the connection writes again afterwards";
@@ -531,7 +531,7 @@ TEST_F(CCaculateChildDb, SqlInsideTheCallersTransactionReadsItsRows)
     EXPECT_EQ(Eval(QStringLiteral("sql(\"Select NA From OPR Where OPNO='104'\", 2)")).value, QStringLiteral("王五"));
     EXPECT_EQ(messages.count(), 0);
     ASSERT_TRUE(db->CommitTrans());
-    EXPECT_EQ(SelectLong(db, QStringLiteral("Select Count(*) From OPR")), 4);
+    EXPECT_EQ(ReadLong(db, QStringLiteral("Select Count(*) From OPR")), 4);
 }
 
 TEST_F(CCaculateChildDb, DatabaseReportPathsAreTakenRelativeToTheDefaultReport)
@@ -577,7 +577,7 @@ TEST_F(CCaculateChildDb, CodeConditionsSelectTheCodesOnBothEngines)
         BoundSql condition;
         ASSERT_TRUE(evaluator->CodeListToCondition(codes, QStringLiteral("KNO"), condition));
         const QString sql = QStringLiteral("Select Count(*) From K Where ") + condition.text;
-        EXPECT_EQ(SelectLong(&connection, sql, condition.params), count)
+        EXPECT_EQ(ReadLong(&connection, sql, condition.params), count)
             << codes.toStdString();
     }
     EXPECT_EQ(messages.count(), 0);

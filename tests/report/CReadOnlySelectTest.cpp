@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(db.Open(source.source(), QStringLiteral("wxp00012024")));
     }
 
-    int Operators() { return SelectLong(&db, QStringLiteral("Select Count(*) From OPR")); }
+    int Operators() { return ReadLong(&db, QStringLiteral("Select Count(*) From OPR")).value(); }
 
     MessageRecorder messages;
     TestDataSource source;
@@ -73,7 +73,7 @@ TEST_F(CReadOnlySelectDb, InsideACallersTransactionTheGuardStandsAndTheTransacti
         ASSERT_TRUE(guard.IsGuarded());
         EXPECT_EQ(Operators(), 4) << "the select sees the caller's writes";
         EXPECT_FALSE(ExecSql(&db, QStringLiteral("Delete From OPR")));
-        EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From Missing")), 0);
+        EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From Missing")), std::nullopt);
     }
     EXPECT_TRUE(ExecSql(&db, QStringLiteral("Insert Into OPR Values ('105','赵六',NULL)")));
     EXPECT_EQ(messages.count(), 0) << "the boxes wait for the transaction's end";

@@ -139,7 +139,7 @@ TEST_F(CReportExchangeDlgDb, ExportTakesTheChosenTablesWithTheirReportingNumbers
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->text(), path);
     EXPECT_FALSE(dialog.result() == QDialog::Accepted) << "the dialog stays open";
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo='2'")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo='2'")),
               QStringLiteral("7\\3"));
     EXPECT_TRUE(CutTexts(&dialog).isEmpty()) << CutTexts(&dialog).join(u'\n').toStdString();
     SaveWindowPng(&dialog, QStringLiteral("CReportExchangeDlg-export"));
@@ -180,7 +180,7 @@ TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(path)});
     EXPECT_EQ(dialog.List()->GetItemCount(), 3);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=8")), 0) << "nothing loaded yet";
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=8")), 0) << "nothing loaded yet";
 
     ScopedModalRunner runner;
     runner.Answer<QFileDialog>([&](QFileDialog &files) {
@@ -220,9 +220,9 @@ TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
     messages.clear();
     dialog.OnOK();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("数据载入完毕！")});
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sNa From bbInfo7 Where nNo=10 And sSubNo='4'")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select sNa From bbInfo7 Where nNo=10 And sSubNo='4'")),
               QStringLiteral("西城供电所"));
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=8")), QStringLiteral("报表10"));
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=8")), QStringLiteral("报表10"));
     dialog.OnCancel();
     EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
     for (const QString &name : source.connect()->databases())

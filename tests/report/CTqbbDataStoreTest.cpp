@@ -91,7 +91,7 @@ protected:
         return image;
     }
 
-    int Count(const QString &tail) { return SelectLong(&db, QStringLiteral("Select Count(*) From ") + tail); }
+    int Count(const QString &tail) { return ReadLong(&db, QStringLiteral("Select Count(*) From ") + tail).value(); }
 
     CTqbbDataStore store{&db};
 };
@@ -111,7 +111,7 @@ TEST_F(CTqbbDataStoreDb, WholeReportComesBackAndASecondSaveReplacesIt)
     EXPECT_TRUE(back.m_extraRegions.isEmpty());
     EXPECT_EQ(back.Variables().m_nModule, 3);
     EXPECT_EQ(back.Variables().m_nReport, 7);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sizePaper From bbInfo1 Where nNo=7")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select sizePaper From bbInfo1 Where nNo=7")),
               QStringLiteral("2100 2970"))
         << "the paper's own size is stored";
 
@@ -196,7 +196,7 @@ TEST_F(CTqbbDataStoreDb, ChildTableKeepsItsValuesAndTheParentsReportingNumber)
     EXPECT_EQ(back.m_strTitle, QStringLiteral("一月"));
     EXPECT_EQ(back.srptNo, QStringLiteral("12\\1"));
     EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=5 And sSubNo='1\\2'")), 5);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo=''")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo=''")),
               QStringLiteral("12"));
 
     const CTqbbData data = Loaded(5, QStringLiteral("1\\2"), true);
@@ -308,8 +308,8 @@ TEST_F(CTqbbDataStoreDb, CellPartsKeepQuotesAndStoreOnlyWhatIsThere)
                          QStringLiteral("plain")};
     ASSERT_TRUE(store.WriteBbInfo5(image, 1));
     EXPECT_EQ(Count(QStringLiteral("bbInfo5 Where nx=1")), 1);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sFlg From bbInfo5 Where nx=1")), QStringLiteral("2"));
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sValue From bbInfo5 Where nx=2 And sFlg='1'")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select sFlg From bbInfo5 Where nx=1")), QStringLiteral("2"));
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select sValue From bbInfo5 Where nx=2 And sFlg='1'")),
               QStringLiteral("sql(\x0F" "a\x0F\x0F" "b\x0F)"));
 
     CTqbbData back = MakeImage(1, 3);
@@ -587,7 +587,7 @@ TEST_F(CTqbbDataStoreDb, TablesAreCreatedOnceWithTheirIndexes)
         EXPECT_TRUE(names.contains(QString::fromLatin1(table))) << table;
     // Texts keep their length on both engines.
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into bbInfo7 Values(1,'1','a','')")));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select length(sNa) From bbInfo7")), 1);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select length(sNa) From bbInfo7")), 1);
 }
 
 // A year of an earlier layout, whose cell tables have the indexes of their

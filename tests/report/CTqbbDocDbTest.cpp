@@ -149,7 +149,7 @@ TEST_F(CTqbbDocDb, AReportOpenedReadOnlyIsNeverWrittenIntoTheDatabase)
     EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("以只读方式打开的报表，不予存盘！")));
     EXPECT_TRUE(doc.saveDialogModes.isEmpty());
     EXPECT_EQ(ParentTexts(Stored(5)), stored);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo Where nNo=6")), 0);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo Where nNo=6")), 0);
 }
 
 TEST_F(CTqbbDocDb, ReportLastSavedToFilesIsWrittenWholeIntoTheDatabase)
@@ -189,7 +189,7 @@ TEST_F(CTqbbDocDb, FailedSaveKeepsTheStoredReportAndTheChanges)
     EXPECT_EQ(doc.SavedImage().sNa, QStringLiteral("月报"));
     EXPECT_EQ(doc.SavedImage().m_rowHeights[0], 50);
     EXPECT_EQ(doc.title(), QStringLiteral("(5)月报"));
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
     EXPECT_EQ(doc.treeShows, 0);
 }
 

@@ -143,7 +143,7 @@ TEST_F(CTqbbDocDirectoryDb, CommandsWorkOnTheTableTheWindowShows)
     ScriptedReportDoc monthly;
     OpenStored(monthly, 5);
     ASSERT_TRUE(monthly.executeCommand(Cmd::MakeMonthTables));
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where nNo=5 And sNa='月'")),
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where nNo=5 And sNa='月'")),
               12);
     monthly.executeCommand(Cmd::MakeQuarterTables);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该表已有子表！")});
@@ -153,9 +153,9 @@ TEST_F(CTqbbDocDirectoryDb, CommandsWorkOnTheTableTheWindowShows)
     // the window then opens (no report template in this program).
     ASSERT_TRUE(monthly.executeCommand(Cmd::CopyReport));
     ASSERT_TRUE(monthly.executeCommand(Cmd::PasteReport));
-    EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select sNa From bbInfo7 Where nNo=8 And sSubNo=''")),
+    EXPECT_EQ(ReadString(GetAppDatabase(), QStringLiteral("Select sNa From bbInfo7 Where nNo=8 And sSubNo=''")),
               QStringLiteral("复件_月报"));
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where nNo=8")), 13);
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where nNo=8")), 13);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有安装报表处理模块！")});
     messages.clear();
 
@@ -164,7 +164,7 @@ TEST_F(CTqbbDocDirectoryDb, CommandsWorkOnTheTableTheWindowShows)
     OpenStored(yearly, 7);
     ASSERT_TRUE(yearly.executeCommand(Cmd::PasteStructure));
     EXPECT_EQ(Entries(7), Entries(5).replace(QStringLiteral("|月报"), QStringLiteral("|年报")));
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo6 Where nNo=7")), 0);
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo6 Where nNo=7")), 0);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 

@@ -148,7 +148,7 @@ TEST_F(CTqbbTreeDb, DeletingASiblingSelectsTheNextOrTheNewLastAndNoTemplateRefus
     tree.OnDelete();
     EXPECT_EQ(messages.texts(), QStringList{"真的要删除此表吗？"});
     EXPECT_EQ(Selected(), QStringLiteral("(10)十月"));
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where sSubNo Like '2%'")), 0)
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where sSubNo Like '2%'")), 0)
         << "with its own child tables";
     messages.queueAnswer(IDYES);
     tree.OnDelete();

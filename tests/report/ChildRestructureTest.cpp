@@ -317,7 +317,7 @@ TEST_F(ChildRestructureDb, EveryChildTableTakesTheNewRowsWithTheReport)
     CTqbbData stored;
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).ReadBbInfo(stored, 5));
     EXPECT_EQ(stored.nRowNum, 4);
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where nNo=5 And sNa='月'")), 3)
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where nNo=5 And sNa='月'")), 3)
         << "the directory rows keep their names";
     EXPECT_TRUE(doc.RowColChanges().isEmpty());
 }

@@ -61,7 +61,7 @@ TEST_F(DataCheckDb, ThemesHoldFromATenthOnAndUncheckedOnesKeepTheirState)
         AddTheme(i + 1, QStringLiteral("主题%1").arg(i + 1), formulas[i]);
     CDataCheckDlg dialog(GetAppDatabase());
     dialog.InitDialog();
-    EXPECT_GE(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From TqVar Where nSoft=0")), 1)
+    EXPECT_GE(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From TqVar Where nSoft=0")), 1)
         << "the system variables are there for the formulas";
     CDataCheckList *list = dialog.List();
     ASSERT_EQ(list->GetItemCount(), formulas.size());
@@ -86,7 +86,7 @@ TEST_F(DataCheckDb, TheVariablesButtonStoresTheSystemVariablesOnlyWhenTheyChange
     CDataCheckDlg dialog(GetAppDatabase());
     dialog.InitDialog();
     const QString count = QStringLiteral("Select Count(*) From TqVar Where nSoft=0 And nNo=0");
-    const int before = SelectLong(GetAppDatabase(), count);
+    const int before = ReadLong(GetAppDatabase(), count).value();
     ASSERT_GT(before, 0);
     bool remove = false;
     runner.Answer<CVarTableDlg>([&remove](CVarTableDlg &table) {
@@ -101,10 +101,10 @@ TEST_F(DataCheckDb, TheVariablesButtonStoresTheSystemVariablesOnlyWhenTheyChange
     auto *button = FindControlAs<QPushButton>(&dialog, CDataCheckDlg::IdVariables);
     ASSERT_TRUE(button->isEnabled());
     button->click();
-    EXPECT_EQ(SelectLong(GetAppDatabase(), count), before);
+    EXPECT_EQ(ReadLong(GetAppDatabase(), count), before);
     remove = true;
     button->click();
-    EXPECT_EQ(SelectLong(GetAppDatabase(), count), before - 1);
+    EXPECT_EQ(ReadLong(GetAppDatabase(), count), before - 1);
 }
 
 TEST_F(DataCheckDb, TheEditorRefusesATakenNumberAndRewritesTheThemeItOpenedOn)

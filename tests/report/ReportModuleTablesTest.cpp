@@ -125,7 +125,7 @@ TEST_F(ReportModuleTablesDb, SeedGivesTheClocksYearWhateverYearIsMade)
     module.SeedTables(&db, 1999);
     const QString year = QString::number(QDate::currentDate().year());
     EXPECT_EQ(Rows(QStringLiteral("Select Na From FMT3 Where N2=1 Order By N1"), 1), QStringList({year, year}));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From FMT3 Where N1=2 And N2=2")), 12);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From FMT3 Where N1=2 And N2=2")), 12);
 }
 
 TEST_F(ReportModuleTablesDb, CarryOverAddsOnlyMissingRowsAndLeavesChildDataBehind)
@@ -150,7 +150,7 @@ TEST_F(ReportModuleTablesDb, CarryOverAddsOnlyMissingRowsAndLeavesChildDataBehin
     module.TransferItem(0, 1, &old, &db, JobProgress::none());
     EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo Order By nNo"), 1), QStringList({"月报", "年报"}));
     EXPECT_EQ(Rows(QStringLiteral("Select sValue From bbInfo5 Where nNo=5 Order By nx"), 1), QStringList({"新", "加"}));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo6")), 0);
     EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo7"), 1), QStringList{"年报"});
     EXPECT_EQ(Rows(QStringLiteral("Select Na From FMT1"), 1), QStringList{"季报表"});
 }

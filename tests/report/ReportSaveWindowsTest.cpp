@@ -379,7 +379,7 @@ TEST_F(ReportSaveWindowsDb, ASaveWhoseCountCannotBeReadEndsWithItsMessage)
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(window->title(), QStringLiteral("(5)月报"));
     EXPECT_EQ(Stored(0, 4), QString());
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo<>5")), 0)
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo<>5")), 0)
         << "no copy under another number";
 
     messages.clear();
@@ -541,7 +541,7 @@ TEST_P(ReportSaveTakenNumberDb, ASaveWritesNothingIntoTheReportThatTookItsNumber
         EXPECT_EQ(StoredAt(taken.movedTo, 0), QStringLiteral("标题"));
         EXPECT_EQ(StoredAt(taken.movedTo, 8), QString()) << "nor into its own under its new number";
     }
-    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=9")), 0);
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=9")), 0);
     SaveWindowPng(frame, QStringLiteral("ReportWindows-not-saved-%1").arg(QString::fromUtf8(taken.name)));
 
     messages.clear();

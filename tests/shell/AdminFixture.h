@@ -113,8 +113,8 @@ protected:
     }
 
     CAppDatabase *db() { return GetAppDatabase(); }
-    QString query(const QString &sql) { return SelectString(db(), sql); }
-    int count(const QString &sql) { return SelectLong(db(), sql); }
+    QString query(const QString &sql) { return ReadString(db(), sql).value(); }
+    int count(const QString &sql) { return ReadLong(db(), sql).value(); }
 
     AdminApp app;
 };

@@ -339,7 +339,7 @@ TEST_F(BackupRestoreDb, AWorkstationWhoseYearARestoreReplacedIsToldWritesNothing
         EXPECT_EQ(messages.requests().first().icon, MsgIcon::Stop);
         EXPECT_EQ(scalar(kYear, QStringLiteral("Select Count(*) From DLLOG")), QStringLiteral("0"));
         EndOfAction();
-        EXPECT_EQ(count(operator103), 0);
+        EXPECT_EQ(ReadLong(db(), operator103), std::nullopt);
         EXPECT_EQ(messages.texts(), QStringList({restored, restored})) << "and at the next action again";
     } else {
         EXPECT_EQ(read, 1) << "the restored year";

@@ -34,7 +34,7 @@ protected:
 
     QString date(int csn)
     {
-        return SelectString(&db, QStringLiteral("Select RTrim(CsVal) From SysCsTab Where Cs=4 And CsN=%1").arg(csn));
+        return ReadString(&db, QStringLiteral("Select RTrim(CsVal) From SysCsTab Where Cs=4 And CsN=%1").arg(csn)).value();
     }
 
     CAppDatabase db;

@@ -184,11 +184,11 @@ TEST_F(CTqAppDb, SystemTablesAreMadeOnceAndSeeded)
                                     "sNote", "sWords"}));
 
     EXPECT_TRUE(app.SeedSystemTables(&db, 2024));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select PY From SYSTAB")), 2024);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select NA From OPR Where OPNO='101'")), QStringLiteral("管理员"));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From PWR Where OPNO='101'")), 1);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From PWR Where OPNO='102'")), 6 + 1 + 2 - 1);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where CS=4 And Len(Rtrim(CsVal))=8")), 13);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select PY From SYSTAB")), 2024);
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select NA From OPR Where OPNO='101'")), QStringLiteral("管理员"));
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From PWR Where OPNO='101'")), 1);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From PWR Where OPNO='102'")), 6 + 1 + 2 - 1);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where CS=4 And Len(Rtrim(CsVal))=8")), 13);
     EXPECT_EQ(GetBusinessMonthText(&db, 12, true), QStringLiteral("20241231"));
     EXPECT_EQ(GetBusinessMonthText(&db, 3, true), QStringLiteral("20240331"));
     EXPECT_EQ(module->seededYear, 2024);
@@ -196,7 +196,7 @@ TEST_F(CTqAppDb, SystemTablesAreMadeOnceAndSeeded)
     messages.clear();
     EXPECT_FALSE(app.CreateSystemTables(&db)) << "a second run fails";
     EXPECT_GT(messages.count(), 0) << "and reports the tables that exist and goes on";
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From OPR")), 2) << "and changes nothing";
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From OPR")), 2) << "and changes nothing";
 
     // A seeding that cannot write its rows says so; the rows it could write
     // are written.
@@ -204,7 +204,7 @@ TEST_F(CTqAppDb, SystemTablesAreMadeOnceAndSeeded)
     messages.clear();
     EXPECT_FALSE(app.SeedSystemTables(&db, 2025));
     EXPECT_GT(messages.count(), 0);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SYSTAB Where PY=2025")), 1);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SYSTAB Where PY=2025")), 1);
 }
 
 TEST_F(CTqAppDb, CodeReferencesAreCountedAndRenamedAsTextOrNumber)
@@ -219,7 +219,7 @@ TEST_F(CTqAppDb, CodeReferencesAreCountedAndRenamedAsTextOrNumber)
     EXPECT_TRUE(app.IsCodeUnused(&db, QStringLiteral("XYZ"), QStringLiteral("102"), nullptr)) << "no pairs";
     app.RenameCodeReferences(&db, QStringLiteral("OPR"), QStringLiteral("102"), QStringLiteral("1'5"), nullptr,
                              nullptr);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select OPNO From DirSheet")), QStringLiteral("1'5"));
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select OPNO From DirSheet")), QStringLiteral("1'5"));
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -242,12 +242,12 @@ TEST_F(CTqAppDb, CopyingAYearKeepsQuotedValues)
         app.CopyYearTables(&db, &next);
         EXPECT_EQ(messages.count(), 0);
         EXPECT_EQ(CCsRecord(&next).GetValue(9005, 1), QStringLiteral("it's"));
-        EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From OPR")), 2);
-        EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From PWR")),
-                  SelectLong(&db, QStringLiteral("Select Count(*) From PWR")));
-        EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From SysCsTab Where CS=4")), 13);
-        EXPECT_EQ(SelectLong(&next, QStringLiteral("Select Count(*) From SysCsTab")),
-                  SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab")));
+        EXPECT_EQ(ReadLong(&next, QStringLiteral("Select Count(*) From OPR")), 2);
+        EXPECT_EQ(ReadLong(&next, QStringLiteral("Select Count(*) From PWR")),
+                  ReadLong(&db, QStringLiteral("Select Count(*) From PWR")));
+        EXPECT_EQ(ReadLong(&next, QStringLiteral("Select Count(*) From SysCsTab Where CS=4")), 13);
+        EXPECT_EQ(ReadLong(&next, QStringLiteral("Select Count(*) From SysCsTab")),
+                  ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab")));
     }
 }
 

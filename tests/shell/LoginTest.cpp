@@ -88,7 +88,7 @@ TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorL
     EXPECT_EQ(db->GetDatabaseName(), name);
     EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("101"));
     EXPECT_EQ(app.m_accountDb.GetRights(), QStringLiteral("0001 "));
-    EXPECT_EQ(SelectLong(db, kValidCalendarRows), 13);
+    EXPECT_EQ(ReadLong(db, kValidCalendarRows), 13);
     CCsRecord store(db);
     CCsRecord row;
     ASSERT_TRUE(store.Read(9133, 1, row));
@@ -102,7 +102,7 @@ TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorL
         << app.MainFrame()->windowTitle().toStdString();
     EXPECT_TRUE(app.MainFrame()->TemplateBox()->isVisible());
     EXPECT_TRUE(OperatorPassword::Verify(QStringLiteral("first1"),
-                                         SelectString(db, QStringLiteral("Select PSD From OPR Where OPNO='101'"))))
+                                         ReadString(db, QStringLiteral("Select PSD From OPR Where OPNO='101'")).value()))
         << "the administrator entered with his first password";
 
     app.MainFrame()->close();
@@ -259,7 +259,7 @@ TEST_F(LoginDb, WrongPasswordKeepsTheDialogAndThePasswordKeptAsTypedBecomesAHash
     EXPECT_TRUE(OperatorPassword::Verify(QStringLiteral("abc"), stored));
     EXPECT_EQ(scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='101'")), QStringLiteral("adm"))
         << "only the operator who logged in";
-    EXPECT_EQ(SelectLong(GetAppDatabase(), kValidCalendarRows), 13) << "the missing calendar is made";
+    EXPECT_EQ(ReadLong(GetAppDatabase(), kValidCalendarRows), 13) << "the missing calendar is made";
     EXPECT_EQ(app.module->prepared, QStringList{kYear});
 }
 
@@ -493,7 +493,7 @@ TEST_F(LoginDb, TheOperatorAlreadyLoggedInIsNotAskedAgainAndTheLoginRunsWhole)
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(scalar(kYear, QStringLiteral("Select PSD From OPR Where OPNO='102'")), stored)
         << "an unchecked password changes nothing";
-    EXPECT_EQ(SelectLong(GetAppDatabase(), kValidCalendarRows), 13) << "12 valid rows are reset";
+    EXPECT_EQ(ReadLong(GetAppDatabase(), kValidCalendarRows), 13) << "12 valid rows are reset";
     EXPECT_EQ(scalar(kYear, QStringLiteral("Select CsVal From SysCsTab Where Cs=4 And CsN=5")), QStringLiteral("20240501"));
     EXPECT_EQ(app.module->prepared, (QStringList{kYear, kYear}));
     EXPECT_EQ(app.module->refreshed, 2);

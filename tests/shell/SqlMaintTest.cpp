@@ -505,7 +505,7 @@ TEST_F(SqlMaintDb, NothingABatchSetsOutlivesIt)
             << c.sql.toStdString() << ": " << messages.texts()[0].toStdString();
 
         messages.clear();
-        EXPECT_EQ(SelectLong(&db, QStringLiteral("Select MM From SYSTAB")), 3) << c.sql.toStdString();
+        EXPECT_EQ(ReadLong(&db, QStringLiteral("Select MM From SYSTAB")), 3) << c.sql.toStdString();
         EXPECT_TRUE(ExecSql(&db, QStringLiteral("Update SYSTAB Set MM=MM"))) << c.sql.toStdString();
         messages.queueAnswer(IDYES);
         EXPECT_FALSE(execute(QStringLiteral("Update SYSTAB Set MM=3")));

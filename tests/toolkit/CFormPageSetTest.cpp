@@ -101,9 +101,9 @@ TEST_F(CFormPageSetDb, ALandscapeRecordComesBackAsSaved)
     saved.m_widths = {80, 120, 0, 45, 200};
     saved.Save(&db, 3, mode);
 
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select PageWidth From TQPAGESET Where nFlag=3")), 2100)
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select PageWidth From TQPAGESET Where nFlag=3")), 2100)
         << "the table holds portrait order";
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select PageLength From TQPAGESET Where nFlag=3")), 2970);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select PageLength From TQPAGESET Where nFlag=3")), 2970);
 
     CFormPageSet loaded;
     loaded.Load(&db, 3, mode);
@@ -124,9 +124,9 @@ TEST_F(CFormPageSetDb, SavingAgainReplacesTheRows)
     page.m_widths = {9, 8, 7};
     page.Save(&db, 7, QStringLiteral("A"));
     page.Save(&db, 7, QStringLiteral("B"));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From FIELDWIDTH Where NFLAG=7 And SFIELDMODE='A'")), 3);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From TQPAGESET Where nFlag=7")), 2);
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From TQFONT Where nFlag=7 And sFieldMode='A'")), 4);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From FIELDWIDTH Where NFLAG=7 And SFIELDMODE='A'")), 3);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From TQPAGESET Where nFlag=7")), 2);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From TQFONT Where nFlag=7 And sFieldMode='A'")), 4);
 
     CFormPageSet loaded;
     loaded.Load(&db, 7, QStringLiteral("A"));

@@ -62,7 +62,7 @@ public:
 
     bool IsValidKey(const QString &key) override
     {
-        return SelectLong(m_pDatabase, QStringLiteral("Select Count(*) From NET Where KNO=?"), {key}) > 0;
+        return ReadLong(m_pDatabase, QStringLiteral("Select Count(*) From NET Where KNO=?"), {key}).value() > 0;
     }
     bool IsLowestLevel(const QString &key) override { return key.count(QLatin1Char('-')) == 2; }
     bool CanOpen(const QString &key) override { return !IsLowestLevel(key); }

@@ -91,14 +91,14 @@ protected:
 
     int RowCount(int key)
     {
-        return SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=9002 And CsN=%1").arg(key));
+        return ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=9002 And CsN=%1").arg(key)).value();
     }
     QString Value(int key, int code)
     {
-        return SelectString(&db,
+        return ReadString(&db,
                             QStringLiteral("Select CsVal From SysCsTab Where Cs=9002 And CsN=%1 And CsNa='%2'")
                                 .arg(key)
-                                .arg(code));
+                                .arg(code)).value();
     }
 
     // A job for the list with the settings saved for key 501 first.

@@ -166,9 +166,9 @@ TEST_F(CPrintPageDb, FieldsAndThePaperSizeLiveInTheItemsGroup)
     page.m_nPaperHeight = 4200;
     page.SavePaperSize(12, &db);
     page.SavePaperSize(12, &db);
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select CsNa From SysCsTab Where Cs=12 And CsN=0")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select CsNa From SysCsTab Where Cs=12 And CsN=0")),
               QStringLiteral("纸张尺寸"));
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select CsVal From SysCsTab Where Cs=12 And CsN=0")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select CsVal From SysCsTab Where Cs=12 And CsN=0")),
               QStringLiteral("2970 4200"));
 
     CPrintField field;

@@ -176,7 +176,7 @@ TEST_F(SpecialPrintDb, APaperSizeIsTypedCheckedSavedAndShown)
             EXPECT_EQ(Paper(*dlg)->currentText(), QString::fromUtf8(c.shown));
         }
     }
-    EXPECT_EQ(SelectString(&db, QStringLiteral("Select CsVal From SysCsTab Where Cs=12 And CsN=0")),
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select CsVal From SysCsTab Where Cs=12 And CsN=0")),
               QStringLiteral("1000 1200"));
     button->click();
     Paper(*dlg)->setEditText(QStringLiteral("1500 x 1500"));
@@ -232,7 +232,7 @@ TEST_F(SpecialPrintDb, AModulesFieldMovesButKeepsItsNumberAndCannotBeDeleted)
     dlg->OnOK(); // Enter modifies the selected field
     EXPECT_EQ(fieldDialogs, 1);
     EXPECT_EQ(list->GetItemText(0, 2), QStringLiteral("(350,500)"));
-    EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=12 And CsN=5")), 1);
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=12 And CsN=5")), 1);
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -209,19 +209,22 @@ bool CCardBookListDlg::SourceFits(const QString &source)
     CWaitBox wait;
     // A range that could not be read stops the move as one that overlaps
     // would: its error box has shown.
-    QString low, high, ourLow, ourHigh;
     const QString lowest = QStringLiteral("Min(HO) From UserInfo");
     const QString highest = QStringLiteral("Max(HO) From UserInfo");
-    if (!SelectCountValue(other, lowest, low) || !SelectCountValue(other, highest, high))
+    const std::optional<QString> low = ReadCountString(other, lowest);
+    const std::optional<QString> high = low ? ReadCountString(other, highest) : std::nullopt;
+    if (!high)
         return false;
-    if (low.isEmpty() || high.isEmpty()) {
+    if (low->isEmpty() || high->isEmpty()) {
         Tell(QStringLiteral("无用户可移动！"));
         return false;
     }
     CDatabase *db = GetAppDatabase();
-    if (!SelectCountValue(db, lowest, ourLow) || !SelectCountValue(db, highest, ourHigh))
+    const std::optional<QString> ourLow = ReadCountString(db, lowest);
+    const std::optional<QString> ourHigh = ourLow ? ReadCountString(db, highest) : std::nullopt;
+    if (!ourHigh)
         return false;
-    if (!ourLow.isEmpty() && ourLow <= high && low <= ourHigh) {
+    if (!ourLow->isEmpty() && *ourLow <= *high && *low <= *ourHigh) {
         Tell(QStringLiteral("移入后户号所在片段重叠！"));
         return false;
     }

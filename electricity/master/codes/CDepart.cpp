@@ -24,13 +24,13 @@ QString CDepart::NextCode() const
         return QString();
     if (branches == 1)
         return next;
-    QString first;
-    if (!SelectCountValue(db, QStringLiteral("Min(KNO) From Dlco"), first))
+    const std::optional<QString> first = ReadCountString(db, QStringLiteral("Min(KNO) From Dlco"));
+    if (!first)
         return QString();
-    if (first.isEmpty() || width <= branchLength)
+    if (first->isEmpty() || width <= branchLength)
         return next;
-    const QString office = NextCodeOf(CodeCondition(QStringLiteral("KNO"), first), width - branchLength);
-    return office.isEmpty() ? QString() : first + office;
+    const QString office = NextCodeOf(CodeCondition(QStringLiteral("KNO"), *first), width - branchLength);
+    return office.isEmpty() ? QString() : *first + office;
 }
 
 QList<BoundSql> CDepart::OfficeRewrites(const QString &oldCode, const QString &newCode)

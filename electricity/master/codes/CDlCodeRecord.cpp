@@ -86,10 +86,10 @@ QString CDlCodeRecord::NextCodeOf(const BoundSql &condition, int width) const
         tail += QStringLiteral(" Where ") + condition;
     // Only the right-most digits of the greatest code survive the cut, so
     // they alone are read: a long code never overflows the number.
-    QString greatest;
-    if (!SelectCountValue(GetAppDatabase(), tail.text, greatest, tail.params))
+    const std::optional<QString> greatest = ReadCountString(GetAppDatabase(), tail.text, tail.params);
+    if (!greatest)
         return QString();
-    const int last = width > 0 ? ReadLeadingInt(greatest.right(width)) : 0;
+    const int last = width > 0 ? ReadLeadingInt(greatest->right(width)) : 0;
     QString code;
     IntToZeroPad(last + 1, code, width, false);
     return code;

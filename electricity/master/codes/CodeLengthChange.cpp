@@ -166,10 +166,10 @@ bool PassesGuards(int index, const CodeKind &kind, int oldLength, int newLength)
             return Refuse(kind.tooLong);
     }
     if (kind.guard == SizeGuard::CardBookField && newLength > oldLength) {
-        QString longest;
-        if (!SelectCountValue(db, QStringLiteral("Max(len(KO)) From UserInfo"), longest))
+        const std::optional<QString> longest = ReadCountString(db, QStringLiteral("Max(len(KO)) From UserInfo"));
+        if (!longest)
             return false;
-        if (longest.toInt() - oldLength + newLength > kCardBookFieldWidth)
+        if (longest->toInt() - oldLength + newLength > kCardBookFieldWidth)
             return Refuse(kind.tooLong);
     }
     if (index == P::BranchLength) {
@@ -178,10 +178,10 @@ bool PassesGuards(int index, const CodeKind &kind, int oldLength, int newLength)
             return Refuse(newLength > oldLength ? kind.tooLong : kind.tooShort);
     }
     if (newLength < oldLength) {
-        QString largest;
-        if (!SelectCountValue(db, kind.largestCode, largest))
+        const std::optional<QString> largest = ReadCountString(db, kind.largestCode);
+        if (!largest)
             return false;
-        const int digits = int(QString::number(ReadLeadingInt(largest)).size());
+        const int digits = int(QString::number(ReadLeadingInt(*largest)).size());
         if (newLength < 1 || newLength < kind.prefixLength + digits)
             return Refuse(kind.tooShort);
     }
@@ -203,24 +203,26 @@ bool CodesFit(CDatabase *db, const CodeKind &kind, int oldLength, int newLength)
         const QString column = QString::fromLatin1(c.column);
         const QString rewritten = QStringLiteral(" From %1 Where len(%2)>=%3").arg(table, column).arg(pos);
         if (newLength > oldLength) {
-            QString longest;
-            if (!SelectCountValue(db, QStringLiteral("Max(len(%1))").arg(column) + rewritten, longest))
+            const std::optional<QString> longest =
+                ReadCountString(db, QStringLiteral("Max(len(%1))").arg(column) + rewritten);
+            if (!longest)
                 return false;
-            if (longest.toInt() - oldLength + newLength > c.width)
+            if (longest->toInt() - oldLength + newLength > c.width)
                 return Refuse(QStringLiteral("加长后的代码超出了“%1”表%2列的宽度(%3位)，码长未修改！")
                                   .arg(table, column)
                                   .arg(c.width));
             continue;
         }
         const int removed = oldLength - newLength;
-        QString changed;
-        if (!SelectCountValue(db,
-                              QStringLiteral("Min(%1)").arg(column) + rewritten
-                                  + QStringLiteral(" And substr(%1,%2,%3)<>?").arg(column).arg(pos).arg(removed),
-                              changed, {Zeros(removed)}))
+        const std::optional<QString> changed =
+            ReadCountString(db,
+                            QStringLiteral("Min(%1)").arg(column) + rewritten
+                                + QStringLiteral(" And substr(%1,%2,%3)<>?").arg(column).arg(pos).arg(removed),
+                            {Zeros(removed)});
+        if (!changed)
             return false;
-        if (!changed.isEmpty())
-            return Refuse(QStringLiteral("“%1”表%2列的代码“%3”缩短后将改变，码长未修改！").arg(table, column, changed));
+        if (!changed->isEmpty())
+            return Refuse(QStringLiteral("“%1”表%2列的代码“%3”缩短后将改变，码长未修改！").arg(table, column, *changed));
     }
     return true;
 }

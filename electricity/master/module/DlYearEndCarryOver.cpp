@@ -96,18 +96,18 @@ private:
 
     bool MayCarry()
     {
-        QString unbilled;
-        if (!SelectCountValue(m_db,
-                              QStringLiteral("Rtrim(Max(HO))||','||Max(MT) From %1 Where OPNO1=''").arg(Source("DLDF")),
-                              unbilled))
+        const std::optional<QString> unbilled = ReadCountString(
+            m_db, QStringLiteral("Rtrim(Max(HO))||','||Max(MT) From %1 Where OPNO1=''").arg(Source("DLDF")));
+        if (!unbilled)
             return false;
-        if (!unbilled.isEmpty())
-            return Refuse(QStringLiteral("用户%1月的电量电费单尚未计费，不能结转！").arg(unbilled));
-        QString unreviewed;
-        if (!SelectCountValue(m_db, QStringLiteral("Max(MT) From %1 Where OPNO1=''").arg(Source("YSBook")), unreviewed))
+        if (!unbilled->isEmpty())
+            return Refuse(QStringLiteral("用户%1月的电量电费单尚未计费，不能结转！").arg(*unbilled));
+        const std::optional<QString> unreviewed =
+            ReadCountString(m_db, QStringLiteral("Max(MT) From %1 Where OPNO1=''").arg(Source("YSBook")));
+        if (!unreviewed)
             return false;
-        if (!unreviewed.isEmpty())
-            return Refuse(QStringLiteral("%1日的预收款业务尚有未复核，不能结转！").arg(unreviewed));
+        if (!unreviewed->isEmpty())
+            return Refuse(QStringLiteral("%1日的预收款业务尚有未复核，不能结转！").arg(*unreviewed));
         if (!ReadNotes())
             return false;
         m_progress.start(kSteps);

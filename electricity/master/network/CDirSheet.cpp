@@ -171,15 +171,14 @@ int CDirSheet::FillCombo(int kind, QComboBox *combo)
 
 bool CDirSheet::LoadLatest(int kind, CDatabase *db)
 {
-    return LoadForMonth(kind, QString(), db);
+    return LoadForMonth(kind, QString(), db).value_or(false);
 }
 
-bool CDirSheet::LoadForMonth(int kind, const QString &month, CDatabase *db, bool *read)
+std::optional<bool> CDirSheet::LoadForMonth(int kind, const QString &month, CDatabase *db)
 {
     QList<CDirSheet> periods;
-    const bool readAll = LoadAll(kind, periods, db) >= 0;
-    if (read)
-        *read = readAll;
+    if (LoadAll(kind, periods, db) < 0)
+        return std::nullopt;
     qsizetype valid = periods.size();
     if (!month.isEmpty()) {
         valid = 0;

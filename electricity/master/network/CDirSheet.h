@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class CDatabase;
 class QComboBox;
 
@@ -36,9 +38,9 @@ public:
     // False when there is none or it could not be read.
     bool LoadLatest(int kind, CDatabase *db = nullptr);
     // The last period that starts in or before the month; the latest for
-    // an empty month; false (the record unchanged) when there is none or
-    // the periods could not be read, which `read` tells apart.
-    bool LoadForMonth(int kind, const QString &month, CDatabase *db = nullptr, bool *read = nullptr);
+    // an empty month; false (the record unchanged) when there is none,
+    // none when the periods could not be read.
+    [[nodiscard]] std::optional<bool> LoadForMonth(int kind, const QString &month, CDatabase *db = nullptr);
 
     // Adds this record as the kind's latest period, without rows.
     bool Insert(int kind);
