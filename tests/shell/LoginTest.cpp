@@ -131,9 +131,10 @@ TEST_F(FirstLoginDb, TheDataSourceDialogProposesTheWorkstationsUser)
     app.ExitInstance();
 }
 
-// While the login is open, the main window's status bar names the data
-// source its tree shows: the one of the last login when it opens, then each
-// one "S.数据源" changes to; after a cancel, the application's again.
+// While the login is open and no year is, the main window's status bar
+// names the data source the tree shows: the one of the last login when it
+// opens, then each one "S.数据源" changes to; after a cancel, the
+// application's again.
 TEST_F(FirstLoginDb, TheStatusBarNamesTheDataSourceOfTheLoginsTree)
 {
     ASSERT_TRUE(YearDatabaseFixture::create(source));
@@ -172,19 +173,160 @@ TEST_F(FirstLoginDb, TheStatusBarNamesTheDataSourceOfTheLoginsTree)
     EXPECT_EQ(shown, (std::vector{named("Other"), named("MQIS")}));
     EXPECT_EQ(pane(), named("MQIS"));
 
+    // Over the open year the status bar keeps naming its data source, as
+    // the title keeps naming the year, until a login changes both.
     shown.clear();
     dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
         chosen = QStringLiteral("Other");
         FindControlAs<QPushButton>(&dialog, 1076)->click();
         shown.push_back(pane());
-        SaveWindowPng(app.MainFrame(), QStringLiteral("LoginStatusBarOfTheTree"));
+        SaveWindowPng(app.MainFrame(), QStringLiteral("LoginStatusBarOfTheOpenYear"));
         return int(QDialog::Rejected);
     };
     EXPECT_TRUE(app.Login(QString()));
-    EXPECT_EQ(shown, std::vector{named("Other")});
+    EXPECT_EQ(shown, std::vector{named("MQIS")});
     EXPECT_EQ(pane(), named("MQIS")) << "the year database stays open on MQIS";
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
 
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+// Two data sources of an office hold the same account set with other
+// years. The login opens the year last worked in on the data source its tree
+// shows (by the operator offered, else by anyone), else that source's
+// newest year: never a year of the other data source. The title and the
+// status bar name the open year and its data source until the login changes
+// both.
+class YearPerDataSourceDb : public FirstLoginDb
+{
+protected:
+    void SetUp() override
+    {
+        FirstLoginDb::SetUp();
+        ASSERT_TRUE(DataSourceList::save(QStringLiteral("Other"), other.source()));
+        const std::pair<const TestDataSource *, int> years[] = {
+            {&source, 2023}, {&source, 2024}, {&other, 2023}, {&other, 2024}, {&other, 2025}};
+        for (const auto &[data, year] : years) {
+            const QString name = QStringLiteral("wxp0001%1").arg(year);
+            ASSERT_TRUE(YearDatabaseFixture::create(*data, name, year));
+            auto db = data->connect(name);
+            ASSERT_TRUE(db->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
+            ASSERT_TRUE(db->exec(QStringLiteral("Update OPR Set PSD='adm' Where OPNO='101'")));
+        }
+        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+        CDsnInfo last = settingsFor(QStringLiteral("wxp00012025"));
+        last.m_strDsn = QStringLiteral("Other");
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        ASSERT_TRUE(SaveConnectionSettings(last, QStringLiteral("102"), &local));
+        dialogs.scripts[Idd::OdbcSource] = [this](CTqDlg &dialog) {
+            SetText(dialog, 1073, chosen);
+            return PressOk(dialog);
+        };
+    }
+
+    static QString Chosen(CTqDlg &dialog) { return Login(dialog).DsnInfo().m_strDatabase; }
+
+    void ChangeDataSource(CTqDlg &dialog, const QString &name)
+    {
+        chosen = name;
+        FindControlAs<QPushButton>(&dialog, 1076)->click();
+    }
+
+    // Chooses the year and the operator (by his place in the list) and
+    // presses "O.打开" with his password.
+    int LogIn(CTqDlg &dialog, int year, int operatorIndex, const QString &password)
+    {
+        Login(dialog).SelectDatabase(QStringLiteral("wxp0001%1").arg(year));
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        operators->setCurrentIndex(operatorIndex);
+        Q_EMIT operators->activated(operatorIndex);
+        SetText(dialog, 1049, password);
+        return PressOk(dialog);
+    }
+
+    // The main window's title and status bar.
+    std::string Frame() const
+    {
+        const CTqMainFrm *frame = app.MainFrame();
+        const QString title = frame->windowTitle();
+        return (title.mid(title.indexOf(u'(', title.indexOf(QStringLiteral("："))) + 1, 11) + u' '
+                + frame->DataSourcePane()->text())
+            .toStdString();
+    }
+    static std::string Named(const char *year, const char *source)
+    {
+        return QStringLiteral("wxp0001%1 数据源：%2（%3）")
+            .arg(QLatin1String(year), QLatin1String(source), TestDataSource::engineName())
+            .toStdString();
+    }
+
+    TestDataSource other;
+    DialogScripts dialogs;
+    QString chosen;
+    TestApp app;
+};
+
+TEST_F(YearPerDataSourceDb, TheLoginOpensTheYearLastWorkedInOnItsDataSource)
+{
+    QStringList offered;
+    std::vector<std::string> frame;
+    // Started on Other, where 102 last worked in 2025; then on MQIS, never
+    // logged into here, its newest year is offered; 102 works in 2023.
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        offered << Chosen(dialog);
+        ChangeDataSource(dialog, QStringLiteral("MQIS"));
+        offered << Chosen(dialog);
+        return LogIn(dialog, 2023, 1, QStringLiteral("abc"));
+    };
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("wxp00012025"), QStringLiteral("wxp00012024")}));
+    EXPECT_EQ(Frame(), Named("2023", "MQIS"));
+
+    // MQIS offers 102's year; over it Other offers its newest, and the
+    // window keeps naming the open year until 101 logs into Other's 2024.
+    offered.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        offered << Chosen(dialog);
+        ChangeDataSource(dialog, QStringLiteral("Other"));
+        offered << Chosen(dialog);
+        frame.push_back(Frame());
+        return LogIn(dialog, 2024, 0, QStringLiteral("adm"));
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("wxp00012023"), QStringLiteral("wxp00012025")}));
+    EXPECT_EQ(frame, std::vector{Named("2023", "MQIS")});
+    EXPECT_EQ(Frame(), Named("2024", "Other"));
+
+    // Back on MQIS, which holds a 2024 too: the year worked in there.
+    // With 102 offered, switching to Other and back gives his year there.
+    offered.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        offered << Chosen(dialog);
+        ChangeDataSource(dialog, QStringLiteral("MQIS"));
+        offered << Chosen(dialog);
+        return LogIn(dialog, 2024, 0, QStringLiteral("adm"));
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("wxp00012024"), QStringLiteral("wxp00012023")}));
+    offered.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        offered << Chosen(dialog);
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        operators->setCurrentIndex(1);
+        Q_EMIT operators->activated(1);
+        ChangeDataSource(dialog, QStringLiteral("Other"));
+        ChangeDataSource(dialog, QStringLiteral("MQIS"));
+        offered << Chosen(dialog);
+        SaveWindowPng(&dialog, QStringLiteral("LoginYearOfTheDataSource"));
+        EXPECT_EQ(CutTexts(&dialog), QStringList{});
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("wxp00012024"), QStringLiteral("wxp00012023")}));
+    EXPECT_EQ(Frame(), Named("2024", "MQIS"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
     app.MainFrame()->close();
     app.ExitInstance();
 }
