@@ -15,7 +15,6 @@
 #include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
-#include "store/DataSourceList.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
@@ -126,12 +125,9 @@ bool COpenDataFileDlg::OpenServer()
     CDsnInfo master = m_dsnInfo;
     master.m_strDatabase = QStringLiteral("master");
     if (!m_server.OpenEx(master.GetConnectString())) {
-        // The saved data source is asked for again; a list that cannot be
-        // read, or a user the program refuses, is the reason, and is told
-        // first.
-        const QString problem = DataSourceList::problem();
-        if (const QString reason = problem.isEmpty() ? m_server.GetRefusal() : problem; !reason.isEmpty())
-            ShowMessage(reason, MsgButtons::Ok, MsgIcon::Stop);
+        // Why the saved data source did not open is told before another is
+        // asked for.
+        COdbcSourceDlg::ReportNotOpened(m_server);
         COdbcSourceDlg source(this);
         source.m_dsnInfo = m_dsnInfo;
         source.m_pServer = &m_server;

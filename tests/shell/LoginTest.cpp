@@ -3,6 +3,7 @@
 // database and choosing another data source.
 #include "KeyPress.h"
 #include "LoginFixture.h"
+#include "MessageBoxPicture.h"
 #include "OddFiles.h"
 #include "UnreadableYear.h"
 #include "WindowTextFit.h"
@@ -823,7 +824,7 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         EXPECT_FALSE(app.Login(QString())) << c.what;
         EXPECT_EQ(dialogs.runs.value(Idd::OdbcSource), 1) << c.what;
         EXPECT_EQ(dialogs.runs.value(Idd::OpenDataFile), 0) << c.what;
-        EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.what;
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("无法打开此数据源！\n") + c.message}) << c.what;
 
         // A save keeps the file as it was and tells why.
         const QFileInfo before(list);
@@ -847,8 +848,8 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         return int(QDialog::Rejected);
     };
     EXPECT_FALSE(app.Login(QString()));
-    const QString last = std::end(cases)[-1].message;
-    EXPECT_EQ(messages.texts(), (QStringList{last, QStringLiteral("无法打开此数据源！\n") + last}));
+    const QString last = QStringLiteral("无法打开此数据源！\n") + std::end(cases)[-1].message;
+    EXPECT_EQ(messages.texts(), (QStringList{last, last}));
 
     ASSERT_TRUE(put(written));
     EXPECT_TRUE(login(QStringLiteral("adm")));
@@ -883,10 +884,63 @@ TEST_F(LoginDb, AnUnreachableDataSourceAsksForAnother)
     };
     messages.clear();
     ASSERT_TRUE(app.Login(QString()));
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("数据源名不能为空！"), QStringLiteral("用户名不能为空！"),
-                                             QStringLiteral("无法打开此数据源！")}));
+    const QString undefined = QStringLiteral("无法打开此数据源！\n本机的数据源文件“%1”中没有数据源“NOSUCH”。\n"
+                                             "请检查数据源名，或在该文件中定义这个数据源。")
+                                  .arg(folder.filePath(QStringLiteral("datasources.ini")));
+    EXPECT_EQ(messages.texts(), (QStringList{undefined, QStringLiteral("数据源名不能为空！"),
+                                             QStringLiteral("用户名不能为空！"), undefined}));
     EXPECT_EQ(app.m_dsnInfo.m_strDsn, QStringLiteral("mqis"));
     EXPECT_EQ(app.m_dsnInfo.m_strDatabase, kYear);
+}
+
+// A data source that does not open is named with where it was looked for
+// and what to check: a folder that is gone (a shared folder not mounted),
+// a server that does not answer (its connection text without the
+// password). The workstation whose saved data source is gone is told so
+// before it is asked for another, and that one opens on its own newest
+// year, not on the year saved with the one gone, which it holds too.
+TEST_F(LoginDb, ADataSourceThatDoesNotOpenIsNamedWithWhereItWasLookedFor)
+{
+    ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023));
+    const QString gone = folder.filePath(QStringLiteral("mounted/wexdol"));
+    const QString socket = folder.filePath(QStringLiteral("no-server"));
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("Branch"), {SqlEngineKind::SqliteFolder, gone, {}, {}}));
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("Server"),
+                                     {SqlEngineKind::Postgres,
+                                      QStringLiteral("host=%1 dbname=wexdol password=secret").arg(socket), {}, {}}));
+    app.m_dsnInfo.m_strDsn = QStringLiteral("Branch");
+    app.m_dsnInfo.m_strDatabase = kOtherYear;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OdbcSource] = [&](CTqDlg &dialog) {
+        SetText(dialog, 1073, QStringLiteral("Server"));
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted));
+        SetText(dialog, 1073, QStringLiteral("MQIS"));
+        return PressOk(dialog);
+    };
+    QString chosen;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        chosen = Login(dialog).DsnInfo().m_strDatabase;
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(chosen, kYear);
+    const QStringList shown = messages.texts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("无法打开此数据源！\n数据源“Branch”的数据文件夹不存在或无法访问：\n%1\n"
+                                       "请检查这个文件夹：共享文件夹是否已挂载，路径是否正确，本用户能否读写。")
+                            .arg(gone));
+    const QString server = QStringLiteral("无法打开此数据源！\n数据源“Server”的数据库服务器不能以用户“%1”连接：\n"
+                                          "host=%2 dbname=wexdol password=…\n服务器的回答：")
+                               .arg(source.user(), socket);
+    EXPECT_TRUE(shown[1].startsWith(server)) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("\n请检查服务器是否已启动、网络是否连通，以及用户名和口令。")))
+        << shown[1].toStdString();
+    // The lines as given, but for the server's long answer.
+    for (int i = 0; i < 2; ++i) {
+        const MessageBoxPicture box = ShowMessageBoxPicture(shown[i], QStringLiteral("DataSourceNotOpened%1").arg(i));
+        EXPECT_EQ(box.cut, QStringList{});
+        EXPECT_TRUE(i == 1 || !box.wrapped);
+    }
 }
 
 // A superuser may do anything on the server: the login refuses him, says
