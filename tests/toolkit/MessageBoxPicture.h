@@ -20,6 +20,14 @@ struct MessageBoxPicture
     bool wrapped = false;
 };
 
+// Whether the box broke a line of its text itself: a label that wraps is
+// higher at its width than at any width.
+inline bool BoxBrokeLines(const QMessageBox *box)
+{
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    return label && label->wordWrap() && label->heightForWidth(label->width()) > label->heightForWidth(100000);
+}
+
 // Shows the text in an information box, saves its picture as "<name>.png"
 // and closes it.
 inline MessageBoxPicture ShowMessageBoxPicture(const QString &text, const QString &name)
@@ -34,9 +42,7 @@ inline MessageBoxPicture ShowMessageBoxPicture(const QString &text, const QStrin
             return;
         look.stop();
         seen.cut = CutTexts(box);
-        // A label that wraps is higher at its width than at any width.
-        if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-            seen.wrapped = label->wordWrap() && label->heightForWidth(label->width()) > label->heightForWidth(100000);
+        seen.wrapped = BoxBrokeLines(box);
         SaveWindowPng(box, name);
         box->button(QMessageBox::Ok)->click();
     });
