@@ -10,6 +10,7 @@
 #include "shell/frame/CTqApp.h"
 #include "toolkit/ModalRunner.h"
 #include "toolkit/dialogs/CCheckEdit.h"
+#include "toolkit/lists/CFileListModel.h"
 #include "ui/ControlIds.h"
 
 #include <QDir>
@@ -143,6 +144,9 @@ void CReportExchangeDlg::OnBrowse()
     if (path.isEmpty())
         path = QDir::home().filePath(QStringLiteral("%1报表数据.%2").arg(m_unit->text(), BbDataExchange::kExtension));
     QFileDialog dialog(this);
+    // Qt's own box, whose list shows the sizes and dates whole.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    CFileListModel::Install(&dialog);
     dialog.setAcceptMode(IsExport() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(IsExport() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("报表数据文件(*.%1)").arg(BbDataExchange::kExtension));

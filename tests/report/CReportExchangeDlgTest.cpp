@@ -16,15 +16,21 @@
 #include "report/module/CReportExchangeDlg.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
+#include "toolkit/lists/CFileListModel.h"
 #include "toolkit/lists/CListItemModel.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
+#include "ui/QtTranslations.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -184,8 +190,28 @@ TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
     EXPECT_EQ(SelectLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=8")), 0) << "nothing loaded yet";
 
     ScopedModalRunner runner;
+    {
+        QFile other(folder.filePath(QStringLiteral("东城.bbdata")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly) && other.write(QByteArray(12600, 'x')) == 12600);
+    }
     runner.Answer<QFileDialog>([&](QFileDialog &files) {
         EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptOpen);
+        // The sizes and the dates of the files whole, and the places, in
+        // Chinese.
+        QtTranslations::install();
+        files.show();
+        auto *view = files.findChild<QTreeView *>(QStringLiteral("treeView"));
+        EXPECT_TRUE(view && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }));
+        QCoreApplication::processEvents();
+        for (const int column : {CFileListModel::SizeColumn, CFileListModel::DateColumn})
+            EXPECT_EQ(CutColumnTexts(view, column), QStringList{}) << column;
+        const auto *places = files.findChild<QListView *>(QStringLiteral("sidebar"));
+        for (int row = 0; places && row < places->model()->rowCount(); ++row) {
+            const QModelIndex place = places->model()->index(row, 0);
+            EXPECT_LE(places->sizeHintForIndex(place).width(), places->viewport()->width())
+                << place.data().toString().toStdString();
+        }
+        SaveWindowPng(&files, QStringLiteral("CReportExchangeDlg-load-file"));
         files.selectFile(path);
         return int(QDialog::Accepted);
     });

@@ -18,6 +18,7 @@
 #include "shell/login/CBookDirTree.h"
 #include "shell/login/COpenDataFileDlg.h"
 #include "store/LocalParameterFile.h"
+#include "toolkit/dialogs/CWinPosStore.h"
 #include "ui/ControlIds.h"
 #include "util/MachineInfo.h"
 
@@ -426,6 +427,36 @@ TEST_F(LoginDb, ANewAccountSetOffersItsAdministrator)
     };
     app.Login(QString());
     EXPECT_EQ(offered, QStringList({QStringLiteral("102 张三"), QStringLiteral("wxp0002 101 管理员")}));
+}
+
+// "建立新账套" comes up over the login dialog, whole: the place it was left
+// at when the login stood elsewhere (at start-up, before the main window
+// was maximised) would hang over the login's edge.
+TEST_F(LoginDb, TheNewAccountSetDialogComesUpOverTheLogin)
+{
+    QRect login;
+    QRect made;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::NewAccountSet] = [&](CTqDlg &dialog) {
+        dialog.show();
+        made = dialog.frameGeometry();
+        EXPECT_EQ(CutTexts(&dialog), QStringList{});
+        SaveWindowPng(&dialog, QStringLiteral("NewAccountSetOverTheLogin"));
+        return int(QDialog::Rejected);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        dialog.show();
+        dialog.move(260, 240);
+        login = dialog.frameGeometry();
+        CWinPosStore::Instance().m_ids.append(Idd::NewAccountSet);
+        CWinPosStore::Instance().m_rects.append(QRect(login.topLeft() - QPoint(100, 100), QSize(190, 125)));
+        FindControlAs<QPushButton>(&dialog, 1072)->click();
+        return int(QDialog::Rejected);
+    };
+    app.Login(QString());
+    EXPECT_TRUE(login.contains(made)) << made.x() << ',' << made.y() << " over " << login.x() << ',' << login.y();
+    CWinPosStore::Instance().m_ids.clear();
+    CWinPosStore::Instance().m_rects.clear();
 }
 
 // Return after the password logs in at once, as "O.打开" does; after a
