@@ -135,14 +135,20 @@ void CBbDataType::SeedTables(CDatabase *db, int)
 // The source's rows go into the target through the source's connection,
 // table by table: a carry-over stopped half-way is completed by the next.
 // A table that failed (its statement shown) fails the item.
-bool CBbDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
+TransferOutcome CBbDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target,
+                                          JobProgress &progress)
 {
+    bool carried = true;
     switch (digit * 100 + item) {
     case 0:
-        return CarryLayouts(source, target, progress);
+        carried = CarryLayouts(source, target, progress);
+        break;
     case 1:
-        return CarryGroups(source, target, progress);
+        carried = CarryGroups(source, target, progress);
+        break;
     default:
-        return true;
+        break;
     }
+    return carried ? TransferOutcome::Whole()
+                   : TransferOutcome::Not(QStringLiteral("有的表出错，没有结转完；再结转一次可以补齐。"));
 }
