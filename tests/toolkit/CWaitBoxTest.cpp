@@ -269,15 +269,19 @@ TEST(CWaitBox, AnOfferedStopAnswersTheNextStepFalse)
         {"Esc", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); }},
         {"closing", [](QWidget *box) { box->close(); }},
     };
+    // Building the box to stop takes a while itself (on a busy machine,
+    // under the sanitizers, longer than kDelay): a longer delay keeps it
+    // hidden until the test waits past it.
+    constexpr auto delay = 500ms;
     QWidget other;
     other.show();
     for (const auto &[what, stop] : stops) {
         {
-            CWaitBox box(kDelay);
+            CWaitBox box(delay);
             box.OfferStop();
             EXPECT_TRUE(box.step()) << what;
             EXPECT_FALSE(box.Window()->isVisible()) << what;
-            std::this_thread::sleep_for(2 * kDelay);
+            std::this_thread::sleep_for(2 * delay);
             EXPECT_TRUE(box.step()) << what;
             ASSERT_TRUE(box.Window()->isVisible()) << what;
             EXPECT_EQ(QApplication::activeModalWidget(), box.Window()) << what;
