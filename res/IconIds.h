@@ -18,8 +18,8 @@
     X(Book, 608)          /* a book: a year of an account set, a card book */                                          \
     X(BusinessMonth, 609) /* the business months */                                                                   \
     X(Password, 610)      /* the password dialog */                                                                    \
-    X(EmptyBin, 612)      /* a carry-over item the open year does not hold yet */                                      \
-    X(FilledBin, 613)     /* a carry-over item the open year holds rows of */                                          \
+    X(ToCarry, 612)       /* a carry-over item the open year does not hold yet */                                      \
+    X(Carried, 613)       /* a carry-over item the open year holds rows of */                                          \
     X(Operator, 614)      /* an operator */                                                                            \
     X(Setting, 615)       /* a right of an operator, a system parameter */                                             \
     X(Variable, 621)      /* a report variable */                                                                      \

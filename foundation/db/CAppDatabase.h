@@ -9,6 +9,8 @@
 
 #include "CDatabase.h"
 
+#include <optional>
+
 class CAppDatabase : public CDatabase
 {
 public:
@@ -20,7 +22,15 @@ public:
     // it stands and naming the user to log in as instead; empty when it
     // refused none.
     QString GetRefusal() const { return m_strRefusal; }
+    // Why the last OpenEx failed, for the operator: the refusal, else
+    // "无法打开此数据源！" with the data source, where it was looked for (the
+    // list of data sources, the folder, the server) and what to check.
+    QString NotOpenedText() const;
 
 private:
     QString m_strRefusal;
+    // The data source the last OpenEx looked for, and where the list puts
+    // it (none when the list does not define it).
+    QString m_strDsn;
+    std::optional<SqlDataSource> m_source;
 };

@@ -4,9 +4,14 @@
 #include "store/CredentialStore.h"
 #include "util/MachineInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 const int kGroup = 1202;
+// The last year database per data source (CsNa the data source) and per
+// operator on it (CsNa the data source, "/" and the operator code).
+const int kLastYearGroup = 1203;
 
 } // namespace
 
@@ -23,6 +28,55 @@ QString keyPart(const QString &text)
 QString ConnectionCredentialKey(const QString &dsn, const QString &user)
 {
     return QStringLiteral("datasource/%1/%2").arg(keyPart(dsn), keyPart(user));
+}
+
+namespace {
+
+QString LastYearKey(const QString &dsn, const QString &operatorCode = QString())
+{
+    return operatorCode.isEmpty() ? keyPart(dsn) : keyPart(dsn) + u'/' + operatorCode;
+}
+
+} // namespace
+
+QString LastYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode)
+{
+    QList<CCsRecord> rows;
+    CCsRecord(local).ReadGroup(kLastYearGroup, rows);
+    QString ofSource;
+    for (const CCsRecord &row : std::as_const(rows)) {
+        if (row.m_strCsNa == LastYearKey(dsn, operatorCode) && !operatorCode.isEmpty())
+            return row.m_strCsVal;
+        if (row.m_strCsNa == LastYearKey(dsn))
+            ofSource = row.m_strCsVal;
+    }
+    return ofSource;
+}
+
+bool RememberYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode,
+                          const QString &database)
+{
+    CCsRecord store(local);
+    QList<CCsRecord> rows;
+    if (store.ReadGroup(kLastYearGroup, rows) < 0)
+        return false;
+    int last = 0;
+    for (const CCsRecord &row : std::as_const(rows))
+        last = qMax(last, row.m_nCsN);
+    bool ok = true;
+    for (const QString &key : {LastYearKey(dsn), LastYearKey(dsn, operatorCode)}) {
+        const auto kept = std::find_if(rows.cbegin(), rows.cend(), [&key](const CCsRecord &row) {
+            return row.m_strCsNa == key;
+        });
+        if (kept != rows.cend()) {
+            ok = (kept->m_strCsVal == database || store.UpdateValue(kLastYearGroup, kept->m_nCsN, database)) && ok;
+            continue;
+        }
+        CCsRecord row;
+        row.Set(kLastYearGroup, ++last, key, database);
+        ok = store.Insert(row) && ok;
+    }
+    return ok;
 }
 
 void LoadConnectionSettings(CDsnInfo *dsn, QString *operatorCode, CDaoDatabase *local)

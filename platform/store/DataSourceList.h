@@ -45,7 +45,6 @@ public:
     static QStringList names();
     static bool save(const QString &name, const SqlDataSource &source);
     static bool remove(const QString &name);
-
-private:
+    // The list's file, "datasources.ini" of the program folder.
     static QString filePath();
 };

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 
 namespace {
@@ -95,6 +97,30 @@ void makeRoomForTitle(QMessageBox &box)
                   grid->columnCount());
 }
 
+// A box keeps the lines of its text as they are given: Qt makes a box at
+// most half the screen wide (and 500 pixels) and breaks a longer line
+// between any two Chinese characters, for a Chinese reader in the middle
+// of a word. The box grows to its widest line instead, as far as Qt lets a
+// box grow before it breaks lines anywhere (the whole of a small screen,
+// else 480 pixels less, at most 1000), less what the icon and the margins
+// take; only a longer line is left to Qt to break.
+void keepLinesWhole(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *screen = box.screen();
+    if (!label || !screen)
+        return;
+    constexpr int kIconAndMargins = 120;
+    const int screenWidth = screen->availableGeometry().width();
+    const int boxWidth = screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
+    // The label lays its text out as a document, which takes a little more
+    // than the text's advance: a character more is left.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int widest = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, box.text()).width()
+                       + metrics.horizontalAdvance(QChar(0x4E2D));
+    label->setMinimumWidth(qMin(widest, boxWidth - kIconAndMargins));
+}
+
 // The window a box stands over: the active one, else the top modal dialog
 // (while a wait box has just gone no window may be active yet). A box
 // without a parent would leave no window active when it closes, and the
@@ -115,6 +141,7 @@ int QtMessageBoxService::show(const MessageRequest &request)
     if (request.defaultAnswer)
         box.setDefaultButton(qtButton(request.defaultAnswer));
     makeRoomForTitle(box);
+    keepLinesWhole(box);
     const ModalReturn back(&box);
     return answerOf(box.exec());
 }

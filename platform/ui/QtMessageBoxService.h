@@ -1,6 +1,6 @@
 // The message boxes of the running program: Qt's own modal boxes over the
 // active window (or the top modal dialog when no window is active), as
-// wide as their titles. The application installs one at start; until then,
+// wide as their titles and, as far as the screen allows, as their lines. The application installs one at start; until then,
 // and in programs without windows, boxes go to standard error. GUI thread
 // only.
 #pragma once

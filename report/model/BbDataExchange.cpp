@@ -235,23 +235,37 @@ QList<BbExchangeRow> BbDataExchange::FileRows()
     return rows;
 }
 
-bool BbDataExchange::IsLoadable(const BbExchangeRow &row) const
+bool BbDataExchange::IsLoadable(const BbExchangeRow &row, QString *why) const
 {
-    return Loadable(row) == 1;
+    return Loadable(row, why) == 1;
 }
 
-int BbDataExchange::Loadable(const BbExchangeRow &row) const
+int BbDataExchange::Loadable(const BbExchangeRow &row, QString *why) const
 {
+    const auto refuse = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return 0;
+    };
     int source = 0;
     int target = 0;
     QString sourceSub;
     QString targetSub;
-    if (!BbTreePath::ParseSoundKey(row.key, source, sourceSub)
-        || !BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub)
-        || sourceSub.isEmpty() != targetSub.isEmpty())
-        return 0;
+    if (!BbTreePath::ParseSoundKey(row.key, source, sourceSub))
+        return refuse(QStringLiteral("原表号有误"));
+    if (row.reportingNo.trimmed().isEmpty())
+        return refuse(QStringLiteral("无上报表号，请输入"));
+    if (!BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub))
+        return refuse(QStringLiteral("上报表号有误，请改正"));
+    if (sourceSub.isEmpty() && !targetSub.isEmpty())
+        return refuse(QStringLiteral("报表的上报表号应为报表号"));
+    if (!sourceSub.isEmpty() && targetSub.isEmpty())
+        return refuse(QStringLiteral("子表的上报表号应为“报表号\\子表号”"));
+    if (targetSub.isEmpty())
+        return 1;
     CBbDirItem parent;
-    return targetSub.isEmpty() ? 1 : parent.ReadEntryRow(target, QString(), m_pYear);
+    const int listed = parent.ReadEntryRow(target, QString(), m_pYear);
+    return listed == 0 ? refuse(QStringLiteral("本年度没有报表%1，请改上报表号").arg(target)) : listed;
 }
 
 BbLoadPlan BbDataExchange::BuildLoadPlan(const QList<BbExchangeRow> &rows, const QString &unitName) const
@@ -316,7 +330,8 @@ bool BbDataExchange::Load(const BbLoadPlan &plan)
     if (!plan.read)
         return false;
     if (plan.targets.isEmpty() || !IsFileOpen()) {
-        Stop(QStringLiteral("没有可载入的报表！"));
+        Stop(QStringLiteral("没有可载入的报表！\n标有✕的表不能载入，其“说明”一栏写明了原因：请选中该表，"
+                            "按Ctrl+M（或双击）输入上报表号，再按“S.载入”。"));
         return false;
     }
     CWaitBox wait;

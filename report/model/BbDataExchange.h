@@ -99,8 +99,9 @@ public:
 
     // Whether a row of the open file can go to its reporting number: both
     // a report, or both a child table and the reporting number's report in
-    // the year database.
-    bool IsLoadable(const BbExchangeRow &row) const;
+    // the year database. When it cannot, `why` says so for the operator
+    // (empty after a read that failed, whose box was shown).
+    bool IsLoadable(const BbExchangeRow &row, QString *why = nullptr) const;
     // The targets of the rows that can be loaded; a new child table gets
     // the unit's name, an existing one keeps its own.
     BbLoadPlan BuildLoadPlan(const QList<BbExchangeRow> &rows, const QString &unitName) const;
@@ -130,7 +131,7 @@ private:
     // Stops the load after a read that failed: false.
     static bool StopLoad(LoadState &state);
     // IsLoadable, telling a read that failed: 1, 0 or -1 (the box shown).
-    int Loadable(const BbExchangeRow &row) const;
+    int Loadable(const BbExchangeRow &row, QString *why = nullptr) const;
     // Writes the target under its report's lock while the report's stamp is
     // `seen`, read before the load decided (and asked) what to write there;
     // a report that another workstation wrote, made or renumbered meanwhile

@@ -10,6 +10,7 @@
 #include "shell/frame/CTqApp.h"
 #include "toolkit/ModalRunner.h"
 #include "toolkit/dialogs/CCheckEdit.h"
+#include "toolkit/lists/CFileListModel.h"
 #include "ui/ControlIds.h"
 
 #include <QDir>
@@ -108,7 +109,7 @@ bool CReportExchangeDlg::OnInitDialog()
     }
     m_tree->Initialize();
     m_tree->FillTree();
-    m_list->Setup();
+    m_list->Setup(!IsExport());
     return true;
 }
 
@@ -143,6 +144,9 @@ void CReportExchangeDlg::OnBrowse()
     if (path.isEmpty())
         path = QDir::home().filePath(QStringLiteral("%1报表数据.%2").arg(m_unit->text(), BbDataExchange::kExtension));
     QFileDialog dialog(this);
+    // Qt's own box, whose list shows the sizes and dates whole.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    CFileListModel::Install(&dialog);
     dialog.setAcceptMode(IsExport() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(IsExport() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("报表数据文件(*.%1)").arg(BbDataExchange::kExtension));
@@ -173,9 +177,18 @@ void CReportExchangeDlg::FillLoadList()
 {
     m_list->DeleteAllItems();
     for (const BbExchangeRow &row : m_exchange.FileRows()) {
-        m_list->AddExchangeRow(row, m_exchange.IsLoadable(row) ? CReportExchangeList::LoadableImage
-                                                               : CReportExchangeList::UnloadableImage);
+        m_list->AddExchangeRow(row, CReportExchangeList::LoadableImage);
+        ShowLoadable(m_list->GetItemCount() - 1);
     }
+}
+
+bool CReportExchangeDlg::ShowLoadable(int row)
+{
+    QString why;
+    const bool loadable = m_exchange.IsLoadable(m_list->Rows().value(row), &why);
+    m_list->SetRowImage(row, loadable ? CReportExchangeList::LoadableImage : CReportExchangeList::UnloadableImage);
+    m_list->SetRowNote(row, why);
+    return loadable;
 }
 
 QString CReportExchangeDlg::WithExtension(const QString &path)
@@ -198,6 +211,8 @@ bool CReportExchangeDlg::CheckData()
         return false;
     }
     if (IsExport()) {
+        if (!MayExportUnnumbered())
+            return false;
         path = WithExtension(path);
         m_file->setText(path);
         m_exchange.Export(m_list->Rows(), m_unit->text(), path);
@@ -208,6 +223,33 @@ bool CReportExchangeDlg::CheckData()
     } else {
         m_exchange.Load(m_exchange.BuildLoadPlan(m_list->Rows(), m_unit->text()));
     }
+    return false;
+}
+
+// A table without a reporting number has no place at the receiving unit:
+// its load refuses it. The operator is told before anything is written;
+// when he stops, the first such row is selected for its number.
+bool CReportExchangeDlg::MayExportUnnumbered()
+{
+    QStringList unnumbered;
+    int first = -1;
+    const QList<BbExchangeRow> rows = m_list->Rows();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (!rows[row].reportingNo.trimmed().isEmpty())
+            continue;
+        if (first < 0)
+            first = row;
+        unnumbered << QStringLiteral("\t%1 %2").arg(rows[row].key, rows[row].name);
+    }
+    if (first < 0)
+        return true;
+    const QString question = QStringLiteral("下列报表没有上报表号，导出后在别处不能载入：\n") + unnumbered.join(u'\n')
+                             + QStringLiteral("\n要输入上报表号，请选“否”，在列表中选中该表，按Ctrl+M（或双击）输入。\n"
+                                              "仍要导出吗？");
+    if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question, QString(), IDNO) == IDYES)
+        return true;
+    m_list->SelectRow(first);
+    m_list->CurrentView()->setFocus();
     return false;
 }
 
@@ -272,9 +314,7 @@ bool CReportExchangeDlg::AcceptReportingNumber(int row, const QString &text)
         m_list->SetRowImage(row, CReportExchangeList::LoadableImage);
         return true;
     }
-    const BbExchangeRow edited = m_list->Rows().value(row);
-    const bool loadable = m_exchange.IsLoadable(edited);
-    m_list->SetRowImage(row, loadable ? CReportExchangeList::LoadableImage : CReportExchangeList::UnloadableImage);
+    const bool loadable = ShowLoadable(row);
     m_tree->FillTree();
     if (loadable) {
         int number = 0;

@@ -63,6 +63,10 @@ private:
     // The list column whose key is a table of the tree.
     int TreeColumn() const;
     void FillLoadList();
+    // Marks the row loadable or not, saying why not; whether it is.
+    bool ShowLoadable(int row);
+    // Asks before tables without a reporting number are exported.
+    bool MayExportUnnumbered();
     // The path with the extension of report data files, added unless it
     // ends in it.
     static QString WithExtension(const QString &path);

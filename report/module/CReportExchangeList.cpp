@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 
@@ -22,13 +23,25 @@ const QString kBlanks = QStringLiteral(" \n\t\r");
 
 CReportExchangeList::CReportExchangeList(QWidget *parent) : CTqListCtrl(parent) {}
 
-void CReportExchangeList::Setup()
+void CReportExchangeList::Setup(bool notes)
 {
     Initialize();
     SetViewType(LVS_REPORT);
     SetSingleSelection(true);
     AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    InsertColumns({QStringLiteral("上报表号"), QStringLiteral("原表号"), QStringLiteral("原表名")}, {100, 100, 160});
+    QStringList names = {QStringLiteral("上报表号"), QStringLiteral("原表号"), QStringLiteral("原表名")};
+    QList<int> widths = {100, 100, 160};
+    if (notes) {
+        names << QStringLiteral("说明");
+        widths << 260;
+    }
+    InsertColumns(names, widths);
+    // Every column in sight.
+    QAbstractItemView *view = CurrentView();
+    int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < GetColumnCount(); ++column)
+        width += GetColumnWidth(column);
+    setMinimumWidth(qMax(minimumWidth(), width));
     connect(CurrentView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_pOwner && GetSelectedItem() >= 0)
             m_pOwner->RowSelected(GetSelectedItem());
@@ -55,6 +68,15 @@ void CReportExchangeList::SetRowImage(int row, int image)
     const QVariant colour = image == UnloadableImage ? QVariant(QColor(Qt::gray)) : QVariant();
     for (int column = 0; column < GetColumnCount(); ++column)
         model->setData(model->index(row, column), colour, Qt::ForegroundRole);
+}
+
+void CReportExchangeList::SetRowNote(int row, const QString &note)
+{
+    QAbstractItemModel *model = CurrentView()->model();
+    if (GetColumnCount() > NoteColumn)
+        SetItemText(row, NoteColumn, note);
+    for (int column = 0; column < GetColumnCount(); ++column)
+        model->setData(model->index(row, column), note.isEmpty() ? QVariant() : QVariant(note), Qt::ToolTipRole);
 }
 
 int CReportExchangeList::FindRow(int column, const QString &text) const

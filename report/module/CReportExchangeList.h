@@ -1,7 +1,8 @@
 // The list of tables of the report-data exchange dialog: one row per table
 // with its reporting number ("上报表号", the one column the operator
 // edits, in place), its key in the database it comes from ("原表号") and
-// its name ("原表名"). A row that cannot be loaded shows icon 700.
+// its name ("原表名"). A row that cannot be loaded shows icon 700 and, in
+// a list that has the column "说明", why.
 //
 // Editing (43006, also Ctrl+M, Ctrl+O, 43005 and a double click) and
 // removing a row (43007; nothing is deleted from any database) are the
@@ -21,7 +22,7 @@ class CReportExchangeList : public CTqListCtrl
     Q_OBJECT
 
 public:
-    enum Column { ReportingNoColumn = 0, KeyColumn = 1, NameColumn = 2 };
+    enum Column { ReportingNoColumn = 0, KeyColumn = 1, NameColumn = 2, NoteColumn = 3 };
     enum Image { LoadableImage = 0, UnloadableImage = 1 };
 
     // What the list asks of its dialog.
@@ -39,10 +40,13 @@ public:
     explicit CReportExchangeList(QWidget *parent = nullptr);
 
     void SetOwner(Owner *owner) { m_pOwner = owner; }
-    // Initialises the list with its styles and columns.
-    void Setup();
+    // Initialises the list with its styles and columns, "说明" among them
+    // when `notes`.
+    void Setup(bool notes);
     void AddExchangeRow(const BbExchangeRow &row, int image);
     void SetRowImage(int row, int image);
+    // The row's "说明" (also its cells' tool tip); empty for none.
+    void SetRowNote(int row, const QString &note);
     // The row that has `text` in `column`; -1 when none.
     int FindRow(int column, const QString &text) const;
     // Selects the row alone and scrolls it into view.

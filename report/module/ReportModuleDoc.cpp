@@ -9,6 +9,7 @@
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "toolkit/ModalRunner.h"
+#include "toolkit/lists/CFileListModel.h"
 
 #include <QFileDialog>
 
@@ -89,6 +90,9 @@ void ReportModuleDoc::RefreshReportTree()
 QString ReportModuleDoc::ChooseSaveFile(const QString &defaultName, const QString &filter, const QString &suffix)
 {
     QFileDialog dialog(MainWindow());
+    // Qt's own box, whose list shows the sizes and dates whole.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    CFileListModel::Install(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);

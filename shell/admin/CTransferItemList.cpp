@@ -12,7 +12,7 @@ CTransferItemList::CTransferItemList(QWidget *parent) : CTqListCtrl(parent) {}
 
 void CTransferItemList::GetIcons(QList<IconId> &ids)
 {
-    ids << IconId::EmptyBin << IconId::FilledBin;
+    ids << IconId::ToCarry << IconId::Carried;
 }
 
 // Open becomes the carry-over; new, modify, delete and the clipboard go.

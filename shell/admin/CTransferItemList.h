@@ -1,6 +1,6 @@
 // The carry-over items of the year-end dialog: one row per item, its
 // picture telling whether the item's tables already hold rows in the open
-// year (a filled waste bin) or not (an empty one). Open carries the
+// year (an arrow into a filled sheet) or not (into a blank one). Open carries the
 // selected items over, as the dialog's button does.
 //
 // GUI thread only.

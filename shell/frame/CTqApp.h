@@ -138,7 +138,8 @@ public:
 
 private:
     // Keeps the connection settings and the operator of this workstation's
-    // last login in the local parameter file for the next start. Each
+    // last login in the local parameter file for the next start, and the
+    // open year as the last of its data source and operator. Each
     // login keeps them at once, so that a run that never reaches its exit
     // (killed, or ended with the desktop's session) still leaves them.
     void SaveLastLogin();

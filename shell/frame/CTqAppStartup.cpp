@@ -93,8 +93,12 @@ int CTqApp::ExitInstance()
 
 void CTqApp::SaveLastLogin()
 {
-    if (m_localDatabase.IsOpen())
-        SaveConnectionSettings(m_dsnInfo, m_accountDb.GetOperatorCode(), &m_localDatabase);
+    if (!m_localDatabase.IsOpen())
+        return;
+    SaveConnectionSettings(m_dsnInfo, m_accountDb.GetOperatorCode(), &m_localDatabase);
+    if (m_accountDb.GetDatabase()->IsOpen())
+        RememberYearDatabase(&m_localDatabase, m_dsnInfo.m_strDsn, m_accountDb.GetOperatorCode(),
+                             m_dsnInfo.m_strDatabase);
 }
 
 void CTqApp::TemplateBoxState(const QString &stored, const QSize &client, QSize *size, int *dockBar)

@@ -140,6 +140,21 @@ void CBookDirTree::OnRefresh()
     Fill();
 }
 
+void CBookDirTree::SelectNewestYear()
+{
+    QTreeWidgetItem *set = currentItem();
+    if (set && set->parent() && !IsSetText(set->text(0)))
+        set = set->parent();
+    if (!set || !set->parent()) {
+        const QTreeWidgetItem *root = topLevelItem(0);
+        set = root && root->childCount() > 0 ? root->child(0) : nullptr;
+    }
+    if (!set || set->childCount() == 0)
+        return;
+    set->setExpanded(true);
+    setCurrentItem(set->child(set->childCount() - 1));
+}
+
 QList<CBookDirTree::AccountSet> CBookDirTree::ReadAccountSets()
 {
     QList<AccountSet> sets;

@@ -43,6 +43,9 @@ public:
     void Fill(CWaitBox::Cursor cursor = CWaitBox::Cursor::AtOnce);
     // Command 43112: remembers the selection and rebuilds.
     void OnRefresh();
+    // Selects the newest year of the selected set (the first set when the
+    // root or nothing is selected); nothing when that set has no year.
+    void SelectNewestYear();
     // -1: nothing valid selected; 0: the root; 1: a set (`selection` holds
     // its number); 2: a year (the set number and the year).
     int GetSelectedSetYear(QStringList &selection);

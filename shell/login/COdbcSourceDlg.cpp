@@ -76,11 +76,5 @@ bool COdbcSourceDlg::CheckData()
 
 void COdbcSourceDlg::ReportNotOpened(const CAppDatabase &failed)
 {
-    if (const QString refusal = failed.GetRefusal(); !refusal.isEmpty()) {
-        ShowMessage(refusal, MsgButtons::Ok, MsgIcon::Stop);
-        return;
-    }
-    const QString problem = DataSourceList::problem();
-    ShowMessage(QStringLiteral("无法打开此数据源！") + (problem.isEmpty() ? QString() : u'\n' + problem), MsgButtons::Ok,
-                MsgIcon::Stop);
+    ShowMessage(failed.NotOpenedText(), MsgButtons::Ok, MsgIcon::Stop);
 }

@@ -24,9 +24,8 @@ public:
     CDsnInfo m_dsnInfo;
     CDatabase *m_pServer = nullptr;
 
-    // "无法打开此数据源！", with the reason when the list of data sources
-    // cannot be read; or why the connection `failed` refused the data
-    // source it reached.
+    // Why the connection `failed` did not open its data source
+    // (CAppDatabase::NotOpenedText).
     static void ReportNotOpened(const CAppDatabase &failed);
 
 protected:

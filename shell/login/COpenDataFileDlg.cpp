@@ -5,6 +5,7 @@
 #include "COdbcSourceDlg.h"
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
+#include "db/ConnectionSettings.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
 #include "db/WorkDatabase.h"
@@ -14,7 +15,6 @@
 #include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
 #include "shell/frame/CTqMainFrm.h"
-#include "store/DataSourceList.h"
 #include "toolkit/dialogs/CCheckEdit.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
@@ -114,10 +114,7 @@ bool COpenDataFileDlg::OnInitDialog()
     m_tree->Fill(CWaitBox::Cursor::WithTheBox);
     m_strOperatorCode = app->m_accountDb.GetOperatorCode();
     m_strOperatorName = app->m_accountDb.GetOperatorName();
-    if (!app->m_dsnInfo.m_strDatabase.isEmpty()) {
-        SelectDatabase(app->m_dsnInfo.m_strDatabase);
-        m_password->setFocus();
-    }
+    SelectLastYear();
     return true;
 }
 
@@ -128,12 +125,9 @@ bool COpenDataFileDlg::OpenServer()
     CDsnInfo master = m_dsnInfo;
     master.m_strDatabase = QStringLiteral("master");
     if (!m_server.OpenEx(master.GetConnectString())) {
-        // The saved data source is asked for again; a list that cannot be
-        // read, or a user the program refuses, is the reason, and is told
-        // first.
-        const QString problem = DataSourceList::problem();
-        if (const QString reason = problem.isEmpty() ? m_server.GetRefusal() : problem; !reason.isEmpty())
-            ShowMessage(reason, MsgButtons::Ok, MsgIcon::Stop);
+        // Why the saved data source did not open is told before another is
+        // asked for.
+        COdbcSourceDlg::ReportNotOpened(m_server);
         COdbcSourceDlg source(this);
         source.m_dsnInfo = m_dsnInfo;
         source.m_pServer = &m_server;
@@ -150,6 +144,10 @@ bool COpenDataFileDlg::OpenServer()
 
 void COpenDataFileDlg::ShowDataSource()
 {
+    // Over an open year the main window names that year and its data source
+    // alike until a login changes both.
+    if (GetTqApp()->m_accountDb.GetDatabase()->IsOpen())
+        return;
     if (CTqMainFrm *frame = GetTqApp()->MainFrame())
         frame->ShowDataSource(m_dsnInfo.m_strDsn, m_server.engine());
 }
@@ -167,12 +165,34 @@ void COpenDataFileDlg::SelectDatabase(const QString &name)
         if (set->text(0).mid(1, 4) != number)
             continue;
         set->setExpanded(true);
+        // A year gone since leaves its set chosen.
+        QTreeWidgetItem *chosen = set;
         for (int j = 0; j < set->childCount(); ++j) {
             if (set->child(j)->text(0).left(4) == year)
-                m_tree->setCurrentItem(set->child(j));
+                chosen = set->child(j);
         }
+        m_tree->setCurrentItem(chosen);
         return;
     }
+}
+
+// The year this workstation last logged into on the tree's data source (by
+// the dialog's operator, else by anyone), else the newest of the set at
+// hand: never a year of another data source, which may have the same set.
+void COpenDataFileDlg::SelectLastYear()
+{
+    const CTqApp *app = GetTqApp();
+    QString name = LastYearDatabase(GetLocalDatabase(), m_dsnInfo.m_strDsn, m_strOperatorCode);
+    // The last login of a workstation that kept no year per data source yet.
+    if (name.isEmpty() && m_dsnInfo.m_strDsn.compare(app->m_dsnInfo.m_strDsn, Qt::CaseInsensitive) == 0)
+        name = app->m_dsnInfo.m_strDatabase;
+    if (!name.isEmpty())
+        SelectDatabase(name);
+    QStringList selection;
+    if (m_tree->GetSelectedSetYear(selection) != 2)
+        m_tree->SelectNewestYear();
+    if (!m_dsnInfo.m_strDatabase.isEmpty())
+        m_password->setFocus();
 }
 
 void COpenDataFileDlg::OnTreeSelChanged()
@@ -475,5 +495,5 @@ void COpenDataFileDlg::OnDataSource()
     m_dsnInfo.m_strDatabase.clear();
     ShowDataSource();
     m_tree->Fill();
-    m_tree->setFocus();
+    SelectLastYear();
 }

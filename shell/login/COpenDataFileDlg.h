@@ -33,7 +33,8 @@ public:
 
     explicit COpenDataFileDlg(QWidget *parent = nullptr);
 
-    // Selects the set and year of a year database's name in the tree.
+    // Selects the set and year of a year database's name in the tree; the
+    // set alone when it lacks that year.
     void SelectDatabase(const QString &name);
 
     // After OK: the typed password was checked against the operator's (it
@@ -59,8 +60,10 @@ protected:
 
 private:
     bool OpenServer();
-    // The main window's status bar names the data source of the tree.
+    // The main window's status bar names the data source of the tree while
+    // no year is open.
     void ShowDataSource();
+    void SelectLastYear();
     QString DataCode() const;
     void OnTreeSelChanged();
     bool FillOperators();

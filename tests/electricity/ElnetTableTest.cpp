@@ -233,27 +233,48 @@ TEST_F(ElnetTableDb, WithoutANetworkPeriodTheQueryClosesAndNothingOpens)
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
 }
 
-// Return pressed in the box as it shows moves from the period to the node
-// and on to 确定, which opens the table: the picker's ">>" is for the
-// mouse and Alt, not a stop on the way.
-TEST_F(ElnetTableDb, ReturnMovesThroughTheQueryToItsOk)
+// Return in the period or in the node opens the query at once, as 确定
+// (the default button) does: a clerk with nothing to type presses it
+// once. A node that is not there keeps the box, the node to be typed again.
+TEST_F(ElnetTableDb, ReturnInThePeriodOrTheNodeOpensTheQuery)
 {
     seedNetwork();
-    QStringList focused;
-    CElnetDoc *doc = open([&focused](CElnetQueryDlg &query) {
+    for (const int field : {1189, 1190}) {
+        SCOPED_TRACE(field);
+        int presses = 0;
+        CElnetDoc *doc = open([&](CElnetQueryDlg &query) {
+            query.show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&query));
+            EXPECT_TRUE(FindControlAs<QPushButton>(&query, DlgId::Ok)->isDefault());
+            EXPECT_EQ(CutTexts(&query), QStringList{});
+            SaveWindowPng(&query, QStringLiteral("ElnetQuery"));
+            QWidget *focus = FindControl(&query, field);
+            focus->setFocus();
+            while (query.isVisible() && presses < 3) {
+                QTest::keyClick(focus, Qt::Key_Return);
+                ++presses;
+            }
+            return query.result();
+        });
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(presses, 1);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+        closeAll();
+    }
+    CElnetDoc *line = open([&](CElnetQueryDlg &query) {
         query.show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&query));
-        SaveWindowPng(&query, QStringLiteral("ElnetQuery"));
-        for (int press = 0; press < 4 && query.isVisible(); ++press) {
-            QWidget *focus = query.focusWidget() ? query.focusWidget() : &query;
-            focused << QString::number(ControlId(focus));
-            QTest::keyClick(focus, Qt::Key_Return);
-        }
+        auto *code = FindControlAs<QLineEdit>(&query, 1190);
+        code->setText(QStringLiteral("09"));
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_TRUE(query.isVisible());
+        EXPECT_EQ(query.focusWidget(), code);
+        code->setText(QStringLiteral("0102"));
+        QTest::keyClick(code, Qt::Key_Return);
         return query.result();
     });
-    ASSERT_NE(doc, nullptr) << focused.join(u' ').toStdString();
-    EXPECT_EQ(focused, QStringList({QStringLiteral("1189"), QStringLiteral("1190"), QString::number(DlgId::Ok)}));
-    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->NodeName(), u8("北二线"));
+    EXPECT_EQ(messages.texts(), QStringList{u8("网络节点代码“09”不存在！")});
 }
 
 TEST_F(ElnetTableDb, ThePickerSetsTheNodeAndItsPeriod)

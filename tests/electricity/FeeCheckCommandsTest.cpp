@@ -8,6 +8,7 @@
 #include "DatabaseOutage.h"
 #include "DialogDriver.h"
 #include "LastLogin.h"
+#include "MessageBoxPicture.h"
 #include "MessageRecorder.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -126,20 +127,24 @@ protected:
     }
     // Chooses the command with the program's own message boxes, each
     // answered "是" (or "确定") and its picture saved beside the test
-    // binary as `png` with its number; the boxes' texts.
+    // binary as `png` with its number; the boxes' texts. Every box shows
+    // its texts whole; those whose lines the box broke itself (a line too
+    // long for it) are kept in `wrapped`.
     QStringList ChooseInBoxes(int command, const QString &png)
     {
         QtMessageBoxService boxes;
         MessageBoxService::install(&boxes);
         QStringList shown;
         QTimer answering;
-        QObject::connect(&answering, &QTimer::timeout, [&shown, &png] {
+        QObject::connect(&answering, &QTimer::timeout, [this, &shown, &png] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             shown << box->text();
-            box->grab().save(QCoreApplication::applicationDirPath()
-                             + QStringLiteral("/%1-%2.png").arg(png).arg(shown.size()));
+            EXPECT_EQ(CutTexts(box), QStringList{}) << box->text().toStdString();
+            if (BoxBrokeLines(box))
+                wrapped << box->text();
+            SaveWindowPng(box, QStringLiteral("%1-%2").arg(png).arg(shown.size()));
             QAbstractButton *yes = box->button(QMessageBox::Yes);
             (yes ? yes : box->button(QMessageBox::Ok))->click();
         });
@@ -155,6 +160,7 @@ protected:
                             QStringLiteral("Select DJCL||':'||CAST(round(DF*100) AS INT) From DLDFPer Where HO='00000001'")).value();
     }
 
+    QStringList wrapped;
     ScopedProgramFolder folder;
     TestDataSource source;
     MessageRecorder messages;
@@ -298,6 +304,7 @@ TEST_F(FeeCheckCommandsDb, TheRepairCountsTheRecordsItMended)
     ASSERT_TRUE(spoil());
     EXPECT_EQ(ChooseInBoxes(Cmd::FeeCheck, QStringLiteral("FeeRepairAllMended")),
               QStringList({question + two, AllMended(2)}));
+    EXPECT_FALSE(wrapped.contains(AllMended(2))) << "the notice in one line, not its last characters on a line of their own";
 
     ASSERT_TRUE(spoil());
     messages.queueAnswer(IDYES);

@@ -5,6 +5,7 @@
 // closing drops the exchange's work database. Pictures of both modes are
 // saved beside the test binary.
 #include "ExchangeContext.h"
+#include "MessageBoxPicture.h"
 #include "ReportTablesFixture.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -15,15 +16,21 @@
 #include "report/module/CReportExchangeDlg.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqApp.h"
+#include "toolkit/lists/CFileListModel.h"
 #include "toolkit/lists/CListItemModel.h"
 #include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
+#include "ui/QtTranslations.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -183,8 +190,28 @@ TEST_F(CReportExchangeDlgDb, LoadOpensTheChosenFilePreviewsAndStoresIt)
     EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=8")), 0) << "nothing loaded yet";
 
     ScopedModalRunner runner;
+    {
+        QFile other(folder.filePath(QStringLiteral("东城.bbdata")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly) && other.write(QByteArray(12600, 'x')) == 12600);
+    }
     runner.Answer<QFileDialog>([&](QFileDialog &files) {
         EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptOpen);
+        // The sizes and the dates of the files whole, and the places, in
+        // Chinese.
+        QtTranslations::install();
+        files.show();
+        auto *view = files.findChild<QTreeView *>(QStringLiteral("treeView"));
+        EXPECT_TRUE(view && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }));
+        QCoreApplication::processEvents();
+        for (const int column : {CFileListModel::SizeColumn, CFileListModel::DateColumn})
+            EXPECT_EQ(CutColumnTexts(view, column), QStringList{}) << column;
+        const auto *places = files.findChild<QListView *>(QStringLiteral("sidebar"));
+        for (int row = 0; places && row < places->model()->rowCount(); ++row) {
+            const QModelIndex place = places->model()->index(row, 0);
+            EXPECT_LE(places->sizeHintForIndex(place).width(), places->viewport()->width())
+                << place.data().toString().toStdString();
+        }
+        SaveWindowPng(&files, QStringLiteral("CReportExchangeDlg-load-file"));
         files.selectFile(path);
         return int(QDialog::Accepted);
     });
@@ -252,6 +279,7 @@ TEST_F(CReportExchangeDlgDb, TheLastFileAndUnitNameAreOfferedAgain)
         EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->text(), path);
         EXPECT_TRUE(offered.endsWith(QStringLiteral("/南城供电所报表数据.bbdata"))) << offered.toStdString();
         TreeCommand(dialog, {QStringLiteral("5")}, Cmd::Open);
+        messages.queueAnswer(IDYES);
         dialog.OnOK();
         ASSERT_TRUE(QFileInfo(path).isFile());
     }
@@ -269,4 +297,86 @@ TEST_F(CReportExchangeDlgDb, TheLastFileAndUnitNameAreOfferedAgain)
     FindControlAs<QPushButton>(&load, CReportExchangeDlg::IdBrowse)->click();
     EXPECT_EQ(offered, path);
     load.OnCancel();
+}
+
+// A table exported without a reporting number cannot be loaded at the
+// receiving unit. The export asks before it writes (否 by default, which
+// selects the row to number); the load's list says why each marked row
+// cannot be loaded, and "没有可载入的报表！" says what to do about it.
+TEST_F(CReportExchangeDlgDb, ATableWithoutAReportingNumberIsToldOfAtExportAndAtLoad)
+{
+    const QString path = folder.filePath(QStringLiteral("无表号.bbdata"));
+    CReportExchangeDlg exporting(CReportExchangeDlg::ExportMode, &db, ExchangeContext());
+    exporting.InitDialog();
+    TreeCommand(exporting, {QStringLiteral("5"), QStringLiteral("2")}, Cmd::Open);
+    TreeCommand(exporting, {QStringLiteral("5")}, Cmd::Open);
+    EditReportingNumber(exporting, 1, QStringLiteral("7"));
+    FindControlAs<QLineEdit>(&exporting, CReportExchangeDlg::IdFile)->setText(path);
+    messages.clear();
+    exporting.OnOK();
+    const QString question = QStringLiteral("下列报表没有上报表号，导出后在别处不能载入：\n\t5\\2 子表2\n"
+                                            "要输入上报表号，请选“否”，在列表中选中该表，按Ctrl+M（或双击）输入。\n"
+                                            "仍要导出吗？");
+    EXPECT_EQ(messages.texts(), QStringList{question});
+    EXPECT_FALSE(QFileInfo::exists(path)) << "nothing written before the answer";
+    EXPECT_EQ(exporting.List()->GetSelectedItem(), 0) << "the row to number";
+    messages.queueAnswer(IDYES);
+    messages.clear();
+    exporting.OnOK();
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("已成功地将报表卸出到文件"))) << "went on";
+
+    CReportExchangeDlg load(CReportExchangeDlg::LoadMode, &db, ExchangeContext());
+    load.InitDialog();
+    FindControlAs<QLineEdit>(&load, CReportExchangeDlg::IdFile)->setText(path);
+    ASSERT_TRUE(load.OpenExchangeFile(path));
+    const auto row = [&](int index) {
+        const CReportExchangeList *list = load.List();
+        return QStringList{list->GetItemText(index, CReportExchangeList::ReportingNoColumn),
+                           list->GetItemText(index, CReportExchangeList::KeyColumn),
+                           list->GetItemText(index, CReportExchangeList::NoteColumn)}
+            .join(u'|');
+    };
+    ASSERT_EQ(load.List()->GetItemCount(), 2);
+    EXPECT_EQ(row(0), QStringLiteral("7|5|"));
+    EXPECT_EQ(row(1), QStringLiteral("|5\\2|无上报表号，请输入"));
+    EXPECT_EQ(load.List()->CurrentView()->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("无上报表号，请输入"));
+    EXPECT_TRUE(CutTexts(&load).isEmpty()) << CutTexts(&load).join(u'\n').toStdString();
+    EXPECT_TRUE(CutColumnTexts(load.List()->CurrentView(), CReportExchangeList::NoteColumn).isEmpty());
+    SaveWindowPng(&load, QStringLiteral("CReportExchangeDlg-load-unnumbered"));
+
+    load.List()->SelectRow(0);
+    ASSERT_TRUE(load.List()->executeCommand(Cmd::Delete));
+    messages.clear();
+    load.OnOK();
+    const QString nothing = QStringLiteral("没有可载入的报表！\n标有✕的表不能载入，其“说明”一栏写明了原因："
+                                           "请选中该表，按Ctrl+M（或双击）输入上报表号，再按“S.载入”。");
+    EXPECT_EQ(messages.texts(), QStringList{nothing});
+
+    const struct
+    {
+        const char *typed;
+        const char *note;
+    } numbers[] = {
+        {"7", "子表的上报表号应为“报表号\\子表号”"},
+        {"9\\1", "本年度没有报表9，请改上报表号"},
+        {"5\\3", ""},
+    };
+    for (const auto &number : numbers) {
+        EditReportingNumber(load, 0, QString::fromUtf8(number.typed));
+        EXPECT_EQ(row(0), QStringLiteral("%1|5\\2|%2").arg(QString::fromUtf8(number.typed), QString::fromUtf8(number.note)));
+        EXPECT_TRUE(CutColumnTexts(load.List()->CurrentView(), CReportExchangeList::NoteColumn).isEmpty())
+            << number.note;
+    }
+    messages.clear();
+    load.OnOK();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("数据载入完毕！")});
+    load.OnCancel();
+
+    for (const auto &[text, name] : {std::pair{question, "ExportWithoutReportingNumber"}, {nothing, "NothingToLoad"}}) {
+        const MessageBoxPicture box = ShowMessageBoxPicture(text, QString::fromLatin1(name));
+        EXPECT_EQ(box.cut, QStringList{}) << name;
+        EXPECT_FALSE(box.wrapped) << name;
+    }
 }

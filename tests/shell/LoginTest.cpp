@@ -3,6 +3,7 @@
 // database and choosing another data source.
 #include "KeyPress.h"
 #include "LoginFixture.h"
+#include "MessageBoxPicture.h"
 #include "OddFiles.h"
 #include "UnreadableYear.h"
 #include "WindowTextFit.h"
@@ -17,6 +18,7 @@
 #include "shell/login/CBookDirTree.h"
 #include "shell/login/COpenDataFileDlg.h"
 #include "store/LocalParameterFile.h"
+#include "toolkit/dialogs/CWinPosStore.h"
 #include "ui/ControlIds.h"
 #include "util/MachineInfo.h"
 
@@ -131,9 +133,10 @@ TEST_F(FirstLoginDb, TheDataSourceDialogProposesTheWorkstationsUser)
     app.ExitInstance();
 }
 
-// While the login is open, the main window's status bar names the data
-// source its tree shows: the one of the last login when it opens, then each
-// one "S.数据源" changes to; after a cancel, the application's again.
+// While the login is open and no year is, the main window's status bar
+// names the data source the tree shows: the one of the last login when it
+// opens, then each one "S.数据源" changes to; after a cancel, the
+// application's again.
 TEST_F(FirstLoginDb, TheStatusBarNamesTheDataSourceOfTheLoginsTree)
 {
     ASSERT_TRUE(YearDatabaseFixture::create(source));
@@ -172,19 +175,160 @@ TEST_F(FirstLoginDb, TheStatusBarNamesTheDataSourceOfTheLoginsTree)
     EXPECT_EQ(shown, (std::vector{named("Other"), named("MQIS")}));
     EXPECT_EQ(pane(), named("MQIS"));
 
+    // Over the open year the status bar keeps naming its data source, as
+    // the title keeps naming the year, until a login changes both.
     shown.clear();
     dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
         chosen = QStringLiteral("Other");
         FindControlAs<QPushButton>(&dialog, 1076)->click();
         shown.push_back(pane());
-        SaveWindowPng(app.MainFrame(), QStringLiteral("LoginStatusBarOfTheTree"));
+        SaveWindowPng(app.MainFrame(), QStringLiteral("LoginStatusBarOfTheOpenYear"));
         return int(QDialog::Rejected);
     };
     EXPECT_TRUE(app.Login(QString()));
-    EXPECT_EQ(shown, std::vector{named("Other")});
+    EXPECT_EQ(shown, std::vector{named("MQIS")});
     EXPECT_EQ(pane(), named("MQIS")) << "the year database stays open on MQIS";
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
 
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+// Two data sources of an office hold the same account set with other
+// years. The login opens the year last worked in on the data source its tree
+// shows (by the operator offered, else by anyone), else that source's
+// newest year: never a year of the other data source. The title and the
+// status bar name the open year and its data source until the login changes
+// both.
+class YearPerDataSourceDb : public FirstLoginDb
+{
+protected:
+    void SetUp() override
+    {
+        FirstLoginDb::SetUp();
+        ASSERT_TRUE(DataSourceList::save(QStringLiteral("Other"), other.source()));
+        const std::pair<const TestDataSource *, int> years[] = {
+            {&source, 2023}, {&source, 2024}, {&other, 2023}, {&other, 2024}, {&other, 2025}};
+        for (const auto &[data, year] : years) {
+            const QString name = QStringLiteral("wxp0001%1").arg(year);
+            ASSERT_TRUE(YearDatabaseFixture::create(*data, name, year));
+            auto db = data->connect(name);
+            ASSERT_TRUE(db->exec(QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')")));
+            ASSERT_TRUE(db->exec(QStringLiteral("Update OPR Set PSD='adm' Where OPNO='101'")));
+        }
+        ASSERT_TRUE(LocalParameterFile::ensure(LocalParameterFile::path(), nullptr));
+        CDsnInfo last = settingsFor(QStringLiteral("wxp00012025"));
+        last.m_strDsn = QStringLiteral("Other");
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        ASSERT_TRUE(SaveConnectionSettings(last, QStringLiteral("102"), &local));
+        dialogs.scripts[Idd::OdbcSource] = [this](CTqDlg &dialog) {
+            SetText(dialog, 1073, chosen);
+            return PressOk(dialog);
+        };
+    }
+
+    static QString Chosen(CTqDlg &dialog) { return Login(dialog).DsnInfo().m_strDatabase; }
+
+    void ChangeDataSource(CTqDlg &dialog, const QString &name)
+    {
+        chosen = name;
+        FindControlAs<QPushButton>(&dialog, 1076)->click();
+    }
+
+    // Chooses the year and the operator (by his place in the list) and
+    // presses "O.打开" with his password.
+    int LogIn(CTqDlg &dialog, int year, int operatorIndex, const QString &password)
+    {
+        Login(dialog).SelectDatabase(QStringLiteral("wxp0001%1").arg(year));
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        operators->setCurrentIndex(operatorIndex);
+        Q_EMIT operators->activated(operatorIndex);
+        SetText(dialog, 1049, password);
+        return PressOk(dialog);
+    }
+
+    // The main window's title and status bar.
+    std::string Frame() const
+    {
+        const CTqMainFrm *frame = app.MainFrame();
+        const QString title = frame->windowTitle();
+        return (title.mid(title.indexOf(u'(', title.indexOf(QStringLiteral("："))) + 1, 11) + u' '
+                + frame->DataSourcePane()->text())
+            .toStdString();
+    }
+    static std::string Named(const char *year, const char *source)
+    {
+        return QStringLiteral("wxp0001%1 数据源：%2（%3）")
+            .arg(QLatin1String(year), QLatin1String(source), TestDataSource::engineName())
+            .toStdString();
+    }
+
+    TestDataSource other;
+    DialogScripts dialogs;
+    QString chosen;
+    TestApp app;
+};
+
+TEST_F(YearPerDataSourceDb, TheLoginOpensTheYearLastWorkedInOnItsDataSource)
+{
+    QStringList offered;
+    std::vector<std::string> frame;
+    // Started on Other, where 102 last worked in 2025; then on MQIS, never
+    // logged into here, its newest year is offered; 102 works in 2023.
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        offered << Chosen(dialog);
+        ChangeDataSource(dialog, QStringLiteral("MQIS"));
+        offered << Chosen(dialog);
+        return LogIn(dialog, 2023, 1, QStringLiteral("abc"));
+    };
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("wxp00012025"), QStringLiteral("wxp00012024")}));
+    EXPECT_EQ(Frame(), Named("2023", "MQIS"));
+
+    // MQIS offers 102's year; over it Other offers its newest, and the
+    // window keeps naming the open year until 101 logs into Other's 2024.
+    offered.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        offered << Chosen(dialog);
+        ChangeDataSource(dialog, QStringLiteral("Other"));
+        offered << Chosen(dialog);
+        frame.push_back(Frame());
+        return LogIn(dialog, 2024, 0, QStringLiteral("adm"));
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("wxp00012023"), QStringLiteral("wxp00012025")}));
+    EXPECT_EQ(frame, std::vector{Named("2023", "MQIS")});
+    EXPECT_EQ(Frame(), Named("2024", "Other"));
+
+    // Back on MQIS, which holds a 2024 too: the year worked in there.
+    // With 102 offered, switching to Other and back gives his year there.
+    offered.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        offered << Chosen(dialog);
+        ChangeDataSource(dialog, QStringLiteral("MQIS"));
+        offered << Chosen(dialog);
+        return LogIn(dialog, 2024, 0, QStringLiteral("adm"));
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("wxp00012024"), QStringLiteral("wxp00012023")}));
+    offered.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        offered << Chosen(dialog);
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        operators->setCurrentIndex(1);
+        Q_EMIT operators->activated(1);
+        ChangeDataSource(dialog, QStringLiteral("Other"));
+        ChangeDataSource(dialog, QStringLiteral("MQIS"));
+        offered << Chosen(dialog);
+        SaveWindowPng(&dialog, QStringLiteral("LoginYearOfTheDataSource"));
+        EXPECT_EQ(CutTexts(&dialog), QStringList{});
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("wxp00012024"), QStringLiteral("wxp00012023")}));
+    EXPECT_EQ(Frame(), Named("2024", "MQIS"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
     app.MainFrame()->close();
     app.ExitInstance();
 }
@@ -283,6 +427,36 @@ TEST_F(LoginDb, ANewAccountSetOffersItsAdministrator)
     };
     app.Login(QString());
     EXPECT_EQ(offered, QStringList({QStringLiteral("102 张三"), QStringLiteral("wxp0002 101 管理员")}));
+}
+
+// "建立新账套" comes up over the login dialog, whole: the place it was left
+// at when the login stood elsewhere (at start-up, before the main window
+// was maximised) would hang over the login's edge.
+TEST_F(LoginDb, TheNewAccountSetDialogComesUpOverTheLogin)
+{
+    QRect login;
+    QRect made;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::NewAccountSet] = [&](CTqDlg &dialog) {
+        dialog.show();
+        made = dialog.frameGeometry();
+        EXPECT_EQ(CutTexts(&dialog), QStringList{});
+        SaveWindowPng(&dialog, QStringLiteral("NewAccountSetOverTheLogin"));
+        return int(QDialog::Rejected);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        dialog.show();
+        dialog.move(260, 240);
+        login = dialog.frameGeometry();
+        CWinPosStore::Instance().m_ids.append(Idd::NewAccountSet);
+        CWinPosStore::Instance().m_rects.append(QRect(login.topLeft() - QPoint(100, 100), QSize(190, 125)));
+        FindControlAs<QPushButton>(&dialog, 1072)->click();
+        return int(QDialog::Rejected);
+    };
+    app.Login(QString());
+    EXPECT_TRUE(login.contains(made)) << made.x() << ',' << made.y() << " over " << login.x() << ',' << login.y();
+    CWinPosStore::Instance().m_ids.clear();
+    CWinPosStore::Instance().m_rects.clear();
 }
 
 // Return after the password logs in at once, as "O.打开" does; after a
@@ -681,7 +855,7 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         EXPECT_FALSE(app.Login(QString())) << c.what;
         EXPECT_EQ(dialogs.runs.value(Idd::OdbcSource), 1) << c.what;
         EXPECT_EQ(dialogs.runs.value(Idd::OpenDataFile), 0) << c.what;
-        EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.what;
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("无法打开此数据源！\n") + c.message}) << c.what;
 
         // A save keeps the file as it was and tells why.
         const QFileInfo before(list);
@@ -705,8 +879,8 @@ TEST_F(LoginDb, AListOfDataSourcesThatCannotBeReadOpensNone)
         return int(QDialog::Rejected);
     };
     EXPECT_FALSE(app.Login(QString()));
-    const QString last = std::end(cases)[-1].message;
-    EXPECT_EQ(messages.texts(), (QStringList{last, QStringLiteral("无法打开此数据源！\n") + last}));
+    const QString last = QStringLiteral("无法打开此数据源！\n") + std::end(cases)[-1].message;
+    EXPECT_EQ(messages.texts(), (QStringList{last, last}));
 
     ASSERT_TRUE(put(written));
     EXPECT_TRUE(login(QStringLiteral("adm")));
@@ -741,10 +915,63 @@ TEST_F(LoginDb, AnUnreachableDataSourceAsksForAnother)
     };
     messages.clear();
     ASSERT_TRUE(app.Login(QString()));
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("数据源名不能为空！"), QStringLiteral("用户名不能为空！"),
-                                             QStringLiteral("无法打开此数据源！")}));
+    const QString undefined = QStringLiteral("无法打开此数据源！\n本机的数据源文件“%1”中没有数据源“NOSUCH”。\n"
+                                             "请检查数据源名，或在该文件中定义这个数据源。")
+                                  .arg(folder.filePath(QStringLiteral("datasources.ini")));
+    EXPECT_EQ(messages.texts(), (QStringList{undefined, QStringLiteral("数据源名不能为空！"),
+                                             QStringLiteral("用户名不能为空！"), undefined}));
     EXPECT_EQ(app.m_dsnInfo.m_strDsn, QStringLiteral("mqis"));
     EXPECT_EQ(app.m_dsnInfo.m_strDatabase, kYear);
+}
+
+// A data source that does not open is named with where it was looked for
+// and what to check: a folder that is gone (a shared folder not mounted),
+// a server that does not answer (its connection text without the
+// password). The workstation whose saved data source is gone is told so
+// before it is asked for another, and that one opens on its own newest
+// year, not on the year saved with the one gone, which it holds too.
+TEST_F(LoginDb, ADataSourceThatDoesNotOpenIsNamedWithWhereItWasLookedFor)
+{
+    ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023));
+    const QString gone = folder.filePath(QStringLiteral("mounted/wexdol"));
+    const QString socket = folder.filePath(QStringLiteral("no-server"));
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("Branch"), {SqlEngineKind::SqliteFolder, gone, {}, {}}));
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("Server"),
+                                     {SqlEngineKind::Postgres,
+                                      QStringLiteral("host=%1 dbname=wexdol password=secret").arg(socket), {}, {}}));
+    app.m_dsnInfo.m_strDsn = QStringLiteral("Branch");
+    app.m_dsnInfo.m_strDatabase = kOtherYear;
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OdbcSource] = [&](CTqDlg &dialog) {
+        SetText(dialog, 1073, QStringLiteral("Server"));
+        EXPECT_NE(PressOk(dialog), int(QDialog::Accepted));
+        SetText(dialog, 1073, QStringLiteral("MQIS"));
+        return PressOk(dialog);
+    };
+    QString chosen;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        chosen = Login(dialog).DsnInfo().m_strDatabase;
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(chosen, kYear);
+    const QStringList shown = messages.texts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("无法打开此数据源！\n数据源“Branch”的数据文件夹不存在或无法访问：\n%1\n"
+                                       "请检查这个文件夹：共享文件夹是否已挂载，路径是否正确，本用户能否读写。")
+                            .arg(gone));
+    const QString server = QStringLiteral("无法打开此数据源！\n数据源“Server”的数据库服务器不能以用户“%1”连接：\n"
+                                          "host=%2 dbname=wexdol password=…\n服务器的回答：")
+                               .arg(source.user(), socket);
+    EXPECT_TRUE(shown[1].startsWith(server)) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("\n请检查服务器是否已启动、网络是否连通，以及用户名和口令。")))
+        << shown[1].toStdString();
+    // The lines as given, but for the server's long answer.
+    for (int i = 0; i < 2; ++i) {
+        const MessageBoxPicture box = ShowMessageBoxPicture(shown[i], QStringLiteral("DataSourceNotOpened%1").arg(i));
+        EXPECT_EQ(box.cut, QStringList{});
+        EXPECT_TRUE(i == 1 || !box.wrapped);
+    }
 }
 
 // A superuser may do anything on the server: the login refuses him, says

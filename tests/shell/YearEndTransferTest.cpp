@@ -89,9 +89,10 @@ TEST_F(YearEndTransferDb, TheModulesItemsAreListedOnceEachWithWhetherTheOpenYear
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-// The bins tell the items apart: an empty one for an item the open year
-// holds nothing of yet, a filled one for an item it holds rows of.
-TEST_F(YearEndTransferDb, AnEmptyOrAFilledBinShowsWhatTheOpenYearHolds)
+// The pictures tell the items apart: an arrow into a blank sheet for an
+// item the open year holds nothing of yet, into a filled one for an item it
+// holds rows of.
+TEST_F(YearEndTransferDb, TheItemsPictureShowsWhatTheOpenYearHolds)
 {
     yearDatabase(QStringLiteral("wxp00012014"));
     exec(kTransferYear, QStringLiteral("Insert Into BBLOG Values ('101', 'x')"));
@@ -104,11 +105,12 @@ TEST_F(YearEndTransferDb, AnEmptyOrAFilledBinShowsWhatTheOpenYearHolds)
         const QModelIndex index = dialog.List()->CurrentView()->model()->index(row, 0);
         return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
     };
-    EXPECT_FALSE(picture(0).isNull()) << "the empty bin";
-    EXPECT_FALSE(picture(1).isNull()) << "the filled bin";
+    EXPECT_FALSE(picture(0).isNull()) << "not carried yet";
+    EXPECT_FALSE(picture(1).isNull()) << "carried";
     EXPECT_NE(picture(0), picture(1));
     EXPECT_EQ(picture(1), picture(2));
-    SaveWindowPng(&dialog, QStringLiteral("YearEndTransferBins"));
+    EXPECT_EQ(CutTexts(&dialog), QStringList{});
+    SaveWindowPng(&dialog, QStringLiteral("YearEndTransferItems"));
 }
 
 TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsTheResult)

@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListView>
+#include <QMainWindow>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +82,36 @@ TEST(CFileListModel, TheBoxNamesTheKindOfItsFilesAndShowsEveryColumnWhole)
             << place.data().toString().toStdString();
     }
     SaveWindowPng(&box, QStringLiteral("FileBoxOfAKind"));
+}
+
+// The list widens the box as its folder of long names is read: the box
+// stays centred over the window it was opened from, whole on the screen,
+// its title bar in sight.
+TEST(CFileListModel, TheBoxStaysOverItsWindowAsItsListWidens)
+{
+    QTemporaryDir dir;
+    for (int month = 1; month <= 12; ++month) {
+        QFile file(dir.filePath(QStringLiteral("东城供电所2026年第%1月用电营业管理数据汇总上报文件（第二次更正）.wxbrpt").arg(month)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(QByteArray(month * 3000, 'x')) > 0);
+    }
+    QtTranslations::install();
+    QMainWindow main;
+    main.showMaximized();
+    QFileDialog box(&main);
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    CFileListModel::Install(&box);
+    box.setNameFilter(QStringLiteral("用电营业管理数据汇总文件(*.wxbrpt)"));
+    box.setViewMode(QFileDialog::Detail);
+    box.setDirectory(dir.path());
+    box.show();
+    const int before = box.width();
+    auto *view = box.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 12; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.width() > before; })) << "the list did not widen the box";
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box.frameGeometry()));
+    EXPECT_LE((box.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+    SaveWindowPng(&box, QStringLiteral("FileBoxOverItsWindow"));
 }
 
 } // namespace

@@ -658,7 +658,7 @@ TEST_F(ListCtrlTest, IconsComeFromTheListsIconNumbers)
     struct IconList : TestListCtrl
     {
         void GetIcons(QList<IconId> &ids) override { ids = numbers; }
-        QList<IconId> numbers = {IconId::EmptyBin, IconId::FilledBin};
+        QList<IconId> numbers = {IconId::ToCarry, IconId::Carried};
     } list;
     list.Fill();
     EXPECT_EQ(list.GetIconCount(), 2);

@@ -4,6 +4,7 @@
 // runs; hidden while a question or another modal window is open over it,
 // whoever opens it, and shown again after; the progress of the job it waits
 // for.
+#include "WindowTextFit.h"
 #include "toolkit/ModalRunner.h"
 #include "toolkit/dialogs/CWaitBox.h"
 #include "ui/ControlIds.h"
@@ -17,6 +18,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -267,15 +269,19 @@ TEST(CWaitBox, AnOfferedStopAnswersTheNextStepFalse)
         {"Esc", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); }},
         {"closing", [](QWidget *box) { box->close(); }},
     };
+    // Building the box to stop takes a while itself (on a busy machine,
+    // under the sanitizers, longer than kDelay): a longer delay keeps it
+    // hidden until the test waits past it.
+    constexpr auto delay = 500ms;
     QWidget other;
     other.show();
     for (const auto &[what, stop] : stops) {
         {
-            CWaitBox box(kDelay);
+            CWaitBox box(delay);
             box.OfferStop();
             EXPECT_TRUE(box.step()) << what;
             EXPECT_FALSE(box.Window()->isVisible()) << what;
-            std::this_thread::sleep_for(2 * kDelay);
+            std::this_thread::sleep_for(2 * delay);
             EXPECT_TRUE(box.step()) << what;
             ASSERT_TRUE(box.Window()->isVisible()) << what;
             EXPECT_EQ(QApplication::activeModalWidget(), box.Window()) << what;
@@ -287,6 +293,42 @@ TEST(CWaitBox, AnOfferedStopAnswersTheNextStepFalse)
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << what;
     }
+}
+
+// The box of a job that can be stopped (the SQL batch's) is the box of a
+// wait for another workstation: framed, titled with the program's name,
+// with the seconds since the job began and "取消"; the job's text and steps
+// under "请稍候...".
+TEST(CWaitBox, AnOfferedStopShowsAFramedBoxWithItsSeconds)
+{
+    const QString program = QStringLiteral("Vorlan用电营业管理报表");
+    MessageBoxService::setDefaultCaption(program);
+    {
+        CWaitBox box(kDelay);
+        box.OfferStop();
+        box.setText(QStringLiteral("正在执行SQL语句"));
+        box.start(4);
+        box.step();
+        std::this_thread::sleep_for(1100ms);
+        box.step();
+        QWidget *shown = box.Window();
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_FALSE(shown->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_EQ(shown->windowTitle(), program);
+        QStringList texts;
+        for (const QLabel *label : shown->findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("请稍候..."), QStringLiteral("已进行 1 秒"),
+                                      QStringLiteral("正在执行SQL语句")}));
+        EXPECT_EQ(FindControlAs<QPushButton>(shown, DlgId::Cancel)->text(), QStringLiteral("取消"));
+        const auto *bar = shown->findChild<QProgressBar *>();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->value() * 2, bar->maximum());
+        EXPECT_EQ(CutTexts(shown), QStringList{});
+        EXPECT_EQ(shown->minimumSize(), shown->maximumSize()) << "resizable";
+        SaveWindowPng(shown, QStringLiteral("CWaitBoxStop"));
+    }
+    MessageBoxService::setDefaultCaption(QString());
 }
 
 // Counts the paint events of a window.

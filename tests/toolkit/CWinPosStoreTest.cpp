@@ -206,7 +206,8 @@ TEST(CWinPosStore, RestoreNearFallsBackToTheParentWindow)
 class PlacedDlg : public CPosSaveDlg
 {
 public:
-    explicit PlacedDlg(int placement = 0, bool rememberOnCancel = true) : CPosSaveDlg(kDialogId)
+    explicit PlacedDlg(int placement = 0, bool rememberOnCancel = true, QWidget *parent = nullptr)
+        : CPosSaveDlg(kDialogId, parent)
     {
         m_nPlacement = placement;
         m_bRememberOnCancel = rememberOnCancel;
@@ -279,6 +280,38 @@ TEST_F(CPosSaveDlgTest, NothingStoredLeavesThePlaceToQtOrPlacesNearTheMainWindow
     dlg.InitDialog();
     const QRect area = main.frameGeometry();
     EXPECT_EQ(dlg.frameGeometry().bottomRight(), area.bottomRight() - QPoint(3, 3));
+}
+
+// Opened from another dialog it comes up over that dialog: a place left
+// where that dialog stood another time is not taken (Qt centres it over
+// that dialog), a place over it is. Nor does it come up past the screen's
+// edge.
+TEST_F(CPosSaveDlgTest, ItComesUpOverTheDialogItWasOpenedFromAndOnTheScreen)
+{
+    main.setGeometry(0, 0, 1000, 1000);
+    QDialog login(&main);
+    login.setGeometry(300, 300, 460, 300);
+    login.show();
+    const struct
+    {
+        QRect stored;
+        bool taken;
+    } cases[] = {{QRect(100, 150, 200, 100), false}, {QRect(350, 350, 200, 100), true}};
+    for (const auto &c : cases) {
+        storePosition(c.stored);
+        PlacedDlg dlg(0, true, &login);
+        dlg.show();
+        if (c.taken)
+            EXPECT_LE((dlg.geometry().topLeft() - c.stored.topLeft()).manhattanLength(), 4) << "its frame's width";
+        else
+            EXPECT_LE((dlg.geometry().center() - login.geometry().center()).manhattanLength(), 2);
+    }
+
+    const QRect screen = main.screen()->availableGeometry();
+    storePosition(QRect(screen.right() - 50, screen.bottom() - 20, 200, 100));
+    PlacedDlg low;
+    low.show();
+    EXPECT_TRUE(screen.contains(low.frameGeometry())) << "past the screen's edge";
 }
 
 TEST_F(CPosSaveDlgTest, OkRemembersOnlyWhenTheCheckAllows)

@@ -235,10 +235,12 @@ inline QStringList CutColumnTexts(const QAbstractItemView *view, int column)
     return cut;
 }
 
-// Saves the window as "<name>.png" beside the test binary; its path.
+// Saves the window as "<name>.png" beside the test binary, "<name>-noto.png"
+// when the process draws Chinese in Noto Sans CJK; its path.
 inline QString SaveWindowPng(QWidget *window, const QString &name)
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
+    const QString file = name + (TestFonts::Noto() ? QStringLiteral("-noto.png") : QStringLiteral(".png"));
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(file);
     window->grab().save(path);
     return path;
 }

@@ -1,6 +1,6 @@
 // What the operator sees while the program waits for a database that
 // another workstation is writing (SqlLockWait, installed by the
-// application): a box saying "数据库正被其他工作站使用，正在等待……" with the
+// application): a box (StopWaitDialog) saying "数据库正被其他工作站使用，正在等待……" with the
 // seconds waited and a button "取消" (also Esc, or closing the box) that
 // stops the wait, after which the action fails and says that the database
 // is busy. Like the wait box it appears only once the wait has lasted the
@@ -10,12 +10,10 @@
 #pragma once
 
 #include "CWaitBox.h"
+#include "StopWaitDialog.h"
 #include "sql/SqlLockWait.h"
 
 #include <memory>
-
-class QDialog;
-class QLabel;
 
 class CLockWaitBox final : public SqlLockWait
 {
@@ -37,7 +35,5 @@ private:
     void Present();
 
     std::chrono::milliseconds m_delay;
-    std::unique_ptr<QDialog> m_box;
-    QLabel *m_waited = nullptr;
-    bool m_stopped = false;
+    std::unique_ptr<StopWaitDialog> m_box;
 };

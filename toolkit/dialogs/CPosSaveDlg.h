@@ -1,6 +1,8 @@
 // A dialog that comes back where the user left it: its rectangle is kept in
 // the program's CWinPosStore under the dialog id when it closes with OK
-// (after CheckData() allowed it) and, unless switched off, with Cancel.
+// (after CheckData() allowed it) and, unless switched off, with Cancel. It
+// comes up whole on the screen, and one opened from another dialog over
+// that dialog (centred, when the place it was left at is not over it).
 #pragma once
 
 #include "CTqDlg.h"
@@ -25,4 +27,5 @@ protected:
 
 private:
     void KeepInsideMainWindow();
+    void KeepOverParentDialog();
 };

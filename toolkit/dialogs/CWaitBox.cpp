@@ -1,13 +1,12 @@
 #include "CWaitBox.h"
 
+#include "StopWaitDialog.h"
+
 #include "res/DialogIds.h"
 #include "ui/ControlIds.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -21,8 +20,6 @@ constexpr int kHeight = 75;
 // The bar of a job that counts its steps, inside the double border.
 constexpr int kBarHeight = 5;
 constexpr int kBarMargin = 6;
-// Below the words of a box that offers to stop its job, its button.
-constexpr int kButtonMargin = 10;
 
 } // namespace
 
@@ -39,86 +36,21 @@ public:
         qApp->installEventFilter(this);
     }
 
-    ~Picture() override
-    {
-        if (std::exchange(m_arrow, false))
-            QApplication::restoreOverrideCursor();
-    }
-
     QString text;
     int steps = 0;
     int done = 0;
-    // The operator asked to stop the job.
-    bool stopped = false;
-
-    bool OffersStop() const { return m_stop != nullptr; }
-
-    void OfferStop()
-    {
-        if (m_stop)
-            return;
-        const bool shown = isVisible();
-        // A window that takes the focus, so that Esc reaches it, and holds
-        // the program's input while it shows.
-        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        setWindowModality(Qt::ApplicationModal);
-        setAttribute(Qt::WA_ShowWithoutActivating, false);
-        m_stop = new QPushButton(QStringLiteral("取消"), this);
-        SetControlId(m_stop, DlgId::Cancel);
-        connect(m_stop, &QPushButton::clicked, this, [this] { stopped = true; });
-        const QSize button = m_stop->sizeHint();
-        m_stop->setGeometry((kWidth - button.width()) / 2, kHeight, button.width(), button.height());
-        const QPoint centre = geometry().center();
-        setFixedSize(kWidth, kHeight + button.height() + kButtonMargin);
-        move(centre - rect().center());
-        if (shown)
-            show();
-    }
+    // The box of a job that can be stopped, which shows in place of the
+    // picture; not one of the windows that hide it.
+    StopWaitDialog *stopBox = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (m_stop && event->key() == Qt::Key_Escape)
-            m_stop->click();
-        else
-            QWidget::keyPressEvent(event);
-    }
-
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (!m_stop) {
-            QWidget::closeEvent(event);
-            return;
-        }
-        stopped = true;
-        event->ignore();
-    }
-
-    // The button takes the pointer: the operation under the box has the
-    // wait cursor on.
-    void showEvent(QShowEvent *) override
-    {
-        if (!m_stop)
-            return;
-        if (!std::exchange(m_arrow, true))
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-        activateWindow();
-        m_stop->setFocus();
-    }
-
-    void hideEvent(QHideEvent *) override
-    {
-        if (std::exchange(m_arrow, false))
-            QApplication::restoreOverrideCursor();
-    }
-
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::Show && type != QEvent::Hide)
             return false;
         auto *window = qobject_cast<QWidget *>(watched);
-        if (!window || window == this || !window->isWindow())
+        if (!window || window == this || window == stopBox || !window->isWindow())
             return false;
         if (type == QEvent::Hide)
             m_owner->ModalHidden(window);
@@ -134,17 +66,15 @@ protected:
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.drawRect(rect().adjusted(3, 3, -4, -4));
-        // The words stand above the button of a box that has one.
-        const QRect area(0, 0, kWidth, kHeight);
         QFont big = font();
         big.setPointSize(big.pointSize() + 4);
         painter.setFont(big);
         // Without a text the words stand in the middle, as the box always was.
-        const QRect words = text.isEmpty() ? area : area.adjusted(0, 0, 0, -kHeight / 3);
+        const QRect words = text.isEmpty() ? rect() : rect().adjusted(0, 0, 0, -kHeight / 3);
         painter.drawText(words, Qt::AlignCenter, QStringLiteral("请稍候..."));
         if (!text.isEmpty()) {
             painter.setFont(font());
-            const QRect line = area.adjusted(kBarMargin, kHeight / 2, -kBarMargin, -kBarMargin - kBarHeight);
+            const QRect line = rect().adjusted(kBarMargin, kHeight / 2, -kBarMargin, -kBarMargin - kBarHeight);
             painter.drawText(line, Qt::AlignCenter,
                              painter.fontMetrics().elidedText(text, Qt::ElideMiddle, line.width()));
         }
@@ -159,9 +89,6 @@ protected:
 
 private:
     CWaitBox *m_owner;
-    QPushButton *m_stop = nullptr;
-    // The arrow cursor is on while the box shows.
-    bool m_arrow = false;
 };
 
 CWaitBox::CWaitBox(std::chrono::milliseconds delay, Cursor cursor)
@@ -178,6 +105,7 @@ CWaitBox::CWaitBox(std::chrono::milliseconds delay, Cursor cursor)
 CWaitBox::~CWaitBox()
 {
     WorkPulse::listen(m_previous);
+    delete m_window->stopBox;
     delete m_window;
     if (m_cursorOn)
         QApplication::restoreOverrideCursor();
@@ -191,6 +119,8 @@ void CWaitBox::CursorOn()
 
 QWidget *CWaitBox::Window() const
 {
+    if (m_window->stopBox)
+        return m_window->stopBox;
     return m_window;
 }
 
@@ -205,17 +135,27 @@ void CWaitBox::Update()
 {
     if (!m_due && m_clock.elapsed() >= m_delay.count())
         Due();
-    else if (m_window->isVisible())
+    else if (Window()->isVisible())
         Repaint(!m_painted.isValid() || m_painted.elapsed() >= kRepaintInterval.count());
+}
+
+void CWaitBox::ShowProgress()
+{
+    if (StopWaitDialog *box = m_window->stopBox) {
+        box->SetDetail(m_window->text);
+        box->SetProgress(m_window->done, m_window->steps);
+        box->SetSeconds(QStringLiteral("已进行 %1 秒").arg(m_clock.elapsed() / 1000));
+    }
 }
 
 void CWaitBox::Repaint(bool now)
 {
+    ShowProgress();
     if (!now) {
-        m_window->update();
+        Window()->update();
         return;
     }
-    m_window->repaint();
+    Window()->repaint();
     m_painted.start();
 }
 
@@ -232,7 +172,8 @@ void CWaitBox::Present()
 {
     if (m_hidden || !m_modals.isEmpty())
         return;
-    m_window->show();
+    ShowProgress();
+    Window()->show();
     Repaint(true);
 }
 
@@ -243,7 +184,7 @@ void CWaitBox::ModalShown(QWidget *window)
     m_modals.append(window);
     // A window destroyed while shown may send no hide event.
     QObject::connect(window, &QObject::destroyed, m_window, [this, window] { ModalHidden(window); });
-    m_window->hide();
+    Window()->hide();
 }
 
 void CWaitBox::ModalHidden(QWidget *window)
@@ -264,7 +205,7 @@ void CWaitBox::Show()
 void CWaitBox::Hide()
 {
     m_hidden = true;
-    m_window->hide();
+    Window()->hide();
 }
 
 void CWaitBox::start(int steps)
@@ -282,17 +223,25 @@ void CWaitBox::setText(const QString &text)
 
 void CWaitBox::OfferStop()
 {
-    m_window->OfferStop();
+    if (m_window->stopBox)
+        return;
+    const bool shown = m_window->isVisible();
+    m_window->hide();
+    m_window->stopBox = new StopWaitDialog(QStringLiteral("请稍候..."));
+    SetControlId(m_window->stopBox, Idd::WaitBox);
+    if (shown)
+        Present();
 }
 
 bool CWaitBox::step()
 {
     ++m_window->done;
     Update();
+    StopWaitDialog *box = m_window->stopBox;
+    if (!box)
+        return true;
     // The button's click comes in now; until the box shows (modal) the
     // windows take no input.
-    if (m_window->OffersStop())
-        QCoreApplication::processEvents(m_window->isVisible() ? QEventLoop::AllEvents
-                                                              : QEventLoop::ExcludeUserInputEvents);
-    return !m_window->stopped;
+    QCoreApplication::processEvents(box->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return !box->IsStopped();
 }

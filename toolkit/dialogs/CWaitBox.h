@@ -13,11 +13,14 @@
 // along the bottom of the box. A job may report every row: the shown box
 // is drawn again at once at most every kRepaintInterval, and in between
 // when an event loop runs. A job that can be stopped has the box offer
-// "取消" (OfferStop()): the button, Esc or closing the box make every later
-// step() answer false. Such a box takes its input as the job steps on,
-// which it must do every few tens of milliseconds; while it shows it is
-// modal, with the arrow cursor, and the program's other windows take no
-// input, nor do they before it shows.
+// "取消" (OfferStop()): in place of the picture a framed box
+// (StopWaitDialog) titled with the program's name shows "请稍候...", the
+// job's text and steps, the seconds since the job began and "取消", as the
+// box of a wait for another workstation does; the button, Esc or closing
+// the box make every later step() answer false. Such a box takes its input
+// as the job steps on, which it must do every few tens of milliseconds;
+// while it shows it is modal, with the arrow cursor, and the program's
+// other windows take no input, nor do they before it shows.
 //
 // The cursor waits at once; the box itself appears only once the operation
 // has lasted the delay (work that ends sooner shows nothing): when the job
@@ -76,6 +79,9 @@ private:
     // Shows the box once the delay has passed, else draws it again if
     // shown.
     void Update();
+    // The job's text, steps and seconds into the box of a job that can be
+    // stopped.
+    void ShowProgress();
     // Draws the box now, or once an event loop runs when it was drawn
     // less than kRepaintInterval ago.
     void Repaint(bool now);

@@ -1,5 +1,7 @@
 #include "CFileListModel.h"
 
+#include "toolkit/dialogs/WindowPlace.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -103,6 +105,9 @@ void CFileListModel::Install(QFileDialog *box)
     auto *view = box->findChild<QTreeView *>(QStringLiteral("treeView"));
     if (!view)
         return;
+    // The list widens the box as its folder is read: the box is kept over
+    // its window and on the screen.
+    WindowPlace::KeepOverParent(box);
     box->setProxyModel(new CFileListModel(box));
     QHeaderView *header = view->header();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);

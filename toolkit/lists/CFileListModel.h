@@ -6,7 +6,8 @@
 // filter "SQL语句(*.sql)" lists); other files keep the desktop's type.
 // Every column is as wide as its texts in the font the list is shown in,
 // the list as wide as its columns (up to most of the screen) and the
-// box's places beside it as wide as their names.
+// box's places beside it as wide as their names; the box, grown so, stays
+// over the window it was opened from and on the screen (WindowPlace).
 //
 // A proxy over the file box's own model: names, sorting and everything
 // else stay the box's. GUI thread only.

@@ -195,31 +195,25 @@ void Key(QPainter &p)
     p.drawEllipse(QPointF(4, 8), 1.2, 1.2);
 }
 
-// A waste bin: with its lid on while empty, without it and paper heaped
-// above the rim once filled.
-void Bin(QPainter &p, bool filled)
+// Last year's sheet and an arrow into this year's, which is blank until
+// the item was carried over and then holds its lines too.
+void CarryOver(QPainter &p, bool carried)
 {
-    const QColor edge(0x50, 0x50, 0x58);
-    if (filled) {
-        p.setPen(QColor(0x60, 0x50, 0x30));
-        p.setBrush(QColor(0xf0, 0xc0, 0x30));
-        p.drawEllipse(QPointF(5.5, 4.5), 2.8, 2.6);
-        p.setBrush(QColor(0x50, 0xa0, 0x40));
-        p.drawEllipse(QPointF(10.5, 4.2), 2.8, 2.6);
-        p.setBrush(QColor(0x40, 0x80, 0xe0));
-        p.drawEllipse(QPointF(8, 2.6), 2.4, 2.2);
-    } else {
-        p.setPen(edge);
-        p.setBrush(QColor(0xb0, 0xb0, 0xb8));
-        p.drawRect(QRectF(6.5, 1.5, 3, 2));
-        p.drawRect(QRectF(2.5, 3.5, 11, 1.5));
-    }
-    p.setPen(edge);
-    p.setBrush(QColor(0xd0, 0xd0, 0xd8));
-    p.drawPolygon(QPolygonF({QPointF(3.5, 5.5), QPointF(12.5, 5.5), QPointF(11.5, 14.5), QPointF(4.5, 14.5)}));
-    p.setPen(QColor(0x88, 0x88, 0x90));
-    for (double x : {6.5, 8.0, 9.5})
-        p.drawLine(QPointF(x, 7.5), QPointF(x, 12.5));
+    const auto sheet = [&p](double left, bool filled) {
+        p.setPen(filled ? QPen(QColor(0x50, 0x50, 0x50)) : QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine));
+        p.setBrush(filled ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+        p.drawRect(QRectF(left, 2.5, 6, 11));
+        if (!filled)
+            return;
+        p.setPen(QColor(0x40, 0x60, 0xb0));
+        for (double y = 5.5; y < 12; y += 2.5)
+            p.drawLine(QPointF(left + 1.5, y), QPointF(left + 4.5, y));
+    };
+    sheet(0.5, true);
+    sheet(9.5, carried);
+    p.setPen(QPen(QColor(0x20, 0x90, 0x30), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(4.5, 8), QPointF(11, 8));
+    p.drawPolyline(QPolygonF({QPointF(8.5, 5), QPointF(11.5, 8), QPointF(8.5, 11)}));
 }
 
 void Person(QPainter &p)
@@ -367,11 +361,11 @@ void Draw(IconId id, QPainter &p)
     case IconId::Password:
         Key(p);
         break;
-    case IconId::EmptyBin:
-        Bin(p, false);
+    case IconId::ToCarry:
+        CarryOver(p, false);
         break;
-    case IconId::FilledBin:
-        Bin(p, true);
+    case IconId::Carried:
+        CarryOver(p, true);
         break;
     case IconId::Operator:
         Person(p);

@@ -42,8 +42,11 @@ CElnetQueryDlg::CElnetQueryDlg(CDatabase *database, const QString &nodeCode, QWi
     layout->addRow(QStringLiteral("网络节点："), codeRow);
     layout->addRow(new QLabel(QStringLiteral("注：不录入时表示整个供电网络"), this));
     layout->addRow(CreateOkCancelBox(QStringLiteral("确定"), QStringLiteral("取消")));
-    // Return moves from field to field and then to 确定, as in every box;
-    // the picker comes after the buttons, so that Tab still reaches it.
+    // Both fields may stay as they are (the latest period, the whole
+    // network): Return in either opens the query, 确定 being the default
+    // button. The picker comes after the buttons, so that Tab reaches the
+    // fields and 确定 first.
+    SetDefaultId(DlgId::Ok);
     auto *ok = FindControlAs<QPushButton>(this, DlgId::Ok);
     auto *cancel = FindControlAs<QPushButton>(this, DlgId::Cancel);
     setTabOrder(m_periods, m_code);

@@ -1,7 +1,8 @@
 // The query of the supply-network table ("查询供电网络"): the network
 // period to list and, optionally, a substation or line whose subtree is
 // listed (empty lists the whole network). ">>" picks the node in the
-// supply-network dialog. OK refuses a code that is neither a substation's
+// supply-network dialog. Return in either field runs OK (确定 is the
+// default button). OK refuses a code that is neither a substation's
 // nor a line's length or names no node of the period; the dialog then
 // stays open with the focus on the field at fault. Without any network
 // period the dialog tells so and closes as cancelled; so it closes, after
