@@ -208,7 +208,8 @@ bool CBbSaveDlg::CheckData()
         CBbDirItem stored;
         QString storedRow;
         if (!SelectCountValue(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), storedRow, {m_parent.nNo})
-            || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_chosenStamp))
+            || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_nMode == NewParentAndChild ? m_child.sSubNo : QString(),
+                                                m_chosenStamp))
             return false;
         if (!storedRow.isEmpty()) {
             stored.ReadEntry(m_parent.nNo, QString(), m_db);
