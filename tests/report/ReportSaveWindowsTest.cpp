@@ -288,10 +288,8 @@ TEST_F(ReportSaveWindowsDb, WindowsWhoseTablesALoadReplacedWriteNothingAndSaySo)
     messages.clear();
     const QString told = QStringLiteral("报表“%1”在打开以后已被载入的报表数据替换，本窗口的修改没有存盘。\n\n"
                                         "可用“文件→另存为”把本窗口的报表存为新报表。");
-    Save(parent);
-    EXPECT_EQ(messages.texts(), QStringList(told.arg(QStringLiteral("(5)月报"))));
-    SaveWindowPng(frame, QStringLiteral("ReportWindows-not-saved-over-a-load"));
-    messages.clear();
+    EXPECT_EQ(SaveAnsweringTheBox(parent, QMessageBox::Ok, QStringLiteral("ReportWindows-not-saved-over-a-load")),
+              told.arg(QStringLiteral("(5)月报")));
     Save(child);
     EXPECT_EQ(messages.texts(), QStringList(told.arg(QStringLiteral("(5)月报\\1"))));
     EXPECT_TRUE(parent->IsModified() && child->IsModified());
