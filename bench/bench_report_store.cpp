@@ -262,7 +262,14 @@ public:
         doc.nNo = kReport;
         m_ok = doc.onOpenDocument(QString());
     }
-    bool ok() const { return m_ok; }
+    // Whether the report opened in the window; else the benchmark is
+    // skipped.
+    bool Ready(benchmark::State &state) const
+    {
+        if (!stored->ok() || !m_ok)
+            state.SkipWithError("the report did not open");
+        return stored->ok() && m_ok;
+    }
     // The report's own text of a cell, and another.
     static QString Text(int row, int column, bool changed)
     {
@@ -291,10 +298,8 @@ constexpr int kSaves = 4;
 void BM_SaveTypedCell(benchmark::State &state)
 {
     SaveWindow window;
-    if (!stored->ok() || !window.ok()) {
-        state.SkipWithError("the report did not open");
+    if (!window.Ready(state))
         return;
-    }
     int saves = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -331,10 +336,8 @@ void BM_SaveTypedCellPeer(benchmark::State &state)
 void BM_SavePageMargin(benchmark::State &state)
 {
     SaveWindow window;
-    if (!stored->ok() || !window.ok()) {
-        state.SkipWithError("the report did not open");
+    if (!window.Ready(state))
         return;
-    }
     int saves = 0;
     for (auto _ : state) {
         CTqbbData edited = window.doc.Image();
@@ -365,10 +368,8 @@ void BM_SavePageMarginPeer(benchmark::State &state)
 void BM_SaveInsertedRow(benchmark::State &state)
 {
     SaveWindow window;
-    if (!stored->ok() || !window.ok()) {
-        state.SkipWithError("the report did not open");
+    if (!window.Ready(state))
         return;
-    }
     int saves = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -254,6 +254,19 @@ bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
     return Table("bbInfo", &table) && transaction.LockRows(QStringLiteral("report %1").arg(nNo), m_database);
 }
 
+// SQL maintenance does not take the report's lock: a batch that moved or
+// deleted the report's rows and has not ended yet is waited for here (on
+// the server; on SQLite it holds the file), so that what it did shows in
+// the stamps read next, and no row goes in under a number the batch is
+// taking away.
+bool CTqbbDataStore::LockHeader(int nNo) const
+{
+    QString table;
+    CTqDbRd rd(1, 0, 0, m_db);
+    return Table("bbInfo", &table)
+        && rd.Open(QStringLiteral("Select nNo From %1 Where nNo=?%2").arg(table, m_db->engine()->rowLockClause()), {nNo});
+}
+
 bool CTqbbDataStore::LockNumbers(ScopedTransaction &transaction) const
 {
     QString table;
@@ -309,7 +322,7 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
         transaction.Finish(false);
         return ReportWrite{ReportWrite::Changed, now, alteration};
     };
-    if (!LockReport(transaction, nNo) || (claim && !stamps->Read(nNo, sub, now))) {
+    if (!LockReport(transaction, nNo) || (claim && (!LockHeader(nNo) || !stamps->Read(nNo, sub, now)))) {
         transaction.Finish(false);
         return result;
     }

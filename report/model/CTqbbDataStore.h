@@ -222,6 +222,10 @@ private:
                         const std::function<ReportRowChanges::Outcome()> &write, WriteAs as) const;
     bool Write(int nNo, const std::function<bool()> &write, WriteAs as = WriteAs::SameReport,
                ReportStamp *written = nullptr) const;
+    // Locks the report's header row for the rest of the transaction, where
+    // the engine locks rows; false when the select failed (the statement
+    // box was shown).
+    bool LockHeader(int nNo) const;
     // The names of the store's tables, for the rows of a save's changes.
     ReportRowChanges::TableName TableNames() const;
     // The planned rows, and the groups the plan leaves whole.

@@ -269,7 +269,9 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
     const std::optional<ReportStamp> chosen = std::exchange(m_chosenStamp, std::nullopt);
-    const bool own = nNo >= 0 && nNo == m_nStampedNo;
+    // A number the save dialog gave takes a new report, even the number
+    // of the window's own report that went.
+    const bool own = !chosen && nNo >= 0 && nNo == m_nStampedNo;
     bool whole = !(m_bOnlyChanged && IsSavedInPlace() && own && !m_bSavedInOtherWindow) || restructure;
     m_bOnlyChanged = true;
     const CTqbbDataStore store(Database());

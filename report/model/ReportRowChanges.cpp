@@ -58,6 +58,8 @@ bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int n
         const qsizetype first = m_steps.size();
         const QString cellTable = table("bbInfo5");
         for (int i = 0; i < cells; ++i) {
+            if (read.m_cellTexts.value(i) == image.m_cellTexts[i])
+                continue;
             for (int part = 0; part < 3; ++part) {
                 const QString from = StoredPart(read.m_cellTexts.value(i), part);
                 const QString to = StoredPart(image.m_cellTexts[i], part);
@@ -74,6 +76,8 @@ bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int n
         const qsizetype first = m_steps.size();
         const QString childTable = table("bbInfo6");
         for (int i = 0; i < cells; ++i) {
+            if (read.m_cellTexts.value(i) == image.m_cellTexts[i])
+                continue;
             const QString from = CellPart(read.m_cellTexts.value(i), CTqbbData::kChildPart);
             const QString to = CellPart(image.m_cellTexts[i], CTqbbData::kChildPart);
             const QVariantList values{nNo, sub, i % columns + 1, i / columns + 1};
@@ -169,6 +173,8 @@ void ReportRowChanges::PlanFormats(const CTqbbData &read, const CTqbbData &image
     const QString formats = table("bbInfo4");
     const qsizetype first = m_steps.size();
     const auto plan = [&](FormatCode code, int row, int column, qsizetype at) {
+        if (!FormatDiffers(read, image, code, at))
+            return;
         const QString from = FormatText(read, code, at);
         const QString to = FormatText(image, code, at);
         const QVariantList values{nNo, QString::number(code), column + 1, row + 1};

@@ -23,6 +23,33 @@ bool Fits(const QString &text, int width, const char *message)
     return Gbk::byteWidth(text) <= width || Refuse(QString::fromUtf8(message).arg(text, QString::number(width)));
 }
 
+// The pairs of a format code other than the background, and the pair
+// bbInfo4 keeps no row for.
+QList<StoredRows::Pair> CTqbbData::*Pairs(StoredRows::FormatCode code)
+{
+    using namespace StoredRows;
+    switch (code) {
+    case LineStyle:
+        return &CTqbbData::m_lineStyles;
+    case LineColor:
+        return &CTqbbData::m_lineColors;
+    case Align:
+        return &CTqbbData::m_aligns;
+    case SpanStart:
+        return &CTqbbData::m_spanStarts;
+    case SpanEnd:
+        return &CTqbbData::m_spanEnds;
+    default:
+        return &CTqbbData::m_numFormats;
+    }
+}
+
+StoredRows::Pair StoredPair(StoredRows::FormatCode code)
+{
+    using namespace StoredRows;
+    return code == LineStyle ? kLineStyle : code == NumFormat ? kNumFormat : kNoPair;
+}
+
 } // namespace
 
 namespace StoredRows {
@@ -110,27 +137,17 @@ QString RectText(const CTqbbData::Rect &rect)
 
 QString FormatText(const CTqbbData &image, FormatCode code, qsizetype at)
 {
-    const auto pair = [](const Pair &value, const Pair &stored) {
-        return value == stored ? QString() : PairText(value);
-    };
-    switch (code) {
-    case LineStyle:
-        return pair(image.m_lineStyles[at], kLineStyle);
-    case LineColor:
-        return pair(image.m_lineColors[at], kNoPair);
-    case Background:
+    if (code == Background)
         return image.m_backColors[at] == kBackground ? QString() : QString::number(image.m_backColors[at]);
-    case Align:
-        return pair(image.m_aligns[at], kNoPair);
-    case SpanStart:
-        return pair(image.m_spanStarts[at], kNoPair);
-    case SpanEnd:
-        return pair(image.m_spanEnds[at], kNoPair);
-    case NumFormat:
-        return pair(image.m_numFormats[at], kNumFormat);
-    default:
-        return QString();
-    }
+    const Pair value = (image.*Pairs(code))[at];
+    return value == StoredPair(code) ? QString() : PairText(value);
+}
+
+bool FormatDiffers(const CTqbbData &a, const CTqbbData &b, FormatCode code, qsizetype at)
+{
+    if (code == Background)
+        return a.m_backColors[at] != b.m_backColors[at];
+    return (a.*Pairs(code))[at] != (b.*Pairs(code))[at];
 }
 
 QStringList ScriptChunks(const QString &script)

@@ -58,9 +58,13 @@ bool RefuseCellValue(int row, int column);
 
 QString PairText(const Pair &pair);
 QString RectText(const CTqbbData::Rect &rect);
-// The text of format `code` of cell or vertex `at` as bbInfo4 keeps it,
-// empty when the value is the stored default (no row).
+// The text of format `code` (a line, cell or number format, not the
+// script) of cell or vertex `at` as bbInfo4 keeps it, empty when the value
+// is the stored default (no row).
 QString FormatText(const CTqbbData &image, FormatCode code, qsizetype at);
+// Whether format `code` of cell or vertex `at` differs between the two
+// images (of the same grid).
+bool FormatDiffers(const CTqbbData &a, const CTqbbData &b, FormatCode code, qsizetype at);
 // Chunks of at least 27 GBK bytes (the last may be shorter) that never
 // split a character, each ended as bbInfo4 keeps it.
 QStringList ScriptChunks(const QString &script);

@@ -334,9 +334,12 @@ TEST_F(ReportSaveWindowsDb, ASaveWhileThePasswordIsAskedStaysWhenTheWindowSaves)
 }
 
 // The window inserts a row at the top while the other workstation fills
-// B2: saved, B2's text lies in B3, where that cell now is.
+// B2: saved, B2's text lies in B3, where that cell now is, and the report keeps
+// its reporting number.
 TEST_F(ReportSaveWindowsDb, AnotherWorkstationsCellsFollowTheRowsThisWindowInserted)
 {
+    const QString reportingNo = QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo=''");
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Update bbInfo7 Set srptNo='12' Where nNo=5 And sSubNo=''")));
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
     OtherWorkstation other(source);
@@ -359,6 +362,7 @@ TEST_F(ReportSaveWindowsDb, AnotherWorkstationsCellsFollowTheRowsThisWindowInser
     EXPECT_EQ(Stored(0, 3), QStringLiteral("标题"));
     EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 7, QStringLiteral("1")), QStringLiteral("7")) << "the child table followed";
     EXPECT_EQ(Shown(window, 0, 7), QStringLiteral("他的B2"));
+    EXPECT_EQ(SelectString(GetAppDatabase(), reportingNo), QStringLiteral("12")) << "the report keeps its reporting number";
 }
 
 // The count that tells whether report 5 is stored cannot be read (SQLite:
@@ -776,6 +780,32 @@ TEST_F(ReportSaveWindowsDb, AChildTableReadThatFailsWhileRowsAreInsertedIsToldBy
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(Stored(0, 3), QStringLiteral("标题"));
     EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 7, QStringLiteral("1")), QStringLiteral("7"));
+}
+
+// The window's report deleted elsewhere, "另存为" gives it back its own
+// number: it goes in there as a new report.
+TEST_F(ReportSaveWindowsDb, ASaveAsIntoTheNumberOfTheWindowsDeletedReportStoresIt)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    {
+        CDatabase theirs;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        ASSERT_TRUE(CBbDirItem::Delete(5, QString(), &theirs));
+    }
+    runner.Answer<CBbSaveDlg>([](CBbSaveDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("5"));
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("月报"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    Activate(window);
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("标题"));
+    EXPECT_EQ(Stored(0, 8), QStringLiteral("我的C3"));
 }
 
 // The operator sees the message over the window, which stays open with
