@@ -45,6 +45,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <thread>
+
 namespace {
 
 // Report 5 "月报" of 3 x 3 cells headed "标题", and its child table 1
@@ -640,6 +642,36 @@ TEST_F(ReportSaveWindowsDb, ARepairBySqlMaintenanceStaysWhenTheWindowSaves)
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(Stored(0, 0), QStringLiteral("标题乙"));
     EXPECT_EQ(Stored(0, 4), QString());
+}
+
+// SQL maintenance on another workstation moves report 5's rows to 8 while
+// this window saves a change: the save waits for the batch to end, then
+// writes nothing (no row of its cell stands under 5 without its report)
+// and says the report is gone from under its number.
+TEST_F(ReportSaveWindowsDb, ASaveWaitsForABatchThatMovesItsReportAway)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    CSqlBatch batch(&theirs);
+    int count = 0;
+    ASSERT_TRUE(batch.Begin());
+    ASSERT_TRUE(batch.Run(OverEveryTable(QStringLiteral("Update %1 Set nNo=8"), 5), count));
+    bool committed = false;
+    std::thread other([&] { committed = source.awaitLockWaiter() && batch.Commit(); });
+    SaveWithKeys(window);
+    other.join();
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报”在打开以后已被删除，本窗口的修改没有存盘。\n\n"
+                                                           "可用“文件→另存为”把本窗口的报表存为新报表。")));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(SelectLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo5 Where nNo=5")), 0);
+    CTqbbData moved;
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(moved, 8, QString(), false));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(moved.m_cellTexts.value(0), 0), QStringLiteral("标题"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(moved.m_cellTexts.value(8), 0), QString());
 }
 
 // A child table's window: another workstation's report tree deletes the
