@@ -251,6 +251,10 @@ void BM_OpenStoredReportPeer(benchmark::State &state)
     state.counters["cells"] = double(filled);
 }
 
+// The cell typed into, in the middle of the report.
+constexpr int kTypedRow = kRows / 2;
+constexpr int kTypedColumn = kColumns / 2;
+
 // A report window on the stored report, on the program's connection.
 class SaveWindow
 {
@@ -270,11 +274,11 @@ public:
             state.SkipWithError("the report did not open");
         return stored->ok() && m_ok;
     }
-    // The report's own text of a cell, and another.
-    static QString Text(int row, int column, bool changed)
+    // The typed cell's own text, and another, by turns.
+    static QString Text(int saves)
     {
-        const QString made = Image().CellText(row, column).section(QChar(1), 0, 0);
-        return changed ? QStringLiteral("改") + made : made;
+        static const QString made = Image().CellText(kTypedRow, kTypedColumn).section(QChar(1), 0, 0);
+        return saves % 2 == 1 ? QStringLiteral("改") + made : made;
     }
 
     CTqbbDoc doc;
@@ -285,15 +289,14 @@ private:
     bool m_ok = false;
 };
 
-// The cell typed into, in the middle of the report.
-constexpr int kTypedRow = kRows / 2;
-constexpr int kTypedColumn = kColumns / 2;
 // The margins the saves switch between.
 constexpr int kMargins[] = {200, 210};
 
 // Every save benchmark runs an even number of times, and so ends with the
-// report as it was made.
-constexpr int kSaves = 4;
+// report as it was made: the saves of a row or two more often, those of
+// the whole report fewer times.
+constexpr int kSaves = 10;
+constexpr int kWholeSaves = 4;
 
 void BM_SaveTypedCell(benchmark::State &state)
 {
@@ -305,7 +308,7 @@ void BM_SaveTypedCell(benchmark::State &state)
         state.PauseTiming();
         window.doc.SetEditState(CTqbbDoc::EditParentText);
         const bool typed =
-            window.doc.SetCellText(kTypedColumn, kTypedRow, SaveWindow::Text(kTypedRow, kTypedColumn, ++saves % 2 == 1));
+            window.doc.SetCellText(kTypedColumn, kTypedRow, SaveWindow::Text(++saves));
         state.ResumeTiming();
         if (!typed || !window.doc.DoFileSave()) {
             state.SkipWithError("the save failed");
@@ -314,19 +317,26 @@ void BM_SaveTypedCell(benchmark::State &state)
     }
 }
 
+// The plain client's update of one row in its own transaction.
+bool PeerUpdate(RawClient &client, const QString &sql, const QByteArray &value)
+{
+    return client.Exec(QStringLiteral("BEGIN")) && client.Exec(sql, {value}) && client.Exec(QStringLiteral("COMMIT"));
+}
+
+// The plain client writes once before it is timed, as the window has read
+// the report before it saves: both find the rows in memory.
 void BM_SaveTypedCellPeer(benchmark::State &state)
 {
     RawClient client(stored->source(), kYear, RawClient::Access::Write);
+    const QString update = QStringLiteral("UPDATE bbInfo5 SET sValue=? WHERE nNo=%1 AND sFlg='0' AND nx=%2 AND ny=%3")
+                               .arg(kReport)
+                               .arg(kTypedColumn + 1)
+                               .arg(kTypedRow + 1);
+    const QByteArray texts[] = {SaveWindow::Text(0).toUtf8(), SaveWindow::Text(1).toUtf8()};
+    bool ok = PeerUpdate(client, update, texts[0]);
     int saves = 0;
     for (auto _ : state) {
-        const QByteArray text = SaveWindow::Text(kTypedRow, kTypedColumn, ++saves % 2 == 1).toUtf8();
-        if (!client.Exec(QStringLiteral("BEGIN"))
-            || !client.Exec(QStringLiteral("UPDATE bbInfo5 SET sValue=? WHERE nNo=%1 AND sFlg='0' AND nx=%2 AND ny=%3")
-                                .arg(kReport)
-                                .arg(kTypedColumn + 1)
-                                .arg(kTypedRow + 1),
-                            {text})
-            || !client.Exec(QStringLiteral("COMMIT"))) {
+        if (!ok || !PeerUpdate(client, update, texts[++saves % 2])) {
             state.SkipWithError("the update failed");
             return;
         }
@@ -353,12 +363,12 @@ void BM_SavePageMargin(benchmark::State &state)
 void BM_SavePageMarginPeer(benchmark::State &state)
 {
     RawClient client(stored->source(), kYear, RawClient::Access::Write);
+    const QString update = QStringLiteral("UPDATE bbInfo1 SET rectBound=? WHERE nNo=%1").arg(kReport);
+    const auto margins = [](int saves) { return QStringLiteral("%1 250 200 200").arg(kMargins[saves % 2]).toUtf8(); };
+    bool ok = PeerUpdate(client, update, margins(0));
     int saves = 0;
     for (auto _ : state) {
-        const QByteArray margins = QStringLiteral("%1 250 200 200").arg(kMargins[++saves % 2]).toUtf8();
-        if (!client.Exec(QStringLiteral("BEGIN"))
-            || !client.Exec(QStringLiteral("UPDATE bbInfo1 SET rectBound=? WHERE nNo=%1").arg(kReport), {margins})
-            || !client.Exec(QStringLiteral("COMMIT"))) {
+        if (!ok || !PeerUpdate(client, update, margins(++saves))) {
             state.SkipWithError("the update failed");
             return;
         }
@@ -455,10 +465,11 @@ int main(int argc, char **argv)
     for (auto *benchmark : {benchmark::RegisterBenchmark("BM_SaveTypedCell", BM_SaveTypedCell),
                             benchmark::RegisterBenchmark("BM_SaveTypedCellPeer", BM_SaveTypedCellPeer),
                             benchmark::RegisterBenchmark("BM_SavePageMargin", BM_SavePageMargin),
-                            benchmark::RegisterBenchmark("BM_SavePageMarginPeer", BM_SavePageMarginPeer),
-                            benchmark::RegisterBenchmark("BM_SaveInsertedRow", BM_SaveInsertedRow),
-                            benchmark::RegisterBenchmark("BM_SaveInsertedRowPeer", BM_SaveInsertedRowPeer)})
+                            benchmark::RegisterBenchmark("BM_SavePageMarginPeer", BM_SavePageMarginPeer)})
         benchmark->Iterations(kSaves)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (auto *benchmark : {benchmark::RegisterBenchmark("BM_SaveInsertedRow", BM_SaveInsertedRow),
+                            benchmark::RegisterBenchmark("BM_SaveInsertedRowPeer", BM_SaveInsertedRowPeer)})
+        benchmark->Iterations(kWholeSaves)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     PeerRatio::RunAndPrint({{"BM_OpenStoredReport", "BM_OpenStoredReportPeer"},
                             {"BM_SaveTypedCell", "BM_SaveTypedCellPeer"},
