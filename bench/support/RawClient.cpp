@@ -153,23 +153,13 @@ bool RawClient::ExecPostgres(const QByteArray &sql, const std::vector<QByteArray
 
 bool RawClient::Insert(const QString &table, const QStringList &columns, const std::vector<std::vector<QByteArray>> &rows)
 {
-    const QString head = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(table, columns.join(u','));
-    const QString row = QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    if (m_pg) {
-        constexpr size_t kRowsAStatement = 1000;
-        for (size_t first = 0; first < rows.size(); first += kRowsAStatement) {
-            const size_t last = std::min(rows.size(), first + kRowsAStatement);
-            std::vector<QByteArray> values;
-            for (size_t r = first; r < last; ++r)
-                values.insert(values.end(), rows[r].begin(), rows[r].end());
-            if (!Exec(head + QStringList(qsizetype(last - first), row).join(u','), values))
-                return false;
-        }
-        return true;
-    }
+    if (m_pg)
+        return CopyPostgres(table, columns, rows);
     if (!m_sqlite)
         return false;
-    const QByteArray sql = (head + row).toUtf8();
+    const QByteArray sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                               .arg(table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','))
+                               .toUtf8();
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(m_sqlite, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_sqlite));
@@ -190,5 +180,59 @@ bool RawClient::Insert(const QString &table, const QStringList &columns, const s
     if (!ok)
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_sqlite));
     sqlite3_finalize(statement);
+    return ok;
+}
+
+// COPY's text format: a tab between values, \N for null, and the
+// backslash, tab, line feed and carriage return of a value escaped.
+bool RawClient::CopyPostgres(const QString &table, const QStringList &columns,
+                             const std::vector<std::vector<QByteArray>> &rows)
+{
+    const QByteArray copy = QStringLiteral("COPY %1(%2) FROM STDIN").arg(table, columns.join(u',')).toUtf8();
+    PGresult *started = PQexec(m_pg, copy.constData());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
+    if (!copying)
+        std::fprintf(stderr, "%s", PQresultErrorMessage(started));
+    PQclear(started);
+    if (!copying)
+        return false;
+    QByteArray data;
+    for (const std::vector<QByteArray> &row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                data += '\t';
+            if (row[i].isNull()) {
+                data += "\\N";
+                continue;
+            }
+            for (char c : row[i]) {
+                switch (c) {
+                case '\\':
+                    data += "\\\\";
+                    break;
+                case '\t':
+                    data += "\\t";
+                    break;
+                case '\n':
+                    data += "\\n";
+                    break;
+                case '\r':
+                    data += "\\r";
+                    break;
+                default:
+                    data += c;
+                }
+            }
+        }
+        data += '\n';
+    }
+    bool ok = PQputCopyData(m_pg, data.constData(), int(data.size())) == 1 && PQputCopyEnd(m_pg, nullptr) == 1;
+    while (PGresult *result = PQgetResult(m_pg)) {
+        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+            std::fprintf(stderr, "%s", PQresultErrorMessage(result));
+            ok = false;
+        }
+        PQclear(result);
+    }
     return ok;
 }

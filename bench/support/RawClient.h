@@ -41,7 +41,7 @@ public:
     bool Exec(const QString &sql, const std::vector<QByteArray> &values = {});
     // Inserts the rows, each of one value a column, as a plain client does
     // it fastest: SQLite steps one prepared statement a row, PostgreSQL
-    // sends rows a thousand to a statement.
+    // copies them in.
     bool Insert(const QString &table, const QStringList &columns, const std::vector<std::vector<QByteArray>> &rows);
 
 private:
@@ -49,6 +49,8 @@ private:
     bool SelectPostgres(const QByteArray &sql, const Row &row);
     bool ExecSqlite(const QByteArray &sql, const std::vector<QByteArray> &values);
     bool ExecPostgres(const QByteArray &sql, const std::vector<QByteArray> &values);
+    bool CopyPostgres(const QString &table, const QStringList &columns,
+                      const std::vector<std::vector<QByteArray>> &rows);
 
     sqlite3 *m_sqlite = nullptr;
     pg_conn *m_pg = nullptr;

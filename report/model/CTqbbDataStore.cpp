@@ -259,12 +259,16 @@ bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
 // the server; on SQLite it holds the file), so that what it did shows in
 // the stamps read next, and no row goes in under a number the batch is
 // taking away.
-bool CTqbbDataStore::LockHeader(int nNo) const
+bool CTqbbDataStore::LockHeader(int nNo, int &rows) const
 {
     QString table;
     CTqDbRd rd(1, 0, 0, m_db);
-    return Table("bbInfo", &table)
-        && rd.Open(QStringLiteral("Select nNo From %1 Where nNo=?%2").arg(table, m_db->engine()->rowLockClause()), {nNo});
+    if (!Table("bbInfo", &table)
+        || !rd.Open(QStringLiteral("Select nNo From %1 Where nNo=?%2").arg(table, m_db->engine()->rowLockClause()), {nNo}))
+        return false;
+    for (rows = 0; !rd.IsEOF(); rd.MoveNext())
+        ++rows;
+    return true;
 }
 
 bool CTqbbDataStore::LockNumbers(ScopedTransaction &transaction) const
@@ -293,14 +297,6 @@ bool CTqbbDataStore::ReadStamp(int nNo, const QString &sSubNo, ReportStamp &stam
     return Stamps(stamps) && stamps->Read(nNo, SubNumber(sSubNo), stamp);
 }
 
-bool CTqbbDataStore::ReadAlteration(const ReportClaim &claim, ReportStamp &now, ReportAlteration &alteration) const
-{
-    std::optional<ReportStamps> stamps;
-    const QString sub = SubNumber(claim.sSubNo);
-    return Stamps(stamps) && stamps->Read(claim.nNo, sub, now)
-        && stamps->Alteration(claim.nNo, sub, claim.stamp, now, alteration);
-}
-
 bool CTqbbDataStore::ReadFate(int nNo, int generation, ReportFate &fate) const
 {
     std::optional<ReportStamps> stamps;
@@ -322,7 +318,8 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
         transaction.Finish(false);
         return ReportWrite{ReportWrite::Changed, now, alteration};
     };
-    if (!LockReport(transaction, nNo) || (claim && (!LockHeader(nNo) || !stamps->Read(nNo, sub, now)))) {
+    int header = 0;
+    if (!LockReport(transaction, nNo) || (claim && (!LockHeader(nNo, header) || !stamps->Read(nNo, sub, now)))) {
         transaction.Finish(false);
         return result;
     }
@@ -334,19 +331,19 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
         }
         return changed(alteration);
     }
+    // The rows of the report the claim read went past the store.
+    if (claim && as == WriteAs::SameReport && header == 0)
+        return changed({ReportAlteration::ByHand, {}});
     const Outcome outcome = write();
-    // A batch of SQL maintenance that wrote the rows meanwhile ended
-    // before a statement here could go on: its mark shows after them.
-    ReportStamp after;
-    if (outcome == Outcome::Written && claim && !stamps->Read(nNo, sub, after)) {
-        transaction.Finish(false);
-        return result;
-    }
-    if (outcome == Outcome::Unmatched || (claim && outcome == Outcome::Written && after.hand != now.hand))
+    if (outcome == Outcome::Unmatched)
         return changed({ReportAlteration::ByHand, {}});
     const bool moved = outcome == Outcome::Written
         && (as != WriteAs::NewReport || stamps->NewReport(nNo)) && (as != WriteAs::Loaded || stamps->Loaded(nNo, sub))
         && stamps->CountWrite(nNo) && stamps->Read(nNo, sub, result.stamp);
+    // A batch of SQL maintenance that wrote the rows meanwhile ended
+    // before a statement here could go on: its mark shows after them.
+    if (moved && claim && result.stamp.hand != now.hand)
+        return changed({ReportAlteration::ByHand, {}});
     if (transaction.Finish(moved))
         result.outcome = ReportWrite::Written;
     return result;

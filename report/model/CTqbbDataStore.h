@@ -121,8 +121,9 @@ public:
                          ReportStamp *written = nullptr) const;
     // A window's save of the table it read as `read` under `claim`: what
     // changed (or every group), written only while the stored table is the
-    // one the claim read, and every row it changes holds what `read` says
-    // (else it answers Changed, ByHand). `first` (if any) writes before the
+    // one the claim read, its report's header row is there (as the same
+    // report), and every row it changes holds what `read` says (else it
+    // answers Changed, ByHand). `first` (if any) writes before the
     // table in the same transaction (the child tables taking new rows).
     ReportWrite SaveTable(CTqbbData &image, const CTqbbData &read, const ReportClaim &claim, Saving saving,
                           WriteAs as, const std::function<bool()> &first = {}) const;
@@ -164,9 +165,6 @@ public:
     // What became of the report of `generation` under `nNo`; false when
     // that could not be read (the statement box was shown).
     bool ReadFate(int nNo, int generation, ReportFate &fate) const;
-    // What changed in the claimed table since its claim was taken, and its
-    // stamp now; false when that could not be read.
-    bool ReadAlteration(const ReportClaim &claim, ReportStamp &now, ReportAlteration &alteration) const;
     // Runs `write` under the report's lock in one transaction (or the
     // caller's) and counts it as a write of the report: for several of the
     // store's writers at once.
@@ -223,9 +221,9 @@ private:
     bool Write(int nNo, const std::function<bool()> &write, WriteAs as = WriteAs::SameReport,
                ReportStamp *written = nullptr) const;
     // Locks the report's header row for the rest of the transaction, where
-    // the engine locks rows; false when the select failed (the statement
-    // box was shown).
-    bool LockHeader(int nNo) const;
+    // the engine locks rows; `rows` gets how many there are. False when the
+    // select failed (the statement box was shown).
+    bool LockHeader(int nNo, int &rows) const;
     // The names of the store's tables, for the rows of a save's changes.
     ReportRowChanges::TableName TableNames() const;
     // The planned rows, and the groups the plan leaves whole.

@@ -352,10 +352,6 @@ private:
     // Whether report nNo has its header row in the database; false when
     // that could not be read (the statement box was shown).
     bool IsStoredInDatabase(bool &stored) const;
-    // For a report whose header row is gone: true for a number this window
-    // never read (a new report); else false after the message that tells
-    // what became of it, or the statement box.
-    bool CheckOwnReport() const;
     // The table this window read or last saved in the database, as its
     // writes claim it.
     ReportClaim Claim() const;

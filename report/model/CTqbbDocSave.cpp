@@ -55,19 +55,20 @@ QString CTqbbDoc::WithoutChildText(const QString &cell)
     return cell.left(at + 1);
 }
 
-// A report whose header row is gone is saved as a new one, unless this
-// window read it there (asked after the count, so that a deletion between
-// the two is told): what became of it is told, and nothing saved. A report
-// that is there is saved in place, which tells the same under the report's
-// lock. A count that could not be read is no such report, and the save
-// ends with the box that said why.
+// The report this window read is saved in place: the save finds under the
+// report's lock whether it is still there, and tells what became of it when
+// it is not. Another number is saved in place when a report stands there,
+// else as a new report. A count that could not be read is no such report,
+// and the save ends with the box that said why.
 bool CTqbbDoc::DoFileSave()
 {
     if (m_bInDatabase) {
+        if (nNo >= 0 && nNo == m_nStampedNo)
+            return DoSave(QString(), nNo);
         bool stored = false;
         if (!IsStoredInDatabase(stored))
             return false;
-        return stored ? DoSave(QString(), nNo) : CheckOwnReport() && DoSave(QString(), -1);
+        return DoSave(QString(), stored ? nNo : -1);
     }
     if (!m_bIsChild) {
         const QFileInfo file(pathName());
@@ -85,21 +86,6 @@ bool CTqbbDoc::IsStoredInDatabase(bool &stored) const
         return false;
     stored = !headers.IsEOF() && headers.m_lValues[0] >= 1;
     return true;
-}
-
-// A report that went without a record of where (its rows deleted by hand)
-// is told as deleted.
-bool CTqbbDoc::CheckOwnReport() const
-{
-    if (nNo < 0 || nNo != m_nStampedNo)
-        return true;
-    const ReportClaim claim = Claim();
-    ReportStamp now;
-    ReportAlteration alteration;
-    if (!CTqbbDataStore(Database()).ReadAlteration(claim, now, alteration))
-        return false;
-    TellNotSaved(alteration.kind == ReportAlteration::Gone ? FateText(alteration.fate) : QStringLiteral("已被删除"));
-    return false;
 }
 
 ReportClaim CTqbbDoc::Claim() const

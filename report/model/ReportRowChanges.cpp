@@ -23,6 +23,13 @@ const QStringList kChildColumns{QStringLiteral("nNo"), QStringLiteral("sSubNo"),
 const QString kCellKey = QStringLiteral("nNo=? And sFlg=? And nx=? And ny=?");
 const QString kChildKey = QStringLiteral("nNo=? And sSubNo=? And nx=? And ny=?");
 
+// Texts that share their characters are equal without a look at them: a
+// window's cells that it did not change share them with the cells it read.
+bool Same(const QString &a, const QString &b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
 // A stored value as read compares without its trailing blanks, which
 // reading trims.
 QString Trimmed(QString text)
@@ -52,50 +59,61 @@ bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int n
         PlanSizes(read, image, nNo, table);
     if (!image.IsFormatsEqual(read))
         PlanFormats(read, image, nNo, table);
+    if (!PlanCells(read, image, nNo, table) || (!sub.isEmpty() && !PlanChildValues(read, image, nNo, sub, table)))
+        return false;
+    m_whole[Variables] = !image.Variables().IsEqual(read.Variables());
+    return true;
+}
+
+bool ReportRowChanges::PlanCells(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table)
+{
     const int columns = image.nColNum;
     const int cells = int(image.m_cellTexts.size());
-    if (!image.IsCellsEqual(read)) {
-        const qsizetype first = m_steps.size();
-        const QString cellTable = table("bbInfo5");
-        for (int i = 0; i < cells; ++i) {
-            if (read.m_cellTexts.value(i) == image.m_cellTexts[i])
-                continue;
-            for (int part = 0; part < 3; ++part) {
-                const QString from = StoredPart(read.m_cellTexts.value(i), part);
-                const QString to = StoredPart(image.m_cellTexts[i], part);
-                const QVariantList values{nNo, QString::number(part), i % columns + 1, i / columns + 1};
-                if (from != to && !PlanValue(cellTable, kCellColumns, BoundSql(kCellKey, values), values, from, to, true))
-                    return RefuseCellValue(i / columns + 1, i % columns + 1);
-            }
-        }
-        Settle(Cells, first, cells);
-    }
-    if (!sub.isEmpty()) {
-        if (!EntryFits(image, sub))
-            return false;
-        const qsizetype first = m_steps.size();
-        const QString childTable = table("bbInfo6");
-        for (int i = 0; i < cells; ++i) {
-            if (read.m_cellTexts.value(i) == image.m_cellTexts[i])
-                continue;
-            const QString from = CellPart(read.m_cellTexts.value(i), CTqbbData::kChildPart);
-            const QString to = CellPart(image.m_cellTexts[i], CTqbbData::kChildPart);
-            const QVariantList values{nNo, sub, i % columns + 1, i / columns + 1};
-            if (from != to && !PlanValue(childTable, kChildColumns, BoundSql(kChildKey, values), values, from, to, true))
+    const qsizetype first = m_steps.size();
+    const QString cellTable = table("bbInfo5");
+    for (int i = 0; i < cells; ++i) {
+        if (Same(read.m_cellTexts.at(i), image.m_cellTexts.at(i)))
+            continue;
+        for (int part = 0; part < 3; ++part) {
+            const QString from = StoredPart(read.m_cellTexts.at(i), part);
+            const QString to = StoredPart(image.m_cellTexts.at(i), part);
+            const QVariantList values{nNo, QString::number(part), i % columns + 1, i / columns + 1};
+            if (from != to && !PlanValue(cellTable, kCellColumns, BoundSql(kCellKey, values), values, from, to, true))
                 return RefuseCellValue(i / columns + 1, i % columns + 1);
         }
-        Settle(ChildValues, first, cells);
-        // The child table's directory row, which its first save makes.
-        const QString entries = table("bbInfo7");
-        m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=?,srptNo=? Where nNo=? And sSubNo=?").arg(entries),
-                                 {image.m_strTitle, image.srptNo, nNo, sub}),
-                        Meets::OrInsert,
-                        BoundSql::Insert(entries,
-                                         {QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
-                                          QStringLiteral("srptNo")},
-                                         {nNo, sub, image.m_strTitle, image.srptNo})});
     }
-    m_whole[Variables] = !image.Variables().IsEqual(read.Variables());
+    Settle(Cells, first, cells);
+    return true;
+}
+
+bool ReportRowChanges::PlanChildValues(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
+                                       const TableName &table)
+{
+    if (!EntryFits(image, sub))
+        return false;
+    const int columns = image.nColNum;
+    const int cells = int(image.m_cellTexts.size());
+    const qsizetype first = m_steps.size();
+    const QString childTable = table("bbInfo6");
+    for (int i = 0; i < cells; ++i) {
+        if (Same(read.m_cellTexts.at(i), image.m_cellTexts.at(i)))
+            continue;
+        const QString from = CellPart(read.m_cellTexts.at(i), CTqbbData::kChildPart);
+        const QString to = CellPart(image.m_cellTexts.at(i), CTqbbData::kChildPart);
+        const QVariantList values{nNo, sub, i % columns + 1, i / columns + 1};
+        if (from != to && !PlanValue(childTable, kChildColumns, BoundSql(kChildKey, values), values, from, to, true))
+            return RefuseCellValue(i / columns + 1, i % columns + 1);
+    }
+    Settle(ChildValues, first, cells);
+    // The child table's directory row, which its first save makes.
+    const QString entries = table("bbInfo7");
+    m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=?,srptNo=? Where nNo=? And sSubNo=?").arg(entries),
+                             {image.m_strTitle, image.srptNo, nNo, sub}),
+                    Meets::OrInsert,
+                    BoundSql::Insert(entries,
+                                     {QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
+                                      QStringLiteral("srptNo")},
+                                     {nNo, sub, image.m_strTitle, image.srptNo})});
     return true;
 }
 

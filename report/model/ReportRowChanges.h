@@ -65,6 +65,10 @@ private:
     void PlanPage(const CTqbbData &image, int nNo, const TableName &table);
     void PlanSizes(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table);
     void PlanFormats(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table);
+    // False after the message when a value cannot be stored.
+    bool PlanCells(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table);
+    bool PlanChildValues(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
+                         const TableName &table);
     // The value of one key changed from `from` to `to` (its text as
     // stored, empty for no row); `key` binds the key's columns after the
     // table's "Where", `values` the key's values as an insert gives them
