@@ -6,14 +6,10 @@
 #include "DlFeeCheck.h"
 #include "db/CTqDbRd.h"
 
-bool CDlDfJobs::CarryOverCustomers(CDatabase *db, const QString &source, QString &leftBehind)
+bool CDlDfJobs::CarryOverCustomers(CDatabase *db, const QString &source, const QString &operatorCode,
+                                   CarriedBefore before, JobProgress &progress, CarryOverNotes &notes)
 {
-    return DlFeeCarryOver::CarryOverToNewYear(db, source, leftBehind);
-}
-
-bool CDlDfJobs::CarryOverBalances(CDatabase *db, const QString &source)
-{
-    return DlFeeCarryOver::CarryOverUserRest(db, source);
+    return DlFeeCarryOver::CarryOver(db, source, operatorCode, before, progress, notes);
 }
 
 bool CDlDfJobs::FillNewPerColumns(CDatabase *db)

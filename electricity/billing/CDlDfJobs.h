@@ -8,8 +8,8 @@
 class CDlDfJobs final : public DlFeeJobs
 {
 public:
-    bool CarryOverCustomers(CDatabase *db, const QString &source, QString &leftBehind) override;
-    bool CarryOverBalances(CDatabase *db, const QString &source) override;
+    bool CarryOverCustomers(CDatabase *db, const QString &source, const QString &operatorCode, CarriedBefore before,
+                            JobProgress &progress, CarryOverNotes &notes) override;
     // Every fee record of the database, in turn.
     bool FillNewPerColumns(CDatabase *db) override;
     bool MoveCardBook(CDatabase *db, const QString &code, const QString &office, const QString &source) override;

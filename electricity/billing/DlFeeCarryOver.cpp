@@ -1,112 +1,264 @@
 #include "DlFeeCarryOver.h"
 
 #include "DlFeeCheck.h"
+#include "core/JobProgress.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "electricity/master/cardbooks/CKBook.h"
 
 namespace {
 
+// The work tables of one run, on the run's connection: the customers with
+// rows to carry, and what each settlement number of the earlier year
+// amounts to now.
+const QString kCustomers = QStringLiteral("YearEndCustomers");
+const QString kSettlements = QStringLiteral("YearEndRest");
+
+QString Money(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
 class FeeCarryOver
 {
 public:
-    FeeCarryOver(CDatabase *db, const QString &source) : m_db(db), m_source(source) {}
+    FeeCarryOver(CDatabase *db, const QString &source, const QString &operatorCode, DlFeeJobs::CarriedBefore before)
+        : m_db(db), m_source(source), m_operator(operatorCode), m_before(before), m_year(source.right(4))
+    {
+    }
 
-    QString Source(const QString &table) const { return m_db->engine()->tableName(m_source, table); }
+    bool Run(JobProgress &progress, DlFeeJobs::CarryOverNotes &notes)
+    {
+        progress.setText(QStringLiteral("正在结转用户信息和电量电费…"));
+        if (!ReadCardBooks() || !SortCustomers() || !CopyCustomers() || !progress.step())
+            return false;
+        progress.setText(QStringLiteral("正在结转用户余额和预收款…"));
+        return AddUpSettlements()
+               && (m_before == DlFeeJobs::CarriedBefore::Recorded || CountEverySettlementCarried())
+               && CarryNewSettlements() && ReadChanged(notes.changed) && ReadLeftBehind(notes.leftBehind)
+               && ExecSql(m_db, QStringLiteral("Drop Table ") + kSettlements)
+               && ExecSql(m_db, QStringLiteral("Drop Table ") + kCustomers) && progress.step();
+    }
 
-    // The card books of the new year by the length of their codes: a
-    // condition on a customer version U whose card-book field begins with
-    // one of them, for each length. False when they could not be read
-    // whole (the statement box was shown).
+private:
+    QString Source(const char *table) const
+    {
+        return m_db->engine()->tableName(m_source, QString::fromLatin1(table));
+    }
+
+    // The pieces of the conditions, each on a row of the alias.
+
+    // A fee record billed and not settled, of a class that is billed.
+    static QString OpenRecord(const QString &alias)
+    {
+        return QStringLiteral("%1.OPNO2='' And %1.CCI<'4'").arg(alias);
+    }
+    // A meter start reading of a month after the earlier year (bound).
+    static QString LaterReading(const QString &alias) { return QStringLiteral("substr(%1.MT,1,4)>?").arg(alias); }
+    // A version the new year needs: in use, the latest when it was closed
+    // or moved on, or valid in a month whose record is still open.
+    QString NeededVersion(const QString &alias) const
+    {
+        return QStringLiteral("(%1.BState='1' Or (%1.BState In ('8','0') And %1.BCl=(Select Max(W.BCl) From %2 W "
+                              "Where W.HO=%1.HO)) Or Exists(Select 1 From %3 D Where D.HO=%1.HO And %4 "
+                              "And %1.T0<=D.MT And %1.T1>=D.MT))")
+            .arg(alias, Source("UserInfo"), Source("DLDF"), OpenRecord(QStringLiteral("D")));
+    }
+    // A version whose card-book number begins with a card book of the new
+    // year; never true when there are none.
+    QString OfACardBook(const QString &alias) const
+    {
+        QStringList books;
+        for (int length : m_bookLengths)
+            books << QStringLiteral("substr(%1.KO,1,%2) In (Select KNO From KBook Where len(KNO)=%2)")
+                         .arg(alias)
+                         .arg(length);
+        return books.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("(%1)").arg(books.join(QStringLiteral(" Or ")));
+    }
+    // A row of a customer of the set that is carried.
+    static QString OfACarriedCustomer(const QString &alias)
+    {
+        return QStringLiteral("%1.HO In (Select HO From %2 Where Carried=1)").arg(alias, kCustomers);
+    }
+    // What a settlement number's balance carries: itself when above zero.
+    static QString CarriedBalance(const QString &alias)
+    {
+        return QStringLiteral("CASE WHEN %1.DfRest>0 THEN %1.DfRest ELSE 0 END").arg(alias);
+    }
+    // A settlement number of the earlier year not carried yet, whose
+    // customer is not left behind.
+    static QString NewSettlement(const QString &alias)
+    {
+        return QStringLiteral("Not Exists(Select 1 From CarriedRest R Where R.JO=%1.JO) "
+                              "And Not Exists(Select 1 From %2 C Where C.HO=%1.JO And C.Carried=0)")
+            .arg(alias, kCustomers);
+    }
+
+    // The lengths of the new year's card-book codes. False when they could
+    // not be read whole (the statement box was shown).
     bool ReadCardBooks()
     {
         CTqDbRd rd(1, 0, 0, m_db);
         if (!rd.Open(QStringLiteral("Select Distinct len(KNO) From KBook")))
             return false;
         for (; !rd.IsEOF(); rd.MoveNext())
-            m_books << QStringLiteral("substr(U.KO,1,%1) In (Select KNO From KBook Where len(KNO)=%1)").arg(rd.m_lValues[0]);
+            m_bookLengths << rd.m_lValues[0];
         return rd.GetLastError().isEmpty();
     }
 
-    // A condition on the customer of the alias: one of the earlier year's
-    // customers of a card book; never true when there are no card books.
-    QString CardBookCustomers(const QString &alias) const
+    // The customers with rows the new year needs, each with the card-book
+    // number of his latest version, and whether a card book reaches him
+    // (the card-book number of any of his versions). Each kind of row is
+    // looked for once for all customers: the readings have no index by
+    // customer.
+    bool SortCustomers()
     {
-        if (m_books.isEmpty())
-            return QStringLiteral("1=0");
-        return QStringLiteral("%1.HO In (Select U.HO From %2 U Where %3)")
-            .arg(alias, Source(QStringLiteral("UserInfo")), m_books.join(QStringLiteral(" Or ")));
+        const QString users = Source("UserInfo");
+        return ExecSql(m_db, QStringLiteral("Create Temporary Table %1(HO varchar(8) Primary Key,KO varchar(12),"
+                                            "Carried INT)")
+                                 .arg(kCustomers))
+               && ExecSql(m_db,
+                          QStringLiteral("Insert Into %1(HO,KO,Carried) Select C.HO,C.KO,CASE WHEN Exists(Select 1 "
+                                         "From %2 U Where U.HO=C.HO And %3) THEN 1 ELSE 0 END From "
+                                         "(Select L.HO,Max(L.KO) KO From %2 L Where L.BCl=(Select Max(W.BCl) From %2 W "
+                                         "Where W.HO=L.HO) And (L.HO In (Select V.HO From %2 V Where %4) "
+                                         "Or L.HO In (Select D.HO From %5 D Where %6) "
+                                         "Or L.HO In (Select B.HO From %7 B Where %8)) Group By L.HO) C")
+                              .arg(kCustomers, users, OfACardBook(QStringLiteral("U")),
+                                   NeededVersion(QStringLiteral("V")), Source("DLDF"),
+                                   OpenRecord(QStringLiteral("D")), Source("BJDL"), LaterReading(QStringLiteral("B"))),
+                          {m_year})
+               && Analyse(kCustomers);
     }
 
-    // The earlier year's billed records of the customer of version V that
-    // are not settled yet.
-    QString OpenRecords(const QString &alias) const
-    {
-        return QStringLiteral("Select 1 From %1 D Where D.HO=%2.HO And D.OPNO2='' And D.CCI<'4'")
-            .arg(Source(QStringLiteral("DLDF")), alias);
-    }
-
-    // The versions the new year needs: those in use, the latest when it was
-    // closed or moved on, and those valid in a month still open.
-    QString NeededVersion(const QString &alias) const
-    {
-        return QStringLiteral("(%1.BState='1' Or (%1.BState In ('8','0') And %1.BCl=(Select Max(W.BCl) From %2 W "
-                              "Where W.HO=%1.HO)) Or Exists(%3 And %1.T0<=D.MT And %1.T1>=D.MT))")
-            .arg(alias, Source(QStringLiteral("UserInfo")), OpenRecords(alias));
-    }
+    // A work table just filled is measured for the planner, which would
+    // otherwise take it for a few rows.
+    bool Analyse(const QString &table) const { return ExecSql(m_db, QStringLiteral("Analyze ") + table); }
 
     bool Copy(const char *table, const QString &condition, const QStringList &keys,
               const QVariantList &params = {}) const
     {
         return CopyMissingRows(m_db, m_source, m_db->GetDatabaseName(), QString::fromLatin1(table),
-                               QStringLiteral("Where ") + condition, keys, params);
+                               QStringLiteral("Where ") + condition + QStringLiteral(" And ")
+                                   + OfACarriedCustomer(QStringLiteral("T1")),
+                               keys, params);
     }
 
-    // Of the customer of the alias, meter start readings of a later year.
-    QString LaterReadings(const QString &alias) const
+    bool CopyCustomers() const
     {
-        return QStringLiteral("Select 1 From %1 B Where B.HO=%2.HO And substr(B.MT,1,4)>?")
-            .arg(Source(QStringLiteral("BJDL")), alias);
-    }
-
-    bool Run(QString &leftBehind)
-    {
-        if (!ReadCardBooks())
-            return false;
-        const QString customers = CardBookCustomers(QStringLiteral("T1"));
-        const QString year = m_source.right(4);
         const QStringList byMonth = {QStringLiteral("HO"), QStringLiteral("MT")};
         const QStringList byVersion = {QStringLiteral("BCl"), QStringLiteral("HO")};
-        return Copy("BJDL", QStringLiteral("substr(T1.MT,1,4)>? And ") + customers, byMonth, {year})
-               && Copy("DLDF", QStringLiteral("T1.OPNO2='' And T1.CCI<'4' And ") + customers, byMonth)
+        const QString t1 = QStringLiteral("T1");
+        return Copy("BJDL", LaterReading(t1), byMonth, {m_year}) && Copy("DLDF", OpenRecord(t1), byMonth)
                && Copy("DLDFPer",
-                       QStringLiteral("Exists(%1 And D.MT=T1.MT) And %2").arg(OpenRecords(QStringLiteral("T1")), customers),
+                       QStringLiteral("Exists(Select 1 From %1 D Where D.HO=T1.HO And D.MT=T1.MT And %2)")
+                           .arg(Source("DLDF"), OpenRecord(QStringLiteral("D"))),
                        byMonth)
-               && Copy("UserInfo", customers + QStringLiteral(" And ") + NeededVersion(QStringLiteral("T1")), byVersion)
+               && Copy("UserInfo", NeededVersion(t1), byVersion)
                && Copy("TXInfo",
                        QStringLiteral("Exists(Select 1 From %1 V Where V.HO=T1.HO And V.BCl=T1.BCl And V.BState='0' "
-                                      "And %2) And %3")
-                           .arg(Source(QStringLiteral("UserInfo")), NeededVersion(QStringLiteral("V")), customers),
-                       byVersion)
-               && FindLeftBehind(year, leftBehind);
+                                      "And %2)")
+                           .arg(Source("UserInfo"), NeededVersion(QStringLiteral("V"))),
+                       byVersion);
     }
 
-    // The customers that have rows the new year needs (the versions, open
-    // records or later readings above) but no card book reaches, each
-    // with the card-book number of his latest version; the notice that
-    // names them, empty when there are none. False when they could not be
-    // read whole: a read that failed is not taken for none left.
-    bool FindLeftBehind(const QString &year, QString &notice) const
+    // Each settlement number of the earlier year, and the number of each
+    // customer carried: the balance of UserRest and of the settled fee
+    // records, and the prepayments, in cents.
+    bool AddUpSettlements() const
     {
-        const QString users = Source(QStringLiteral("UserInfo"));
-        const QString sql =
-            QStringLiteral("Select L.HO,Max(L.KO) From %1 L Where L.BCl=(Select Max(W.BCl) From %1 W Where W.HO=L.HO) "
-                           "And Not %2 And (Exists(Select 1 From %1 T1 Where T1.HO=L.HO And %3) Or Exists(%4) "
-                           "Or Exists(%5)) Group By L.HO Order By L.HO")
-                .arg(users, CardBookCustomers(QStringLiteral("L")), NeededVersion(QStringLiteral("T1")),
-                     OpenRecords(QStringLiteral("L")), LaterReadings(QStringLiteral("L")));
+        return ExecSql(m_db, QStringLiteral("Create Temporary Table %1(JO varchar(8) Primary Key,DfRest Numeric(14,2),"
+                                            "YsMY Numeric(14,2),Prepaid INT)")
+                                 .arg(kSettlements))
+               && ExecSql(m_db, QStringLiteral("Insert Into %1(JO,DfRest,YsMY,Prepaid) "
+                                               "Select JO,round(coalesce(sum(R),0),2),round(coalesce(sum(Y),0),2),"
+                                               "max(P) From (Select JO,DfRest R,0 Y,0 P From %2 "
+                                               "Union All Select JO,JBDF+DLDF+LLDF+DJDF+DYDL+QTDF-BC1-BC2,0,0 From %3 "
+                                               "Where T2<>'' "
+                                               "Union All Select JO,0,F*MY,1 From %4 "
+                                               "Union All Select HO,0,0,0 From %5 Where Carried=1) A "
+                                               "Where JO Is Not Null Group By JO")
+                                    .arg(kSettlements, Source("UserRest"), Source("DLDF"), Source("YSBook"),
+                                         kCustomers))
+               && Analyse(kSettlements);
+    }
+
+    // A year carried before settlement numbers were kept: it carried every
+    // one at once, and what the new year holds is what it carried.
+    bool CountEverySettlementCarried() const
+    {
+        return ExecSql(m_db, QStringLiteral("Insert Into CarriedRest(JO,DfRest,YsMY) Select S.JO,"
+                                            "coalesce((Select round(sum(U.DfRest),2) From UserRest U "
+                                            "Where U.JO=S.JO),0),"
+                                            "coalesce((Select round(sum(P.F*P.MY),2) From YSBook P Where P.JO=S.JO "
+                                            "And P.T='0101' And P.FPO='' And P.HO='' And P.MT='' And P.Rn=1),0) "
+                                            "From %1 S Where Not Exists(Select 1 From CarriedRest R Where R.JO=S.JO)")
+                                 .arg(kSettlements));
+    }
+
+    // The balance (only above zero) and the opening prepayment entry (the
+    // sign and the amount of what the prepayments add up to) of each new
+    // settlement number, and what was carried of it.
+    bool CarryNewSettlements() const
+    {
+        const QString fresh = NewSettlement(QStringLiteral("S"));
+        return ExecSql(m_db, QStringLiteral("Insert Into UserRest(JO,DfRest) Select S.JO,S.DfRest From %1 S "
+                                            "Where S.DfRest>0 And %2")
+                                 .arg(kSettlements, fresh))
+               && ExecSql(m_db,
+                          QStringLiteral("Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+                                         "Select S.JO,'0101','','','',1,"
+                                         "CASE WHEN S.YsMY>0 THEN 1 WHEN S.YsMY<0 THEN -1 ELSE 0 END,abs(S.YsMY),?,? "
+                                         "From %1 S Where S.Prepaid=1 And %2")
+                              .arg(kSettlements, fresh),
+                          {m_operator, m_operator})
+               && ExecSql(m_db, QStringLiteral("Insert Into CarriedRest(JO,DfRest,YsMY) "
+                                               "Select S.JO,%1,S.YsMY From %2 S Where %3")
+                                    .arg(CarriedBalance(QStringLiteral("S")), kSettlements, fresh));
+    }
+
+    // The settlement numbers carried before whose balance or prepayment in
+    // the earlier year is not what was carried: the notice that names them
+    // with both figures, empty when there are none.
+    bool ReadChanged(QString &notice) const
+    {
+        const QString now = QStringLiteral("coalesce(%1,0)").arg(CarriedBalance(QStringLiteral("S")));
+        CTqDbRd rd(0, 4, 1, m_db);
+        if (!rd.Open(QStringLiteral("Select R.DfRest,%1,R.YsMY,coalesce(S.YsMY,0),R.JO From CarriedRest R "
+                                    "Left Join %2 S On S.JO=R.JO "
+                                    "Where abs(R.DfRest-%1)>=0.005 Or abs(R.YsMY-coalesce(S.YsMY,0))>=0.005 "
+                                    "Order By R.JO")
+                         .arg(now, kSettlements)))
+            return false;
+        QStringList lines;
+        for (; !rd.IsEOF(); rd.MoveNext()) {
+            QStringList figures;
+            const auto figure = [&](const char *what, double carried, double current) {
+                if (Money(carried) != Money(current))
+                    figures << QStringLiteral("%1：已结转%2，上年度现为%3")
+                                   .arg(QString::fromUtf8(what), Money(carried), Money(current));
+            };
+            figure("余额", rd.m_dValues[0], rd.m_dValues[1]);
+            figure("预收款", rd.m_dValues[2], rd.m_dValues[3]);
+            lines << rd.m_strValues[0] + QStringLiteral("（") + figures.join(QStringLiteral("；"))
+                         + QStringLiteral("）\n");
+        }
+        if (!rd.GetLastError().isEmpty())
+            return false;
+        if (!lines.isEmpty())
+            notice = QStringLiteral("下列%1户用户上年度的余额或预收款在结转以后有变动，本年度仍是结转时的数，这次没有改动：\n")
+                         .arg(lines.size())
+                     + DlFeeCheck::FirstLines(lines) + QStringLiteral("请核对后在本年度手工调整。");
+        return true;
+    }
+
+    // The customers left behind, each with the card-book number of his
+    // latest version: the notice that names them, empty when there are
+    // none.
+    bool ReadLeftBehind(QString &notice) const
+    {
         CTqDbRd rd(0, 0, 2, m_db);
-        if (!rd.Open(sql, {year}))
+        if (!rd.Open(QStringLiteral("Select HO,KO From %1 Where Carried=0 Order By HO").arg(kCustomers)))
             return false;
         QStringList lines;
         for (; !rd.IsEOF(); rd.MoveNext())
@@ -115,32 +267,24 @@ public:
         if (!rd.GetLastError().isEmpty())
             return false;
         if (!lines.isEmpty())
-            notice = QStringLiteral("下列%1户用户未能结转到新年度：\n").arg(lines.size())
-                     + DlFeeCheck::FirstLines(lines)
-                     + QStringLiteral("请在“卡本”中增加这些卡本后再结转一次，已结转的不会重复结转。");
+            notice = QStringLiteral("下列%1户用户未能结转到新年度：\n").arg(lines.size()) + DlFeeCheck::FirstLines(lines);
         return true;
     }
 
-private:
     CDatabase *m_db;
     QString m_source;
-    QStringList m_books;
+    QString m_operator;
+    DlFeeJobs::CarriedBefore m_before;
+    QString m_year;
+    QList<int> m_bookLengths;
 };
 
 } // namespace
 
-bool DlFeeCarryOver::CarryOverToNewYear(CDatabase *db, const QString &source, QString &leftBehind)
+bool DlFeeCarryOver::CarryOver(CDatabase *db, const QString &source, const QString &operatorCode,
+                               DlFeeJobs::CarriedBefore before, JobProgress &progress,
+                               DlFeeJobs::CarryOverNotes &notes)
 {
-    leftBehind.clear();
-    return FeeCarryOver(db, source).Run(leftBehind);
-}
-
-bool DlFeeCarryOver::CarryOverUserRest(CDatabase *db, const QString &source)
-{
-    const FeeCarryOver carry(db, source);
-    return ExecSql(db, QStringLiteral("Insert Into UserRest(JO,DfRest) Select JO,round(sum(A),2) From "
-                                      "(Select JO,DfRest A From %1 Union All "
-                                      "Select JO,JBDF+DLDF+LLDF+DJDF+DYDL+QTDF-BC1-BC2 From %2 Where T2<>'') R "
-                                      "Group By JO Having round(sum(A),2)>0")
-                           .arg(carry.Source(QStringLiteral("UserRest")), carry.Source(QStringLiteral("DLDF"))));
+    notes = {};
+    return FeeCarryOver(db, source, operatorCode, before).Run(progress, notes);
 }

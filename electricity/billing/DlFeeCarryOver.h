@@ -1,11 +1,23 @@
-// The fee layer's part of the year-end carry-over: what the new year needs
-// of the customers of the card books (their unsettled billed fee records
-// with the per-category rows, the meter start readings of later months and
-// the customer versions those need), and each settlement number's balance.
-// A customer whose card-book number begins with no card book is not
-// carried, but named, so that the operator adds his card book and carries
-// again; the card books are the new year's, which holds the earlier
-// year's once the code tables are carried and those the operator added.
+// The fee layer's part of the year-end carry-over: the customers the new
+// year needs, each whole.
+//
+// The customers are sorted once, by the first statement, into a set of
+// those of the earlier year with rows the new year needs (a needed
+// version, an unsettled billed record, a meter start reading of a later
+// month), each marked carried when his card-book number begins with a card
+// book of the new year (which holds the earlier year's once the code
+// tables are carried, and those the operator added), else left behind.
+// Every copy of his rows and the list of those left behind read that one
+// set, so the list names exactly the customers whose rows stayed behind.
+//
+// Balances and opening prepayments go by settlement number, each once:
+// with the customer whose number it is, held back while he is left
+// behind. The new year keeps in CarriedRest what it carried of each
+// settlement number, and a later run carries only the settlement numbers
+// not carried yet. Those carried before whose figures in the earlier year
+// changed since are named with both figures and left as the new year
+// holds them: the new year's work goes on from what it was given, and
+// only the office can tell how a late change is to be settled there.
 //
 // The statements run on the new year's connection, inside the caller's
 // transaction, and read the earlier year's tables by its database's name;
@@ -13,20 +25,13 @@
 // thread only.
 #pragma once
 
-#include <QString>
-
-class CDatabase;
+#include "electricity/master/module/DlFeeJobs.h"
 
 class DlFeeCarryOver
 {
 public:
-    // False when a statement failed (its error box has shown).
-    // `leftBehind` becomes the notice naming the customers with rows to
-    // carry that no card book reaches (the first of them and how many),
-    // empty when every one was carried.
-    static bool CarryOverToNewYear(CDatabase *db, const QString &source, QString &leftBehind);
-    // The balances of UserRest and of the settled fee records added up per
-    // settlement number; an amount that is not above zero in cents gets
-    // no row.
-    static bool CarryOverUserRest(CDatabase *db, const QString &source);
+    // False when a statement failed (its error box has shown) or the
+    // operator stopped the job.
+    static bool CarryOver(CDatabase *db, const QString &source, const QString &operatorCode,
+                          DlFeeJobs::CarriedBefore before, JobProgress &progress, DlFeeJobs::CarryOverNotes &notes);
 };

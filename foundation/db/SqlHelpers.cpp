@@ -48,7 +48,8 @@ void ShowSqlError(const SqlEngine *engine, const QString &sql, const QString &re
 bool ShowConnectionFailure(const SqlEngine *engine)
 {
     const SqlFailure failure = engine ? engine->lastFailure() : SqlFailure::None;
-    if (failure != SqlFailure::Busy && failure != SqlFailure::ConnectionLost && failure != SqlFailure::Refused)
+    if (failure != SqlFailure::Busy && failure != SqlFailure::ConnectionLost && failure != SqlFailure::Refused
+        && failure != SqlFailure::Replaced)
         return false;
     // A refusal follows a failure met before in the action, which the work
     // that met it may have passed over in silence: it is told here then, as
@@ -56,9 +57,15 @@ bool ShowConnectionFailure(const SqlEngine *engine)
     // told once an action too: PostgreSQL's later waits in the action fail
     // as busy where SQLite refuses.
     const bool told = ActionNotice::ConnectionFailureTold();
-    if ((failure == SqlFailure::Refused || failure == SqlFailure::Busy) && told)
+    if ((failure == SqlFailure::Refused || failure == SqlFailure::Busy || failure == SqlFailure::Replaced) && told)
         return true;
     ActionNotice::NoteConnectionFailureTold();
+    if (failure == SqlFailure::Replaced) {
+        ShowMessage(QStringLiteral("本年度数据已恢复，刚才的操作没有完成。\n"
+                                   "请关闭各窗口，再用“文件”→“操作环境注册”重新登录。"),
+                    MsgButtons::Ok, MsgIcon::Stop);
+        return true;
+    }
     const bool busy = failure == SqlFailure::Busy
                       || (failure == SqlFailure::Refused && engine->kind() != SqlEngineKind::Postgres);
     if (busy)
@@ -336,7 +343,10 @@ bool CopyMissingRows(CDatabase *db, const QString &sourceDatabase, const QString
     QString sql = QStringLiteral("Insert Into %1(%2) Select %3 From %4 T1")
                       .arg(targetTable, list, list, engine->tableName(sourceDatabase, table));
     sql += condition.isEmpty() ? QStringLiteral(" Where ") : u' ' + condition + QStringLiteral(" And ");
-    sql += QStringLiteral("0=(Select Count(*) From %1 T2 Where %2)").arg(targetTable, MatchingRow(keys, names));
+    // Not a count per source row: PostgreSQL joins Not Exists against the
+    // target once, where a count walked the target's index for every row,
+    // growing with the rows the statement itself inserts.
+    sql += QStringLiteral("Not Exists(Select 1 From %1 T2 Where %2)").arg(targetTable, MatchingRow(keys, names));
     return ExecSql(db, sql, params) != 0;
 }
 

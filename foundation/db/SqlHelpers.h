@@ -30,8 +30,9 @@ void ShowSqlError(const SqlEngine *engine, const QString &sql);
 void ShowSqlError(const SqlEngine *engine, const QString &sql, const QString &reason);
 // When the engine's last failure was one of the connection rather than of
 // the statement: tells the operator that the database is busy with another
-// workstation or that the server went away, and what to do, or nothing
-// for a statement the connection refused after telling that once; true.
+// workstation, that the server went away, or that a restore replaced the
+// year under the connection, and what to do, or nothing for a statement
+// the connection refused after telling that once; true.
 // False for any other failure.
 bool ShowConnectionFailure(const SqlEngine *engine);
 

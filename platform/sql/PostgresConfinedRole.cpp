@@ -141,11 +141,14 @@ bool PostgresConfinedRole::grantOwnRights()
 
 // What PUBLIC may, the role may too: no schema it could create objects in
 // (which the program's role might run), no schema beyond its own and the
-// server's and this layer's shared ones.
+// server's and this layer's shared ones. The temporary schema of the
+// session that asks (the program's, where a job kept work tables) is not
+// the role's: the server answers for it as if it were.
 bool PostgresConfinedRole::checkReach()
 {
     QList<QStringList> beyond;
-    if (!select(QStringLiteral("SELECT n.nspname FROM pg_namespace n WHERE has_schema_privilege(?, n.oid, 'CREATE') "
+    if (!select(QStringLiteral("SELECT n.nspname FROM pg_namespace n WHERE (has_schema_privilege(?, n.oid, 'CREATE') "
+                               "AND n.oid <> pg_my_temp_schema()) "
                                "OR (has_schema_privilege(?, n.oid, 'USAGE') "
                                "AND n.nspname NOT IN (?, ?, 'public', 'information_schema') "
                                "AND n.nspname NOT LIKE 'pg!_%' ESCAPE '!') "

@@ -46,8 +46,11 @@ struct SqlColumn
 // nothing more to tell. Denied is a statement that asked for what the
 // connection may not do (reach past a confined connection's database, or
 // beyond the rights of its role); lastError() names what was refused, and
-// lastDenial() why.
-enum class SqlFailure { None, Statement, Busy, ConnectionLost, Refused, Denied };
+// lastDenial() why. Replaced is a connection whose database another
+// connection put a new one in place of (SQLite: a restore replaced the file
+// it had open): it runs no statement on the old data until the database is
+// opened again (databaseReplaced()).
+enum class SqlFailure { None, Statement, Busy, ConnectionLost, Refused, Denied, Replaced };
 
 // Why a statement was denied (SqlFailure::Denied).
 enum class SqlDenial {
@@ -126,6 +129,12 @@ public:
     // there and holds no tables of the system.
     virtual bool useDatabase(const QString &name) = 0;
     virtual QString currentDatabase() const = 0;
+    // Whether the current database was replaced under this connection, so
+    // that it fails every statement (SqlFailure::Replaced) until
+    // useDatabase() opens the database again. SQLite keeps a file open that
+    // a restore elsewhere replaces; PostgreSQL's sessions name their schema,
+    // and read the one put in place at their next statement: never there.
+    virtual bool databaseReplaced() { return false; }
 
     // Runs one statement that returns no rows. Parameters are bound to the
     // `?` marks of the statement in order.

@@ -199,6 +199,7 @@ bool SqliteEngine::openMain(const QString &path)
         closeHandle();
         return fail(QStringLiteral("The connection could not be confined to its database."));
     }
+    m_replaced = false;
     succeed();
     return true;
 }
@@ -272,6 +273,9 @@ bool SqliteEngine::failWithHandle()
     const int code = sqlite3_extended_errcode(m_db) & 0xff;
     if (code == SQLITE_BUSY)
         return fail(message, m_busy.failure());
+    // A write to a file that was replaced after its transaction began.
+    if (sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)
+        return fail(message, SqlFailure::Replaced);
     // What the authorizer refused fails the preparation (as SQLITE_AUTH,
     // or for a function as SQLITE_ERROR).
     if (!m_refused.isEmpty())
@@ -303,13 +307,44 @@ bool SqliteEngine::useDatabase(const QString &name)
     return true;
 }
 
+bool SqliteEngine::databaseReplaced()
+{
+    int moved = 0;
+    if (!m_replaced && m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK)
+        m_replaced = moved != 0;
+    return m_replaced;
+}
+
+bool SqliteEngine::onItsFiles()
+{
+    if (inTransaction())
+        return true;
+    if (databaseReplaced())
+        return fail(QStringLiteral("The file of database '%1' was replaced by another connection; the database must "
+                                   "be opened again.")
+                        .arg(m_current),
+                    SqlFailure::Replaced);
+    const QStringList attached = m_attachOrder;
+    for (const QString &key : attached) {
+        int moved = 0;
+        const QByteArray schema = m_attached.value(key).toUtf8();
+        if (sqlite3_file_control(m_db, schema.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
+            continue;
+        // A database dropped meanwhile is not made again by attaching it.
+        const QString name = m_attached.value(key);
+        if (!detach(key) || (QFileInfo::exists(filePath(name)) && !attach(name)))
+            return false;
+    }
+    return true;
+}
+
 sqlite3_stmt *SqliteEngine::compile(const QString &sql, const QVariantList &params, bool kept)
 {
     if (!m_db) {
         failWithHandle();
         return nullptr;
     }
-    if (!admitted() || !acceptsTexts(params))
+    if (!admitted() || !onItsFiles() || !acceptsTexts(params))
         return nullptr;
     if (sqlite3_stmt *stmt = kept ? m_cache.take(sql) : nullptr) {
         if (bindParams(stmt, params))
@@ -366,7 +401,7 @@ bool SqliteEngine::exec(const QString &sql, const QVariantList &params)
 {
     m_changes = 0;
     setFailedStatement(-1);
-    if (!starting(sql, params))
+    if (!starting(sql, params) || !onItsFiles())
         return false;
     if (sqlite3_stmt *stmt = m_cache.take(sql)) {
         setFailedStatement(0);
@@ -527,9 +562,16 @@ bool SqliteEngine::control(const QString &sql)
     return done;
 }
 
+// Asked again once the transaction holds the file's lock: a restore cannot
+// replace the file from then on until the transaction ends.
 bool SqliteEngine::begin()
 {
-    return control(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!control(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    if (!databaseReplaced())
+        return true;
+    control(QStringLiteral("ROLLBACK"));
+    return onItsFiles();
 }
 
 bool SqliteEngine::commit()

@@ -22,6 +22,15 @@
 // several statements is split by SQLite's own parser, each statement
 // prepared from the tail of the one before.
 //
+// A restore puts a new file in place of the database's (replaceDatabase),
+// while other connections, in this process or others, hold the old one
+// open: they would go on reading it, and fail every write to it. So each
+// statement outside a transaction, and each transaction once begun (its
+// lock keeps the file from being replaced until it ends), first asks
+// whether the file of the connection's database is still the one of its
+// name (a stat of the path); once it is not, the connection runs nothing
+// but fails as SqlFailure::Replaced until the database is opened again.
+//
 // A confined connection (openConfined) reads and writes the rows of its
 // database's tables and nothing else, as SqliteConfinement says: its
 // authorizer refuses every action and function that is not on its list,
@@ -62,6 +71,10 @@ public:
     SqlEngineKind kind() const override { return dataSource().kind; }
     bool useDatabase(const QString &name) override;
     QString currentDatabase() const override { return m_current; }
+    // The file of the current database is no longer the one of its name:
+    // another connection replaced it (a restore), with this one holding the
+    // old one open.
+    bool databaseReplaced() override;
 
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     qint64 changes() const override { return m_changes; }
@@ -140,6 +153,13 @@ private:
     static bool isKeptWrite(sqlite3_stmt *stmt, const QByteArray &rest);
     static bool isKeptRead(sqlite3_stmt *stmt);
     bool failWithHandle();
+    // Before a statement outside a transaction, and after BEGIN: false,
+    // failing as SqlFailure::Replaced, once the current database's file was
+    // replaced under the connection. A database attached whose file was
+    // replaced is attached again, so that it reads the new file, and one
+    // whose file went is detached; so it is outside a transaction only
+    // (inside one, a write to it fails as the file's own).
+    bool onItsFiles();
     // The authorizer of a confined connection.
     static int authorize(void *engine, int action, const char *first, const char *second, const char *database,
                          const char *);
@@ -167,6 +187,7 @@ private:
     QSet<SqliteRows *> m_rows;            // open, cut off from the engine when it goes
     std::map<QString, std::unique_ptr<RunMarker>> m_held; // lower-case name -> its marker
     bool m_confined = false;
+    bool m_replaced = false; // the current database's file was replaced under the connection
     bool m_ownControl = false; // running the engine's own transaction statement
     QString m_refused;         // what the authorizer refused last, until a failure tells it
     SqlDenial m_refusedAs = SqlDenial::None;

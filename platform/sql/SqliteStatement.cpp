@@ -58,7 +58,7 @@ void SqliteStatement::bindBytes(int index, QByteArrayView bytes)
 
 bool SqliteStatement::exec()
 {
-    if (m_engine && !m_engine->admitted())
+    if (m_engine && (!m_engine->admitted() || !m_engine->onItsFiles()))
         return fail(m_engine->lastError());
     FaultHook::step("statement");
     if (!m_stmt)

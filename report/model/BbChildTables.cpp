@@ -1,5 +1,6 @@
 #include "BbChildTables.h"
 
+#include "BbEntryAsRead.h"
 #include "CBbDirItem.h"
 #include "CTqbbDataStore.h"
 #include "ReportTables.h"
@@ -72,12 +73,14 @@ bool ReadUnits(CDatabase *db, QList<std::pair<QString, QString>> &units, QString
 // Read and written under the report's lock: two workstations generating at
 // once would both find no child table. A refusal is told once the lock is
 // let go.
-bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase *db)
+bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase *db, BbEntryAsRead *asRead)
 {
     QString refusal;
     QStringList notes;
     const CTqbbDataStore store(db);
     const auto make = [&] {
+        if (asRead && !asRead->Holds(db))
+            return false;
         const int present = HasChildTables(number, subNo, db);
         if (present != 0) {
             if (present > 0)

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class BbEntryAsRead;
 class CDatabase;
 
 class BbChildTables
@@ -19,8 +20,9 @@ public:
 
     // False, after a message, when the table has child tables already, a
     // new sub-number would not fit, a unit code is no number, or a
-    // statement failed.
-    static bool Make(Kind kind, int number, const QString &subNo, CDatabase *db);
+    // statement failed; without a word when the table is no longer as a
+    // report tree listed it (`asRead`, if any: asRead->Changed()).
+    static bool Make(Kind kind, int number, const QString &subNo, CDatabase *db, BbEntryAsRead *asRead = nullptr);
     // The kind the menu command generates ("产生当前报表的月子表", ...);
     // false for any other command.
     static bool KindOfCommand(int command, Kind &kind);

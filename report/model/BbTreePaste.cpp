@@ -28,7 +28,7 @@ CDatabase *BbTreePaste::SourceDatabase(const QString &identity, CDatabase *treeD
 }
 
 bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString &identity, const QStringList &target,
-                        CDatabase *treeDatabase, QStringList &pasted)
+                        CDatabase *treeDatabase, QStringList &pasted, BbEntryAsRead *asRead)
 {
     const bool shape = structure ? !copied.isEmpty() && !target.isEmpty() : copied.size() == 1;
     if (!shape || !BbTreePath::IsSoundPath(copied) || (structure && !BbTreePath::IsSoundPath(target))
@@ -46,7 +46,7 @@ bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString
         QString targetSub;
         BbTreePath::ParsePath(target, targetNo, targetSub);
         pasted = target;
-        return CBbDirItem::CopyStructure(sourceNo, sourceSub, targetNo, targetSub, treeDatabase, source);
+        return CBbDirItem::CopyStructure(sourceNo, sourceSub, targetNo, targetSub, treeDatabase, source, asRead);
     }
     // A header that could not be read was told by its box.
     CTqbbData header;
@@ -88,8 +88,8 @@ bool BbTreePaste::Copy(const QStringList &path, CDatabase *db, QWidget *owner)
 }
 
 bool BbTreePaste::PasteClipboard(bool structure, const QStringList &target, CDatabase *treeDatabase, QWidget *owner,
-                                 QStringList &pasted)
+                                 QStringList &pasted, BbEntryAsRead *asRead)
 {
     const std::optional<ControlClipboardText> copied = ControlClipboardText::Take(ClipboardFormat(), owner);
-    return copied && Paste(structure, copied->lines, copied->identity, target, treeDatabase, pasted);
+    return copied && Paste(structure, copied->lines, copied->identity, target, treeDatabase, pasted, asRead);
 }

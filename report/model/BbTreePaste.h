@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+class BbEntryAsRead;
 class CDatabase;
 class QWidget;
 
@@ -26,9 +27,11 @@ public:
     // came from; with `structure` the structure goes below the item of
     // `target`, else `copied` must name a parent report, which is copied
     // whole. On success `pasted` holds the path of the item to select.
-    // False when there is nothing to paste, or after a message.
+    // False when there is nothing to paste, or after a message, or without
+    // one when the target is no longer as the tree listed it (`asRead`, if
+    // any: asRead->Changed()).
     static bool Paste(bool structure, const QStringList &copied, const QString &identity, const QStringList &target,
-                      CDatabase *treeDatabase, QStringList &pasted);
+                      CDatabase *treeDatabase, QStringList &pasted, BbEntryAsRead *asRead = nullptr);
 
     // The clipboard format under which the trees copy, and whether the
     // clipboard holds a copy.
@@ -38,7 +41,7 @@ public:
     static bool Copy(const QStringList &path, CDatabase *db, QWidget *owner);
     // Paste with what the clipboard holds; false when it holds no copy.
     static bool PasteClipboard(bool structure, const QStringList &target, CDatabase *treeDatabase, QWidget *owner,
-                               QStringList &pasted);
+                               QStringList &pasted, BbEntryAsRead *asRead = nullptr);
 
 private:
     // The database of that name of the tree's data source, opened into

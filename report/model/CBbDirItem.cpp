@@ -1,5 +1,6 @@
 #include "CBbDirItem.h"
 
+#include "BbEntryAsRead.h"
 #include "CTqbbData.h"
 #include "CTqbbDataStore.h"
 #include "ReportTables.h"
@@ -110,6 +111,17 @@ int CBbDirItem::LoadList(const BoundSql &clause, CBbDirItemArray &array, CDataba
     return int(array.size());
 }
 
+int CBbDirItem::LoadSubtree(int number, const QString &subNo, CBbDirItemArray &array, CDatabase *db)
+{
+    const BoundSql rows = subNo.isEmpty() ? BoundSql(QStringLiteral("nNo=?"), {number}) : SubTree(number, subNo);
+    return LoadList(QStringLiteral("Where ") + rows, array, db);
+}
+
+bool CBbDirItem::IsInSubtree(int number, const QString &subNo) const
+{
+    return nNo == number && (subNo.isEmpty() || sSubNo == subNo || sSubNo.startsWith(subNo + u'\\'));
+}
+
 bool CBbDirItem::ReadEntry(int number, const QString &subNo, CDatabase *db)
 {
     return ReadEntryRow(number, subNo, db) == 1;
@@ -168,21 +180,21 @@ bool CBbDirItem::HasChildData(int number, CDatabase *db, bool *read)
     return rows >= 1;
 }
 
-bool CBbDirItem::Modify(const CBbDirItem &old, CDatabase *db) const
+bool CBbDirItem::Modify(const CBbDirItem &old, CDatabase *db, BbEntryAsRead *asRead) const
 {
     if (*this == old)
         return true;
     if (!sSubNo.isEmpty())
-        return ModifyChild(old, db);
+        return ModifyChild(old, db, asRead);
     if (old.sSubNo.isEmpty())
-        return ModifyParent(old, db);
+        return ModifyParent(old, db, asRead);
     return false;
 }
 
 // Everything is checked under the report's lock before the first write,
 // and the entry moves with its child tables and their values at once: a
 // half-moved subtree would leave values that no directory row names.
-bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
+bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db, BbEntryAsRead *asRead) const
 {
     if (nNo != old.nNo || old.sSubNo.isEmpty())
         return false;
@@ -190,7 +202,7 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
         return false;
     const CTqbbDataStore store(db);
     ScopedTransaction transaction(db);
-    if (!store.LockReport(transaction, nNo))
+    if (!store.LockReport(transaction, nNo) || (asRead && !asRead->Holds(db)))
         return transaction.Finish(false);
     const bool moved = sSubNo != old.sSubNo;
     const int present = Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, old.sSubNo));
@@ -218,7 +230,7 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db) const
 
 // Counted under the locks of the numbers, so that no copy or other
 // renumbering takes the new number between the count and the move.
-bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
+bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db, BbEntryAsRead *asRead) const
 {
     if (!CTqbbDataStore::EntryTextsFit(sNa, srptNo, false))
         return false;
@@ -226,7 +238,7 @@ bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
     const CTqbbDataStore store(db);
     ScopedTransaction transaction(db);
     if ((moved && !store.LockNumbers(transaction)) || !store.LockReport(transaction, std::min(nNo, old.nNo))
-        || !store.LockReport(transaction, std::max(nNo, old.nNo)))
+        || !store.LockReport(transaction, std::max(nNo, old.nNo)) || (asRead && !asRead->Holds(db)))
         return transaction.Finish(false);
     const int present = Count(db, BoundSql(QStringLiteral("bbInfo Where nNo=?"), {old.nNo}));
     const int taken = moved && present >= 0 ? Count(db, BoundSql(QStringLiteral("bbInfo Where nNo=?"), {nNo})) : 0;
@@ -239,10 +251,13 @@ bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db) const
     return transaction.Finish((!moved || store.RenumberReport(old.nNo, nNo)) && store.WriteEntry(nNo, QString(), sNa, srptNo));
 }
 
-bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db)
+bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db, BbEntryAsRead *asRead)
 {
     const CTqbbDataStore store(db);
-    return subNo.isEmpty() ? store.DeleteReport(number) : store.DeleteChild(number, subNo);
+    ScopedTransaction transaction(db);
+    if (asRead && !(store.LockReport(transaction, number) && asRead->Holds(db)))
+        return transaction.Finish(false);
+    return transaction.Finish(subNo.isEmpty() ? store.DeleteReport(number) : store.DeleteChild(number, subNo));
 }
 
 // Every read decides what the copy writes or where: one that fails stops
@@ -300,7 +315,7 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
 }
 
 bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targetNo, const QString &targetSub,
-                               CDatabase *target, CDatabase *source)
+                               CDatabase *target, CDatabase *source, BbEntryAsRead *asRead)
 {
     CBbDirItemArray entries;
     const BoundSql below = sourceSub.isEmpty() ? BoundSql(QStringLiteral("sSubNo<>''")) : Below(sourceSub);
@@ -310,6 +325,8 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
     // Each row below the target is read under the report's lock: one that
     // could not be read stops the paste rather than be added again.
     const auto paste = [&] {
+        if (asRead && !asRead->Holds(target))
+            return false;
         for (const CBbDirItem &entry : std::as_const(entries)) {
             const QString subNo = MovedSubNo(entry.sSubNo, sourceSub, targetSub);
             if (subNo.isEmpty())

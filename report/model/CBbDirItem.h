@@ -20,6 +20,7 @@
 #include <QList>
 #include <QString>
 
+class BbEntryAsRead;
 class CDatabase;
 class CBbDirItemArray;
 
@@ -39,6 +40,12 @@ public:
     // in the order the server gives them; the array's size afterwards, -1
     // when the select failed.
     static int LoadList(const BoundSql &clause, CBbDirItemArray &array, CDatabase *db);
+    // The rows of the entry (number, sub-number) and of every child table
+    // below it: every row of the report for a parent report (an empty
+    // sub-number). Appended as LoadList does.
+    static int LoadSubtree(int number, const QString &subNo, CBbDirItemArray &array, CDatabase *db);
+    // Whether this entry is among the rows LoadSubtree picks.
+    bool IsInSubtree(int number, const QString &subNo) const;
     // This entry becomes the row (number, sub-number); unchanged and false
     // when there is none or it could not be read: for names shown.
     bool ReadEntry(int number, const QString &subNo, CDatabase *db);
@@ -63,11 +70,13 @@ public:
     // follow), or a parent report with every stored row and variable. A
     // duplicate key, an entry gone, an overlong sub-number, name or
     // reporting number is refused with a message; a change between child
-    // and parent is refused silently.
-    bool Modify(const CBbDirItem &old, CDatabase *db) const;
+    // and parent is refused silently. With `asRead`, the entry as a report
+    // tree listed it: changed since, it is left alone without a word
+    // (asRead->Changed()).
+    bool Modify(const CBbDirItem &old, CDatabase *db, BbEntryAsRead *asRead = nullptr) const;
     // A child table with every child table below it, or a parent report with
-    // all its rows, child tables and variables.
-    static bool Delete(int number, const QString &subNo, CDatabase *db);
+    // all its rows, child tables and variables; `asRead` as for Modify.
+    static bool Delete(int number, const QString &subNo, CDatabase *db, BbEntryAsRead *asRead = nullptr);
     // Copies the whole report with its child tables into `target` as a new
     // report, under the same number when that is free there, else under the
     // next number and with "复件_" before the name (its end cut where the
@@ -81,9 +90,10 @@ public:
     // sourceSub) to below (targetNo, targetSub); a row already there takes
     // the name and reporting number. A row whose sub-number would exceed 15
     // characters is left out and a name or reporting number too wide for
-    // its column cut; one message tells each after the copy.
+    // its column cut; one message tells each after the copy. `asRead`, if
+    // any, is the target as a report tree listed it (as for Modify).
     static bool CopyStructure(int sourceNo, const QString &sourceSub, int targetNo, const QString &targetSub,
-                              CDatabase *target, CDatabase *source);
+                              CDatabase *target, CDatabase *source, BbEntryAsRead *asRead = nullptr);
 
     int nNo = 0;
     QString sSubNo;
@@ -91,8 +101,8 @@ public:
     QString srptNo;
 
 private:
-    bool ModifyChild(const CBbDirItem &old, CDatabase *db) const;
-    bool ModifyParent(const CBbDirItem &old, CDatabase *db) const;
+    bool ModifyChild(const CBbDirItem &old, CDatabase *db, BbEntryAsRead *asRead) const;
+    bool ModifyParent(const CBbDirItem &old, CDatabase *db, BbEntryAsRead *asRead) const;
 };
 
 // The entries of a directory listing.

@@ -69,7 +69,8 @@ public:
     // Item 0 carries the report layouts over (not the child tables' values
     // nor the variables), item 1 the report groups; rows the target has
     // (by their keys) stay as they are.
-    bool TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override;
+    TransferOutcome TransferItem(int digit, int item, CDatabase *source, CDatabase *target,
+                                 JobProgress &progress) override;
     // The report tree's add and open.
     void NewDocument() override;
     void OpenDocument() override;

@@ -138,15 +138,21 @@ void CBbDataType::SeedTables(CDatabase *db, int)
 // A table that failed (its statement shown) fails the item. The layouts
 // count as a write of every report they reach: a window open on one takes
 // the carried rows in at its save rather than write over them.
-bool CBbDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
+TransferOutcome CBbDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target,
+                                          JobProgress &progress)
 {
+    bool carried = true;
     switch (digit * 100 + item) {
     case 0:
-        return CTqbbDataStore(target).WriteReports(ReportNumbers(source),
-                                                   [&] { return CarryLayouts(source, target, progress); });
+        carried = CTqbbDataStore(target).WriteReports(ReportNumbers(source),
+                                                      [&] { return CarryLayouts(source, target, progress); });
+        break;
     case 1:
-        return CarryGroups(source, target, progress);
+        carried = CarryGroups(source, target, progress);
+        break;
     default:
-        return true;
+        break;
     }
+    return carried ? TransferOutcome::Whole()
+                   : TransferOutcome::Not(QStringLiteral("有的表出错，没有结转完；再结转一次可以补齐。"));
 }

@@ -4,6 +4,7 @@
 #include "db/SqlHelpers.h"
 #include "db/BoundSql.h"
 #include "db/SqlLiteral.h"
+#include "report/model/BbEntryAsRead.h"
 #include "report/model/CTqbbDataStore.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
@@ -220,9 +221,12 @@ bool CBbSaveDlg::CheckData()
             }
         }
     }
-    if (m_nMode == ModifyParent)
-        return m_parent.Modify(CBbDirItem(m_nGivenNo, QString(), QString(), QString()), m_db);
-    if (m_nMode == ModifyChild)
-        return m_child.Modify(CBbDirItem(m_nGivenNo, m_strGivenSub, QString(), QString()), m_db);
-    return true;
+    if (m_nMode != ModifyParent && m_nMode != ModifyChild)
+        return true;
+    const bool modified = m_nMode == ModifyParent
+        ? m_parent.Modify(CBbDirItem(m_nGivenNo, QString(), QString(), QString()), m_db, m_pAsRead)
+        : m_child.Modify(CBbDirItem(m_nGivenNo, m_strGivenSub, QString(), QString()), m_db, m_pAsRead);
+    if (!modified && m_pAsRead && m_pAsRead->Changed())
+        OnCancel();
+    return modified;
 }

@@ -14,6 +14,7 @@
 
 #include "toolkit/dialogs/CTqDlg.h"
 
+class BbEntryAsRead;
 class CCheckEdit;
 class CDatabase;
 
@@ -41,6 +42,10 @@ public:
     // A new report's number as the dialog found it: the stamp of what its
     // OK replaces (ReportStamps).
     const ReportStamp &ChosenStamp() const { return m_chosenStamp; }
+    // Modes 3 and 4: the entry as the report tree listed it. Changed by
+    // then, OK changes nothing and the dialog ends as cancelled
+    // (asRead->Changed()).
+    void SetEntryAsRead(BbEntryAsRead *asRead) { m_pAsRead = asRead; }
 
 protected:
     bool OnInitDialog() override;
@@ -63,6 +68,7 @@ private:
     CBbDirItem m_parent;
     CBbDirItem m_child;
     ReportStamp m_chosenStamp;
+    BbEntryAsRead *m_pAsRead = nullptr;
     QString m_strNumber;
     CCheckEdit *m_number;
     CCheckEdit *m_name;

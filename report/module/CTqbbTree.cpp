@@ -6,8 +6,10 @@
 #include "CReportPasswordDlg.h"
 
 #include "core/MessageBox.h"
+#include "core/MessageHold.h"
 #include "db/SqlHelpers.h"
 #include "report/model/BbChildTables.h"
+#include "report/model/BbEntryAsRead.h"
 #include "report/model/BbTreePaste.h"
 #include "report/model/BbTreePath.h"
 #include "report/model/CTqbbData.h"
@@ -20,11 +22,15 @@
 #include "ui/ControlIds.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMenu>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -74,6 +80,13 @@ int ItemNumber(const QTreeWidgetItem *item)
     while (digits < text.size() && text[digits].isDigit())
         ++digits;
     return text.left(digits).toInt();
+}
+
+// The element of a path that an item's text "(key)name" gives.
+QString ItemKey(const QTreeWidgetItem *item)
+{
+    const QString text = item->text(0);
+    return text.mid(1, text.indexOf(u')') - 1);
 }
 
 // The sub-number of the table one level up ("" for a level-1 child table).
@@ -185,26 +198,94 @@ bool CTqbbTree::IsAdministrator()
 
 void CTqbbTree::FillTree()
 {
-    m_bFilling = true;
     setEnabled(false);
-    clear();
-    RefreshIdentity();
-    InsertEntries(AddItem(nullptr, QStringLiteral("我的报表"), RootImage), ReadEntries());
-    m_bFilling = false;
-    // A preview's siblings are not sorted: the walk looks at all of them.
-    SelectPath(IsPreview());
+    ShowEntries(ReadEntries());
     setEnabled(true);
     if (!IsPreview())
         setFocus();
+}
+
+void CTqbbTree::ShowEntries(const CBbDirItemArray &entries)
+{
+    m_bFilling = true;
+    clear();
+    RefreshIdentity();
+    m_entries = entries;
+    InsertEntries(AddItem(nullptr, QStringLiteral("我的报表"), RootImage), entries);
+    m_bFilling = false;
+    // A preview's siblings are not sorted: the walk looks at all of them.
+    SelectPath(IsPreview());
 }
 
 // One select reads the whole directory; the levels are built from it.
 CBbDirItemArray CTqbbTree::ReadEntries()
 {
     CBbDirItemArray rows;
-    if (m_pDatabase && m_pDatabase->IsOpen())
-        CBbDirItem::LoadList(QStringLiteral("Order by nNo"), rows, m_pDatabase);
+    ReadDirectory(rows);
     return rows;
+}
+
+bool CTqbbTree::ReadDirectory(CBbDirItemArray &entries) const
+{
+    return m_pDatabase && m_pDatabase->IsOpen()
+        && CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_pDatabase) >= 0;
+}
+
+// Queued: the activation's own events (a box that closed, a window that
+// went) are over by then.
+bool CTqbbTree::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &CTqbbTree::RefreshIfChanged, Qt::QueuedConnection);
+    return CTqTreeCtrl::event(event);
+}
+
+// A modal window is up while a command of the tree runs, and a tree of a
+// dialog is the dialog's: neither is changed behind their backs.
+void CTqbbTree::RefreshIfChanged()
+{
+    if (IsPreview() || m_bFilling || QApplication::activeModalWidget())
+        return;
+    CBbDirItemArray entries;
+    bool read = false;
+    {
+        MessageHold quiet;
+        read = ReadDirectory(entries);
+    }
+    if (read && entries != m_entries)
+        ShowAgain(entries);
+}
+
+void CTqbbTree::ShowAgain(const CBbDirItemArray &entries)
+{
+    QStringList selected;
+    if (GetItemPath(selected, nullptr) >= 0)
+        m_remembered = selected;
+    QList<QStringList> expanded;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QStringList path;
+        if ((*it)->isExpanded() && GetItemPath(path, *it) > 0)
+            expanded.append(path);
+    }
+    ShowEntries(entries);
+    for (const QStringList &path : std::as_const(expanded)) {
+        if (QTreeWidgetItem *item = ItemOf(path))
+            item->setExpanded(true);
+    }
+}
+
+QTreeWidgetItem *CTqbbTree::ItemOf(const QStringList &path) const
+{
+    QTreeWidgetItem *item = topLevelItem(0);
+    for (const QString &element : path) {
+        QTreeWidgetItem *under = item;
+        item = nullptr;
+        for (int i = 0; under && i < under->childCount() && !item; ++i) {
+            if (ItemKey(under->child(i)) == element)
+                item = under->child(i);
+        }
+    }
+    return item;
 }
 
 void CTqbbTree::InsertEntries(QTreeWidgetItem *root, const CBbDirItemArray &entries)
@@ -377,11 +458,18 @@ void CTqbbTree::OnAdd()
     int number = -1;
     QString subNo;
     BbTreePath::ParsePath(path, number, subNo);
+    BbEntryAsRead entry(number, subNo, m_entries);
+    const QString action = QStringLiteral("新增子表");
+    if (!StillListed(entry, action))
+        return;
     CBbSaveDlg dialog(CBbSaveDlg::NewChild, number, subNo, this);
     if (dialog.DoModal() != QDialog::Accepted) {
         setFocus();
         return;
     }
+    // The dialog numbered the child table after the tables it read.
+    if (!StillListed(entry, action))
+        return;
     const CBbDirItem &child = dialog.ChildEntry();
     if (CTqbbDoc *doc =
             CBbDataType::OpenReport(QString(), true, dialog.ParentEntry().nNo, child.sSubNo, false))
@@ -397,32 +485,39 @@ void CTqbbTree::OnOpen()
 }
 
 // A report whose header cannot be read is left alone without a word.
-bool CTqbbTree::UnlockSelected(int &number, QString &subNo)
+std::optional<BbEntryAsRead> CTqbbTree::UnlockSelected(int &number, QString &subNo, const QString &action)
 {
     if (!SelectedTable(number, subNo))
-        return false;
+        return std::nullopt;
+    BbEntryAsRead entry(number, subNo, m_entries);
     CTqbbData header;
-    if (!CTqbbDataStore(m_pDatabase).ReadBbInfo(header, number))
-        return false;
+    if (!StillListed(entry, action) || !CTqbbDataStore(m_pDatabase).ReadBbInfo(header, number))
+        return std::nullopt;
     if (header.sWritePsd.isEmpty())
-        return true;
+        return entry;
     CReportPasswordDlg dialog(header.sNa, header.sWritePsd, this);
     if (dialog.DoModal() == QDialog::Accepted)
-        return true;
+        return entry;
     setFocus();
-    return false;
+    return std::nullopt;
 }
 
 void CTqbbTree::OnModify()
 {
     int number = -1;
     QString subNo;
-    if (!UnlockSelected(number, subNo))
+    const QString action = QStringLiteral("修改");
+    std::optional<BbEntryAsRead> entry = UnlockSelected(number, subNo, action);
+    if (!entry)
         return;
     const bool child = !subNo.isEmpty();
     CBbSaveDlg dialog(child ? CBbSaveDlg::ModifyChild : CBbSaveDlg::ModifyParent, number, subNo, this);
+    dialog.SetEntryAsRead(&*entry);
     if (dialog.DoModal() != QDialog::Accepted) {
-        setFocus();
+        if (entry->Changed())
+            TellChanged(action);
+        else
+            setFocus();
         return;
     }
     BbTreePath::MakePath(m_remembered, dialog.ParentEntry().nNo, child ? dialog.ChildEntry().sSubNo : QString());
@@ -433,13 +528,18 @@ void CTqbbTree::OnDelete()
 {
     int number = -1;
     QString subNo;
-    if (!UnlockSelected(number, subNo))
+    const QString action = QStringLiteral("删除");
+    std::optional<BbEntryAsRead> entry = UnlockSelected(number, subNo, action);
+    if (!entry)
         return;
     if (ShowMessage(QStringLiteral("真的要删除此表吗？"), MsgButtons::YesNo, MsgIcon::Question) != IDYES) {
         setFocus();
         return;
     }
-    CBbDirItem::Delete(number, subNo, m_pDatabase);
+    if (!CBbDirItem::Delete(number, subNo, m_pDatabase, &*entry) && entry->Changed()) {
+        TellChanged(action);
+        return;
+    }
     BbTreePath::MakePath(m_remembered, number, subNo);
     FillTree();
 }
@@ -457,6 +557,34 @@ void CTqbbTree::OnEditGroups()
 void CTqbbTree::OnEditGroupFormats()
 {
     CBbDataType::EditGroupFormats();
+}
+
+QString CTqbbTree::ShownPath()
+{
+    QStringList texts;
+    if (CTqTreeCtrl::GetItemPath(texts, nullptr) > 0)
+        texts.removeFirst();
+    return texts.join(u'\\');
+}
+
+bool CTqbbTree::StillListed(BbEntryAsRead &entry, const QString &action)
+{
+    if (entry.Holds(m_pDatabase))
+        return true;
+    if (entry.Changed())
+        TellChanged(action);
+    return false;
+}
+
+// The tree shows the directory as it is now while the operator reads why.
+void CTqbbTree::TellChanged(const QString &action)
+{
+    const QString text = QStringLiteral("报表树中的“%1”在列出以后已被改动，没有%2。\n报表树已重新列出，请看清后再操作。")
+                             .arg(ShownPath(), action);
+    CBbDirItemArray entries;
+    if (ReadDirectory(entries))
+        ShowAgain(entries);
+    ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
 }
 
 bool CTqbbTree::SelectedTable(int &number, QString &subNo)
@@ -481,10 +609,13 @@ void CTqbbTree::MakeChildTables(int command)
     BbChildTables::Kind kind;
     if (!IsCommandEnabled(command) || !BbChildTables::KindOfCommand(command, kind) || !SelectedTable(number, subNo))
         return;
-    if (BbChildTables::Make(kind, number, subNo, m_pDatabase)) {
+    BbEntryAsRead entry(number, subNo, m_entries);
+    if (BbChildTables::Make(kind, number, subNo, m_pDatabase, &entry)) {
         QStringList path;
         BbTreePath::MakePath(path, number, subNo);
         FillShowing(path);
+    } else if (entry.Changed()) {
+        TellChanged(QStringLiteral("产生子表"));
     }
 }
 
@@ -504,11 +635,18 @@ void CTqbbTree::OnPaste()
 
 void CTqbbTree::OnPasteStructure()
 {
+    int number = -1;
+    QString subNo;
     QStringList target;
     QStringList pasted;
-    if (IsCommandEnabled(Cmd::PasteStructure) && GetItemPath(target, nullptr) > 0
-        && BbTreePaste::PasteClipboard(true, target, m_pDatabase, this, pasted))
+    if (!IsCommandEnabled(Cmd::PasteStructure) || GetItemPath(target, nullptr) <= 0)
+        return;
+    BbTreePath::ParsePath(target, number, subNo);
+    BbEntryAsRead entry(number, subNo, m_entries);
+    if (BbTreePaste::PasteClipboard(true, target, m_pDatabase, this, pasted, &entry))
         FillShowing(pasted);
+    else if (entry.Changed())
+        TellChanged(QStringLiteral("粘贴"));
 }
 
 // After a load the tree shows what came in.

@@ -14,11 +14,22 @@
 // of BbTreePath. The tree is rebuilt from the database on every fill and
 // selects the remembered path afterwards. A derived tree may show other
 // entries in the same way (the exchange dialog's preview of a load).
+//
+// Other workstations, SQL maintenance, loads and restores change the
+// directory too. When its window is activated the tree reads the directory
+// again (one select) and is rebuilt only when that differs from what it
+// shows, keeping its selection and what was expanded. A command that
+// writes on the selected entry (delete, modify, new child table, child
+// tables made, a structure pasted over it) writes only while the entry and
+// the child tables below it are as the tree listed them (BbEntryAsRead);
+// otherwise it says so and the tree is read again.
 // GUI thread only.
 #pragma once
 
-#include "report/model/CBbDirItem.h"
+#include "report/model/BbEntryAsRead.h"
 #include "toolkit/lists/CTqTreeCtrl.h"
+
+#include <optional>
 
 class CDatabase;
 
@@ -76,6 +87,9 @@ public:
     void MakeChildTables(int command);
 
 protected:
+    // Once its window is activated, the tree is read again (after the
+    // events of the activation, and unless a modal window is up).
+    bool event(QEvent *event) override;
     CDatabase *Database() const { return m_pDatabase; }
     // The directory entries to show, in any order (each child table goes
     // under its parent): here every entry of the database.
@@ -93,19 +107,42 @@ protected:
     static bool IsAdministrator();
 
 private:
+    // Every entry of the directory; false when the select failed (its box
+    // was shown).
+    bool ReadDirectory(CBbDirItemArray &entries) const;
+    // The items of `entries`, the remembered path selected.
+    void ShowEntries(const CBbDirItemArray &entries);
+    // Rebuilds the tree when the directory differs from what it shows;
+    // a read that fails changes nothing and says nothing (the next command
+    // tells).
+    void RefreshIfChanged();
+    // Rebuilds the tree from `entries`, keeping its selection (or the next
+    // entry) and what was expanded.
+    void ShowAgain(const CBbDirItemArray &entries);
+    // The item of a path; null when there is none.
+    QTreeWidgetItem *ItemOf(const QStringList &path) const;
+    // The selected item as the operator reads it: "(5)月报\(2)二月".
+    QString ShownPath();
+    // Whether the entry is still as listed; when it changed, after telling
+    // that `action` was not done, the tree is listed again.
+    bool StillListed(BbEntryAsRead &entry, const QString &action);
+    void TellChanged(const QString &action);
     void AddCommands();
     QTreeWidgetItem *AddItem(QTreeWidgetItem *parent, const QString &text, int image);
     // The entries under the root, level by level.
     void InsertEntries(QTreeWidgetItem *root, const CBbDirItemArray &entries);
-    // The selected report's header when it can be read and its modify
-    // password, if any, was given.
-    bool UnlockSelected(int &number, QString &subNo);
+    // The selected entry, when it is still as listed (else, after telling
+    // that `action` was not done, the tree is listed again), its report's
+    // header can be read and its modify password, if any, was given.
+    std::optional<BbEntryAsRead> UnlockSelected(int &number, QString &subNo, const QString &action);
     // Fills again with the item of `path` selected.
     void FillShowing(const QStringList &path);
     void RunExchange(int mode);
     void OnItemExpanded(QTreeWidgetItem *item, bool expanded);
 
     CDatabase *m_pDatabase;
+    // The entries the items show, as the last fill read them.
+    CBbDirItemArray m_entries;
     QStringList m_remembered;
     bool m_bFilling = false;
 };

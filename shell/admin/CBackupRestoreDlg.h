@@ -12,7 +12,10 @@
 // by the chosen copy, and step 11 closes the dialog with OK, after which
 // the caller runs the login again; from then on the dialog cannot be
 // cancelled. A restore that fails leaves the open database as it was and
-// the dialog at step 10.
+// the dialog at step 10. Other workstations that have the year open are
+// told at their next action and write nothing until they log in again
+// (SqlEngine::databaseReplaced); on PostgreSQL they read the restored year
+// from their next statement on.
 //
 // GUI thread only.
 #pragma once

@@ -54,6 +54,22 @@ int COperatorRec::LoadRights(const QString &code, QStringList &rights, CDatabase
     return int(rights.size());
 }
 
+int COperatorRec::LoadHolders(const QString &right, QList<COperatorRec> &operators, CDatabase *db)
+{
+    CTqDbRd rd(0, 0, 2, db);
+    if (!rd.Open(QStringLiteral("SELECT RTrim(Opno),RTrim(Na) FROM Opr Where RTrim(Opno) In "
+                                "(Select RTrim(OPNO) From PWR Where RTrim(PWR)=?) Order By Opno"),
+                 {right}))
+        return -1;
+    QList<COperatorRec> read;
+    for (; !rd.IsEOF(); rd.MoveNext())
+        read.append({rd.m_strValues[0], rd.m_strValues[1], QString()});
+    if (!rd.GetLastError().isEmpty())
+        return -1;
+    operators += read;
+    return int(read.size());
+}
+
 int COperatorRec::IndexOf(const QString &code, const QList<COperatorRec> &operators)
 {
     for (qsizetype i = 0; i < operators.size(); ++i) {

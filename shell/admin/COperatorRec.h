@@ -36,6 +36,9 @@ struct COperatorRec
     // The rights granted to the operator (his PWR rows), trimmed; how
     // many, -1 when they could not be read.
     static int LoadRights(const QString &code, QStringList &rights, CDatabase *db);
+    // Appends the operators granted the right, in code order; how many,
+    // -1 (nothing appended) when they could not be read.
+    static int LoadHolders(const QString &right, QList<COperatorRec> &operators, CDatabase *db);
     // The index of the first operator with exactly that code; 0 when none.
     static int IndexOf(const QString &code, const QList<COperatorRec> &operators);
 

@@ -2,6 +2,7 @@
 
 #include "CTransferItemList.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CAccountDb.h"
 #include "db/SqlHelpers.h"
 #include "res/CommandIds.h"
@@ -172,10 +173,12 @@ void CYearEndTransferDlg::SetWorking(bool working)
     m_progress->setVisible(working);
 }
 
-// A module tells its own refusals and failures: the work ends there, with
-// that message alone; the items after it are not carried. The modules
-// write their progress into the status line and the bar; each item starts
-// with the bar moving, counted once the module tells its number of steps.
+// Every selected item is carried in turn, whatever became of those before
+// it: what one module could not carry, another's items do not depend on.
+// The modules write their progress into the status line and the bar; each
+// item starts with the bar moving, counted once the module tells its
+// number of steps. A lost connection ends the work, told once: the items
+// after it would fail without a word.
 void CYearEndTransferDlg::Transfer()
 {
     if (m_list->GetSelectedCount() == 0) {
@@ -183,24 +186,68 @@ void CYearEndTransferDlg::Transfer()
         return;
     }
     m_ok->setEnabled(false);
-    bool carried = true;
+    QList<Carried> outcomes;
+    bool cut = false;
     {
         CWaitBox wait;
         SetWorking(true);
         DialogProgress progress(m_status, m_progress, kBarStride);
-        for (int row = 0; carried && row < m_list->GetItemCount() && row < m_codes.size(); ++row) {
+        for (int row = 0; row < m_list->GetItemCount() && row < m_codes.size(); ++row) {
             if (!m_list->IsItemSelected(row))
                 continue;
+            cut = ActionNotice::ConnectionFailureTold();
+            if (cut)
+                break;
             const int code = m_codes[row];
             progress.start(0);
             if (CTqDataType *module = FindModule(code / 1000))
-                carried = module->TransferItem(code / 100 % 10, code % 100, &m_source, m_pTarget, progress);
+                outcomes.append({m_names[row], module->TransferItem(code / 100 % 10, code % 100, &m_source,
+                                                                    m_pTarget, progress)});
         }
         FillList();
         m_status->clear();
         SetWorking(false);
     }
-    if (carried)
-        ShowMessage(QStringLiteral("结转完毕！"));
+    if (!cut)
+        TellOutcomes(outcomes);
     m_ok->setEnabled(true);
+}
+
+// "结转完毕！" when every item was carried whole. Else one box: what each
+// item left and why, and what was carried; a box of the work's failure
+// when an item was not carried at all, which a lost connection or a read
+// that failed has told already.
+void CYearEndTransferDlg::TellOutcomes(const QList<Carried> &outcomes)
+{
+    QStringList told;
+    QStringList carried;
+    bool notCarried = false;
+    for (const Carried &item : outcomes) {
+        const TransferOutcome &outcome = item.outcome;
+        switch (outcome.state) {
+        case TransferOutcome::Carried:
+            carried << QStringLiteral("“%1”").arg(item.name);
+            break;
+        case TransferOutcome::CarriedInPart:
+            carried << QStringLiteral("“%1”（部分）").arg(item.name);
+            told << QStringLiteral("“%1”没有全部结转：\n%2").arg(item.name, outcome.note);
+            break;
+        case TransferOutcome::NotCarried:
+            notCarried = true;
+            told << QStringLiteral("“%1”没有结转").arg(item.name)
+                        + (outcome.note.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + outcome.note);
+            break;
+        }
+    }
+    if (told.isEmpty()) {
+        ShowMessage(QStringLiteral("结转完毕！"));
+        return;
+    }
+    if (!carried.isEmpty())
+        told << QStringLiteral("已结转：") + carried.join(QStringLiteral("、")) + QStringLiteral("。");
+    const QString text = told.join(QStringLiteral("\n\n"));
+    if (notCarried)
+        ActionNotice::ShowWorkFailure(text);
+    else
+        ShowMessage(text, MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -6,11 +6,15 @@
 // carry the selected ones. An item code of 100 or more that an earlier
 // module offered already (same code modulo 100) is not listed again.
 //
+// Every selected item is carried, whatever became of those before it, and
+// one closing box says what was carried and what each item left and why.
+//
 // Without an earlier year database the dialog ends at once as cancelled.
 // The source database stays open while the dialog lives. GUI thread only.
 #pragma once
 
 #include "db/CAppDatabase.h"
+#include "shell/frame/TransferOutcome.h"
 #include "toolkit/dialogs/CTqDlg.h"
 
 #include <QList>
@@ -60,6 +64,13 @@ private:
     void CollectItems(QStringList &tables);
     bool HasRows(const QString &tables);
     void Transfer();
+    // One selected item and what became of it.
+    struct Carried
+    {
+        QString name;
+        TransferOutcome outcome;
+    };
+    void TellOutcomes(const QList<Carried> &outcomes);
     // The bar in place of the arrow while items are carried.
     void SetWorking(bool working);
 

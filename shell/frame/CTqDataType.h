@@ -8,6 +8,7 @@
 // order. GUI thread only.
 #pragma once
 
+#include "TransferOutcome.h"
 #include "res/IconIds.h"
 
 #include <QList>
@@ -52,11 +53,12 @@ public:
 
     virtual void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) {}
     // Carries one item over, telling its steps to `progress` (the status
-    // line and the bar of the year-end dialog); false when the item was
-    // refused or failed, the module having told the operator why.
-    virtual bool TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
+    // line and the bar of the year-end dialog), and what became of it for
+    // the dialog to say; a failed statement has shown its own box.
+    virtual TransferOutcome TransferItem(int digit, int item, CDatabase *source, CDatabase *target,
+                                         JobProgress &progress)
     {
-        return true;
+        return TransferOutcome::Whole();
     }
 
     virtual bool CanChangeSetting(int item, const QString &newText, const QString &oldText) { return true; }

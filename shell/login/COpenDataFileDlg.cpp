@@ -236,8 +236,10 @@ bool COpenDataFileDlg::CheckData()
     }
     CTqApp *app = GetTqApp();
     CAccountDb &account = app->m_accountDb;
-    // The operator already logged into this database is not asked again.
+    // The operator already logged into this database is not asked again,
+    // unless a restore replaced the database under his connection.
     const bool loggedIn = m_dsnInfo.IsSame(app->m_dsnInfo) && account.GetDatabase()->IsOpen()
+                          && !account.GetDatabase()->engine()->databaseReplaced()
                           && m_strOperatorCode == account.GetOperatorCode();
     if (!loggedIn && !LogIntoChosenDatabase())
         return false;

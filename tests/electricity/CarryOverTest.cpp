@@ -12,12 +12,18 @@
 #include "ProductLayers.h"
 #include "ScopedModalRunner.h"
 
+#include "core/FaultHook.h"
 #include "core/JobProgress.h"
 #include "db/CDatabase.h"
+#include "db/CTqDbRd.h"
 #include "res/CommandIds.h"
 #include "shell/admin/CTransferItemList.h"
 #include "shell/admin/CYearEndTransferDlg.h"
 #include "shell/frame/CTqMainFrm.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,10 +93,11 @@ protected:
         exec(QStringLiteral("Insert Into Depart(KNO,NA) Values('11','新营业所')"));
     }
 
-    void carryOver(int item = 1)
+    // What became of the item; the boxes shown on the way are in messages.
+    TransferOutcome carryOver(int item = 1)
     {
         messages.clear();
-        module()->TransferItem(0, item, &previous, db(), JobProgress::none());
+        return module()->TransferItem(0, item, &previous, db(), JobProgress::none());
     }
 
     // What the open year holds of the carried tables.
@@ -106,10 +113,12 @@ protected:
             "Select HO||'/'||MT From BJDL Order By 1",
             "Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By 1",
             "Select JO||'/'||T||'/'||F||'/'||Cast(MY*100 As INT)||'/'||OPNO0||OPNO1 From YSBook Order By 1",
+            "Select JO||'/'||Cast(DfRest*100 As INT)||'/'||Cast(YsMY*100 As INT) From CarriedRest Order By 1",
             "Select HO From UserPsd",
             "Select Cl||T From DirSheet Order By 1",
             "Select T From ElPrice Order By 1",
             "Select T From Bh2",
+            "Select CsN||CsVal From SysCsTab Where Cs=9131 Order By 1",
         };
         QStringList all;
         for (const char *sql : selects)
@@ -117,7 +126,50 @@ protected:
         return all.join(u'|');
     }
 
+    // Runs the carry-over in a process of its own, with connections of its
+    // own, which is killed as it reaches the step for the n-th time;
+    // whether it was.
+    bool carryOverKilledAt(const char *step, int n)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            KillAtStep kill(step, n);
+            CDatabase year;
+            CDatabase before;
+            if (year.Open(source.source(), kYear) && before.Open(source.source(), kOtherYear))
+                module()->TransferItem(0, 1, &before, &year, JobProgress::none());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
     CDatabase previous;
+
+private:
+    // Kills the process as it reaches a step for the n-th time; a run that
+    // comes to its commit before its n-th statement ends there unkilled,
+    // writing nothing.
+    class KillAtStep : public FaultHook
+    {
+    public:
+        KillAtStep(const char *step, int n) : m_step(step), m_n(n) { FaultHook::install(this); }
+        ~KillAtStep() override { FaultHook::install(nullptr); }
+        Answer reached(const char *step) override
+        {
+            if (qstrcmp(step, m_step) == 0 && ++m_seen == m_n)
+                ::raise(SIGKILL);
+            if (qstrcmp(step, "commit") == 0 && qstrcmp(m_step, "statement") == 0)
+                ::_exit(0);
+            return TakeStep;
+        }
+
+    private:
+        const char *m_step;
+        int m_n;
+        int m_seen = 0;
+    };
 };
 
 // What the open year holds (CarryOverDb::carried) once the fixture's year
@@ -132,21 +184,23 @@ const QStringList kCarried = {
     "000001/202401",
     "000001/2500",
     "000001/0101/1/1950/101101 000002/0101/0/0/101101",
+    "000001/2500/1950 000002/0/0",
     "000001",
     "2202307 2202401",
     "202307 202401",
     "202201",
+    "1wxp00012023 3wxp00012023",
 };
 
 TEST_F(CarryOverDb, OpenFeesTheirCustomersBalancesAndPeriodsAreCarriedOnce)
 {
-    carryOver();
+    EXPECT_EQ(carryOver().state, TransferOutcome::Carried);
     EXPECT_EQ(messages.texts(), QStringList());
     const QStringList expected = kCarried;
     EXPECT_EQ(carried(), expected.join(u'|'));
 
-    carryOver();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")});
+    EXPECT_EQ(carryOver().state, TransferOutcome::Carried);
+    EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_EQ(carried(), expected.join(u'|')) << "a second run doubles nothing";
 }
 
@@ -158,15 +212,12 @@ TEST_F(CarryOverDb, BalancesACardBookMoveBroughtDoNotStopTheFirstRun)
              "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
              "Values('000099','0101','','','',1,1,4,'101','101')",
              "Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9131,1,'用户信息结转自','wxp00012022')"});
-    carryOver();
+    EXPECT_EQ(carryOver().state, TransferOutcome::Carried);
     EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_EQ(column(QStringLiteral("Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By 1")),
               QStringLiteral("000001/2500 000099/700"));
     EXPECT_EQ(column(QStringLiteral("Select HO||'/'||BCl From UserInfo Order By 1")),
               QStringLiteral("000001/1 000002/0 000002/1"));
-
-    carryOver();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")});
 }
 
 TEST_F(CarryOverDb, TheYearEndDialogCarriesTheCustomerData)
@@ -187,8 +238,9 @@ TEST_F(CarryOverDb, TheYearEndDialogCarriesTheCustomerData)
 }
 
 // Customer 000003 of card book 11002, which neither year holds, with an
-// open month, its rows, a later reading and a balance.
-TEST_F(CarryOverDb, ACustomerOfNoCardBookIsNamedAndCarriedOnceHisCardBookIsAdded)
+// open month, its rows, a later reading and a balance: he stays behind
+// whole, his balance too, until his card book is added.
+TEST_F(CarryOverDb, ACustomerOfNoCardBookIsNamedAndCarriedWholeOnceHisCardBookIsAdded)
 {
     for (const char *sql :
          {"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000003','1100201','000003','1','202301','')",
@@ -198,26 +250,149 @@ TEST_F(CarryOverDb, ACustomerOfNoCardBookIsNamedAndCarriedOnceHisCardBookIsAdded
           "Insert Into BJDL(MT,HO) Values('202401','000003')", "Insert Into UserRest(JO,DfRest) Values('000003',4)"})
         ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
     QStringList expected = kCarried;
-    expected[7] = "000001/2500 000003/400";
-    carryOver();
-    EXPECT_EQ(messages.texts(), QStringList{u8("下列1户用户未能结转到新年度：\n"
-                                               "000003（卡本号“1100201”所在的卡本“11002”不在卡本表中）\n"
-                                               "请在“卡本”中增加这些卡本后再结转一次，已结转的不会重复结转。")});
-    EXPECT_EQ(carried(), expected.join(u'|')) << "the others, and every balance and opening entry";
+    TransferOutcome outcome = carryOver();
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(outcome.state, TransferOutcome::CarriedInPart);
+    EXPECT_TRUE(outcome.note.startsWith(u8("下列1户用户未能结转到新年度：\n"
+                                           "000003（卡本号“1100201”所在的卡本“11002”不在卡本表中）\n")))
+        << outcome.note.toStdString();
+    EXPECT_EQ(carried(), expected.join(u'|')) << "the others, with their balances and opening entries";
 
     exec(u8("Insert Into KBook(KNO,NA) Values('11002','卡本二')"));
-    carryOver();
+    outcome = carryOver();
     EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(outcome.state, TransferOutcome::Carried) << outcome.note.toStdString();
     expected[1] = "11001 11002";
     expected[2] = "000001/1 000002/0 000002/1 000003/0";
     expected[4] = "000001/202312 000002/202312 000003/202312";
     expected[5] = "000001/202312/01 000001/202312/02 000002/202312/01 000003/202312/01";
     expected[6] = "000001/202401 000003/202401";
+    expected[7] = "000001/2500 000003/400";
+    expected[9] = "000001/2500/1950 000002/0/0 000003/400/0";
     EXPECT_EQ(carried(), expected.join(u'|')) << "he and his rows once, nothing else again";
 
-    carryOver();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")});
+    EXPECT_EQ(carryOver().state, TransferOutcome::Carried);
     EXPECT_EQ(carried(), expected.join(u'|'));
+}
+
+// The year before after a first run that left customer 000003 behind (his
+// card book 11002 missing): customer 000004 entered late with an open
+// record, its row, a balance and a prepayment; 000003's balance changed;
+// 000001's balance and 000002's prepayments changed, who were carried;
+// and card book 11002 added to the open year.
+class CarryOverAgainDb : public CarryOverDb
+{
+protected:
+    using CarryOverDb::CarryOverDb;
+
+    void SetUp() override
+    {
+        CarryOverDb::SetUp();
+        inPrevious({"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000003','1100201','000003','1','202301','')",
+                    "Insert Into UserRest(JO,DfRest) Values('000003',4)"});
+        ASSERT_EQ(carryOver().state, TransferOutcome::CarriedInPart);
+        inPrevious({"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000004','1100104','000004','1','202312','')",
+                    "Insert Into DLDF(HO,KO,JO,MT,OPNO1,OPNO2,CCI,T2,JBDF,DLDF,LLDF,DJDF,DYDL,QTDF,BC1,BC2) "
+                    "Values('000004','1100104','000004','202312','101','','1','',0,30,0,0,0,0,0,0)",
+                    "Insert Into DLDFPer(HO,KO,MT,DJCL) Values('000004','1100104','202312','01')",
+                    "Insert Into UserRest(JO,DfRest) Values('000004',6)",
+                    "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+                    "Values('000004','1215','F5','000004','202312',1,1,2,'101','101')",
+                    "Update UserRest Set DfRest=9 Where JO='000003'",
+                    "Update UserRest Set DfRest=8 Where JO='000001'",
+                    "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+                    "Values('000002','1220','F6','000002','202312',1,1,3,'101','101')"});
+        exec(u8("Insert Into KBook(KNO,NA) Values('11002','卡本二')"));
+    }
+
+    void inPrevious(const QStringList &statements)
+    {
+        for (const QString &sql : statements)
+            ASSERT_TRUE(ExecSql(&previous, sql)) << sql.toStdString();
+    }
+
+    // What the open year holds once the second run has carried.
+    static QString carriedAgain()
+    {
+        QStringList expected = kCarried;
+        expected[1] = "11001 11002";
+        expected[2] = "000001/1 000002/0 000002/1 000003/0 000004/0";
+        expected[4] = "000001/202312 000002/202312 000004/202312";
+        expected[5] = "000001/202312/01 000001/202312/02 000002/202312/01 000004/202312/01";
+        expected[7] = "000001/2500 000003/900 000004/600";
+        expected[8] = "000001/0101/1/1950/101101 000002/0101/0/0/101101 000004/0101/1/200/101101";
+        expected[9] = "000001/2500/1950 000002/0/0 000003/900/0 000004/600/200";
+        return expected.join(u'|');
+    }
+
+    static inline const QString kChanged =
+        u8("下列2户用户上年度的余额或预收款在结转以后有变动，本年度仍是结转时的数，这次没有改动：\n"
+           "000001（余额：已结转25.00，上年度现为28.00）\n"
+           "000002（预收款：已结转0.00，上年度现为3.00）\n"
+           "请核对后在本年度手工调整。");
+};
+
+TEST_F(CarryOverAgainDb, ALaterRunCarriesEachNewCustomerWholeOnceAndNamesTheChangedOnes)
+{
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const TransferOutcome outcome = carryOver();
+        EXPECT_EQ(messages.texts(), QStringList());
+        EXPECT_EQ(outcome.state, TransferOutcome::CarriedInPart);
+        EXPECT_EQ(outcome.note, kChanged);
+        EXPECT_EQ(carried(), carriedAgain());
+    }
+}
+
+// A year carried by an earlier version, which carried every balance and
+// opening prepayment at once and kept no record of them: each counts as
+// carried with what the open year holds, none is carried twice, and a
+// change since is named.
+TEST_F(CarryOverAgainDb, AYearCarriedWithoutARecordOfItsSettlementsCarriesNoneTwice)
+{
+    // What that version left: every settlement number carried (000003's
+    // balance of then with them), and the note of the source alone.
+    execAll({"Delete From CarriedRest", "Delete From SysCsTab Where Cs=9131",
+             "Insert Into UserRest(JO,DfRest) Values('000003',4)",
+             "Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9131,1,'用户信息结转自','wxp00012023')",
+             "Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9131,2,'用户信息未结转完','wxp00012023')"});
+    const TransferOutcome outcome = carryOver();
+    EXPECT_EQ(outcome.state, TransferOutcome::CarriedInPart);
+    EXPECT_TRUE(outcome.note.contains(u8("000003（余额：已结转4.00，上年度现为9.00）"))) << outcome.note.toStdString();
+    EXPECT_TRUE(outcome.note.contains(u8("000004（余额：已结转0.00，上年度现为6.00；预收款：已结转0.00，上年度现为2.00）")))
+        << "a settlement number new since counts as carried with nothing: " << outcome.note.toStdString();
+    EXPECT_EQ(column(QStringLiteral("Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By 1")),
+              QStringLiteral("000001/2500 000003/400"));
+    EXPECT_EQ(column(QStringLiteral("Select CsN From SysCsTab Where Cs=9131 Order By CsN")), QStringLiteral("1 3"));
+}
+
+// The second run is killed at each of its statements, at its commit and
+// just after it, in a process of its own; each time the open year is as
+// it was, or carried whole. The run after the kills carries everything
+// once.
+TEST_F(CarryOverAgainDb, ARunKilledAtAnyStepLeavesNothingDoubledOrLost)
+{
+    const QString before = carried();
+    const QString carriedWhole = carriedAgain();
+    int cuts = 0;
+    for (const char *step : {"statement", "commit", "committed"}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(step) + ' ' + std::to_string(n));
+            if (!carryOverKilledAt(step, n))
+                break;
+            ++cuts;
+            if (qstrcmp(step, "committed") == 0) {
+                EXPECT_EQ(carried(), carriedWhole);
+                break;
+            }
+            ASSERT_EQ(carried(), before);
+        }
+    }
+    EXPECT_GE(cuts, 30) << "every statement of the run, its commit and after it";
+    RecordProperty("cuts", cuts);
+    const TransferOutcome outcome = carryOver();
+    EXPECT_EQ(outcome.note, kChanged);
+    EXPECT_EQ(carried(), carriedWhole);
 }
 
 // Sixteen customers of no card book: the first fifteen named, and all
@@ -231,9 +406,9 @@ TEST_F(CarryOverDb, ALongListLeftBehindNamesTheFirstAndCountsThem)
                                            "Values(0,?,?,?,'1','202301','')"),
                             {customer, QStringLiteral("22001%1").arg(i, 2, 10, QLatin1Char('0')), customer}));
     }
-    carryOver();
-    ASSERT_EQ(messages.count(), 1);
-    const QStringList lines = messages.texts().first().split(u'\n');
+    const TransferOutcome outcome = carryOver();
+    EXPECT_EQ(messages.texts(), QStringList());
+    const QStringList lines = outcome.note.split(u'\n');
     ASSERT_EQ(lines.size(), 18);
     EXPECT_EQ(lines.first(), u8("下列16户用户未能结转到新年度："));
     EXPECT_EQ(lines[1], u8("100000（卡本号“2200100”所在的卡本“22001”不在卡本表中）"));
@@ -259,13 +434,15 @@ TEST_F(CarryOverDb, UnfinishedWorkOfTheYearBeforeRefusesAndCarriesNothing)
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(c.sql)));
-        carryOver();
-        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
+        const TransferOutcome outcome = carryOver();
+        EXPECT_EQ(outcome.state, TransferOutcome::NotCarried) << c.what;
+        EXPECT_EQ(outcome.note, QString::fromUtf8(c.message)) << c.what;
+        EXPECT_EQ(messages.texts(), QStringList()) << c.what;
         EXPECT_EQ(carried(), empty) << c.what;
         ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(c.undo)));
     }
-    carryOver(2);
-    EXPECT_EQ(messages.texts(), QStringList()) << "another item is none of this module's";
+    EXPECT_EQ(carryOver(2).state, TransferOutcome::Carried) << "another item is none of this module's";
+    EXPECT_EQ(carried(), empty);
 }
 
 // On a server of its own, which the test stops.
@@ -279,7 +456,7 @@ protected:
     {
         for (const char *table : {"Dlco", "KBook", "UserClass", "glBank", "ElPriceCl", "LLiDir", "Byq", "Dnb",
                                   "UserInfo", "TXInfo", "DLDF", "DLDFPer", "BJDL", "UserRest", "YSBook", "UserPsd",
-                                  "DirSheet", "Elnet", "LLiPercent", "ElPrice", "Bh1", "Bh2", "DnbDl"})
+                                  "CarriedRest", "DirSheet", "Elnet", "LLiPercent", "ElPrice", "Bh1", "Bh2", "DnbDl"})
             exec(QStringLiteral("Delete From %1").arg(QLatin1String(table)));
         exec(QStringLiteral("Delete From SysCsTab Where Cs=9131"));
     }
@@ -319,13 +496,17 @@ TEST_F(CarryOverDb, AFailureLeavesTheOpenYearAsItWas)
 {
     const QString before = carried();
     failInsertsOf(QStringLiteral("UserPsd"), QStringLiteral("HO"), QStringLiteral("000001"));
-    carryOver();
-    EXPECT_EQ(messages.texts().last(), QStringLiteral("用户信息未能结转，本年度数据未作改动！"));
+    const TransferOutcome outcome = carryOver();
+    EXPECT_EQ(outcome.state, TransferOutcome::NotCarried);
+    EXPECT_EQ(outcome.note, QStringLiteral("结转时出错，本年度数据未作改动。"));
+    ASSERT_EQ(messages.count(), 1) << "the statement's box";
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("执行下列SQL语句时出错！")));
     EXPECT_EQ(carried(), before);
 }
 
 // The program started by the administrator on the open year, with the year
-// before holding a customer and his settled month.
+// before holding a customer, his card book, a balance and a report with its
+// group.
 class CarryOverFromTheMenuDb : public testing::Test
 {
 protected:
@@ -335,16 +516,16 @@ protected:
         runner.Answer<CTqDlg>(PressOkToEveryDialog);
         ASSERT_TRUE(app.InitInstance());
         ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023));
-        CDatabase previous;
         ASSERT_TRUE(previous.Open(source.source(), kOtherYear));
         for (const auto &module : app.Modules())
             module->PrepareTables(&previous);
-        for (const char *sql :
-             {"Insert Into KBook(KNO,NA) Values('11001','卡本')",
-              "Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000001','1100101','000001','1','202301','')",
-              "Insert Into DLDF(HO,KO,JO,MT,OPNO1,CCI,DLDF) Values('000001','1100101','000001','202312','101','1',50)",
-              "Insert Into UserRest(JO,DfRest) Values('000001',5)"})
-            ASSERT_TRUE(ExecSql(&previous, QString::fromUtf8(sql))) << sql;
+        inPrevious({"Insert Into KBook(KNO,NA) Values('11001','卡本')",
+                    "Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000001','1100101','000001','1','202301','')",
+                    "Insert Into DLDF(HO,KO,JO,MT,OPNO1,CCI,DLDF) Values('000001','1100101','000001','202312','101','1',50)",
+                    "Insert Into UserRest(JO,DfRest) Values('000001',5)",
+                    "Insert Into bbInfo(nNo,sNa) Values(5,'月报')",
+                    "Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(5,'','月报','')",
+                    "Insert Into FMT1(N1,Na) Values(7,'季报表')"});
         messages.clear();
     }
     void TearDown() override
@@ -353,16 +534,35 @@ protected:
         app.ExitInstance();
     }
 
-    // 系统 → 年末转账..., "用户信息" chosen and carried, the dialog closed;
+    void inPrevious(const QStringList &statements)
+    {
+        for (const QString &sql : statements)
+            ASSERT_TRUE(ExecSql(&previous, sql)) << sql.toStdString();
+    }
+    void inOpenYear(const QStringList &statements)
+    {
+        for (const QString &sql : statements)
+            ASSERT_TRUE(ExecSql(GetAppDatabase(), sql)) << sql.toStdString();
+    }
+    QString openYear(const QString &sql) const
+    {
+        QStringList texts;
+        CTqDbRd rd(0, 0, 1, GetAppDatabase());
+        for (rd.Open(sql); rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+            texts << rd.m_strValues[0];
+        return texts.join(u' ');
+    }
+
+    // 系统 → 年末转账..., the items chosen and carried, the dialog closed;
     // what was said.
-    QStringList CarryOverCustomers()
+    QStringList CarryOver(const QStringList &items = {QStringLiteral("用户信息")})
     {
         messages.clear();
         ScopedModalRunner scoped;
-        scoped.Answer<CYearEndTransferDlg>([](CYearEndTransferDlg &dialog) {
+        scoped.Answer<CYearEndTransferDlg>([&](CYearEndTransferDlg &dialog) {
             CTransferItemList *list = dialog.List();
             for (int row = 0; row < list->GetItemCount(); ++row)
-                list->SetItemSelected(row, list->GetItemText(row, 0) == QStringLiteral("用户信息"));
+                list->SetItemSelected(row, items.contains(list->GetItemText(row, 0)));
             dialog.OnOK();
             return int(QDialog::Rejected);
         });
@@ -379,31 +579,111 @@ protected:
     ScopedModalRunner runner;
     ProductLayers layers;
     CDlReportApp app;
+    CDatabase previous;
 };
 
 // A customer of no card book: named in place of the end, and carried by
 // the next carry-over once the open year has his card book.
 TEST_F(CarryOverFromTheMenuDb, ACustomerLeftBehindIsNamedInPlaceOfTheEnd)
 {
-    CDatabase previous;
-    ASSERT_TRUE(previous.Open(source.source(), kOtherYear));
-    ASSERT_TRUE(ExecSql(&previous, QStringLiteral("Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) "
-                                                  "Values(0,'000002','1100201','000002','1','202301','')")));
-    const QStringList named = CarryOverCustomers();
+    inPrevious({"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000002','1100201','000002','1','202301','')"});
+    const QStringList named = CarryOver();
     ASSERT_EQ(named.size(), 1);
     EXPECT_TRUE(named.first().contains(u8("000002（卡本号“1100201”所在的卡本“11002”不在卡本表中）")))
         << named.first().toStdString();
-    ASSERT_TRUE(ExecSql(GetAppDatabase(), u8("Insert Into KBook(KNO,NA) Values('11002','卡本二')")));
-    EXPECT_EQ(CarryOverCustomers(), QStringList{QStringLiteral("结转完毕！")});
-    EXPECT_EQ(SelectString(GetAppDatabase(), QStringLiteral("Select Count(*) From UserInfo Where HO='000002'")),
-              QStringLiteral("1"));
+    inOpenYear({u8("Insert Into KBook(KNO,NA) Values('11002','卡本二')")});
+    EXPECT_EQ(CarryOver(), QStringList{QStringLiteral("结转完毕！")});
+    EXPECT_EQ(openYear(QStringLiteral("Select HO From UserInfo Order By HO")), QStringLiteral("000001 000002"));
 }
 
-TEST_F(CarryOverFromTheMenuDb, ASecondCarryOverEndsWithItsRefusalAlone)
+// Customer 000002 left behind by the first run; then, in the year before,
+// customer 000004 is entered with an open record, a balance and a
+// prepayment, 000002's balance changes and so does that of 000001, who
+// was carried. The next run brings 000002 and 000004 each with his
+// balance of now, once, and names 000001 with both figures.
+TEST_F(CarryOverFromTheMenuDb, ALateCustomerComesWithHisBalanceOnceAndALateChangeIsNamed)
 {
-    EXPECT_EQ(CarryOverCustomers(), QStringList{QStringLiteral("结转完毕！")});
-    EXPECT_EQ(CarryOverCustomers(), QStringList{QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！")})
-        << "a refusal is not followed by a word of success";
+    inPrevious({"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000002','1100201','000002','1','202301','')",
+                "Insert Into UserRest(JO,DfRest) Values('000002',4)"});
+    CarryOver();
+    inPrevious({"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000004','1100104','000004','1','202312','')",
+                "Insert Into DLDF(HO,KO,JO,MT,OPNO1,OPNO2,CCI,T2,DLDF) "
+                "Values('000004','1100104','000004','202312','101','','1','',30)",
+                "Insert Into UserRest(JO,DfRest) Values('000004',6)",
+                "Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+                "Values('000004','1215','F9','000004','202312',1,1,2,'101','101')",
+                "Update UserRest Set DfRest=9 Where JO='000002'", "Update UserRest Set DfRest=8 Where JO='000001'"});
+    inOpenYear({u8("Insert Into KBook(KNO,NA) Values('11002','卡本二')")});
+    const QString changed = u8("下列1户用户上年度的余额或预收款在结转以后有变动，本年度仍是结转时的数，这次没有改动：\n"
+                               "000001（余额：已结转5.00，上年度现为8.00）\n"
+                               "请核对后在本年度手工调整。");
+    const QString named = u8("“用户信息”没有全部结转：\n") + changed + u8("\n\n已结转：“用户信息”（部分）。");
+    EXPECT_EQ(CarryOver(), QStringList{named});
+    const QString balances = QStringLiteral("Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By JO");
+    const QString openings = QStringLiteral("Select JO||'/'||T||'/'||F||'/'||Cast(MY*100 As INT) From YSBook Order By JO");
+    EXPECT_EQ(openYear(balances), QStringLiteral("000001/500 000002/900 000004/600"));
+    EXPECT_EQ(openYear(openings), QStringLiteral("000004/0101/1/200"));
+    EXPECT_EQ(openYear(QStringLiteral("Select HO From UserInfo Order By HO")), QStringLiteral("000001 000002 000004"));
+    EXPECT_EQ(openYear(QStringLiteral("Select HO||'/'||MT From DLDF Order By HO")), QStringLiteral("000004/202312"));
+
+    EXPECT_EQ(CarryOver(), QStringList{named}) << "the change still stands, and is not carried";
+    EXPECT_EQ(openYear(balances), QStringLiteral("000001/500 000002/900 000004/600")) << "nothing twice";
+    EXPECT_EQ(openYear(openings), QStringLiteral("000004/0101/1/200"));
+}
+
+// The reports and their groups do not depend on the customers: carried
+// beside a customer left behind, and the box says so.
+TEST_F(CarryOverFromTheMenuDb, ReportsAreCarriedBesideACustomerLeftBehind)
+{
+    inPrevious({"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000002','1100201','000002','1','202301','')"});
+    const QStringList told = CarryOver({QStringLiteral("用户信息"), QStringLiteral("报表表样"), QStringLiteral("报表文件组")});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(u8("000002（卡本号“1100201”所在的卡本“11002”不在卡本表中）")))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().endsWith(u8("已结转：“用户信息”（部分）、“报表表样”、“报表文件组”。")))
+        << told.first().toStdString();
+    EXPECT_EQ(openYear(QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
+    EXPECT_EQ(openYear(QStringLiteral("Select Na From FMT1 Where N1=7")), QStringLiteral("季报表"));
+}
+
+// A refusal of the customer data names it, and the reports go on.
+TEST_F(CarryOverFromTheMenuDb, ARefusedItemIsNamedWithItsReasonAndTheOthersAreCarried)
+{
+    inPrevious({"Update DLDF Set OPNO1=''"});
+    EXPECT_EQ(CarryOver({QStringLiteral("用户信息"), QStringLiteral("报表表样")}),
+              QStringList{u8("“用户信息”没有结转：用户000001,202312月的电量电费单尚未计费，不能结转！\n\n"
+                             "已结转：“报表表样”。")});
+    EXPECT_EQ(openYear(QStringLiteral("Select HO From UserInfo")), QString());
+    EXPECT_EQ(openYear(QStringLiteral("Select sNa From bbInfo Where nNo=5")), QStringLiteral("月报"));
+}
+
+// The administrator who runs the carry-over cannot open "卡本": the box
+// tells him who can, or how to let someone.
+TEST_F(CarryOverFromTheMenuDb, TheBoxTellsWhoMayAddTheMissingCardBooks)
+{
+    inPrevious({"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000002','1100201','000002','1','202301','')"});
+    const struct
+    {
+        const char *what;
+        QStringList rights;
+        const char *told;
+    } cases[] = {
+        {"102 holds the right",
+         {"Insert Into PWR(OPNO,PWR) Values('102','0054')"},
+         "101没有“卡本”权限。请用有“卡本”权限的操作员（102 张三）登录本年度（“文件”→“操作环境注册 ...”），"
+         "在“设置”→“卡本 ...”中增加这些卡本，然后由101再结转一次“用户信息”，已结转的不会重复结转。"},
+        {"nobody holds it",
+         {"Delete From PWR Where PWR='0054'"},
+         "现在没有操作员有“卡本”权限：请在“系统”→“操作员及操作权限 ...”中授予一位操作员，由他登录本年度"
+         "（“文件”→“操作环境注册 ...”），在“设置”→“卡本 ...”中增加这些卡本，然后由101再结转一次“用户信息”，"
+         "已结转的不会重复结转。"},
+    };
+    for (const auto &c : cases) {
+        inOpenYear(c.rights);
+        const QStringList told = CarryOver();
+        ASSERT_EQ(told.size(), 1) << c.what;
+        EXPECT_TRUE(told.first().contains(u8("不在卡本表中）\n") + u8(c.told))) << c.what << told.first().toStdString();
+    }
 }
 
 } // namespace

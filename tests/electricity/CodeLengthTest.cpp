@@ -24,7 +24,7 @@ const char *const kCodeColumns[][2] = {
     {"UserClass", "KNO"}, {"glBank", "KNO"},    {"Byq", "KNO"},      {"Dnb", "KNO"},       {"DnbDl", "KNO"},
     {"TXInfo", "HO"},     {"YSBook", "JO"},     {"YSBook", "HO"},    {"BJDL", "HO"},       {"UserPsd", "HO"},
     {"UserRest", "JO"},   {"Dlrpt0", "KO"},     {"Dlrpt0", "KNO"},   {"Dlrpt1", "KO"},     {"Dlrpt1", "KNO"},
-    {"Dlrpt3", "KO"},
+    {"Dlrpt3", "KO"},     {"CarriedRest", "JO"},
 };
 
 class CodeLengthDb : public ElectricityFixture
@@ -63,6 +63,7 @@ protected:
             "Insert Into BJDL(MT,HO) Values('202401','000001')",
             "Insert Into UserPsd(HO) Values('000001')",
             "Insert Into UserRest(JO,DfRest) Values('000001',1)",
+            "Insert Into CarriedRest(JO,DfRest,YsMY) Values('000001',1,0)",
             "Insert Into Dlrpt0(KO,KNO) Values('11','11')",
             "Insert Into Dlrpt1(KO,KNO) Values('11','01')",
             "Insert Into Dlrpt3(KO,KNO) Values('11','01')",
@@ -115,7 +116,7 @@ TEST_F(CodeLengthDb, EveryKindGrowsEachOfItsCodesAndShrinksThemBack)
         {P::BranchLength, "Select KO From UserInfo Order By KO", "01100101 01100102"},
         {P::OfficeLength, "Select KNO||BKO From KBook,CBBook", "101001101001"},
         {P::BankLength, "Select TSBank||'/'||KNO From UserInfo,glBank Where HO='000002'", "/001"},
-        {P::CustomerNumberLength, "Select HO||JO From YSBook", "00000020000001"},
+        {P::CustomerNumberLength, "Select Y.HO||Y.JO||R.JO From YSBook Y,CarriedRest R", "000000200000010000001"},
         {P::AccountBookLength, "Select KO From DLDF", "11000101"},
         {P::AccountPageLength, "Select KO From UserInfo Order By KO", "11001001 11001002"},
         {P::IndustryLength, "Select KNO||UO From Dlrpt1,DLDF", "001001"},

@@ -36,6 +36,7 @@ YSBook: JO C, T C, FPO C, HO C, MT C, Rn I, F I, MY N, OPNO0 C, OPNO1 C | YSBook
 BJDL: MT C, HO C, DL00 N, DL01 N, DL02 N, DL10 N, DL11 N, DL12 N | BJDL_MTHO(MT,HO)
 UserPsd: HO C, Psd C, T C | UserPsd_HO(HO)
 UserRest: JO C, DfRest N | UserRest_JO(JO)
+CarriedRest: JO C, DfRest N, YsMY N | CarriedRest_JO(JO)
 Dlrpt0: KO C, KNO C, MT C, T2 C, v1 I, v10 I, v11 I, v12 I, v20 I, v50 I, v51 I, v52 I, v70 N, v71 N, v72 N, v73 N, v74 N, v75 N, v76 N, v77 N, v90 N, v91 N, v92 N, v93 N, v94 N | Dlrpt0_KNO(KNO,MT,T2)
 Dlrpt1: KO C, KNO C, MT C, T2 C, v1 I, v10 I, v11 I, v12 I, v20 I, v50 I, v51 I, v52 I, v70 N, v71 N, v72 N, v73 N, v74 N, v75 N, v76 N, v77 N, v90 N, v91 N, v92 N, v93 N, v94 N | Dlrpt1_KNO(KNO,MT,T2)
 Dlrpt2: KO C, KNO C, MT C, T2 C, v1 I, v10 I, v11 I, v12 I, v20 I, v50 I, v51 I, v52 I, v70 N, v71 N, v72 N, v73 N, v74 N, v75 N, v76 N, v77 N, v90 N, v91 N, v92 N, v93 N, v94 N | Dlrpt2_KNO(KNO,MT,T2)
@@ -170,7 +171,7 @@ TEST_F(SchemaDb, EachOlderLayoutIsUpgradedToTheCurrentOne)
     for (const char *column : {"CCI", "T2", "LLDF", "JBDF", "DYDL", "QTDF", "BhDL", "BhDF", "SZN", "ZN", "YE", "BC1",
                                "BC2"})
         oldFees << QStringLiteral("Alter Table DLDFPer Drop Column %1").arg(QLatin1String(column));
-    const QStringList noAccounts = {"Drop Table UserPsd", "Drop Table UserRest"};
+    const QStringList noAccounts = {"Drop Table UserPsd", "Drop Table UserRest", "Drop Table CarriedRest"};
     const QStringList oldReports = {"Create Table TqReportSQL(A INT)", "Create Table TqReport(A INT)",
                                     "Create Table TqReport0(A INT)", "Create Table TqReport1(A INT)",
                                     "Create Table DlMonth(A INT)"};

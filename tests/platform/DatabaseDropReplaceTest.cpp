@@ -175,6 +175,54 @@ TEST_F(DatabaseDropReplaceDb, ADamagedFileIsReplacedAndDropped)
     EXPECT_EQ(filesBeside(kReplaced), QStringList{kReplacement + ".db"});
 }
 
+// A connection that had the database open when it was replaced (another
+// workstation's restore) reads nothing of the old data, writes nothing and
+// begins no transaction until it opens the database again; a connection
+// that reads it as another database reads the new data. PostgreSQL's
+// sessions name their schema: the next statement reads the new one.
+TEST_F(DatabaseDropReplaceDb, AConnectionOnTheReplacedDatabaseRunsNothingUntilItOpensItAgain)
+{
+    const bool sqlite = !TestDataSource::usesPostgres();
+    auto other = source.connect(kReplaced);
+    auto beside = source.connect();
+    const QString besideTable = beside->tableName(kReplaced, QStringLiteral("T"));
+    const auto read = [](SqlEngine *engine, const QString &table) {
+        auto rows = engine->query(QStringLiteral("SELECT A FROM ") + table);
+        return rows && rows->next() ? int(rows->integer(0)) : -1;
+    };
+    ASSERT_EQ(read(other.get(), QStringLiteral("T")), 1);
+    ASSERT_EQ(read(beside.get(), besideTable), 1);
+    ASSERT_FALSE(other->databaseReplaced());
+
+    ASSERT_TRUE(db->replaceDatabase(kReplaced, kReplacement)) << db->lastError().toStdString();
+    EXPECT_EQ(other->databaseReplaced(), sqlite);
+    EXPECT_EQ(read(other.get(), QStringLiteral("T")), sqlite ? -1 : 2);
+    EXPECT_EQ(other->lastFailure(), sqlite ? SqlFailure::Replaced : SqlFailure::None);
+    EXPECT_EQ(other->exec(QStringLiteral("DELETE FROM T WHERE A=1")), !sqlite);
+    EXPECT_EQ(other->begin(), !sqlite);
+    EXPECT_EQ(other->lastFailure(), sqlite ? SqlFailure::Replaced : SqlFailure::None);
+    if (!sqlite) {
+        ASSERT_TRUE(other->rollback());
+    }
+    EXPECT_EQ(valueIn(kReplaced), 2);
+    EXPECT_EQ(read(beside.get(), besideTable), 2) << "attached again";
+    // One dropped while attached is not made again by the next statement.
+    const QString dropped = QStringLiteral("wxp00012031");
+    makeDatabase(dropped, 5);
+    ASSERT_EQ(read(beside.get(), beside->tableName(dropped, QStringLiteral("T"))), 5);
+    ASSERT_TRUE(db->dropDatabase(dropped)) << db->lastError().toStdString();
+    EXPECT_EQ(read(beside.get(), besideTable), 2);
+    EXPECT_FALSE(db->databaseExists(dropped));
+
+    ASSERT_TRUE(other->useDatabase(kReplaced)) << other->lastError().toStdString();
+    EXPECT_FALSE(other->databaseReplaced());
+    EXPECT_EQ(read(other.get(), QStringLiteral("T")), 2);
+    ASSERT_TRUE(other->begin()) << other->lastError().toStdString();
+    EXPECT_TRUE(other->exec(QStringLiteral("UPDATE T SET A=4")));
+    ASSERT_TRUE(other->commit());
+    EXPECT_EQ(valueIn(kReplaced), 4);
+}
+
 // Another connection with a transaction on the database keeps it, with
 // the journal its transaction needs; on PostgreSQL having it open is use
 // enough.

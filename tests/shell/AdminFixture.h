@@ -56,18 +56,19 @@ public:
             tables << item.tables;
         }
     }
-    bool TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override
+    TransferOutcome TransferItem(int digit, int item, CDatabase *source, CDatabase *target,
+                                 JobProgress &progress) override
     {
         carried << QStringLiteral("%1:%2").arg(digit).arg(item);
-        return !onTransfer || onTransfer(source, target, progress);
+        return onTransfer ? onTransfer(source, target, progress) : TransferOutcome::Whole();
     }
 
     QStringList rights;
     QStringList rightNames;
     QList<Item> items;
     QStringList carried;
-    // False refuses the item (having told why).
-    std::function<bool(CDatabase *source, CDatabase *target, JobProgress &progress)> onTransfer;
+    // What became of every item the module is asked for.
+    std::function<TransferOutcome(CDatabase *source, CDatabase *target, JobProgress &progress)> onTransfer;
 
 private:
     QString m_strTable;

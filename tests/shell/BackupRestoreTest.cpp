@@ -7,6 +7,7 @@
 #include "FileMode.h"
 #include "YearDatabaseFixture.h"
 #include "db/CTqMDBBak.h"
+#include "db/ScopedTransaction.h"
 #include "db/WorkDatabase.h"
 #include "res/CommandIds.h"
 #include "res/DialogIds.h"
@@ -295,6 +296,69 @@ TEST_F(BackupRestoreDb, AFailedRestoreLeavesTheOpenDatabaseAndTheProgramAsTheyWe
     EXPECT_EQ(source.connect()->databases().filter(QStringLiteral("wxp0001"), Qt::CaseInsensitive),
               QStringList{kYear})
         << "no database left behind";
+}
+
+// Another workstation restores the year this one has open. On SQLite it
+// would go on reading the old file, every write failing in English: it is
+// told at its next action, in one box, and writes nothing, until the login
+// (the same operator, asked for his password again) opens the restored
+// year. PostgreSQL's session reads the restored year at its next statement.
+TEST_F(BackupRestoreDb, AWorkstationWhoseYearARestoreReplacedIsToldWritesNothingAndLogsInAgain)
+{
+    const bool sqlite = !TestDataSource::usesPostgres();
+    // A copy the login opens without a question.
+    exec(kYear, QStringLiteral("Update OPR Set PSD='adm' Where OPNO='101'"));
+    exec(kYear, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')"));
+    exec(kYear, QStringLiteral("Insert Into SysCsTab Values (9133, 2, '', '测试软件（5.0版）')"));
+    const QString copy = media.filePath(copyName());
+    saveCopy(copy);
+    exec(kYear, QStringLiteral("Delete From OPR Where OPNO='103'"));
+    const QString operator103 = QStringLiteral("Select Count(*) From OPR Where OPNO='103'");
+    ASSERT_EQ(count(operator103), 0);
+    {
+        CAppDatabase restorer;
+        ASSERT_TRUE(OpenDatabaseByName(kYear, &restorer));
+        ASSERT_TRUE(CTqMDBBak(&restorer, AppBackupContext()).LoadBackup(copy, 2));
+    }
+    EndOfAction();
+    messages.clear();
+
+    const QString restored = QStringLiteral("本年度数据已恢复，刚才的操作没有完成。\n"
+                                            "请关闭各窗口，再用“文件”→“操作环境注册”重新登录。");
+    const std::optional<int> read = ReadLong(db(), operator103);
+    const bool written = ExecSql(db(), QStringLiteral("Insert Into DLLOG Values ('101', 'after')"));
+    {
+        ScopedTransaction transaction(db());
+        EXPECT_EQ(transaction.Finish(ExecSql(db(), QStringLiteral("Insert Into DLLOG Values ('101', 'more')"))),
+                  !sqlite);
+    }
+    if (sqlite) {
+        EXPECT_FALSE(read) << "no read of the old file";
+        EXPECT_FALSE(written);
+        EXPECT_EQ(messages.texts(), QStringList{restored}) << "once an action";
+        EXPECT_EQ(messages.requests().first().icon, MsgIcon::Stop);
+        EXPECT_EQ(scalar(kYear, QStringLiteral("Select Count(*) From DLLOG")), QStringLiteral("0"));
+        EndOfAction();
+        EXPECT_EQ(count(operator103), 0);
+        EXPECT_EQ(messages.texts(), QStringList({restored, restored})) << "and at the next action again";
+    } else {
+        EXPECT_EQ(read, 1) << "the restored year";
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    }
+    EndOfAction();
+    messages.clear();
+
+    app.m_accountDb.SetLoginDefaults(kYear, QStringLiteral("101"));
+    DialogScripts dialogs;
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        SetText(dialog, 1049, QStringLiteral("adm"));
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(count(operator103), 1) << "the restored year";
+    EXPECT_TRUE(ExecSql(db(), QStringLiteral("Insert Into DLLOG Values ('101', 'logged in')")));
 }
 
 // On a server of its own, which the test stops.

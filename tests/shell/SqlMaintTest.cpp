@@ -467,6 +467,23 @@ TEST_F(SqlMaintDb, WhatABatchNeedsIsLetThrough)
     EXPECT_EQ(state(), before);
 }
 
+// The program's own connection has made temporary work tables (as the
+// year-end carry-over does): a batch still runs, and reaches none of them.
+TEST_F(SqlMaintDb, TheProgramsOwnTemporaryTablesLeaveBatchesAsTheyWere)
+{
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Create Temporary Table Kept(A int)")));
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Insert Into Kept Values (1)")));
+    messages.clear();
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(execute(QStringLiteral("Update OPR Set NA = NA")));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts().value(0).startsWith(QStringLiteral("共处理了"))) << messages.texts().value(0).toStdString();
+    messages.clear();
+    EXPECT_FALSE(execute(QStringLiteral("Select A From Kept")));
+    EXPECT_EQ(messages.count(), 1) << "the program's temporary table is not the batch's";
+    EXPECT_TRUE(ExecSql(&db, QStringLiteral("Drop Table Kept")));
+}
+
 // A batch that the operator commits may set what it likes for itself: the
 // program's own statements afterwards still read and write the open year
 // database, and so does the next batch.

@@ -2,8 +2,10 @@
 // all modules in one list, and the modules asked to carry the selected
 // ones.
 #include "AdminFixture.h"
+#include "DatabaseOutage.h"
 #include "WindowTextFit.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "res/CommandIds.h"
 #include "shell/admin/CTransferItemList.h"
 #include "shell/admin/CYearEndTransferDlg.h"
@@ -125,7 +127,8 @@ TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsT
         progress.start(4);
         progress.step();
         barSteps << int(!bar->isHidden()) << bar->value() << bar->maximum();
-        return ExecSql(to, QStringLiteral("Insert Into DLLOG Values ('101', 'carried')"));
+        return ExecSql(to, QStringLiteral("Insert Into DLLOG Values ('101', 'carried')")) ? TransferOutcome::Whole()
+                                                                                           : TransferOutcome::Not({});
     };
     dialog.OnOK();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("未选择结转项目！")});
@@ -148,23 +151,61 @@ TEST_F(YearEndTransferDb, CarryingOverAsksTheModulesForTheSelectedItemsAndShowsT
     EXPECT_NE(dialog.result(), int(QDialog::Accepted)) << "the dialog stays open";
 }
 
-TEST_F(YearEndTransferDb, ARefusedItemEndsTheWorkWithItsRefusalAlone)
+// Every selected item is carried whatever became of those before it, and
+// one closing box says what each left and why, and what was carried; a
+// lost connection ends the work with its own notice alone.
+TEST_F(YearEndTransferDb, TheClosingBoxNamesWhatEachItemLeftAndWhatWasCarried)
 {
     yearDatabase(QStringLiteral("wxp00012014"));
-    CYearEndTransferDlg dialog(&app.m_accountDb);
-    dialog.InitDialog();
-    app.electricity->onTransfer = [](CDatabase *, CDatabase *, JobProgress &) {
-        ShowMessage(QStringLiteral("不能结转！"), MsgButtons::Ok, MsgIcon::Stop);
-        return false;
+    const TransferOutcome refused = TransferOutcome::Not(QStringLiteral("不能结转！"));
+    const TransferOutcome inPart = TransferOutcome::InPart(QStringLiteral("下列1户用户未能结转到新年度：…"));
+    const struct
+    {
+        const char *what;
+        TransferOutcome electricity;
+        TransferOutcome report;
+        bool connectionLost;
+        QStringList carried; // the items asked for
+        QStringList told;
+        MsgIcon icon;
+    } cases[] = {
+        {"all carried", TransferOutcome::Whole(), TransferOutcome::Whole(), false, {"0:1", "1:5", "0:5"},
+         {"结转完毕！"}, MsgIcon::None},
+        {"refused items, the others carried", refused, TransferOutcome::Whole(), false, {"0:1", "1:5", "0:5"},
+         {"“用户信息”没有结转：不能结转！\n\n“公共代码”没有结转：不能结转！\n\n已结转：“报表表样”。"}, MsgIcon::Stop},
+        {"carried in part", inPart, TransferOutcome::Whole(), false, {"0:1", "1:5", "0:5"},
+         {"“用户信息”没有全部结转：\n下列1户用户未能结转到新年度：…\n\n“公共代码”没有全部结转：\n"
+          "下列1户用户未能结转到新年度：…\n\n已结转：“用户信息”（部分）、“公共代码”（部分）、“报表表样”。"},
+         MsgIcon::Warning},
+        {"a failure told by its statement", TransferOutcome::Whole(), TransferOutcome::Not({}), false,
+         {"0:1", "1:5", "0:5"}, {"“报表表样”没有结转。\n\n已结转：“用户信息”、“公共代码”。"}, MsgIcon::Stop},
+        {"a lost connection", refused, TransferOutcome::Whole(), true, {"0:1"}, {}, MsgIcon::Stop},
     };
-    for (int row = 0; row < dialog.List()->GetItemCount(); ++row)
-        dialog.List()->SetItemSelected(row, true);
-    messages.clear();
-    dialog.List()->OnOpen();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("不能结转！")}) << "no word of success after it";
-    EXPECT_EQ(app.electricity->carried, QStringList{QStringLiteral("0:1")}) << "the first item refused";
-    EXPECT_TRUE(app.report->carried.isEmpty()) << "the items after it are not carried";
-    EXPECT_TRUE(FindControl(&dialog, DlgId::Ok)->isEnabled());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CYearEndTransferDlg dialog(&app.m_accountDb);
+        dialog.InitDialog();
+        app.electricity->carried.clear();
+        app.report->carried.clear();
+        app.electricity->onTransfer = [&](CDatabase *, CDatabase *, JobProgress &) {
+            if (c.connectionLost)
+                ActionNotice::NoteConnectionFailureTold();
+            return c.electricity;
+        };
+        app.report->onTransfer = [&](CDatabase *, CDatabase *, JobProgress &) { return c.report; };
+        for (int row = 0; row < dialog.List()->GetItemCount(); ++row)
+            dialog.List()->SetItemSelected(row, true);
+        messages.clear();
+        dialog.List()->OnOpen();
+        EXPECT_EQ(app.electricity->carried + app.report->carried, c.carried);
+        EXPECT_EQ(messages.texts(), c.told);
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(messages.requests().value(0).icon, c.icon);
+        }
+        EXPECT_TRUE(FindControl(&dialog, DlgId::Ok)->isEnabled());
+        app.report->onTransfer = nullptr;
+        EndOfAction();
+    }
 }
 
 } // namespace

@@ -46,6 +46,7 @@ const QList<CodeColumn> kCustomerColumns = {
     {"TXInfo", "HO", 8},  {"UserInfo", "HO", 8}, {"UserInfo", "JO", 8}, {"DLDF", "HO", 8},
     {"DLDF", "JO", 8},    {"DLDFPer", "HO", 8},  {"DLDFPer", "JO", 8},  {"YSBook", "JO", 8},
     {"YSBook", "HO", 8},  {"BJDL", "HO", 8},     {"UserPsd", "HO", 8},  {"UserRest", "JO", 8},
+    {"CarriedRest", "JO", 8},
 };
 
 const QList<CodeColumn> kMeterModelColumns = {

@@ -72,11 +72,14 @@ void CDlDataType::GetTransferItems(QList<int> &codes, QStringList &names, QStrin
     tables << QStringLiteral("UserInfo");
 }
 
-bool CDlDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress)
+TransferOutcome CDlDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target,
+                                          JobProgress &progress)
 {
     if (digit * 100 + item != 1)
-        return true;
-    return source && DlYearEndCarryOver::Run(target, source->GetDatabaseName(), progress);
+        return TransferOutcome::Whole();
+    if (!source)
+        return TransferOutcome::Not(QString());
+    return DlYearEndCarryOver::Run(target, source->GetDatabaseName(), progress);
 }
 
 int CDlDataType::EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,

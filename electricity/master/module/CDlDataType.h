@@ -23,7 +23,8 @@ public:
     void GetCodeReferences(const QString &kind, QStringList &tables, QStringList &columns) override;
     void GetTransferItems(QList<int> &codes, QStringList &names, QStringList &tables) override;
     // Item 1, the customer data, from the source into the target.
-    bool TransferItem(int digit, int item, CDatabase *source, CDatabase *target, JobProgress &progress) override;
+    TransferOutcome TransferItem(int digit, int item, CDatabase *source, CDatabase *target,
+                                 JobProgress &progress) override;
     // dl(), through the installed DlFormulaFunction.
     int EvaluateFunction(CCaculate *evaluator, const QString &name, const QString &args, QString &value,
                          int &type) override;

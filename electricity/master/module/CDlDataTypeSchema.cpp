@@ -98,6 +98,14 @@ const char *const kUserRest[] = {
     "CREATE INDEX UserRest_JO ON UserRest(JO)",
 };
 
+// What the year-end carry-over carried of each settlement number: the
+// balance it wrote into UserRest (0 when none) and what the prepayments of
+// its opening entry added up to.
+const char *const kCarriedRest[] = {
+    "CREATE TABLE CarriedRest(JO varchar(8),DfRest Numeric(10,2),YsMY Numeric(14,2))",
+    "CREATE INDEX CarriedRest_JO ON CarriedRest(JO)",
+};
+
 // The columns that the per-category fee table gained after its first
 // layout, in their order.
 const char *const kFeePerColumns[] = {
@@ -244,6 +252,7 @@ void CDlDataType::CreateTables(CDatabase *db)
     ExecAll(db, kBjdl);
     ExecAll(db, kUserPsd);
     ExecAll(db, kUserRest);
+    ExecAll(db, kCarriedRest);
     CreateSummaryTables(db);
     MakeCodeKeys(db);
 }
@@ -266,6 +275,8 @@ void CDlDataType::UpgradeTables(CDatabase *db)
         ExecAll(db, kUserPsd);
     if (!TableExists(db, QStringLiteral("UserRest")))
         ExecAll(db, kUserRest);
+    if (!TableExists(db, QStringLiteral("CarriedRest")))
+        ExecAll(db, kCarriedRest);
     if (TableExists(db, QStringLiteral("TqReportSQL"))) {
         for (const char *table : {"TqReportSQL", "TqReport", "TqReport0", "TqReport1"})
             ExecSql(db, QStringLiteral("Drop TABLE %1").arg(QLatin1String(table)));

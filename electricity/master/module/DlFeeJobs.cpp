@@ -9,8 +9,11 @@ namespace {
 class NoFeeJobs final : public DlFeeJobs
 {
 public:
-    bool CarryOverCustomers(CDatabase *, const QString &, QString &) override { return false; }
-    bool CarryOverBalances(CDatabase *, const QString &) override { return false; }
+    bool CarryOverCustomers(CDatabase *, const QString &, const QString &, CarriedBefore, JobProgress &,
+                            CarryOverNotes &) override
+    {
+        return false;
+    }
     bool FillNewPerColumns(CDatabase *) override { return false; }
     bool MoveCardBook(CDatabase *, const QString &, const QString &, const QString &) override { return false; }
     int CheckConsistency(CDatabase *, bool) override { return 0; }

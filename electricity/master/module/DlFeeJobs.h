@@ -1,8 +1,9 @@
 // What the master data asks of the fee layer, which keeps the customers'
-// fee records: the year-end carry-over of customers, open fee records and
-// balances, the fill of the per-category columns that an upgrade adds, the
-// move of a card book with its customers from another account set, and the
-// operator's check and repair of the fee records.
+// fee records: the year-end carry-over of customers with their open fee
+// records, balances and opening prepayments, the fill of the per-category
+// columns that an upgrade adds, the move of a card book with its customers
+// from another account set, and the operator's check and repair of the fee
+// records.
 //
 // Each runs its statements on the connection it is given, inside the
 // caller's transaction (the move and the check in transactions of their
@@ -17,23 +18,44 @@
 #include <QString>
 
 class CDatabase;
+class JobProgress;
 
 class DlFeeJobs
 {
 public:
+    // What a carry-over of the customers leaves to tell the operator; each
+    // empty when there is nothing to tell.
+    struct CarryOverNotes
+    {
+        // The customers with rows to carry that no card book reaches: how
+        // many, and the first of them with their card-book numbers.
+        QString leftBehind;
+        // The customers carried before whose balance or prepayment of the
+        // year before changed since, with the figures carried and those of
+        // now, which were not carried.
+        QString changed;
+    };
+    // How the year was carried before, as the open year's notes tell.
+    enum class CarriedBefore {
+        // Never, or by a carry-over that kept what it carried of each
+        // settlement number.
+        Recorded,
+        // By a carry-over that carried every settlement number's balance
+        // and opening prepayment at once and kept no record of them: each
+        // counts as carried, with the figures the open year holds.
+        Unrecorded
+    };
+
     virtual ~DlFeeJobs() = default;
 
-    // Copies the customers of the card books with their unsettled fee
-    // records, per-category rows, later meter start readings and the
-    // versions those need into `db`'s current year database. The card
-    // books are those of that year, which holds the source's once the code
-    // tables are carried. `leftBehind` becomes the notice naming the
-    // customers with rows to carry that no card book reaches, empty when
-    // there are none.
-    virtual bool CarryOverCustomers(CDatabase *db, const QString &source, QString &leftBehind) = 0;
-    // Writes each settlement number's balance carried from the source into
-    // UserRest.
-    virtual bool CarryOverBalances(CDatabase *db, const QString &source) = 0;
+    // Carries into `db`'s current year database the customers of the
+    // source that the new year needs, each whole: his versions, unsettled
+    // fee records with their per-category rows, later meter start readings
+    // and, once for each settlement number, its balance and opening
+    // prepayment (written by `operatorCode`). The card books are those of
+    // that year, which holds the source's once the code tables are carried.
+    virtual bool CarryOverCustomers(CDatabase *db, const QString &source, const QString &operatorCode,
+                                    CarriedBefore before, JobProgress &progress, CarryOverNotes &notes) = 0;
     // Fills the per-category columns of every fee record's rows from the
     // record.
     virtual bool FillNewPerColumns(CDatabase *db) = 0;

@@ -2,12 +2,11 @@
 
 #include "DlFeeJobs.h"
 #include "core/JobProgress.h"
-#include "core/MessageBox.h"
-#include "db/ActionNotice.h"
 #include "db/CCsRecord.h"
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
+#include "shell/admin/COperatorRec.h"
 #include "shell/frame/CTqApp.h"
 
 #include <iterator>
@@ -31,15 +30,21 @@ const KeyedTable kPeriodTables[] = {
     {"Elnet", "KNO"}, {"LLiPercent", "Dci"}, {"ElPrice", "KNO"}, {"Bh1", "RL"}, {"Bh2", "RL"}, {"DnbDl", "KNO"},
 };
 
-constexpr int kSteps = int(std::size(kCarriedCodeTables)) + 4 + int(std::size(kPeriodTables));
+constexpr int kSteps = int(std::size(kCarriedCodeTables)) + 3 + int(std::size(kPeriodTables));
 
 // The parameter-store rows of the open year that name the year its
-// customer data was carried from, and that year again while customers of
-// it were left behind. A new year copied from this one copies the rows
-// too, with this year's source in them, so the name is compared.
+// customer data was carried from, and that year again once what was
+// carried of each settlement number is kept (in CarriedRest). A new year
+// copied from this one copies the rows too, with this year's source in
+// them, so the name is compared. Item 2 (the customers left behind) was
+// kept by earlier versions; a run takes it away.
 constexpr int kCarriedGroup = 9131;
 constexpr int kCarriedItem = 1;
-constexpr int kLeftBehindItem = 2;
+constexpr int kFormerLeftBehindItem = 2;
+constexpr int kSettlementsKeptItem = 3;
+
+// The right that opens the card books.
+const QString kCardBookRight = QStringLiteral("0054");
 
 // The earlier year's tables that are read, locked against writers so that
 // what was checked stays so.
@@ -53,19 +58,18 @@ public:
     {
     }
 
-    // False when refused (told) or failed.
+    // False when refused or failed.
     bool Run()
     {
-        const bool ok = Lock() && MayCarry() && CopyCodeTables() && CarryCustomers() && WriteOpeningPrepayments()
+        const bool ok = Lock() && MayCarry() && CopyCodeTables() && CarryCustomers()
                         && Copy("UserPsd", QString(), {QStringLiteral("HO")}) && Step() && CopyPeriods()
                         && NoteCarried();
         return m_transaction.Finish(ok);
     }
 
-    bool Refused() const { return m_bRefused; }
-    // The notice naming the customers no card book reached; empty when
-    // every customer was carried.
-    const QString &LeftBehind() const { return m_leftBehind; }
+    // The refusal, empty when there was none.
+    const QString &Refusal() const { return m_refusal; }
+    const DlFeeJobs::CarryOverNotes &Notes() const { return m_notes; }
 
 private:
     QString Source(const char *table) const
@@ -80,14 +84,13 @@ private:
             written << QString::fromLatin1(t.table);
         for (const KeyedTable &t : kPeriodTables)
             written << QString::fromLatin1(t.table);
-        written << kSourceTables << QStringLiteral("DirSheet");
+        written << kSourceTables << QStringLiteral("DirSheet") << QStringLiteral("CarriedRest");
         return m_transaction.LockTables(written) && m_transaction.LockTables(kSourceTables, m_source);
     }
 
     bool Refuse(const QString &message)
     {
-        ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
-        m_bRefused = true;
+        m_refusal = message;
         return false;
     }
 
@@ -107,31 +110,30 @@ private:
             return Refuse(QStringLiteral("%1日的预收款业务尚有未复核，不能结转！").arg(unreviewed));
         if (!ReadNotes())
             return false;
-        if (m_bCarried && !m_bResuming)
-            return Refuse(QStringLiteral("本年度已结转过用户余额和预收款，不能重复结转！"));
         m_progress.start(kSteps);
         return true;
     }
 
-    // Whether this year was carried from the source, and whether customers
-    // were left behind then: the carry-over that brings them carries
-    // neither balances nor opening entries again. False when the notes
-    // could not be read whole (the statement box was shown).
+    // Whether this year was carried from the source before what was carried
+    // of each settlement number was kept. False when the notes could not
+    // be read whole (the statement box was shown).
     bool ReadNotes()
     {
         CTqDbRd rd(1, 0, 1, m_db);
         if (!rd.Open(QStringLiteral("Select CsN,CsVal From SysCsTab Where Cs=? And CsN In (?,?)"),
-                     {kCarriedGroup, kCarriedItem, kLeftBehindItem}))
+                     {kCarriedGroup, kCarriedItem, kSettlementsKeptItem}))
             return false;
+        bool carried = false;
+        bool kept = false;
         for (; !rd.IsEOF(); rd.MoveNext()) {
             if (rd.m_strValues[0].compare(m_source, Qt::CaseInsensitive) != 0)
                 continue;
             if (rd.m_lValues[0] == kCarriedItem)
-                m_bCarried = true;
+                carried = true;
             else
-                m_bResuming = true;
+                kept = true;
         }
-        m_bResuming = m_bResuming && m_bCarried;
+        m_before = carried && !kept ? DlFeeJobs::CarriedBefore::Unrecorded : DlFeeJobs::CarriedBefore::Recorded;
         return rd.GetLastError().isEmpty();
     }
 
@@ -154,33 +156,8 @@ private:
 
     bool CarryCustomers()
     {
-        m_progress.setText(QStringLiteral("正在结转用户信息和电量电费…"));
-        DlFeeJobs *jobs = DlFeeJobs::current();
-        if (!jobs->CarryOverCustomers(m_db, m_source, m_leftBehind) || !Step())
-            return false;
-        if (m_bResuming)
-            return Step();
-        m_progress.setText(QStringLiteral("正在结转用户余额…"));
-        return jobs->CarryOverBalances(m_db, m_source) && Step();
-    }
-
-    // One entry per settlement number: the sign and the amount of what its
-    // prepayments add up to, in cents.
-    bool WriteOpeningPrepayments()
-    {
-        if (m_bResuming)
-            return Step();
-        m_progress.setText(QStringLiteral("正在结转预收款…"));
         const QString op = GetTqApp() ? GetTqApp()->m_accountDb.GetOperatorCode() : QString();
-        const QString sum = QStringLiteral("round(sum(F*MY),2)");
-        return ExecSql(m_db,
-                       QStringLiteral("Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
-                                      "Select JO,'0101','','','',1,"
-                                      "CASE WHEN %1>0 THEN 1 WHEN %1<0 THEN -1 ELSE 0 END,abs(%1),?,? "
-                                      "From %2 Group By JO")
-                           .arg(sum, Source("YSBook")),
-                       {op, op})
-               && Step();
+        return DlFeeJobs::current()->CarryOverCustomers(m_db, m_source, op, m_before, m_progress, m_notes);
     }
 
     // Of each versioned table, the period in force in the earliest fee
@@ -217,10 +194,11 @@ private:
         CCsRecord store(m_db);
         CCsRecord carried;
         carried.Set(kCarriedGroup, kCarriedItem, QStringLiteral("用户信息结转自"), m_source);
-        CCsRecord leftBehind;
-        leftBehind.Set(kCarriedGroup, kLeftBehindItem, QStringLiteral("用户信息未结转完"), m_source);
+        CCsRecord kept;
+        kept.Set(kCarriedGroup, kSettlementsKeptItem, QStringLiteral("按结算号记下已结转的余额和预收款"), m_source);
         return store.Delete(kCarriedGroup, kCarriedItem) && store.Insert(carried)
-               && store.Delete(kCarriedGroup, kLeftBehindItem) && (m_leftBehind.isEmpty() || store.Insert(leftBehind));
+               && store.Delete(kCarriedGroup, kSettlementsKeptItem) && store.Insert(kept)
+               && store.Delete(kCarriedGroup, kFormerLeftBehindItem);
     }
 
     CDatabase *m_db;
@@ -228,26 +206,55 @@ private:
     QString m_target;
     JobProgress &m_progress;
     ScopedTransaction m_transaction;
-    bool m_bRefused = false;
-    bool m_bCarried = false;
-    bool m_bResuming = false;
-    QString m_leftBehind;
+    QString m_refusal;
+    DlFeeJobs::CarriedBefore m_before = DlFeeJobs::CarriedBefore::Recorded;
+    DlFeeJobs::CarryOverNotes m_notes;
 };
+
+// How the operator who reads the notice gets the missing card books added:
+// he adds them himself where he holds the right, else the operators who
+// hold it are named (or, where none does, how to grant it). A failed read
+// of them has shown its box and names none.
+QString HowToAddCardBooks(CDatabase *db)
+{
+    CTqApp *app = GetTqApp();
+    const QString reader = app ? app->m_accountDb.GetOperatorCode() : COperatorRec::kAdministrator;
+    const QString again = QStringLiteral("再结转一次“用户信息”，已结转的不会重复结转。");
+    if (HasRight(kCardBookRight))
+        return QStringLiteral("请关闭本窗口，在“设置”→“卡本 ...”中增加这些卡本，") + again;
+    QList<COperatorRec> holders;
+    const int count = COperatorRec::LoadHolders(kCardBookRight, holders, db);
+    const QString add = QStringLiteral("在“设置”→“卡本 ...”中增加这些卡本，然后由%1").arg(reader) + again;
+    if (count == 0)
+        return QStringLiteral("现在没有操作员有“卡本”权限：请在“系统”→“操作员及操作权限 ...”中授予一位操作员，"
+                              "由他登录本年度（“文件”→“操作环境注册 ...”），")
+               + add;
+    QStringList names;
+    for (const COperatorRec &holder : holders)
+        names << holder.strCode + u' ' + holder.strName;
+    const QString who = names.isEmpty() ? QString() : QStringLiteral("（%1）").arg(names.join(QStringLiteral("、")));
+    return QStringLiteral("%1没有“卡本”权限。请用有“卡本”权限的操作员%2登录本年度（“文件”→“操作环境注册 ...”），")
+               .arg(reader, who)
+           + add;
+}
 
 } // namespace
 
-bool DlYearEndCarryOver::Run(CDatabase *target, const QString &source, JobProgress &progress)
+TransferOutcome DlYearEndCarryOver::Run(CDatabase *target, const QString &source, JobProgress &progress)
 {
     if (!target || !target->engine() || !SqlEngine::isPlainName(source))
-        return false;
+        return TransferOutcome::Not(QString());
     CarryOver carryOver(target, source, progress);
     if (!carryOver.Run()) {
-        if (!carryOver.Refused())
-            ActionNotice::ShowWorkFailure(QStringLiteral("用户信息未能结转，本年度数据未作改动！"));
-        return false;
+        if (!carryOver.Refusal().isEmpty())
+            return TransferOutcome::Not(carryOver.Refusal());
+        return TransferOutcome::Not(QStringLiteral("结转时出错，本年度数据未作改动。"));
     }
-    if (carryOver.LeftBehind().isEmpty())
-        return true;
-    ShowMessage(carryOver.LeftBehind(), MsgButtons::Ok, MsgIcon::Warning);
-    return false;
+    const DlFeeJobs::CarryOverNotes &notes = carryOver.Notes();
+    QStringList told;
+    if (!notes.leftBehind.isEmpty())
+        told << notes.leftBehind + HowToAddCardBooks(target);
+    if (!notes.changed.isEmpty())
+        told << notes.changed;
+    return told.isEmpty() ? TransferOutcome::Whole() : TransferOutcome::InPart(told.join(QStringLiteral("\n\n")));
 }
