@@ -769,7 +769,8 @@ TEST_F(ReportSaveTakenNumberDb, TheLayoutCarriedOverAtYearEndStaysWhenTheWindowS
         CDatabase theirs;
         CDatabase lastYear;
         ASSERT_TRUE(theirs.Open(source.source(), kYear) && lastYear.Open(source.source(), kOtherYear));
-        ASSERT_TRUE(CBbDataType::Current()->TransferItem(0, 0, &lastYear, &theirs, JobProgress::none()));
+        ASSERT_EQ(CBbDataType::Current()->TransferItem(0, 0, &lastYear, &theirs, JobProgress::none()).state,
+                  TransferOutcome::Carried);
         ASSERT_EQ(StoredAt(5, 4), QStringLiteral("新B2"));
     }
     SaveWithKeys(window);
