@@ -17,29 +17,42 @@
 // answered No), saves refused.
 //
 // "tree": one saves a report window, the other works the report tree of
-// the same year. Reports 1 to 4 stand at the start, report 1 (its A1
-// "本表-<run>") the window's; last year holds reports 1 to 4 and a report
-// data file holds a fifth, each A1 naming it.
+// the same year and repairs it by hand. Reports 1 to 4 stand at the start,
+// each with child table 1, report 1 (its A1 "本表-<run>") the window's;
+// every C1 holds "原". Last year holds reports 1 to 4 and a report data
+// file holds a fifth with its child table 1, each A1 naming it.
 // - "window" types a text into the first empty cell of column B at each
-//   save. A save that writes nothing must say what became of the window's
-//   report: renumbered to N (the window opens report N again), deleted or
-//   replaced (the window saves itself as a new report under a free
-//   number, as the operator does with "另存为", and under the next one
-//   when the tree took that number meanwhile, which the save says too).
+//   save: of the report in odd runs, of its child table 1 in even ones. A
+//   save that writes nothing must say what became of the window's table:
+//   renumbered to N (the window opens report N again), given another
+//   sub-number (it opens that child table), deleted, replaced, loaded over
+//   or changed by hand into another report (the window saves itself as a
+//   new report under a free number, as the operator does with "另存为",
+//   and under the next one when the tree took that number meanwhile, which
+//   the save says too).
 // - "tree" renumbers a report (the window's, half the time) to a free
 //   number of 1 to 12, deletes one (the window's, a third of the time, as
 //   long as two are left), pastes one of last year's (into its number when
-//   that is free, as in the tree) or loads the file's report over one that
-//   is not the window's, or into a free number, answering Yes (No when the
-//   question names the window's report: loaded over, it would stay the
-//   window's report under another A1, which the check reads).
+//   that is free, as in the tree), loads the file's report over any report
+//   or into a free number, or its child table over a child table 1,
+//   deletes a child table or gives it a free sub-number of 1 to 9 (of the
+//   window's report, half the time), and, by SQL maintenance, repairs C1 of
+//   the window's report (to "修-<run>-<k>", k counting up) or moves the
+//   rows of a report (the window's, half the time) to a free number,
+//   answering every question Yes.
 // Afterwards no report whose A1 is not the window's may hold a text of
-// the window ("foreign"), every save that wrote nothing must have said so
-// ("silent" when it did not), and every text whose save answered true
-// after the last deletion of the window's report must be in the window's
-// report ("missing"). The totals: runs, saves answered true, saves that
-// said what became of the report, each kind counted, silent saves,
-// foreign and missing texts, and what the tree did.
+// the window, in its cells or its child tables, but for what was saved in
+// a child table before its report was loaded over ("foreign"), every save
+// that wrote nothing must have said what became of the table ("silent"
+// when it said nothing, "failed otherwise" when something else), every
+// text whose save answered true after the last deletion of the window's
+// table (or a load over it) must be in a report of the window's A1
+// ("missing"), and the C1 of those reports must hold the last repair made
+// since the window's report was last made anew (deleted, loaded over, saved
+// as new), or a later one ("undone" when a save put back an older text).
+// The totals: runs, saves answered true, saves that said what became of
+// the table, each kind counted, silent saves, foreign and missing texts,
+// repairs undone, and what the tree did.
 //
 // Both stand a moment in the password box at every opening, and pause a
 // moment between actions. A run prints its counts, and what went wrong with
@@ -66,6 +79,7 @@
 #include "report/model/ReportAccount.h"
 #include "report/model/ReportTables.h"
 #include "report/view/ReportRowsColumns.h"
+#include "shell/admin/CSqlBatch.h"
 #include "support/BenchLoggedYear.h"
 
 #include <QApplication>
@@ -120,17 +134,14 @@ void Print(const QString &line)
 }
 
 // Answers the overwrite question No and the refusal OK, printing each.
-// The tree answers its questions Yes, but No to replacing the report named
-// `keep` (the window's), and takes its notices and refusals (a number
-// taken or a report written meanwhile) in silence; a window notes what a
-// save that wrote nothing said of its report. Any other box is an error.
+// The tree answers its questions Yes, and takes its notices and refusals
+// (a number taken or a report written meanwhile, a table gone) in
+// silence; a window notes what a save that wrote nothing said of its
+// table. Any other box is an error.
 class RaceMessages : public MessageBoxService
 {
 public:
-    explicit RaceMessages(bool tree = false, const QString &keep = QString()) : m_tree(tree), m_keep(keep)
-    {
-        MessageBoxService::install(this);
-    }
+    explicit RaceMessages(bool tree = false) : m_tree(tree) { MessageBoxService::install(this); }
     ~RaceMessages() override { MessageBoxService::install(nullptr); }
     int show(const MessageRequest &request) override
     {
@@ -145,11 +156,17 @@ public:
         }
         if (request.text.contains(kNotSaved)) {
             static const QRegularExpression renumbered(QStringLiteral("已被改为表号(\\d+)"));
+            static const QRegularExpression subNumbered(QStringLiteral("已被改为子表号(\\S+)，"));
             const QRegularExpressionMatch moved = renumbered.match(request.text);
+            const QRegularExpressionMatch child = subNumbered.match(request.text);
             m_fate = moved.hasMatch() ? QStringLiteral("renumbered")
-                : request.text.contains(QStringLiteral("已被删除")) ? QStringLiteral("deleted")
-                                                                  : QStringLiteral("replaced");
+                : child.hasMatch()    ? QStringLiteral("subnumbered")
+                : request.text.contains(QStringLiteral("已被删除"))        ? QStringLiteral("deleted")
+                : request.text.contains(QStringLiteral("已被载入的报表数据替换")) ? QStringLiteral("loaded")
+                : request.text.contains(QStringLiteral("SQL语言数据维护"))     ? QStringLiteral("hand")
+                                                                            : QStringLiteral("replaced");
             m_movedTo = moved.hasMatch() ? moved.captured(1).toInt() : 0;
+            m_movedSub = child.hasMatch() ? child.captured(1) : QString();
             return IDOK;
         }
         if (request.text.contains(kNumberTaken)) {
@@ -158,9 +175,11 @@ public:
             return IDOK;
         }
         if (m_tree && request.buttons != MsgButtons::Ok)
-            return !m_keep.isEmpty() && request.text.contains(m_keep) ? IDNO : IDYES;
+            return IDYES;
         if (m_tree && (request.icon == MsgIcon::Information || request.text == QStringLiteral("该报表已存在！")
                        || request.text == QStringLiteral("该报表已不存在！")
+                       || request.text == QStringLiteral("该子表已存在！")
+                       || request.text == QStringLiteral("该子表已不存在！")
                        || request.text.contains(QStringLiteral("在载入时已被其他工作站改动"))
                        || request.text.contains(QStringLiteral("在粘贴时已被其他工作站占用"))))
             return IDOK;
@@ -169,21 +188,23 @@ public:
     }
     // The boxes shown so far.
     int Shown() const { return m_shown; }
-    // What the last save that wrote nothing said of the window's report
-    // ("renumbered", "deleted", "replaced"), or of the number it chose
-    // ("taken"); empty when none, taken.
-    QString TakeFate(int &movedTo)
+    // What the last save that wrote nothing said of the window's table
+    // ("renumbered", "subnumbered", "deleted", "replaced", "loaded",
+    // "hand"), or of the number it chose ("taken"); empty when none, taken.
+    QString TakeFate(int &movedTo, QString *movedSub = nullptr)
     {
         movedTo = m_movedTo;
+        if (movedSub)
+            *movedSub = m_movedSub;
         return std::exchange(m_fate, QString());
     }
 
 private:
     bool m_tree;
-    QString m_keep;
     int m_shown = 0;
     QString m_fate;
     int m_movedTo = 0;
+    QString m_movedSub;
 };
 
 // A report window whose operator stands a moment in the password box and
@@ -199,7 +220,7 @@ public:
         QThread::msleep(m_random.bounded(kPasswordMs + 1));
         return password == kPassword;
     }
-    bool RunSaveDialog(int, QString &name, int &number, QString &) override
+    bool RunSaveDialog(int, QString &name, int &number, QString &subNumber) override
     {
         if (!std::exchange(m_savingAs, false)) {
             Print(QStringLiteral("dialog"));
@@ -212,6 +233,7 @@ public:
             return false;
         name = Image().sNa;
         number = greatest->toInt() + 1;
+        subNumber = QStringLiteral("1");
         return true;
     }
     // "另存为" into a free number.
@@ -245,11 +267,11 @@ struct Options
     qint64 start = 0;
 };
 
-// The first empty cell of the column, -1 when there is none.
-int EmptyRow(const CTqbbData &image, int column)
+// The first cell of the column whose part is empty, -1 when there is none.
+int EmptyRow(const CTqbbData &image, int column, int part = CTqbbDoc::EditParentText)
 {
     for (int row = 0; row < image.nRowNum; ++row) {
-        if (CTqbbDoc::GetPartVisibleText(image.CellText(row, column), 0).isEmpty())
+        if (CTqbbDoc::GetPartVisibleText(image.CellText(row, column), part).isEmpty())
             return row;
     }
     return -1;
@@ -305,6 +327,51 @@ QString Tag(const CTqbbData &image)
     return image.nRowNum > 0 && image.nColNum > 0 ? CTqbbDoc::GetPartVisibleText(image.CellText(0, 0), 0) : QString();
 }
 
+// The texts of a stored report: its cells, then the values of its child
+// tables; false when they could not be read.
+bool ReadTexts(CDatabase *db, int number, const CTqbbData &report, QStringList &texts)
+{
+    for (const QString &cell : report.m_cellTexts)
+        texts << CTqbbDoc::GetPartVisibleText(cell, 0);
+    CBbDirItemArray children;
+    if (CBbDirItem::LoadList(BoundSql(QStringLiteral("Where nNo=? And sSubNo<>''"), {number}), children, db) < 0)
+        return false;
+    for (const CBbDirItem &child : std::as_const(children)) {
+        CTqbbData values;
+        if (!CTqbbDataStore(db).LoadFromDb(values, number, child.sSubNo, true))
+            return false;
+        texts << values.m_cellTexts;
+    }
+    return true;
+}
+
+// The child tables of report `number`.
+QStringList ChildTables(CDatabase *db, int number)
+{
+    CBbDirItemArray children;
+    CBbDirItem::LoadList(BoundSql(QStringLiteral("Where nNo=? And sSubNo<>''"), {number}), children, db);
+    QStringList subs;
+    for (const CBbDirItem &child : std::as_const(children))
+        subs << child.sSubNo;
+    return subs;
+}
+
+// SQL maintenance's statement over every table of report `number`'s rows.
+QString OverEveryTable(const QString &statement, int number)
+{
+    QStringList statements;
+    for (const char *table : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"})
+        statements << statement.arg(QLatin1String(table)) + QStringLiteral(" Where nNo=%1").arg(number);
+    statements << statement.arg(QStringLiteral("TQVAR")) + QStringLiteral(" Where nSoft=3 And nNo=%1").arg(number);
+    return statements.join(u';');
+}
+
+// The C1 of a stored report.
+QString C1(const CTqbbData &image)
+{
+    return image.nRowNum > 0 && image.nColNum > 2 ? CTqbbDoc::GetPartVisibleText(image.CellText(0, 2), 0) : QString();
+}
+
 // A workstation with report windows on a connection of its own.
 class WindowStation
 {
@@ -327,13 +394,15 @@ protected:
         return true;
     }
 
-    // Report `number` in a window; null when it did not open.
-    std::unique_ptr<RaceDoc> Open(int number)
+    // Report `number` (its child table `sub`) in a window; null when it did
+    // not open.
+    std::unique_ptr<RaceDoc> Open(int number, const QString &sub = QString())
     {
         auto window = std::make_unique<RaceDoc>(m_random);
         window->SetAccount(&m_account);
         window->m_bInDatabase = true;
         window->nNo = number;
+        window->sSubNo = sub;
         if (window->onOpenDocument(QString()) && !window->m_bReadOnly)
             return window;
         return nullptr;
@@ -433,31 +502,34 @@ private:
     bool m_rows;
 };
 
-// The tree race's window: its texts go into column B. A save that wrote
-// nothing and said what became of the report opens the report under its
-// new number, or saves the window as a new report.
+// The tree race's window: its texts go into column B, of the report or,
+// in even runs, of its child table 1. A save that wrote nothing and said
+// what became of the table opens it again where it went, or saves the
+// window as a new report.
 class TreeWindow : public WindowStation
 {
 public:
     TreeWindow(const Options &options, const SqlDataSource &source)
-        : WindowStation(options, source, quint32(options.report) * 2 + 7)
+        : WindowStation(options, source, quint32(options.report) * 2 + 7), m_child(options.report % 2 == 0)
     {
     }
 
     int Run()
     {
+        RaceMessages messages;
+        // Open before the other workstation begins.
+        std::unique_ptr<RaceDoc> window = m_ok ? Open(1, m_child ? QStringLiteral("1") : QString()) : nullptr;
         if (!Begin())
             return 1;
-        RaceMessages messages;
-        std::unique_ptr<RaceDoc> window = Open(1);
         if (!window) {
             Print(QStringLiteral("error the report did not open"));
             return 1;
         }
+        const int part = m_child ? CTqbbDoc::EditChildText : CTqbbDoc::EditParentText;
         for (int save = 1; save <= m_options.saves; ++save) {
             const QString text = WindowText(m_options.report, save);
-            window->SetEditState(CTqbbDoc::EditParentText);
-            const int row = EmptyRow(window->Image(), 1);
+            window->SetEditState(part);
+            const int row = EmptyRow(window->Image(), 1, part);
             if (row < 0 || !window->SetCellText(1, row, text)) {
                 Print(QStringLiteral("error full"));
                 return 1;
@@ -468,11 +540,12 @@ public:
                 Print(QStringLiteral("saved %1 %2").arg(text).arg(started));
             } else {
                 int movedTo = 0;
-                const QString fate = messages.TakeFate(movedTo);
+                QString movedSub;
+                const QString fate = messages.TakeFate(movedTo, &movedSub);
                 if (fate.isEmpty())
                     Print(messages.Shown() == shown ? QStringLiteral("silent") : QStringLiteral("failed"));
                 else
-                    TakeFate(messages, window, fate, movedTo, text);
+                    TakeFate(messages, window, fate, movedTo, movedSub, text);
             }
             EndAction();
             QThread::msleep(m_random.bounded(kWindowPauseMs + 1));
@@ -481,20 +554,24 @@ public:
     }
 
 private:
-    // The report renumbered opens again under its number (the change not
-    // saved goes); else the window goes in as a new report, under another
-    // number while the one it chose is taken meanwhile.
+    // The table renumbered opens again where it is (the change not saved
+    // goes); else the window goes in as a new report, under another number
+    // while the one it chose is taken meanwhile.
     void TakeFate(RaceMessages &messages, std::unique_ptr<RaceDoc> &window, const QString &fate, int movedTo,
-                  const QString &text)
+                  const QString &movedSub, const QString &text)
     {
         Print(QStringLiteral("told %1 %2").arg(fate).arg(movedTo));
-        if (fate == QLatin1String("renumbered")) {
-            if (std::unique_ptr<RaceDoc> reopened = Open(movedTo)) {
+        const bool moved = fate == QLatin1String("renumbered") || fate == QLatin1String("subnumbered");
+        if (moved) {
+            const int number = movedTo > 0 ? movedTo : window->nNo;
+            const QString sub = movedSub.isEmpty() ? window->sSubNo : movedSub;
+            if (std::unique_ptr<RaceDoc> reopened = Open(number, sub)) {
                 window = std::move(reopened);
                 return;
             }
-            Print(QStringLiteral("gone %1").arg(movedTo));
+            Print(QStringLiteral("gone %1").arg(number));
         }
+        Print(QStringLiteral("recreated %1").arg(QDateTime::currentMSecsSinceEpoch()));
         for (;;) {
             const qint64 started = QDateTime::currentMSecsSinceEpoch();
             if (window->SaveAsNew()) {
@@ -508,16 +585,20 @@ private:
             Print(QStringLiteral("told taken 0"));
         }
     }
+
+    bool m_child;
 };
 
 // The tree race's other workstation: renumbers, deletes, pastes and loads
-// reports of the year, printing each deletion of the window's report with
-// the time it was done.
+// reports and child tables of the year, and repairs and moves reports by
+// SQL maintenance, printing each deletion of (or load over) the window's
+// table and each repair of its report with the time it was done.
 class TreeWorker
 {
 public:
     TreeWorker(const Options &options, const BenchDataSource &data)
-        : m_options(options), m_random(quint32(options.report) * 2 + 8), m_folder(data.folder())
+        : m_options(options), m_random(quint32(options.report) * 2 + 8), m_folder(data.folder()),
+          m_childRun(options.report % 2 == 0)
     {
         m_ok = m_db.Open(data.source(), kYear);
     }
@@ -528,7 +609,7 @@ public:
             Print(QStringLiteral("error the year did not open"));
             return 1;
         }
-        RaceMessages messages(true, WindowTag(m_options.report));
+        RaceMessages messages(true);
         BbDataExchange exchange(&m_db, ExchangeContext());
         if (!exchange.OpenFile(FilePath(m_folder))) {
             Print(QStringLiteral("error the data file did not open"));
@@ -552,38 +633,38 @@ public:
             }
             const QList<int> used = reports.keys();
             const int kind = int(m_random.bounded(100));
-            if (kind < 35 && !used.isEmpty() && !free.isEmpty()) {
-                const int from = own > 0 && m_random.bounded(2) == 0 ? own : Pick(used);
+            const int chosen = own > 0 && m_random.bounded(2) == 0 ? own : used.isEmpty() ? -1 : Pick(used);
+            if (kind < 20 && chosen > 0 && !free.isEmpty()) {
                 CBbDirItem entry;
-                if (!entry.ReadEntry(from, QString(), &m_db))
+                if (!entry.ReadEntry(chosen, QString(), &m_db))
                     continue;
                 CBbDirItem moved = entry;
                 moved.nNo = Pick(free);
                 const bool renumbered = moved.Modify(entry, &m_db);
-                Print(QStringLiteral("op renumber %1 %2 %3").arg(from).arg(moved.nNo).arg(int(renumbered)));
-            } else if (kind < 55 && used.size() >= 2) {
+                Print(QStringLiteral("op renumber %1 %2 %3").arg(chosen).arg(moved.nNo).arg(int(renumbered)));
+            } else if (kind < 32 && used.size() >= 2) {
                 const int number = own > 0 && m_random.bounded(3) == 0 ? own : Pick(used);
                 const bool deleted = CBbDirItem::Delete(number, QString(), &m_db);
                 Print(QStringLiteral("op delete %1 %2").arg(number).arg(int(deleted)));
                 if (deleted && number == own)
-                    Print(QStringLiteral("deleted-own %1").arg(QDateTime::currentMSecsSinceEpoch()));
-            } else if (kind < 85) {
+                    OwnTableGone();
+            } else if (kind < 50) {
                 const int copied = 1 + int(m_random.bounded(kLastYearReports));
                 QStringList pasted;
                 const bool ok = BbTreePaste::Paste(false, {QString::number(copied)}, kLastYear, {}, &m_db, pasted);
                 Print(QStringLiteral("op paste %1 %2").arg(copied).arg(ok ? pasted.join(u'\\') : QStringLiteral("-")));
-            } else {
-                QList<int> targets = free;
-                for (int number : used) {
-                    if (number != own)
-                        targets << number;
-                }
-                if (targets.isEmpty())
-                    continue;
-                const int target = Pick(targets);
-                const bool loaded = exchange.Load(exchange.BuildLoadPlan(
-                    {{QString::number(target), QString::number(kFileReport), QStringLiteral("载入")}}, kUnit));
-                Print(QStringLiteral("op load %1 %2").arg(target).arg(int(loaded)));
+            } else if (kind < 64) {
+                Load(exchange, chosen, free, own);
+            } else if (kind < 72 && chosen > 0) {
+                ChangeChildTable(chosen, own, false);
+            } else if (kind < 80 && chosen > 0) {
+                ChangeChildTable(chosen, own, true);
+            } else if (kind < 92 && own > 0) {
+                Repair(own);
+            } else if (chosen > 0 && !free.isEmpty()) {
+                const int to = Pick(free);
+                const bool moved = RunBatch(OverEveryTable(QStringLiteral("Update %1 Set nNo=") + QString::number(to), chosen));
+                Print(QStringLiteral("op sqlrenumber %1 %2 %3").arg(chosen).arg(to).arg(int(moved)));
             }
             EndAction();
         }
@@ -593,11 +674,91 @@ public:
 private:
     int Pick(const QList<int> &numbers) { return numbers.at(int(m_random.bounded(int(numbers.size())))); }
 
+    // The window's table went, with the texts saved in it.
+    void OwnTableGone()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        Print(QStringLiteral("deleted-own %1").arg(now));
+        Print(QStringLiteral("recreated %1").arg(now));
+    }
+
+    // The file's report over a report or into a free number, or its child
+    // table over child table 1 of a report.
+    void Load(BbDataExchange &exchange, int chosen, const QList<int> &free, int own)
+    {
+        const bool child = chosen > 0 && m_random.bounded(2) == 0;
+        const int target = child || free.isEmpty() || (chosen > 0 && m_random.bounded(2) == 0) ? chosen : Pick(free);
+        if (target <= 0)
+            return;
+        const QString to = child ? QStringLiteral("%1\\1").arg(target) : QString::number(target);
+        const QString from = child ? QStringLiteral("%1\\1").arg(kFileReport) : QString::number(kFileReport);
+        const bool loaded =
+            exchange.Load(exchange.BuildLoadPlan({{to, from, QStringLiteral("载入")}}, kUnit));
+        Print(QStringLiteral("op load %1 %2").arg(to).arg(int(loaded)));
+        if (loaded && target == own && (!child || m_childRun))
+            OwnTableGone();
+        // The child tables of a report loaded over stay under it.
+        if (loaded && target == own && !child)
+            Print(QStringLiteral("loaded-own %1").arg(QDateTime::currentMSecsSinceEpoch()));
+    }
+
+    // A child table of report `number` deleted, or given a free sub-number.
+    void ChangeChildTable(int number, int own, bool renumber)
+    {
+        const QStringList subs = ChildTables(&m_db, number);
+        if (subs.isEmpty())
+            return;
+        const QString sub = subs.at(int(m_random.bounded(int(subs.size()))));
+        if (!renumber) {
+            const bool deleted = CBbDirItem::Delete(number, sub, &m_db);
+            Print(QStringLiteral("op childdelete %1\\%2 %3").arg(number).arg(sub).arg(int(deleted)));
+            if (deleted && number == own && m_childRun)
+                OwnTableGone();
+            return;
+        }
+        QStringList free;
+        for (int i = 1; i <= 9; ++i) {
+            if (!subs.contains(QString::number(i)))
+                free << QString::number(i);
+        }
+        CBbDirItem entry;
+        if (!entry.ReadEntry(number, sub, &m_db))
+            return;
+        CBbDirItem moved = entry;
+        moved.sSubNo = free.at(int(m_random.bounded(int(free.size()))));
+        const bool renumbered = moved.Modify(entry, &m_db);
+        Print(QStringLiteral("op childrenumber %1\\%2 %3 %4").arg(number).arg(sub, moved.sSubNo).arg(int(renumbered)));
+    }
+
+    // C1 of the window's report set to the next repair's text.
+    void Repair(int number)
+    {
+        const int k = ++m_repairs;
+        const bool repaired = RunBatch(QStringLiteral("Update bbInfo5 Set sValue='修-%1-%2' Where nNo=%3 And sFlg='0' And "
+                                                      "nx=3 And ny=1")
+                                           .arg(m_options.report)
+                                           .arg(k)
+                                           .arg(number));
+        Print(QStringLiteral("op sqlrepair %1 %2").arg(number).arg(int(repaired)));
+        if (repaired)
+            Print(QStringLiteral("repaired %1 %2").arg(k).arg(QDateTime::currentMSecsSinceEpoch()));
+    }
+
+    // SQL maintenance's batch, run and committed.
+    bool RunBatch(const QString &sql)
+    {
+        CSqlBatch batch(&m_db);
+        int count = 0;
+        return batch.Begin() && batch.Run(sql, count) && batch.Commit();
+    }
+
     const Options &m_options;
     QRandomGenerator m_random;
     QString m_folder;
+    bool m_childRun;
     CDatabase m_db;
     bool m_ok = false;
+    int m_repairs = 0;
 };
 
 // What the workstations of one run, or of them all, met.
@@ -622,7 +783,8 @@ struct Counts
 };
 
 // Report `number` of `db` made anew: blank but for `a1` in A1, which also
-// names it (the rows race: "月报" in C1), with the password.
+// names it (the rows race: "月报" in C1), with the password. A report of
+// the tree race holds "原" in C1 and has child table 1.
 bool StoreReport(CDatabase *db, int number, const QString &a1 = QString())
 {
     CTqbbData image;
@@ -630,11 +792,17 @@ bool StoreReport(CDatabase *db, int number, const QString &a1 = QString())
         return false;
     image.sNa = a1.isEmpty() ? QStringLiteral("竞存%1").arg(number) : a1;
     image.sWritePsd = kPassword;
-    if (a1.isEmpty())
+    const CTqbbDataStore store(db);
+    if (a1.isEmpty()) {
         image.m_cellTexts[kColumns - 1] = QStringLiteral("月报");
-    else
-        image.m_cellTexts[0] = a1;
-    return CTqbbDataStore(db).SaveToDb(image, number, QString(), false);
+        return store.SaveToDb(image, number, QString(), false);
+    }
+    image.m_cellTexts[0] = a1;
+    image.m_cellTexts[kColumns - 1] = QStringLiteral("原");
+    if (!store.SaveToDb(image, number, QString(), false))
+        return false;
+    image.m_strTitle = QStringLiteral("一月");
+    return store.SaveToDb(image, number, QStringLiteral("1"), false);
 }
 
 // Starts the workstations of run `number` together and gives what each
@@ -732,8 +900,10 @@ struct TreeCounts
     int saved = 0;
     QMap<QString, int> told;
     int silent = 0;
+    int failed = 0;
     int foreign = 0;
     int missing = 0;
+    int undone = 0;
     QMap<QString, int> done;
     int errors = 0;
     int runsFailed = 0;
@@ -744,8 +914,10 @@ struct TreeCounts
         for (auto it = other.told.begin(); it != other.told.end(); ++it)
             told[it.key()] += it.value();
         silent += other.silent;
+        failed += other.failed;
         foreign += other.foreign;
         missing += other.missing;
+        undone += other.undone;
         for (auto it = other.done.begin(); it != other.done.end(); ++it)
             done[it.key()] += it.value();
         errors += other.errors;
@@ -774,10 +946,12 @@ bool PrepareTreeSources()
             return false;
     }
     RaceMessages messages(true);
+    const QString child = QStringLiteral("%1\\1").arg(kFileReport);
     return StoreReport(&lastYear, kFileReport, QStringLiteral("载入"))
         && BbDataExchange(&lastYear, ExchangeContext())
-               .Export({{QString::number(kFileReport), QString::number(kFileReport), QStringLiteral("载入")}}, kUnit,
-                       FilePath(data.folder()));
+               .Export({{QString::number(kFileReport), QString::number(kFileReport), QStringLiteral("载入")},
+                        {child, child, QStringLiteral("载入")}},
+                       kUnit, FilePath(data.folder()));
 }
 
 TreeCounts TreeRace(int run, const Options &options)
@@ -798,10 +972,14 @@ TreeCounts TreeRace(int run, const Options &options)
     QStringList errors;
     const QList<QStringList> printed =
         RunWorkstations({QStringLiteral("window"), QStringLiteral("tree")}, run, options, errors);
-    // The texts saved with when their saves began, and when the window's
-    // report was last deleted.
+    // The texts saved with when their saves began, when the window's table
+    // was last deleted (or loaded over), when its report was last made
+    // anew, and the repairs of its C1 with when each was done.
     QList<std::pair<QString, qint64>> saved;
+    QList<std::pair<int, qint64>> repairs;
     qint64 lastDeleted = 0;
+    qint64 lastMade = 0;
+    qint64 lastLoaded = 0;
     for (const QStringList &lines : printed) {
         for (const QString &line : lines) {
             const QStringList words = line.split(u' ');
@@ -811,8 +989,16 @@ TreeCounts TreeRace(int run, const Options &options)
                 ++counts.told[words[1]];
             } else if (words[0] == QLatin1String("silent")) {
                 ++counts.silent;
+            } else if (words[0] == QLatin1String("failed")) {
+                ++counts.failed;
             } else if (words[0] == QLatin1String("deleted-own") && words.size() >= 2) {
                 lastDeleted = qMax(lastDeleted, words[1].toLongLong());
+            } else if (words[0] == QLatin1String("loaded-own") && words.size() >= 2) {
+                lastLoaded = qMax(lastLoaded, words[1].toLongLong());
+            } else if (words[0] == QLatin1String("recreated") && words.size() >= 2) {
+                lastMade = qMax(lastMade, words[1].toLongLong());
+            } else if (words[0] == QLatin1String("repaired") && words.size() >= 3) {
+                repairs.append({words[1].toInt(), words[2].toLongLong()});
             } else if (words[0] == QLatin1String("op") && words.size() >= 2) {
                 ++counts.done[words[1]];
             } else if (words[0] == QLatin1String("error")) {
@@ -823,17 +1009,31 @@ TreeCounts TreeRace(int run, const Options &options)
     if (!ReadReports(db, reports))
         errors << QStringLiteral("the reports did not read back");
     const QString windowPrefix = WindowText(run, 0).chopped(1);
+    QMap<QString, qint64> started;
+    for (const auto &[text, at] : std::as_const(saved))
+        started.insert(text, at);
     QSet<QString> own;
     QStringList foreign;
+    // The latest repair in a C1 of the window's reports.
+    int latest = 0;
+    bool tagged = false;
     for (auto it = reports.begin(); it != reports.end(); ++it) {
         const bool mine = Tag(it.value()) == WindowTag(run);
-        for (const QString &cell : std::as_const(it.value().m_cellTexts)) {
-            const QString text = CTqbbDoc::GetPartVisibleText(cell, 0);
+        if (mine) {
+            tagged = true;
+            latest = qMax(latest, C1(it.value()).section(u'-', 2, 2).toInt());
+        }
+        QStringList texts;
+        if (!ReadTexts(db, it.key(), it.value(), texts))
+            errors << QStringLiteral("report %1 did not read back").arg(it.key());
+        for (const QString &text : std::as_const(texts)) {
             if (!text.startsWith(windowPrefix))
                 continue;
             if (mine)
                 own.insert(text);
-            else
+            // The child tables of the window's report stay under a report
+            // loaded over it, with what was saved in them.
+            else if (started.value(text) > lastLoaded)
                 foreign << QStringLiteral("%1 in %2").arg(text).arg(it.key());
         }
     }
@@ -842,20 +1042,31 @@ TreeCounts TreeRace(int run, const Options &options)
         if (started > lastDeleted && !own.contains(text))
             missing << text;
     }
+    int repaired = 0;
+    for (const auto &[k, at] : std::as_const(repairs)) {
+        if (at > lastMade)
+            repaired = qMax(repaired, k);
+    }
+    counts.undone = tagged && latest < repaired ? 1 : 0;
     counts.saved = int(saved.size());
     counts.foreign = int(foreign.size());
     counts.missing = int(missing.size());
     counts.errors = int(errors.size());
-    const bool failed = counts.silent > 0 || !foreign.isEmpty() || !missing.isEmpty() || !errors.isEmpty();
+    const bool failed = counts.silent > 0 || counts.failed > 0 || !foreign.isEmpty() || !missing.isEmpty()
+        || counts.undone > 0 || !errors.isEmpty();
     counts.runsFailed = failed ? 1 : 0;
-    Print(QStringLiteral("run %1: %2 saves answered true, saves that said what became of the report: %3; %4 silent, "
-                         "%5 foreign, %6 missing; the tree: %7%8%9")
+    Print(QStringLiteral("run %1 (%2): %3 saves answered true, saves that said what became of the table: %4; %5 silent, "
+                         "%6 failed otherwise, %7 foreign, %8 missing, %9; the tree: %10%11%12")
               .arg(run)
+              .arg(run % 2 == 0 ? QStringLiteral("a child table's window") : QStringLiteral("a report's window"))
               .arg(counts.saved)
               .arg(TreeCounts::Text(counts.told))
               .arg(counts.silent)
+              .arg(counts.failed)
               .arg(counts.foreign)
               .arg(counts.missing)
+              .arg(counts.undone ? QStringLiteral("a repair undone (修-%1-%2 stands, 修-%1-%3 made)").arg(run).arg(latest).arg(repaired)
+                                 : QStringLiteral("no repair undone"))
               .arg(TreeCounts::Text(counts.done))
               .arg(foreign.isEmpty() ? QString() : QStringLiteral("; foreign: ") + foreign.join(QStringLiteral(", ")))
               .arg(missing.isEmpty() ? QString() : QStringLiteral("; missing: ") + missing.join(u' ')));
@@ -866,11 +1077,8 @@ TreeCounts TreeRace(int run, const Options &options)
             Print(QStringLiteral("  workstation: ") + lines.join(QStringLiteral(" | ")));
         for (auto it = reports.begin(); it != reports.end(); ++it) {
             QStringList texts;
-            for (const QString &cell : std::as_const(it.value().m_cellTexts)) {
-                const QString text = CTqbbDoc::GetPartVisibleText(cell, 0);
-                if (!text.isEmpty())
-                    texts << text;
-            }
+            ReadTexts(db, it.key(), it.value(), texts);
+            texts.removeAll(QString());
             Print(QStringLiteral("  report %1: ").arg(it.key()) + texts.join(u' '));
         }
     }
@@ -888,15 +1096,18 @@ int RunTreeRaces(const Options &options)
         total.Add(TreeRace(run, options));
     Print(QString());
     Print(QStringLiteral("%1 runs of %2 saves and %2 tree actions: %3 saves answered true, saves that wrote nothing "
-                         "and said what became of the report: %4; %5 saves wrote nothing without a word, %6 texts in "
-                         "another report, %7 texts missing (%8 runs failed); the tree: %9; %10 errors")
+                         "and said what became of the table: %4; %5 saves wrote nothing without a word, %6 failed "
+                         "otherwise, %7 texts in another report, %8 texts missing, %9 repairs undone (%10 runs "
+                         "failed); the tree: %11; %12 errors")
               .arg(options.runs)
               .arg(options.saves)
               .arg(total.saved)
               .arg(total.told.isEmpty() ? QStringLiteral("none") : TreeCounts::Text(total.told))
               .arg(total.silent)
+              .arg(total.failed)
               .arg(total.foreign)
               .arg(total.missing)
+              .arg(total.undone)
               .arg(total.runsFailed)
               .arg(TreeCounts::Text(total.done))
               .arg(total.errors));

@@ -1,7 +1,7 @@
-// Opening a report stored in a year database at the size of the largest
-// that offices keep there: 5,000 rows of 50 columns, every cell with its
-// text and its fetch formula and most with formats, about 1.25 million
-// rows of the report tables. On SQLite or, when TQ_BENCH_PG names a server
+// Opening and saving a report stored in a year database at the size of the
+// largest that offices keep there: 5,000 rows of 50 columns, every cell
+// with its text and its fetch formula and most with formats, about 1.25
+// million rows of the report tables. On SQLite or, when TQ_BENCH_PG names a server
 // (a libpq connection text), on PostgreSQL; TQ_BENCH_DATA keeps the year
 // and its report between runs.
 //
@@ -12,6 +12,19 @@
 // (sqlite3 or libpq), on a connection it keeps between runs, into plain
 // arrays of the grid. The last line gives ours over the peer. The run's
 // heap keeps the memory it frees as the program's does (ProgramMemory).
+//
+// The saves are a report window's (CTqbbDoc::DoFileSave, as Ctrl+S runs
+// it), on the report open in the window, each beside a plain client (the
+// client library on a connection of its own) writing the same change in
+// one transaction:
+// - BM_SaveTypedCell: one cell's text typed, against the update of its row;
+// - BM_SavePageMargin: the left margin changed, against the update of the
+//   report's page row;
+// - BM_SaveInsertedRow: a row inserted at the top, and deleted again at
+//   the next save, which writes the report's rows whole, against the
+//   plain client deleting every row of the report and inserting them
+//   again.
+// Each ends with the report as it found it.
 //
 // On PostgreSQL the report's tables are vacuumed and analyzed before the
 // runs, as the server's autovacuum does within a minute of a change of this
@@ -24,6 +37,9 @@
 #include "sql/SqlEngine.h"
 #include "report/model/CTqbbData.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/model/CTqbbDoc.h"
+#include "report/model/ReportAccount.h"
+#include "report/view/ReportRowsColumns.h"
 #include "support/BenchLoggedYear.h"
 #include "support/PeerRatio.h"
 #include "support/RawClient.h"
@@ -235,6 +251,205 @@ void BM_OpenStoredReportPeer(benchmark::State &state)
     state.counters["cells"] = double(filled);
 }
 
+// The cell typed into, in the middle of the report.
+constexpr int kTypedRow = kRows / 2;
+constexpr int kTypedColumn = kColumns / 2;
+
+// A report window on the stored report, on the program's connection.
+class SaveWindow
+{
+public:
+    SaveWindow()
+    {
+        doc.SetAccount(&m_account);
+        doc.m_bInDatabase = true;
+        doc.nNo = kReport;
+        m_ok = doc.onOpenDocument(QString());
+    }
+    // Whether the report opened in the window; else the benchmark is
+    // skipped.
+    bool Ready(benchmark::State &state) const
+    {
+        if (!stored->ok() || !m_ok)
+            state.SkipWithError("the report did not open");
+        return stored->ok() && m_ok;
+    }
+    // The typed cell's own text, and another, by turns.
+    static QString Text(int saves)
+    {
+        static const QString made = Image().CellText(kTypedRow, kTypedColumn).section(QChar(1), 0, 0);
+        return saves % 2 == 1 ? QStringLiteral("改") + made : made;
+    }
+
+    CTqbbDoc doc;
+
+private:
+    ReportAccount m_account{GetAppDatabase(), 2024, QStringLiteral("wxr"), QStringLiteral("102"),
+                            QStringLiteral("张三")};
+    bool m_ok = false;
+};
+
+// The margins the saves switch between.
+constexpr int kMargins[] = {200, 210};
+
+// Every save benchmark runs an even number of times, and so ends with the
+// report as it was made: the saves of a row or two more often, those of
+// the whole report fewer times.
+constexpr int kSaves = 10;
+constexpr int kWholeSaves = 4;
+
+void BM_SaveTypedCell(benchmark::State &state)
+{
+    SaveWindow window;
+    if (!window.Ready(state))
+        return;
+    int saves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.doc.SetEditState(CTqbbDoc::EditParentText);
+        const bool typed =
+            window.doc.SetCellText(kTypedColumn, kTypedRow, SaveWindow::Text(++saves));
+        state.ResumeTiming();
+        if (!typed || !window.doc.DoFileSave()) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+}
+
+// The plain client's update of one row in its own transaction.
+bool PeerUpdate(RawClient &client, const QString &sql, const QByteArray &value)
+{
+    return client.Exec(QStringLiteral("BEGIN")) && client.Exec(sql, {value}) && client.Exec(QStringLiteral("COMMIT"));
+}
+
+// The plain client writes once before it is timed, as the window has read
+// the report before it saves: both find the rows in memory.
+void BM_SaveTypedCellPeer(benchmark::State &state)
+{
+    RawClient client(stored->source(), kYear, RawClient::Access::Write);
+    const QString update = QStringLiteral("UPDATE bbInfo5 SET sValue=? WHERE nNo=%1 AND sFlg='0' AND nx=%2 AND ny=%3")
+                               .arg(kReport)
+                               .arg(kTypedColumn + 1)
+                               .arg(kTypedRow + 1);
+    const QByteArray texts[] = {SaveWindow::Text(0).toUtf8(), SaveWindow::Text(1).toUtf8()};
+    bool ok = PeerUpdate(client, update, texts[0]);
+    int saves = 0;
+    for (auto _ : state) {
+        if (!ok || !PeerUpdate(client, update, texts[++saves % 2])) {
+            state.SkipWithError("the update failed");
+            return;
+        }
+    }
+}
+
+void BM_SavePageMargin(benchmark::State &state)
+{
+    SaveWindow window;
+    if (!window.Ready(state))
+        return;
+    int saves = 0;
+    for (auto _ : state) {
+        CTqbbData edited = window.doc.Image();
+        edited.rectBound.left = kMargins[++saves % 2];
+        window.doc.ChangeSettings(edited);
+        if (!window.doc.DoFileSave()) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+}
+
+void BM_SavePageMarginPeer(benchmark::State &state)
+{
+    RawClient client(stored->source(), kYear, RawClient::Access::Write);
+    const QString update = QStringLiteral("UPDATE bbInfo1 SET rectBound=? WHERE nNo=%1").arg(kReport);
+    const auto margins = [](int saves) { return QStringLiteral("%1 250 200 200").arg(kMargins[saves % 2]).toUtf8(); };
+    bool ok = PeerUpdate(client, update, margins(0));
+    int saves = 0;
+    for (auto _ : state) {
+        if (!ok || !PeerUpdate(client, update, margins(++saves))) {
+            state.SkipWithError("the update failed");
+            return;
+        }
+    }
+}
+
+void BM_SaveInsertedRow(benchmark::State &state)
+{
+    SaveWindow window;
+    if (!window.Ready(state))
+        return;
+    int saves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CTqbbData edited = window.doc.Image();
+        bool changed = false;
+        if (++saves % 2 == 1) {
+            changed = ReportRowsColumns::InsertRows(edited, 0, 1) && window.doc.ChangeStructure(edited, {0, 0, 0, 1});
+        } else {
+            ReportCursor cursor = window.doc.Cursor();
+            changed = ReportRowsColumns::DeleteRowsColumns(edited, cursor, 0, 0, 0, 1);
+            cursor.StoreIn(edited);
+            changed = changed && window.doc.ChangeStructure(edited, {0, 0, 0, -1});
+        }
+        state.ResumeTiming();
+        if (!changed || !window.doc.DoFileSave()) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+}
+
+// The tables of a report's rows with their columns, its variables last.
+struct PeerTable
+{
+    const char *name;
+    const char *columns;
+    const char *where;
+};
+constexpr PeerTable kPeerTables[] = {
+    {"bbInfo", "nNo,sNa,sCopyRight,sWritePsd,sReadPsd,nRowNum,nColNum", "nNo=%1"},
+    {"bbInfo1", "nNo,rectBound,rectStatic,sizePaper,bIsRowFirst,nScrFact,nLpFact", "nNo=%1"},
+    {"bbInfo2", "nNo,sFlg,sValue", "nNo=%1"},
+    {"bbInfo3", "nNo,sFlg,nxy,nValue", "nNo=%1"},
+    {"bbInfo4", "nNo,sFlg,nx,ny,sValue", "nNo=%1"},
+    {"bbInfo5", "nNo,sFlg,nx,ny,sValue", "nNo=%1"},
+    {"bbInfo7", "nNo,sSubNo,sNa,srptNo", "nNo=%1"},
+    {"TQVAR", "nSoft,nNo,SVAR,SEXP,SNOTE,NTYPE", "nSoft=3 AND nNo=%1"},
+};
+
+void BM_SaveInsertedRowPeer(benchmark::State &state)
+{
+    RawClient client(stored->source(), kYear, RawClient::Access::Write);
+    std::vector<std::vector<std::vector<QByteArray>>> rows;
+    for (const PeerTable &table : kPeerTables) {
+        rows.emplace_back();
+        client.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(QLatin1String(table.columns), QLatin1String(table.name),
+                               QString::fromLatin1(table.where).arg(kReport)),
+                      [&](const std::vector<const char *> &values) {
+                          std::vector<QByteArray> row;
+                          for (const char *value : values)
+                              row.push_back(value ? QByteArray(value) : QByteArray());
+                          rows.back().push_back(std::move(row));
+                      });
+    }
+    for (auto _ : state) {
+        bool ok = client.Exec(QStringLiteral("BEGIN"));
+        for (size_t t = 0; ok && t < std::size(kPeerTables); ++t) {
+            const PeerTable &table = kPeerTables[t];
+            ok = client.Exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                 .arg(QLatin1String(table.name), QString::fromLatin1(table.where).arg(kReport)))
+                && client.Insert(QLatin1String(table.name), QString::fromLatin1(table.columns).split(u','), rows[t]);
+        }
+        if (!ok || !client.Exec(QStringLiteral("COMMIT"))) {
+            state.SkipWithError("the rows were not written");
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -247,8 +462,19 @@ int main(int argc, char **argv)
     for (auto *benchmark : {benchmark::RegisterBenchmark("BM_OpenStoredReport", BM_OpenStoredReport),
                             benchmark::RegisterBenchmark("BM_OpenStoredReportPeer", BM_OpenStoredReportPeer)})
         benchmark->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (auto *benchmark : {benchmark::RegisterBenchmark("BM_SaveTypedCell", BM_SaveTypedCell),
+                            benchmark::RegisterBenchmark("BM_SaveTypedCellPeer", BM_SaveTypedCellPeer),
+                            benchmark::RegisterBenchmark("BM_SavePageMargin", BM_SavePageMargin),
+                            benchmark::RegisterBenchmark("BM_SavePageMarginPeer", BM_SavePageMarginPeer)})
+        benchmark->Iterations(kSaves)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (auto *benchmark : {benchmark::RegisterBenchmark("BM_SaveInsertedRow", BM_SaveInsertedRow),
+                            benchmark::RegisterBenchmark("BM_SaveInsertedRowPeer", BM_SaveInsertedRowPeer)})
+        benchmark->Iterations(kWholeSaves)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    PeerRatio::RunAndPrint({{"BM_OpenStoredReport", "BM_OpenStoredReportPeer"}});
+    PeerRatio::RunAndPrint({{"BM_OpenStoredReport", "BM_OpenStoredReportPeer"},
+                            {"BM_SaveTypedCell", "BM_SaveTypedCellPeer"},
+                            {"BM_SavePageMargin", "BM_SavePageMarginPeer"},
+                            {"BM_SaveInsertedRow", "BM_SaveInsertedRowPeer"}});
     benchmark::Shutdown();
     stored.reset();
     return 0;

@@ -7,6 +7,7 @@
 #include "BatchInsert.h"
 #include "CTqDbRd.h"
 #include "FreshDatabase.h"
+#include "HandChangeMark.h"
 #include "SqlHelpers.h"
 #include "TextCuts.h"
 #include "UniqueKey.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -436,6 +438,12 @@ bool CTqMDBBak::FillTables(ArchiveReader &reader, qint64 sectionsAt, const QList
         }
     }
     UniqueKey::Remake(m_pDatabase, keys);
+    // The restored year is a change by hand: its report stamps may equal
+    // those a window on another workstation read before, over other rows.
+    if (HoldsParameters(targets) && !HandChangeMark::Move(m_pDatabase)) {
+        m_pDatabase->Rollback();
+        return false;
+    }
     if (!m_pDatabase->CommitTrans()) {
         ShowSqlError(m_pDatabase->engine(), QString());
         // A commit that failed (the server gone as it committed) leaves
@@ -444,6 +452,13 @@ bool CTqMDBBak::FillTables(ArchiveReader &reader, qint64 sectionsAt, const QList
         return false;
     }
     return true;
+}
+
+bool CTqMDBBak::HoldsParameters(const QList<Target> &targets)
+{
+    return std::any_of(targets.begin(), targets.end(), [](const Target &target) {
+        return target.table.name.compare(QStringLiteral("SysCsTab"), Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool CTqMDBBak::MakeTables()

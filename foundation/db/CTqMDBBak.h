@@ -82,6 +82,9 @@ public:
     // Reads one section and inserts its rows into the target; texts its
     // columns cannot keep whole are made to fit and noted in `cuts`.
     bool RestoreRows(ArchiveReader &reader, const Target &target, TextCuts &cuts);
+    // The restored tables hold the parameter table, and with it the
+    // year's mark of changes by hand (HandChangeMark), which a restore moves.
+    static bool HoldsParameters(const QList<Target> &targets);
 
     QString m_strKind;
     QString m_strKindRead;

@@ -5,7 +5,6 @@
 #include "CTqbbDataStore.h"
 #include "ReportTables.h"
 #include "core/MessageBox.h"
-#include "db/BatchInsert.h"
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "db/SqlLiteral.h"
@@ -14,6 +13,8 @@
 #include "util/TextUtil.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +77,7 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
 {
     QString refusal;
     QStringList notes;
+    const CTqbbDataStore store(db);
     const auto make = [&] {
         if (asRead && !asRead->Holds(db))
             return false;
@@ -103,18 +105,11 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
                 return false;
             }
         }
-        const QStringList columns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
-                                  QStringLiteral("srptNo")};
-        BatchInsert insert(db, QStringLiteral("bbInfo7"), columns);
-        bool ok = true;
-        for (const auto &[table, name] : std::as_const(tables))
-            ok = ok && insert.Add({number, head + table, name, QString()});
-        ok = ok && insert.Finish();
-        if (!ok)
-            insert.ShowFailure();
-        return ok;
+        return std::all_of(tables.cbegin(), tables.cend(), [&](const std::pair<QString, QString> &table) {
+            return store.WriteEntry(number, head + table.first, table.second, QString());
+        });
     };
-    const bool ok = CTqbbDataStore(db).WriteReport(number, make);
+    const bool ok = store.WriteReport(number, make);
     if (!refusal.isEmpty())
         return Refuse(refusal);
     if (ok && !notes.isEmpty())

@@ -373,24 +373,19 @@ bool BbDataExchange::MayReplace(const QString &question, LoadState &state)
     return reply == IDYES || reply == IDYESALL;
 }
 
+// A table loaded over another takes its place: the windows that read the
+// one before write nothing into it.
 bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen, LoadState &state,
                                     const std::function<bool()> &write)
 {
-    const CTqbbDataStore year(m_pYear);
-    bool changed = false;
-    const bool written = year.WriteReport(target.nNo, [&] {
-        ReportStamp now;
-        if (!year.ReadStamp(target.nNo, now))
-            return false;
-        changed = now != seen;
-        return !changed && write();
-    });
-    if (changed)
+    const ReportWrite written = CTqbbDataStore(m_pYear).WriteIfStill({target.nNo, target.sSubNo, seen}, write,
+                                                                     CTqbbDataStore::WriteAs::Loaded);
+    if (written.outcome == ReportWrite::Changed)
         Stop(QStringLiteral("表号“%1”的报表在载入时已被其他工作站改动，没有载入。")
                  .arg(BbTreePath::KeyText(target.nNo, target.sSubNo)));
-    else if (!written)
+    else if (written.outcome == ReportWrite::Failed)
         return StopLoad(state);
-    return written;
+    return written.outcome == ReportWrite::Written;
 }
 
 // A report that replaces one of another grid takes the child data of the
@@ -411,7 +406,7 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
     image.srptNo.clear();
     const CTqbbDataStore year(m_pYear);
     ReportStamp seen;
-    if (!year.ReadStamp(target.nNo, seen))
+    if (!year.ReadStamp(target.nNo, QString(), seen))
         return StopLoad(state);
     CTqbbData present;
     CBbDirItem entry;
@@ -439,8 +434,7 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
         CTqbbData stored;
         const int found = year.ReadBbInfoRow(stored, target.nNo);
         return found >= 0 && year.SaveToDb(image, target.nNo, QString(), false)
-            && (found == 0 || !otherGrid(stored)
-                || ExecSql(m_pYear, QStringLiteral("Delete From bbInfo6 Where nNo=?"), {target.nNo}));
+            && (found == 0 || !otherGrid(stored) || year.DeleteChildValues(target.nNo));
     });
 }
 
@@ -449,7 +443,8 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
     const CTqbbDataStore year(m_pYear);
     ReportStamp seen;
     CBbDirItem present;
-    const int found = year.ReadStamp(target.nNo, seen) ? present.ReadEntryRow(target.nNo, target.sSubNo, m_pYear) : -1;
+    const int found =
+        year.ReadStamp(target.nNo, target.sSubNo, seen) ? present.ReadEntryRow(target.nNo, target.sSubNo, m_pYear) : -1;
     if (found < 0)
         return StopLoad(state);
     const bool exists = found > 0;

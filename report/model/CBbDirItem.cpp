@@ -24,18 +24,6 @@ BoundSql KeyOf(int number, const QString &subNo)
     return {QStringLiteral("nNo=? And sSubNo=?"), {number, subNo}};
 }
 
-// The child tables below a sub-number: "5" reaches "5\1" but not "50".
-BoundSql Below(const QString &subNo)
-{
-    return {SqlLikeParameter(QStringLiteral("sSubNo")), {SqlLikeEscape(subNo) + QStringLiteral("\\%")}};
-}
-
-// A child table and every child table below it.
-BoundSql SubTree(int number, const QString &subNo)
-{
-    return BoundSql(QStringLiteral("nNo=? And (sSubNo=? Or "), {number, subNo}) + Below(subNo) + QStringLiteral(")");
-}
-
 // -1 when the count could not be read (the statement box was shown).
 int Count(CDatabase *db, const BoundSql &fromWhere)
 {
@@ -57,16 +45,6 @@ QString CutToColumn(const QString &text, int width, const QString &note, QString
     if (cut != text)
         notes.append(note.arg(text, QString::number(width), cut));
     return cut;
-}
-
-// Runs the statements in order, stopping at the first that fails.
-bool ExecAll(CDatabase *db, const QList<BoundSql> &statements)
-{
-    for (const BoundSql &statement : statements) {
-        if (!ExecSql(db, statement))
-            return false;
-    }
-    return true;
 }
 
 // The sub-number an entry below `sourceSub` gets below `targetSub`.
@@ -184,6 +162,16 @@ void CBbDirItem::ParseKey(const QString &text, int &number, QString &subNo)
     subNo = slash < 0 ? QString() : text.mid(slash + 1);
 }
 
+BoundSql CBbDirItem::Below(const QString &subNo)
+{
+    return {SqlLikeParameter(QStringLiteral("sSubNo")), {SqlLikeEscape(subNo) + QStringLiteral("\\%")}};
+}
+
+BoundSql CBbDirItem::SubTree(int number, const QString &subNo)
+{
+    return BoundSql(QStringLiteral("nNo=? And (sSubNo=? Or "), {number, subNo}) + Below(subNo) + QStringLiteral(")");
+}
+
 std::optional<bool> CBbDirItem::HasChildData(int number, CDatabase *db)
 {
     const int rows = Count(db, QStringLiteral("bbInfo6 Where nNo=%1").arg(number));
@@ -236,19 +224,8 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db, BbEntryAsRead
         longest = oldWidth;
     if (Width(sSubNo) + longest - oldWidth > ReportTables::SubNumberWidth)
         return Refuse(transaction, QStringLiteral("修改成目标表号后表号超长！"));
-    QList<BoundSql> statements;
-    if (moved) {
-        const BoundSql head(QStringLiteral("?||substr(sSubNo,%1)").arg(QString::number(old.sSubNo.size() + 1)),
-                            {sSubNo});
-        statements << QStringLiteral("Update bbInfo6 Set sSubNo=") + head + QStringLiteral(" Where ") + subTree
-                   // The entry itself moves last, so that a new sub-number
-                   // below the old one is not taken for a child table.
-                   << QStringLiteral("Update bbInfo7 Set sSubNo=") + head
-                          + BoundSql(QStringLiteral(" Where nNo=? And "), {nNo}) + Below(old.sSubNo);
-    }
-    statements << BoundSql(QStringLiteral("Update bbInfo7 Set sSubNo=?,sNa=?,srptNo=? Where "), {sSubNo, sNa, srptNo})
-                      + KeyOf(nNo, old.sSubNo);
-    return transaction.Finish(store.WriteReport(nNo, [&] { return ExecAll(db, statements); }));
+    return transaction.Finish(moved ? store.MoveChild(nNo, old.sSubNo, sSubNo, sNa, srptNo)
+                                    : store.WriteEntry(nNo, sSubNo, sNa, srptNo));
 }
 
 // Counted under the locks of the numbers, so that no copy or other
@@ -271,11 +248,7 @@ bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db, BbEntryAsRea
         return Refuse(transaction, QStringLiteral("该报表已不存在！"));
     if (taken > 0)
         return Refuse(transaction, QStringLiteral("该报表已存在！"));
-    const QList<BoundSql> statements{
-        BoundSql(QStringLiteral("Update bbInfo Set sNa=? Where nNo=?"), {sNa, nNo}),
-        BoundSql(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where "), {sNa, srptNo}) + KeyOf(nNo, QString())};
-    return transaction.Finish((!moved || store.RenumberReport(old.nNo, nNo))
-                              && store.WriteReport(nNo, [&] { return ExecAll(db, statements); }));
+    return transaction.Finish((!moved || store.RenumberReport(old.nNo, nNo)) && store.WriteEntry(nNo, QString(), sNa, srptNo));
 }
 
 bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db, BbEntryAsRead *asRead)
@@ -284,11 +257,7 @@ bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db, BbEntry
     ScopedTransaction transaction(db);
     if (asRead && !(store.LockReport(transaction, number) && asRead->Holds(db)))
         return transaction.Finish(false);
-    if (subNo.isEmpty())
-        return transaction.Finish(store.DeleteReport(number));
-    const QList<BoundSql> statements{QStringLiteral("Delete From bbInfo6 Where ") + SubTree(number, subNo),
-                                     QStringLiteral("Delete From bbInfo7 Where ") + SubTree(number, subNo)};
-    return transaction.Finish(store.WriteReport(number, [&] { return ExecAll(db, statements); }));
+    return transaction.Finish(subNo.isEmpty() ? store.DeleteReport(number) : store.DeleteChild(number, subNo));
 }
 
 // Every read decides what the copy writes or where: one that fails stops
@@ -376,9 +345,7 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
             CBbDirItem present;
             const int found = present.ReadEntryRow(targetNo, subNo, target);
             const bool ok = found > 0 ? copy.Modify(present, target)
-                                      : found == 0
-                    && ExecSql(target, QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
-                               {targetNo, subNo, copy.sNa, copy.srptNo});
+                                      : found == 0 && CTqbbDataStore(target).WriteEntry(targetNo, subNo, copy.sNa, copy.srptNo);
             if (!ok)
                 return false;
         }

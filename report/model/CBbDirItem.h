@@ -59,6 +59,10 @@ public:
     int FindInArray(int number, const QString &subNo, const CBbDirItemArray &array);
     // "12\3\1" gives 12 and "3\1", "7" gives 7 and "", "" gives -1 and "".
     static void ParseKey(const QString &text, int &number, QString &subNo);
+    // The condition of a child table with every child table below it, and
+    // of those below it alone: "5" reaches "5\1" but not "50".
+    static BoundSql SubTree(int number, const QString &subNo);
+    static BoundSql Below(const QString &subNo);
     // Whether report `number` has child values; none when that could not be
     // read (the statement box was shown).
     [[nodiscard]] static std::optional<bool> HasChildData(int number, CDatabase *db);

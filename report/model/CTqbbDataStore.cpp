@@ -1,8 +1,10 @@
 #include "CTqbbDataStore.h"
 
+#include "CBbDirItem.h"
 #include "CTqbbData.h"
 #include "CellRowReader.h"
 #include "CellValues.h"
+#include "StoredRows.h"
 #include "ReportTables.h"
 #include "core/MessageBox.h"
 #include "db/BatchInsert.h"
@@ -20,28 +22,12 @@
 
 namespace {
 
-using Pair = CTqbbData::Pair;
-using Rows = QList<QVariantList>;
+using namespace StoredRows;
 
-// Stands for a single quote in bbInfo5.
-constexpr QChar kQuoteMark = u'\x0F';
-// Ends every script chunk, so that the chunk's own trailing blanks survive
-// the trimming of texts on read.
-const QString kChunkEnd = QStringLiteral(" \x0F");
-constexpr int kChunkBytes = 27;
 constexpr int kReportModule = 3;
 // The tables that hold a report's rows under its number, bbInfo first.
 constexpr const char *kReportTables[] = {"bbInfo",  "bbInfo1", "bbInfo2", "bbInfo3",
                                          "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"};
-
-// The formats a cell or vertex has when bbInfo4 holds no row for it.
-constexpr Pair kStoredLineStyle{1, 1};
-constexpr Pair kNoPair{0, 0};
-constexpr qint32 kStoredBackground = 0xFFFFFF;
-constexpr Pair kStoredNumFormat{2, 2};
-
-// The sFlg codes of bbInfo4.
-enum FormatCode { LineStyle, LineColor, Background, Align, SpanStart, SpanEnd, NumFormat, Script };
 
 bool InsertRows(CDatabase *db, const QString &table, const QStringList &columns, const Rows &rows)
 {
@@ -73,105 +59,6 @@ BoundSql KeyOf(int nNo, const QString &sSubNo)
     return {kChildKey, {nNo, sSubNo}};
 }
 
-QString SubNumber(const QString &sSubNo)
-{
-    return QString(sSubNo).replace(u'/', u'\\');
-}
-
-bool Refuse(const QString &message)
-{
-    ShowMessage(message, MsgButtons::Ok, MsgIcon::Stop);
-    return false;
-}
-
-// False, with the message, when the text is wider than its column. No
-// value is ever cut: it is refused before anything is written.
-bool Fits(const QString &text, int width, const char *message)
-{
-    return Gbk::byteWidth(text) <= width
-        || Refuse(QString::fromUtf8(message).arg(text, QString::number(width)));
-}
-
-// Sub-numbers are keys: one too long for its column is refused, never cut.
-bool SubNumberFits(const QString &sub)
-{
-    return Fits(sub, ReportTables::SubNumberWidth, "子表编号“%1”超过%2个字符！");
-}
-
-// The texts of the bbInfo row.
-bool HeaderFits(const CTqbbData &image)
-{
-    using namespace ReportTables;
-    const bool passwords = Gbk::byteWidth(image.sWritePsd) <= PasswordWidth
-        && Gbk::byteWidth(image.sReadPsd) <= PasswordWidth;
-    return Fits(image.sNa, NameWidth, "报表名称“%1”超过%2个字符！")
-        && Fits(image.sCopyRight, SignatureWidth, "报表签名“%1”超过%2个字符！")
-        && (passwords || Refuse(QStringLiteral("报表口令超过%1个字符！").arg(PasswordWidth)));
-}
-
-// The texts of the directory row of the report or of its child table.
-bool EntryFits(const CTqbbData &image, const QString &sub)
-{
-    return SubNumberFits(sub)
-        && CTqbbDataStore::EntryTextsFit(sub.isEmpty() ? image.sNa : image.m_strTitle, image.srptNo, !sub.isEmpty());
-}
-
-// A cell's text in rows of at most CellValueWidth GBK bytes, for bbInfo5 and
-// bbInfo6, whose readers join a cell's rows longest first: so every row has
-// fewer characters than the one before, and none but the last ends in a
-// blank, which reading trims. Empty when the text cannot be split so.
-QStringList CellValueRows(const QString &text)
-{
-    QStringList rows;
-    qsizetype from = 0;
-    qsizetype shorterThan = std::numeric_limits<qsizetype>::max();
-    while (from < text.size()) {
-        qsizetype to = from;
-        qsizetype characters = 0;
-        int bytes = 0;
-        while (to < text.size() && characters + 1 < shorterThan) {
-            const bool pair = text[to].isHighSurrogate() && to + 1 < text.size();
-            const int width = pair ? 1 : Gbk::charWidth(text[to]);
-            if (bytes + width > ReportTables::CellValueWidth)
-                break;
-            bytes += width;
-            ++characters;
-            to += pair ? 2 : 1;
-        }
-        while (to < text.size() && to > from && text[to - 1].isSpace()) {
-            --to;
-            --characters;
-        }
-        if (to == from)
-            return {};
-        rows.append(text.mid(from, to - from));
-        shorterThan = characters;
-        from = to;
-    }
-    return rows;
-}
-
-// Appends the rows of one cell's text (`head` followed by each piece), or
-// refuses a text that cannot be stored.
-bool AddCellValue(Rows &rows, const QVariantList &head, const QString &text, qsizetype cell, int columns)
-{
-    const QStringList pieces = CellValueRows(text);
-    if (pieces.isEmpty())
-        return CTqbbDataStore::RefuseCellValue(int(cell / columns + 1), int(cell % columns + 1));
-    for (const QString &piece : pieces)
-        rows.append(head + QVariantList{piece});
-    return true;
-}
-
-QString PairText(const Pair &pair)
-{
-    return QStringLiteral("%1 %2").arg(pair.first).arg(pair.second);
-}
-
-QString RectText(const CTqbbData::Rect &rect)
-{
-    return QStringLiteral("%1 %2 %3 %4").arg(rect.left).arg(rect.top).arg(rect.right).arg(rect.bottom);
-}
 
 // A field of digits with an optional sign read straight, any other
 // through QString's reading of a number.
@@ -221,46 +108,6 @@ bool InCellRange(qint32 value, int count)
     return value >= 0 && value < count;
 }
 
-// Part 0 to 2 of a cell text, or with 3 the child text after the third
-// separator; empty when the text has fewer parts.
-QString CellPart(const QString &text, int part)
-{
-    qsizetype from = 0;
-    for (int i = 0; i < part; ++i) {
-        from = text.indexOf(CTqbbData::kPartSeparator, from);
-        if (from < 0)
-            return QString();
-        ++from;
-    }
-    if (part == 3)
-        return text.mid(from);
-    const qsizetype to = text.indexOf(CTqbbData::kPartSeparator, from);
-    return text.mid(from, to < 0 ? -1 : to - from);
-}
-
-// Chunks of at least kChunkBytes GBK bytes (the last may be shorter) that
-// never split a character.
-QStringList ScriptChunks(const QString &script)
-{
-    QStringList chunks;
-    QString chunk;
-    int bytes = 0;
-    for (qsizetype i = 0; i < script.size(); ++i) {
-        chunk += script[i];
-        bytes += Gbk::charWidth(script[i]);
-        if (script[i].isHighSurrogate() && i + 1 < script.size())
-            chunk += script[++i];
-        if (bytes >= kChunkBytes) {
-            chunks.append(chunk);
-            chunk.clear();
-            bytes = 0;
-        }
-    }
-    if (!chunk.isEmpty())
-        chunks.append(chunk);
-    return chunks;
-}
-
 void SetSizesToGrid(CTqbbData &image)
 {
     image.m_rowHeights = QList<qint32>(image.nRowNum, 0);
@@ -271,13 +118,13 @@ void SetStoredFormats(CTqbbData &image)
 {
     const qsizetype cells = qsizetype(image.nRowNum) * image.nColNum;
     const qsizetype vertices = qsizetype(image.nRowNum + 1) * (image.nColNum + 1);
-    image.m_lineStyles = QList<Pair>(vertices, kStoredLineStyle);
+    image.m_lineStyles = QList<Pair>(vertices, kLineStyle);
     image.m_lineColors = QList<Pair>(vertices, kNoPair);
-    image.m_backColors = QList<qint32>(cells, kStoredBackground);
+    image.m_backColors = QList<qint32>(cells, kBackground);
     image.m_aligns = QList<Pair>(cells, kNoPair);
     image.m_spanStarts = QList<Pair>(cells, kNoPair);
     image.m_spanEnds = QList<Pair>(cells, kNoPair);
-    image.m_numFormats = QList<Pair>(cells, kStoredNumFormat);
+    image.m_numFormats = QList<Pair>(cells, kNumFormat);
     image.m_strScript.clear();
 }
 
@@ -325,35 +172,6 @@ bool ReadFormatRow(CTqbbData &image, int code, int nx, int ny, QStringView value
     return true;
 }
 
-// The bbInfo5 rows of the cell texts' parts 0 to 2.
-bool CellPartRows(const CTqbbData &image, int nNo, Rows *rows)
-{
-    const int columns = image.nColNum;
-    for (qsizetype i = 0; i < image.m_cellTexts.size() && columns > 0; ++i) {
-        for (int part = 0; part < 3; ++part) {
-            QString text = CellPart(image.m_cellTexts[i], part);
-            if (!text.isEmpty()
-                && !AddCellValue(*rows, {nNo, QString::number(part), int(i % columns) + 1, int(i / columns) + 1},
-                                 text.replace(u'\'', kQuoteMark), i, columns))
-                return false;
-        }
-    }
-    return true;
-}
-
-// The bbInfo6 rows of the child texts.
-bool ChildValueRows(const CTqbbData &image, int nNo, const QString &sub, bool dataOnly, Rows *rows)
-{
-    const int columns = image.nColNum;
-    for (qsizetype i = 0; i < image.m_cellTexts.size() && columns > 0; ++i) {
-        const QString text = dataOnly ? image.m_cellTexts[i] : CellPart(image.m_cellTexts[i], 3);
-        if (!text.isEmpty()
-            && !AddCellValue(*rows, {nNo, sub, int(i % columns) + 1, int(i / columns) + 1}, text, i, columns))
-            return false;
-    }
-    return true;
-}
-
 // Whatever of the image cannot be stored is refused before anything is
 // written.
 bool CanBeSaved(const CTqbbData &image, const QString &sSubNo, bool dataOnly)
@@ -366,6 +184,13 @@ bool CanBeSaved(const CTqbbData &image, const QString &sSubNo, bool dataOnly)
     Rows rows;
     return HeaderFits(image) && EntryFits(image, sub) && CellPartRows(image, 0, &rows)
         && (sub.isEmpty() || ChildValueRows(image, 0, sub, dataOnly, &rows));
+}
+
+// The changes of a save are rows of the same grid.
+bool SameGrid(const CTqbbData &image, const CTqbbData &read)
+{
+    return image.nRowNum == read.nRowNum && image.nColNum == read.nColNum && read.HasSoundLayout()
+        && image.HasSoundLayout();
 }
 
 void SetVariableKeys(CTqbbData &image, int nNo)
@@ -429,6 +254,23 @@ bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
     return Table("bbInfo", &table) && transaction.LockRows(QStringLiteral("report %1").arg(nNo), m_database);
 }
 
+// SQL maintenance does not take the report's lock: a batch that moved or
+// deleted the report's rows and has not ended yet is waited for here (on
+// the server; on SQLite it holds the file), so that what it did shows in
+// the stamps read next, and no row goes in under a number the batch is
+// taking away.
+bool CTqbbDataStore::LockHeader(int nNo, int &rows) const
+{
+    QString table;
+    CTqDbRd rd(1, 0, 0, m_db);
+    if (!Table("bbInfo", &table)
+        || !rd.Open(QStringLiteral("Select nNo From %1 Where nNo=?%2").arg(table, m_db->engine()->rowLockClause()), {nNo}))
+        return false;
+    for (rows = 0; !rd.IsEOF(); rd.MoveNext())
+        ++rows;
+    return true;
+}
+
 bool CTqbbDataStore::LockNumbers(ScopedTransaction &transaction) const
 {
     QString table;
@@ -446,8 +288,13 @@ bool CTqbbDataStore::Stamps(std::optional<ReportStamps> &stamps) const
 
 bool CTqbbDataStore::ReadStamp(int nNo, ReportStamp &stamp) const
 {
+    return ReadStamp(nNo, QString(), stamp);
+}
+
+bool CTqbbDataStore::ReadStamp(int nNo, const QString &sSubNo, ReportStamp &stamp) const
+{
     std::optional<ReportStamps> stamps;
-    return Stamps(stamps) && stamps->Read(nNo, stamp);
+    return Stamps(stamps) && stamps->Read(nNo, SubNumber(sSubNo), stamp);
 }
 
 bool CTqbbDataStore::ReadFate(int nNo, int generation, ReportFate &fate) const
@@ -456,15 +303,66 @@ bool CTqbbDataStore::ReadFate(int nNo, int generation, ReportFate &fate) const
     return Stamps(stamps) && stamps->Fate(nNo, generation, fate);
 }
 
+ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QString &sSubNo,
+                                    const std::function<ReportRowChanges::Outcome()> &write, WriteAs as) const
+{
+    using Outcome = ReportRowChanges::Outcome;
+    std::optional<ReportStamps> stamps;
+    ReportWrite result;
+    if (!Stamps(stamps))
+        return result;
+    ScopedTransaction transaction(m_db);
+    const QString sub = SubNumber(sSubNo);
+    ReportStamp now;
+    const auto changed = [&](const ReportAlteration &alteration) {
+        transaction.Finish(false);
+        return ReportWrite{ReportWrite::Changed, now, alteration};
+    };
+    int header = 0;
+    if (!LockReport(transaction, nNo) || (claim && (!LockHeader(nNo, header) || !stamps->Read(nNo, sub, now)))) {
+        transaction.Finish(false);
+        return result;
+    }
+    if (claim && now != claim->stamp) {
+        ReportAlteration alteration;
+        if (!stamps->Alteration(nNo, sub, claim->stamp, now, alteration)) {
+            transaction.Finish(false);
+            return result;
+        }
+        return changed(alteration);
+    }
+    // The rows of the report the claim read went past the store.
+    if (claim && as == WriteAs::SameReport && header == 0)
+        return changed({ReportAlteration::ByHand, {}});
+    const Outcome outcome = write();
+    if (outcome == Outcome::Unmatched)
+        return changed({ReportAlteration::ByHand, {}});
+    const bool moved = outcome == Outcome::Written
+        && (as != WriteAs::NewReport || stamps->NewReport(nNo)) && (as != WriteAs::Loaded || stamps->Loaded(nNo, sub))
+        && stamps->CountWrite(nNo) && stamps->Read(nNo, sub, result.stamp);
+    // A batch of SQL maintenance that wrote the rows meanwhile ended
+    // before a statement here could go on: its mark shows after them.
+    if (moved && claim && result.stamp.hand != now.hand)
+        return changed({ReportAlteration::ByHand, {}});
+    if (transaction.Finish(moved))
+        result.outcome = ReportWrite::Written;
+    return result;
+}
+
 bool CTqbbDataStore::Write(int nNo, const std::function<bool()> &write, WriteAs as, ReportStamp *written) const
 {
-    std::optional<ReportStamps> stamps;
-    if (!Stamps(stamps))
-        return false;
-    ScopedTransaction transaction(m_db);
-    return transaction.Finish(LockReport(transaction, nNo) && write()
-                              && (as == WriteAs::SameReport || stamps->NewReport(nNo)) && stamps->CountWrite(nNo)
-                              && (!written || stamps->Read(nNo, *written)));
+    using Outcome = ReportRowChanges::Outcome;
+    const ReportWrite result =
+        Claimed(nullptr, nNo, QString(), [&] { return write() ? Outcome::Written : Outcome::Failed; }, as);
+    if (written)
+        *written = result.stamp;
+    return result.outcome == ReportWrite::Written;
+}
+
+ReportWrite CTqbbDataStore::WriteIfStill(const ReportClaim &claim, const std::function<bool()> &write, WriteAs as) const
+{
+    using Outcome = ReportRowChanges::Outcome;
+    return Claimed(&claim, claim.nNo, claim.sSubNo, [&] { return write() ? Outcome::Written : Outcome::Failed; }, as);
 }
 
 bool CTqbbDataStore::WriteReport(int nNo, const std::function<bool()> &write) const
@@ -506,6 +404,105 @@ bool CTqbbDataStore::DeleteReport(int nNo) const
     if (!Stamps(stamps) || !EveryTable(QStringLiteral("Delete From %1 Where nNo=?"), {nNo}, statements))
         return false;
     return Write(nNo, [&] { return ExecAll(m_db, statements) && stamps->Deleted(nNo); });
+}
+
+bool CTqbbDataStore::MoveChild(int nNo, const QString &from, const QString &to, const QString &name,
+                               const QString &reportingNo) const
+{
+    std::optional<ReportStamps> stamps;
+    QString values;
+    QString entries;
+    if (!Stamps(stamps) || !Table("bbInfo6", &values) || !Table("bbInfo7", &entries))
+        return false;
+    const BoundSql head(QStringLiteral("?||substr(sSubNo,%1)").arg(QString::number(from.size() + 1)), {to});
+    return Write(nNo, [&] {
+        QStringList subs;
+        QList<std::pair<QString, QString>> moves;
+        const bool read = SubTreeEntries(nNo, from, entries, subs);
+        for (const QString &sub : std::as_const(subs))
+            moves.append({sub, to + sub.mid(from.size())});
+        return read
+            && ExecAll(m_db,
+                       {BoundSql(QStringLiteral("Update %1 Set sSubNo=").arg(values)) + head
+                            + BoundSql(QStringLiteral(" Where ")) + CBbDirItem::SubTree(nNo, from),
+                        // The table itself moves last, so that a new
+                        // sub-number below the old one is not taken for a
+                        // table below it.
+                        BoundSql(QStringLiteral("Update %1 Set sSubNo=").arg(entries)) + head
+                            + BoundSql(QStringLiteral(" Where nNo=? And "), {nNo}) + CBbDirItem::Below(from),
+                        BoundSql(QStringLiteral("Update %1 Set sSubNo=?,sNa=?,srptNo=? Where ").arg(entries),
+                                 {to, name, reportingNo})
+                            + KeyOf(nNo, from)})
+            && stamps->ChildrenRenumbered(nNo, moves);
+    });
+}
+
+bool CTqbbDataStore::DeleteChild(int nNo, const QString &subNo) const
+{
+    std::optional<ReportStamps> stamps;
+    QString values;
+    QString entries;
+    if (!Stamps(stamps) || !Table("bbInfo6", &values) || !Table("bbInfo7", &entries))
+        return false;
+    return Write(nNo, [&] {
+        QStringList subs;
+        return SubTreeEntries(nNo, subNo, entries, subs)
+            && ExecAll(m_db,
+                       {BoundSql(QStringLiteral("Delete From %1 Where ").arg(values)) + CBbDirItem::SubTree(nNo, subNo),
+                        BoundSql(QStringLiteral("Delete From %1 Where ").arg(entries)) + CBbDirItem::SubTree(nNo, subNo)})
+            && stamps->ChildrenDeleted(nNo, subs);
+    });
+}
+
+bool CTqbbDataStore::WriteEntry(int nNo, const QString &subNo, const QString &name, const QString &reportingNo) const
+{
+    QString header;
+    QString entries;
+    if (!Table("bbInfo", &header) || !Table("bbInfo7", &entries))
+        return false;
+    const QString sub = SubNumber(subNo);
+    return Write(nNo, [&] {
+        int changed = 0;
+        return (!sub.isEmpty() || ExecSql(m_db, QStringLiteral("Update %1 Set sNa=? Where nNo=?").arg(header), {name, nNo}))
+            && ExecSqlRowCount(m_db, QStringLiteral("Update %1 Set sNa=?,srptNo=? Where %2").arg(entries, kChildKey),
+                               changed, {name, reportingNo, nNo, sub})
+            && (changed > 0
+                || ExecSql(m_db, QStringLiteral("Insert Into %1(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)").arg(entries),
+                           {nNo, sub, name, reportingNo}));
+    });
+}
+
+bool CTqbbDataStore::DeleteChildValues(int nNo) const
+{
+    QString values;
+    return Table("bbInfo6", &values)
+        && Write(nNo, [&] { return ExecSql(m_db, QStringLiteral("Delete From %1 Where nNo=?").arg(values), {nNo}) != 0; });
+}
+
+bool CTqbbDataStore::WriteReports(const QList<int> &numbers, const std::function<bool()> &write) const
+{
+    std::optional<ReportStamps> stamps;
+    if (!Stamps(stamps))
+        return false;
+    QList<int> sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    ScopedTransaction transaction(m_db);
+    bool ok = std::all_of(sorted.begin(), sorted.end(), [&](int nNo) { return LockReport(transaction, nNo); }) && write();
+    for (qsizetype i = 0; ok && i < sorted.size(); ++i)
+        ok = stamps->CountWrite(sorted[i]);
+    return transaction.Finish(ok);
+}
+
+bool CTqbbDataStore::SubTreeEntries(int nNo, const QString &subNo, const QString &entries, QStringList &subs) const
+{
+    CTqDbRd rd(0, 0, 1, m_db);
+    const BoundSql where = CBbDirItem::SubTree(nNo, subNo);
+    if (!rd.Open(QStringLiteral("Select sSubNo From %1 Where ").arg(entries) + where.text, where.params))
+        return false;
+    for (; !rd.IsEOF(); rd.MoveNext())
+        subs.append(rd.m_strValues[0]);
+    return true;
 }
 
 bool CTqbbDataStore::ReplaceRows(const QString &table, const BoundSql &where, const QStringList &columns,
@@ -731,14 +728,14 @@ bool CTqbbDataStore::PutBbInfo4(const CTqbbData &image, int nNo) const
     for (int i = 0; i <= image.nRowNum; ++i) {
         for (int j = 0; j <= image.nColNum; ++j) {
             const qsizetype vertex = image.VertexIndex(i, j);
-            if (image.m_lineStyles[vertex] != kStoredLineStyle)
+            if (image.m_lineStyles[vertex] != kLineStyle)
                 add(LineStyle, j + 1, i + 1, PairText(image.m_lineStyles[vertex]));
             if (image.m_lineColors[vertex] != kNoPair)
                 add(LineColor, j + 1, i + 1, PairText(image.m_lineColors[vertex]));
             if (i == image.nRowNum || j == image.nColNum)
                 continue;
             const qsizetype cell = image.CellIndex(i, j);
-            if (image.m_backColors[cell] != kStoredBackground)
+            if (image.m_backColors[cell] != kBackground)
                 add(Background, j + 1, i + 1, QString::number(image.m_backColors[cell]));
             if (image.m_aligns[cell] != kNoPair)
                 add(Align, j + 1, i + 1, PairText(image.m_aligns[cell]));
@@ -746,13 +743,13 @@ bool CTqbbDataStore::PutBbInfo4(const CTqbbData &image, int nNo) const
                 add(SpanStart, j + 1, i + 1, PairText(image.m_spanStarts[cell]));
             if (image.m_spanEnds[cell] != kNoPair)
                 add(SpanEnd, j + 1, i + 1, PairText(image.m_spanEnds[cell]));
-            if (image.m_numFormats[cell] != kStoredNumFormat)
+            if (image.m_numFormats[cell] != kNumFormat)
                 add(NumFormat, j + 1, i + 1, PairText(image.m_numFormats[cell]));
         }
     }
     const QStringList chunks = ScriptChunks(image.m_strScript);
     for (qsizetype k = 0; k < chunks.size(); ++k)
-        add(Script, 0, int(k), chunks[k] + kChunkEnd);
+        add(Script, 0, int(k), chunks[k]);
     return ReplaceRows(table, KeyOf(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows);
 }
 
@@ -910,13 +907,69 @@ bool CTqbbDataStore::SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, 
         && Write(nNo, [&] { return WriteGroups(image, nullptr, dataOnly, nNo, sSubNo); }, as);
 }
 
+// Rows that do not meet what `previous` says of them were written past the
+// store: the groups are then written whole, as a save without `previous`.
 bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
                                      const QString &sSubNo, WriteAs as, ReportStamp *written) const
 {
+    ReportRowChanges plan;
+    if (onlyChanged && SameGrid(image, previous)) {
+        if (!plan.Plan(previous, image, nNo, sSubNo, TableNames()))
+            return false;
+        const ReportWrite result =
+            Claimed(nullptr, nNo, sSubNo, [&] { return WriteChanges(image, plan, nNo, sSubNo); }, as);
+        if (written)
+            *written = result.stamp;
+        if (result.outcome != ReportWrite::Changed)
+            return result.outcome == ReportWrite::Written;
+    }
     return CanBeSaved(image, sSubNo, false)
-        && Write(
-               nNo, [&] { return WriteGroups(image, onlyChanged ? &previous : nullptr, false, nNo, sSubNo); }, as,
-               written);
+        && Write(nNo, [&] { return WriteGroups(image, nullptr, false, nNo, sSubNo); }, as, written);
+}
+
+ReportWrite CTqbbDataStore::SaveTable(CTqbbData &image, const CTqbbData &read, const ReportClaim &claim, Saving saving,
+                                      WriteAs as, const std::function<bool()> &first) const
+{
+    using Outcome = ReportRowChanges::Outcome;
+    ReportRowChanges plan;
+    const bool changes = saving == Saving::Changes && SameGrid(image, read);
+    if (changes ? !plan.Plan(read, image, claim.nNo, claim.sSubNo, TableNames())
+                : !CanBeSaved(image, claim.sSubNo, false))
+        return {};
+    return Claimed(&claim, claim.nNo, claim.sSubNo, [&] {
+        if (first && !first())
+            return Outcome::Failed;
+        if (changes)
+            return WriteChanges(image, plan, claim.nNo, claim.sSubNo);
+        return WriteGroups(image, nullptr, false, claim.nNo, claim.sSubNo) ? Outcome::Written : Outcome::Failed;
+    }, as);
+}
+
+ReportRowChanges::TableName CTqbbDataStore::TableNames() const
+{
+    return [this](const char *table) {
+        QString name;
+        Table(table, &name);
+        return name;
+    };
+}
+
+ReportRowChanges::Outcome CTqbbDataStore::WriteChanges(CTqbbData &image, const ReportRowChanges &plan, int nNo,
+                                                       const QString &sSubNo) const
+{
+    using Outcome = ReportRowChanges::Outcome;
+    using Group = ReportRowChanges::Group;
+    const Outcome outcome = plan.Run(m_db);
+    if (outcome != Outcome::Written)
+        return outcome;
+    SetVariableKeys(image, nNo);
+    const bool written = (!plan.Whole(Group::Breaks) || PutBbInfo2(image, nNo))
+        && (!plan.Whole(Group::Sizes) || PutBbInfo3(image, nNo))
+        && (!plan.Whole(Group::Formats) || PutBbInfo4(image, nNo))
+        && (!plan.Whole(Group::Cells) || PutBbInfo5(image, nNo))
+        && (!plan.Whole(Group::ChildValues) || PutBbInfo6(image, nNo, sSubNo, false))
+        && (!plan.Whole(Group::Variables) || image.Variables().Save(m_database, m_db));
+    return written ? Outcome::Written : Outcome::Failed;
 }
 
 bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
@@ -938,19 +991,17 @@ bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo
 bool CTqbbDataStore::CellValueFits(const QString &text)
 {
     // A text of one row always fits.
-    return Gbk::byteWidth(text) <= ReportTables::CellValueWidth || !CellValueRows(text).isEmpty();
+    return Gbk::byteWidth(text) <= ReportTables::CellValueWidth || !ValuePieces(text).isEmpty();
 }
 
 bool CTqbbDataStore::RefuseCellValue(int row, int column)
 {
-    return Refuse(QStringLiteral("第%1行第%2列的内容过长！").arg(row).arg(column));
+    return StoredRows::RefuseCellValue(row, column);
 }
 
 bool CTqbbDataStore::EntryTextsFit(const QString &name, const QString &reportingNo, bool child)
 {
-    using namespace ReportTables;
-    return Fits(name, NameWidth, child ? "子表名称“%1”超过%2个字符！" : "报表名称“%1”超过%2个字符！")
-        && Fits(reportingNo, ReportNumberWidth, "上报表号“%1”超过%2个字符！");
+    return StoredRows::EntryTextsFit(name, reportingNo, child);
 }
 
 bool CTqbbDataStore::LoadByPath(CTqbbData &image, const QString &path, CDatabase *db)

@@ -8,18 +8,29 @@
 // report's rows of their table in one transaction (or under the caller's),
 // so a failure keeps what was stored; on the server the writers of one
 // report wait for each other, by a lock taken first in the transaction.
-// Each writer moves the report's stamps (ReportStamps) in its transaction,
-// and so do the writers of a report's rows outside the store, through
-// WriteReport, RenumberReport and DeleteReport: no write leaves them
-// behind.
+// Each writer moves the report's stamps (ReportStamps) in its transaction:
+// no write leaves them behind. No writer of a report's rows writes past the
+// store: a renumbering, a deletion, a directory entry go through it too.
+//
+// A writer that read a table and writes it back claims it (ReportClaim):
+// WriteIfStill and SaveTable decide, under the report's lock, whether the
+// stored table is still the one read, and write only then; else they
+// answer what changed (another save, a change by hand, or what became of
+// the table), having written nothing. That is the one rule for every
+// writer that writes over what it read: a window's save, a load, a paste.
+// A window's save writes only what it changed (ReportRowChanges), each row
+// meeting what the window read there; a change by hand that a row did not
+// meet answers as one.
+//
 // Nothing is cut: a cell part or child value wider than its column lies in
 // several rows, which the readers join; any other text wider than its
 // column is refused with a message before anything is written. Readers
 // skip rows that lie outside the grid, so a load always leaves a sound
-// layout. The store keeps no state of its own: the
-// connection must outlive it. GUI thread only.
+// layout. The store keeps no state of its own: the connection must outlive
+// it. GUI thread only.
 #pragma once
 
+#include "ReportRowChanges.h"
 #include "ReportStamps.h"
 #include "ReportTables.h"
 #include "db/BoundSql.h"
@@ -38,11 +49,16 @@ class CTqbbData;
 class CTqbbDataStore
 {
 public:
-    // What a whole report's write makes of the report under its number:
-    // the same report written anew (its own window, a load, an import), or
-    // another report in its place (a copy, a save as a new report), which
-    // no window that read the one before writes into.
-    enum class WriteAs { SameReport, NewReport };
+    // What a write makes of the table it writes: the same table written
+    // anew (its own window, an import), another report in its place (a
+    // copy, a save as a new report), or a table loaded from a report-data
+    // file in the place of the one there. No writer that read the one
+    // before writes into another.
+    enum class WriteAs { SameReport, NewReport, Loaded };
+    // How a claimed table is saved: what changed since it was read, or
+    // every group of it (a new report, rows or columns inserted or
+    // deleted).
+    enum class Saving { Changes, Whole };
 
     explicit CTqbbDataStore(CDatabase *db, const QString &database = QString());
 
@@ -93,13 +109,28 @@ public:
     // directory row.
     bool SaveToDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly,
                   WriteAs as = WriteAs::SameReport) const;
-    // As SaveToDb, writing with `onlyChanged` only the table groups that
-    // differ from `previous` (the image as last saved or loaded); a child
-    // table's values are always written. `written` (if any) gets the
-    // report's stamp as this save leaves it.
+    // As SaveToDb, writing with `onlyChanged` only what differs from
+    // `previous` (the image as last saved or loaded, what the store holds):
+    // the rows of the changed cells, formats and sizes, the groups of the
+    // settings that changed; every group when the grid changed. Where the
+    // stored rows are not what `previous` says, the groups are written
+    // whole. `written` (if any) gets the report's stamp as this save leaves
+    // it.
     bool SaveChangesToDb(CTqbbData &image, const CTqbbData &previous, bool onlyChanged, int nNo,
                          const QString &sSubNo, WriteAs as = WriteAs::SameReport,
                          ReportStamp *written = nullptr) const;
+    // A window's save of the table it read as `read` under `claim`: what
+    // changed (or every group), written only while the stored table is the
+    // one the claim read, its report's header row is there (as the same
+    // report), and every row it changes holds what `read` says (else it
+    // answers Changed, ByHand). `first` (if any) writes before the
+    // table in the same transaction (the child tables taking new rows).
+    ReportWrite SaveTable(CTqbbData &image, const CTqbbData &read, const ReportClaim &claim, Saving saving,
+                          WriteAs as, const std::function<bool()> &first = {}) const;
+    // Runs `write` (the store's writers) as a write of the claimed table,
+    // only while it is the one the claim read.
+    ReportWrite WriteIfStill(const ReportClaim &claim, const std::function<bool()> &write,
+                             WriteAs as = WriteAs::SameReport) const;
     // The grid size and child values of a report path ("[DB\]5\1"), which
     // names its database itself. False for a file path, a database that is
     // not one of the data source's own (checked before any statement), a
@@ -126,15 +157,17 @@ public:
     // The lock that serialises the writers of one report, first in each
     // transaction that writes it (also a caller's that writes more).
     bool LockReport(ScopedTransaction &transaction, int nNo) const;
-    // The report's stamp into `stamp`; false when it could not be read (the
-    // statement box was shown).
+    // The report's stamp (with that of its child table sSubNo) into
+    // `stamp`; false when it could not be read (the statement box was
+    // shown).
     bool ReadStamp(int nNo, ReportStamp &stamp) const;
+    bool ReadStamp(int nNo, const QString &sSubNo, ReportStamp &stamp) const;
     // What became of the report of `generation` under `nNo`; false when
     // that could not be read (the statement box was shown).
     bool ReadFate(int nNo, int generation, ReportFate &fate) const;
     // Runs `write` under the report's lock in one transaction (or the
-    // caller's) and counts it as a write of the report: for the writers of
-    // a report's rows other than the store's own.
+    // caller's) and counts it as a write of the report: for several of the
+    // store's writers at once.
     bool WriteReport(int nNo, const std::function<bool()> &write) const;
     // Moves report `from` with every stored row, child table and variable
     // to the free number `to`, under both numbers' locks; the windows of
@@ -144,6 +177,27 @@ public:
     bool RenumberReport(int from, int to) const;
     // Deletes report nNo with all its rows, child tables and variables.
     bool DeleteReport(int nNo) const;
+    // Moves child table `from` of report nNo, with the child tables below
+    // it and their values, to `to`, which takes the name and reporting
+    // number; the windows of those tables learn where they went. That `to`
+    // is free and not too long is the caller's to check first, under the
+    // report's lock.
+    bool MoveChild(int nNo, const QString &from, const QString &to, const QString &name,
+                   const QString &reportingNo) const;
+    // Deletes child table `subNo` of report nNo with the child tables below
+    // it and their values; their windows learn it.
+    bool DeleteChild(int nNo, const QString &subNo) const;
+    // The directory row of report nNo's table `subNo` (empty: the report's
+    // own, whose header row takes the name too) with that name and
+    // reporting number, made where there is none. The texts fit their
+    // columns (the caller checked them).
+    bool WriteEntry(int nNo, const QString &subNo, const QString &name, const QString &reportingNo) const;
+    // Deletes the values of every child table of report nNo.
+    bool DeleteChildValues(int nNo) const;
+    // Runs `write` (writers of the reports' rows by whole tables, as the
+    // year-end carry-over) under the locks of the reports `numbers`, and
+    // counts it as a write of each.
+    bool WriteReports(const QList<int> &numbers, const std::function<bool()> &write) const;
     // The lock of the writers that give reports their numbers (a copy, a
     // renumbering), first in the transaction, before any report's lock.
     bool LockNumbers(ScopedTransaction &transaction) const;
@@ -159,13 +213,29 @@ private:
     // a database name that is not plain.
     bool Stamps(std::optional<ReportStamps> &stamps) const;
     // Runs `write` under the report's lock in one transaction and moves the
-    // report's stamps: every writer goes through here.
+    // stamps of report nNo (of its child table sSubNo, for a load): every
+    // writer goes through here. With a claim, only while the claimed table
+    // is the one it read, and the year's mark stands while it writes.
+    ReportWrite Claimed(const ReportClaim *claim, int nNo, const QString &sSubNo,
+                        const std::function<ReportRowChanges::Outcome()> &write, WriteAs as) const;
     bool Write(int nNo, const std::function<bool()> &write, WriteAs as = WriteAs::SameReport,
                ReportStamp *written = nullptr) const;
+    // Locks the report's header row for the rest of the transaction, where
+    // the engine locks rows; `rows` gets how many there are. False when the
+    // select failed (the statement box was shown).
+    bool LockHeader(int nNo, int &rows) const;
+    // The names of the store's tables, for the rows of a save's changes.
+    ReportRowChanges::TableName TableNames() const;
+    // The planned rows, and the groups the plan leaves whole.
+    ReportRowChanges::Outcome WriteChanges(CTqbbData &image, const ReportRowChanges &plan, int nNo,
+                                           const QString &sSubNo) const;
     // The statement (its "%1" the table, ending in its condition) over
     // every table of a report's rows and over its variables; false for a
     // database name that is not plain.
     bool EveryTable(const QString &statement, const QVariantList &params, QList<BoundSql> &statements) const;
+    // The directory's child table `subNo` of report nNo and those below it
+    // (`entries` the table bbInfo7); false when they could not be read.
+    bool SubTreeEntries(int nNo, const QString &subNo, const QString &entries, QStringList &subs) const;
     // Deletes the rows that `where` picks and inserts the new ones.
     bool ReplaceRows(const QString &table, const BoundSql &where, const QStringList &columns,
                      const QList<QVariantList> &rows) const;

@@ -20,11 +20,17 @@
 // writes only what this window changed since it read or saved the report
 // over what another workstation saved meanwhile (a save stamp in the
 // database, or beside the report's files, tells), asking first when its
-// changes overwrite some of that, and naming them (ReportImageMerge). It
-// writes only into the report it read: when that report was renumbered,
-// deleted or replaced by another one under its number since (the report's
-// generation in the database tells, ReportStamps), the save writes
-// nothing, says what became of the report and keeps the changes. A
+// changes overwrite some of that, and naming them (ReportImageMerge); in
+// the database it writes the rows of those changes alone. It writes only
+// into the table it read: when that report (or child table) was
+// renumbered, deleted or replaced by another one, or by one loaded from a
+// report-data file, since (the generations in the database tell,
+// ReportStamps), the save writes nothing, says what became of it and
+// keeps the changes; one that came back to its number is its own. After a
+// change by hand (SQL maintenance, a restore: the year's mark, or a stamp
+// that went back, tells) it compares the report as stored with what it
+// read: the same, it saves; another grid or header, it writes nothing and
+// says so; else it takes the change in as another workstation's save. A
 // save in another window of this program is none of another
 // workstation's: the windows on the same report read what it changed, and
 // one with changes of its own takes that save in before it saves, asking
@@ -346,12 +352,13 @@ private:
     // Whether report nNo has its header row in the database; false when
     // that could not be read (the statement box was shown).
     bool IsStoredInDatabase(bool &stored) const;
-    // Whether the report under nNo is still the one this window read or
-    // saved there (true for a number it never read): false after the
-    // message that tells what became of it, or the statement box.
-    bool CheckOwnReport() const;
-    // Tells that the save wrote nothing, and what became of the report.
-    void TellFate(const ReportFate &fate) const;
+    // The table this window read or last saved in the database, as its
+    // writes claim it.
+    ReportClaim Claim() const;
+    // Tells that the save wrote nothing, and what became of the table
+    // (`what`: how the message goes on after "在打开以后").
+    void TellNotSaved(const QString &what) const;
+    static QString FateText(const ReportFate &fate);
     // Whether a save with these arguments writes the report where the
     // saved image came from.
     bool SavesInPlace(const QString &path, int number) const;
@@ -363,8 +370,10 @@ private:
     // with its row and column records, and `stored` becomes the image as
     // saved, what the storage holds.
     void TakeInOtherSave(const CTqbbData &merged, const CTqbbData &stored);
-    // What became of another workstation's save of the report since this
-    // window read or saved it (`stored`, read under the hold of this save).
+    // Who changed the report since this window read or saved it.
+    enum class ChangedBy { OtherWorkstation, Hand };
+    // What became of another workstation's save of the report (or of a
+    // change by hand) since this window read or saved it (`stored`).
     enum class OtherSave {
         // this window's changes lie over it, and the save goes on
         TakenIn,
@@ -376,21 +385,30 @@ private:
         // released, with the message)
         Refused,
     };
-    // `agreed`: the operator agreed to overwrite this very save already.
-    OtherSave TakeInOtherWorkstationsSave(const CTqbbData &stored, bool agreed, const std::function<void()> &release);
-    // The table as the database or the files hold it now: 1, 0 when the
-    // report is not there, -1 when it could not be read (the message said
-    // why).
-    int ReadStoredTable(const CTqbbDataStore &store, CTqbbData &stored) const;
+    // `agreed`: the operator agreed to overwrite this very save already;
+    // `release` ends the hold of the save before any message.
+    OtherSave TakeInOtherWorkstationsSave(const CTqbbData &stored, bool agreed, const std::function<void()> &release,
+                                          ChangedBy by = ChangedBy::OtherWorkstation);
+    // After a save refused because the table changed since it was claimed:
+    // the table as stored now taken in (or, when it is what this window
+    // read, just its stamp), so that the save goes on; false after the
+    // message that says why it does not. `whole`: the next write is to
+    // write the table whole.
+    bool TakeInChangedTable(const ReportWrite &refused, ReportClaim &claim, bool &whole);
+    // The table as the files hold it now: 1, 0 when the report is not
+    // there, -1 when it could not be read (the message said why).
     int ReadStoredFiles(CTqbbData &stored) const;
     // Puts the values of a child table's data file into part 3 of the
     // image's cells, as far as both grids reach.
     static void PutChildValues(CTqbbData &image, const CTqbbData &values);
     // With `restructure` the child tables take the row and column changes
     // in the same transaction, and the report is written whole. Under the
-    // report's lock it writes into the report this window read, or into
-    // a number the save dialog gave, as a new report there.
+    // report's lock it writes into the table this window read, or into a
+    // number the save dialog gave, as a new report there.
     bool WriteToDatabase(bool restructure = false);
+    // Whether two images hold the same report as stored: every group alike,
+    // the cells by their parts, the child values too.
+    static bool HoldSameTable(const CTqbbData &a, const CTqbbData &b);
     bool SaveIntoFiles(const QString &path);
     // Begins the batch of the report's files, taking in first what another
     // workstation saved of them since this window read or saved them.
@@ -451,9 +469,10 @@ private:
     // The save counter of the report as it was read or last saved here.
     int m_nSaveStamp = 0;
     // The number of the report this window read or last saved in the
-    // database (-1: none) and the report's generation there.
+    // database (-1: none), and the report's (the child table's) generations
+    // and the year's mark of changes by hand there then.
     int m_nStampedNo = -1;
-    int m_nGeneration = 0;
+    ReportStamp m_stamp;
     // The stamp of the number the save dialog gave, as the dialog found it
     // (NoteChosenStamp), else as it was right after; none when the save
     // writes under the window's own number.

@@ -47,7 +47,7 @@ bool CTqbbDoc::LoadFromDatabase()
     LoadImage(image);
     m_nSaveStamp = stamp.saves;
     m_nStampedNo = nNo;
-    m_nGeneration = stamp.generation;
+    m_stamp = stamp;
     return true;
 }
 
@@ -65,8 +65,10 @@ bool CTqbbDoc::ReadWithStamp(CTqbbData &image, ReportStamp &stamp) const
     for (int tries = 1;; ++tries) {
         image = CTqbbData();
         ReportStamp after;
-        if (!store.ReadStamp(nNo, stamp) || !store.LoadFromDb(image, nNo, sSubNo, false)
-            || !store.ReadStamp(nNo, after))
+        // A report's own reporting number is in its directory row, which
+        // its save writes back.
+        if (!store.ReadStamp(nNo, sSubNo, stamp) || !store.LoadFromDb(image, nNo, sSubNo, false)
+            || (sSubNo.isEmpty() && !store.ReadBbInfo7(image, nNo, QString())) || !store.ReadStamp(nNo, sSubNo, after))
             return false;
         if (after == stamp || tries == kStampedReadTries)
             return true;

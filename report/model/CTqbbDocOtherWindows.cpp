@@ -13,7 +13,7 @@ bool CTqbbDoc::ShowsSameReport(const CTqbbDoc &other) const
         return false;
     // A report that took the number of another is none of that one's.
     return m_bInDatabase ? other.nNo != -1 && other.nNo == nNo && other.m_nStampedNo == m_nStampedNo
-                               && other.m_nGeneration == m_nGeneration
+                               && other.m_stamp.generation == m_stamp.generation
                          : !other.m_strParentPath.isEmpty() && other.m_strParentPath == m_strParentPath;
 }
 

@@ -112,8 +112,9 @@ int CTqbbDoc::RestructureDatabaseChildren(const CTqbbDataStore &store, QString &
         image.nColNum = columns;
         image.m_strTitle.clear();
         image.srptNo.clear();
+        // A read that failed told why: it is no reason to delete the table.
         if (!store.ReadBbInfo6(image, nNo, sub, true))
-            return kUnreadable;
+            return kNotWritten;
         const int error = ApplyRowColumnChanges(name, image);
         if (error != 0)
             return error;

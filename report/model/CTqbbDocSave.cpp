@@ -55,19 +55,20 @@ QString CTqbbDoc::WithoutChildText(const QString &cell)
     return cell.left(at + 1);
 }
 
-// A report whose header row is gone is saved as a new one, unless it went
-// because it was renumbered or deleted since this window read it (asked
-// after the count, so that a deletion between the two is told): that is
-// told, and nothing saved. A report that is there is saved in place, which
-// tells the same under the report's lock. A count that could not be read
-// is no such report, and the save ends with the box that said why.
+// The report this window read is saved in place: the save finds under the
+// report's lock whether it is still there, and tells what became of it when
+// it is not. Another number is saved in place when a report stands there,
+// else as a new report. A count that could not be read is no such report,
+// and the save ends with the box that said why.
 bool CTqbbDoc::DoFileSave()
 {
     if (m_bInDatabase) {
+        if (nNo >= 0 && nNo == m_nStampedNo)
+            return DoSave(QString(), nNo);
         bool stored = false;
         if (!IsStoredInDatabase(stored))
             return false;
-        return stored ? DoSave(QString(), nNo) : CheckOwnReport() && DoSave(QString(), -1);
+        return DoSave(QString(), stored ? nNo : -1);
     }
     if (!m_bIsChild) {
         const QFileInfo file(pathName());
@@ -87,33 +88,31 @@ bool CTqbbDoc::IsStoredInDatabase(bool &stored) const
     return true;
 }
 
-bool CTqbbDoc::CheckOwnReport() const
+ReportClaim CTqbbDoc::Claim() const
 {
-    if (nNo != m_nStampedNo)
-        return true;
-    ReportFate fate;
-    if (!CTqbbDataStore(Database()).ReadFate(nNo, m_nGeneration, fate))
-        return false;
-    if (fate.kind == ReportFate::Here)
-        return true;
-    TellFate(fate);
-    return false;
+    ReportStamp stamp = m_stamp;
+    stamp.saves = m_nSaveStamp;
+    return {m_nStampedNo, sSubNo, stamp};
 }
 
-void CTqbbDoc::TellFate(const ReportFate &fate) const
+QString CTqbbDoc::FateText(const ReportFate &fate)
 {
-    QString what;
     switch (fate.kind) {
     case ReportFate::Renumbered:
-        what = QStringLiteral("已被改为表号%1").arg(fate.number);
-        break;
+        return fate.child ? QStringLiteral("已被改为子表号%1").arg(fate.subNo)
+                          : QStringLiteral("已被改为表号%1").arg(fate.number);
     case ReportFate::Deleted:
-        what = QStringLiteral("已被删除");
-        break;
+        return QStringLiteral("已被删除");
+    case ReportFate::Loaded:
+        return QStringLiteral("已被载入的报表数据替换");
     default:
-        what = QStringLiteral("已被另一张报表替换（表号%1）").arg(fate.number);
-        break;
+        return fate.child ? QStringLiteral("已被另一张子表替换（子表号%1）").arg(fate.subNo)
+                          : QStringLiteral("已被另一张报表替换（表号%1）").arg(fate.number);
     }
+}
+
+void CTqbbDoc::TellNotSaved(const QString &what) const
+{
     ShowMessage(QStringLiteral("报表“%1”在打开以后%2，本窗口的修改没有存盘。\n\n"
                                "可用“文件→另存为”把本窗口的报表存为新报表。")
                     .arg(DatabaseTitle(), what),
@@ -171,12 +170,14 @@ void CTqbbDoc::TakeInOtherSave(const CTqbbData &merged, const CTqbbData &stored)
 // files' batch), which `release` ends before any message: no other
 // workstation waits while the operator reads.
 CTqbbDoc::OtherSave CTqbbDoc::TakeInOtherWorkstationsSave(const CTqbbData &stored, bool agreed,
-                                                          const std::function<void()> &release)
+                                                          const std::function<void()> &release, ChangedBy by)
 {
+    const QString who = by == ChangedBy::Hand ? QStringLiteral("SQL语言数据维护或数据恢复") : QStringLiteral("其他工作站");
     if (stored.nRowNum != m_saved.nRowNum || stored.nColNum != m_saved.nColNum) {
         release();
-        ShowMessage(QStringLiteral("该报表在打开以后已被其他工作站增删过行、栏，本窗口的修改不能存盘：请关闭本窗口，"
-                                   "重新打开该报表后再修改。"),
+        ShowMessage(QStringLiteral("该报表在打开以后已被%1增删过行、栏，本窗口的修改不能存盘：请关闭本窗口，"
+                                   "重新打开该报表后再修改。")
+                        .arg(who),
                     MsgButtons::Ok, MsgIcon::Stop);
         return OtherSave::Refused;
     }
@@ -186,9 +187,13 @@ CTqbbDoc::OtherSave CTqbbDoc::TakeInOtherWorkstationsSave(const CTqbbData &store
         return OtherSave::TakenIn;
     }
     release();
-    const QString question = QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
-                                            "本窗口的修改将覆盖其他工作站保存的：\n    %1")
-                                 .arg(merged.Overwritten().join(QStringLiteral("\n    ")));
+    const QString question = by == ChangedBy::Hand
+        ? QStringLiteral("该报表在打开以后已被SQL语言数据维护或数据恢复改动过，覆盖吗？\n\n"
+                         "本窗口的修改将覆盖改动过的：\n    %1")
+              .arg(merged.Overwritten().join(QStringLiteral("\n    ")))
+        : QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
+                         "本窗口的修改将覆盖其他工作站保存的：\n    %1")
+              .arg(merged.Overwritten().join(QStringLiteral("\n    ")));
     return ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) == IDYES ? OtherSave::Agreed
                                                                                  : OtherSave::Refused;
 }
@@ -213,7 +218,7 @@ bool CTqbbDoc::SaveToDatabase(int number)
             sSubNo = subNumber;
         m_bOnlyChanged = false;
         ReportStamp chosen;
-        if (!m_chosenStamp && CTqbbDataStore(Database()).ReadStamp(nNo, chosen))
+        if (!m_chosenStamp && CTqbbDataStore(Database()).ReadStamp(nNo, sSubNo, chosen))
             m_chosenStamp = chosen;
         if (m_chosenStamp && WriteToDatabase())
             return true;
@@ -235,112 +240,123 @@ bool CTqbbDoc::SaveToDatabase(int number)
     return WriteToDatabase();
 }
 
-// Only the groups that differ from the saved image are written, and only
-// while that image is what the database holds for this report: after a
-// save to files or under another number it is not, and the whole report
-// goes in. When another workstation saved the report since this window
-// read or saved it, this window's changes are laid over what it saved
-// (read under the report's lock), asking first when they overwrite some
-// of it. A number the save dialog gave takes the report whatever stood
+// Only what differs from the saved image is written, and only while that
+// image is what the database holds for this table: after a save to files
+// or under another number it is not, and the whole table goes in. When
+// another workstation saved the report since this window read or saved it
+// (or it was changed by hand), the save writes nothing and this window's
+// changes are laid over what is stored now, read without any lock,
+// asking first when they overwrite some of it; then the save begins
+// again. A number the save dialog gave takes the report whatever stood
 // there when it was chosen (the dialog asked before it replaces one), but
 // not what another workstation wrote there since; under its own number the
-// window writes only into the report it read.
+// window writes only into the table it read.
 bool CTqbbDoc::WriteToDatabase(bool restructure)
 {
     CWaitBox wait;
-    CDatabase *db = Database();
     const std::optional<ReportStamp> chosen = std::exchange(m_chosenStamp, std::nullopt);
-    const bool inPlace = IsSavedInPlace();
-    bool onlyChanged = m_bOnlyChanged && inPlace && !restructure && !m_bSavedInOtherWindow;
+    // A number the save dialog gave takes a new report, even the number
+    // of the window's own report that went.
+    const bool own = !chosen && nNo >= 0 && nNo == m_nStampedNo;
+    bool whole = !(m_bOnlyChanged && IsSavedInPlace() && own && !m_bSavedInOtherWindow) || restructure;
     m_bOnlyChanged = true;
-    int agreed = -1;
-    int before = m_nSaveStamp;
-    ReportStamp written;
-    const CTqbbDataStore store(db);
+    const CTqbbDataStore store(Database());
+    ReportClaim claim = own ? Claim() : ReportClaim{nNo, sSubNo, chosen.value_or(ReportStamp())};
+    if (!own && !chosen && !store.ReadStamp(nNo, sSubNo, claim.stamp))
+        return false;
+    QString restructured;
+    int error = 0;
+    const auto restructureChildren = [&] {
+        error = RestructureDatabaseChildren(store, restructured);
+        return error == 0;
+    };
     for (;;) {
-        ScopedTransaction transaction(db);
-        ReportStamp stored;
-        if (!store.LockReport(transaction, nNo) || !store.ReadStamp(nNo, stored)) {
-            transaction.Finish(false);
+        const int before = m_nSaveStamp;
+        const ReportWrite result =
+            store.SaveTable(m_current, m_saved, claim,
+                            whole ? CTqbbDataStore::Saving::Whole : CTqbbDataStore::Saving::Changes,
+                            own ? CTqbbDataStore::WriteAs::SameReport : CTqbbDataStore::WriteAs::NewReport,
+                            restructure ? std::function<bool()>(restructureChildren) : std::function<bool()>());
+        if (result.outcome == ReportWrite::Written) {
+            m_nSaveStamp = result.stamp.saves;
+            m_nStampedNo = nNo;
+            m_stamp = result.stamp;
+            AfterDatabaseSave();
+            TakeSavedImage();
+            ShareSave(before);
+            return true;
+        }
+        wait.Hide();
+        if (result.outcome == ReportWrite::Failed) {
+            ReportRestructureError(restructured, error);
             return false;
         }
-        const bool own = nNo == m_nStampedNo && stored.generation == m_nGeneration;
-        if (!own && chosen && stored != *chosen) {
-            transaction.Finish(false);
-            wait.Hide();
+        if (!own) {
             ShowMessage(QStringLiteral("选定表号%1以后，其他工作站在该表号下存入了报表，本窗口的报表没有存盘。"
                                        "请再存一次，重新选定表号。")
                             .arg(nNo),
                         MsgButtons::Ok, MsgIcon::Stop);
             return false;
         }
-        if (!own && nNo == m_nStampedNo && !chosen) {
-            ReportFate fate;
-            const bool read = store.ReadFate(nNo, m_nGeneration, fate);
-            transaction.Finish(false);
-            wait.Hide();
-            if (read)
-                TellFate(fate);
+        if (!TakeInChangedTable(result, claim, whole))
             return false;
-        }
-        onlyChanged = onlyChanged && own;
-        if (own && inPlace && stored.saves != m_nSaveStamp) {
-            CTqbbData image;
-            const int found = ReadStoredTable(store, image);
-            if (found < 0) {
-                transaction.Finish(false);
-                return false;
-            }
-            if (found > 0) {
-                const OtherSave taken = TakeInOtherWorkstationsSave(image, stored.saves == agreed, [&] {
-                    transaction.Finish(false);
-                    wait.Hide();
-                });
-                if (taken == OtherSave::Refused)
-                    return false;
-                if (taken == OtherSave::Agreed) {
-                    agreed = stored.saves;
-                    continue;
-                }
-            }
-            m_nSaveStamp = stored.saves;
-            onlyChanged = found > 0 && !restructure;
-        }
-        before = m_nSaveStamp;
-        if (restructure) {
-            QString name;
-            const int error = RestructureDatabaseChildren(store, name);
-            if (error != 0) {
-                transaction.Finish(false);
-                wait.Hide();
-                ReportRestructureError(name, error);
-                return false;
-            }
-        }
-        const bool saved =
-            store.SaveChangesToDb(m_current, m_saved, onlyChanged, nNo, sSubNo,
-                                  own ? CTqbbDataStore::WriteAs::SameReport : CTqbbDataStore::WriteAs::NewReport,
-                                  &written);
-        if (!transaction.Finish(saved))
-            return false;
-        break;
+        whole = whole || restructure;
     }
-    m_nSaveStamp = written.saves;
-    m_nStampedNo = nNo;
-    m_nGeneration = written.generation;
-    AfterDatabaseSave();
-    TakeSavedImage();
-    ShareSave(before);
+}
+
+// The table read again with its stamp, outside any lock. One that is what
+// this window read was written past the store's rows as this window knew
+// them (or its mark moved for another report): it is written whole, or
+// as before. A change by hand that made it another report (another name,
+// grid or password) is told, as one that took away its rows.
+bool CTqbbDoc::TakeInChangedTable(const ReportWrite &refused, ReportClaim &claim, bool &whole)
+{
+    if (refused.alteration.kind == ReportAlteration::Gone) {
+        TellNotSaved(FateText(refused.alteration.fate));
+        return false;
+    }
+    CTqbbData stored;
+    ReportStamp stamp;
+    if (!ReadWithStamp(stored, stamp)) {
+        CTqbbData header;
+        if (CTqbbDataStore(Database()).ReadBbInfoRow(header, nNo) == 0)
+            TellNotSaved(QStringLiteral("已被删除"));
+        return false;
+    }
+    const bool byHand = refused.alteration.kind == ReportAlteration::ByHand;
+    if (byHand && HoldSameTable(stored, m_saved)) {
+        whole = whole || refused.stamp == claim.stamp;
+    } else if (byHand
+               && (stored.sNa != m_saved.sNa || stored.sCopyRight != m_saved.sCopyRight
+                   || stored.sWritePsd != m_saved.sWritePsd || stored.sReadPsd != m_saved.sReadPsd)) {
+        TellNotSaved(QStringLiteral("已被SQL语言数据维护或数据恢复改动"));
+        return false;
+    } else {
+        for (bool agreed = false;;) {
+            const OtherSave taken = TakeInOtherWorkstationsSave(
+                stored, agreed, [] {}, byHand ? ChangedBy::Hand : ChangedBy::OtherWorkstation);
+            if (taken == OtherSave::Refused)
+                return false;
+            if (taken == OtherSave::TakenIn)
+                break;
+            agreed = true;
+        }
+    }
+    claim.stamp = stamp;
+    m_nSaveStamp = stamp.saves;
+    m_stamp = stamp;
     return true;
 }
 
-int CTqbbDoc::ReadStoredTable(const CTqbbDataStore &store, CTqbbData &stored) const
+bool CTqbbDoc::HoldSameTable(const CTqbbData &a, const CTqbbData &b)
 {
-    const int found = store.ReadBbInfoRow(stored, nNo);
-    if (found <= 0)
-        return found;
-    stored = CTqbbData();
-    return store.LoadFromDb(stored, nNo, sSubNo, false) ? 1 : -1;
+    if (a.nRowNum != b.nRowNum || a.nColNum != b.nColNum || !HaveSameParent(a, b))
+        return false;
+    for (qsizetype i = 0; i < a.m_cellTexts.size(); ++i) {
+        if (GetPartVisibleText(a.m_cellTexts.at(i), EditChildText) != GetPartVisibleText(b.m_cellTexts.at(i), EditChildText))
+            return false;
+    }
+    return true;
 }
 
 void CTqbbDoc::AfterDatabaseSave()

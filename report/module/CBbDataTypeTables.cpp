@@ -2,6 +2,7 @@
 // login, seeded in a new year, carried over at year end.
 #include "CBbDataType.h"
 
+#include "report/model/CTqbbDataStore.h"
 #include "report/model/ReportGroupTables.h"
 #include "report/model/ReportTables.h"
 
@@ -134,14 +135,17 @@ void CBbDataType::SeedTables(CDatabase *db, int)
 
 // The source's rows go into the target through the source's connection,
 // table by table: a carry-over stopped half-way is completed by the next.
-// A table that failed (its statement shown) fails the item.
+// A table that failed (its statement shown) fails the item. The layouts
+// count as a write of every report they reach: a window open on one takes
+// the carried rows in at its save rather than write over them.
 TransferOutcome CBbDataType::TransferItem(int digit, int item, CDatabase *source, CDatabase *target,
                                           JobProgress &progress)
 {
     bool carried = true;
     switch (digit * 100 + item) {
     case 0:
-        carried = CarryLayouts(source, target, progress);
+        carried = CTqbbDataStore(target).WriteReports(ReportNumbers(source),
+                                                      [&] { return CarryLayouts(source, target, progress); });
         break;
     case 1:
         carried = CarryGroups(source, target, progress);

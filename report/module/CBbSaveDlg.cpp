@@ -211,7 +211,9 @@ bool CBbSaveDlg::CheckData()
         CBbDirItem stored;
         const std::optional<QString> storedRow =
             ReadCountString(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), {m_parent.nNo});
-        if (!storedRow || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_chosenStamp))
+        if (!storedRow
+            || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_nMode == NewParentAndChild ? m_child.sSubNo : QString(),
+                                                m_chosenStamp))
             return false;
         if (!storedRow->isEmpty()) {
             stored.ReadEntry(m_parent.nNo, QString(), m_db);

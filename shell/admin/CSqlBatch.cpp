@@ -1,6 +1,7 @@
 #include "CSqlBatch.h"
 
 #include "core/MessageBox.h"
+#include "db/HandChangeMark.h"
 #include "db/SqlHelpers.h"
 #include "sql/SqlTokenizer.h"
 #include "util/WorkPulse.h"
@@ -136,6 +137,7 @@ bool CSqlBatch::Run(const QString &sql, int &count, JobProgress &progress)
     }
     if (ran) {
         count = int(engine->changes());
+        m_changedRows = m_changedRows || count > 0;
         return true;
     }
     ShowFailure(sql);
@@ -183,8 +185,15 @@ void CSqlBatch::ShowFailure(const QString &sql)
                 MsgButtons::Ok, MsgIcon::Stop);
 }
 
+// A batch that changed rows marks the year as changed by hand, in its own
+// transaction: the windows that read rows before it do not take them for
+// what is stored.
 bool CSqlBatch::Commit()
 {
+    if (m_changedRows && !HandChangeMark::Move(&m_batch)) {
+        Rollback();
+        return false;
+    }
     const bool committed = m_batch.CommitTrans();
     if (!committed)
         ShowSqlError(m_batch.engine(), QString());
@@ -194,6 +203,7 @@ bool CSqlBatch::Commit()
 
 void CSqlBatch::Rollback()
 {
+    m_changedRows = false;
     SqlEngine *engine = m_batch.engine();
     if (engine && engine->inTransaction())
         m_batch.Rollback();

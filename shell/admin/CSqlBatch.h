@@ -62,7 +62,8 @@ public:
     // in capitals; empty when there is none.
     static QString TransactionControl(const QString &sql);
     // False, after telling why, when the commit failed; the batch is then
-    // rolled back.
+    // rolled back. A batch that changed rows moves the year's mark of
+    // changes by hand (HandChangeMark) before it commits.
     bool Commit();
     // Rolls back what is open and closes the batch's connection.
     void Rollback();
@@ -76,4 +77,6 @@ private:
 
     CDatabase *m_db;
     CDatabase m_batch;
+    // The batch inserted, updated or deleted rows.
+    bool m_changedRows = false;
 };

@@ -9,6 +9,7 @@
 #include "db/ArchiveSection.h"
 #include "db/ArchiveWriter.h"
 #include "db/CTqMDBBak.h"
+#include "db/HandChangeMark.h"
 #include "db/SqlHelpers.h"
 #include "db/SystemTables.h"
 #include "text/Gbk.h"
@@ -102,7 +103,8 @@ protected:
 
     // Every row of every table, and the databases of the data source: what
     // a refused restore must leave as it was. A null reads as an empty text,
-    // as the archive keeps it.
+    // as the archive keeps it. The year's mark of changes by hand is left
+    // out: a restore moves it on.
     std::string snapshot()
     {
         SqlEngine *engine = db.engine();
@@ -118,7 +120,8 @@ protected:
                 QStringList values;
                 for (int i = 0; i < result->columnCount(); ++i)
                     values.append(result->text(i));
-                rows.append(values.join(u'|'));
+                if (values.value(0) != QString::number(HandChangeMark::kGroup))
+                    rows.append(values.join(u'|'));
             }
             rows.sort();
             lines.append(table + u':' + rows.join(u';'));
@@ -158,7 +161,25 @@ TEST_F(CTqMDBBakDb, RestoresTheSameRowsAndWritesTheSameBytes)
     EXPECT_EQ(ReadString(&db, QStringLiteral("Select Adr From UserFee Where HoNo=1")),
               QStringLiteral("北京市'海淀区"));
 
+    // Without the mark the restore moved, a backup writes the same bytes.
+    exec(QStringLiteral("Delete From SysCsTab Where Cs=%1").arg(HandChangeMark::kGroup));
     EXPECT_EQ(fileBytes(save(QStringLiteral("third.bak"))), fileBytes(first));
+}
+
+// The restored year comes back with the mark its backup held, which a
+// workstation may have read since: the restore moves it on, so that every
+// reader of the year before it takes it for a change by hand.
+TEST_F(CTqMDBBakDb, ARestoreMovesTheYearsMarkOfChangesByHand)
+{
+    const QString selectMark = QStringLiteral("Select CsVal From SysCsTab Where Cs=%1 And CsN=0").arg(HandChangeMark::kGroup);
+    ASSERT_TRUE(HandChangeMark::Move(&db));
+    const QString read = ReadString(&db, selectMark).value();
+    ASSERT_FALSE(read.isEmpty());
+    ASSERT_TRUE(load(save(QStringLiteral("marked.bak")), 2));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    const QString restored = ReadString(&db, selectMark).value();
+    EXPECT_FALSE(restored.isEmpty());
+    EXPECT_NE(restored, read);
 }
 
 TEST_F(CTqMDBBakDb, ArchiveBytesAreTheDocumentedFormat)

@@ -8,6 +8,8 @@
 #include "db/CTqDbRd.h"
 #include "db/SqlHelpers.h"
 #include "report/model/CTqbbDataStore.h"
+#include "report/model/CTqbbDoc.h"
+#include "report/view/ReportRowsColumns.h"
 #include "text/Gbk.h"
 
 #include <gtest/gtest.h>
@@ -508,47 +510,163 @@ TEST_F(CTqbbDataStoreDb, AFailedSaveKeepsTheStoredReport)
     ExpectSameStoredImage(Loaded(3), stored);
 }
 
-TEST_F(CTqbbDataStoreDb, SaveChangesWritesOnlyTheGroupsThatDiffer)
+// A save's change, from the report as stored (3 x 4, its cell 3 wider
+// than a row of bbInfo5, child table 1 with a value in every cell but one,
+// cell 6 of it wide too).
+struct SavedChange
+{
+    const char *name;
+    std::function<void(CTqbbData &image)> change;
+};
+
+QString Wide(const QString &head, int characters)
+{
+    return head + QString(characters, u'宽');
+}
+
+const SavedChange kSavedChanges[] = {
+    {"ATypedCell", [](CTqbbData &image) { image.m_cellTexts[5] = Parts(QStringLiteral("改'"), QStringLiteral("bb(1,'x')"), {}); }},
+    {"PartsEmptiedAndFilled",
+     [](CTqbbData &image) {
+         image.m_cellTexts[1] = Parts(QStringLiteral("格1"), {}, QStringLiteral("b>1"));
+         image.m_cellTexts[2] = QString();
+     }},
+    {"Formats",
+     [](CTqbbData &image) {
+         image.m_backColors[2] = 0xFFFFFF;
+         image.m_backColors[7] = 0x00FF00;
+         image.m_lineStyles[6] = {1, 1};
+         image.m_lineStyles[0] = {2, 3};
+         image.m_numFormats[9] = {2, 2};
+         image.m_aligns[4] = {7, 4};
+         image.m_spanStarts[4] = {0, 1};
+     }},
+    {"AWideCellWidened", [](CTqbbData &image) { image.m_cellTexts[3] = Parts(Wide(QStringLiteral("宽了"), 300), {}, {}); }},
+    {"AWideCellMadeShort", [](CTqbbData &image) { image.m_cellTexts[3] = Parts(QStringLiteral("短"), {}, {}); }},
+    {"ACellMadeWide", [](CTqbbData &image) { image.m_cellTexts[8] = Parts(Wide(QStringLiteral("新宽"), 200), {}, QStringLiteral("a>1")); }},
+    {"ChildValues",
+     [](CTqbbData &image) {
+         image.m_cellTexts[0] = CTqbbDoc::WithoutChildText(image.m_cellTexts[0]) + QStringLiteral("改值");
+         image.m_cellTexts[4] = CTqbbDoc::WithoutChildText(image.m_cellTexts[4]) + QStringLiteral("新值");
+         image.m_cellTexts[6] = CTqbbDoc::WithoutChildText(image.m_cellTexts[6]) + Wide(QStringLiteral("改宽"), 140);
+         image.m_cellTexts[11] = CTqbbDoc::WithoutChildText(image.m_cellTexts[11]);
+         image.m_strTitle = QStringLiteral("二月");
+     }},
+    {"SizesAndPage",
+     [](CTqbbData &image) {
+         image.m_rowHeights[1] = 99;
+         image.m_colWidths[3] = 0;
+         image.rectBound.left = 300;
+         image.nScrFact = 120;
+     }},
+    {"ScriptBreaksAndVariables",
+     [](CTqbbData &image) {
+         image.m_strScript = QStringLiteral("新的汇总脚本，比二十七个字节长得多的一段   ");
+         image.m_rowBreaks = {0, 2};
+         image.Variables().Add(CReportVar(QStringLiteral("#b"), QStringLiteral("2"), CReportVar::TypeAny, QString()));
+     }},
+    {"NameAndPasswords",
+     [](CTqbbData &image) {
+         image.sNa = QStringLiteral("新名");
+         image.sWritePsd.clear();
+     }},
+    {"ARowInserted",
+     [](CTqbbData &image) {
+         ASSERT_TRUE(ReportRowsColumns::InsertRows(image, 1, 1));
+         image.m_cellTexts[4] = Parts(QStringLiteral("新行"), {}, {});
+     }},
+};
+
+class SavedChangesDb : public CTqbbDataStoreDb, public testing::WithParamInterface<SavedChange>
+{
+protected:
+    // The rows of every table of report nNo, its number left out, each as
+    // its table's name and values, in order.
+    QStringList RowsOf(int nNo)
+    {
+        static const std::pair<const char *, const char *> tables[] = {
+            {"bbInfo", "sNa,sCopyRight,sWritePsd,sReadPsd,nRowNum,nColNum"},
+            {"bbInfo1", "rectBound,rectStatic,sizePaper,bIsRowFirst,nScrFact,nLpFact"},
+            {"bbInfo2", "sFlg,sValue"},
+            {"bbInfo3", "sFlg,nxy,nValue"},
+            {"bbInfo4", "sFlg,nx,ny,sValue"},
+            {"bbInfo5", "sFlg,nx,ny,sValue"},
+            {"bbInfo6", "sSubNo,nx,ny,sValue"},
+            {"bbInfo7", "sSubNo,sNa,srptNo"},
+            {"TQVAR", "nSoft,SVAR,SEXP,SNOTE,NTYPE"},
+        };
+        QStringList rows;
+        for (const auto &[table, columns] : tables) {
+            const QStringList names = QString::fromLatin1(columns).split(u',');
+            QStringList texts;
+            for (const QString &name : names)
+                texts << QStringLiteral("coalesce(CAST(%1 AS varchar(300)),'')").arg(name);
+            CTqDbRd rd(0, 0, int(names.size()), &db);
+            EXPECT_TRUE(rd.Open(QStringLiteral("Select %1 From %2 Where nNo=?").arg(texts.join(u','), QLatin1String(table)),
+                                {nNo}));
+            for (; !rd.IsEOF(); rd.MoveNext())
+                rows << QLatin1String(table) + u'|' + rd.m_strValues.join(u'|');
+        }
+        rows.sort();
+        return rows;
+    }
+};
+
+// The save of what changed stores exactly the rows that a save of the
+// whole report stores, for the report and for a child table.
+TEST_P(SavedChangesDb, ASaveOfWhatChangedStoresWhatAWholeSaveStores)
+{
+    CTqbbData read = FullImage(3, 4);
+    read.m_cellTexts[3] = Parts(Wide(QStringLiteral("宽"), 200), QStringLiteral("f()"), {});
+    for (qsizetype i = 0; i < read.m_cellTexts.size(); ++i)
+        read.m_cellTexts[i] += kSep + (i == 4 ? QString() : i == 6 ? Wide(QStringLiteral("子"), 130) : QStringLiteral("值%1").arg(i));
+    read.m_strTitle = QStringLiteral("一月");
+    for (int number : {5, 6})
+        ASSERT_TRUE(store.SaveToDb(read, number, QStringLiteral("1"), false));
+    const CTqbbData stored = Loaded(5, QStringLiteral("1"));
+    ASSERT_EQ(RowsOf(5), RowsOf(6));
+
+    CTqbbData image = stored;
+    image.Variables() = stored.Variables();
+    GetParam().change(image);
+    ASSERT_FALSE(HasFatalFailure());
+    CTqbbData whole = image;
+    whole.Variables() = image.Variables();
+    ASSERT_TRUE(store.SaveChangesToDb(image, stored, true, 5, QStringLiteral("1")));
+    ASSERT_TRUE(store.SaveToDb(whole, 6, QStringLiteral("1"), false));
+    EXPECT_EQ(RowsOf(5), RowsOf(6));
+    ExpectSameStoredImage(Loaded(5, QStringLiteral("1")), Loaded(6, QStringLiteral("1")));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, SavedChangesDb, testing::ValuesIn(kSavedChanges),
+                         [](const testing::TestParamInfo<SavedChange> &info) { return std::string(info.param.name); });
+
+// What did not change is not written again: a mark left in another cell's
+// row stays. A row of a changed cell that does not hold what the saved
+// image says (written past the store) has the report written whole.
+TEST_F(CTqbbDataStoreDb, ASaveOfWhatChangedWritesItsRowsAlone)
 {
     CTqbbData previous = FullImage(2, 2);
     ASSERT_TRUE(store.SaveToDb(previous, 5, QString(), false));
-    // Marks in the stored rows show which groups are written again.
+    previous = Loaded(5);
+    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo5 Set sValue='记号' Where nx=2 And ny=1 And sFlg='0'")));
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo1 Set nScrFact=55")));
-    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo3 Set nValue=1")));
-    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update bbInfo Set sReadPsd='mark'")));
 
     CTqbbData current = previous;
     current.Variables() = previous.Variables();
     current.m_cellTexts[0] = Parts(QStringLiteral("新"), {}, {});
-    current.m_rowBreaks = {0, 1};
     ASSERT_TRUE(store.SaveChangesToDb(current, previous, true, 5, QString()));
-    const CTqbbData back = Loaded(5);
-    EXPECT_EQ(back.nScrFact, 55);
-    EXPECT_EQ(back.m_rowHeights, (QList<qint32>{1, 1}));
-    EXPECT_EQ(back.sReadPsd, QStringLiteral("mark"));
+    CTqbbData back = Loaded(5);
     EXPECT_EQ(back.CellText(0, 0), current.CellText(0, 0));
-    EXPECT_EQ(back.m_rowBreaks, current.m_rowBreaks);
-    EXPECT_EQ(back.Variables().GetSize(), 1);
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(back.CellText(0, 1), 0), QStringLiteral("记号"));
+    EXPECT_EQ(back.nScrFact, 55);
 
-    current.Variables().Add(CReportVar(QStringLiteral("#b"), QStringLiteral("2"), CReportVar::TypeAny, QString()));
-    current.sReadPsd = QStringLiteral("r2");
+    previous = current;
+    current.m_cellTexts[1] = Parts(QStringLiteral("又新"), {}, {});
     ASSERT_TRUE(store.SaveChangesToDb(current, previous, true, 5, QString()));
-    // Assigning an image keeps the target's variables: load a fresh one.
-    const CTqbbData again = Loaded(5);
-    EXPECT_EQ(again.Variables().GetSize(), 2);
-    EXPECT_EQ(again.sReadPsd, QStringLiteral("r2"));
-    EXPECT_EQ(again.nScrFact, 55);
-
-    ASSERT_TRUE(store.SaveChangesToDb(current, previous, false, 5, QString()));
     ExpectSameStoredImage(Loaded(5), current);
-
-    // A child table's values are written even when nothing changed.
-    ASSERT_TRUE(ExecSql(&db, QStringLiteral("Delete From bbInfo5")));
-    current.m_cellTexts[1] += kSep + QStringLiteral("子值");
-    ASSERT_TRUE(store.SaveChangesToDb(current, current, true, 5, QStringLiteral("1")));
-    EXPECT_EQ(Count(QStringLiteral("bbInfo6 Where nNo=5 And sSubNo='1'")), 1);
-    EXPECT_EQ(Count(QStringLiteral("bbInfo5")), 0);
-    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 TEST_F(CTqbbDataStoreDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)

@@ -128,13 +128,18 @@ TEST_F(CTqbbDocDb, NewReportGetsItsNumberFromTheSaveDialogAndIsThenSavedInPlace)
     EXPECT_EQ(doc.saveDialogModes.size(), 2) << "saved in place";
     EXPECT_EQ(ParentTexts(Stored(5))[4], QStringLiteral("改"));
 
-    // Another window deleted the report: it is saved as if it were new.
+    // Its rows were deleted past the report store: the save says so and
+    // writes nothing; "另存为" saves it as a new report.
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Delete From bbInfo Where nNo=5")));
     doc.dialogNumber = 6;
-    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报”在打开以后已被删除，本窗口的修改没有存盘。\n\n"
+                                                           "可用“文件→另存为”把本窗口的报表存为新报表。")));
+    EXPECT_EQ(doc.saveDialogModes.size(), 2);
+    ASSERT_TRUE(doc.DoSave(QString(), -1));
     EXPECT_EQ(doc.saveDialogModes.size(), 3);
     EXPECT_EQ(ParentTexts(Stored(6)), doc.Image().m_cellTexts) << "the whole report under the new number";
-    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
 }
 
 TEST_F(CTqbbDocDb, AReportOpenedReadOnlyIsNeverWrittenIntoTheDatabase)
@@ -225,7 +230,8 @@ TEST_F(CTqbbDocDb, AConnectionLostAtAnyStatementOfASaveLeavesTheReportWhole)
     int statements = 0;
     while (SaveCutAt("statement", statements + 1))
         ++statements;
-    EXPECT_GE(statements, 3);
+    // At least the typed cell's row and the report's stamp.
+    EXPECT_GE(statements, 2);
     EXPECT_TRUE(SaveCutAt("commit", 1));
 }
 

@@ -14,6 +14,7 @@
 #include "SqliteYearDatabase.h"
 #include "TestImage.h"
 #include "UnreadableYear.h"
+#include "FailedRead.h"
 
 #include "report/model/BbDataExchange.h"
 #include "report/model/BbTreePaste.h"
@@ -26,10 +27,13 @@
 #include "report/module/CTqbbTree.h"
 #include "report/view/CRowColumnOpDlg.h"
 #include "report/view/CTqbbView.h"
+#include "report/view/ReportRowsColumns.h"
+#include "shell/admin/CSqlBatch.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqTemplateBox.h"
 
 #include "db/CDatabase.h"
+#include "core/JobProgress.h"
 #include "db/SqlHelpers.h"
 #include "report/model/ReportAccount.h"
 #include "ui/QtMessageBoxService.h"
@@ -40,6 +44,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <thread>
 
 namespace {
 
@@ -245,9 +251,10 @@ TEST_F(ReportSaveWindowsDb, ASaveKeepsWhatAnotherWorkstationSavedAndAsksOnlyForC
 }
 
 // Another workstation loads report 5 and its child table 1 from a report
-// data file while this program has windows of both open: their saves keep
-// what the load wrote, as they keep what another workstation saved.
-TEST_F(ReportSaveWindowsDb, WhatALoadWroteWhileTheWindowsWereOpenStaysWhenTheySave)
+// data file while this program has windows of both open: the tables the
+// windows read are gone, another unit's in their place. Their saves write
+// nothing into them and say so; each window keeps its change.
+TEST_F(ReportSaveWindowsDb, WindowsWhoseTablesALoadReplacedWriteNothingAndSaySo)
 {
     SqliteYearDatabase sender(QStringLiteral("wxp00022024"));
     CTqbbData image = GridImage(3, 3);
@@ -281,16 +288,18 @@ TEST_F(ReportSaveWindowsDb, WhatALoadWroteWhileTheWindowsWereOpenStaysWhenTheySa
         ASSERT_EQ(Stored(0, 1), QStringLiteral("载入B1"));
     }
     messages.clear();
-    Save(parent);
+    const QString told = QStringLiteral("报表“%1”在打开以后已被载入的报表数据替换，本窗口的修改没有存盘。\n\n"
+                                        "可用“文件→另存为”把本窗口的报表存为新报表。");
+    EXPECT_EQ(SaveAnsweringTheBox(parent, QMessageBox::Ok, QStringLiteral("ReportWindows-not-saved-over-a-load")),
+              told.arg(QStringLiteral("(5)月报")));
     Save(child);
-    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
-    EXPECT_FALSE(parent->IsModified() || child->IsModified());
+    EXPECT_EQ(messages.texts(), QStringList(told.arg(QStringLiteral("(5)月报\\1"))));
+    EXPECT_TRUE(parent->IsModified() && child->IsModified());
+    EXPECT_EQ(Shown(parent, 0, 2), QStringLiteral("我的C1"));
     EXPECT_EQ(Stored(0, 1), QStringLiteral("载入B1"));
-    EXPECT_EQ(Stored(0, 2), QStringLiteral("我的C1"));
+    EXPECT_EQ(Stored(0, 2), QString());
     EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 0, QStringLiteral("1")), QStringLiteral("载入A1"));
-    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 8, QStringLiteral("1")), QStringLiteral("9"));
-    EXPECT_EQ(Shown(child, CTqbbDoc::EditChildText, 0), QStringLiteral("载入A1"));
-    SaveWindowPng(frame, QStringLiteral("ReportWindows-saved-over-a-load"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 8, QStringLiteral("1")), QString());
 }
 
 // Report 5 gets a modify password; the other workstation saves B1 while
@@ -327,9 +336,12 @@ TEST_F(ReportSaveWindowsDb, ASaveWhileThePasswordIsAskedStaysWhenTheWindowSaves)
 }
 
 // The window inserts a row at the top while the other workstation fills
-// B2: saved, B2's text lies in B3, where that cell now is.
+// B2: saved, B2's text lies in B3, where that cell now is, and the report keeps
+// its reporting number.
 TEST_F(ReportSaveWindowsDb, AnotherWorkstationsCellsFollowTheRowsThisWindowInserted)
 {
+    const QString reportingNo = QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo=''");
+    ASSERT_TRUE(ExecSql(GetAppDatabase(), QStringLiteral("Update bbInfo7 Set srptNo='12' Where nNo=5 And sSubNo=''")));
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
     OtherWorkstation other(source);
@@ -352,6 +364,7 @@ TEST_F(ReportSaveWindowsDb, AnotherWorkstationsCellsFollowTheRowsThisWindowInser
     EXPECT_EQ(Stored(0, 3), QStringLiteral("标题"));
     EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 7, QStringLiteral("1")), QStringLiteral("7")) << "the child table followed";
     EXPECT_EQ(Shown(window, 0, 7), QStringLiteral("他的B2"));
+    EXPECT_EQ(ReadString(GetAppDatabase(), reportingNo), QStringLiteral("12")) << "the report keeps its reporting number";
 }
 
 // The count that tells whether report 5 is stored cannot be read (SQLite:
@@ -430,6 +443,28 @@ void PasteLastYears(CDatabase &theirs, int number)
     ASSERT_EQ(pasted, QStringList{QString::number(number)});
 }
 
+// SQL maintenance on the other workstation: the batch run and committed.
+void RunBatch(CDatabase &theirs, const QString &sql)
+{
+    CSqlBatch batch(&theirs);
+    int count = 0;
+    ASSERT_TRUE(batch.Begin());
+    ASSERT_TRUE(batch.Run(sql, count));
+    ASSERT_TRUE(batch.Commit());
+}
+
+// A batch's statement over every table of report `number`'s rows.
+QString OverEveryTable(const QString &statement, int number)
+{
+    QStringList statements;
+    for (const char *table : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"})
+        statements << statement.arg(QLatin1String(table)) + QStringLiteral(" Where nNo=%1").arg(number);
+    statements << statement.arg(QStringLiteral("TQVAR")) + QStringLiteral(" Where nSoft=3 And nNo=%1").arg(number);
+    return statements.join(u';');
+}
+
+const QString kChangedByHand = QStringLiteral("已被SQL语言数据维护或数据恢复改动");
+
 // The other workstation's window on report 7 saved as report 5, whose
 // number its save dialog gave.
 void SaveSevenAsFive(CDatabase &theirs, const TestDataSource &)
@@ -470,6 +505,23 @@ const TakenNumber kTakenNumbers[] = {
     {"Deleted", [](CDatabase &theirs, const TestDataSource &) { ASSERT_TRUE(CBbDirItem::Delete(5, QString(), &theirs)); },
      "已被删除", "", "", 0},
     {"ReplacedByAReportSavedUnderItsNumber", SaveSevenAsFive, "已被另一张报表替换（表号5）", "七", "", 0},
+    // By SQL maintenance: report 6's rows moved to 5 once 5's went to 8.
+    {"RenumberedBySqlMaintenance",
+     [](CDatabase &theirs, const TestDataSource &) {
+         RunBatch(theirs, OverEveryTable(QStringLiteral("Update %1 Set nNo=8"), 5) + u';'
+                              + OverEveryTable(QStringLiteral("Update %1 Set nNo=5"), 6));
+     },
+     "已被SQL语言数据维护或数据恢复改动", "六", "", 8},
+    {"StampsCleanedAwayAfterARenumbering",
+     [](CDatabase &theirs, const TestDataSource &) {
+         Renumber(theirs, 5, 8);
+         Renumber(theirs, 6, 5);
+         RunBatch(theirs, QStringLiteral("Delete From SysCsTab Where Cs In (9304,9305,9306)"));
+     },
+     "已被SQL语言数据维护或数据恢复改动", "六", "", 8},
+    {"RowsDeletedBySqlMaintenance",
+     [](CDatabase &theirs, const TestDataSource &) { RunBatch(theirs, OverEveryTable(QStringLiteral("Delete From %1"), 5)); },
+     "已被删除", "", "", 0},
 };
 
 class ReportSaveTakenNumberDb : public ReportSaveWindowsDb, public testing::WithParamInterface<TakenNumber>
@@ -558,6 +610,236 @@ TEST_P(ReportSaveTakenNumberDb, ASaveWritesNothingIntoTheReportThatTookItsNumber
 
 INSTANTIATE_TEST_SUITE_P(, ReportSaveTakenNumberDb, testing::ValuesIn(kTakenNumbers),
                          [](const testing::TestParamInfo<TakenNumber> &info) { return std::string(info.param.name); });
+
+// SQL maintenance on another workstation repairs the heading A1 while
+// this window holds a change of its own: the save keeps the repair and
+// shows it. When the window changed A1 too, the save asks first, naming
+// it, and a No keeps the repair.
+TEST_F(ReportSaveWindowsDb, ARepairBySqlMaintenanceStaysWhenTheWindowSaves)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    RunBatch(theirs, QStringLiteral("Update bbInfo5 Set sValue=Replace(sValue,'标题','标题甲') Where nNo=5"));
+    ASSERT_FALSE(HasFatalFailure());
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("标题甲"));
+    EXPECT_EQ(Stored(0, 8), QStringLiteral("我的C3"));
+    EXPECT_EQ(Shown(window, 0, 0), QStringLiteral("标题甲"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 4, QStringLiteral("1")), QStringLiteral("7"));
+
+    Write(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我的A1"));
+    Write(window, CTqbbDoc::EditParentText, 4, QStringLiteral("我的B2"));
+    RunBatch(theirs, QStringLiteral("Update bbInfo5 Set sValue='标题乙' Where nNo=5 And sValue='标题甲'"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString question = SaveAnsweringTheBox(window, QMessageBox::No, QStringLiteral("ReportWindows-overwrite-a-repair"));
+    EXPECT_EQ(question, QStringLiteral("该报表在打开以后已被SQL语言数据维护或数据恢复改动过，覆盖吗？\n\n"
+                                       "本窗口的修改将覆盖改动过的：\n    单元格 A1"));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("标题乙"));
+    EXPECT_EQ(Stored(0, 4), QString());
+}
+
+// SQL maintenance on another workstation moves report 5's rows to 8 while
+// this window saves a change: the save waits for the batch to end, then
+// writes nothing (no row of its cell stands under 5 without its report)
+// and says the report is gone from under its number.
+TEST_F(ReportSaveWindowsDb, ASaveWaitsForABatchThatMovesItsReportAway)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    CSqlBatch batch(&theirs);
+    int count = 0;
+    ASSERT_TRUE(batch.Begin());
+    ASSERT_TRUE(batch.Run(OverEveryTable(QStringLiteral("Update %1 Set nNo=8"), 5), count));
+    bool committed = false;
+    std::thread other([&] { committed = source.awaitLockWaiter() && batch.Commit(); });
+    SaveWithKeys(window);
+    other.join();
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报”在打开以后已被删除，本窗口的修改没有存盘。\n\n"
+                                                           "可用“文件→另存为”把本窗口的报表存为新报表。")));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo5 Where nNo=5")), 0);
+    CTqbbData moved;
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(moved, 8, QString(), false));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(moved.m_cellTexts.value(0), 0), QStringLiteral("标题"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(moved.m_cellTexts.value(8), 0), QString());
+}
+
+// A child table's window: another workstation's report tree deletes the
+// child table, or gives it another sub-number. The save writes nothing
+// (no child table comes back under the old sub-number) and says so.
+struct ChildFate
+{
+    const char *name;
+    const char *subNo;
+    const char *fate;
+};
+
+void PrintTo(const ChildFate &fate, std::ostream *out)
+{
+    *out << fate.name;
+}
+
+class ReportSaveChildFateDb : public ReportSaveWindowsDb, public testing::WithParamInterface<ChildFate>
+{
+};
+
+TEST_P(ReportSaveChildFateDb, AChildTablesWindowWritesNothingIntoATableThatWentElsewhere)
+{
+    const ChildFate &fate = GetParam();
+    CTqbbDoc *window = Open(5, QStringLiteral("1"));
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditChildText, 5, QStringLiteral("8"));
+    {
+        CDatabase theirs;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        if (*fate.subNo == 0) {
+            ASSERT_TRUE(CBbDirItem::Delete(5, QStringLiteral("1"), &theirs));
+        } else {
+            CBbDirItem entry;
+            ASSERT_TRUE(entry.ReadEntry(5, QStringLiteral("1"), &theirs));
+            CBbDirItem moved = entry;
+            moved.sSubNo = QString::fromUtf8(fate.subNo);
+            ASSERT_TRUE(moved.Modify(entry, &theirs));
+        }
+    }
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报\\1”在打开以后%1，本窗口的修改没有存盘。\n\n"
+                                                           "可用“文件→另存为”把本窗口的报表存为新报表。")
+                                                .arg(QString::fromUtf8(fate.fate))));
+    EXPECT_TRUE(window->IsModified());
+    const auto rows = [](const char *sub) {
+        return ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo6 Where nNo=5 And sSubNo=?"),
+                          {QString::fromUtf8(sub)}).value()
+            + ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where nNo=5 And sSubNo=?"),
+                         {QString::fromUtf8(sub)}).value();
+    };
+    EXPECT_EQ(rows("1"), 0) << "no child table 1 again";
+    if (*fate.subNo != 0) {
+        EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 4, QString::fromUtf8(fate.subNo)), QStringLiteral("7"));
+        EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 5, QString::fromUtf8(fate.subNo)), QString());
+    }
+    SaveWindowPng(frame, QStringLiteral("ReportWindows-child-not-saved-%1").arg(QString::fromUtf8(fate.name)));
+}
+
+const ChildFate kChildFates[] = {{"Deleted", "", "已被删除"}, {"Renumbered", "2", "已被改为子表号2"}};
+
+INSTANTIATE_TEST_SUITE_P(, ReportSaveChildFateDb, testing::ValuesIn(kChildFates),
+                         [](const testing::TestParamInfo<ChildFate> &info) { return std::string(info.param.name); });
+
+// Another workstation's tree renumbers report 5 to 16 and back to 5
+// before this window saves: the report is the window's own, and its
+// change goes in.
+TEST_F(ReportSaveWindowsDb, AReportRenumberedAwayAndBackIsTheWindowsOwn)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    {
+        CDatabase theirs;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        Renumber(theirs, 5, 16);
+        Renumber(theirs, 16, 5);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 8), QStringLiteral("我的C3"));
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("标题"));
+}
+
+// The year-end carry-over of "报表表样" brings last year's cell B2 into
+// report 5 while this window holds a change of its own: the save keeps it.
+TEST_F(ReportSaveTakenNumberDb, TheLayoutCarriedOverAtYearEndStaysWhenTheWindowSaves)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    {
+        CDatabase theirs;
+        CDatabase lastYear;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear) && lastYear.Open(source.source(), kOtherYear));
+        ASSERT_EQ(CBbDataType::Current()->TransferItem(0, 0, &lastYear, &theirs, JobProgress::none()).state,
+                  TransferOutcome::Carried);
+        ASSERT_EQ(StoredAt(5, 4), QStringLiteral("新B2"));
+    }
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(StoredAt(5, 4), QStringLiteral("新B2"));
+    EXPECT_EQ(StoredAt(5, 8), QStringLiteral("我的C3"));
+    EXPECT_EQ(StoredAt(5, 0), QStringLiteral("标题"));
+    EXPECT_EQ(Shown(window, 0, 4), QStringLiteral("新B2"));
+}
+
+// A row inserted and saved on PostgreSQL, where the read of the child
+// table's values fails: the read's box alone tells it (no advice to delete
+// the child table follows), and the window keeps its row for the next
+// save. On SQLite that read runs inside the save's own write transaction,
+// which no other workstation can fail.
+TEST_F(ReportSaveWindowsDb, AChildTableReadThatFailsWhileRowsAreInsertedIsToldByItsBoxAlone)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "the read runs inside the save's write transaction, which holds the file";
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    CTqbbData edited = window->Image();
+    ASSERT_TRUE(ReportRowsColumns::InsertRows(edited, 0, 1));
+    ASSERT_TRUE(window->ChangeStructure(edited, {0, 0, 0, 1}));
+    {
+        const FailedRead read(source, GetAppDatabase()->engine(), kYear, QStringLiteral("sValue From bbInfo6"));
+        SaveWithKeys(window);
+        EXPECT_TRUE(read.Failed());
+    }
+    EndOfAction();
+    ASSERT_EQ(messages.count(), 1) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages.texts().value(0).startsWith(FailedRead::Notice()));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("标题"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 4, QStringLiteral("1")), QStringLiteral("7"));
+
+    messages.clear();
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(Stored(0, 3), QStringLiteral("标题"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 7, QStringLiteral("1")), QStringLiteral("7"));
+}
+
+// The window's report deleted elsewhere, "另存为" gives it back its own
+// number: it goes in there as a new report.
+TEST_F(ReportSaveWindowsDb, ASaveAsIntoTheNumberOfTheWindowsDeletedReportStoresIt)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    {
+        CDatabase theirs;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        ASSERT_TRUE(CBbDirItem::Delete(5, QString(), &theirs));
+    }
+    runner.Answer<CBbSaveDlg>([](CBbSaveDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("5"));
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("月报"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    Activate(window);
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("标题"));
+    EXPECT_EQ(Stored(0, 8), QStringLiteral("我的C3"));
+}
 
 // The operator sees the message over the window, which stays open with
 // its change.

@@ -67,6 +67,14 @@ protected:
         return text;
     }
 
+    // The year's mark of changes by hand, read outside the program.
+    QString handMark()
+    {
+        auto other = source.connect(kYear);
+        auto rows = other->query(QStringLiteral("Select CsVal From SysCsTab Where Cs=9307 And CsN=0"));
+        return rows && rows->next() ? rows->text(0) : QString();
+    }
+
     // The first value a select gives, read outside the program.
     QString scalar(const QString &sql)
     {
@@ -81,9 +89,12 @@ protected:
     CSqlMaintDlg dialog{&db};
 };
 
+// A batch kept that changed rows moves the year's mark of changes by
+// hand, so that report windows that read rows before it compare first.
 TEST_F(SqlMaintDb, TheOperatorCommitsOrRollsBackTheBatch)
 {
     const QString before = state();
+    const QString mark = handMark();
     const QString batch = QStringLiteral("Update SYSTAB Set MM=4; Update OPR Set NA='某' Where OPNO<>'101'");
     const QString question = QStringLiteral("共处理了 3 条记录！提交吗？");
 
@@ -91,6 +102,7 @@ TEST_F(SqlMaintDb, TheOperatorCommitsOrRollsBackTheBatch)
     EXPECT_FALSE(execute(batch)) << "the dialog stays open";
     EXPECT_EQ(messages.texts(), QStringList{question}) << "the rows of both statements";
     EXPECT_EQ(state(), before);
+    EXPECT_EQ(handMark(), mark);
     EXPECT_FALSE(db.engine()->inTransaction());
 
     messages.clear();
@@ -98,7 +110,15 @@ TEST_F(SqlMaintDb, TheOperatorCommitsOrRollsBackTheBatch)
     EXPECT_FALSE(execute(batch));
     EXPECT_EQ(messages.texts(), QStringList{question});
     EXPECT_EQ(state(), QStringLiteral("4 101=管理员 102=某 103=某"));
+    EXPECT_NE(handMark(), mark);
     EXPECT_FALSE(db.engine()->inTransaction());
+
+    // Kept, a batch that changed no rows leaves the mark.
+    const QString moved = handMark();
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    EXPECT_FALSE(execute(QStringLiteral("Update OPR Set NA='某' Where OPNO='999'")));
+    EXPECT_EQ(handMark(), moved);
 }
 
 // Return in the text breaks the line; on a button it presses that one:

@@ -1,0 +1,296 @@
+#include "ReportRowChanges.h"
+
+#include "CTqbbData.h"
+#include "StoredRows.h"
+#include "db/SqlHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace StoredRows;
+
+// A group changed in more places than this is written whole: beyond it
+// the statements of one row each take longer than the whole group's
+// rows written together. Small reports soon reach the least.
+constexpr qsizetype kFewestSteps = 32;
+constexpr qsizetype kMostSteps = 5000;
+
+const QStringList kCellColumns{QStringLiteral("nNo"), QStringLiteral("sFlg"), QStringLiteral("nx"), QStringLiteral("ny"),
+                               QStringLiteral("sValue")};
+const QStringList kChildColumns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("nx"),
+                                QStringLiteral("ny"), QStringLiteral("sValue")};
+const QString kCellKey = QStringLiteral("nNo=? And sFlg=? And nx=? And ny=?");
+const QString kChildKey = QStringLiteral("nNo=? And sSubNo=? And nx=? And ny=?");
+
+// Texts that share their characters are equal without a look at them: a
+// window's cells that it did not change share them with the cells it read.
+bool Same(const QString &a, const QString &b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
+// A stored value as read compares without its trailing blanks, which
+// reading trims.
+QString Trimmed(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sSubNo,
+                            const TableName &table)
+{
+    const QString sub = SubNumber(sSubNo);
+    m_steps.clear();
+    std::fill(std::begin(m_whole), std::end(m_whole), false);
+    if (!image.IsHeaderEqual(read)) {
+        if (!HeaderFits(image) || (sub.isEmpty() && !EntryFits(image, sub)))
+            return false;
+        PlanHeader(image, nNo, sub, table);
+    }
+    if (!image.IsPageEqual(read))
+        PlanPage(image, nNo, table);
+    m_whole[Breaks] = !image.IsBreaksEqual(read);
+    if (!image.IsSizesEqual(read))
+        PlanSizes(read, image, nNo, table);
+    if (!image.IsFormatsEqual(read))
+        PlanFormats(read, image, nNo, table);
+    if (!PlanCells(read, image, nNo, table) || (!sub.isEmpty() && !PlanChildValues(read, image, nNo, sub, table)))
+        return false;
+    m_whole[Variables] = !image.Variables().IsEqual(read.Variables());
+    return true;
+}
+
+bool ReportRowChanges::PlanCells(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table)
+{
+    const int columns = image.nColNum;
+    const int cells = int(image.m_cellTexts.size());
+    const qsizetype first = m_steps.size();
+    const QString cellTable = table("bbInfo5");
+    for (int i = 0; i < cells; ++i) {
+        if (Same(read.m_cellTexts.at(i), image.m_cellTexts.at(i)))
+            continue;
+        for (int part = 0; part < 3; ++part) {
+            const QString from = StoredPart(read.m_cellTexts.at(i), part);
+            const QString to = StoredPart(image.m_cellTexts.at(i), part);
+            const QVariantList values{nNo, QString::number(part), i % columns + 1, i / columns + 1};
+            if (from != to && !PlanValue(cellTable, kCellColumns, BoundSql(kCellKey, values), values, from, to, true))
+                return RefuseCellValue(i / columns + 1, i % columns + 1);
+        }
+    }
+    Settle(Cells, first, cells);
+    return true;
+}
+
+bool ReportRowChanges::PlanChildValues(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
+                                       const TableName &table)
+{
+    if (!EntryFits(image, sub))
+        return false;
+    const int columns = image.nColNum;
+    const int cells = int(image.m_cellTexts.size());
+    const qsizetype first = m_steps.size();
+    const QString childTable = table("bbInfo6");
+    for (int i = 0; i < cells; ++i) {
+        if (Same(read.m_cellTexts.at(i), image.m_cellTexts.at(i)))
+            continue;
+        const QString from = CellPart(read.m_cellTexts.at(i), CTqbbData::kChildPart);
+        const QString to = CellPart(image.m_cellTexts.at(i), CTqbbData::kChildPart);
+        const QVariantList values{nNo, sub, i % columns + 1, i / columns + 1};
+        if (from != to && !PlanValue(childTable, kChildColumns, BoundSql(kChildKey, values), values, from, to, true))
+            return RefuseCellValue(i / columns + 1, i % columns + 1);
+    }
+    Settle(ChildValues, first, cells);
+    // The child table's directory row, which its first save makes.
+    const QString entries = table("bbInfo7");
+    m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=?,srptNo=? Where nNo=? And sSubNo=?").arg(entries),
+                             {image.m_strTitle, image.srptNo, nNo, sub}),
+                    Meets::OrInsert,
+                    BoundSql::Insert(entries,
+                                     {QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
+                                      QStringLiteral("srptNo")},
+                                     {nNo, sub, image.m_strTitle, image.srptNo})});
+    return true;
+}
+
+// A child table's reporting number is its own: the parent's directory row
+// keeps its own and takes the report name only.
+void ReportRowChanges::PlanHeader(const CTqbbData &image, int nNo, const QString &sub, const TableName &table)
+{
+    m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=?,sCopyRight=?,sWritePsd=?,sReadPsd=?,nRowNum=?,nColNum=? "
+                                            "Where nNo=?")
+                                 .arg(table("bbInfo")),
+                             {image.sNa, image.sCopyRight, image.sWritePsd, image.sReadPsd, image.nRowNum,
+                              image.nColNum, nNo}),
+                    Meets::One,
+                    {}});
+    const QString entries = table("bbInfo7");
+    const QStringList columns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
+                              QStringLiteral("srptNo")};
+    if (sub.isEmpty())
+        m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=?,srptNo=? Where nNo=? And sSubNo=''").arg(entries),
+                                 {image.sNa, image.srptNo, nNo}),
+                        Meets::OrInsert, BoundSql::Insert(entries, columns, {nNo, QString(), image.sNa, image.srptNo})});
+    else
+        m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=? Where nNo=? And sSubNo=''").arg(entries),
+                                 {image.sNa, nNo}),
+                        Meets::OrInsert, BoundSql::Insert(entries, columns, {nNo, QString(), image.sNa, QString()})});
+}
+
+void ReportRowChanges::PlanPage(const CTqbbData &image, int nNo, const TableName &table)
+{
+    const QSize paper = image.StoredPaper();
+    const QVariantList values{RectText(image.rectBound),
+                              RectText(image.rectStatic),
+                              QStringLiteral("%1 %2").arg(paper.width()).arg(paper.height()),
+                              image.bIsRowFirst,
+                              image.nScrFact,
+                              image.nLpFact};
+    const QString page = table("bbInfo1");
+    m_steps.append({BoundSql(QStringLiteral("Update %1 Set rectBound=?,rectStatic=?,sizePaper=?,bIsRowFirst=?,"
+                                            "nScrFact=?,nLpFact=? Where nNo=?")
+                                 .arg(page),
+                             values + QVariantList{nNo}),
+                    Meets::OrInsert,
+                    BoundSql::Insert(page,
+                                     {QStringLiteral("nNo"), QStringLiteral("rectBound"), QStringLiteral("rectStatic"),
+                                      QStringLiteral("sizePaper"), QStringLiteral("bIsRowFirst"),
+                                      QStringLiteral("nScrFact"), QStringLiteral("nLpFact")},
+                                     QVariantList{nNo} + values)});
+}
+
+void ReportRowChanges::PlanSizes(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table)
+{
+    const QString sizes = table("bbInfo3");
+    const qsizetype first = m_steps.size();
+    const auto plan = [&](const QList<qint32> &before, const QList<qint32> &after, const char *flag) {
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            if (before.value(i) == after[i] && i < before.size())
+                continue;
+            const QVariantList key{nNo, QString::fromLatin1(flag), int(i + 1)};
+            m_steps.append({BoundSql(QStringLiteral("Update %1 Set nValue=? Where nNo=? And sFlg=? And nxy=?").arg(sizes),
+                                     QVariantList{after[i]} + key),
+                            Meets::OrInsert,
+                            BoundSql::Insert(sizes,
+                                             {QStringLiteral("nNo"), QStringLiteral("sFlg"), QStringLiteral("nxy"),
+                                              QStringLiteral("nValue")},
+                                             key + QVariantList{after[i]})});
+        }
+    };
+    plan(read.m_rowHeights, image.m_rowHeights, "1");
+    plan(read.m_colWidths, image.m_colWidths, "0");
+    Settle(Sizes, first, image.nRowNum + image.nColNum);
+}
+
+void ReportRowChanges::PlanFormats(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table)
+{
+    const QString formats = table("bbInfo4");
+    const qsizetype first = m_steps.size();
+    const auto plan = [&](FormatCode code, int row, int column, qsizetype at) {
+        if (!FormatDiffers(read, image, code, at))
+            return;
+        const QString from = FormatText(read, code, at);
+        const QString to = FormatText(image, code, at);
+        const QVariantList values{nNo, QString::number(code), column + 1, row + 1};
+        if (from != to)
+            PlanValue(formats, kCellColumns, BoundSql(kCellKey, values), values, from, to, false);
+    };
+    for (int r = 0; r <= image.nRowNum; ++r) {
+        for (int c = 0; c <= image.nColNum; ++c) {
+            for (FormatCode code : {LineStyle, LineColor})
+                plan(code, r, c, image.VertexIndex(r, c));
+            if (r == image.nRowNum || c == image.nColNum)
+                continue;
+            for (FormatCode code : kCellCodes)
+                plan(code, r, c, image.CellIndex(r, c));
+        }
+    }
+    Settle(Formats, first, int(image.m_cellTexts.size()));
+    if (m_whole[Formats] || image.m_strScript == read.m_strScript)
+        return;
+    m_steps.append({BoundSql(QStringLiteral("Delete From %1 Where nNo=? And sFlg=?").arg(formats),
+                             {nNo, QString::number(Script)}),
+                    Meets::Any,
+                    {}});
+    const QStringList chunks = ScriptChunks(image.m_strScript);
+    for (qsizetype k = 0; k < chunks.size(); ++k)
+        m_steps.append(
+            {BoundSql::Insert(formats, kCellColumns, {nNo, QString::number(Script), 0, int(k), chunks[k]}), Meets::One, {}});
+}
+
+bool ReportRowChanges::PlanValue(const QString &table, const QStringList &columns, const BoundSql &key,
+                                 const QVariantList &values, const QString &from, const QString &to, bool pieces)
+{
+    const auto split = [pieces](const QString &text) {
+        return text.isEmpty() ? QStringList() : pieces ? ValuePieces(text) : QStringList{text};
+    };
+    const QStringList before = split(from);
+    const QStringList after = split(to);
+    if (!to.isEmpty() && after.isEmpty())
+        return false;
+    const BoundSql where = BoundSql(QStringLiteral(" Where ")) + key;
+    const BoundSql value(QStringLiteral(" And rtrim(sValue)=?"), {Trimmed(from)});
+    if (before.size() == 1 && after.size() == 1) {
+        m_steps.append({BoundSql(QStringLiteral("Update %1 Set sValue=?").arg(table), {after[0]}) + where + value,
+                        Meets::One,
+                        {}});
+        return true;
+    }
+    if (before.size() == 1)
+        m_steps.append({BoundSql(QStringLiteral("Delete From %1").arg(table)) + where + value, Meets::One, {}});
+    else if (!from.isEmpty())
+        m_steps.append({BoundSql(QStringLiteral("Delete From %1").arg(table)) + where, Meets::Some, {}});
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const QVariantList row = values + QVariantList{after[i]};
+        // The first of a value where none was finds no row of its key.
+        if (i == 0 && from.isEmpty())
+            m_steps.append({BoundSql(QStringLiteral("Insert Into %1(%2) Select %3 Where Not Exists (Select 1 From %1")
+                                         .arg(table, columns.join(u','), BoundSql::Marks(row.size())),
+                                     row)
+                                + where + BoundSql(QStringLiteral(")")),
+                            Meets::One,
+                            {}});
+        else
+            m_steps.append({BoundSql::Insert(table, columns, row), Meets::One, {}});
+    }
+    return true;
+}
+
+void ReportRowChanges::Settle(Group group, qsizetype first, int cells)
+{
+    const qsizetype most = std::clamp<qsizetype>(cells / 8, kFewestSteps, kMostSteps);
+    if (m_steps.size() - first <= most)
+        return;
+    m_steps.resize(first);
+    m_whole[group] = true;
+}
+
+ReportRowChanges::Outcome ReportRowChanges::Run(CDatabase *db) const
+{
+    for (const Step &step : m_steps) {
+        int count = 0;
+        if (!ExecSqlRowCount(db, step.sql.text, count, step.sql.params))
+            return Outcome::Failed;
+        switch (step.meets) {
+        case Meets::One:
+            if (count != 1)
+                return Outcome::Unmatched;
+            break;
+        case Meets::Some:
+            if (count < 1)
+                return Outcome::Unmatched;
+            break;
+        case Meets::OrInsert:
+            if (count == 0 && !ExecSql(db, step.insert))
+                return Outcome::Failed;
+            break;
+        case Meets::Any:
+            break;
+        }
+    }
+    return Outcome::Written;
+}
