@@ -129,25 +129,53 @@ protected:
     // Runs the carry-over in a process of its own, with connections of its
     // own, which is killed as it reaches the step for the n-th time;
     // whether it was.
+    //
+    // A child forked from a process with threads can block for ever on a
+    // lock that another thread held at the fork (the sanitizers' allocator
+    // does, now and then). Such a child is killed where it hangs and the
+    // run made again: the kill was one more at an early point, which the
+    // carry-over survives as it must any other.
     bool carryOverKilledAt(const char *step, int n)
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            KillAtStep kill(step, n);
-            CDatabase year;
-            CDatabase before;
-            if (year.Open(source.source(), kYear) && before.Open(source.source(), kOtherYear))
-                module()->TransferItem(0, 1, &before, &year, JobProgress::none());
-            ::_exit(0);
+        for (int attempt = 0; attempt < kForkAttempts; ++attempt) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                KillAtStep kill(step, n);
+                CDatabase year;
+                CDatabase before;
+                if (year.Open(source.source(), kYear) && before.Open(source.source(), kOtherYear))
+                    module()->TransferItem(0, 1, &before, &year, JobProgress::none());
+                ::_exit(0);
+            }
+            int status = 0;
+            if (waitUnlessHung(child, status))
+                return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ADD_FAILURE() << "every child hung";
+        return false;
     }
 
     CDatabase previous;
 
 private:
+    static constexpr int kForkAttempts = 5;
+    // Far beyond a run's time, even under the sanitizers on a loaded
+    // machine (a few seconds).
+    static constexpr int kHungAfterSeconds = 120;
+
+    // Waits for the child's end into `status`; false when it hung, killed.
+    static bool waitUnlessHung(pid_t child, int &status)
+    {
+        for (int tenths = 0; tenths < kHungAfterSeconds * 10; ++tenths) {
+            if (::waitpid(child, &status, WNOHANG) == child)
+                return true;
+            ::usleep(100 * 1000);
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return false;
+    }
+
     // Kills the process as it reaches a step for the n-th time; a run that
     // comes to its commit before its n-th statement ends there unkilled,
     // writing nothing.
