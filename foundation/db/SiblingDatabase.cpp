@@ -1,5 +1,6 @@
 #include "SiblingDatabase.h"
 
+#include "ActionNotice.h"
 #include "CDatabase.h"
 #include "SqlHelpers.h"
 
@@ -36,7 +37,9 @@ CDatabase *SiblingDatabase::Open(const QString &name, CDatabase *own, CDatabase 
         return nullptr;
     if (opened.Open(engine->dataSource(), name))
         return &opened;
-    if (tell)
+    if (tell) {
+        ActionNotice::NoteReadFailureTold();
         ShowSqlError(nullptr, QString(), opened.GetLastError());
+    }
     return nullptr;
 }

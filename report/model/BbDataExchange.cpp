@@ -86,11 +86,19 @@ bool BbDataExchange::CreateWorkDatabase()
     return true;
 }
 
+// A work database that could not be dropped is left to the next run's
+// sweep; a failure of the connection, or a statement that failed, is told
+// by its own box, which names the database.
 void BbDataExchange::DropWorkDatabase()
 {
     const QString name = m_work.Name();
-    if (!m_work.Drop())
+    if (m_work.Drop() || ShowConnectionFailure(m_work.LastFailure(), m_work.Kind()))
+        return;
+    const QString reason = m_work.LastError();
+    if (reason.isEmpty())
         Stop(QStringLiteral("删除临时数据库%1失败！").arg(name));
+    else
+        ShowSqlError(nullptr, QString(), QStringLiteral("删除临时数据库%1失败！\n").arg(name) + reason);
 }
 
 bool BbDataExchange::ExportRow(int number, const QString &subNo, BbExchangeRow &row) const

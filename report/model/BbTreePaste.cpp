@@ -5,6 +5,7 @@
 #include "CTqbbData.h"
 #include "CTqbbDataStore.h"
 #include "core/MessageBox.h"
+#include "db/ActionNotice.h"
 #include "db/CDatabase.h"
 #include "db/ScopedTransaction.h"
 #include "db/SiblingDatabase.h"
@@ -19,11 +20,13 @@ void RefusePaste(const QString &text)
 
 } // namespace
 
+// A list of the databases, or a database, that could not be read is told
+// by its own box alone; a name the data source does not hold by the paste.
 CDatabase *BbTreePaste::SourceDatabase(const QString &identity, CDatabase *treeDatabase, CDatabase &opened)
 {
-    if (CDatabase *source = SiblingDatabase::Open(identity, treeDatabase, opened))
+    if (CDatabase *source = SiblingDatabase::Open(identity, treeDatabase, opened, SiblingDatabase::Failure::Told))
         return source;
-    RefusePaste(QStringLiteral("打开源数据库：") + identity + QStringLiteral(" 失败！"));
+    ActionNotice::ShowWorkFailure(QStringLiteral("打开源数据库：") + identity + QStringLiteral(" 失败！"));
     return nullptr;
 }
 

@@ -97,26 +97,26 @@ void ReadSweep::PutBack(const QList<Table> &tables)
     }
 }
 
-bool ReadSweep::IsNotice(const QString &text)
+bool ReadSweep::IsNotice(const QString &text, const QString &sql)
 {
-    return text.startsWith(FailedRead::Notice());
+    return text.startsWith(FailedRead::Notice()) || (!sql.isEmpty() && text.contains(sql));
 }
 
-bool ReadSweep::ToldOnceBefore(const QStringList &told, const QStringList &clean)
+bool ReadSweep::ToldOnceBefore(const QStringList &told, const QStringList &clean, const QString &sql)
 {
     const qsizetype before = told.size() - 1;
     return before >= 0 && before <= clean.size() && told.mid(0, before) == clean.mid(0, before)
-           && IsNotice(told.last());
+           && IsNotice(told.last(), sql);
 }
 
-bool ReadSweep::ToldAtMostOnceMore(const QStringList &told, const QStringList &clean)
+bool ReadSweep::ToldAtMostOnceMore(const QStringList &told, const QStringList &clean, const QString &sql)
 {
     if (told == clean)
         return true;
     for (qsizetype i = 0; i < told.size(); ++i) {
         QStringList without = told;
         without.removeAt(i);
-        if (without == clean && IsNotice(told[i]))
+        if (without == clean && IsNotice(told[i], sql))
             return true;
     }
     return false;
@@ -191,9 +191,9 @@ ReadSweep::Outcome ReadSweep::Sweep(const QStringList &tables, const std::functi
             ++outcome.failed;
             if (after == whole) {
                 ++outcome.whole;
-                EXPECT_TRUE(ToldAtMostOnceMore(told, clean)) << where << "\n  without it: " << Joined(clean);
+                EXPECT_TRUE(ToldAtMostOnceMore(told, clean, sql)) << where << "\n  without it: " << Joined(clean);
             } else if (after == initial) {
-                EXPECT_TRUE(ToldOnceBefore(told, clean)) << where << "\n  without it: " << Joined(clean);
+                EXPECT_TRUE(ToldOnceBefore(told, clean, sql)) << where << "\n  without it: " << Joined(clean);
             } else {
                 ADD_FAILURE() << where << "\n  stored in part:\n" << Difference(whole, after);
             }

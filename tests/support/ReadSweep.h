@@ -68,13 +68,14 @@ private:
     QList<Table> Read(const QStringList &tables);
     static QString Text(const QList<Table> &tables);
     void PutBack(const QList<Table> &tables);
-    // Whether a message tells the failed read (FailedRead::Notice()).
-    static bool IsNotice(const QString &text);
+    // Whether a message tells the failed read `sql`: FailedRead::Notice(),
+    // or a box of the read's own that names its statement.
+    static bool IsNotice(const QString &text, const QString &sql);
     // The messages of a run, against those of the run without a failure:
     // the read's notice after a prefix of them (nothing stored), or at
     // most the notice more anywhere among all of them (the whole stored).
-    static bool ToldOnceBefore(const QStringList &told, const QStringList &clean);
-    static bool ToldAtMostOnceMore(const QStringList &told, const QStringList &clean);
+    static bool ToldOnceBefore(const QStringList &told, const QStringList &clean, const QString &sql);
+    static bool ToldAtMostOnceMore(const QStringList &told, const QStringList &clean, const QString &sql);
 
     const TestDataSource &m_source;
     QString m_database;
