@@ -107,7 +107,8 @@ int ExecSql(CDatabase *db, const BoundSql &statement)
     return ExecSql(db, statement.text, statement.params);
 }
 
-int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_ptr<SqlRows> *rows)
+int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_ptr<SqlRows> *rows,
+                 QList<qint64> *changes)
 {
     WorkPulse::pulse();
     QList<SqlBoundStatement> batch;
@@ -120,7 +121,10 @@ int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_p
     }
     SqlEngine *engine = db ? db->engine() : nullptr;
     qsizetype failed = 0;
-    if (!engine || !engine->execBatch(batch, rows, &failed)) {
+    if (!engine || !engine->execBatch(batch, rows, &failed, changes)) {
+        // A batch that ends in a select is a read.
+        if (rows)
+            ActionNotice::NoteReadFailureTold();
         ShowSqlError(engine, statements.isEmpty() ? QString() : statements.value(failed).text);
         return 0;
     }

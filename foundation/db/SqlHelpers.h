@@ -47,9 +47,10 @@ int ExecSql(CDatabase *db, const BoundSql &statement);
 // Runs the statements one after another, each as ExecSql would, on a
 // server in one round trip (SqlEngine::execBatch): for writes of which
 // none needs the answer to the one before. With `rows` the last is a
-// select, whose rows go there. The box is that of the statement that
-// failed.
-int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_ptr<SqlRows> *rows = nullptr);
+// select, whose rows go there; `changes` gets the rows each statement
+// changed. The box is that of the statement that failed.
+int ExecSqlBatch(CDatabase *db, const QList<BoundSql> &statements, std::unique_ptr<SqlRows> *rows = nullptr,
+                 QList<qint64> *changes = nullptr);
 // As ExecSql; on success `count` is the number of rows the statement
 // changed (0 otherwise).
 int ExecSqlRowCount(CDatabase *db, const QString &sql, int &count, const QVariantList &params = {});

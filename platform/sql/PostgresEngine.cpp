@@ -550,6 +550,7 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
                                       int *failedStep)
 {
     m_lockWaitGivenUp = false;
+    m_stepChanges.clear();
     if (!PQenterPipelineMode(m_conn))
         return nullptr;
     bool queued = true;
@@ -570,6 +571,9 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
         }
         while (PGresult *more = trip.next())
             PQclear(more);
+        m_stepChanges.append(PQresultStatus(result) == PGRES_COMMAND_OK && changesRows(result)
+                                 ? QByteArray(PQcmdTuples(result)).toLongLong()
+                                 : 0);
         if (answer && succeeded(answer)) {
             PQclear(answer);
             answer = nullptr;
@@ -747,7 +751,7 @@ bool PostgresEngine::execStatement(const PostgresStatement &statement)
 }
 
 bool PostgresEngine::execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows,
-                               qsizetype *failed)
+                               qsizetype *failed, QList<qint64> *changes)
 {
     m_changes = 0;
     if (rows && cancelledRead(statements.constLast().sql)) {
@@ -766,9 +770,9 @@ bool PostgresEngine::execBatch(const QList<SqlBoundStatement> &statements, std::
     // again; the failure undid the batch whole.
     bool stale = false;
     qsizetype failing = 0;
-    PGresult *result = runBatch(statements, &failing, &stale);
+    PGresult *result = runBatch(statements, &failing, &stale, changes);
     if (!result && stale)
-        result = runBatch(statements, &failing, &stale);
+        result = runBatch(statements, &failing, &stale, changes);
     if (!result) {
         if (failed)
             *failed = failing;
@@ -782,7 +786,8 @@ bool PostgresEngine::execBatch(const QList<SqlBoundStatement> &statements, std::
     return true;
 }
 
-PGresult *PostgresEngine::runBatch(const QList<SqlBoundStatement> &statements, qsizetype *failed, bool *stale)
+PGresult *PostgresEngine::runBatch(const QList<SqlBoundStatement> &statements, qsizetype *failed, bool *stale,
+                                   QList<qint64> *changes)
 {
     if (!m_conn) {
         failWith(nullptr);
@@ -838,6 +843,14 @@ PGresult *PostgresEngine::runBatch(const QList<SqlBoundStatement> &statements, q
         }
         // The statement goes out of scope without dropping the kept one.
         sent[i]->setName({});
+    }
+    if (changes && result) {
+        // The statements' steps come last in the pipeline, after the
+        // guard's and the locks'.
+        changes->clear();
+        const qsizetype ahead = m_stepChanges.size() - (ends.empty() ? 0 : ends.back());
+        for (const int end : ends)
+            changes->append(m_stepChanges.value(ahead + end - 1));
     }
     return result;
 }

@@ -99,7 +99,7 @@ public:
     // The statements in one pipeline, each kept prepared when it comes
     // again, as run() keeps them.
     bool execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows = nullptr,
-                   qsizetype *failed = nullptr) override;
+                   qsizetype *failed = nullptr, QList<qint64> *changes = nullptr) override;
     // Runs a prepared statement with its values; false with lastError().
     bool execStatement(const PostgresStatement &statement);
     // Drops a statement prepared on the server in session `session`.
@@ -181,7 +181,8 @@ private:
     PostgresKeptStatements::Use keptUse(const PostgresStatement &statement);
     // One try of execBatch; `stale` tells that a kept statement failed
     // because its table changed since it was prepared.
-    pg_result *runBatch(const QList<SqlBoundStatement> &statements, qsizetype *failed, bool *stale);
+    pg_result *runBatch(const QList<SqlBoundStatement> &statements, qsizetype *failed, bool *stale,
+                        QList<qint64> *changes);
     // Sends a statement with values, kept prepared when it comes again.
     pg_result *runKept(PostgresStatement &statement);
     // Sends the guard's commands and a text of one or more statements in
@@ -190,7 +191,7 @@ private:
     // place goes into `failedStep` (counted from the guard's first).
     pg_result *runText(const QByteArray &text, const QList<const char *> &guard, int *failedStep);
     // The same in a pipeline, for a statement that `queue` sends by the
-    // extended protocol.
+    // extended protocol; m_stepChanges gets the rows each step changed.
     pg_result *runPipeline(const QList<const char *> &guard, const std::function<int()> &queue, int *failedStep);
     void endPipeline(PostgresRoundTrip &trip);
     // Sends the locks that wait for a statement to go with, in a round
@@ -269,6 +270,7 @@ private:
     OncePerAction m_idleCheck; // the look, once an action, whether the server ended the session meanwhile
     OncePerAction m_lockWaitAction; // a wait for another session's lock was given up in this action
     bool m_lockWaitGivenUp = false; // ... in the last round trip (PostgresRoundTrip::givenUp)
+    QList<qint64> m_stepChanges;    // the rows each step of the last pipeline changed
     // Whom the watch of a lock wait logs in as: the data source's user, a
     // confined connection's owner.
     SqlDataSource m_watchLogin;

@@ -127,15 +127,20 @@ bool SqlEngine::acceptsTexts(const QString &sql, const QVariantList &params)
 }
 
 bool SqlEngine::execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows,
-                          qsizetype *failed)
+                          qsizetype *failed, QList<qint64> *changes)
 {
+    if (changes)
+        changes->clear();
     for (qsizetype i = 0; i < statements.size(); ++i) {
         const SqlBoundStatement &statement = statements[i];
         const bool select = rows && i == statements.size() - 1;
         if (select)
             *rows = query(statement.sql, statement.params);
-        if (select ? *rows != nullptr : exec(statement.sql, statement.params))
+        if (select ? *rows != nullptr : exec(statement.sql, statement.params)) {
+            if (changes)
+                changes->append(select ? 0 : this->changes());
             continue;
+        }
         if (failed)
             *failed = i;
         return false;

@@ -169,9 +169,11 @@ public:
     // before, and a failure undoes them all (under one statement
     // savepoint, or with the transaction they began); elsewhere those
     // before a failing one stay, for the caller's rollback. changes()
-    // tells nothing of a batch.
+    // tells nothing of a batch; `changes` gets the rows each statement
+    // inserted, updated or deleted, in order (0 for a select), when all
+    // went through.
     virtual bool execBatch(const QList<SqlBoundStatement> &statements, std::unique_ptr<SqlRows> *rows = nullptr,
-                           qsizetype *failed = nullptr);
+                           qsizetype *failed = nullptr, QList<qint64> *changes = nullptr);
     // Prepares one statement that returns no rows, to be run many times;
     // null (with lastError()) when it fails.
     virtual std::unique_ptr<SqlStatement> prepare(const QString &sql) = 0;

@@ -78,6 +78,20 @@ CTqbbData::CTqbbData()
 {
 }
 
+void CTqbbData::TakeImage(const CTqbbData &other)
+{
+    QStringList texts = std::move(m_cellTexts);
+    *this = other;
+    if (texts.size() != other.m_cellTexts.size() || texts.isSharedWith(other.m_cellTexts))
+        return;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString &text = other.m_cellTexts.at(i);
+        if (texts.at(i).constData() != text.constData() || texts.at(i).size() != text.size())
+            texts[i] = text;
+    }
+    m_cellTexts = std::move(texts);
+}
+
 QString CTqbbData::CellName(int column, int row)
 {
     return ColumnLetters(column) + QString::number(row + 1);

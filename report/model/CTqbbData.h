@@ -69,6 +69,13 @@ public:
 
     CTqbbData();
 
+    // As assignment (the variables stay), with the cell texts brought to
+    // `other`'s in place when the grid is of the same size and the lists
+    // are apart: assigning the list would let go of each of its texts, and
+    // the next edit of `other` would copy each again, a cost that grows
+    // with the report, not with what changed.
+    void TakeImage(const CTqbbData &other);
+
     QString CellText(int row, int column) const;
     // A cell as the operator names it: its column letters and row number,
     // "A1" for column 0, row 0.

@@ -11,6 +11,7 @@
 #include "db/CTqDbRd.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
+#include "sql/SqlRows.h"
 #include "text/Gbk.h"
 #include "util/ReportPath.h"
 
@@ -25,6 +26,9 @@ namespace {
 using namespace StoredRows;
 
 constexpr int kReportModule = 3;
+// The group of the row that counts the header rows among the stamps' rows:
+// no stamp's.
+constexpr int kHeaderRows = -1;
 // The tables that hold a report's rows under its number, bbInfo first.
 constexpr const char *kReportTables[] = {"bbInfo",  "bbInfo1", "bbInfo2", "bbInfo3",
                                          "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"};
@@ -258,17 +262,35 @@ bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
 // deleted the report's rows and has not ended yet is waited for here (on
 // the server; on SQLite it holds the file), so that what it did shows in
 // the stamps read next, and no row goes in under a number the batch is
-// taking away.
-bool CTqbbDataStore::LockHeader(int nNo, int &rows) const
+// taking away. The header rows are counted with the stamps, in the lock's
+// round trip.
+bool CTqbbDataStore::LockAndRead(const ReportStamps &stamps, int nNo, const QString &sub, int &header,
+                                 ReportStamp &stamp) const
 {
     QString table;
-    CTqDbRd rd(1, 0, 0, m_db);
-    if (!Table("bbInfo", &table)
-        || !rd.Open(QStringLiteral("Select nNo From %1 Where nNo=?%2").arg(table, m_db->engine()->rowLockClause()), {nNo}))
+    if (!Table("bbInfo", &table))
         return false;
-    for (rows = 0; !rd.IsEOF(); rd.MoveNext())
-        ++rows;
+    const BoundSql lock(QStringLiteral("Select nNo From %1 Where nNo=?%2").arg(table, m_db->engine()->rowLockClause()),
+                        {nNo});
+    const BoundSql read = stamps.ReadStatement(nNo, sub)
+        + BoundSql(QStringLiteral(" Union All Select %1,'',CAST(Count(*) AS varchar(20)) From %2 Where nNo=?")
+                       .arg(kHeaderRows)
+                       .arg(table),
+                   {nNo});
+    std::unique_ptr<SqlRows> rows;
+    if (!ExecSqlBatch(m_db, {lock, read}, &rows))
+        return false;
+    TakeStamp(*rows, stamp, &header);
     return true;
+}
+
+void CTqbbDataStore::TakeStamp(SqlRows &rows, ReportStamp &stamp, int *header)
+{
+    stamp = ReportStamp();
+    while (rows.next()) {
+        if (!ReportStamps::TakeRow(int(rows.integer(0)), rows.text(1), rows.text(2), stamp) && header)
+            *header = rows.text(2).toInt();
+    }
 }
 
 bool CTqbbDataStore::LockNumbers(ScopedTransaction &transaction) const
@@ -303,8 +325,8 @@ bool CTqbbDataStore::ReadFate(int nNo, int generation, ReportFate &fate) const
     return Stamps(stamps) && stamps->Fate(nNo, generation, fate);
 }
 
-ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QString &sSubNo,
-                                    const std::function<ReportRowChanges::Outcome()> &write, WriteAs as) const
+ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QString &sSubNo, const Writer &write,
+                                    WriteAs as) const
 {
     using Outcome = ReportRowChanges::Outcome;
     std::optional<ReportStamps> stamps;
@@ -319,7 +341,7 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
         return ReportWrite{ReportWrite::Changed, now, alteration};
     };
     int header = 0;
-    if (!LockReport(transaction, nNo) || (claim && (!LockHeader(nNo, header) || !stamps->Read(nNo, sub, now)))) {
+    if (!LockReport(transaction, nNo) || (claim && !LockAndRead(*stamps, nNo, sub, header, now))) {
         transaction.Finish(false);
         return result;
     }
@@ -334,12 +356,20 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
     // The rows of the report the claim read went past the store.
     if (claim && as == WriteAs::SameReport && header == 0)
         return changed({ReportAlteration::ByHand, {}});
-    const Outcome outcome = write();
+    // The count of writes, and the stamp as the write leaves it, go with
+    // the write's last round trip when no other stamp moves first.
+    QList<BoundSql> ending = stamps->CountWriteStatements(nNo);
+    ending.append(stamps->ReadStatement(nNo, sub));
+    const bool sameReport = as == WriteAs::SameReport;
+    std::unique_ptr<SqlRows> rows;
+    const Outcome outcome = write(sameReport ? ending : QList<BoundSql>(), &rows);
     if (outcome == Outcome::Unmatched)
         return changed({ReportAlteration::ByHand, {}});
     const bool moved = outcome == Outcome::Written
         && (as != WriteAs::NewReport || stamps->NewReport(nNo)) && (as != WriteAs::Loaded || stamps->Loaded(nNo, sub))
-        && stamps->CountWrite(nNo) && stamps->Read(nNo, sub, result.stamp);
+        && (sameReport || ExecSqlBatch(m_db, ending, &rows)) && rows;
+    if (moved)
+        TakeStamp(*rows, result.stamp);
     // A batch of SQL maintenance that wrote the rows meanwhile ended
     // before a statement here could go on: its mark shows after them.
     if (moved && claim && result.stamp.hand != now.hand)
@@ -349,11 +379,17 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
     return result;
 }
 
+CTqbbDataStore::Writer CTqbbDataStore::Then(const std::function<bool()> &write) const
+{
+    return [this, &write](const QList<BoundSql> &last, std::unique_ptr<SqlRows> *rows) {
+        using Outcome = ReportRowChanges::Outcome;
+        return write() && (last.isEmpty() || ExecSqlBatch(m_db, last, rows)) ? Outcome::Written : Outcome::Failed;
+    };
+}
+
 bool CTqbbDataStore::Write(int nNo, const std::function<bool()> &write, WriteAs as, ReportStamp *written) const
 {
-    using Outcome = ReportRowChanges::Outcome;
-    const ReportWrite result =
-        Claimed(nullptr, nNo, QString(), [&] { return write() ? Outcome::Written : Outcome::Failed; }, as);
+    const ReportWrite result = Claimed(nullptr, nNo, QString(), Then(write), as);
     if (written)
         *written = result.stamp;
     return result.outcome == ReportWrite::Written;
@@ -361,8 +397,7 @@ bool CTqbbDataStore::Write(int nNo, const std::function<bool()> &write, WriteAs 
 
 ReportWrite CTqbbDataStore::WriteIfStill(const ReportClaim &claim, const std::function<bool()> &write, WriteAs as) const
 {
-    using Outcome = ReportRowChanges::Outcome;
-    return Claimed(&claim, claim.nNo, claim.sSubNo, [&] { return write() ? Outcome::Written : Outcome::Failed; }, as);
+    return Claimed(&claim, claim.nNo, claim.sSubNo, Then(write), as);
 }
 
 bool CTqbbDataStore::WriteReport(int nNo, const std::function<bool()> &write) const
@@ -916,8 +951,12 @@ bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous
     if (onlyChanged && SameGrid(image, previous)) {
         if (!plan.Plan(previous, image, nNo, sSubNo, TableNames()))
             return false;
-        const ReportWrite result =
-            Claimed(nullptr, nNo, sSubNo, [&] { return WriteChanges(image, plan, nNo, sSubNo); }, as);
+        const ReportWrite result = Claimed(
+            nullptr, nNo, sSubNo,
+            [&](const QList<BoundSql> &last, std::unique_ptr<SqlRows> *rows) {
+                return WriteChanges(image, plan, nNo, sSubNo, last, rows);
+            },
+            as);
         if (written)
             *written = result.stamp;
         if (result.outcome != ReportWrite::Changed)
@@ -936,12 +975,13 @@ ReportWrite CTqbbDataStore::SaveTable(CTqbbData &image, const CTqbbData &read, c
     if (changes ? !plan.Plan(read, image, claim.nNo, claim.sSubNo, TableNames())
                 : !CanBeSaved(image, claim.sSubNo, false))
         return {};
-    return Claimed(&claim, claim.nNo, claim.sSubNo, [&] {
+    const std::function<bool()> whole = [&] { return WriteGroups(image, nullptr, false, claim.nNo, claim.sSubNo); };
+    return Claimed(&claim, claim.nNo, claim.sSubNo, [&](const QList<BoundSql> &last, std::unique_ptr<SqlRows> *rows) {
         if (first && !first())
             return Outcome::Failed;
         if (changes)
-            return WriteChanges(image, plan, claim.nNo, claim.sSubNo);
-        return WriteGroups(image, nullptr, false, claim.nNo, claim.sSubNo) ? Outcome::Written : Outcome::Failed;
+            return WriteChanges(image, plan, claim.nNo, claim.sSubNo, last, rows);
+        return Then(whole)(last, rows);
     }, as);
 }
 
@@ -955,21 +995,28 @@ ReportRowChanges::TableName CTqbbDataStore::TableNames() const
 }
 
 ReportRowChanges::Outcome CTqbbDataStore::WriteChanges(CTqbbData &image, const ReportRowChanges &plan, int nNo,
-                                                       const QString &sSubNo) const
+                                                       const QString &sSubNo, const QList<BoundSql> &last,
+                                                       std::unique_ptr<SqlRows> *rows) const
 {
     using Outcome = ReportRowChanges::Outcome;
     using Group = ReportRowChanges::Group;
-    const Outcome outcome = plan.Run(m_db);
-    if (outcome != Outcome::Written)
-        return outcome;
     SetVariableKeys(image, nNo);
-    const bool written = (!plan.Whole(Group::Breaks) || PutBbInfo2(image, nNo))
-        && (!plan.Whole(Group::Sizes) || PutBbInfo3(image, nNo))
-        && (!plan.Whole(Group::Formats) || PutBbInfo4(image, nNo))
-        && (!plan.Whole(Group::Cells) || PutBbInfo5(image, nNo))
-        && (!plan.Whole(Group::ChildValues) || PutBbInfo6(image, nNo, sSubNo, false))
-        && (!plan.Whole(Group::Variables) || image.Variables().Save(m_database, m_db));
-    return written ? Outcome::Written : Outcome::Failed;
+    const std::function<bool()> groups = [&] {
+        return (!plan.Whole(Group::Breaks) || PutBbInfo2(image, nNo))
+            && (!plan.Whole(Group::Sizes) || PutBbInfo3(image, nNo))
+            && (!plan.Whole(Group::Formats) || PutBbInfo4(image, nNo))
+            && (!plan.Whole(Group::Cells) || PutBbInfo5(image, nNo))
+            && (!plan.Whole(Group::ChildValues) || PutBbInfo6(image, nNo, sSubNo, false))
+            && (!plan.Whole(Group::Variables) || image.Variables().Save(m_database, m_db));
+    };
+    bool wholeGroups = false;
+    for (int group = 0; group < Group::GroupCount; ++group)
+        wholeGroups = wholeGroups || plan.Whole(Group(group));
+    // The last statements come after every write, the groups' too.
+    if (!wholeGroups)
+        return plan.Run(m_db, last, rows);
+    const Outcome outcome = plan.Run(m_db);
+    return outcome == Outcome::Written ? Then(groups)(last, rows) : outcome;
 }
 
 bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const

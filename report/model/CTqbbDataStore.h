@@ -40,11 +40,13 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CDatabase;
 class ScopedTransaction;
 class CTqbbData;
+class SqlRows;
 
 class CTqbbDataStore
 {
@@ -216,19 +218,29 @@ private:
     // stamps of report nNo (of its child table sSubNo, for a load): every
     // writer goes through here. With a claim, only while the claimed table
     // is the one it read, and the year's mark stands while it writes.
-    ReportWrite Claimed(const ReportClaim *claim, int nNo, const QString &sSubNo,
-                        const std::function<ReportRowChanges::Outcome()> &write, WriteAs as) const;
+    // A write that ends with the statements `last` (the rows of the last of
+    // them, a select, into `rows`) in its last round trip.
+    using Writer = std::function<ReportRowChanges::Outcome(const QList<BoundSql> &last, std::unique_ptr<SqlRows> *rows)>;
+    ReportWrite Claimed(const ReportClaim *claim, int nNo, const QString &sSubNo, const Writer &write,
+                        WriteAs as) const;
+    // A plain write as such a writer: `write`, then the statements.
+    Writer Then(const std::function<bool()> &write) const;
     bool Write(int nNo, const std::function<bool()> &write, WriteAs as = WriteAs::SameReport,
                ReportStamp *written = nullptr) const;
     // Locks the report's header row for the rest of the transaction, where
-    // the engine locks rows; `rows` gets how many there are. False when the
+    // the engine locks rows, and reads the stamp of nNo (its child table
+    // `sub`); `header` gets how many header rows there are. False when the
     // select failed (the statement box was shown).
-    bool LockHeader(int nNo, int &rows) const;
+    bool LockAndRead(const ReportStamps &stamps, int nNo, const QString &sub, int &header, ReportStamp &stamp) const;
+    // The stamp from the rows of ReportStamps::ReadStatement; a row of no
+    // stamp is the count of header rows, into `header`.
+    static void TakeStamp(SqlRows &rows, ReportStamp &stamp, int *header = nullptr);
     // The names of the store's tables, for the rows of a save's changes.
     ReportRowChanges::TableName TableNames() const;
     // The planned rows, and the groups the plan leaves whole.
     ReportRowChanges::Outcome WriteChanges(CTqbbData &image, const ReportRowChanges &plan, int nNo,
-                                           const QString &sSubNo) const;
+                                           const QString &sSubNo, const QList<BoundSql> &last,
+                                           std::unique_ptr<SqlRows> *rows) const;
     // The statement (its "%1" the table, ending in its condition) over
     // every table of a report's rows and over its variables; false for a
     // database name that is not plain.

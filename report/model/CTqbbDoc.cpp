@@ -126,7 +126,7 @@ void CTqbbDoc::ClearChangeState()
 
 void CTqbbDoc::TakeSavedImage()
 {
-    m_saved = m_current;
+    m_saved.TakeImage(m_current);
     m_saved.Variables() = m_current.Variables();
     m_savedKey = StorageKey();
     m_rowColChanges.clear();

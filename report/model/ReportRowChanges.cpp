@@ -269,13 +269,22 @@ void ReportRowChanges::Settle(Group group, qsizetype first, int cells)
     m_whole[group] = true;
 }
 
-ReportRowChanges::Outcome ReportRowChanges::Run(CDatabase *db) const
+ReportRowChanges::Outcome ReportRowChanges::Run(CDatabase *db, const QList<BoundSql> &after,
+                                               std::unique_ptr<SqlRows> *rows) const
 {
-    for (const Step &step : m_steps) {
-        int count = 0;
-        if (!ExecSqlRowCount(db, step.sql.text, count, step.sql.params))
-            return Outcome::Failed;
-        switch (step.meets) {
+    QList<BoundSql> batch;
+    for (const Step &step : m_steps)
+        batch.append(step.sql);
+    batch += after;
+    QList<qint64> changes;
+    if (!batch.isEmpty() && !ExecSqlBatch(db, batch, after.isEmpty() ? nullptr : rows, &changes))
+        return Outcome::Failed;
+    // The keys that an update met in no row get their rows now: no other
+    // statement of the plan names them.
+    QList<BoundSql> inserts;
+    for (qsizetype i = 0; i < m_steps.size(); ++i) {
+        const qint64 count = changes.value(i);
+        switch (m_steps[i].meets) {
         case Meets::One:
             if (count != 1)
                 return Outcome::Unmatched;
@@ -285,12 +294,12 @@ ReportRowChanges::Outcome ReportRowChanges::Run(CDatabase *db) const
                 return Outcome::Unmatched;
             break;
         case Meets::OrInsert:
-            if (count == 0 && !ExecSql(db, step.insert))
-                return Outcome::Failed;
+            if (count == 0)
+                inserts.append(m_steps[i].insert);
             break;
         case Meets::Any:
             break;
         }
     }
-    return Outcome::Written;
+    return inserts.isEmpty() || ExecSqlBatch(db, inserts) ? Outcome::Written : Outcome::Failed;
 }

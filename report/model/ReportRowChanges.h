@@ -13,7 +13,7 @@
 // update or a removal finds the value that was read there, an insert finds
 // no row of its key. One that meets other rows tells that the stored
 // table is not what was read (someone wrote it otherwise than through the
-// report store): the run stops as unmatched, and the caller's transaction
+// report store): the run answers unmatched, and the caller's transaction
 // is to be undone. The plan is made before the write, so that a value that
 // cannot be stored is refused (with a message) before any transaction
 // begins. A plain value; the run uses the connection it is given, in the
@@ -26,9 +26,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CDatabase;
 class CTqbbData;
+class SqlRows;
 
 class ReportRowChanges
 {
@@ -46,9 +48,11 @@ public:
     bool Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub, const TableName &table);
     // Whether the group is to be written whole.
     bool Whole(Group group) const { return m_whole[group]; }
-    // The statements, one after another; stops at the first that fails or
-    // meets other rows than were read.
-    Outcome Run(CDatabase *db) const;
+    // The statements, in one round trip where the engine sends them so,
+    // and then `after` (the rows of the last of which, a select, go into
+    // `rows`); undone by the caller when one failed or met other rows than
+    // were read.
+    Outcome Run(CDatabase *db, const QList<BoundSql> &after = {}, std::unique_ptr<SqlRows> *rows = nullptr) const;
 
 private:
     // What a statement must meet: exactly one row, at least one, or any

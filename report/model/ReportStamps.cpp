@@ -28,46 +28,63 @@ ReportStamps::ReportStamps(CDatabase *db, const QString &table) : m_db(db), m_ta
 {
 }
 
+BoundSql ReportStamps::ReadStatement(int nNo, const QString &subNo) const
+{
+    return BoundSql(QStringLiteral("Select Cs,CsNa,CsVal From %1 Where (Cs In (?,?) And CsN=? And (CsNa='' Or CsNa=?)) "
+                                   "Or (Cs=? And CsN=0)")
+                        .arg(m_table),
+                    {kSaves, kGeneration, nNo, subNo, HandChangeMark::kGroup});
+}
+
+bool ReportStamps::TakeRow(int group, const QString &name, const QString &value, ReportStamp &stamp)
+{
+    const int number = value.toInt();
+    switch (group) {
+    case kSaves:
+        stamp.saves = name.isEmpty() ? number : stamp.saves;
+        return true;
+    case kGeneration:
+        (name.isEmpty() ? stamp.generation : stamp.childGeneration) = number;
+        return true;
+    case HandChangeMark::kGroup:
+        stamp.hand = number;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ReportStamps::Read(int nNo, const QString &subNo, ReportStamp &stamp) const
 {
+    const BoundSql read = ReadStatement(nNo, subNo);
     CTqDbRd rd(1, 0, 2, m_db);
-    if (!rd.Open(QStringLiteral("Select Cs,CsNa,CsVal From %1 Where (Cs In (?,?) And CsN=? And (CsNa='' Or CsNa=?)) "
-                                "Or (Cs=? And CsN=0)")
-                     .arg(m_table),
-                 {kSaves, kGeneration, nNo, subNo, HandChangeMark::kGroup}))
+    if (!rd.Open(read.text, read.params))
         return false;
     stamp = ReportStamp();
-    for (; !rd.IsEOF(); rd.MoveNext()) {
-        const int value = rd.m_strValues[1].toInt();
-        switch (rd.m_lValues[0]) {
-        case kSaves:
-            stamp.saves = rd.m_strValues[0].isEmpty() ? value : stamp.saves;
-            break;
-        case kGeneration:
-            (rd.m_strValues[0].isEmpty() ? stamp.generation : stamp.childGeneration) = value;
-            break;
-        default:
-            stamp.hand = value;
-        }
-    }
+    for (; !rd.IsEOF(); rd.MoveNext())
+        TakeRow(int(rd.m_lValues[0]), rd.m_strValues[0], rd.m_strValues[1], stamp);
     return true;
+}
+
+// A number without a stamp gets its first row: the insert finds the row
+// the update moved, when there was one.
+QList<BoundSql> ReportStamps::MoveStatements(int group, int nNo, const QString &subNo) const
+{
+    const QVariantList key{group, nNo, subNo};
+    return {BoundSql(QStringLiteral("Update %1 Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
+                                    "Where Cs=? And CsN=? And CsNa=?")
+                         .arg(m_table),
+                     key),
+            BoundSql(QStringLiteral("Insert Into %1(Cs,CsN,CsNa,CsVal) Select ?,?,?,'1' Where Not Exists "
+                                    "(Select 1 From %1 Where Cs=? And CsN=? And CsNa=?)")
+                         .arg(m_table),
+                     key + key)};
 }
 
 bool ReportStamps::Move(int group, int nNo, const QString &subNo, int *value) const
 {
-    int counted = 0;
-    if (!ExecSqlRowCount(m_db,
-                         QStringLiteral("Update %1 Set CsVal=CAST(CAST(CsVal AS INT)+1 AS varchar(20)) "
-                                        "Where Cs=? And CsN=? And CsNa=?")
-                             .arg(m_table),
-                         counted, {group, nNo, subNo}))
+    if (!ExecSqlBatch(m_db, MoveStatements(group, nNo, subNo)))
         return false;
-    if (counted == 0) {
-        if (value)
-            *value = 1;
-        return ExecSql(m_db, QStringLiteral("Insert Into %1(Cs,CsN,CsNa,CsVal) Values(?,?,?,'1')").arg(m_table),
-                       {group, nNo, subNo});
-    }
     if (!value)
         return true;
     ReportStamp stamp;
@@ -75,6 +92,11 @@ bool ReportStamps::Move(int group, int nNo, const QString &subNo, int *value) co
         return false;
     *value = group == kSaves ? stamp.saves : subNo.isEmpty() ? stamp.generation : stamp.childGeneration;
     return true;
+}
+
+QList<BoundSql> ReportStamps::CountWriteStatements(int nNo) const
+{
+    return MoveStatements(kSaves, nNo, QString());
 }
 
 bool ReportStamps::Note(int nNo, const QString &key, const QString &whereTo) const
@@ -85,7 +107,7 @@ bool ReportStamps::Note(int nNo, const QString &key, const QString &whereTo) con
 
 bool ReportStamps::CountWrite(int nNo) const
 {
-    return Move(kSaves, nNo, QString());
+    return ExecSqlBatch(m_db, CountWriteStatements(nNo));
 }
 
 bool ReportStamps::NewReport(int nNo) const

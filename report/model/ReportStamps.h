@@ -25,6 +25,8 @@
 // box. GUI thread only.
 #pragma once
 
+#include "db/BoundSql.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -114,8 +116,15 @@ public:
     // The stamp of report nNo and of its child table `subNo` (empty for the
     // report itself); false when it could not be read.
     bool Read(int nNo, const QString &subNo, ReportStamp &stamp) const;
+    // The same, as a select of rows (group, name, value) for a caller's
+    // batch, each of which TakeRow puts into a stamp begun empty; TakeRow
+    // answers false for a row of no stamp, which it leaves.
+    BoundSql ReadStatement(int nNo, const QString &subNo) const;
+    static bool TakeRow(int group, const QString &name, const QString &value, ReportStamp &stamp);
     // The report was written: its count moves.
     bool CountWrite(int nNo) const;
+    // The statements of CountWrite, for a caller's batch.
+    QList<BoundSql> CountWriteStatements(int nNo) const;
     // Another report takes the number (a copy, a save as a new report).
     bool NewReport(int nNo) const;
     // A report, or child table, loaded from a report-data file takes the
@@ -140,6 +149,7 @@ private:
     // The generation of the number (of its child table), moved on by one;
     // `value` (if any) gets the new one.
     bool Move(int group, int nNo, const QString &subNo, int *value = nullptr) const;
+    QList<BoundSql> MoveStatements(int group, int nNo, const QString &subNo) const;
     bool Note(int nNo, const QString &key, const QString &whereTo) const;
     // Where the child table of `generation` under `subNo` went.
     bool ChildFate(int nNo, const QString &subNo, int generation, ReportFate &fate) const;

@@ -192,25 +192,32 @@ TEST_F(SqlEngineDb, FailuresInsideTransactionAreUndoneAlone)
 
 // A batch runs its statements in order, one that comes again in it as
 // well (a server keeps it prepared from its second sending), and its
-// closing select reads what the writes before it did. A failing statement
-// is named by its place; the statements after it do not run, and the
-// transaction goes on.
+// closing select reads what the writes before it did; it tells the rows
+// each statement changed, also when it is the first of a transaction and
+// carries the transaction's begin and locks. A failing statement is named
+// by its place; the statements after it do not run, and the transaction
+// goes on.
 TEST_F(SqlEngineDb, BatchesRunInOrderAndNameTheStatementThatFailed)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T (A int, B varchar(4))")));
     const QString insert = QStringLiteral("INSERT INTO T VALUES (?, ?)");
     for (int round = 1; round <= 3; ++round) {
+        const bool inTransaction = round == 2;
+        ASSERT_TRUE(!inTransaction || (db->begin() && db->lockForWriting(QString(), QStringLiteral("T"))));
         std::unique_ptr<SqlRows> rows;
+        QList<qint64> changes;
         ASSERT_TRUE(db->execBatch({{QStringLiteral("DELETE FROM T WHERE A < ?"), {100}},
                                    {insert, {round, QStringLiteral("a")}},
                                    {insert, {round * 10, QStringLiteral("b")}},
                                    {QStringLiteral("SELECT sum(A), count(*), max(B) FROM T WHERE A < ?"), {100}}},
-                                  &rows))
+                                  &rows, nullptr, &changes))
             << db->lastError().toStdString();
         ASSERT_TRUE(rows && rows->next());
         EXPECT_EQ(rows->integer(0), round * 11);
         EXPECT_EQ(rows->integer(1), 2);
         EXPECT_EQ(rows->text(2), QStringLiteral("b"));
+        EXPECT_EQ(changes, (QList<qint64>{round == 1 ? 0 : 2, 1, 1, 0}));
+        ASSERT_TRUE(!inTransaction || db->commit());
     }
 
     ASSERT_TRUE(db->begin());
