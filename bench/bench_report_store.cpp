@@ -299,7 +299,7 @@ constexpr int kMargins[] = {200, 210};
 // Every save benchmark runs an even number of times, and so ends with the
 // report as it was made: the saves of a row or two more often, those of
 // the whole report fewer times.
-constexpr int kSaves = 10;
+constexpr int kSaves = 100;
 constexpr int kWholeSaves = 4;
 
 void BM_SaveTypedCell(benchmark::State &state)

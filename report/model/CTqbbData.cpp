@@ -1,5 +1,6 @@
 #include "CTqbbData.h"
 
+#include "SharedTexts.h"
 #include "util/CFilePathTool.h"
 #include "util/TextUtil.h"
 
@@ -78,17 +79,15 @@ CTqbbData::CTqbbData()
 {
 }
 
-void CTqbbData::TakeImage(const CTqbbData &other)
+void CTqbbData::TakeImage(const CTqbbData &other, const QList<qsizetype> *unshared)
 {
     QStringList texts = std::move(m_cellTexts);
     *this = other;
     if (texts.size() != other.m_cellTexts.size() || texts.isSharedWith(other.m_cellTexts))
         return;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString &text = other.m_cellTexts.at(i);
-        if (texts.at(i).constData() != text.constData() || texts.at(i).size() != text.size())
-            texts[i] = text;
-    }
+    for (const qsizetype i : unshared ? *unshared : SharedTexts::Unshared(texts, other.m_cellTexts))
+        texts[i] = other.m_cellTexts.at(i);
+    Q_ASSERT(SharedTexts::Unshared(texts, other.m_cellTexts).isEmpty());
     m_cellTexts = std::move(texts);
 }
 

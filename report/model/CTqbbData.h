@@ -73,8 +73,10 @@ public:
     // `other`'s in place when the grid is of the same size and the lists
     // are apart: assigning the list would let go of each of its texts, and
     // the next edit of `other` would copy each again, a cost that grows
-    // with the report, not with what changed.
-    void TakeImage(const CTqbbData &other);
+    // with the report, not with what changed. `unshared`, when given, names
+    // the cells whose texts `other` does not share with this image (a save
+    // of what changed found them): the others are not looked at.
+    void TakeImage(const CTqbbData &other, const QList<qsizetype> *unshared = nullptr);
 
     QString CellText(int row, int column) const;
     // A cell as the operator names it: its column letters and row number,

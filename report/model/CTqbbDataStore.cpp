@@ -338,7 +338,7 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
     ReportStamp now;
     const auto changed = [&](const ReportAlteration &alteration) {
         transaction.Finish(false);
-        return ReportWrite{ReportWrite::Changed, now, alteration};
+        return ReportWrite{ReportWrite::Changed, now, alteration, {}};
     };
     int header = 0;
     if (!LockReport(transaction, nNo) || (claim && !LockAndRead(*stamps, nNo, sub, header, now))) {
@@ -976,13 +976,17 @@ ReportWrite CTqbbDataStore::SaveTable(CTqbbData &image, const CTqbbData &read, c
                 : !CanBeSaved(image, claim.sSubNo, false))
         return {};
     const std::function<bool()> whole = [&] { return WriteGroups(image, nullptr, false, claim.nNo, claim.sSubNo); };
-    return Claimed(&claim, claim.nNo, claim.sSubNo, [&](const QList<BoundSql> &last, std::unique_ptr<SqlRows> *rows) {
-        if (first && !first())
-            return Outcome::Failed;
-        if (changes)
-            return WriteChanges(image, plan, claim.nNo, claim.sSubNo, last, rows);
-        return Then(whole)(last, rows);
-    }, as);
+    ReportWrite result =
+        Claimed(&claim, claim.nNo, claim.sSubNo, [&](const QList<BoundSql> &last, std::unique_ptr<SqlRows> *rows) {
+            if (first && !first())
+                return Outcome::Failed;
+            if (changes)
+                return WriteChanges(image, plan, claim.nNo, claim.sSubNo, last, rows);
+            return Then(whole)(last, rows);
+        }, as);
+    if (changes && result.outcome == ReportWrite::Written)
+        result.unsharedTexts = plan.UnsharedTexts();
+    return result;
 }
 
 ReportRowChanges::TableName CTqbbDataStore::TableNames() const

@@ -282,7 +282,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             m_nStampedNo = nNo;
             m_stamp = result.stamp;
             AfterDatabaseSave();
-            TakeSavedImage();
+            TakeSavedImage(result.unsharedTexts ? &*result.unsharedTexts : nullptr);
             ShareSave(before);
             return true;
         }

@@ -1,6 +1,7 @@
 #include "ReportRowChanges.h"
 
 #include "CTqbbData.h"
+#include "SharedTexts.h"
 #include "StoredRows.h"
 #include "db/SqlHelpers.h"
 
@@ -23,13 +24,6 @@ const QStringList kChildColumns{QStringLiteral("nNo"), QStringLiteral("sSubNo"),
 const QString kCellKey = QStringLiteral("nNo=? And sFlg=? And nx=? And ny=?");
 const QString kChildKey = QStringLiteral("nNo=? And sSubNo=? And nx=? And ny=?");
 
-// Texts that share their characters are equal without a look at them: a
-// window's cells that it did not change share them with the cells it read.
-bool Same(const QString &a, const QString &b)
-{
-    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
-}
-
 // A stored value as read compares without its trailing blanks, which
 // reading trims.
 QString Trimmed(QString text)
@@ -47,6 +41,7 @@ bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int n
     const QString sub = SubNumber(sSubNo);
     m_steps.clear();
     std::fill(std::begin(m_whole), std::end(m_whole), false);
+    m_unsharedTexts = SharedTexts::Unshared(read.m_cellTexts, image.m_cellTexts);
     if (!image.IsHeaderEqual(read)) {
         if (!HeaderFits(image) || (sub.isEmpty() && !EntryFits(image, sub)))
             return false;
@@ -71,15 +66,15 @@ bool ReportRowChanges::PlanCells(const CTqbbData &read, const CTqbbData &image, 
     const int cells = int(image.m_cellTexts.size());
     const qsizetype first = m_steps.size();
     const QString cellTable = table("bbInfo5");
-    for (int i = 0; i < cells; ++i) {
-        if (Same(read.m_cellTexts.at(i), image.m_cellTexts.at(i)))
+    for (const qsizetype i : std::as_const(m_unsharedTexts)) {
+        if (read.m_cellTexts.at(i) == image.m_cellTexts.at(i))
             continue;
         for (int part = 0; part < 3; ++part) {
             const QString from = StoredPart(read.m_cellTexts.at(i), part);
             const QString to = StoredPart(image.m_cellTexts.at(i), part);
-            const QVariantList values{nNo, QString::number(part), i % columns + 1, i / columns + 1};
+            const QVariantList values{nNo, QString::number(part), int(i % columns) + 1, int(i / columns) + 1};
             if (from != to && !PlanValue(cellTable, kCellColumns, BoundSql(kCellKey, values), values, from, to, true))
-                return RefuseCellValue(i / columns + 1, i % columns + 1);
+                return RefuseCellValue(int(i / columns) + 1, int(i % columns) + 1);
         }
     }
     Settle(Cells, first, cells);
@@ -95,14 +90,14 @@ bool ReportRowChanges::PlanChildValues(const CTqbbData &read, const CTqbbData &i
     const int cells = int(image.m_cellTexts.size());
     const qsizetype first = m_steps.size();
     const QString childTable = table("bbInfo6");
-    for (int i = 0; i < cells; ++i) {
-        if (Same(read.m_cellTexts.at(i), image.m_cellTexts.at(i)))
+    for (const qsizetype i : std::as_const(m_unsharedTexts)) {
+        if (read.m_cellTexts.at(i) == image.m_cellTexts.at(i))
             continue;
         const QString from = CellPart(read.m_cellTexts.at(i), CTqbbData::kChildPart);
         const QString to = CellPart(image.m_cellTexts.at(i), CTqbbData::kChildPart);
-        const QVariantList values{nNo, sub, i % columns + 1, i / columns + 1};
+        const QVariantList values{nNo, sub, int(i % columns) + 1, int(i / columns) + 1};
         if (from != to && !PlanValue(childTable, kChildColumns, BoundSql(kChildKey, values), values, from, to, true))
-            return RefuseCellValue(i / columns + 1, i % columns + 1);
+            return RefuseCellValue(int(i / columns) + 1, int(i % columns) + 1);
     }
     Settle(ChildValues, first, cells);
     // The child table's directory row, which its first save makes.

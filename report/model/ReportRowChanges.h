@@ -48,6 +48,10 @@ public:
     bool Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub, const TableName &table);
     // Whether the group is to be written whole.
     bool Whole(Group group) const { return m_whole[group]; }
+    // The cells whose texts the image does not share with the table as
+    // read (SharedTexts), found as the plan was made: the saved image
+    // takes these alone.
+    const QList<qsizetype> &UnsharedTexts() const { return m_unsharedTexts; }
     // The statements, in one round trip where the engine sends them so,
     // and then `after` (the rows of the last of which, a select, go into
     // `rows`); undone by the caller when one failed or met other rows than
@@ -84,4 +88,5 @@ private:
 
     QList<Step> m_steps;
     bool m_whole[GroupCount] = {};
+    QList<qsizetype> m_unsharedTexts;
 };
