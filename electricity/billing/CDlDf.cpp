@@ -11,6 +11,7 @@
 #include "util/NumberText.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -213,13 +214,15 @@ void CDlDf::LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, cons
 
 void CDlDf::LoadPerRows(CDatabase &db, CUserInfo &customer, QList<CDlDfPer> &rows) const
 {
+    // The prices and the categories' names are only shown: a read that
+    // failed (its box has shown) leaves them out.
     QList<CElPrice> prices;
     CDirSheet period;
     if (period.LoadForMonth(kPriceKind, MT, &db).value_or(false))
-        CElPrice::LoadAll(db, period.T, prices);
+        std::ignore = CElPrice::LoadAll(db, period.T, prices);
     LoadPerRows(db, customer, prices, rows);
     QList<CElPriceCl> categories;
-    CElPriceCl::LoadAll(categories);
+    std::ignore = CElPriceCl::LoadAll(categories);
     for (CDlDfPer &row : rows) {
         for (const CElPriceCl &category : std::as_const(categories)) {
             if (category.KNO == row.DJCL)

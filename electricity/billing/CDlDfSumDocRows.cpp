@@ -26,12 +26,14 @@ QHash<QString, QString> NamesOf(const QList<Record> &records)
     return names;
 }
 
-// The names of every code of a code table.
+// The names of every code of a code table; none when they could not be
+// read (its box has shown): the names are only shown.
 template<class Record>
 QHash<QString, QString> AllNames()
 {
     QList<Record> list;
-    Record::LoadAll(list);
+    if (!Record::LoadAll(list))
+        return {};
     return NamesOf(list);
 }
 
@@ -268,8 +270,8 @@ void CDlDfSumDoc::GetCardBookNames()
     if (m_nGroupIndex != ByOffice || m_bReport)
         return;
     QList<CKBook> list;
-    CKBook::LoadByPrefix(QString(), list);
-    WriteNames(NamesOf(list));
+    if (CKBook::LoadByPrefix(QString(), list))
+        WriteNames(NamesOf(list));
 }
 
 void CDlDfSumDoc::GetUserClassNames()

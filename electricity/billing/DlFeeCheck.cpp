@@ -192,7 +192,7 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(CDatabase &db, bool *comple
     // (on PostgreSQL, whose index does not serve a LIKE with a bound
     // pattern, all of it each time).
     QStringList books;
-    bool read = CKBook::LoadCodes(books, &db) >= 0;
+    bool read = CKBook::LoadCodes(books, &db);
     QHash<QString, QList<Record>> byBook;
     QList<qsizetype> codeLengths;
     for (const QString &book : std::as_const(books)) {

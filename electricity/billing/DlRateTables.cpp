@@ -34,5 +34,5 @@ bool DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
         if (!found || (*found && !k.load(period.T)))
             return false;
     }
-    return CDnb::LoadAll(meterModels, &db) >= 0;
+    return CDnb::LoadAll(meterModels, &db).has_value();
 }

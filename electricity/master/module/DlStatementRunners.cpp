@@ -35,7 +35,7 @@ bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *code
     QStringList books;
     if (codes)
         books = *codes;
-    else if (CKBook::LoadCodes(books, db) < 0)
+    else if (!CKBook::LoadCodes(books, db))
         return false;
     const QString connector =
         sql.text.contains(QLatin1String("Where")) ? QStringLiteral(" And ") : QStringLiteral(" Where ");
@@ -45,7 +45,7 @@ bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *code
 bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
 {
     QStringList books;
-    if (CKBook::LoadCodes(books, GetAppDatabase()) < 0)
+    if (!CKBook::LoadCodes(books, GetAppDatabase()))
         return false;
     return RunSlices(GetAppDatabase(), books,
                      [&](const QString &code) {

@@ -371,7 +371,7 @@ bool CElnet::RenameCode(CDatabase *db, const CElnet &oldNode) const
                            + QStringLiteral(" Where ") + CodesFrom(QStringLiteral("KNO"), oldNode.KNO)))
         return false;
     QStringList books;
-    if (CKBook::LoadCodes(books, db) < 0)
+    if (!CKBook::LoadCodes(books, db))
         return false;
     const BoundSql wo = CodesFrom(QStringLiteral("WO"), oldNode.KNO);
     const BoundSql set = NewPrefix(QStringLiteral("WO"), oldNode.KNO, KNO);

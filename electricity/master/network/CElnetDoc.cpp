@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QUndoStack>
 
+#include <tuple>
+
 namespace {
 
 // The data-field ids of the columns.
@@ -201,7 +203,7 @@ void CElnetDoc::LoadNodes()
     m_rows.clear();
     m_rowFlags.clear();
     QList<CByq> models;
-    CByq::LoadAll(models);
+    std::ignore = CByq::LoadAll(models);
     for (const CElnet &node : std::as_const(nodes)) {
         QStringList row;
         QString flags;

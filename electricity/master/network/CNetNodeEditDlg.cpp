@@ -128,7 +128,7 @@ bool CNetNodeEditDlg::OnInitDialog()
     m_addressLabel->setText(QStringLiteral("地    址："));
     if (IsTransformer()) {
         word = QStringLiteral("变压器");
-        if (CByq::FillCombo(m_model) < 0) {
+        if (!CByq::FillCombo(m_model)) {
             EndUnshown();
             return true;
         }
