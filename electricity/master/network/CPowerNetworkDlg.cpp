@@ -120,12 +120,11 @@ bool CPowerNetworkDlg::BeforeInitList()
 {
     setWindowTitle(QStringLiteral("供电网络"));
     QList<CDirSheet> periods;
-    const int count = CDirSheet::LoadAll(kNetworkKind, periods);
-    if (count < 0)
+    if (!CDirSheet::LoadAll(kNetworkKind, periods))
         return false;
-    if (count == 0 && HasRight(kNetworkRight)) {
+    if (periods.isEmpty() && HasRight(kNetworkRight)) {
         CDirSheet().InsertForCurrentYear(kNetworkKind);
-        if (CDirSheet::LoadAll(kNetworkKind, periods) < 0)
+        if (!CDirSheet::LoadAll(kNetworkKind, periods))
             return false;
     }
     if (!periods.isEmpty())
@@ -145,7 +144,9 @@ bool CPowerNetworkDlg::CanEdit()
 {
     m_bEditable = false;
     CDirSheet latest;
-    if (HasRight(kNetworkRight) && latest.LoadLatest(kNetworkKind))
+    // A latest period that could not be read (its box has shown) leaves
+    // nothing to edit, as none does.
+    if (HasRight(kNetworkRight) && latest.LoadLatest(kNetworkKind).value_or(false))
         m_bEditable = m_period.T == latest.T;
     return m_bEditable;
 }
