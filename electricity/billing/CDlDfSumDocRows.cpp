@@ -288,8 +288,8 @@ void CDlDfSumDoc::GetNetNodeNames()
     if (m_strFullMonth.size() != 6 || !period.LoadForMonth(0, m_strFullMonth, m_pDatabase).value_or(false))
         return;
     QList<CElnet> nodes;
-    CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, BoundSql(QStringLiteral("Where T=?"), {period.T}));
-    WriteNames(NamesOf(nodes));
+    if (CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, BoundSql(QStringLiteral("Where T=?"), {period.T})))
+        WriteNames(NamesOf(nodes));
 }
 
 void CDlDfSumDoc::GetPriceClassNames()

@@ -188,7 +188,9 @@ void CElnetDoc::LoadNodes()
     CElnet prefixNode;
     prefixNode.T = m_strPeriod;
     prefixNode.KNO = m_strNodePrefix;
-    prefixNode.Load(m_pDatabase, CElnet::ThisNode);
+    // The table only shows what it reads: a read that failed has told so
+    // in its box, and the name, the rows or the models stay empty.
+    std::ignore = prefixNode.Load(m_pDatabase, CElnet::ThisNode);
     m_strNodeName = prefixNode.NA;
 
     // The prefix is bound as an escaped pattern of the node's subtree.

@@ -123,10 +123,10 @@ bool CElnetQueryDlg::CheckData()
         CElnet node;
         node.T = period;
         node.KNO = code;
-        const int found = node.Load(m_pDatabase, CElnet::ThisNode);
-        if (found < 0)
+        const std::optional<int> found = node.Load(m_pDatabase, CElnet::ThisNode);
+        if (!found)
             return false;
-        if (found == 0)
+        if (*found == 0)
             return Refuse(QStringLiteral("网络节点代码“") + code + QStringLiteral("”不存在！"), m_code);
     }
     m_strPeriod = period;

@@ -108,7 +108,7 @@ bool CNetNodeEditDlg::OnInitDialog()
     m_segment->setMaxLength(m_nSegmentWidth);
 
     // Adding starts from the node the list was on: its values are offered.
-    if (!m_node.KNO.isEmpty() && m_node.Load(m_pDatabase, CElnet::ThisNode) < 0) {
+    if (!m_node.KNO.isEmpty() && !m_node.Load(m_pDatabase, CElnet::ThisNode)) {
         EndUnshown();
         return true;
     }
