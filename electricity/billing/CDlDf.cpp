@@ -121,24 +121,23 @@ BoundSql CDlDf::Update() const
             values << HO << MT};
 }
 
-bool CDlDf::LoadMonth(CDatabase &db)
+std::optional<bool> CDlDf::LoadMonth(CDatabase &db)
 {
     return ReadMonth(db, QString());
 }
 
-bool CDlDf::LockMonth(CDatabase &db, bool *failed)
+std::optional<bool> CDlDf::LockMonth(CDatabase &db)
 {
-    return ReadMonth(db, db.engine() ? db.engine()->rowLockClause() : QString(), failed);
+    return ReadMonth(db, db.engine() ? db.engine()->rowLockClause() : QString());
 }
 
-bool CDlDf::ReadMonth(CDatabase &db, const QString &lockClause, bool *failed)
+std::optional<bool> CDlDf::ReadMonth(CDatabase &db, const QString &lockClause)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
     const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And MT=?") + lockClause;
-    const bool opened = rd.Open(sql, {HO, MT});
-    if (failed)
-        *failed = !opened;
-    if (!opened || rd.IsEOF())
+    if (!rd.Open(sql, {HO, MT}))
+        return std::nullopt;
+    if (rd.IsEOF())
         return false;
     Load(rd);
     return true;
@@ -233,7 +232,10 @@ void CDlDf::LoadPerRows(CDatabase &db, CUserInfo &customer, QList<CDlDfPer> &row
 
 bool CDlDf::FillNewPerColumns(CDatabase &db)
 {
-    if (!LoadMonth(db))
+    const std::optional<bool> found = LoadMonth(db);
+    if (!found)
+        return false;
+    if (!*found)
         return true;
     const QString where = QStringLiteral(" Where HO=? And MT=?");
     const QVariantList key{HO, MT};
