@@ -130,7 +130,7 @@ public:
             record.MT = kMonth;
             CUserInfo customer;
             customer.Reset();
-            if (!record.LoadMonth(db) || !customer.LoadValidAt(db, kMonth, record.HO)
+            if (record.LoadMonth(db) != true || customer.LoadValidAt(db, kMonth, record.HO) != true
                 || !DlFeeCalculation(db, record, customer, m_rates).Run(false, false, stamp))
                 return -1;
             ++done;

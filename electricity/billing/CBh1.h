@@ -13,9 +13,9 @@ class CDatabase;
 class CBh1
 {
 public:
-    // Appends the rows of one table of the period in capacity order from
-    // the database; how many were read, -1 when they could not all be.
-    static int LoadAll(CDatabase &db, const QString &period, int table, QList<CBh1> &rows);
+    // Appends the rows of one table of the period in capacity order from the
+    // database; false (nothing appended) when they could not all be read.
+    [[nodiscard]] static bool LoadAll(CDatabase &db, const QString &period, int table, QList<CBh1> &rows);
 
     QString T;
     int RL = 0;

@@ -11,9 +11,9 @@ class CDatabase;
 class CBh2
 {
 public:
-    // Appends the rows of the period in energy order from the database;
-    // how many were read, -1 when they could not all be.
-    static int LoadAll(CDatabase &db, const QString &period, QList<CBh2> &rows);
+    // Appends the rows of the period in energy order from the database; false
+    // (nothing appended) when they could not all be read.
+    [[nodiscard]] static bool LoadAll(CDatabase &db, const QString &period, QList<CBh2> &rows);
 
     QString T;
     int RL = 0;

@@ -99,7 +99,7 @@ bool CDfSumCondDlg::OnInitDialog()
     setWindowTitle(QStringLiteral("电量电费统计报表"));
     // A bank list that could not be read is not offered as no banks.
     QList<CGlBank> banks;
-    if (CGlBank::LoadAll(banks) < 0) {
+    if (!CGlBank::LoadAll(banks)) {
         EndUnshown();
         return true;
     }

@@ -11,6 +11,7 @@
 #include "util/NumberText.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -120,24 +121,23 @@ BoundSql CDlDf::Update() const
             values << HO << MT};
 }
 
-bool CDlDf::LoadMonth(CDatabase &db)
+std::optional<bool> CDlDf::LoadMonth(CDatabase &db)
 {
     return ReadMonth(db, QString());
 }
 
-bool CDlDf::LockMonth(CDatabase &db, bool *failed)
+std::optional<bool> CDlDf::LockMonth(CDatabase &db)
 {
-    return ReadMonth(db, db.engine() ? db.engine()->rowLockClause() : QString(), failed);
+    return ReadMonth(db, db.engine() ? db.engine()->rowLockClause() : QString());
 }
 
-bool CDlDf::ReadMonth(CDatabase &db, const QString &lockClause, bool *failed)
+std::optional<bool> CDlDf::ReadMonth(CDatabase &db, const QString &lockClause)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
     const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And MT=?") + lockClause;
-    const bool opened = rd.Open(sql, {HO, MT});
-    if (failed)
-        *failed = !opened;
-    if (!opened || rd.IsEOF())
+    if (!rd.Open(sql, {HO, MT}))
+        return std::nullopt;
+    if (rd.IsEOF())
         return false;
     Load(rd);
     return true;
@@ -213,13 +213,15 @@ void CDlDf::LoadPerRows(CUserInfo &customer, const QList<CElPrice> &prices, cons
 
 void CDlDf::LoadPerRows(CDatabase &db, CUserInfo &customer, QList<CDlDfPer> &rows) const
 {
+    // The prices and the categories' names are only shown: a read that
+    // failed (its box has shown) leaves them out.
     QList<CElPrice> prices;
     CDirSheet period;
     if (period.LoadForMonth(kPriceKind, MT, &db).value_or(false))
-        CElPrice::LoadAll(db, period.T, prices);
+        std::ignore = CElPrice::LoadAll(db, period.T, prices);
     LoadPerRows(db, customer, prices, rows);
     QList<CElPriceCl> categories;
-    CElPriceCl::LoadAll(categories);
+    std::ignore = CElPriceCl::LoadAll(categories);
     for (CDlDfPer &row : rows) {
         for (const CElPriceCl &category : std::as_const(categories)) {
             if (category.KNO == row.DJCL)
@@ -230,7 +232,10 @@ void CDlDf::LoadPerRows(CDatabase &db, CUserInfo &customer, QList<CDlDfPer> &row
 
 bool CDlDf::FillNewPerColumns(CDatabase &db)
 {
-    if (!LoadMonth(db))
+    const std::optional<bool> found = LoadMonth(db);
+    if (!found)
+        return false;
+    if (!*found)
         return true;
     const QString where = QStringLiteral(" Where HO=? And MT=?");
     const QVariantList key{HO, MT};

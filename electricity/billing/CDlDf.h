@@ -43,12 +43,12 @@ public:
     // writer of the row that waits for it meanwhile finds it still there.
     BoundSql Update() const;
     // Loads the row of the record's HO and MT; false (the record
-    // unchanged) when there is none.
-    bool LoadMonth(CDatabase &db);
+    // unchanged) when there is none, none when the select failed (its box
+    // shown).
+    [[nodiscard]] std::optional<bool> LoadMonth(CDatabase &db);
     // The same inside a writer's transaction: the row stays locked against
-    // other connections' writes until the transaction ends. `failed` tells
-    // a select that failed (its box shown) from one that found no row.
-    bool LockMonth(CDatabase &db, bool *failed = nullptr);
+    // other connections' writes until the transaction ends.
+    [[nodiscard]] std::optional<bool> LockMonth(CDatabase &db);
 
     // The month's per-category rows, one per price part of the customer
     // (whose parts a tiered-category tariff rewrites for the billing
@@ -74,7 +74,8 @@ public:
     // rows of the record's HO and MT: the record's amounts shared by each
     // row's energy fee, its transformer loss shared by each row's energy,
     // and the loss fee of each row added up into the record's. Nothing
-    // without a stored record; false when a statement failed.
+    // without a stored record; false when a statement failed, the record's
+    // read included.
     bool FillNewPerColumns(CDatabase &db);
 
     // JBDF + DLDF + LLDF + DJDF + DYDL + QTDF.
@@ -131,5 +132,5 @@ private:
     // bound to them.
     QStringList Values(QVariantList &values) const;
     // LoadMonth with the clause that ends its select.
-    bool ReadMonth(CDatabase &db, const QString &lockClause, bool *failed = nullptr);
+    std::optional<bool> ReadMonth(CDatabase &db, const QString &lockClause);
 };

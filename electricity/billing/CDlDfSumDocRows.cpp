@@ -26,12 +26,14 @@ QHash<QString, QString> NamesOf(const QList<Record> &records)
     return names;
 }
 
-// The names of every code of a code table.
+// The names of every code of a code table; none when they could not be
+// read (its box has shown): the names are only shown.
 template<class Record>
 QHash<QString, QString> AllNames()
 {
     QList<Record> list;
-    Record::LoadAll(list);
+    if (!Record::LoadAll(list))
+        return {};
     return NamesOf(list);
 }
 
@@ -268,8 +270,8 @@ void CDlDfSumDoc::GetCardBookNames()
     if (m_nGroupIndex != ByOffice || m_bReport)
         return;
     QList<CKBook> list;
-    CKBook::LoadByPrefix(QString(), list);
-    WriteNames(NamesOf(list));
+    if (CKBook::LoadByPrefix(QString(), list))
+        WriteNames(NamesOf(list));
 }
 
 void CDlDfSumDoc::GetUserClassNames()
@@ -286,8 +288,8 @@ void CDlDfSumDoc::GetNetNodeNames()
     if (m_strFullMonth.size() != 6 || !period.LoadForMonth(0, m_strFullMonth, m_pDatabase).value_or(false))
         return;
     QList<CElnet> nodes;
-    CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, BoundSql(QStringLiteral("Where T=?"), {period.T}));
-    WriteNames(NamesOf(nodes));
+    if (CElnet().LoadArray(m_pDatabase, nodes, CElnet::Subtree, BoundSql(QStringLiteral("Where T=?"), {period.T})))
+        WriteNames(NamesOf(nodes));
 }
 
 void CDlDfSumDoc::GetPriceClassNames()

@@ -81,9 +81,9 @@ public:
     // statement failed.
     bool CheckAndMergeCodes(CDatabase *upload, CDatabase *open, const QString &operatorCode);
     // The distinct grouping codes of Dlrpt<table> in the upload, cut to
-    // `length` when it is at least 1, appended in code order; how many, -1
-    // when they could not be read.
-    static int ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length);
+    // `length` when it is at least 1, appended in code order; false when
+    // they could not all be read (its box has shown).
+    [[nodiscard]] static bool ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length);
 
 private:
     // What a file brings that the open set lacks.

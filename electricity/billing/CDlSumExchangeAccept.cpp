@@ -163,12 +163,10 @@ bool CDlSumExchange::CheckCodeLengths(CDatabase *upload, CDatabase *open)
     return true;
 }
 
-int CDlSumExchange::ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length)
+bool CDlSumExchange::ListUploadCodes(int table, QStringList &codes, CDatabase *upload, int length)
 {
     const QString code = length >= 1 ? QStringLiteral("Left(KNO,%1)").arg(length) : QStringLiteral("KNO");
-    if (!SelectTexts(upload, QStringLiteral("Select distinct %1 From Dlrpt%2 Order By 1").arg(code).arg(table), codes))
-        return -1;
-    return int(codes.size());
+    return SelectTexts(upload, QStringLiteral("Select distinct %1 From Dlrpt%2 Order By 1").arg(code).arg(table), codes);
 }
 
 // An empty grouping code (customers without an industry, say) names no
@@ -176,7 +174,7 @@ int CDlSumExchange::ListUploadCodes(int table, QStringList &codes, CDatabase *up
 bool CDlSumExchange::MissingCodes(CDatabase *upload, CDatabase *open, int table, int length,
                                   const QString &codeTable, QStringList &missing)
 {
-    if (ListUploadCodes(table, missing, upload, length) < 0)
+    if (!ListUploadCodes(table, missing, upload, length))
         return false;
     missing.removeAll(QString());
     return KeepMissing(open, QStringLiteral("Select KNO From ") + codeTable, missing);

@@ -11,9 +11,9 @@ class CDatabase;
 class CDnbDl
 {
 public:
-    // Appends the rows of the period in model order from the database;
-    // how many were read, -1 when they could not all be.
-    static int LoadAll(CDatabase &db, const QString &period, QList<CDnbDl> &rows);
+    // Appends the rows of the period in model order from the database; false
+    // (nothing appended) when they could not all be read.
+    [[nodiscard]] static bool LoadAll(CDatabase &db, const QString &period, QList<CDnbDl> &rows);
     // The loss of the model: the last row with that code, 0 when none.
     static int LossOf(const QString &model, const QList<CDnbDl> &rows);
 

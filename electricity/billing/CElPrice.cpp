@@ -57,22 +57,25 @@ private:
 
 } // namespace
 
-int CElPrice::LoadAll(CDatabase &db, const QString &period, QList<CElPrice> &rows)
+bool CElPrice::LoadAll(CDatabase &db, const QString &period, QList<CElPrice> &rows)
 {
     CTqDbRd rd(0, 0, 3, &db);
     if (!rd.Open(QStringLiteral("Select KNO,CL,PRI From ElPrice Where T=? Order By KNO"), {period}))
-        return -1;
-    int count = 0;
-    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        return false;
+    QList<CElPrice> read;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
         CElPrice row;
         row.T = period;
         row.KNO = rd.m_strValues[0];
         row.CL = rd.m_strValues[1];
         row.PRI = rd.m_strValues[2];
-        rows.append(row);
+        read.append(row);
     }
     // A row that could not be fetched ends the rows early.
-    return rd.GetLastError().isEmpty() ? count : -1;
+    if (!rd.GetLastError().isEmpty())
+        return false;
+    rows += read;
+    return true;
 }
 
 const CElPrice *CElPrice::Find(const QString &category, const QList<CElPrice> &rows)

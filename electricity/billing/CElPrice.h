@@ -19,9 +19,9 @@ class CUserInfo;
 class CElPrice
 {
 public:
-    // Appends the tariffs of the period in category order from the
-    // database; how many were read, -1 when they could not all be.
-    static int LoadAll(CDatabase &db, const QString &period, QList<CElPrice> &rows);
+    // Appends the tariffs of the period in category order from the database;
+    // false (nothing appended) when they could not all be read.
+    [[nodiscard]] static bool LoadAll(CDatabase &db, const QString &period, QList<CElPrice> &rows);
     // The first row of the category; null when there is none.
     static const CElPrice *Find(const QString &category, const QList<CElPrice> &rows);
 

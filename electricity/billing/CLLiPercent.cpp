@@ -4,22 +4,25 @@
 
 #include <cmath>
 
-int CLLiPercent::LoadAll(CDatabase &db, const QString &period, QList<CLLiPercent> &rows)
+bool CLLiPercent::LoadAll(CDatabase &db, const QString &period, QList<CLLiPercent> &rows)
 {
     CTqDbRd rd(0, 3, 0, &db);
     if (!rd.Open(QStringLiteral("Select DCI,LLI,PERC From LLiPercent Where T=? Order By DCI,LLI"), {period}))
-        return -1;
-    int count = 0;
-    for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
+        return false;
+    QList<CLLiPercent> read;
+    for (; !rd.IsEOF(); rd.MoveNext()) {
         CLLiPercent row;
         row.T = period;
         row.DCI = rd.m_dValues[0];
         row.LLI = rd.m_dValues[1];
         row.PERC = rd.m_dValues[2];
-        rows.append(row);
+        read.append(row);
     }
     // A row that could not be fetched ends the rows early.
-    return rd.GetLastError().isEmpty() ? count : -1;
+    if (!rd.GetLastError().isEmpty())
+        return false;
+    rows += read;
+    return true;
 }
 
 QList<CLLiPercent> CLLiPercent::OfStandard(const QList<CLLiPercent> &rows, double standard)

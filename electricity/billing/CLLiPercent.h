@@ -11,10 +11,10 @@ class CDatabase;
 class CLLiPercent
 {
 public:
-    // Appends the rows of the period, every standard, ordered by standard
-    // and power factor, from the database; how many were read, -1 when
-    // they could not all be.
-    static int LoadAll(CDatabase &db, const QString &period, QList<CLLiPercent> &rows);
+    // Appends the rows of the period, every standard, ordered by standard and
+    // power factor, from the database; false (nothing appended) when they
+    // could not all be read.
+    [[nodiscard]] static bool LoadAll(CDatabase &db, const QString &period, QList<CLLiPercent> &rows);
     // The rows of one standard (equal within 0.00001), in their order.
     static QList<CLLiPercent> OfStandard(const QList<CLLiPercent> &rows, double standard);
 

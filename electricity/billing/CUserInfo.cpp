@@ -110,20 +110,19 @@ BoundSql CUserInfo::Insert() const
     return BoundSql::Insert(QStringLiteral("UserInfo"), texts + ints + reals, values);
 }
 
-bool CUserInfo::LoadValidAt(CDatabase &db, const QString &month, const QString &ho, bool *failed)
+std::optional<bool> CUserInfo::LoadValidAt(CDatabase &db, const QString &month, const QString &ho)
 {
     CTqDbRd rd(0, 0, 0, nullptr);
     const QString sql = Select(rd, db) + QStringLiteral("Where HO=? And T0<=? And (T1>=? Or T1='') And BState<>'0'");
-    const bool opened = rd.Open(sql, {ho, month, month});
-    if (failed)
-        *failed = !opened;
-    if (!opened || rd.IsEOF())
+    if (!rd.Open(sql, {ho, month, month}))
+        return std::nullopt;
+    if (rd.IsEOF())
         return false;
     Load(rd);
     return true;
 }
 
-int CUserInfo::LoadHoPrefixes(CDatabase &db, QStringList &prefixes)
+std::optional<int> CUserInfo::LoadHoPrefixes(CDatabase &db, QStringList &prefixes)
 {
     return LoadAccountPrefixes(db, prefixes);
 }

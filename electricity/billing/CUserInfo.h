@@ -15,6 +15,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class CDatabase;
 class CTqDbRd;
 
@@ -42,11 +44,12 @@ public:
     BoundSql Insert() const;
 
     // The version valid in the month (not one of state 0); false when the
-    // customer has none. `failed` tells a select that failed (its box
-    // shown) from one that found no version.
-    bool LoadValidAt(CDatabase &db, const QString &month, const QString &ho, bool *failed = nullptr);
-    // The distinct customer-number prefixes (the number's length less 2).
-    static int LoadHoPrefixes(CDatabase &db, QStringList &prefixes);
+    // customer has none, none when the select failed (its box shown).
+    [[nodiscard]] std::optional<bool> LoadValidAt(CDatabase &db, const QString &month, const QString &ho);
+    // The distinct customer-number prefixes (the number's length less 2),
+    // in place of the list's; how many, none (the list emptied) when they
+    // could not be read.
+    [[nodiscard]] static std::optional<int> LoadHoPrefixes(CDatabase &db, QStringList &prefixes);
 
     // The no-load loss ratio of the note's "&0:" tag; 0 unless the
     // transformer-loss table is the no-load one.

@@ -25,22 +25,26 @@ DlFeeCalculation::DlFeeCalculation(CDatabase &db, CDlDf &record, CUserInfo &cust
 {
 }
 
-void DlFeeCalculation::Calculate()
+bool DlFeeCalculation::Calculate()
 {
     m_loaded = m_record;
     CalcMeterEnergy();
     m_rows.clear();
-    if (m_customer.CCI <= 3) {
-        CalcTransformerLoss();
-        DeductSubMeters();
-        SumBillingEnergy();
-        ApplyMeterLoss();
-        SplitByTariff();
-        CalcCapacityFee();
-        TakeFixedAmount();
-        CalcPowerFactorFee();
-        ClearClosedFees();
-    }
+    if (m_customer.CCI > 3)
+        return true;
+    // A read that failed ends the calculation after its box: nothing more
+    // is worked out or told.
+    if (!CalcTransformerLoss() || !DeductSubMeters())
+        return false;
+    SumBillingEnergy();
+    ApplyMeterLoss();
+    SplitByTariff();
+    CalcCapacityFee();
+    TakeFixedAmount();
+    if (!CalcPowerFactorFee())
+        return false;
+    ClearClosedFees();
+    return true;
 }
 
 bool DlFeeCalculation::HasAmounts() const
@@ -50,7 +54,8 @@ bool DlFeeCalculation::HasAmounts() const
 
 bool DlFeeCalculation::Run(bool ask, bool repair, const Stamp &stamp)
 {
-    Calculate();
+    if (!Calculate())
+        return false;
     m_mismatch = false;
     if (ask
         && ShowMessage(QStringLiteral("“%1”用户 %2 月份的电费计算完毕，要保存吗？").arg(m_record.HO, m_record.MT),
@@ -134,7 +139,7 @@ void DlFeeCalculation::CalcMeterEnergy()
     }
 }
 
-QList<CDlDf> DlFeeCalculation::LinkedRecords() const
+std::optional<QList<CDlDf>> DlFeeCalculation::LinkedRecords() const
 {
     QStringList customers;
     m_customer.GetLinkedMeters(customers);
@@ -143,13 +148,16 @@ QList<CDlDf> DlFeeCalculation::LinkedRecords() const
         CDlDf linked;
         linked.HO = customer;
         linked.MT = m_record.MT;
-        if (linked.LoadMonth(m_db))
+        const std::optional<bool> found = linked.LoadMonth(m_db);
+        if (!found)
+            return std::nullopt;
+        if (*found)
             records.append(linked);
     }
     return records;
 }
 
-void DlFeeCalculation::CalcTransformerLoss()
+bool DlFeeCalculation::CalcTransformerLoss()
 {
     for (int g = 0; g < 2; ++g)
         m_record.FeDL[g] = m_record.CuDL[g] = 0;
@@ -157,10 +165,13 @@ void DlFeeCalculation::CalcTransformerLoss()
     const int rule = m_customer.DNFS;
     if (!note.contains(QLatin1String("&2:bh"))
         && ((rule >= 2 && rule <= 5) || m_customer.CCI == 1 || m_customer.CCI == 3))
-        return;
+        return true;
+    const std::optional<QList<CDlDf>> records = LinkedRecords();
+    if (!records)
+        return false;
     int p = m_record.BJDL[0];
     int q = m_record.BJDL[1];
-    for (const CDlDf &linked : LinkedRecords()) {
+    for (const CDlDf &linked : *records) {
         p += linked.BJDL[0];
         q += linked.BJDL[1];
     }
@@ -181,6 +192,7 @@ void DlFeeCalculation::CalcTransformerLoss()
     } else if (note.contains(QLatin1String("&2:Cu"))) {
         m_record.FeDL[0] = m_record.FeDL[1] = 0;
     }
+    return true;
 }
 
 // The first row whose capacity reaches the key, else the last.
@@ -244,39 +256,47 @@ void DlFeeCalculation::CalcNoLoadLoss(int p)
     m_record.FeDL[0] = p < threshold ? rows[chosen].FeDl1 : 0;
 }
 
-void DlFeeCalculation::DeductSubMeters()
+bool DlFeeCalculation::DeductSubMeters()
 {
     m_record.ZBDL[0] = m_record.ZBDL[1] = 0;
     if (m_customer.CCI != 2 && m_customer.CCI != 3)
-        return;
+        return true;
     const QString prefix = CKBook::CardBookOf(m_record.KO);
     CTqDbRd rd(0, 0, 2, &m_db);
     QHash<QString, int> signs;
-    rd.Open(QStringLiteral("Select HO,MBO From UserInfo Where %1 And (CCI='1' Or CCI='3') And %2 And T0<=? "
-                           "And (T1>=? Or T1='') And BState<>'0'")
-                .arg(SqlLikeParameter(QStringLiteral("KO")), SqlLikeParameter(QStringLiteral("MBO"))),
-            {SqlLikeEscape(prefix) + u'%', u'%' + SqlLikeEscape(m_record.HO) + u'%', m_record.MT, m_record.MT});
-    for (; rd.IsOpen() && !rd.IsEOF(); rd.MoveNext())
+    // A sub-meter that could not be read would go undeducted.
+    if (!rd.Open(QStringLiteral("Select HO,MBO From UserInfo Where %1 And (CCI='1' Or CCI='3') And %2 And T0<=? "
+                                "And (T1>=? Or T1='') And BState<>'0'")
+                     .arg(SqlLikeParameter(QStringLiteral("KO")), SqlLikeParameter(QStringLiteral("MBO"))),
+                 {SqlLikeEscape(prefix) + u'%', u'%' + SqlLikeEscape(m_record.HO) + u'%', m_record.MT, m_record.MT}))
+        return false;
+    for (; !rd.IsEOF(); rd.MoveNext())
         signs.insert(rd.m_strValues[0], rd.m_strValues[1].contains(u'-' + m_record.HO) ? -1 : 1);
+    if (!rd.GetLastError().isEmpty())
+        return false;
     if (!signs.isEmpty()) {
         QVariantList params{m_record.MT};
         for (auto it = signs.cbegin(); it != signs.cend(); ++it)
             params << it.key();
         CTqDbRd fees(2, 0, 1, &m_db);
-        fees.Open(QStringLiteral("Select BJDL0,BJDL1,HO From DLDF Where MT=? And HO In (%1)")
-                      .arg(BoundSql::Marks(signs.size())),
-                  params);
-        for (; fees.IsOpen() && !fees.IsEOF(); fees.MoveNext()) {
+        if (!fees.Open(QStringLiteral("Select BJDL0,BJDL1,HO From DLDF Where MT=? And HO In (%1)")
+                           .arg(BoundSql::Marks(signs.size())),
+                       params))
+            return false;
+        for (; !fees.IsEOF(); fees.MoveNext()) {
             const int sign = signs.value(fees.m_strValues[0]);
             m_record.ZBDL[0] += sign * fees.m_lValues[0];
             m_record.ZBDL[1] += sign * fees.m_lValues[1];
         }
+        if (!fees.GetLastError().isEmpty())
+            return false;
     }
     if (m_customer.LLQH != 1 || m_customer.BNUM1 < 1)
         m_record.ZBDL[1] = 0;
     if (m_record.BJDL[0] < m_record.ZBDL[0] || m_record.BJDL[1] < m_record.ZBDL[1])
         ShowMessage(QStringLiteral("    户号为：%1、卡本号为：%2的用户的分表电量过大！").arg(m_customer.HO, m_customer.KO),
                     MsgButtons::Ok, MsgIcon::Information);
+    return true;
 }
 
 void DlFeeCalculation::SumBillingEnergy()

@@ -38,6 +38,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CBh1;
 class CDatabase;
@@ -60,8 +61,10 @@ public:
     DlFeeCalculation(CDatabase &db, CDlDf &record, CUserInfo &customer, const DlRateTables &rates);
 
     // The calculation in memory: the record gets the energies and fees,
-    // Rows() the per-category rows; nothing is written.
-    void Calculate();
+    // Rows() the per-category rows; nothing is written. False when a read
+    // it works from (the sub-meters, the linked or the master customers'
+    // records) failed, its box shown: the figures are not to be stored.
+    [[nodiscard]] bool Calculate();
     // Whether the calculated month has anything to store: metered energy
     // or fees.
     bool HasAmounts() const;
@@ -94,21 +97,23 @@ public:
     const QList<CDlDfPer> &Rows() const { return m_rows; }
 
 private:
-    // Energies and losses.
+    // Energies and losses. The steps that read answer false when a read
+    // failed (its box has shown).
     void CalcMeterEnergy();
-    void CalcTransformerLoss();
+    bool CalcTransformerLoss();
     void CalcLossFromTables(const QList<CBh1> &rows, double key, int p, int q);
     void CalcLossFromEnergy(int p, int q);
     void CalcNoLoadLoss(int p);
-    void DeductSubMeters();
+    bool DeductSubMeters();
     void SumBillingEnergy();
     void ApplyMeterLoss();
     // Tariff split and fees.
     void SplitByTariff();
     void CalcCapacityFee();
     void TakeFixedAmount();
-    void CalcPowerFactorFee();
-    double CalcPowerFactor(double &base) const;
+    bool CalcPowerFactorFee();
+    // None when a linked customer's record could not be read.
+    std::optional<double> CalcPowerFactor(double &base) const;
     void ClearClosedFees();
     // False when a statement failed; m_mismatch when the stored rows did
     // not agree with the record (the month is then reset).
@@ -122,8 +127,9 @@ private:
     static double FlaggedFees(const CDlDf &record);
     static int FlaggedEnergy(const CDlDf &record, int group);
     int LevyBase() const;
-    // The fee records of the customer's linked customers that exist.
-    QList<CDlDf> LinkedRecords() const;
+    // The fee records of the customer's linked customers that exist; none
+    // when one could not be read.
+    std::optional<QList<CDlDf>> LinkedRecords() const;
 
     CDatabase &m_db;
     CDlDf &m_record;

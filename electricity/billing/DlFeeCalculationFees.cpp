@@ -217,7 +217,7 @@ void DlFeeCalculation::TakeFixedAmount()
         m_record.QTDF = m_customer.GDF;
 }
 
-void DlFeeCalculation::CalcPowerFactorFee()
+bool DlFeeCalculation::CalcPowerFactorFee()
 {
     m_record.LLDF = m_record.LL = 0;
     switch (m_customer.LLQH) {
@@ -226,54 +226,63 @@ void DlFeeCalculation::CalcPowerFactorFee()
             ShowMessage(QStringLiteral("    户号为：%1、卡本号为：%2的用户的无功表\n起数与止数异常，不能计算力率电费！")
                             .arg(m_customer.HO, m_customer.KO),
                         MsgButtons::Ok, MsgIcon::Information);
-            return;
+            return true;
         }
         double base = 0;
-        const double factor = RoundTo(CalcPowerFactor(base), 2);
+        const std::optional<double> read = CalcPowerFactor(base);
+        if (!read)
+            return false;
+        const double factor = RoundTo(*read, 2);
         const QList<CLLiPercent> rows = CLLiPercent::OfStandard(m_rates.powerFactors, m_customer.LLLevel);
         if (factor < 0.01 || rows.isEmpty())
-            return;
+            return true;
         qsizetype reached = 0;
         while (reached < rows.size() && rows[reached].LLI <= factor + 0.00001)
             ++reached;
         m_record.LL = rows[reached > 0 ? reached - 1 : 0].PERC;
         m_record.LLDF = RoundTo(m_record.LL * base * 0.01, 2);
-        return;
+        return true;
     }
     case 2:
         m_record.LL = m_customer.LLLevel;
         m_record.LLDF = RoundTo(FlaggedFees(m_record) * m_record.LL * 0.01, 2);
-        return;
+        return true;
     case 3: {
         CDlDf master;
         master.HO = MasterNumber(m_customer.MBO);
         master.MT = m_record.MT;
-        if (master.HO.isEmpty() || !master.LoadMonth(m_db)) {
+        const std::optional<bool> found = master.HO.isEmpty() ? std::optional<bool>(false) : master.LoadMonth(m_db);
+        if (!found)
+            return false;
+        if (!*found) {
             ShowMessage(QStringLiteral("总表“%1”的总表“%2”不存在，无法为其计算力率电费！").arg(m_record.HO, master.HO),
                         MsgButtons::Ok, MsgIcon::Stop);
-            return;
+            return true;
         }
         m_record.LL = master.LL;
         m_record.LLDF = RoundTo(FlaggedFees(m_record) * m_record.LL * 0.01, 2);
-        return;
+        return true;
     }
     case 4:
         m_record.LL = m_customer.LLLevel;
         m_record.LLDF = RoundTo(FlaggedEnergy(m_record, 0) * m_record.LL * 0.01, 2);
-        return;
+        return true;
     default:
-        return;
+        return true;
     }
 }
 
 // The power factor of this record and its linked customers' together;
 // `base` gets their flagged fees.
-double DlFeeCalculation::CalcPowerFactor(double &base) const
+std::optional<double> DlFeeCalculation::CalcPowerFactor(double &base) const
 {
     base = 0;
     if (m_record.BJDL[1] < 0.0001)
         return 0;
-    QList<CDlDf> records = LinkedRecords();
+    std::optional<QList<CDlDf>> linked = LinkedRecords();
+    if (!linked)
+        return std::nullopt;
+    QList<CDlDf> records = std::move(*linked);
     records.prepend(m_record);
     double active = 0;
     double reactive = 0;
@@ -306,10 +315,10 @@ bool DlFeeCalculation::ClearMonth(bool repair, QString &refusal)
         CDlDf stored;
         stored.HO = m_record.HO;
         stored.MT = m_record.MT;
-        bool failed = false;
-        if (!stored.LockMonth(m_db, &failed)) {
+        const std::optional<bool> locked = stored.LockMonth(m_db);
+        if (locked != true) {
             // A failed read was told with its box.
-            if (!failed)
+            if (locked)
                 refusal = QStringLiteral("户号为“%1”的用户没有 %2 月份的电量电费记录！").arg(m_record.HO, m_record.MT);
             return false;
         }

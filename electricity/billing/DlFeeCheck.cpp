@@ -151,22 +151,24 @@ bool RepairRecord(CDatabase &db, ScopedTransaction &transaction, const DlFeeChec
     record.MT = key.MT;
     if (!transaction.LockRows(DlFeeCalculation::MonthLock(key.HO, key.MT)))
         return false;
-    bool failed = false;
-    if (!record.LockMonth(db, &failed))
-        return !failed;
+    // A record gone meanwhile has nothing to repair.
+    const std::optional<bool> locked = record.LockMonth(db);
+    if (locked != true)
+        return locked.has_value();
     const CDlDf stored = record;
     CUserInfo customer;
     customer.Reset();
-    const bool customerFound = customer.LoadValidAt(db, key.MT, key.HO, &failed);
-    if (failed)
+    const std::optional<bool> customerFound = customer.LoadValidAt(db, key.MT, key.HO);
+    if (!customerFound)
         return false;
     DlFeeCalculation calculation(db, record, customer, rates);
-    calculation.Calculate();
+    if (!calculation.Calculate())
+        return false;
     QList<CDlDfPer> rows;
     if (calculation.HasAmounts())
         rows = calculation.Rows();
     if (!DifferingFigures(stored, record).isEmpty())
-        return DifferenceReason(db, stored, record, customerFound, rows, rates, reason);
+        return DifferenceReason(db, stored, record, *customerFound, rows, rates, reason);
     if (rows.isEmpty()) {
         rows.append(CDlDfPer());
         rows.first().DJCL = LastSharedCategory(customer);
@@ -192,7 +194,7 @@ QList<DlFeeCheck::Record> DlFeeCheck::FindMismatches(CDatabase &db, bool *comple
     // (on PostgreSQL, whose index does not serve a LIKE with a bound
     // pattern, all of it each time).
     QStringList books;
-    bool read = CKBook::LoadCodes(books, &db) >= 0;
+    bool read = CKBook::LoadCodes(books, &db);
     QHash<QString, QList<Record>> byBook;
     QList<qsizetype> codeLengths;
     for (const QString &book : std::as_const(books)) {

@@ -14,19 +14,19 @@ bool DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
         int kind;
         std::function<bool(const QString &)> load;
     } kinds[] = {
-        {1, [&](const QString &t) { return CLLiPercent::LoadAll(db, t, powerFactors) >= 0; }},
+        {1, [&](const QString &t) { return CLLiPercent::LoadAll(db, t, powerFactors); }},
         {2,
          [&](const QString &t) {
              pricePeriod = t;
-             return CElPrice::LoadAll(db, t, prices) >= 0;
+             return CElPrice::LoadAll(db, t, prices);
          }},
         {3,
          [&](const QString &t) {
              const int special = DlIntParam(DlSystemParams::TransformerLossTable) == 2 ? 2 : 1;
-             return CBh1::LoadAll(db, t, 0, capacityLosses) >= 0 && CBh1::LoadAll(db, t, special, specialLosses) >= 0;
+             return CBh1::LoadAll(db, t, 0, capacityLosses) && CBh1::LoadAll(db, t, special, specialLosses);
          }},
-        {4, [&](const QString &t) { return CBh2::LoadAll(db, t, energyLosses) >= 0; }},
-        {5, [&](const QString &t) { return CDnbDl::LoadAll(db, t, meterLosses) >= 0; }},
+        {4, [&](const QString &t) { return CBh2::LoadAll(db, t, energyLosses); }},
+        {5, [&](const QString &t) { return CDnbDl::LoadAll(db, t, meterLosses); }},
     };
     for (const auto &k : kinds) {
         CDirSheet period;
@@ -34,5 +34,5 @@ bool DlRateTables::Load(CDatabase &db, const QString &loadedMonth)
         if (!found || (*found && !k.load(period.T)))
             return false;
     }
-    return CDnb::LoadAll(meterModels, &db) >= 0;
+    return CDnb::LoadAll(meterModels, &db).has_value();
 }

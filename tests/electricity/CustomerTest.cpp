@@ -75,7 +75,7 @@ TEST_F(CustomerDb, ARecordIsWrittenAndReadBackWhole)
 
     CUserInfo loaded;
     loaded.Reset();
-    ASSERT_TRUE(loaded.LoadValidAt(*db(), QStringLiteral("202403"), QStringLiteral("000001")));
+    ASSERT_EQ(loaded.LoadValidAt(*db(), QStringLiteral("202403"), QStringLiteral("000001")), true);
     EXPECT_EQ(loaded.ADR, customer.ADR);
     EXPECT_EQ(loaded.CCI, 3);
     EXPECT_EQ(loaded.DLY11, 100);
@@ -141,7 +141,7 @@ TEST_F(CustomerDb, TheValidVersionCoversTheMonth)
     for (const auto &c : cases) {
         CUserInfo customer;
         customer.Reset();
-        const bool found = customer.LoadValidAt(*db(), QLatin1String(c.month), QLatin1String(c.ho));
+        const bool found = customer.LoadValidAt(*db(), QLatin1String(c.month), QLatin1String(c.ho)).value();
         EXPECT_EQ(found ? customer.BCl : -1, c.version) << c.ho << ' ' << c.month;
     }
     QStringList prefixes;

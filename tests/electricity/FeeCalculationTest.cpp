@@ -7,6 +7,7 @@
 // mends them.
 #include "DatabaseOutage.h"
 #include "ElectricityFixture.h"
+#include "FailedRead.h"
 
 #include "electricity/billing/CDlDf.h"
 #include "electricity/billing/CUserInfo.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -260,10 +262,10 @@ protected:
         CDlDf record;
         record.HO = ho;
         record.MT = QStringLiteral("202403");
-        EXPECT_TRUE(record.LoadMonth(*db())) << ho.toStdString();
+        EXPECT_EQ(record.LoadMonth(*db()), true) << ho.toStdString();
         CUserInfo customer;
         customer.Reset();
-        EXPECT_TRUE(customer.LoadValidAt(*db(), record.MT, ho)) << ho.toStdString();
+        EXPECT_EQ(customer.LoadValidAt(*db(), record.MT, ho), true) << ho.toStdString();
         if (loaded)
             loaded();
         return DlFeeCalculation(*db(), record, customer, rates).Run(false, repair, feeStamp());
@@ -275,7 +277,7 @@ protected:
         CDlDf r;
         r.HO = ho;
         r.MT = QStringLiteral("202403");
-        if (!r.LoadMonth(*db()))
+        if (r.LoadMonth(*db()) != true)
             return QStringLiteral("none");
         QString text = QString::asprintf("%d %d %d %d %d %d %d | %.2f %.2f %.2f %.2f %.2f %.2f %.2f |", r.BJDL[0],
                                          r.BJDL[1], r.FeDL[0], r.CuDL[0], r.ZBDL[0], r.JFDL, r.DJDL,
@@ -381,6 +383,38 @@ TEST_F(FeeCalculationDb, ASettledOrMissingMonthIsNotRecalculated)
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From DLDF Where HO='000031'")), 0);
 }
 
+// The reads a calculation works from: the sub-meters of a master meter,
+// their energies, and the record of the master whose power factor counts.
+// When one fails nothing is stored and only its box is told: no fee is
+// worked out without what could not be read.
+TEST_F(FeeCalculationDb, ACalculationWhoseReadFailsStoresNothing)
+{
+    const struct
+    {
+        const char *ho;
+        const char *read; // the text of the read that fails
+    } cases[] = {{"000010", "From UserInfo Where"},
+                 {"000010", "From DLDF Where MT=?"},
+                 {"000007", "From DLDF Where HO=?"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.read);
+        const QString ho = QLatin1String(c.ho);
+        const QString before = stored(ho);
+        messages.clear();
+        std::unique_ptr<FailedRead> failed;
+        EXPECT_FALSE(calculate(ho, false, [&] {
+            failed = std::make_unique<FailedRead>(source, db()->engine(), kYear, QLatin1String(c.read));
+        }));
+        ASSERT_TRUE(failed && failed->Failed());
+        failed.reset();
+        EXPECT_EQ(stored(ho).toStdString(), before.toStdString());
+        const QStringList texts = messages.texts();
+        ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.first().startsWith(FailedRead::Notice())) << texts.first().toStdString();
+        EndOfAction();
+    }
+}
+
 // Another workstation writes the month between the load and the
 // calculation: its payment, balance and invoice number stay and are shared
 // over the rows; changed readings refuse the calculation, which would be
@@ -393,9 +427,9 @@ TEST_F(FeeCalculationDb, WhatAnotherWorkstationWroteMeanwhileIsNotLost)
     auto loaded = [&](CDlDf &record, CUserInfo &customer) {
         record.HO = ho;
         record.MT = QStringLiteral("202403");
-        ASSERT_TRUE(record.LoadMonth(*db()));
+        ASSERT_EQ(record.LoadMonth(*db()), true);
         customer.Reset();
-        ASSERT_TRUE(customer.LoadValidAt(*db(), record.MT, ho));
+        ASSERT_EQ(customer.LoadValidAt(*db(), record.MT, ho), true);
     };
     CDlDf record;
     CUserInfo customer;
@@ -479,10 +513,10 @@ TEST_F(FeeCalculationDb, ACalculationWaitsForAnotherWriterOfTheSameMonth)
         CDlDf record;
         record.HO = ho;
         record.MT = QStringLiteral("202403");
-        ASSERT_TRUE(record.LoadMonth(*db()));
+        ASSERT_EQ(record.LoadMonth(*db()), true);
         CUserInfo customer;
         customer.Reset();
-        ASSERT_TRUE(customer.LoadValidAt(*db(), record.MT, ho));
+        ASSERT_EQ(customer.LoadValidAt(*db(), record.MT, ho), true);
         HeldWrite other(source.source(), kYear, *c.write ? QStringList{QLatin1String(c.write)} : QStringList());
         ASSERT_TRUE(other.ok) << c.write;
         if (!*c.write) {
@@ -641,7 +675,7 @@ TEST_F(FeeCalculationDb, ARenameWhileACalculationCommitsLeavesNoOldCode)
         record.MT = QStringLiteral("202403");
         CUserInfo customer;
         customer.Reset();
-        calculated = record.LoadMonth(workstation) && customer.LoadValidAt(workstation, record.MT, ho)
+        calculated = record.LoadMonth(workstation) == true && customer.LoadValidAt(workstation, record.MT, ho) == true
                      && DlFeeCalculation(workstation, record, customer, rates).Run(false, false, feeStamp());
     });
     committing.get_future().wait();
@@ -696,7 +730,8 @@ TEST_F(FeeCalculationDb, PaymentsAndRenamesRacingCalculationsAllLand)
                 record.MT = month;
                 CUserInfo customer;
                 customer.Reset();
-                const bool ok = record.LoadMonth(workstation) && customer.LoadValidAt(workstation, month, ho)
+                const bool ok = record.LoadMonth(workstation) == true
+                                && customer.LoadValidAt(workstation, month, ho) == true
                                 && DlFeeCalculation(workstation, record, customer, rates).Run(false, false, feeStamp());
                 ++(ok ? calculated : failed);
             }

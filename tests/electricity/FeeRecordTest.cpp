@@ -107,7 +107,7 @@ TEST_F(FeeRecordDb, ARecordIsWrittenAndReadBackWhole)
     CDlDf read;
     read.HO = written.HO;
     read.MT = written.MT;
-    ASSERT_TRUE(read.LoadMonth(*db()));
+    ASSERT_EQ(read.LoadMonth(*db()), true);
     EXPECT_EQ(QStringList({read.KO, read.JO, read.WO, read.UO, read.T1, read.T2, read.OPNO[1], read.OPNO[4], read.FPO}),
               QStringList({written.KO, written.JO, written.WO, written.UO, written.T1, written.T2, written.OPNO[1],
                            written.OPNO[4], written.FPO}));
@@ -131,7 +131,7 @@ TEST_F(FeeRecordDb, ARecordIsWrittenAndReadBackWhole)
     missing.HO = written.HO;
     missing.MT = QStringLiteral("202404");
     missing.JFDL = 7;
-    EXPECT_FALSE(missing.LoadMonth(*db()));
+    EXPECT_EQ(missing.LoadMonth(*db()), false);
     EXPECT_EQ(missing.JFDL, 7);
 }
 

@@ -123,7 +123,7 @@ protected:
         record.MT = QStringLiteral("202403");
         CUserInfo customer;
         customer.Reset();
-        return record.LoadMonth(db) && customer.LoadValidAt(db, record.MT, ho)
+        return record.LoadMonth(db) == true && customer.LoadValidAt(db, record.MT, ho) == true
                && DlFeeCalculation(db, record, customer, rates).Run(false, false, {QStringLiteral("102"), 2024});
     }
     QString texts(const QString &sql, const QVariantList &params)

@@ -4,6 +4,7 @@
 // a whole; and the period dialog that drives them.
 #include "DatabaseOutage.h"
 #include "ElectricityFixture.h"
+#include "FailedRead.h"
 
 #include "electricity/master/network/CDirSheet.h"
 #include "electricity/master/network/CTablePeriodDlg.h"
@@ -252,6 +253,25 @@ TEST_F(TablePeriodDlgDb, CancelAfterTheShownPeriodWentChoosesTheLatest)
     picker.InitDialog();
     picker.OnCancel();
     EXPECT_EQ(picker.result(), int(QDialog::Rejected));
+}
+
+// A shown period whose read fails is no period that went: Cancel closes
+// after the read's one message and chooses no other.
+TEST_F(TablePeriodDlgDb, CancelAfterAFailedReadOfTheShownPeriodChoosesNothing)
+{
+    CTablePeriodDlg picker(kPrices, 1, QStringLiteral("202401"));
+    picker.InitDialog();
+    messages.clear();
+    {
+        FailedRead failed(source, db()->engine(), kYear, QStringLiteral("From DirSheet Where"));
+        picker.OnCancel();
+        EXPECT_TRUE(failed.Failed());
+    }
+    EXPECT_EQ(picker.result(), int(QDialog::Rejected));
+    EXPECT_EQ(picker.Result().T, QStringLiteral("202401"));
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.first().startsWith(FailedRead::Notice())) << texts.first().toStdString();
 }
 
 // Another workstation writes the periods' directory at each box the list

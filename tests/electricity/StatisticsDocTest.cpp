@@ -696,10 +696,10 @@ protected:
             CDlDf record;
             record.HO = QLatin1String(c.ho);
             record.MT = QStringLiteral("202403");
-            ASSERT_TRUE(record.LoadMonth(*db())) << c.ho;
+            ASSERT_EQ(record.LoadMonth(*db()), true) << c.ho;
             CUserInfo customer;
             customer.Reset();
-            ASSERT_TRUE(customer.LoadValidAt(*db(), record.MT, record.HO)) << c.ho;
+            ASSERT_EQ(customer.LoadValidAt(*db(), record.MT, record.HO), true) << c.ho;
             ASSERT_TRUE(DlFeeCalculation(*db(), record, customer, rates).Run(false, false, feeStamp())) << c.ho;
         }
     }

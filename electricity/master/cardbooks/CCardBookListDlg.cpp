@@ -71,8 +71,8 @@ bool CCardBookListDlg::OnInitDialog()
     m_list->AddExtendedStyle(CTqListCtrl::LVS_EX_GRIDLINES | CTqListCtrl::LVS_EX_FULLROWSELECT);
     m_list->SetViewType(CTqListCtrl::LVS_REPORT);
     m_list->InsertColumns({QStringLiteral("代码"), QStringLiteral("名称")}, {100, 200});
-    const int offices = CDepart::FillCombo(m_offices);
-    if (offices <= 0) {
+    const std::optional<int> offices = CDepart::FillCombo(m_offices);
+    if (!offices || *offices == 0) {
         if (offices == 0)
             Tell(QStringLiteral("尚未录入营业机构表！"));
         EndUnshown();
@@ -107,7 +107,7 @@ bool CCardBookListDlg::FillList()
 {
     const QString office = CurrentOffice();
     QList<CKBook> books;
-    if (!office.isEmpty() && CKBook::LoadByPrefix(office, books) < 0)
+    if (!office.isEmpty() && !CKBook::LoadByPrefix(office, books))
         return false;
     m_nListedOffice = m_offices->currentIndex();
     m_list->DeleteAllItems();

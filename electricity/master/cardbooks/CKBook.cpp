@@ -5,20 +5,24 @@
 #include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 
-int CKBook::LoadByPrefix(const QString &prefix, QList<CKBook> &list)
+std::optional<int> CKBook::LoadByPrefix(const QString &prefix, QList<CKBook> &list)
 {
     return LoadAllInto(list, CodeCondition(QStringLiteral("KNO"), prefix));
 }
 
-int CKBook::LoadCodes(QStringList &codes, CDatabase *db)
+bool CKBook::LoadCodes(QStringList &codes, CDatabase *db)
 {
     codes.clear();
     CTqDbRd rd(0, 0, 1, db ? db : GetAppDatabase());
     if (!rd.Open(QStringLiteral("Select KNO From KBook")))
-        return -1;
+        return false;
     for (; !rd.IsEOF(); rd.MoveNext())
         codes << rd.m_strValues[0];
-    return rd.GetLastError().isEmpty() ? int(codes.size()) : -1;
+    // A row that could not be fetched ends the rows early.
+    if (rd.GetLastError().isEmpty())
+        return true;
+    codes.clear();
+    return false;
 }
 
 int CKBook::CodeLength()
@@ -48,13 +52,13 @@ bool CKBook::IsReferenced(CDatabase *db, const QString &code) const
     } references[] = {{"UserInfo", "KO", "已有此卡本的用户信息！"}, {"CBBook", "BKO", "已有此卡本的抄表单！"}};
     for (const auto &reference : references) {
         const BoundSql where = CodeCondition(QLatin1String(reference.column), code);
-        const int count = Count(db, BoundSql(QStringLiteral("Select Count(*) From %1 Where ")
-                                                 .arg(QLatin1String(reference.selection)))
-                                        + where);
+        const std::optional<int> count = Count(db, BoundSql(QStringLiteral("Select Count(*) From %1 Where ")
+                                                                .arg(QLatin1String(reference.selection)))
+                                                       + where);
         // A count that failed keeps the card book; its box has told why.
-        if (count < 0)
+        if (!count)
             return true;
-        if (count > 0) {
+        if (*count > 0) {
             ShowMessage(QString::fromUtf8(reference.message), MsgButtons::Ok, MsgIcon::Stop);
             return true;
         }

@@ -10,12 +10,13 @@ class CKBook : public CDlCodeRecord
 {
 public:
     // Appends the card books whose code begins with the prefix, in code
-    // order; -1 when they could not be read.
-    static int LoadByPrefix(const QString &prefix, QList<CKBook> &list);
+    // order; the list's size, none (nothing appended) when they could not
+    // be read.
+    [[nodiscard]] static std::optional<int> LoadByPrefix(const QString &prefix, QList<CKBook> &list);
     // Every card-book code of the database (the open year database when
-    // null); the list is emptied first. -1 when they could not be read
-    // whole (the statement box was shown).
-    static int LoadCodes(QStringList &codes, CDatabase *db = nullptr);
+    // null) in place of the list's; false, the list emptied, when they
+    // could not be read whole (the statement box was shown).
+    [[nodiscard]] static bool LoadCodes(QStringList &codes, CDatabase *db = nullptr);
     // The office code followed by the next free account-book number;
     // empty when the greatest number could not be read.
     QString NextCode(const QString &officeCode) const;

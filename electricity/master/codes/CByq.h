@@ -6,8 +6,8 @@
 class CByq : public CDlCodeRecord
 {
 public:
-    static int LoadAll(QList<CByq> &list) { return LoadAllInto(list); }
-    static int FillCombo(QComboBox *combo) { return FillComboOf<CByq>(combo); }
+    [[nodiscard]] static std::optional<int> LoadAll(QList<CByq> &list) { return LoadAllInto(list); }
+    [[nodiscard]] static std::optional<int> FillCombo(QComboBox *combo) { return FillComboOf<CByq>(combo); }
 
 protected:
     QString Table() const override { return QStringLiteral("Byq"); }

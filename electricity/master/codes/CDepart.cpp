@@ -4,7 +4,7 @@
 #include "electricity/master/module/CDlDataType.h"
 #include "shell/frame/CTqApp.h"
 
-int CDepart::BranchCount(CDatabase *db, const QString &branch)
+std::optional<int> CDepart::BranchCount(CDatabase *db, const QString &branch)
 {
     return Count(db, QStringLiteral("Select Count(*) From Dlco Where ") + CodeEquals(QStringLiteral("KNO"), branch));
 }
@@ -19,8 +19,10 @@ QString CDepart::NextCode() const
     const int branchLength = GetDlDataType()->IntParam(DlSystemParams::BranchLength);
     const QString next = NextCodeOf({}, width);
     CDatabase *db = GetAppDatabase();
-    const int branches = next.isEmpty() ? -1 : BranchCount(db, next.left(branchLength));
-    if (branches < 0)
+    if (next.isEmpty())
+        return QString();
+    const std::optional<int> branches = BranchCount(db, next.left(branchLength));
+    if (!branches)
         return QString();
     if (branches == 1)
         return next;

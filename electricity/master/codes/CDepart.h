@@ -9,8 +9,8 @@
 class CDepart : public CDlCodeRecord
 {
 public:
-    static int LoadAll(QList<CDepart> &list) { return LoadAllInto(list); }
-    static int FillCombo(QComboBox *combo) { return FillComboOf<CDepart>(combo); }
+    [[nodiscard]] static std::optional<int> LoadAll(QList<CDepart> &list) { return LoadAllInto(list); }
+    [[nodiscard]] static std::optional<int> FillCombo(QComboBox *combo) { return FillComboOf<CDepart>(combo); }
     // Empty when a read failed.
     QString NextCode() const;
 
@@ -31,6 +31,6 @@ protected:
     BoundSql FeeRecordsOf(const QString &code) const override { return CodeCondition(QStringLiteral("KO"), code); }
 
 private:
-    // The branch companies of that code; -1 when the count failed.
-    static int BranchCount(CDatabase *db, const QString &branch);
+    // The branch companies of that code; none when the count failed.
+    static std::optional<int> BranchCount(CDatabase *db, const QString &branch);
 };

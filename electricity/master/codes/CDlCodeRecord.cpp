@@ -95,14 +95,14 @@ QString CDlCodeRecord::NextCodeOf(const BoundSql &condition, int width) const
     return code;
 }
 
-int CDlCodeRecord::CountOfCode(CDatabase *db, const QString &code) const
+std::optional<int> CDlCodeRecord::CountOfCode(CDatabase *db, const QString &code) const
 {
     return Count(db, {QStringLiteral("Select Count(*) From %1 Where KNO=?").arg(Table()), {code}});
 }
 
-int CDlCodeRecord::Count(CDatabase *db, const BoundSql &sql)
+std::optional<int> CDlCodeRecord::Count(CDatabase *db, const BoundSql &sql)
 {
-    return ReadLong(db, sql.text, sql.params).value_or(-1);
+    return ReadLong(db, sql.text, sql.params);
 }
 
 bool CDlCodeRecord::AnyRowIn(CDatabase *db, const QList<BoundSql> &selections)
@@ -184,7 +184,11 @@ bool CDlCodeRecord::Update(const QString &oldCode)
             return false;
         // A new code that another row has already goes to the merge below
         // without the update, which the code's unique key would refuse.
-        const int taken = KNO == oldCode ? 0 : CountOfCode(db, KNO);
+        const std::optional<int> taken = KNO == oldCode ? std::optional<int>(0) : CountOfCode(db, KNO);
+        if (!taken) {
+            transaction.Finish(false);
+            return false;
+        }
         if (taken == 0
             && !ExecSql(db, QStringLiteral("Update %1 Set %2 Where KNO=?").arg(Table(), assignments.join(u',')),
                         Values() << oldCode)) {
@@ -192,7 +196,7 @@ bool CDlCodeRecord::Update(const QString &oldCode)
             RefuseFailedWrite();
             return false;
         }
-        const int count = taken == 0 ? CountOfCode(db, KNO) : taken + 1;
+        const std::optional<int> count = taken == 0 ? CountOfCode(db, KNO) : *taken + 1;
         if (count == 1) {
             if (!AcceptsCode(db, false))
                 return transaction.Finish(false);
@@ -201,8 +205,8 @@ bool CDlCodeRecord::Update(const QString &oldCode)
             return transaction.Finish(RewriteLocked(db, oldCode, KNO));
         }
         transaction.Finish(false);
-        // No row had the old code.
-        if (count < 2)
+        // No row had the old code, or the count failed (its box has shown).
+        if (!count || *count < 2)
             return false;
     }
     // The new code belonged to another row already: a table that merges

@@ -85,15 +85,15 @@ protected:
     QString NextCodeOf(const BoundSql &condition, int width) const;
 
     // Appends every row in code order through a record of the class; the
-    // list's size, or -1 (nothing appended) when the rows could not be
+    // list's size, or none (nothing appended) when the rows could not be
     // read.
     template<class Record>
-    static int LoadAllInto(QList<Record> &list, const BoundSql &condition = {})
+    [[nodiscard]] static std::optional<int> LoadAllInto(QList<Record> &list, const BoundSql &condition = {})
     {
         Record record;
         const std::optional<QList<QStringList>> rows = record.SelectRows(condition);
         if (!rows)
-            return -1;
+            return std::nullopt;
         for (const QStringList &row : *rows) {
             record.SetRow(row);
             list.append(record);
@@ -101,21 +101,22 @@ protected:
         return int(list.size());
     }
     // Empties the combo box and adds "code name" per row; the row count,
-    // or -1 (the combo box as it was) when the rows could not be read.
+    // or none (the combo box as it was) when the rows could not be read.
     template<class Record>
-    static int FillComboOf(QComboBox *combo)
+    [[nodiscard]] static std::optional<int> FillComboOf(QComboBox *combo)
     {
         QList<Record> rows;
-        if (LoadAllInto(rows) < 0)
-            return -1;
+        if (!LoadAllInto(rows))
+            return std::nullopt;
         QStringList items;
         for (const Record &row : std::as_const(rows))
             items << row.KNO + u' ' + row.NA;
         return FillCombo(combo, items);
     }
 
-    // Counts rows with a statement; -1 when it fails.
-    static int Count(CDatabase *db, const BoundSql &sql);
+    // Counts rows with a statement; none when it fails (its box has
+    // shown).
+    [[nodiscard]] static std::optional<int> Count(CDatabase *db, const BoundSql &sql);
     // Whether any of the "<table> Where <condition>" pieces selects a row
     // (or a count fails), tried in order.
     static bool AnyRowIn(CDatabase *db, const QList<BoundSql> &selections);
@@ -135,8 +136,8 @@ protected:
 private:
     QStringList Columns() const;
     QVariantList Values() const;
-    // The rows of the table with that code; -1 when the count fails.
-    int CountOfCode(CDatabase *db, const QString &code) const;
+    // The rows of the table with that code; none when the count fails.
+    std::optional<int> CountOfCode(CDatabase *db, const QString &code) const;
     // Locks the fee records of FeeRecordsOf(code) for the rest of the
     // transaction; false (its box shown) when the select failed.
     bool LockFeeRecords(CDatabase *db, const QString &code) const;

@@ -12,8 +12,8 @@ bool CDlco::AcceptsCode(CDatabase *db, bool inserted) const
 {
     if (!inserted || GetDlDataType()->IntParam(DlSystemParams::SingleBranchCompany) != 1)
         return true;
-    const int count = Count(db, QStringLiteral("Select Count(*) From Dlco"));
-    return count >= 0 && count <= 1;
+    const std::optional<int> count = Count(db, QStringLiteral("Select Count(*) From Dlco"));
+    return count && *count <= 1;
 }
 
 bool CDlco::IsReferenced(CDatabase *db, const QString &code) const

@@ -3,13 +3,13 @@
 #include "db/CTqDbRd.h"
 #include "shell/frame/CTqApp.h"
 
-int CDnb::LoadAll(QList<CDnb> &list, CDatabase *db)
+std::optional<int> CDnb::LoadAll(QList<CDnb> &list, CDatabase *db)
 {
     list.clear();
     CTqDbRd rd(4, 0, 2, db ? db : GetAppDatabase());
     const QString sql = QStringLiteral("Select ZL,XL,L0,L1,KNO,NA From Dnb Order By KNO");
     if (!rd.Open(sql))
-        return -1;
+        return std::nullopt;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CDnb model;
         model.ZL = rd.m_lValues[0];
@@ -21,7 +21,10 @@ int CDnb::LoadAll(QList<CDnb> &list, CDatabase *db)
         list.append(model);
     }
     // A row that could not be fetched ends the rows early.
-    return rd.GetLastError().isEmpty() ? int(list.size()) : -1;
+    if (rd.GetLastError().isEmpty())
+        return int(list.size());
+    list.clear();
+    return std::nullopt;
 }
 
 void CDnb::FindInArray(const QString &code, const QList<CDnb> &list)

@@ -5,15 +5,17 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class CDatabase;
 
 class CDnb
 {
 public:
     // Every meter model of the database (the open year database when
-    // null), in code order; the list is emptied first. How many, -1 when
-    // they could not all be read.
-    static int LoadAll(QList<CDnb> &list, CDatabase *db = nullptr);
+    // null), in code order, in place of the list's; how many, none (the
+    // list emptied) when they could not all be read.
+    [[nodiscard]] static std::optional<int> LoadAll(QList<CDnb> &list, CDatabase *db = nullptr);
     // Copies the first model of the list with exactly that code; the
     // record stays as it was when there is none.
     void FindInArray(const QString &code, const QList<CDnb> &list);

@@ -9,7 +9,7 @@
 class CElPriceCl : public CDlCodeRecord
 {
 public:
-    static int LoadAll(QList<CElPriceCl> &list) { return LoadAllInto(list); }
+    [[nodiscard]] static std::optional<int> LoadAll(QList<CElPriceCl> &list) { return LoadAllInto(list); }
     // Empty when the greatest code could not be read.
     QString NextCode() const { return NextCodeOf({}, 2); }
 

@@ -7,8 +7,8 @@
 class CGlBank : public CDlCodeRecord
 {
 public:
-    static int LoadAll(QList<CGlBank> &list) { return LoadAllInto(list); }
-    static int FillCombo(QComboBox *combo) { return FillComboOf<CGlBank>(combo); }
+    [[nodiscard]] static std::optional<int> LoadAll(QList<CGlBank> &list) { return LoadAllInto(list); }
+    [[nodiscard]] static std::optional<int> FillCombo(QComboBox *combo) { return FillComboOf<CGlBank>(combo); }
 
     QString ADR;
     QString TELNO;

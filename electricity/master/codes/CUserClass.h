@@ -8,7 +8,7 @@
 class CUserClass : public CDlCodeRecord
 {
 public:
-    static int LoadAll(QList<CUserClass> &list) { return LoadAllInto(list); }
+    [[nodiscard]] static std::optional<int> LoadAll(QList<CUserClass> &list) { return LoadAllInto(list); }
     // Empty when the greatest code could not be read.
     QString NextCode() const;
 

@@ -47,7 +47,7 @@ public:
     std::optional<QList<QStringList>> Rows() const override
     {
         QList<R> records;
-        if (R::LoadAll(records) < 0)
+        if (!R::LoadAll(records))
             return std::nullopt;
         QList<QStringList> rows;
         for (const R &record : std::as_const(records)) {

@@ -35,7 +35,7 @@ bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *code
     QStringList books;
     if (codes)
         books = *codes;
-    else if (CKBook::LoadCodes(books, db) < 0)
+    else if (!CKBook::LoadCodes(books, db))
         return false;
     const QString connector =
         sql.text.contains(QLatin1String("Where")) ? QStringLiteral(" And ") : QStringLiteral(" Where ");
@@ -45,7 +45,7 @@ bool ExecPerCardBook(const BoundSql &sql, CDatabase *db, const QStringList *code
 bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
 {
     QStringList books;
-    if (CKBook::LoadCodes(books, GetAppDatabase()) < 0)
+    if (!CKBook::LoadCodes(books, GetAppDatabase()))
         return false;
     return RunSlices(GetAppDatabase(), books,
                      [&](const QString &code) {
@@ -56,7 +56,7 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail)
 bool ExecPerAccountPrefix(const QString &sql)
 {
     QStringList prefixes;
-    if (LoadAccountPrefixes(*GetAppDatabase(), prefixes) < 0)
+    if (!LoadAccountPrefixes(*GetAppDatabase(), prefixes))
         return false;
     return RunSlices(GetAppDatabase(), prefixes,
                      [&](const QString &prefix) {
@@ -64,14 +64,18 @@ bool ExecPerAccountPrefix(const QString &sql)
                      });
 }
 
-int LoadAccountPrefixes(CDatabase &db, QStringList &prefixes)
+std::optional<int> LoadAccountPrefixes(CDatabase &db, QStringList &prefixes)
 {
     prefixes.clear();
     const int length = DlIntParam(DlSystemParams::CustomerNumberLength);
     CTqDbRd rd(0, 0, 1, &db);
     if (!rd.Open(QStringLiteral("Select Distinct Left(HO,%1) From UserInfo").arg(length - 2)))
-        return -1;
+        return std::nullopt;
     for (; !rd.IsEOF(); rd.MoveNext())
         prefixes << rd.m_strValues[0];
-    return rd.GetLastError().isEmpty() ? int(prefixes.size()) : -1;
+    // A row that could not be fetched ends the rows early.
+    if (rd.GetLastError().isEmpty())
+        return int(prefixes.size());
+    prefixes.clear();
+    return std::nullopt;
 }

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class CDatabase;
 
 // The statement followed by " Where " (when it holds no "Where") or
@@ -25,5 +27,6 @@ bool ExecPerCardBookNoWait(const QString &head, const QString &tail);
 // the customer numbers on the open year database.
 bool ExecPerAccountPrefix(const QString &sql);
 // The distinct customer-number prefixes (the number's length less 2) of
-// the database; how many, -1 when they could not be read.
-int LoadAccountPrefixes(CDatabase &db, QStringList &prefixes);
+// the database, in place of the list's; how many, none (the list emptied)
+// when they could not be read.
+[[nodiscard]] std::optional<int> LoadAccountPrefixes(CDatabase &db, QStringList &prefixes);

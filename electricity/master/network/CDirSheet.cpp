@@ -70,24 +70,24 @@ bool Agreed(const char *text)
     return ShowMessage(QString::fromUtf8(text), MsgButtons::YesNo, MsgIcon::Information) == IDYES;
 }
 
-// The count of a select; -1 when it could not be read (its message has
+// The count of a select; none when it could not be read (its message has
 // shown).
-int Count(const QString &sql, const QVariantList &params)
+std::optional<int> Count(const QString &sql, const QVariantList &params)
 {
-    return ReadLong(Db(), sql, params).value_or(-1);
+    return ReadLong(Db(), sql, params);
 }
 
 // Whether the work may go on past rows the select counts: none there, or
 // the operator agrees to the question; never after a count that failed.
 bool PassesCount(const QString &sql, const QVariantList &params, const char *question)
 {
-    const int count = Count(sql, params);
-    return count == 0 || (count > 0 && Agreed(question));
+    const std::optional<int> count = Count(sql, params);
+    return count && (*count == 0 || Agreed(question));
 }
 
 // No row counted; the refusal for rows there, none after a count that
 // failed.
-bool NoneCounted(int count, const char *refusal)
+bool NoneCounted(std::optional<int> count, const char *refusal)
 {
     if (count > 0)
         Stop(refusal);
@@ -100,9 +100,9 @@ QString KindCondition(int kind)
     return QStringLiteral("Cl='%1'").arg(kind);
 }
 
-// Other periods of the kind that start in the month or later; -1 when
+// Other periods of the kind that start in the month or later; none when
 // they could not be counted.
-int PeriodsFrom(int kind, const QString &month, const QString &except = QString())
+std::optional<int> PeriodsFrom(int kind, const QString &month, const QString &except = QString())
 {
     QString sql = QStringLiteral("Select Count(*) From DirSheet Where %1 And T>=?").arg(KindCondition(kind));
     QVariantList params{month};
@@ -128,22 +128,23 @@ void RefuseFailedWrite()
 
 } // namespace
 
-bool CDirSheet::Load(int kind, const QString &month)
+std::optional<bool> CDirSheet::Load(int kind, const QString &month)
 {
     CTqDbRd rd(0, 0, 2, Db());
-    if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 And T=?").arg(KindCondition(kind)), {month})
-        || rd.IsEOF())
+    if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 And T=?").arg(KindCondition(kind)), {month}))
+        return std::nullopt;
+    if (rd.IsEOF())
         return false;
     T = rd.m_strValues[0];
     OPNO = rd.m_strValues[1];
     return true;
 }
 
-int CDirSheet::LoadAll(int kind, QList<CDirSheet> &periods, CDatabase *db)
+std::optional<qsizetype> CDirSheet::LoadAll(int kind, QList<CDirSheet> &periods, CDatabase *db)
 {
     CTqDbRd rd(0, 0, 2, db ? db : Db());
     if (!rd.Open(QStringLiteral("Select T,OPNO From DirSheet Where %1 Order By T").arg(KindCondition(kind))))
-        return -1;
+        return std::nullopt;
     QList<CDirSheet> read;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CDirSheet period;
@@ -153,31 +154,31 @@ int CDirSheet::LoadAll(int kind, QList<CDirSheet> &periods, CDatabase *db)
     }
     // A row that could not be fetched ends the rows early.
     if (!rd.GetLastError().isEmpty())
-        return -1;
+        return std::nullopt;
     periods += read;
-    return int(periods.size());
+    return read.size();
 }
 
-int CDirSheet::FillCombo(int kind, QComboBox *combo)
+std::optional<qsizetype> CDirSheet::FillCombo(int kind, QComboBox *combo)
 {
     QList<CDirSheet> periods;
-    if (LoadAll(kind, periods) < 0)
-        return -1;
+    if (!LoadAll(kind, periods))
+        return std::nullopt;
     combo->clear();
     for (const CDirSheet &period : std::as_const(periods))
         combo->addItem(period.T + u' ' + period.OPNO);
-    return int(periods.size());
+    return periods.size();
 }
 
-bool CDirSheet::LoadLatest(int kind, CDatabase *db)
+std::optional<bool> CDirSheet::LoadLatest(int kind, CDatabase *db)
 {
-    return LoadForMonth(kind, QString(), db).value_or(false);
+    return LoadForMonth(kind, QString(), db);
 }
 
 std::optional<bool> CDirSheet::LoadForMonth(int kind, const QString &month, CDatabase *db)
 {
     QList<CDirSheet> periods;
-    if (LoadAll(kind, periods, db) < 0)
+    if (!LoadAll(kind, periods, db))
         return std::nullopt;
     qsizetype valid = periods.size();
     if (!month.isEmpty()) {
@@ -218,7 +219,7 @@ bool CDirSheet::Add(int kind, bool withRows)
     // The rows of the latest period are copied: a new period is never
     // left empty by a read that failed.
     QList<CDirSheet> periods;
-    if (withRows && LoadAll(kind, periods) < 0)
+    if (withRows && !LoadAll(kind, periods))
         return false;
     std::unique_ptr<CWaitBox> wait(withRows ? new CWaitBox : nullptr);
 

@@ -27,16 +27,19 @@ public:
 
     bool operator==(const CDirSheet &other) const { return T == other.T && OPNO == other.OPNO; }
 
-    bool Load(int kind, const QString &month);
+    // The period that starts in the month; false (the record unchanged)
+    // when there is none, none when it could not be read.
+    [[nodiscard]] std::optional<bool> Load(int kind, const QString &month);
     // Appends the kind's periods in start order from `db` (the open year
-    // database when null); how many, -1 (nothing appended) when they could
-    // not be read.
-    static int LoadAll(int kind, QList<CDirSheet> &periods, CDatabase *db = nullptr);
-    // "month operator" per period in start order; the period count, -1
+    // database when null); how many, none (nothing appended) when they
+    // could not be read.
+    [[nodiscard]] static std::optional<qsizetype> LoadAll(int kind, QList<CDirSheet> &periods, CDatabase *db = nullptr);
+    // "month operator" per period in start order; the period count, none
     // (the combo box as it was) when they could not be read.
-    static int FillCombo(int kind, QComboBox *combo);
-    // False when there is none or it could not be read.
-    bool LoadLatest(int kind, CDatabase *db = nullptr);
+    [[nodiscard]] static std::optional<qsizetype> FillCombo(int kind, QComboBox *combo);
+    // The latest period; false (the record unchanged) when there is none,
+    // none when the periods could not be read.
+    [[nodiscard]] std::optional<bool> LoadLatest(int kind, CDatabase *db = nullptr);
     // The last period that starts in or before the month; the latest for
     // an empty month; false (the record unchanged) when there is none,
     // none when the periods could not be read.

@@ -148,29 +148,30 @@ BoundSql CElnet::BuildWhere(int kind) const
     }
 }
 
-int CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const BoundSql &where,
-                      const QString &order) const
+std::optional<int> CElnet::LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const BoundSql &where,
+                                     const QString &order) const
 {
     return ReadRows(db, nodes, where.isEmpty() ? BuildWhere(kind) : where, order.isEmpty() ? BuildOrderBy() : order,
                     QStringLiteral("错误2：\n"));
 }
 
-int CElnet::Load(CDatabase *db, int kind)
+std::optional<int> CElnet::Load(CDatabase *db, int kind)
 {
     QList<CElnet> nodes;
-    const int count = ReadRows(db, nodes, BuildWhere(kind), BuildOrderBy(), QStringLiteral("错误1：\n"));
+    const std::optional<int> count =
+        ReadRows(db, nodes, BuildWhere(kind), BuildOrderBy(), QStringLiteral("错误1：\n"));
     if (count > 0)
         *this = nodes.first();
     return count;
 }
 
-int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where, const QString &order,
-                     const QString &errorHeading) const
+std::optional<int> CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where,
+                                    const QString &order, const QString &errorHeading) const
 {
     CTqDbRd rd(1, 0, 7, db);
     rd.SetErrorHeading(errorHeading);
     if (!rd.Open(QStringLiteral("Select %1 From Elnet %2 %3").arg(GetColumnList(), where.text, order), where.params))
-        return -1;
+        return std::nullopt;
     QList<CElnet> read;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CElnet node;
@@ -182,12 +183,12 @@ int CElnet::ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where,
     }
     // A row that could not be fetched ends the rows early.
     if (!rd.GetLastError().isEmpty())
-        return -1;
+        return std::nullopt;
     nodes += read;
     return int(read.size());
 }
 
-int CElnet::IsReferenced(CDatabase *db) const
+std::optional<bool> CElnet::IsReferenced(CDatabase *db) const
 {
     QList<BoundSql> references;
     GetReferences(references);
@@ -195,36 +196,42 @@ int CElnet::IsReferenced(CDatabase *db) const
         const std::optional<int> count =
             ReadLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params);
         if (!count)
-            return -1;
+            return std::nullopt;
         if (*count > 0)
-            return 1;
+            return true;
     }
-    return 0;
+    return false;
 }
 
 int CElnet::DeleteChecked(CDatabase *db, QString &message) const
 {
     message.clear();
-    const int referenced = IsReferenced(db);
-    if (referenced <= 0)
-        return referenced == 0 ? 1 : 0;
+    const std::optional<bool> referenced = IsReferenced(db);
+    if (!referenced)
+        return 0;
+    if (!*referenced)
+        return 1;
     message = Quoted(KNO) + QStringLiteral("已被引用，不能删除！");
     CElnet parent;
     parent.T = T;
     parent.KNO = ParentCode(KNO);
-    const int siblings = parent.Load(db, Children);
-    if (siblings <= 0) {
-        // A read that failed has told so itself.
-        message = siblings < 0 ? QString() : Quoted(KNO) + QStringLiteral("已不存在！");
+    const std::optional<int> siblings = parent.Load(db, Children);
+    // A read that failed has told so itself.
+    if (!siblings) {
+        message.clear();
         return 0;
     }
-    if (siblings > 1)
+    if (*siblings == 0) {
+        message = Quoted(KNO) + QStringLiteral("已不存在！");
+        return 0;
+    }
+    if (*siblings > 1)
         return 0;
     if (!ParentCode(KNO).isEmpty())
         return 2;
     CElnet subtree = *this;
-    const int nodes = subtree.Load(db, Subtree);
-    if (nodes < 0)
+    const std::optional<int> nodes = subtree.Load(db, Subtree);
+    if (!nodes)
         message.clear();
     return nodes > 1 ? 2 : 0;
 }
@@ -266,7 +273,9 @@ int CElnet::InsertRow(CDatabase *db)
 {
     if (!ExecSql(db, BoundSql::Insert(QStringLiteral("Elnet"), GetColumnList().split(u','), GetValues())))
         return 0;
-    return Load(db, ThisNode);
+    // A row that could not be read back (its box has shown) is no insert
+    // to keep.
+    return Load(db, ThisNode).value_or(0);
 }
 
 bool CElnet::LockNetwork(ScopedTransaction &transaction)
@@ -284,8 +293,8 @@ bool CElnet::Insert(CDatabase *db, bool showMessage)
         return false;
     // The node's unique key would refuse the row with a statement error.
     CElnet existing = *this;
-    const int found = existing.Load(db, ThisNode);
-    const int inserted = found > 0 ? 2 : found < 0 ? 0 : InsertRow(db);
+    const std::optional<int> found = existing.Load(db, ThisNode);
+    const int inserted = !found ? 0 : *found > 0 ? 2 : InsertRow(db);
     if (inserted != 1) {
         transaction.Finish(false);
         Tell(showMessage, inserted >= 2 ? QStringLiteral("产生重码，不能插入！")
@@ -298,8 +307,8 @@ bool CElnet::Insert(CDatabase *db, bool showMessage)
     parent.T = T;
     parent.KNO = ParentCode(KNO);
     CElnet children = parent;
-    const int siblings = parent.KNO.isEmpty() ? 0 : children.Load(db, Children);
-    if (siblings < 0)
+    const std::optional<int> siblings = parent.KNO.isEmpty() ? std::optional<int>(0) : children.Load(db, Children);
+    if (!siblings)
         return transaction.Finish(false);
     return transaction.Finish(siblings != 1 || RenameCode(db, parent));
 }
@@ -309,16 +318,17 @@ bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
     if (!Validate(showMessage))
         return false;
     CElnet old = oldNode;
-    const int found = old.Load(db, ThisNode);
-    if (found <= 0) {
-        if (found == 0)
-            Tell(showMessage, QStringLiteral("源对象") + Quoted(oldNode.KNO) + QStringLiteral("已不存在，不能修改！"));
+    const std::optional<int> found = old.Load(db, ThisNode);
+    if (!found)
+        return false;
+    if (*found == 0) {
+        Tell(showMessage, QStringLiteral("源对象") + Quoted(oldNode.KNO) + QStringLiteral("已不存在，不能修改！"));
         return false;
     }
-    const int longest = old.MaxCodeLength(db);
-    if (longest < 0)
+    const std::optional<int> longest = old.MaxCodeLength(db);
+    if (!longest)
         return false;
-    if (longest + KNO.size() - old.KNO.size() > CodeLengths().full()) {
+    if (*longest + KNO.size() - old.KNO.size() > CodeLengths().full()) {
         Tell(showMessage, QStringLiteral("源对象") + Quoted(old.KNO) + QStringLiteral("修改成") + Quoted(KNO)
                               + QStringLiteral("后代码超长，不能修改！"));
         return false;
@@ -338,10 +348,10 @@ bool CElnet::ChangeCode(CDatabase *db, const CElnet &oldNode, bool showMessage)
         return false;
     }
     CElnet target = *this;
-    const int taken = target.Load(db, ThisNode);
+    const std::optional<int> taken = target.Load(db, ThisNode);
     if (taken != 0) {
         transaction.Finish(false);
-        if (taken > 0)
+        if (taken)
             Tell(showMessage, duplicate);
         return false;
     }
@@ -371,7 +381,7 @@ bool CElnet::RenameCode(CDatabase *db, const CElnet &oldNode) const
                            + QStringLiteral(" Where ") + CodesFrom(QStringLiteral("KNO"), oldNode.KNO)))
         return false;
     QStringList books;
-    if (CKBook::LoadCodes(books, db) < 0)
+    if (!CKBook::LoadCodes(books, db))
         return false;
     const BoundSql wo = CodesFrom(QStringLiteral("WO"), oldNode.KNO);
     const BoundSql set = NewPrefix(QStringLiteral("WO"), oldNode.KNO, KNO);
@@ -408,10 +418,10 @@ bool CElnet::Validate(bool showMessage) const
     return true;
 }
 
-int CElnet::MaxCodeLength(CDatabase *db) const
+std::optional<int> CElnet::MaxCodeLength(CDatabase *db) const
 {
     const BoundSql where = BuildWhere(Subtree);
-    return ReadLong(db, QStringLiteral("Select Max(len(KNO)) From Elnet ") + where.text, where.params).value_or(-1);
+    return ReadLong(db, QStringLiteral("Select Max(len(KNO)) From Elnet ") + where.text, where.params);
 }
 
 QString CElnet::NextCode(CDatabase *db) const
@@ -443,10 +453,11 @@ bool CElnet::PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourc
 {
     const QString targetCode = KNO;
     QList<CElnet> rows;
-    const int read = sourceNode.LoadArray(source, rows, Subtree);
-    if (read <= 0) {
-        if (read == 0)
-            Tell(true, QStringLiteral("源对象") + Quoted(sourceNode.KNO) + QStringLiteral("已不存在，不能粘贴！"));
+    const std::optional<int> read = sourceNode.LoadArray(source, rows, Subtree);
+    if (!read)
+        return false;
+    if (*read == 0) {
+        Tell(true, QStringLiteral("源对象") + Quoted(sourceNode.KNO) + QStringLiteral("已不存在，不能粘贴！"));
         return false;
     }
     // The whole subtree arrives or nothing of it: a half copy would be a
@@ -455,10 +466,10 @@ bool CElnet::PasteTree(CDatabase *target, CDatabase *source, const CElnet &sourc
     if (!LockNetwork(transaction))
         return false;
     const CElnet top = rows.first();
-    const int existing = Load(target, ThisNode);
-    if (existing < 0)
+    const std::optional<int> existing = Load(target, ThisNode);
+    if (!existing)
         return transaction.Finish(false);
-    if (existing == 0) {
+    if (*existing == 0) {
         CopyFields(top, false);
         KNO = targetCode;
     } else if (target->GetDatabaseName().compare(source->GetDatabaseName(), Qt::CaseInsensitive) == 0

@@ -23,6 +23,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class CDatabase;
 class ScopedTransaction;
 
@@ -53,19 +55,19 @@ public:
     static QString BuildOrderBy() { return QStringLiteral("Order By KNO"); }
 
     // Copies the first row of the kind into this record (unchanged when
-    // there is none); the number of rows, -1 when they could not be read.
-    // A failing select shows "错误1：" and the statement, in LoadArray
-    // "错误2：" (or the notice of the lost connection).
-    int Load(CDatabase *db, int kind);
+    // there is none); the number of rows, none when they could not be
+    // read. A failing select shows "错误1：" and the statement, in
+    // LoadArray "错误2：" (or the notice of the lost connection).
+    [[nodiscard]] std::optional<int> Load(CDatabase *db, int kind);
     // Appends the rows of the given where and order texts (or of the
-    // kind's where and the code order for empty texts); how many, -1
+    // kind's where and the code order for empty texts); how many, none
     // (nothing appended) when they could not be read.
-    int LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind, const BoundSql &where = {},
-                  const QString &order = QString()) const;
-    // 1 when customers or node summaries name the node or a node below it,
-    // 0 when none does, -1 when they could not be counted (the count's
-    // message has shown).
-    int IsReferenced(CDatabase *db) const;
+    [[nodiscard]] std::optional<int> LoadArray(CDatabase *db, QList<CElnet> &nodes, int kind,
+                                               const BoundSql &where = {}, const QString &order = QString()) const;
+    // Whether customers or node summaries name the node or a node below
+    // it; none when they could not be counted (the count's message has
+    // shown).
+    [[nodiscard]] std::optional<bool> IsReferenced(CDatabase *db) const;
 
     // 1 the node may go with its subtree; 2 it is referenced but the only
     // child of its parent (or the only substation, with descendants), so
@@ -82,9 +84,9 @@ public:
     // The field checks of the code and the name.
     bool Validate(bool showMessage) const;
 
-    // The longest code in this node's subtree; -1 when it could not be
+    // The longest code in this node's subtree; none when it could not be
     // read.
-    int MaxCodeLength(CDatabase *db) const;
+    [[nodiscard]] std::optional<int> MaxCodeLength(CDatabase *db) const;
     // The next free child code below this record's code (the first
     // substation code for an empty one); empty when the greatest could not
     // be read.
@@ -107,10 +109,11 @@ public:
     int RONL = 0;
 
 private:
-    // Appends the rows of the where and order texts; -1, nothing appended,
-    // when they could not be read (the heading above the statement shown).
-    int ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where, const QString &order,
-                 const QString &errorHeading) const;
+    // Appends the rows of the where and order texts; how many, none
+    // (nothing appended) when they could not be read (the heading above
+    // the statement shown).
+    std::optional<int> ReadRows(CDatabase *db, QList<CElnet> &nodes, const BoundSql &where, const QString &order,
+                                const QString &errorHeading) const;
     // Inside the caller's transaction; false when a statement failed.
     bool DeleteRows(CDatabase *db, int kind) const;
     // 1 the row is there once, 0 the insert failed, 2 or more the code

@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QUndoStack>
 
+#include <tuple>
+
 namespace {
 
 // The data-field ids of the columns.
@@ -186,7 +188,9 @@ void CElnetDoc::LoadNodes()
     CElnet prefixNode;
     prefixNode.T = m_strPeriod;
     prefixNode.KNO = m_strNodePrefix;
-    prefixNode.Load(m_pDatabase, CElnet::ThisNode);
+    // The table only shows what it reads: a read that failed has told so
+    // in its box, and the name, the rows or the models stay empty.
+    std::ignore = prefixNode.Load(m_pDatabase, CElnet::ThisNode);
     m_strNodeName = prefixNode.NA;
 
     // The prefix is bound as an escaped pattern of the node's subtree.
@@ -201,7 +205,7 @@ void CElnetDoc::LoadNodes()
     m_rows.clear();
     m_rowFlags.clear();
     QList<CByq> models;
-    CByq::LoadAll(models);
+    std::ignore = CByq::LoadAll(models);
     for (const CElnet &node : std::as_const(nodes)) {
         QStringList row;
         QString flags;

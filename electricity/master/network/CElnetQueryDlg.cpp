@@ -61,8 +61,8 @@ bool CElnetQueryDlg::OnInitDialog()
     const int full = DlIntParam(DlSystemParams::SubstationLength) + DlIntParam(DlSystemParams::LineLength);
     m_code->SetValueKind(QStringLiteral("STRING DIGIT"), full, 0);
     m_code->setMaxLength(full);
-    const int periods = CDirSheet::FillCombo(0, m_periods);
-    if (periods <= 0) {
+    const std::optional<qsizetype> periods = CDirSheet::FillCombo(0, m_periods);
+    if (!periods || *periods == 0) {
         // The settings menu's entry is where a network is first defined;
         // periods that could not be read have told so themselves.
         if (periods == 0)
@@ -123,10 +123,10 @@ bool CElnetQueryDlg::CheckData()
         CElnet node;
         node.T = period;
         node.KNO = code;
-        const int found = node.Load(m_pDatabase, CElnet::ThisNode);
-        if (found < 0)
+        const std::optional<int> found = node.Load(m_pDatabase, CElnet::ThisNode);
+        if (!found)
             return false;
-        if (found == 0)
+        if (*found == 0)
             return Refuse(QStringLiteral("网络节点代码“") + code + QStringLiteral("”不存在！"), m_code);
     }
     m_strPeriod = period;

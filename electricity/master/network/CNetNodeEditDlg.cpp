@@ -108,7 +108,7 @@ bool CNetNodeEditDlg::OnInitDialog()
     m_segment->setMaxLength(m_nSegmentWidth);
 
     // Adding starts from the node the list was on: its values are offered.
-    if (!m_node.KNO.isEmpty() && m_node.Load(m_pDatabase, CElnet::ThisNode) < 0) {
+    if (!m_node.KNO.isEmpty() && !m_node.Load(m_pDatabase, CElnet::ThisNode)) {
         EndUnshown();
         return true;
     }
@@ -128,7 +128,7 @@ bool CNetNodeEditDlg::OnInitDialog()
     m_addressLabel->setText(QStringLiteral("地    址："));
     if (IsTransformer()) {
         word = QStringLiteral("变压器");
-        if (CByq::FillCombo(m_model) < 0) {
+        if (!CByq::FillCombo(m_model)) {
             EndUnshown();
             return true;
         }

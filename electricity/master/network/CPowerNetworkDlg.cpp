@@ -120,12 +120,11 @@ bool CPowerNetworkDlg::BeforeInitList()
 {
     setWindowTitle(QStringLiteral("供电网络"));
     QList<CDirSheet> periods;
-    const int count = CDirSheet::LoadAll(kNetworkKind, periods);
-    if (count < 0)
+    if (!CDirSheet::LoadAll(kNetworkKind, periods))
         return false;
-    if (count == 0 && HasRight(kNetworkRight)) {
+    if (periods.isEmpty() && HasRight(kNetworkRight)) {
         CDirSheet().InsertForCurrentYear(kNetworkKind);
-        if (CDirSheet::LoadAll(kNetworkKind, periods) < 0)
+        if (!CDirSheet::LoadAll(kNetworkKind, periods))
             return false;
     }
     if (!periods.isEmpty())
@@ -145,7 +144,9 @@ bool CPowerNetworkDlg::CanEdit()
 {
     m_bEditable = false;
     CDirSheet latest;
-    if (HasRight(kNetworkRight) && latest.LoadLatest(kNetworkKind))
+    // A latest period that could not be read (its box has shown) leaves
+    // nothing to edit, as none does.
+    if (HasRight(kNetworkRight) && latest.LoadLatest(kNetworkKind).value_or(false))
         m_bEditable = m_period.T == latest.T;
     return m_bEditable;
 }
@@ -166,9 +167,10 @@ void CPowerNetworkDlg::SetupList()
 bool CPowerNetworkDlg::FillList()
 {
     CElnet parent = Node(m_strParentKey);
-    const int found = m_strParentKey.isEmpty() ? 0 : parent.Load(m_pDatabase, CElnet::ThisNode);
+    const std::optional<int> found =
+        m_strParentKey.isEmpty() ? std::optional<int>(0) : parent.Load(m_pDatabase, CElnet::ThisNode);
     QList<CElnet> children;
-    if (found < 0 || Node(m_strParentKey).LoadArray(m_pDatabase, children, CElnet::Children) < 0)
+    if (!found || !Node(m_strParentKey).LoadArray(m_pDatabase, children, CElnet::Children))
         return false;
     m_parent->setText(found > 0 ? parent.KNO + QStringLiteral("  ") + parent.NA : QString());
     m_close->setText(m_strParentKey.isEmpty() ? QStringLiteral("&X.关闭") : QStringLiteral("&X.后退"));
@@ -254,6 +256,7 @@ void CPowerNetworkDlg::GetIcons(QList<IconId> &icons)
 
 bool CPowerNetworkDlg::IsValidKey(const QString &key)
 {
+    // A node that could not be read (its box has shown) is not gone to.
     return Node(key).Load(m_pDatabase, CElnet::ThisNode) > 0;
 }
 
@@ -261,13 +264,14 @@ bool CPowerNetworkDlg::IsValidKey(const QString &key)
 // longer ends the network.
 bool CPowerNetworkDlg::CanPasteBelow(const QString &key)
 {
-    const int nodes = key.isEmpty() ? 0 : Node(key).Load(m_pDatabase, CElnet::Subtree);
+    const std::optional<int> nodes =
+        key.isEmpty() ? std::optional<int>(0) : Node(key).Load(m_pDatabase, CElnet::Subtree);
     if (nodes != 1)
-        return nodes >= 0;
-    const int referenced = Node(key).IsReferenced(m_pDatabase);
-    if (referenced > 0)
+        return nodes.has_value();
+    const std::optional<bool> referenced = Node(key).IsReferenced(m_pDatabase);
+    if (referenced == true)
         ShowMessage(QStringLiteral("该项为最低级且已被引用，不能在此粘贴！"));
-    return referenced == 0;
+    return referenced == false;
 }
 
 // The top level is no node: it is never a leaf.
@@ -368,7 +372,7 @@ bool CPowerNetworkDlg::PasteItem(CDatabase *source, const QString &key, QString 
     CElnet sourceNode;
     sourceNode.T = m_strClipboardPeriod;
     sourceNode.KNO = key;
-    if (sourceNode.Load(source, CElnet::ThisNode) < 0)
+    if (!sourceNode.Load(source, CElnet::ThisNode))
         return false;
     CElnet target = sourceNode;
     target.T = m_period.T;

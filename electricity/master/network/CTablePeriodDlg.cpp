@@ -46,7 +46,9 @@ void CTablePeriodDlg::ChooseSelected()
 {
     if (m_list->GetSelectedCount() != 1)
         return;
-    if (m_result.Load(m_nKind, m_list->GetItemText(m_list->GetSelectedItem(), 0)))
+    // A row another workstation took away, or one that could not be read
+    // (its box has shown), chooses nothing.
+    if (m_result.Load(m_nKind, m_list->GetItemText(m_list->GetSelectedItem(), 0)).value_or(false))
         done(QDialog::Accepted);
 }
 
@@ -60,8 +62,12 @@ void CTablePeriodDlg::OnOK()
 
 void CTablePeriodDlg::OnCancel()
 {
+    // The latest period takes the place of a shown one that went; a read
+    // that failed (its box has shown) tells nothing of either, and the
+    // dialog closes as cancelled.
     CDirSheet shown;
-    if (!shown.Load(m_nKind, m_strMonth) && m_result.LoadLatest(m_nKind)) {
+    const std::optional<bool> stays = shown.Load(m_nKind, m_strMonth);
+    if (stays == false && m_result.LoadLatest(m_nKind).value_or(false)) {
         m_list->SelectItemByText(m_result.T, false);
         done(QDialog::Accepted);
         return;

@@ -1,8 +1,9 @@
 // The directory of a table kind's periods ("<title>目录"). In the
 // selection mode (1) OK chooses the selected period; in maintenance (0) OK
 // opens the selected row for a new start month. Cancel after the shown
-// period was deleted or moved chooses the latest one instead. Periods that
-// cannot be read as it opens end it after the notice of the failure.
+// period was deleted or moved chooses the latest one instead; when they
+// cannot be read it only closes. Periods that cannot be read as it opens
+// end it after the notice of the failure.
 #pragma once
 
 #include "CDirSheet.h"

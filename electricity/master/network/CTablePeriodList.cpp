@@ -33,7 +33,7 @@ CTablePeriodList::CTablePeriodList(int kind, int mode, QWidget *parent)
 bool CTablePeriodList::Fill()
 {
     QList<CDirSheet> periods;
-    if (CDirSheet::LoadAll(m_nKind, periods) < 0)
+    if (!CDirSheet::LoadAll(m_nKind, periods))
         return false;
     DeleteAllItems();
     for (const CDirSheet &period : std::as_const(periods))
