@@ -226,13 +226,29 @@ public:
             Print(QStringLiteral("dialog"));
             return false;
         }
-        const std::optional<QString> greatest = ReadCountString(
-            Account()->Database(),
-            QStringLiteral("max(nNo) From (Select nNo From bbInfo Union All Select nNo From bbInfo7) numbers"));
-        if (!greatest)
-            return false;
+        // As the program's dialog: the stamp of the number first, then the
+        // look whether it is free.
+        const auto greatest = [this] {
+            return ReadCountString(
+                Account()->Database(),
+                QStringLiteral("max(nNo) From (Select nNo From bbInfo Union All Select nNo From bbInfo7) numbers"));
+        };
+        std::optional<QString> before = greatest();
+        for (;;) {
+            if (!before)
+                return false;
+            number = before->toInt() + 1;
+            ReportStamp stamp;
+            if (!CTqbbDataStore(Account()->Database()).ReadStamp(number, m_bIsChild ? QStringLiteral("1") : QString(), stamp))
+                return false;
+            const std::optional<QString> after = greatest();
+            if (after == before) {
+                NoteChosenStamp(stamp);
+                break;
+            }
+            before = after;
+        }
         name = Image().sNa;
-        number = greatest->toInt() + 1;
         subNumber = QStringLiteral("1");
         return true;
     }
@@ -356,13 +372,20 @@ QStringList ChildTables(CDatabase *db, int number)
     return subs;
 }
 
-// SQL maintenance's statement over every table of report `number`'s rows.
-QString OverEveryTable(const QString &statement, int number)
+// SQL maintenance moving report `from` to number `to`, as an administrator
+// writes it: nothing moves when `to` is taken by then, where a move into a
+// taken number would mix two reports' rows under one number, a damage no
+// report window could undo. The batch holds the year's lock for writing
+// from its first statement, and the header row moves last, so that every
+// statement finds `to` as the first did.
+QString RenumberBySql(int from, int to)
 {
+    const QString free = QStringLiteral(" And Not Exists (Select 1 From bbInfo Where nNo=%1)").arg(to);
     QStringList statements;
-    for (const char *table : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"})
-        statements << statement.arg(QLatin1String(table)) + QStringLiteral(" Where nNo=%1").arg(number);
-    statements << statement.arg(QStringLiteral("TQVAR")) + QStringLiteral(" Where nSoft=3 And nNo=%1").arg(number);
+    for (const char *table : {"bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"})
+        statements << QStringLiteral("Update %1 Set nNo=%2 Where nNo=%3").arg(QLatin1String(table)).arg(to).arg(from) + free;
+    statements << QStringLiteral("Update TQVAR Set nNo=%1 Where nSoft=3 And nNo=%2").arg(to).arg(from) + free;
+    statements << QStringLiteral("Update bbInfo Set nNo=%1 Where nNo=%2").arg(to).arg(from) + free;
     return statements.join(u';');
 }
 
@@ -663,7 +686,7 @@ public:
                 Repair(own);
             } else if (chosen > 0 && !free.isEmpty()) {
                 const int to = Pick(free);
-                const bool moved = RunBatch(OverEveryTable(QStringLiteral("Update %1 Set nNo=") + QString::number(to), chosen));
+                const bool moved = RunBatch(RenumberBySql(chosen, to));
                 Print(QStringLiteral("op sqlrenumber %1 %2 %3").arg(chosen).arg(to).arg(int(moved)));
             }
             EndAction();

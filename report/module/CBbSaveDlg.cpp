@@ -207,13 +207,17 @@ bool CBbSaveDlg::CheckData()
         }
     }
     if (newReport) {
-        // A new report never replaces a stored one unless asked.
+        // A new report never replaces a stored one unless asked. The stamp
+        // is read before the look at the number, so that whatever is
+        // stored there after the look (by SQL maintenance too) moves it
+        // and the save writes nothing over it.
         CBbDirItem stored;
+        if (!CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_nMode == NewParentAndChild ? m_child.sSubNo : QString(),
+                                            m_chosenStamp))
+            return false;
         const std::optional<QString> storedRow =
             ReadCountString(m_db, QStringLiteral("max(nNo) From bbInfo Where nNo=?"), {m_parent.nNo});
-        if (!storedRow
-            || !CTqbbDataStore(m_db).ReadStamp(m_parent.nNo, m_nMode == NewParentAndChild ? m_child.sSubNo : QString(),
-                                                m_chosenStamp))
+        if (!storedRow)
             return false;
         if (!storedRow->isEmpty()) {
             stored.ReadEntry(m_parent.nNo, QString(), m_db);

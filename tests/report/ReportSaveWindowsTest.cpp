@@ -33,6 +33,7 @@
 #include "shell/frame/CTqTemplateBox.h"
 
 #include "db/CDatabase.h"
+#include "core/FaultHook.h"
 #include "core/JobProgress.h"
 #include "db/SqlHelpers.h"
 #include "report/model/ReportAccount.h"
@@ -45,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -906,6 +908,68 @@ TEST_F(ReportSaveWindowsDb, ASaveAsIntoANumberAnotherWorkstationTookMeanwhileWri
     EXPECT_EQ(window->title(), QStringLiteral("(10)九报"));
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 10, QString(), false));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QStringLiteral("我的C3"));
+}
+
+// Runs `move` once, as the connection is about to read the report stamps
+// (the save dialog's look at the number it was given).
+class AtTheStampRead : public FaultHook
+{
+public:
+    AtTheStampRead(const SqlEngine *connection, std::function<void()> move)
+        : m_connection(connection), m_move(std::move(move))
+    {
+        FaultHook::install(this);
+    }
+    ~AtTheStampRead() override { FaultHook::install(nullptr); }
+    Answer reached(const char *) override { return TakeStep; }
+    Answer reading(const void *connection, const QString &sql) override
+    {
+        if (connection == m_connection && m_move && sql.contains(QLatin1String("SysCsTab"), Qt::CaseInsensitive))
+            std::exchange(m_move, nullptr)();
+        return TakeStep;
+    }
+
+private:
+    const SqlEngine *m_connection;
+    std::function<void()> m_move;
+};
+
+// "另存为" under number 9, free when the save dialog was filled in: SQL
+// maintenance on another workstation moves its report there while the
+// dialog looks at the number. The dialog reads the number's stamp before
+// it looks whether the number is free, so the report moved there is seen
+// (and written over only when the operator says so), where a look first
+// and a stamp read after the move would let the save write over it.
+TEST_F(ReportSaveWindowsDb, AReportSqlMaintenanceMovesUnderTheChosenNumberIsNotWrittenOver)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    CTqbbData image = GridImage(3, 3);
+    image.sNa = QStringLiteral("他们的七");
+    image.m_cellTexts[0] = QStringLiteral("他们的");
+    ASSERT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 7, QString(), false));
+    const AtTheStampRead move(GetAppDatabase()->engine(),
+                              [&] { RunBatch(theirs, OverEveryTable(QStringLiteral("Update %1 Set nNo=9"), 7)); });
+    runner.Answer<CBbSaveDlg>([&](CBbSaveDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("9"));
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("九报"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    messages.queueAnswer(IDNO);
+    Activate(window);
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("表号“9”的报表“他们的七”已存在，覆盖吗？")));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->title(), QStringLiteral("(5)月报"));
+    CTqbbData stored;
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
+    EXPECT_EQ(stored.sNa, QStringLiteral("他们的七"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
 }
 
 TEST_F(ReportSaveWindowsDb, ANewReportAsksToBeSavedOnlyOnceSomethingWasTypedIntoIt)
