@@ -415,7 +415,8 @@ bool CTqbbTree::CanDoCommand(int id)
     case Cmd::EditCopy:
         return count > 0;
     case Cmd::MakeUnitTables:
-        return count > 0 && TableExists(m_pDatabase, QStringLiteral("PM"));
+        // Grey too where the catalogue could not be read (its box has shown).
+        return count > 0 && ReadTableExists(m_pDatabase, QStringLiteral("PM")).value_or(false);
     case Cmd::New:
         return count >= 0;
     case Cmd::EditCut:
