@@ -132,16 +132,16 @@ QString CCsRecord::GetValueByName(int cs, int csn, const QString &name, CDaoData
     return m_strCsVal;
 }
 
-int CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao, CDatabase *db)
+std::optional<qsizetype> CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao, CDatabase *db)
 {
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
     if (!OpenQuery({QStringLiteral("Where Cs=? Order By CsN"), {cs}}, daoSet, rd, dao, db)) {
         // Read, with no row; or not read at all.
         const bool read = rd.IsOpen() || daoSet.IsOpen() || (!chosenDatabase(db) && !chosenLocalFile(dao, db));
-        return read ? 0 : -1;
+        return read ? std::optional<qsizetype>(0) : std::nullopt;
     }
-    int count = 0;
+    qsizetype count = 0;
     while (FetchRow(daoSet, rd) == 0) {
         rows.append(*this);
         ++count;

@@ -18,6 +18,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class CTqDbRd;
 class TQ_Dbset;
 
@@ -43,9 +45,10 @@ public:
     bool Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
     // CsVal of the first row (Cs, CsN, CsNa = name), read into this record.
     QString GetValueByName(int cs, int csn, const QString &name, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
-    // Appends every row of the group, ordered by CsN; returns how many, -1
-    // when they could not be read.
-    int ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
+    // Appends every row of the group, ordered by CsN; returns how many, none
+    // (nothing appended) when they could not be read.
+    [[nodiscard]] std::optional<qsizetype> ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao = nullptr,
+                                                     CDatabase *db = nullptr);
 
     bool Insert(const CCsRecord &row, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
     bool UpdateValue(int cs, int csn, const QString &value, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);

@@ -38,11 +38,14 @@ void CDataCheckList::SetUp()
 
 void CDataCheckList::Refill(bool reselect)
 {
+    // Themes that could not be read (their box has shown) leave the list
+    // as it was.
+    QList<CCsRecord> rows;
+    if (!CCsRecord(m_pDatabase).ReadGroup(kGroup, rows))
+        return;
     QStringList selected;
     GetSelectedKeys(selected);
     DeleteAllItems();
-    QList<CCsRecord> rows;
-    CCsRecord(m_pDatabase).ReadGroup(kGroup, rows);
     QHash<int, int> states;
     m_numbers.clear();
     for (const CCsRecord &row : std::as_const(rows)) {

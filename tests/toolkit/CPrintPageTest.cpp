@@ -181,7 +181,8 @@ TEST_F(CPrintPageDb, FieldsAndThePaperSizeLiveInTheItemsGroup)
 
     CPrintFieldArray fields;
     fields.append(CPrintField());
-    EXPECT_EQ(CPrintField::LoadAll(12, fields, &db), 3) << "appended after the one already there";
+    EXPECT_EQ(CPrintField::LoadAll(12, fields, &db), 2);
+    ASSERT_EQ(fields.size(), 3) << "appended after the one already there";
     EXPECT_EQ(fields[1].m_nNumber, 5);
     EXPECT_EQ(fields[2].m_strName, QStringLiteral("O'Neil"));
     EXPECT_EQ(fields[2].m_nY, 80);

@@ -85,19 +85,21 @@ bool CPrintField::Load(int group, int number, CDatabase *db)
     return true;
 }
 
-int CPrintField::LoadAll(int group, CPrintFieldArray &fields, CDatabase *db)
+std::optional<qsizetype> CPrintField::LoadAll(int group, CPrintFieldArray &fields, CDatabase *db)
 {
     CCsRecord store(db);
     QList<CCsRecord> rows;
-    store.ReadGroup(group, rows);
-    for (const CCsRecord &row : rows) {
+    if (!store.ReadGroup(group, rows))
+        return std::nullopt;
+    const qsizetype before = fields.size();
+    for (const CCsRecord &row : std::as_const(rows)) {
         if (row.m_nCsN <= 0)
             continue;
         CPrintField field;
         field.FromCsRecord(row);
         fields.append(field);
     }
-    return int(fields.size());
+    return fields.size() - before;
 }
 
 void CPrintField::Save(int group, CDatabase *db) const

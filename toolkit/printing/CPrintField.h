@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CCsRecord;
 class CDatabase;
 
@@ -40,8 +42,9 @@ public:
     // when there is no such row.
     bool Load(int group, int number, CDatabase *db);
     // Appends the fields of the group (rows with an item above 0, by item)
-    // and returns the size of the array.
-    static int LoadAll(int group, CPrintFieldArray &fields, CDatabase *db);
+    // and returns how many; none, nothing appended, when they could not be
+    // read (the statement box has shown).
+    [[nodiscard]] static std::optional<qsizetype> LoadAll(int group, CPrintFieldArray &fields, CDatabase *db);
     // Inserts the field's row; an older row of the number stays.
     void Save(int group, CDatabase *db) const;
 
