@@ -41,10 +41,12 @@ bool CDataCheckThemeDlg::OnInitDialog()
     CPosSaveDlg::OnInitDialog();
     if (m_bNew) {
         setWindowTitle(QStringLiteral("新增数据关系检测主题"));
-        const int number = CDataCheckList::NextNumber(m_pDatabase);
-        if (number < 0)
+        const std::optional<int> number = CDataCheckList::NextNumber(m_pDatabase);
+        if (!number) {
             EndUnshown();
-        m_number->setText(QString::number(number));
+            return true;
+        }
+        m_number->setText(QString::number(*number));
         return true;
     }
     setWindowTitle(QStringLiteral("修改数据关系检测主题"));

@@ -214,7 +214,7 @@ bool COpenDataFileDlg::FillOperators()
     if (m_dsnInfo.m_strDatabase.isEmpty())
         return true;
     QList<COperatorRec> operators;
-    if (COperatorRec::LoadAll(operators, &m_server, true, m_dsnInfo.m_strDatabase) < 0)
+    if (!COperatorRec::LoadAll(operators, &m_server, true, m_dsnInfo.m_strDatabase))
         return false;
     for (const COperatorRec &rec : std::as_const(operators))
         m_operators->addItem(rec.strCode + u' ' + rec.strName);
