@@ -228,7 +228,7 @@ CBbDirItemArray CTqbbTree::ReadEntries()
 bool CTqbbTree::ReadDirectory(CBbDirItemArray &entries) const
 {
     return m_pDatabase && m_pDatabase->IsOpen()
-        && CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_pDatabase) >= 0;
+        && CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_pDatabase).has_value();
 }
 
 // Queued: the activation's own events (a box that closed, a window that
