@@ -73,7 +73,7 @@ QString CTqTemplateList::LastPath(int item)
     if (!local || !local->IsOpen())
         return QString();
     CCsRecord row;
-    return CCsRecord(local).Read(kPathGroup, item, row) ? row.m_strCsVal : QString();
+    return CCsRecord(local).Read(kPathGroup, item, row) == true ? row.m_strCsVal : QString();
 }
 
 void CTqTemplateList::RememberPath(int item, const QString &path)

@@ -85,19 +85,23 @@ double CCsRecord::GetNumber(int cs, int csn) const
     return StrToDouble(GetValue(cs, csn));
 }
 
-bool CCsRecord::OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao,
-                          CDatabase *db)
+std::optional<bool> CCsRecord::OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd,
+                                         CDaoDatabase *dao, CDatabase *db)
 {
     const QString sql = kSelectRow + condition.text;
     if (CDatabase *target = chosenDatabase(db)) {
         rd.SetColumns(2, 0, 2, target);
-        return rd.Open(sql, condition.params) && !rd.IsEOF();
+        if (!rd.Open(sql, condition.params))
+            return std::nullopt;
+        return !rd.IsEOF();
     }
     if (CDaoDatabase *local = chosenLocalFile(dao, db)) {
         daoSet.SetColumns(2, 0, 2, local);
         daoSet.m_lNames = {QStringLiteral("Cs"), QStringLiteral("CsN")};
         daoSet.m_strNames = {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")};
-        return daoSet.Open(sql, condition.params) && !daoSet.IsEOF();
+        if (!daoSet.Open(sql, condition.params))
+            return std::nullopt;
+        return !daoSet.IsEOF();
     }
     return false;
 }
@@ -112,11 +116,14 @@ int CCsRecord::FetchRow(TQ_Dbset &daoSet, CTqDbRd &rd)
     return 0;
 }
 
-bool CCsRecord::Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao, CDatabase *db)
+std::optional<bool> CCsRecord::Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao, CDatabase *db)
 {
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
-    if (!OpenQuery(rowCondition(cs, csn), daoSet, rd, dao, db) || FetchRow(daoSet, rd) != 0)
+    const std::optional<bool> found = OpenQuery(rowCondition(cs, csn), daoSet, rd, dao, db);
+    if (found != true)
+        return found;
+    if (FetchRow(daoSet, rd) != 0)
         return false;
     out = *this;
     return true;
@@ -127,7 +134,7 @@ QString CCsRecord::GetValueByName(int cs, int csn, const QString &name, CDaoData
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
     const BoundSql condition = rowCondition(cs, csn) + BoundSql(QStringLiteral(" And CsNa=?"), {name});
-    if (!OpenQuery(condition, daoSet, rd, dao, db) || FetchRow(daoSet, rd) != 0)
+    if (OpenQuery(condition, daoSet, rd, dao, db) != true || FetchRow(daoSet, rd) != 0)
         return QString();
     return m_strCsVal;
 }
@@ -136,11 +143,9 @@ std::optional<qsizetype> CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CD
 {
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
-    if (!OpenQuery({QStringLiteral("Where Cs=? Order By CsN"), {cs}}, daoSet, rd, dao, db)) {
-        // Read, with no row; or not read at all.
-        const bool read = rd.IsOpen() || daoSet.IsOpen() || (!chosenDatabase(db) && !chosenLocalFile(dao, db));
-        return read ? std::optional<qsizetype>(0) : std::nullopt;
-    }
+    const std::optional<bool> found = OpenQuery({QStringLiteral("Where Cs=? Order By CsN"), {cs}}, daoSet, rd, dao, db);
+    if (found != true)
+        return found ? std::optional<qsizetype>(0) : std::nullopt;
     qsizetype count = 0;
     while (FetchRow(daoSet, rd) == 0) {
         rows.append(*this);

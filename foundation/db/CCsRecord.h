@@ -41,8 +41,11 @@ public:
     double GetNumber(int cs, int csn) const;
 
     // Reads the first row (Cs, CsN) into this record and copies it to `out`
-    // (which may be this record); false, `out` unchanged, when there is none.
-    bool Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
+    // (which may be this record): whether there is one, `out` unchanged
+    // when there is none; none, unchanged, when it could not be read (a
+    // database's statement box has shown; the local file tells nothing).
+    [[nodiscard]] std::optional<bool> Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao = nullptr,
+                                           CDatabase *db = nullptr);
     // CsVal of the first row (Cs, CsN, CsNa = name), read into this record.
     QString GetValueByName(int cs, int csn, const QString &name, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
     // Appends every row of the group, ordered by CsN; returns how many, none
@@ -77,6 +80,10 @@ public:
 private:
     CDatabase *chosenDatabase(CDatabase *db) const;
     CDaoDatabase *chosenLocalFile(CDaoDatabase *dao, CDatabase *db) const;
-    bool OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao, CDatabase *db);
+    // Opens the select of the rows the condition picks on the chosen
+    // store: whether there is a row; none when the select failed. Without
+    // a store nothing runs, and there is none.
+    std::optional<bool> OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao,
+                                  CDatabase *db);
     int FetchRow(TQ_Dbset &daoSet, CTqDbRd &rd);
 };

@@ -405,7 +405,7 @@ TEST_F(TemplateListDb, TheExportWritesTheSelectedStoredFormsAndDropsItsWorkDatab
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(WorkDatabases(), QStringList()) << "the work database of the run went";
     CCsRecord remembered;
-    ASSERT_TRUE(CCsRecord(GetLocalDatabase()).Read(9009, 10, remembered));
+    ASSERT_EQ(CCsRecord(GetLocalDatabase()).Read(9009, 10, remembered), true);
     EXPECT_EQ(remembered.m_strCsVal, path);
     EXPECT_EQ(remembered.m_strCsNa, u8("文档结构文件"));
     EXPECT_EQ(fileBoxes, 2);
@@ -471,7 +471,7 @@ TEST_F(TemplateListDb, AFileWrittenOnSqliteIsReadBackAndAForeignOneIsRefused)
     EXPECT_EQ(Rows(), (QStringList{"241/0", "241/3", "240/0"}));
     EXPECT_EQ(WorkDatabases(), QStringList());
     CCsRecord remembered;
-    ASSERT_TRUE(CCsRecord(GetLocalDatabase()).Read(9009, 11, remembered));
+    ASSERT_EQ(CCsRecord(GetLocalDatabase()).Read(9009, 11, remembered), true);
     EXPECT_EQ(remembered.m_strCsVal, good);
 }
 

@@ -188,9 +188,9 @@ TEST_F(CPrintPageDb, FieldsAndThePaperSizeLiveInTheItemsGroup)
     EXPECT_EQ(fields[2].m_nY, 80);
 
     CPrintField loaded;
-    EXPECT_TRUE(loaded.Load(12, 5, &db));
+    EXPECT_EQ(loaded.Load(12, 5, &db), true);
     EXPECT_EQ(loaded.m_strFace, QStringLiteral("黑体"));
-    EXPECT_FALSE(loaded.Load(12, 6, &db));
+    EXPECT_EQ(loaded.Load(12, 6, &db), false);
     EXPECT_EQ(loaded.m_nNumber, 0);
     EXPECT_EQ(loaded.m_strFace, QStringLiteral("宋体"));
 

@@ -74,13 +74,14 @@ void CPrintField::FromCsRecord(const CCsRecord &row)
     m_nUnderline = sixth % 10;
 }
 
-bool CPrintField::Load(int group, int number, CDatabase *db)
+std::optional<bool> CPrintField::Load(int group, int number, CDatabase *db)
 {
     CCsRecord row(db);
-    if (!row.Read(group, number, row)) {
+    const std::optional<bool> found = row.Read(group, number, row);
+    if (found == false)
         Reset();
-        return false;
-    }
+    if (found != true)
+        return found;
     FromCsRecord(row);
     return true;
 }

@@ -38,9 +38,10 @@ public:
     // blank follows; the rest after six numbers is the face.
     void FromCsRecord(const CCsRecord &row);
 
-    // The field (group, number); false, with the defaults and number 0,
-    // when there is no such row.
-    bool Load(int group, int number, CDatabase *db);
+    // The field (group, number): whether there is its row, the defaults
+    // and number 0 when there is none; none, the field unchanged, when it
+    // could not be read (the statement box has shown).
+    [[nodiscard]] std::optional<bool> Load(int group, int number, CDatabase *db);
     // Appends the fields of the group (rows with an item above 0, by item)
     // and returns how many; none, nothing appended, when they could not be
     // read (the statement box has shown).
