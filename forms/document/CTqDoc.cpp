@@ -50,12 +50,12 @@ bool CTqDoc::LoadForm()
     // and the document keeps the form it shows.
     CFormStruct form = m_form;
     form.SetKeys(m_pDatabase, m_nFormKind, m_entry.nForm);
-    const int read = form.LoadDefinition();
-    if (read < 0)
+    const std::optional<bool> read = form.LoadDefinition();
+    if (!read)
         return false;
     m_form = form;
     ClearFormLists();
-    const bool stored = read == 1;
+    const bool stored = *read;
     if (stored) {
         m_entry.bPageSum = m_form.bPageSum;
         ChooseColumns(m_form);

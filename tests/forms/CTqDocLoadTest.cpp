@@ -23,7 +23,7 @@ TEST_F(CTqDocLoadDb, TheFirstOpeningOfAKindStoresItsDefaultForm)
 
     CFormStruct stored;
     stored.SetKeys(db(), LineListDoc::kKind, 0);
-    ASSERT_EQ(stored.LoadListRow(), 1);
+    ASSERT_EQ(stored.LoadListRow(), true);
     EXPECT_EQ(stored.nOpen, 0);
     EXPECT_EQ(stored.sFna, QStringLiteral("线路表"));
     EXPECT_EQ(stored.LoadColumns(), 4);

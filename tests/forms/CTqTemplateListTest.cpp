@@ -194,7 +194,7 @@ protected:
     void ChangeTarget()
     {
         StoredForm registered;
-        ASSERT_TRUE(registered.Load(db(), kVariantKind, 0));
+        ASSERT_EQ(registered.Load(db(), kVariantKind, 0), true);
         registered.form.SetStoredTitle(QStringLiteral("旧线路报告"));
         ASSERT_TRUE(registered.StoreAs(db(), kVariantKind, 0, 0));
         ASSERT_TRUE(DeleteStoredForm(kVariantKind, 3, db()));
@@ -441,8 +441,8 @@ TEST_F(TemplateListDb, AFileWrittenOnSqliteIsReadBackAndAForeignOneIsRefused)
     }
 
     StoredForm expected[2];
-    ASSERT_TRUE(expected[0].Load(db(), kVariantKind, 0));
-    ASSERT_TRUE(expected[1].Load(db(), kVariantKind, 3));
+    ASSERT_EQ(expected[0].Load(db(), kVariantKind, 0), true);
+    ASSERT_EQ(expected[1].Load(db(), kVariantKind, 3), true);
     ASSERT_TRUE(DeleteStoredForm(kVariantKind, 3, db()));
     ASSERT_TRUE(DeleteStoredForm(kVariantKind, 0, db()));
     templates->RefillList();
@@ -464,7 +464,7 @@ TEST_F(TemplateListDb, AFileWrittenOnSqliteIsReadBackAndAForeignOneIsRefused)
                                              u8("已成功地从文件：%1中载入文档结构！").arg(good)}));
     for (const StoredForm &form : expected) {
         StoredForm read;
-        ASSERT_TRUE(read.Load(db(), form.form.nFlag, form.form.nForm)) << form.form.nForm;
+        ASSERT_EQ(read.Load(db(), form.form.nFlag, form.form.nForm), true) << form.form.nForm;
         EXPECT_TRUE(read.form.IsEqual(form.form)) << form.form.nForm;
         EXPECT_FALSE(read.pageSet != form.pageSet) << form.form.nForm;
     }
