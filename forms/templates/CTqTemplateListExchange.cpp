@@ -110,7 +110,9 @@ void CTqTemplateList::OnExportStructures()
     RememberPath(kExportPath, path);
 }
 
-// The rows are counted over all the module's templates.
+// The rows are counted over all the module's templates. A selected form
+// that could not be read fails the export after its box: the file would
+// go without it.
 bool CTqTemplateList::ExportSelected(CDatabase *source, CDatabase *work)
 {
     int copied = 0;
@@ -121,7 +123,10 @@ bool CTqTemplateList::ExportSelected(CDatabase *source, CDatabase *work)
         if (!IsItemSelected(row) || !module->GetEntryAt(row, kind, entry))
             continue;
         StoredForm form;
-        if (form.Load(source, kind, entry.nForm) == true && form.StoreAs(work, kind, entry.nForm, form.form.nOpen))
+        const std::optional<bool> stored = form.Load(source, kind, entry.nForm);
+        if (!stored)
+            return false;
+        if (*stored && form.StoreAs(work, kind, entry.nForm, form.form.nOpen))
             ++copied;
     }
     if (copied == 0)

@@ -3,6 +3,7 @@
 // document-structure files: written from a work database of their own and
 // read back into an account set of the same program and year, on either
 // engine; a damaged or foreign file is refused with nothing changed.
+#include "FailedRead.h"
 #include "FormDocFixture.h"
 #include "FormModuleFixture.h"
 #include "MenuChoice.h"
@@ -409,6 +410,38 @@ TEST_F(TemplateListDb, TheExportWritesTheSelectedStoredFormsAndDropsItsWorkDatab
     EXPECT_EQ(remembered.m_strCsVal, path);
     EXPECT_EQ(remembered.m_strCsNa, u8("文档结构文件"));
     EXPECT_EQ(fileBoxes, 2);
+}
+
+// A selected form that could not be read fails the export after its box:
+// no file goes without it.
+TEST_F(TemplateListDb, AFormThatCouldNotBeReadWritesNoExportFile)
+{
+    const QString path = files.filePath(u8("线路文档结构.wxptempl"));
+    AnswerFileBoxes(path);
+    select({0, 1});
+    // The last list row the export reads is the second form's.
+    const QString listRow = QStringLiteral("From TqFormList Where nFlag=");
+    int rowReads = 0;
+    {
+        const FailedRead counted(source, db()->engine(), kYear, 0);
+        ASSERT_TRUE(list->executeCommand(Cmd::ExportStructures));
+        for (const FailedRead::Read &read : counted.Made())
+            rowReads += read.sql.contains(listRow, Qt::CaseInsensitive);
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_GE(rowReads, 2);
+    messages.clear();
+    bool failed = false;
+    {
+        const FailedRead read(source, db()->engine(), kYear, listRow, rowReads);
+        ASSERT_TRUE(list->executeCommand(Cmd::ExportStructures));
+        failed = read.Failed();
+    }
+    EndOfAction();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(WorkDatabases(), QStringList());
 }
 
 // A file written from a work database on SQLite gives the engine under test
