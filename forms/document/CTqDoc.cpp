@@ -40,7 +40,9 @@ void CTqDoc::AttachForm()
     m_form.SetKeys(m_pDatabase, m_nFormKind, m_entry.nForm);
     m_nHiddenCount = 0;
     CFormsBeingOpened::Add(m_nFormKind);
-    CCsRecord(GetLocalDatabase()).ReadNumberedList(kParamGroup, m_nFormKind, m_entry.nForm, *m_pDocParams);
+    const std::optional<qsizetype> params =
+        CCsRecord(GetLocalDatabase()).ReadNumberedList(kParamGroup, m_nFormKind, m_entry.nForm, *m_pDocParams);
+    m_bDocParamsRead = params.has_value();
     LoadDocParams();
 }
 

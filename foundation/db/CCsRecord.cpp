@@ -183,19 +183,22 @@ bool CCsRecord::DeleteGroup(int cs, CDaoDatabase *dao, CDatabase *db)
     return Execute({QStringLiteral("Delete From SysCsTab Where Cs=?"), {cs}}, dao, db);
 }
 
-int CCsRecord::ReadNumberedList(int cs, int csn, int list, QStringList &values, CDaoDatabase *dao)
+std::optional<qsizetype> CCsRecord::ReadNumberedList(int cs, int csn, int list, QStringList &values,
+                                                     CDaoDatabase *dao)
 {
     values.clear();
     CDaoDatabase *local = dao ? dao : m_pDaoDatabase;
     if (!local)
-        return -1;
+        return std::nullopt;
     TQ_Dbset set(0, 0, 1, local);
     set.m_strNames = {QStringLiteral("Expr1000")};
     const BoundSql sql = QStringLiteral("Select Rtrim(CsVal) From SysCsTab ") + listCondition(cs, csn, list)
                          + QStringLiteral(" Order By CsVal");
-    for (set.Open(sql.text, sql.params); set.IsOpen() && !set.IsEOF(); set.MoveNext())
+    if (!set.Open(sql.text, sql.params))
+        return std::nullopt;
+    for (; !set.IsEOF(); set.MoveNext())
         values.append(set.m_strValues[0].mid(3));
-    return int(values.size());
+    return values.size();
 }
 
 bool CCsRecord::WriteNumberedList(int cs, int csn, int list, const QStringList &values, CDaoDatabase *dao)

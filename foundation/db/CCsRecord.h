@@ -61,9 +61,12 @@ public:
     // Numbered lists in the local file: the rows (Cs, CsN) whose CsNa is
     // the list number, each value prefixed with its position ("%3d") so
     // that ordering by value keeps the list's order. At most kMaxListSize
-    // elements are kept.
+    // elements are kept. The read replaces `values` by the list and says
+    // how many; none, `values` empty, without a local file or when the
+    // list could not be read (the local file tells nothing).
     static constexpr int kMaxListSize = 1000;
-    int ReadNumberedList(int cs, int csn, int list, QStringList &values, CDaoDatabase *dao = nullptr);
+    [[nodiscard]] std::optional<qsizetype> ReadNumberedList(int cs, int csn, int list, QStringList &values,
+                                                            CDaoDatabase *dao = nullptr);
     bool WriteNumberedList(int cs, int csn, int list, const QStringList &values, CDaoDatabase *dao);
     bool DeleteNumberedList(int cs, int csn, int list, CDaoDatabase *dao = nullptr);
 

@@ -196,7 +196,7 @@ TEST(CCsRecord, NumberedListsKeepTheirOrder)
 
     ASSERT_TRUE(record.DeleteNumberedList(9000, 145, 2));
     EXPECT_EQ(record.ReadNumberedList(9000, 145, 2, read), 0);
-    EXPECT_EQ(CCsRecord().ReadNumberedList(9000, 145, 2, read), -1);
+    EXPECT_EQ(CCsRecord().ReadNumberedList(9000, 145, 2, read), std::nullopt);
 
     QStringList huge;
     for (int i = 0; i < CCsRecord::kMaxListSize + 5; ++i)
