@@ -327,7 +327,7 @@ CBackupContext ExchangeContext()
 bool ReadReports(CDatabase *db, QMap<int, CTqbbData> &reports)
 {
     CBbDirItemArray entries;
-    if (CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), entries, db) < 0)
+    if (!CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), entries, db))
         return false;
     reports.clear();
     for (const CBbDirItem &entry : std::as_const(entries)) {
@@ -350,7 +350,7 @@ bool ReadTexts(CDatabase *db, int number, const CTqbbData &report, QStringList &
     for (const QString &cell : report.m_cellTexts)
         texts << CTqbbDoc::GetPartVisibleText(cell, 0);
     CBbDirItemArray children;
-    if (CBbDirItem::LoadList(BoundSql(QStringLiteral("Where nNo=? And sSubNo<>''"), {number}), children, db) < 0)
+    if (!CBbDirItem::LoadList(BoundSql(QStringLiteral("Where nNo=? And sSubNo<>''"), {number}), children, db))
         return false;
     for (const CBbDirItem &child : std::as_const(children)) {
         CTqbbData values;
@@ -361,12 +361,13 @@ bool ReadTexts(CDatabase *db, int number, const CTqbbData &report, QStringList &
     return true;
 }
 
-// The child tables of report `number`.
+// The child tables of report `number`; none when they could not be read.
 QStringList ChildTables(CDatabase *db, int number)
 {
     CBbDirItemArray children;
-    CBbDirItem::LoadList(BoundSql(QStringLiteral("Where nNo=? And sSubNo<>''"), {number}), children, db);
     QStringList subs;
+    if (!CBbDirItem::LoadList(BoundSql(QStringLiteral("Where nNo=? And sSubNo<>''"), {number}), children, db))
+        return subs;
     for (const CBbDirItem &child : std::as_const(children))
         subs << child.sSubNo;
     return subs;

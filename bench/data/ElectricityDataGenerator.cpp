@@ -177,7 +177,12 @@ bool ElectricityDataGenerator::Generate(int customers)
 {
     m_count = {};
     m_lastError.clear();
-    if (!TableExists(m_db, QStringLiteral("UserClass")))
+    const std::optional<bool> prepared = ReadTableExists(m_db, QStringLiteral("UserClass"));
+    if (!prepared) {
+        m_lastError = QStringLiteral("The catalogue could not be read.");
+        return false;
+    }
+    if (!*prepared)
         CDlReportDataType().PrepareTables(m_db);
     if (!m_db->BeginTrans()) {
         m_lastError = m_db->GetLastError();

@@ -302,7 +302,7 @@ bool CDlSumExchange::MergeNetwork(CDatabase *upload, CDatabase *open, const QStr
     QStringList own;
     QStringList columns;
     if (!SelectTexts(open, kNetworkPeriods, own)
-        || GetColumnNames(open, QStringLiteral("Elnet"), columns) == 0)
+        || !GetColumnNames(open, QStringLiteral("Elnet"), columns))
         return false;
     QStringList copied = columns;
     copied.replaceInStrings(QRegularExpression(QStringLiteral("^T$"), QRegularExpression::CaseInsensitiveOption),

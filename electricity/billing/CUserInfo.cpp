@@ -247,7 +247,7 @@ bool CUserInfo::SplitVersionsAtPeriod(CDatabase &db, const QString &month)
     // The copy takes every column the table has, so that no column is lost
     // whatever the number of price parts.
     QStringList columns;
-    if (!splits || GetColumnNames(&db, QStringLiteral("UserInfo"), columns) == 0)
+    if (!splits || !GetColumnNames(&db, QStringLiteral("UserInfo"), columns))
         return transaction.Finish(false);
     const QString copy = NextVersionCopy(columns);
     const QString closedEnd = MonthBefore(month);

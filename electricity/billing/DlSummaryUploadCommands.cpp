@@ -28,7 +28,7 @@ QString DlSummaryUploadCommands::LastFile(int item)
 {
     CCsRecord row;
     CDaoDatabase *local = GetLocalDatabase();
-    return local && CCsRecord(local).Read(kLastFolderGroup, item, row) ? row.m_strCsVal : QString();
+    return local && CCsRecord(local).Read(kLastFolderGroup, item, row) == true ? row.m_strCsVal : QString();
 }
 
 void DlSummaryUploadCommands::StoreLastFile(int item, const QString &path)

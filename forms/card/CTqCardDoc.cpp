@@ -68,6 +68,7 @@ CTqCardView *CTqCardDoc::OpenRowCard(const CTqDoc &form, int row)
     doc->m_entry = form.m_entry;
     // The form's parameters go back as they came when the card closes.
     *doc->m_pDocParams = *form.m_pDocParams;
+    doc->m_bDocParamsRead = form.m_bDocParamsRead;
     doc->AttachForm();
     doc->BuildRowFields(form, row);
     doc->setTitle(CTqDoc::ShownName(form.m_entry.sName) + QStringLiteral(" - 卡片"));

@@ -58,77 +58,85 @@ QString CFormStruct::KeyCondition() const
 }
 
 
-int CFormStruct::LoadListRow()
+std::optional<bool> CFormStruct::LoadListRow()
 {
     nOpen = 0;
     nTopNum = 0;
     SetStoredTitle(QString());
     CTqDbRd rd(2, 0, 1, m_pDatabase);
     if (!rd.Open(QStringLiteral("Select nOpen,nTopNum,RTrim(sFna) From TqFormList") + KeyCondition()))
-        return -1;
+        return std::nullopt;
     if (rd.IsEOF())
-        return 0;
+        return false;
     nOpen = rd.m_lValues[0];
     nTopNum = rd.m_lValues[1];
     SetStoredTitle(rd.m_strValues[0]);
-    return 1;
+    return true;
 }
 
-int CFormStruct::LoadColumns()
+std::optional<qsizetype> CFormStruct::LoadColumns()
 {
     m_columns.clear();
     CTqDbRd rd(4, 0, 1, m_pDatabase);
     if (!rd.Open(QStringLiteral("Select nType,nFact,nLess,nMore,RTrim(sFormula) From TqFormFormula") + KeyCondition()
                  + QStringLiteral(" Order By nCol")))
-        return -1;
+        return std::nullopt;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CFormColumn column;
         column.Set(rd.m_lValues[0], rd.m_lValues[1], rd.m_lValues[2], rd.m_lValues[3], rd.m_strValues[0]);
         m_columns.append(column);
     }
-    return FetchedAll(rd) ? int(m_columns.size()) : -1;
+    if (!FetchedAll(rd))
+        return std::nullopt;
+    return m_columns.size();
 }
 
-int CFormStruct::LoadTopWords()
+std::optional<qsizetype> CFormStruct::LoadTopWords()
 {
     m_topWords.clear();
     CTqDbRd rd(4, 0, 1, m_pDatabase);
     if (!rd.Open(QStringLiteral("Select nCol1,nRow1,nCol2,nRow2,RTrim(sWords) From TqFormTopWord") + KeyCondition()
                  + QStringLiteral(" Order By nCol1,nRow1")))
-        return -1;
+        return std::nullopt;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         CFormTopWord block;
         block.Set(rd.m_lValues[0], rd.m_lValues[1], rd.m_lValues[2], rd.m_lValues[3], rd.m_strValues[0]);
         m_topWords.append(block);
     }
-    return FetchedAll(rd) ? int(m_topWords.size()) : -1;
+    if (!FetchedAll(rd))
+        return std::nullopt;
+    return m_topWords.size();
 }
 
 // Notes of a row come in the order of their place across the page, the
 // per cent in the two low digits of nColPecent.
-int CFormStruct::LoadHeadNotes()
+std::optional<qsizetype> CFormStruct::LoadHeadNotes()
 {
     m_headNotes.clear();
     CTqDbRd rd(5, 0, 2, m_pDatabase);
     if (!rd.Open(QStringLiteral("Select bIsTail,nRow,nColPecent,bIsUse,bIsSystem,RTrim(sNote),RTrim(sWords) "
                                 "From TqFormHeadNote")
                  + KeyCondition() + QStringLiteral(" Order By bIsTail,nRow,(100+nColPecent)%100")))
-        return -1;
+        return std::nullopt;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         const QList<qint32> &n = rd.m_lValues;
         CFormHeadNote note;
         note.Set(n[0] != 0, n[1], n[2], n[3] != 0, n[4] != 0, rd.m_strValues[0], rd.m_strValues[1]);
         m_headNotes.append(note);
     }
-    return FetchedAll(rd) ? int(m_headNotes.size()) : -1;
+    if (!FetchedAll(rd))
+        return std::nullopt;
+    return m_headNotes.size();
 }
 
-int CFormStruct::LoadDefinition()
+std::optional<bool> CFormStruct::LoadDefinition()
 {
-    const int stored = LoadListRow();
-    if (stored != 1)
+    const std::optional<bool> stored = LoadListRow();
+    if (stored != true)
         return stored;
-    return LoadColumns() < 0 || LoadTopWords() < 0 || LoadHeadNotes() < 0 ? -1 : 1;
+    if (!LoadColumns() || !LoadTopWords() || !LoadHeadNotes())
+        return std::nullopt;
+    return true;
 }
 
 QString CFormStruct::LockKey(int flag, int form)
@@ -307,9 +315,11 @@ bool CFormStruct::SelectOpenForm()
     return true;
 }
 
-int CFormStruct::SelectOpenFormAndLoad()
+std::optional<bool> CFormStruct::SelectOpenFormAndLoad()
 {
-    return SelectOpenForm() ? LoadDefinition() : -1;
+    if (!SelectOpenForm())
+        return std::nullopt;
+    return LoadDefinition();
 }
 
 bool CFormStruct::IsEqual(const CFormStruct &other) const

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class CDatabase;
 
 class CFormStruct
@@ -35,20 +37,20 @@ public:
 
     void SetKeys(CDatabase *db, int flag, int form);
 
-    // 1 when the TqFormList row of the key exists (nOpen, nTopNum and the
-    // title taken from it), else 0 with nOpen, nTopNum, title and page-sum
-    // flag cleared; -1, cleared so, when it could not be read (the
+    // Whether the TqFormList row of the key exists (nOpen, nTopNum and the
+    // title taken from it), nOpen, nTopNum, title and page-sum flag cleared
+    // when not; none, cleared so, when it could not be read (the
     // statement's message has shown).
-    int LoadListRow();
+    [[nodiscard]] std::optional<bool> LoadListRow();
     // Each empties its array and reads the key's rows; returns the count,
-    // -1 when they could not be read.
-    int LoadColumns();
-    int LoadTopWords();
-    int LoadHeadNotes();
-    // The list row and, when it is stored, the rest of the definition: 1
-    // stored, 0 not stored, -1 not read whole (after the one message of
-    // the read that failed).
-    int LoadDefinition();
+    // none when they could not be read.
+    [[nodiscard]] std::optional<qsizetype> LoadColumns();
+    [[nodiscard]] std::optional<qsizetype> LoadTopWords();
+    [[nodiscard]] std::optional<qsizetype> LoadHeadNotes();
+    // The list row and, when it is stored, the rest of the definition:
+    // whether it is stored; none when it was not read whole (after the one
+    // message of the read that failed).
+    [[nodiscard]] std::optional<bool> LoadDefinition();
 
     // The whole definition, replacing the key's rows of the four tables,
     // all or nothing.
@@ -72,8 +74,8 @@ public:
     // definition as form 0 when the kind has none stored; false, nothing
     // written, when the kind's forms could not be read.
     bool SelectOpenForm();
-    // SelectOpenForm, then LoadDefinition; -1 when either could not read.
-    int SelectOpenFormAndLoad();
+    // SelectOpenForm, then LoadDefinition; none when either could not read.
+    [[nodiscard]] std::optional<bool> SelectOpenFormAndLoad();
 
     // Compares everything but the database.
     bool IsEqual(const CFormStruct &other) const;

@@ -40,7 +40,9 @@ void CTqDoc::AttachForm()
     m_form.SetKeys(m_pDatabase, m_nFormKind, m_entry.nForm);
     m_nHiddenCount = 0;
     CFormsBeingOpened::Add(m_nFormKind);
-    CCsRecord(GetLocalDatabase()).ReadNumberedList(kParamGroup, m_nFormKind, m_entry.nForm, *m_pDocParams);
+    const std::optional<qsizetype> params =
+        CCsRecord(GetLocalDatabase()).ReadNumberedList(kParamGroup, m_nFormKind, m_entry.nForm, *m_pDocParams);
+    m_bDocParamsRead = params.has_value();
     LoadDocParams();
 }
 
@@ -50,12 +52,12 @@ bool CTqDoc::LoadForm()
     // and the document keeps the form it shows.
     CFormStruct form = m_form;
     form.SetKeys(m_pDatabase, m_nFormKind, m_entry.nForm);
-    const int read = form.LoadDefinition();
-    if (read < 0)
+    const std::optional<bool> read = form.LoadDefinition();
+    if (!read)
         return false;
     m_form = form;
     ClearFormLists();
-    const bool stored = read == 1;
+    const bool stored = *read;
     if (stored) {
         m_entry.bPageSum = m_form.bPageSum;
         ChooseColumns(m_form);

@@ -190,6 +190,10 @@ public:
     // The template's document parameter list (shared by its documents);
     // the document's own list while no template gives one.
     QStringList *m_pDocParams = &m_ownParams;
+    // Whether that list is the one stored in the local file (read when the
+    // form was attached, or taken from a document that read it): one that
+    // could not be read is not written back.
+    bool m_bDocParamsRead = false;
 
     bool m_bReadOnly = true;
     CFormStruct m_form;

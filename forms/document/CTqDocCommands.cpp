@@ -137,11 +137,13 @@ void CTqDoc::onCloseDocument()
         RestoreMainFrame();
 }
 
-// The list is replaced as a whole, so a failed write keeps the old one.
+// The list is replaced as a whole, so a failed write keeps the old one. A
+// list that could not be read when the form was attached is not written
+// over: what the document holds is not what was stored.
 bool CTqDoc::WriteDocParams()
 {
     CDaoDatabase *local = GetLocalDatabase();
-    if (!local || !local->IsOpen())
+    if (!m_bDocParamsRead || !local || !local->IsOpen())
         return false;
     ScopedTransaction transaction(local);
     CCsRecord store(local);

@@ -56,12 +56,12 @@ bool CTqPublicSheet::LoadWorkingCopy()
 {
     const CFormStruct &own = m_pDoc->m_form;
     m_form.SetKeys(m_pDoc->m_pDatabase, own.nFlag, own.nForm);
-    const int stored = m_form.LoadDefinition();
-    if (stored == 1)
+    const std::optional<bool> stored = m_form.LoadDefinition();
+    if (stored == true)
         m_pDoc->ChooseColumns(m_form);
     else
         m_form = own;
-    return stored >= 0;
+    return stored.has_value();
 }
 
 bool CTqPublicSheet::OnInitDialog()
@@ -131,16 +131,16 @@ bool CTqPublicSheet::CheckColumnHeads(const CFormStruct &form, QString &warning)
     return true;
 }
 
-int CTqPublicSheet::NumberTaken(int number) const
+std::optional<bool> CTqPublicSheet::NumberTaken(int number) const
 {
     CFormStruct probe;
     probe.SetKeys(m_pDoc->m_pDatabase, m_form.nFlag, number);
-    const int stored = probe.LoadListRow();
-    if (stored != 0)
+    const std::optional<bool> stored = probe.LoadListRow();
+    if (stored != false)
         return stored;
     auto *module = dynamic_cast<CFormDataType *>(FindModule(m_pDoc->m_nModuleNumber));
     FormTemplEntry entry;
-    return module && module->FindEntryByKey(entry, m_form.nFlag, number) ? 1 : 0;
+    return module && module->FindEntryByKey(entry, m_form.nFlag, number);
 }
 
 bool CTqPublicSheet::CheckData()
@@ -167,10 +167,10 @@ bool CTqPublicSheet::CheckData()
     const int oldForm = own.nForm;
     const bool renumbered = m_form.nForm != oldForm;
     const bool retitled = m_form.sFna != own.sFna;
-    const int taken = renumbered ? NumberTaken(m_form.nForm) : 0;
-    if (taken < 0)
+    const std::optional<bool> taken = renumbered ? NumberTaken(m_form.nForm) : false;
+    if (!taken)
         return false;
-    if (taken > 0) {
+    if (*taken) {
         ShowMessage(QStringLiteral("文档模板的序号已被使用，返回修改！"), MsgButtons::Ok, MsgIcon::Stop);
         ShowPage(0);
         m_page1->FocusNumber();

@@ -51,9 +51,9 @@ private:
     // False when the stored form could not be read.
     bool LoadWorkingCopy();
     void OnPageChanged(int page);
-    // 1 when the kind already has a stored form or a module entry of the
-    // number, 0 when not, -1 when the stored forms could not be read.
-    int NumberTaken(int number) const;
+    // Whether the kind already has a stored form or a module entry of the
+    // number; none when the stored forms could not be read.
+    [[nodiscard]] std::optional<bool> NumberTaken(int number) const;
     // The definition in place of the stored form `oldForm`, one transaction.
     bool Store(int oldForm);
     // The page settings of the kept form under the new number.

@@ -49,7 +49,7 @@ QList<CTqDocTemplate *> CTqTemplateList::Templates() const
     return CFormDataType::Templates(m_nModuleNumber);
 }
 
-int CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDatabase *db)
+std::optional<qsizetype> CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDatabase *db)
 {
     if (docTemplate->m_entries.isEmpty() || !db)
         return 0;
@@ -59,7 +59,7 @@ int CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDataba
                                        "Order By nForm")
                             .arg(docTemplate->m_nFormKind);
     if (!rd.Open(sql))
-        return -1;
+        return std::nullopt;
     QList<FormTemplEntry> read;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         FormTemplEntry entry = prototype;
@@ -74,9 +74,9 @@ int CTqTemplateList::AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDataba
     }
     // A row that could not be fetched ends the rows early.
     if (!rd.GetLastError().isEmpty())
-        return -1;
+        return std::nullopt;
     docTemplate->m_entries += read;
-    return int(read.size());
+    return read.size();
 }
 
 void CTqTemplateList::RefillList()
@@ -94,7 +94,7 @@ void CTqTemplateList::RefillList()
             shown.append(entry);
             return true;
         });
-        if (AppendEntriesFromTable(form, GetAppDatabase()) < 0) {
+        if (!AppendEntriesFromTable(form, GetAppDatabase())) {
             form->m_entries += shown;
             unread = true;
         }

@@ -49,9 +49,9 @@ public:
     // Reads the stored variants again and shows every entry.
     void RefillList();
     // Appends the stored variants of the template's form kind, each a copy
-    // of its last entry; how many, -1 (nothing appended) when they could
+    // of its last entry; how many, none (nothing appended) when they could
     // not be read.
-    static int AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDatabase *db);
+    [[nodiscard]] static std::optional<qsizetype> AppendEntriesFromTable(CTqDocTemplate *docTemplate, CDatabase *db);
 
     int GetSelectedKeys(QStringList &keys) override;
     void OnPrepareContextMenu(QMenu *popup) override;

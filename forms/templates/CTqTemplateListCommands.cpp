@@ -121,16 +121,16 @@ void CTqTemplateList::OnAddVariant()
         return;
     const int source = form->m_entries.last().nForm;
     StoredForm copy;
-    if (copy.Load(db, kind, source) != 1)
+    if (copy.Load(db, kind, source) != true)
         return;
-    const int number = StoredForm::NextFreeNumber(db, kind, source);
-    if (number < 0)
+    const std::optional<int> number = StoredForm::NextFreeNumber(db, kind, source);
+    if (!number)
         return;
     copy.MarkAsCopy();
-    if (!copy.StoreAs(db, kind, number, 1))
+    if (!copy.StoreAs(db, kind, *number, 1))
         return;
     RefillList();
-    SelectEntry(kind, number);
+    SelectEntry(kind, *number);
 }
 
 // Only stored variants go; the registered entries of the selection stay
@@ -182,9 +182,9 @@ void CTqTemplateList::OnPaste()
     if (!module || !source)
         return;
     StoredForm copy;
-    const int stored = copy.Load(source, kind, number);
-    if (stored <= 0) {
-        if (stored == 0)
+    const std::optional<bool> stored = copy.Load(source, kind, number);
+    if (stored != true) {
+        if (stored == false)
             refuse(QStringLiteral("源文档模板尚未存盘，无法粘帖！"));
         return;
     }
@@ -212,13 +212,18 @@ void CTqTemplateList::OnPaste()
             refuse(QStringLiteral("文档模扳异常！"));
             return;
         }
-        const int taken = sameDatabase ? 1 : StoredForm::IsStored(target, kind, number);
-        if (taken > 0)
-            targetNumber = StoredForm::NextFreeNumber(target, kind, sameDatabase ? form->m_entries.last().nForm : number);
+        const std::optional<bool> taken = sameDatabase ? true : StoredForm::IsStored(target, kind, number);
         // The number of a stored form is never taken from a read that
         // failed: the copy would replace that form.
-        if (taken < 0 || targetNumber < 0)
+        if (!taken)
             return;
+        if (*taken) {
+            const std::optional<int> free =
+                StoredForm::NextFreeNumber(target, kind, sameDatabase ? form->m_entries.last().nForm : number);
+            if (!free)
+                return;
+            targetNumber = *free;
+        }
         if (sameDatabase)
             copy.MarkAsCopy();
     }

@@ -73,7 +73,7 @@ QString CTqTemplateList::LastPath(int item)
     if (!local || !local->IsOpen())
         return QString();
     CCsRecord row;
-    return CCsRecord(local).Read(kPathGroup, item, row) ? row.m_strCsVal : QString();
+    return CCsRecord(local).Read(kPathGroup, item, row) == true ? row.m_strCsVal : QString();
 }
 
 void CTqTemplateList::RememberPath(int item, const QString &path)
@@ -110,7 +110,9 @@ void CTqTemplateList::OnExportStructures()
     RememberPath(kExportPath, path);
 }
 
-// The rows are counted over all the module's templates.
+// The rows are counted over all the module's templates. A selected form
+// that could not be read fails the export after its box: the file would
+// go without it.
 bool CTqTemplateList::ExportSelected(CDatabase *source, CDatabase *work)
 {
     int copied = 0;
@@ -121,7 +123,10 @@ bool CTqTemplateList::ExportSelected(CDatabase *source, CDatabase *work)
         if (!IsItemSelected(row) || !module->GetEntryAt(row, kind, entry))
             continue;
         StoredForm form;
-        if (form.Load(source, kind, entry.nForm) == 1 && form.StoreAs(work, kind, entry.nForm, form.form.nOpen))
+        const std::optional<bool> stored = form.Load(source, kind, entry.nForm);
+        if (!stored)
+            return false;
+        if (*stored && form.StoreAs(work, kind, entry.nForm, form.form.nOpen))
             ++copied;
     }
     if (copied == 0)
@@ -184,10 +189,10 @@ bool CTqTemplateList::ImportStructures(CDatabase *work, CDatabase *target)
     QList<ImportedForm> forms;
     for (const auto &[kind, number] : std::as_const(keys)) {
         ImportedForm imported;
-        const int loaded = imported.form.Load(work, kind, number);
-        if (loaded < 0)
+        const std::optional<bool> loaded = imported.form.Load(work, kind, number);
+        if (!loaded)
             return false;
-        if (loaded == 1 && PlanImport(imported))
+        if (*loaded && PlanImport(imported))
             forms.append(imported);
     }
     ScopedTransaction transaction(target);
@@ -238,9 +243,10 @@ bool CTqTemplateList::StoreImported(CDatabase *target, ImportedForm &imported)
     int number = imported.form.form.nForm;
     if (imported.variantOf) {
         FormTemplEntry added = imported.variantOf->m_entries.last();
-        number = StoredForm::NextFreeNumber(target, kind, added.nForm);
-        if (number < 0)
+        const std::optional<int> free = StoredForm::NextFreeNumber(target, kind, added.nForm);
+        if (!free)
             return false;
+        number = *free;
         added.nForm = number;
         added.nMode = FormTemplEntry::Stored;
         imported.variantOf->m_entries.append(added);

@@ -4,14 +4,16 @@
 #include "db/SqlHelpers.h"
 #include "util/CopyName.h"
 
-int StoredForm::Load(CDatabase *db, int kind, int number)
+std::optional<bool> StoredForm::Load(CDatabase *db, int kind, int number)
 {
     form = CFormStruct();
     form.SetKeys(db, kind, number);
-    const int stored = form.LoadDefinition();
-    if (stored != 1)
+    const std::optional<bool> stored = form.LoadDefinition();
+    if (stored != true)
         return stored;
-    return pageSet.Load(db, kind, QString::number(number)) ? 1 : -1;
+    if (!pageSet.Load(db, kind, QString::number(number)))
+        return std::nullopt;
+    return true;
 }
 
 bool StoredForm::StoreAs(CDatabase *db, int kind, int number, int open)
@@ -28,17 +30,21 @@ void StoredForm::MarkAsCopy()
     form.sFna = CopyName(form.sFna, form.TitleWidth());
 }
 
-int StoredForm::NextFreeNumber(CDatabase *db, int kind, int atLeast)
+std::optional<int> StoredForm::NextFreeNumber(CDatabase *db, int kind, int atLeast)
 {
     const std::optional<int> highest =
         ReadLong(db, QStringLiteral("Select coalesce(Max(nForm),0) From TqFormList Where nFlag=") + QString::number(kind));
-    return highest ? qMax(atLeast, *highest) + 1 : -1;
+    if (!highest)
+        return std::nullopt;
+    return qMax(atLeast, *highest) + 1;
 }
 
-int StoredForm::IsStored(CDatabase *db, int kind, int number)
+std::optional<bool> StoredForm::IsStored(CDatabase *db, int kind, int number)
 {
     const std::optional<int> count =
         ReadLong(db, QStringLiteral("Select Count(*) From TqFormList Where nFlag=") + QString::number(kind)
                          + QStringLiteral(" And nForm=") + QString::number(number));
-    return count ? (*count > 0 ? 1 : 0) : -1;
+    if (!count)
+        return std::nullopt;
+    return *count > 0;
 }

@@ -13,9 +13,9 @@ class StoredForm
 {
 public:
     // The definition (kind, number) of the database with its columns, head
-    // words, notes and page settings: 1 when it is stored, 0 when not, -1
-    // when it could not be read whole (after the read's message).
-    int Load(CDatabase *db, int kind, int number);
+    // words, notes and page settings: whether it is stored; none when it
+    // could not be read whole (after the read's message).
+    [[nodiscard]] std::optional<bool> Load(CDatabase *db, int kind, int number);
     // Replaces whatever the database keeps under (kind, number) by this
     // form, listed or not as `open` says, and its page settings, as one
     // change that writers of the same form wait for; false when nothing
@@ -27,12 +27,12 @@ public:
     void MarkAsCopy();
 
     // A form number of the kind above `atLeast` and above every stored
-    // definition of the kind in the database, listed or not; -1 when the
-    // stored numbers could not be read.
-    static int NextFreeNumber(CDatabase *db, int kind, int atLeast);
-    // 1 when the database keeps a definition (kind, number), 0 when not,
-    // -1 when that could not be read.
-    static int IsStored(CDatabase *db, int kind, int number);
+    // definition of the kind in the database, listed or not; none when the
+    // stored numbers could not be read (the statement box has shown).
+    [[nodiscard]] static std::optional<int> NextFreeNumber(CDatabase *db, int kind, int atLeast);
+    // Whether the database keeps a definition (kind, number); none when
+    // that could not be read (the statement box has shown).
+    [[nodiscard]] static std::optional<bool> IsStored(CDatabase *db, int kind, int number);
 
     CFormStruct form;
     CFormPageSet pageSet;

@@ -105,7 +105,9 @@ void CFormFindDlg::FillHistory(int group, const QString &text, QComboBox *combo)
     if (!db)
         return;
     QList<CCsRecord> rows;
-    CCsRecord(db).ReadGroup(group, rows, nullptr, db);
+    // A history that could not be read (its box has shown) offers none.
+    if (!CCsRecord(db).ReadGroup(group, rows, nullptr, db))
+        return;
     for (const CCsRecord &row : std::as_const(rows))
         combo->addItem(row.m_strCsVal);
     combo->setCurrentIndex(text.isEmpty() && combo->count() > 0 ? 0 : -1);

@@ -64,7 +64,9 @@ void CSecondView::BuildForm()
     SetLinesThroughHeads(false);
     if (m_form.m_columns.isEmpty() && m_pDatabase) {
         m_form.SetKeys(m_pDatabase, m_nFormKind, 0);
-        m_form.SelectOpenFormAndLoad();
+        // A form that could not be read (its box has shown) draws nothing.
+        if (!m_form.SelectOpenFormAndLoad())
+            return;
     }
     if (m_form.m_columns.isEmpty() || m_form.nTopNum < 1)
         return;

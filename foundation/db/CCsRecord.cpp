@@ -85,19 +85,23 @@ double CCsRecord::GetNumber(int cs, int csn) const
     return StrToDouble(GetValue(cs, csn));
 }
 
-bool CCsRecord::OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao,
-                          CDatabase *db)
+std::optional<bool> CCsRecord::OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd,
+                                         CDaoDatabase *dao, CDatabase *db)
 {
     const QString sql = kSelectRow + condition.text;
     if (CDatabase *target = chosenDatabase(db)) {
         rd.SetColumns(2, 0, 2, target);
-        return rd.Open(sql, condition.params) && !rd.IsEOF();
+        if (!rd.Open(sql, condition.params))
+            return std::nullopt;
+        return !rd.IsEOF();
     }
     if (CDaoDatabase *local = chosenLocalFile(dao, db)) {
         daoSet.SetColumns(2, 0, 2, local);
         daoSet.m_lNames = {QStringLiteral("Cs"), QStringLiteral("CsN")};
         daoSet.m_strNames = {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")};
-        return daoSet.Open(sql, condition.params) && !daoSet.IsEOF();
+        if (!daoSet.Open(sql, condition.params))
+            return std::nullopt;
+        return !daoSet.IsEOF();
     }
     return false;
 }
@@ -112,11 +116,14 @@ int CCsRecord::FetchRow(TQ_Dbset &daoSet, CTqDbRd &rd)
     return 0;
 }
 
-bool CCsRecord::Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao, CDatabase *db)
+std::optional<bool> CCsRecord::Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao, CDatabase *db)
 {
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
-    if (!OpenQuery(rowCondition(cs, csn), daoSet, rd, dao, db) || FetchRow(daoSet, rd) != 0)
+    const std::optional<bool> found = OpenQuery(rowCondition(cs, csn), daoSet, rd, dao, db);
+    if (found != true)
+        return found;
+    if (FetchRow(daoSet, rd) != 0)
         return false;
     out = *this;
     return true;
@@ -127,21 +134,19 @@ QString CCsRecord::GetValueByName(int cs, int csn, const QString &name, CDaoData
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
     const BoundSql condition = rowCondition(cs, csn) + BoundSql(QStringLiteral(" And CsNa=?"), {name});
-    if (!OpenQuery(condition, daoSet, rd, dao, db) || FetchRow(daoSet, rd) != 0)
+    if (OpenQuery(condition, daoSet, rd, dao, db) != true || FetchRow(daoSet, rd) != 0)
         return QString();
     return m_strCsVal;
 }
 
-int CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao, CDatabase *db)
+std::optional<qsizetype> CCsRecord::ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao, CDatabase *db)
 {
     TQ_Dbset daoSet(0, 0, 0, nullptr);
     CTqDbRd rd(0, 0, 0, nullptr);
-    if (!OpenQuery({QStringLiteral("Where Cs=? Order By CsN"), {cs}}, daoSet, rd, dao, db)) {
-        // Read, with no row; or not read at all.
-        const bool read = rd.IsOpen() || daoSet.IsOpen() || (!chosenDatabase(db) && !chosenLocalFile(dao, db));
-        return read ? 0 : -1;
-    }
-    int count = 0;
+    const std::optional<bool> found = OpenQuery({QStringLiteral("Where Cs=? Order By CsN"), {cs}}, daoSet, rd, dao, db);
+    if (found != true)
+        return found ? std::optional<qsizetype>(0) : std::nullopt;
+    qsizetype count = 0;
     while (FetchRow(daoSet, rd) == 0) {
         rows.append(*this);
         ++count;
@@ -178,19 +183,22 @@ bool CCsRecord::DeleteGroup(int cs, CDaoDatabase *dao, CDatabase *db)
     return Execute({QStringLiteral("Delete From SysCsTab Where Cs=?"), {cs}}, dao, db);
 }
 
-int CCsRecord::ReadNumberedList(int cs, int csn, int list, QStringList &values, CDaoDatabase *dao)
+std::optional<qsizetype> CCsRecord::ReadNumberedList(int cs, int csn, int list, QStringList &values,
+                                                     CDaoDatabase *dao)
 {
     values.clear();
     CDaoDatabase *local = dao ? dao : m_pDaoDatabase;
     if (!local)
-        return -1;
+        return std::nullopt;
     TQ_Dbset set(0, 0, 1, local);
     set.m_strNames = {QStringLiteral("Expr1000")};
     const BoundSql sql = QStringLiteral("Select Rtrim(CsVal) From SysCsTab ") + listCondition(cs, csn, list)
                          + QStringLiteral(" Order By CsVal");
-    for (set.Open(sql.text, sql.params); set.IsOpen() && !set.IsEOF(); set.MoveNext())
+    if (!set.Open(sql.text, sql.params))
+        return std::nullopt;
+    for (; !set.IsEOF(); set.MoveNext())
         values.append(set.m_strValues[0].mid(3));
-    return int(values.size());
+    return values.size();
 }
 
 bool CCsRecord::WriteNumberedList(int cs, int csn, int list, const QStringList &values, CDaoDatabase *dao)

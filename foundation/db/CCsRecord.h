@@ -18,6 +18,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class CTqDbRd;
 class TQ_Dbset;
 
@@ -39,13 +41,17 @@ public:
     double GetNumber(int cs, int csn) const;
 
     // Reads the first row (Cs, CsN) into this record and copies it to `out`
-    // (which may be this record); false, `out` unchanged, when there is none.
-    bool Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
+    // (which may be this record): whether there is one, `out` unchanged
+    // when there is none; none, unchanged, when it could not be read (a
+    // database's statement box has shown; the local file tells nothing).
+    [[nodiscard]] std::optional<bool> Read(int cs, int csn, CCsRecord &out, CDaoDatabase *dao = nullptr,
+                                           CDatabase *db = nullptr);
     // CsVal of the first row (Cs, CsN, CsNa = name), read into this record.
     QString GetValueByName(int cs, int csn, const QString &name, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
-    // Appends every row of the group, ordered by CsN; returns how many, -1
-    // when they could not be read.
-    int ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
+    // Appends every row of the group, ordered by CsN; returns how many, none
+    // (nothing appended) when they could not be read.
+    [[nodiscard]] std::optional<qsizetype> ReadGroup(int cs, QList<CCsRecord> &rows, CDaoDatabase *dao = nullptr,
+                                                     CDatabase *db = nullptr);
 
     bool Insert(const CCsRecord &row, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
     bool UpdateValue(int cs, int csn, const QString &value, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
@@ -55,9 +61,12 @@ public:
     // Numbered lists in the local file: the rows (Cs, CsN) whose CsNa is
     // the list number, each value prefixed with its position ("%3d") so
     // that ordering by value keeps the list's order. At most kMaxListSize
-    // elements are kept.
+    // elements are kept. The read replaces `values` by the list and says
+    // how many; none, `values` empty, without a local file or when the
+    // list could not be read (the local file tells nothing).
     static constexpr int kMaxListSize = 1000;
-    int ReadNumberedList(int cs, int csn, int list, QStringList &values, CDaoDatabase *dao = nullptr);
+    [[nodiscard]] std::optional<qsizetype> ReadNumberedList(int cs, int csn, int list, QStringList &values,
+                                                            CDaoDatabase *dao = nullptr);
     bool WriteNumberedList(int cs, int csn, int list, const QStringList &values, CDaoDatabase *dao);
     bool DeleteNumberedList(int cs, int csn, int list, CDaoDatabase *dao = nullptr);
 
@@ -74,6 +83,10 @@ public:
 private:
     CDatabase *chosenDatabase(CDatabase *db) const;
     CDaoDatabase *chosenLocalFile(CDaoDatabase *dao, CDatabase *db) const;
-    bool OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao, CDatabase *db);
+    // Opens the select of the rows the condition picks on the chosen
+    // store: whether there is a row; none when the select failed. Without
+    // a store nothing runs, and there is none.
+    std::optional<bool> OpenQuery(const BoundSql &condition, TQ_Dbset &daoSet, CTqDbRd &rd, CDaoDatabase *dao,
+                                  CDatabase *db);
     int FetchRow(TQ_Dbset &daoSet, CTqDbRd &rd);
 };

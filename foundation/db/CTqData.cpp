@@ -161,7 +161,7 @@ CTqData::ParsedFields CTqData::ParseFields()
     return fields;
 }
 
-int CTqData::Select(CDatabase *db, int keyMode, bool withOrder)
+std::optional<int> CTqData::Select(CDatabase *db, int keyMode, bool withOrder)
 {
     const auto [table, layout, separator, names, keys] = ParseFields();
     const BoundSql where = BuildWhere(layout, separator, names, keys, keyMode);
@@ -170,20 +170,20 @@ int CTqData::Select(CDatabase *db, int keyMode, bool withOrder)
         sql += BuildOrderBy(layout.nCode, separator, names, keyMode);
     CTqDbRd rd(layout.nLongs, layout.nDoubles, layout.nTexts, db);
     if (!rd.Open(sql, where.params))
-        return -1;
+        return std::nullopt;
     if (rd.IsEOF())
         return 0;
     const std::optional<int> count =
         ReadLong(db, QStringLiteral("Select Count(*) From %1 %2").arg(table, where.text), where.params);
     if (!count)
-        return -1;
+        return std::nullopt;
     m_lValues = rd.m_lValues;
     m_dValues = rd.m_dValues;
     m_strValues = rd.m_strValues;
-    return *count;
+    return count;
 }
 
-int CTqData::IsReferenced(CDatabase *db)
+std::optional<bool> CTqData::IsReferenced(CDatabase *db)
 {
     QList<BoundSql> references;
     GetReferences(references);
@@ -191,11 +191,11 @@ int CTqData::IsReferenced(CDatabase *db)
         const std::optional<int> count =
             ReadLong(db, QStringLiteral("Select Count(*) From ") + reference.text, reference.params);
         if (!count)
-            return -1;
+            return std::nullopt;
         if (*count >= 1)
-            return 1;
+            return true;
     }
-    return 0;
+    return false;
 }
 
 bool CTqData::IsSameKey(CTqData &other)
@@ -221,9 +221,12 @@ bool CTqData::IsSameKey(CTqData &other)
 
 int CTqData::DeleteChecked(CDatabase *db, QString &message)
 {
-    const int referenced = IsReferenced(db);
-    if (referenced <= 0)
-        return referenced == 0 ? 1 : 0;
+    // A count that failed has told so itself: no delete, and no message.
+    const std::optional<bool> referenced = IsReferenced(db);
+    if (!referenced)
+        return 0;
+    if (!*referenced)
+        return 1;
     const auto [table, layout, separator, names, keys] = ParseFields();
     const QString code = m_strValues.value(layout.nCode);
     message = QStringLiteral("“%1”已被引用，不能删除！").arg(code);
@@ -234,20 +237,20 @@ int CTqData::DeleteChecked(CDatabase *db, QString &message)
     parent->CopyValues(*this);
     const QString parentCode = LeftOfLast(code, u'-');
     parent->m_strValues[layout.nCode] = parentCode;
-    const int level = parent->Select(db, 2, true);
-    if (level <= 0) {
+    const std::optional<int> level = parent->Select(db, 2, true);
+    if (level.value_or(0) <= 0) {
         // A read that failed has told so itself.
-        message = level < 0 ? QString() : QStringLiteral("“%1”已不存在！").arg(code);
+        message = level ? QStringLiteral("“%1”已不存在！").arg(code) : QString();
         return 0;
     }
-    if (level >= 2)
+    if (*level >= 2)
         return 0;
     if (!parentCode.isEmpty())
         return 2;
     const std::unique_ptr<CTqData> subtree = CreateNew();
     subtree->CopyValues(*this);
-    const int rows = subtree->Select(db, 1, true);
-    if (rows < 0)
+    const std::optional<int> rows = subtree->Select(db, 1, true);
+    if (!rows)
         message.clear();
-    return rows > 1 ? 2 : 0;
+    return rows.value_or(0) > 1 ? 2 : 0;
 }

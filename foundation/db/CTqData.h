@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CDatabase;
 
@@ -87,12 +88,12 @@ public:
     ParsedFields ParseFields();
     static QString JoinFieldList(const QStringList &names);
     // Loads the first row of the key mode (in code order when asked) and
-    // returns the number of rows; 0, the record unchanged, when none; -1,
-    // unchanged, when they could not be read.
-    int Select(CDatabase *db, int keyMode, bool withOrder);
-    // 1 when a row of GetReferences() refers to the record, 0 when none
-    // does, -1 when they could not be counted.
-    int IsReferenced(CDatabase *db);
+    // returns the number of rows; 0, the record unchanged, when none; none,
+    // unchanged, when they could not be read (the statement box has shown).
+    [[nodiscard]] std::optional<int> Select(CDatabase *db, int keyMode, bool withOrder);
+    // Whether a row of GetReferences() refers to the record; none when they
+    // could not be counted (the statement box has shown).
+    [[nodiscard]] std::optional<bool> IsReferenced(CDatabase *db);
 
     QList<qint32> m_lValues;
     QList<double> m_dValues;

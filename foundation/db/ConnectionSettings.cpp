@@ -42,7 +42,8 @@ QString LastYearKey(const QString &dsn, const QString &operatorCode = QString())
 QString LastYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode)
 {
     QList<CCsRecord> rows;
-    CCsRecord(local).ReadGroup(kLastYearGroup, rows);
+    if (!CCsRecord(local).ReadGroup(kLastYearGroup, rows))
+        return QString();
     QString ofSource;
     for (const CCsRecord &row : std::as_const(rows)) {
         if (row.m_strCsNa == LastYearKey(dsn, operatorCode) && !operatorCode.isEmpty())
@@ -58,7 +59,7 @@ bool RememberYearDatabase(CDaoDatabase *local, const QString &dsn, const QString
 {
     CCsRecord store(local);
     QList<CCsRecord> rows;
-    if (store.ReadGroup(kLastYearGroup, rows) < 0)
+    if (!store.ReadGroup(kLastYearGroup, rows))
         return false;
     int last = 0;
     for (const CCsRecord &row : std::as_const(rows))
@@ -82,27 +83,30 @@ bool RememberYearDatabase(CDaoDatabase *local, const QString &dsn, const QString
 void LoadConnectionSettings(CDsnInfo *dsn, QString *operatorCode, CDaoDatabase *local)
 {
     QList<CCsRecord> rows;
-    CCsRecord(local).ReadGroup(kGroup, rows);
     QString storedPassword;
-    for (const CCsRecord &row : rows) {
-        switch (row.m_nCsN) {
-        case 0:
-            dsn->m_strDsn = row.m_strCsVal;
-            break;
-        case 1:
-            dsn->m_strUser = row.m_strCsVal;
-            break;
-        case 2:
-            storedPassword = row.m_strCsVal;
-            break;
-        case 3:
-            dsn->m_strDatabase = row.m_strCsVal;
-            break;
-        case 10:
-            *operatorCode = row.m_strCsVal;
-            break;
-        default:
-            break;
+    // A group that could not be read keeps every value passed in, as
+    // missing rows do.
+    if (CCsRecord(local).ReadGroup(kGroup, rows)) {
+        for (const CCsRecord &row : std::as_const(rows)) {
+            switch (row.m_nCsN) {
+            case 0:
+                dsn->m_strDsn = row.m_strCsVal;
+                break;
+            case 1:
+                dsn->m_strUser = row.m_strCsVal;
+                break;
+            case 2:
+                storedPassword = row.m_strCsVal;
+                break;
+            case 3:
+                dsn->m_strDatabase = row.m_strCsVal;
+                break;
+            case 10:
+                *operatorCode = row.m_strCsVal;
+                break;
+            default:
+                break;
+            }
         }
     }
     const std::optional<QString> secret = CredentialStore::read(ConnectionCredentialKey(dsn->m_strDsn, dsn->m_strUser));

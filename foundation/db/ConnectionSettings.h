@@ -19,7 +19,8 @@ bool SaveConnectionSettings(const CDsnInfo &dsn, const QString &operatorCode, CD
 
 // The year database this workstation last logged into on a data source:
 // the one the operator last logged into there, else the last of anyone;
-// empty when none was. Data source names match whatever their case.
+// empty when none was or the file could not be read. Data source names
+// match whatever their case.
 QString LastYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode);
 // Keeps the year database as the last of the data source and of the
 // operator on it; false when the local file could not be written.

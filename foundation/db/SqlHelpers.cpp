@@ -8,6 +8,8 @@
 #include "core/MessageBox.h"
 #include "util/WorkPulse.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kSqlErrorHeading = QStringLiteral("执行下列SQL语句时出错！\n");
@@ -179,11 +181,6 @@ QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList
     return set.Open(sql, params) && !set.IsEOF() ? set.m_strValues[0] : QString();
 }
 
-int TableExists(CDatabase *db, const QString &table)
-{
-    return ReadTableExists(db, table).value_or(false) ? 1 : 0;
-}
-
 std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const QString &database)
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
@@ -195,35 +192,34 @@ std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const Q
     return exists;
 }
 
-int ColumnExists(CDatabase *db, const QString &table, const QString &column)
+std::optional<bool> ReadColumnExists(CDatabase *db, const QString &table, const QString &column)
 {
-    SqlEngine *engine = db ? db->engine() : nullptr;
-    if (!engine)
-        return 0;
-    const QList<SqlColumn> columns = engine->columns(table);
-    if (CatalogueFailed(engine))
-        return 0;
-    for (const SqlColumn &c : columns) {
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-            return 1;
-    }
-    return 0;
+    const std::optional<QList<SqlColumn>> columns = ReadColumns(db, table);
+    if (!columns)
+        return std::nullopt;
+    return std::any_of(columns->begin(), columns->end(),
+                       [&](const SqlColumn &c) { return c.name.compare(column, Qt::CaseInsensitive) == 0; });
 }
 
-int DatabaseExists(CDatabase *db, const QString &database)
+std::optional<bool> ReadDatabaseExists(CDatabase *db, const QString &database)
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine)
-        return 0;
+        return false;
     const bool exists = engine->databaseExists(database);
-    return !CatalogueFailed(engine) && exists ? 1 : 0;
+    if (CatalogueFailed(engine))
+        return std::nullopt;
+    return exists;
 }
 
-int GetColumnNames(CDatabase *db, const QString &table, QStringList &names)
+bool GetColumnNames(CDatabase *db, const QString &table, QStringList &names)
 {
-    for (const SqlColumn &c : ReadColumns(db, table).value_or(QList<SqlColumn>()))
+    const std::optional<QList<SqlColumn>> columns = ReadColumns(db, table);
+    if (!columns || columns->isEmpty())
+        return false;
+    for (const SqlColumn &c : *columns)
         names.append(c.name);
-    return int(names.size());
+    return true;
 }
 
 std::optional<QList<SqlColumn>> ReadColumns(CDatabase *db, const QString &table, const QString &database)
@@ -251,7 +247,7 @@ std::optional<QStringList> ReadDatabases(CDatabase *db)
 bool CopyTable(CDatabase *db, const QString &sourceDatabase, const QString &targetDatabase, const QString &table)
 {
     QStringList names;
-    if (GetColumnNames(db, table, names) == 0)
+    if (!GetColumnNames(db, table, names))
         return false;
     SqlEngine *engine = db->engine();
     const QString list = names.join(u',');

@@ -81,19 +81,19 @@ QString DaoSelectString(CDaoDatabase *db, const QString &sql, const QVariantList
 // alone), the failure noted as a read that failed in the action; true.
 bool CatalogueFailed(SqlEngine *engine);
 
-// Catalogue tests: 1 when the table, column or database exists, else 0.
-// Names are matched without regard to case.
-int TableExists(CDatabase *db, const QString &table);
-// The same for a check that decides a write, in a database of the data
-// source (the current one when empty): none when the catalogue could not
-// be read (its box has shown).
+// Catalogue tests: whether the table or column of a database of the data
+// source (the current one when empty), or the database, exists, names
+// matched without regard to case; none when the catalogue could not be
+// read (its box has shown), which is never taken for absence.
 [[nodiscard]] std::optional<bool> ReadTableExists(CDatabase *db, const QString &table, const QString &database = {});
-int ColumnExists(CDatabase *db, const QString &table, const QString &column);
-int DatabaseExists(CDatabase *db, const QString &database);
+[[nodiscard]] std::optional<bool> ReadColumnExists(CDatabase *db, const QString &table, const QString &column);
+[[nodiscard]] std::optional<bool> ReadDatabaseExists(CDatabase *db, const QString &database);
 
-// Appends the table's column names (declared order and case) to `names`
-// and returns the size of the array afterwards.
-int GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
+// Appends the table's column names (declared order and case) to `names`;
+// false, nothing appended, when the table has no columns (it does not
+// exist) or the catalogue could not be read (its box has shown): every
+// caller stops either way.
+[[nodiscard]] bool GetColumnNames(CDatabase *db, const QString &table, QStringList &names);
 // For a catalogue question whose answer decides a write: the columns of a
 // table of a database of the data source (the current one when empty) in
 // declared order, none when the table does not exist; the databases of the

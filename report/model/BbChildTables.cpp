@@ -24,16 +24,18 @@ bool Refuse(const QString &text)
     return false;
 }
 
-// Whether the table has child tables: 1 or 0, -1 when that could not be
-// read (the statement box was shown).
-int HasChildTables(int number, const QString &subNo, CDatabase *db)
+// Whether the table has child tables; none when that could not be read
+// (the statement box was shown).
+std::optional<bool> HasChildTables(int number, const QString &subNo, CDatabase *db)
 {
     const QString count = QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And ");
     const QString pattern = SqlLikeEscape(subNo) + QStringLiteral("\\%");
     const std::optional<int> found = subNo.isEmpty()
         ? ReadLong(db, count + QStringLiteral("sSubNo<>''"), {number})
         : ReadLong(db, count + SqlLikeParameter(QStringLiteral("sSubNo")), {number, pattern});
-    return found ? *found > 0 : -1;
+    if (!found)
+        return std::nullopt;
+    return *found > 0;
 }
 
 // The units' numbers and names; false when they could not be read (the
@@ -81,9 +83,9 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
     const auto make = [&] {
         if (asRead && !asRead->Holds(db))
             return false;
-        const int present = HasChildTables(number, subNo, db);
-        if (present != 0) {
-            if (present > 0)
+        const std::optional<bool> present = HasChildTables(number, subNo, db);
+        if (present != false) {
+            if (present == true)
                 refusal = QStringLiteral("该表已有子表！");
             return false;
         }

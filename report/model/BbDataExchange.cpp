@@ -154,10 +154,10 @@ bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
     CBbDirItem::ParseKey(row.key, number, subNo);
     CBbDirItem entry;
     CBbDirItem parent;
-    const int listed = entry.ReadEntryRow(number, subNo, m_pYear);
-    const int parentListed = listed > 0 ? parent.ReadEntryRow(number, QString(), m_pYear) : listed;
-    if (parentListed <= 0)
-        return parentListed == 0;
+    const std::optional<bool> listed = entry.ReadEntryRow(number, subNo, m_pYear);
+    const std::optional<bool> parentListed = listed == true ? parent.ReadEntryRow(number, QString(), m_pYear) : listed;
+    if (parentListed != true)
+        return parentListed.has_value();
     if (entry.srptNo != row.reportingNo) {
         CBbDirItem changed = entry;
         changed.srptNo = row.reportingNo;
@@ -165,9 +165,9 @@ bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
     }
     const CTqbbDataStore year(m_pYear);
     CTqbbData image;
-    const int header = year.ReadBbInfoRow(image, number);
-    if (header <= 0)
-        return header == 0;
+    const std::optional<bool> header = year.ReadBbInfoRow(image, number);
+    if (header != true)
+        return header.has_value();
     image = CTqbbData();
     if (!year.LoadFromDb(image, number, subNo, !subNo.isEmpty()))
         return false;
@@ -236,8 +236,11 @@ QList<BbExchangeRow> BbDataExchange::FileRows()
     QList<BbExchangeRow> rows;
     if (!IsFileOpen())
         return rows;
+    // A file whose directory could not be read (its box has shown) offers
+    // no report.
     CBbDirItemArray entries;
-    CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_work.Connection());
+    if (!CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_work.Connection()))
+        return rows;
     for (const CBbDirItem &entry : std::as_const(entries))
         rows.append({entry.srptNo, BbTreePath::KeyText(entry.nNo, entry.sSubNo), entry.sNa});
     return rows;
@@ -245,15 +248,15 @@ QList<BbExchangeRow> BbDataExchange::FileRows()
 
 bool BbDataExchange::IsLoadable(const BbExchangeRow &row, QString *why) const
 {
-    return Loadable(row, why) == 1;
+    return Loadable(row, why).value_or(false);
 }
 
-int BbDataExchange::Loadable(const BbExchangeRow &row, QString *why) const
+std::optional<bool> BbDataExchange::Loadable(const BbExchangeRow &row, QString *why) const
 {
-    const auto refuse = [why](const QString &text) {
+    const auto refuse = [why](const QString &text) -> std::optional<bool> {
         if (why)
             *why = text;
-        return 0;
+        return false;
     };
     int source = 0;
     int target = 0;
@@ -270,17 +273,17 @@ int BbDataExchange::Loadable(const BbExchangeRow &row, QString *why) const
     if (!sourceSub.isEmpty() && targetSub.isEmpty())
         return refuse(QStringLiteral("子表的上报表号应为“报表号\\子表号”"));
     if (targetSub.isEmpty())
-        return 1;
+        return true;
     CBbDirItem parent;
-    const int listed = parent.ReadEntryRow(target, QString(), m_pYear);
-    return listed == 0 ? refuse(QStringLiteral("本年度没有报表%1，请改上报表号").arg(target)) : listed;
+    const std::optional<bool> listed = parent.ReadEntryRow(target, QString(), m_pYear);
+    return listed == false ? refuse(QStringLiteral("本年度没有报表%1，请改上报表号").arg(target)) : listed;
 }
 
 BbLoadPlan BbDataExchange::BuildLoadPlan(const QList<BbExchangeRow> &rows, const QString &unitName) const
 {
     BbLoadPlan plan;
     CBbDirItemArray year;
-    if (CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), year, m_pYear) < 0) {
+    if (!CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), year, m_pYear)) {
         plan.read = false;
         return plan;
     }
@@ -289,13 +292,13 @@ BbLoadPlan BbDataExchange::BuildLoadPlan(const QList<BbExchangeRow> &rows, const
         int target = 0;
         QString sourceSub;
         QString targetSub;
-        const int loadable = Loadable(row);
-        if (loadable < 0) {
+        const std::optional<bool> loadable = Loadable(row);
+        if (!loadable) {
             plan = BbLoadPlan();
             plan.read = false;
             return plan;
         }
-        if (loadable == 0 || !BbTreePath::ParseSoundKey(row.key, source, sourceSub)
+        if (!*loadable || !BbTreePath::ParseSoundKey(row.key, source, sourceSub)
             || !BbTreePath::ParseSoundKey(row.reportingNo, target, targetSub))
             continue;
         QString name = row.name;
@@ -403,11 +406,11 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
 {
     CTqbbData image;
     const CTqbbDataStore work(m_work.Connection());
-    const int inFile = work.ReadBbInfoRow(image, source.nNo);
-    if (inFile == 0)
+    const std::optional<bool> inFile = work.ReadBbInfoRow(image, source.nNo);
+    if (inFile == false)
         return true;
     image = CTqbbData();
-    if (inFile < 0 || !work.LoadFromDb(image, source.nNo, QString(), false))
+    if (!inFile || !work.LoadFromDb(image, source.nNo, QString(), false))
         return StopLoad(state);
     image.sNa = target.sNa;
     image.m_strTitle = target.sNa;
@@ -418,16 +421,16 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
         return StopLoad(state);
     CTqbbData present;
     CBbDirItem entry;
-    const int header = year.ReadBbInfoRow(present, target.nNo);
-    const int listed = header < 0 ? -1 : entry.ReadEntryRow(target.nNo, QString(), m_pYear);
-    if (listed < 0)
+    const std::optional<bool> header = year.ReadBbInfoRow(present, target.nNo);
+    const std::optional<bool> listed = header ? entry.ReadEntryRow(target.nNo, QString(), m_pYear) : std::nullopt;
+    if (!listed)
         return StopLoad(state);
-    const bool exists = header > 0 || listed > 0;
+    const bool exists = *header || *listed;
     const auto otherGrid = [&image](const CTqbbData &stored) {
         return stored.nRowNum != image.nRowNum || stored.nColNum != image.nColNum;
     };
     const std::optional<bool> regrid =
-        header > 0 && otherGrid(present) ? CBbDirItem::HasChildData(target.nNo, m_pYear) : false;
+        *header && otherGrid(present) ? CBbDirItem::HasChildData(target.nNo, m_pYear) : false;
     if (!regrid)
         return StopLoad(state);
     if (exists) {
@@ -440,9 +443,9 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
     }
     return WriteUnchanged(target, seen, state, [&] {
         CTqbbData stored;
-        const int found = year.ReadBbInfoRow(stored, target.nNo);
-        return found >= 0 && year.SaveToDb(image, target.nNo, QString(), false)
-            && (found == 0 || !otherGrid(stored) || year.DeleteChildValues(target.nNo));
+        const std::optional<bool> found = year.ReadBbInfoRow(stored, target.nNo);
+        return found && year.SaveToDb(image, target.nNo, QString(), false)
+            && (!*found || !otherGrid(stored) || year.DeleteChildValues(target.nNo));
     });
 }
 
@@ -451,11 +454,12 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
     const CTqbbDataStore year(m_pYear);
     ReportStamp seen;
     CBbDirItem present;
-    const int found =
-        year.ReadStamp(target.nNo, target.sSubNo, seen) ? present.ReadEntryRow(target.nNo, target.sSubNo, m_pYear) : -1;
-    if (found < 0)
+    const std::optional<bool> found = year.ReadStamp(target.nNo, target.sSubNo, seen)
+                                          ? present.ReadEntryRow(target.nNo, target.sSubNo, m_pYear)
+                                          : std::nullopt;
+    if (!found)
         return StopLoad(state);
-    const bool exists = found > 0;
+    const bool exists = *found;
     CTqbbData image;
     if (source.sSubNo.isEmpty()) {
         image.m_strTitle = target.sNa;
@@ -463,11 +467,11 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
             || WriteUnchanged(target, seen, state, [&] { return year.WriteBbInfo7(image, target.nNo, target.sSubNo); });
     }
     // The child values take the grid of their report as the year holds it.
-    const int report = year.ReadBbInfoRow(image, target.nNo);
-    if (report == 0)
+    const std::optional<bool> report = year.ReadBbInfoRow(image, target.nNo);
+    if (report == false)
         return true;
     image = CTqbbData();
-    if (report < 0 || !year.LoadFromDb(image, target.nNo, QString(), true)
+    if (!report || !year.LoadFromDb(image, target.nNo, QString(), true)
         || !CTqbbDataStore(m_work.Connection()).ReadBbInfo6(image, source.nNo, source.sSubNo, true))
         return StopLoad(state);
     image.m_strTitle = target.sNa;

@@ -130,8 +130,8 @@ private:
     static bool MayReplace(const QString &question, LoadState &state);
     // Stops the load after a read that failed: false.
     static bool StopLoad(LoadState &state);
-    // IsLoadable, telling a read that failed: 1, 0 or -1 (the box shown).
-    int Loadable(const BbExchangeRow &row, QString *why = nullptr) const;
+    // IsLoadable, telling a read that failed: none (the box shown).
+    [[nodiscard]] std::optional<bool> Loadable(const BbExchangeRow &row, QString *why = nullptr) const;
     // Writes the target under its report's lock while the report's stamp is
     // `seen`, read before the load decided (and asked) what to write there;
     // a report that another workstation wrote, made or renumbered meanwhile

@@ -28,7 +28,7 @@ BbEntryAsRead::BbEntryAsRead(int number, const QString &subNo, const CBbDirItemA
 bool BbEntryAsRead::Holds(CDatabase *db)
 {
     CBbDirItemArray now;
-    if (CBbDirItem::LoadSubtree(m_number, m_subNo, now, db) < 0)
+    if (!CBbDirItem::LoadSubtree(m_number, m_subNo, now, db))
         return false;
     m_changed = Sorted(now) != m_rows;
     return !m_changed;

@@ -17,11 +17,11 @@ bool ExecEach(CDatabase *db, const QList<BoundSql> &statements)
 
 } // namespace
 
-int BbGroupWrite::Count(CDatabase *db, const QString &sql)
+std::optional<int> BbGroupWrite::Count(CDatabase *db, const QString &sql)
 {
     CTqDbRd rd(1, 0, 0, db);
     if (!rd.Open(sql))
-        return -1;
+        return std::nullopt;
     return rd.IsEOF() ? 0 : int(rd.m_lValues[0]);
 }
 
@@ -33,10 +33,10 @@ BbGroupResult BbGroupWrite::Checked(CDatabase *db, const QList<BoundSql> &writes
         transaction.Finish(false);
         return BbGroupResult::Failed;
     }
-    const int count = Count(db, check);
+    const std::optional<int> count = Count(db, check);
     if (count != 1) {
         transaction.Finish(false);
-        return count < 0 ? BbGroupResult::Failed : duplicate;
+        return count ? duplicate : BbGroupResult::Failed;
     }
     const bool ok = ExecEach(db, followUps);
     return transaction.Finish(ok) ? BbGroupResult::Ok : BbGroupResult::Failed;

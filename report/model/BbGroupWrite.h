@@ -8,12 +8,15 @@
 
 #include <QList>
 
+#include <optional>
+
 class CDatabase;
 
 namespace BbGroupWrite {
 
-// The number of rows a "Select Count(*) ..." counts, or -1 when it failed.
-int Count(CDatabase *db, const QString &sql);
+// The number of rows a "Select Count(*) ..." counts; none when it failed
+// (the statement box was shown).
+[[nodiscard]] std::optional<int> Count(CDatabase *db, const QString &sql);
 
 // Runs `writes` in one transaction; then `check` (a count) must give
 // exactly 1, else everything is undone and the result is `duplicate`;

@@ -71,7 +71,7 @@ std::optional<CBbDirItemArray> ParentReports(CDatabase *db)
     if (!directory)
         return std::nullopt;
     CBbDirItemArray parents;
-    if (*directory && CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), parents, db) < 0)
+    if (*directory && !CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), parents, db))
         return std::nullopt;
     return parents;
 }
@@ -410,9 +410,8 @@ bool BbStdInterface::Export(CDatabase *db, int year, const QString &folder, Atom
             return false;
         }
         CBbDirItemArray children;
-        if (CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(parent.nNo),
-                                 children, db)
-            < 0)
+        if (!CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(parent.nNo),
+                                  children, db))
             return false;
         for (const CBbDirItem &child : std::as_const(children)) {
             if (child.sSubNo.contains(u'\\'))

@@ -53,10 +53,10 @@ bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString
     }
     // A header that could not be read was told by its box.
     CTqbbData header;
-    const int found = CTqbbDataStore(source).ReadBbInfoRow(header, sourceNo);
-    if (found == 0)
+    const std::optional<bool> found = CTqbbDataStore(source).ReadBbInfoRow(header, sourceNo);
+    if (found == false)
         RefusePaste(QStringLiteral("源报表已不存在！"));
-    if (found <= 0)
+    if (found != true)
         return false;
     // Pastes of the same report at once would take the same new number.
     ScopedTransaction transaction(treeDatabase);

@@ -25,11 +25,11 @@ BoundSql KeyOf(int number, const QString &subNo)
 }
 
 // -1 when the count could not be read (the statement box was shown).
-int Count(CDatabase *db, const BoundSql &fromWhere)
+std::optional<int> Count(CDatabase *db, const BoundSql &fromWhere)
 {
     CTqDbRd rd(1, 0, 0, db);
     if (!rd.Open(QStringLiteral("Select Count(*) From ") + fromWhere.text, fromWhere.params))
-        return -1;
+        return std::nullopt;
     return rd.IsEOF() ? 0 : rd.m_lValues[0];
 }
 
@@ -100,18 +100,20 @@ int CBbDirItemArray::Add(const CBbDirItem &item)
     return int(size()) - 1;
 }
 
-int CBbDirItem::LoadList(const BoundSql &clause, CBbDirItemArray &array, CDatabase *db)
+std::optional<qsizetype> CBbDirItem::LoadList(const BoundSql &clause, CBbDirItemArray &array, CDatabase *db)
 {
     CTqDbRd rd(1, 0, 3, db);
     if (!rd.Open(QStringLiteral("Select nNo,rtrim(sSubNo),rtrim(sNa),rtrim(srptNo) From bbInfo7 ") + clause.text,
                  clause.params))
-        return -1;
+        return std::nullopt;
+    const qsizetype before = array.size();
     for (; !rd.IsEOF(); rd.MoveNext())
         array.Add(CBbDirItem(rd.m_lValues[0], rd.m_strValues[0], rd.m_strValues[1], rd.m_strValues[2]));
-    return int(array.size());
+    return array.size() - before;
 }
 
-int CBbDirItem::LoadSubtree(int number, const QString &subNo, CBbDirItemArray &array, CDatabase *db)
+std::optional<qsizetype> CBbDirItem::LoadSubtree(int number, const QString &subNo, CBbDirItemArray &array,
+                                                 CDatabase *db)
 {
     const BoundSql rows = subNo.isEmpty() ? BoundSql(QStringLiteral("nNo=?"), {number}) : SubTree(number, subNo);
     return LoadList(QStringLiteral("Where ") + rows, array, db);
@@ -124,19 +126,19 @@ bool CBbDirItem::IsInSubtree(int number, const QString &subNo) const
 
 bool CBbDirItem::ReadEntry(int number, const QString &subNo, CDatabase *db)
 {
-    return ReadEntryRow(number, subNo, db) == 1;
+    return ReadEntryRow(number, subNo, db).value_or(false);
 }
 
-int CBbDirItem::ReadEntryRow(int number, const QString &subNo, CDatabase *db)
+std::optional<bool> CBbDirItem::ReadEntryRow(int number, const QString &subNo, CDatabase *db)
 {
     CTqDbRd rd(0, 0, 2, db);
     const BoundSql key = KeyOf(number, subNo);
     if (!rd.Open(QStringLiteral("Select rtrim(sNa),rtrim(srptNo) From bbInfo7 Where ") + key.text, key.params))
-        return -1;
+        return std::nullopt;
     if (rd.IsEOF())
-        return 0;
+        return false;
     *this = CBbDirItem(number, subNo, rd.m_strValues[0], rd.m_strValues[1]);
-    return 1;
+    return true;
 }
 
 int CBbDirItem::FindInArray(int number, const QString &subNo, const CBbDirItemArray &array)
@@ -174,10 +176,10 @@ BoundSql CBbDirItem::SubTree(int number, const QString &subNo)
 
 std::optional<bool> CBbDirItem::HasChildData(int number, CDatabase *db)
 {
-    const int rows = Count(db, QStringLiteral("bbInfo6 Where nNo=%1").arg(number));
-    if (rows < 0)
+    const std::optional<int> rows = Count(db, QStringLiteral("bbInfo6 Where nNo=%1").arg(number));
+    if (!rows)
         return std::nullopt;
-    return rows >= 1;
+    return *rows >= 1;
 }
 
 bool CBbDirItem::Modify(const CBbDirItem &old, CDatabase *db, BbEntryAsRead *asRead) const
@@ -205,13 +207,14 @@ bool CBbDirItem::ModifyChild(const CBbDirItem &old, CDatabase *db, BbEntryAsRead
     if (!store.LockReport(transaction, nNo) || (asRead && !asRead->Holds(db)))
         return transaction.Finish(false);
     const bool moved = sSubNo != old.sSubNo;
-    const int present = Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, old.sSubNo));
-    const int taken = moved && present >= 0 ? Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, sSubNo)) : 0;
-    if (present < 0 || taken < 0)
+    const std::optional<int> present = Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, old.sSubNo));
+    const std::optional<int> taken =
+        moved && present ? Count(db, QStringLiteral("bbInfo7 Where ") + KeyOf(nNo, sSubNo)) : 0;
+    if (!present || !taken)
         return transaction.Finish(false);
-    if (present == 0)
+    if (*present == 0)
         return Refuse(transaction, QStringLiteral("该子表已不存在！"));
-    if (present + taken != 1)
+    if (*present + *taken != 1)
         return Refuse(transaction, QStringLiteral("该子表已存在！"));
     const int oldWidth = Width(old.sSubNo);
     const BoundSql subTree = SubTree(nNo, old.sSubNo);
@@ -240,13 +243,14 @@ bool CBbDirItem::ModifyParent(const CBbDirItem &old, CDatabase *db, BbEntryAsRea
     if ((moved && !store.LockNumbers(transaction)) || !store.LockReport(transaction, std::min(nNo, old.nNo))
         || !store.LockReport(transaction, std::max(nNo, old.nNo)) || (asRead && !asRead->Holds(db)))
         return transaction.Finish(false);
-    const int present = Count(db, BoundSql(QStringLiteral("bbInfo Where nNo=?"), {old.nNo}));
-    const int taken = moved && present >= 0 ? Count(db, BoundSql(QStringLiteral("bbInfo Where nNo=?"), {nNo})) : 0;
-    if (present < 0 || taken < 0)
+    const std::optional<int> present = Count(db, BoundSql(QStringLiteral("bbInfo Where nNo=?"), {old.nNo}));
+    const std::optional<int> taken =
+        moved && present ? Count(db, BoundSql(QStringLiteral("bbInfo Where nNo=?"), {nNo})) : 0;
+    if (!present || !taken)
         return transaction.Finish(false);
-    if (present == 0)
+    if (*present == 0)
         return Refuse(transaction, QStringLiteral("该报表已不存在！"));
-    if (taken > 0)
+    if (*taken > 0)
         return Refuse(transaction, QStringLiteral("该报表已存在！"));
     return transaction.Finish((!moved || store.RenumberReport(old.nNo, nNo)) && store.WriteEntry(nNo, QString(), sNa, srptNo));
 }
@@ -268,7 +272,7 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
     const CTqbbDataStore from(source);
     CBbDirItem entry;
     QStringList subs;
-    if (!from.LoadFromDb(image, sourceNo, QString(), false) || entry.ReadEntryRow(sourceNo, QString(), source) < 0
+    if (!from.LoadFromDb(image, sourceNo, QString(), false) || !entry.ReadEntryRow(sourceNo, QString(), source)
         || !ChildSubNumbers(sourceNo, source, subs))
         return false;
     // The image does not carry the parent's reporting number: take it from
@@ -276,10 +280,10 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
     image.srptNo = entry.srptNo;
     newNo = sourceNo;
     CBbDirItem taken;
-    const int found = taken.ReadEntryRow(sourceNo, QString(), target);
-    if (found < 0)
+    const std::optional<bool> found = taken.ReadEntryRow(sourceNo, QString(), target);
+    if (!found)
         return false;
-    if (found > 0) {
+    if (*found) {
         // Above every number the directory or the reports hold.
         const std::optional<QString> greatest = ReadCountString(
             target, QStringLiteral("max(nNo) From (Select nNo From bbInfo Union All Select nNo From bbInfo7) numbers"));
@@ -319,7 +323,7 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
 {
     CBbDirItemArray entries;
     const BoundSql below = sourceSub.isEmpty() ? BoundSql(QStringLiteral("sSubNo<>''")) : Below(sourceSub);
-    if (LoadList(BoundSql(QStringLiteral("Where nNo=? And "), {sourceNo}) + below, entries, source) < 0)
+    if (!LoadList(BoundSql(QStringLiteral("Where nNo=? And "), {sourceNo}) + below, entries, source))
         return false;
     QStringList notes;
     // Each row below the target is read under the report's lock: one that
@@ -343,9 +347,11 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
                                   CutToColumn(entry.srptNo, ReportTables::ReportNumberWidth,
                                               QStringLiteral("上报表号“%1”超过%2个字符，截为“%3”！"), notes));
             CBbDirItem present;
-            const int found = present.ReadEntryRow(targetNo, subNo, target);
-            const bool ok = found > 0 ? copy.Modify(present, target)
-                                      : found == 0 && CTqbbDataStore(target).WriteEntry(targetNo, subNo, copy.sNa, copy.srptNo);
+            const std::optional<bool> found = present.ReadEntryRow(targetNo, subNo, target);
+            const CTqbbDataStore store(target);
+            const bool ok = found == true    ? copy.Modify(present, target)
+                            : found == false ? store.WriteEntry(targetNo, subNo, copy.sNa, copy.srptNo)
+                                             : false;
             if (!ok)
                 return false;
         }

@@ -39,21 +39,23 @@ public:
     void Clear();
 
     // Appends the rows that the clause ("Where ...", "Order by ...") picks,
-    // in the order the server gives them; the array's size afterwards, -1
-    // when the select failed.
-    static int LoadList(const BoundSql &clause, CBbDirItemArray &array, CDatabase *db);
+    // in the order the server gives them; how many, none (nothing
+    // appended) when the select failed (the statement box was shown).
+    [[nodiscard]] static std::optional<qsizetype> LoadList(const BoundSql &clause, CBbDirItemArray &array,
+                                                           CDatabase *db);
     // The rows of the entry (number, sub-number) and of every child table
     // below it: every row of the report for a parent report (an empty
     // sub-number). Appended as LoadList does.
-    static int LoadSubtree(int number, const QString &subNo, CBbDirItemArray &array, CDatabase *db);
+    [[nodiscard]] static std::optional<qsizetype> LoadSubtree(int number, const QString &subNo,
+                                                              CBbDirItemArray &array, CDatabase *db);
     // Whether this entry is among the rows LoadSubtree picks.
     bool IsInSubtree(int number, const QString &subNo) const;
     // This entry becomes the row (number, sub-number); unchanged and false
     // when there is none or it could not be read: for names shown.
     bool ReadEntry(int number, const QString &subNo, CDatabase *db);
-    // The same, telling why: 1 read, 0 no row, -1 the select failed (the
-    // statement box was shown).
-    int ReadEntryRow(int number, const QString &subNo, CDatabase *db);
+    // The same, telling why: whether there is the row (then read); none
+    // when the select failed (the statement box was shown).
+    [[nodiscard]] std::optional<bool> ReadEntryRow(int number, const QString &subNo, CDatabase *db);
     // Index of the first element with that key (copied into this entry), or
     // -1.
     int FindInArray(int number, const QString &subNo, const CBbDirItemArray &array);

@@ -122,9 +122,9 @@ BbGroupResult CBbGroupFmtTable::Delete(int number) const
         return BbGroupResult::NoSelection;
     if (m_level == Formats) {
         const QString sql = QStringLiteral("Select Count(*) From SheetTab Where N2=%1").arg(number);
-        const int users = BbGroupWrite::Count(m_db, sql);
+        const std::optional<int> users = BbGroupWrite::Count(m_db, sql);
         if (users != 0)
-            return users < 0 ? BbGroupResult::Failed : BbGroupResult::FormatInUse;
+            return users ? BbGroupResult::FormatInUse : BbGroupResult::Failed;
     }
     QList<BoundSql> statements;
     for (int level = m_level; level <= Values; ++level) {

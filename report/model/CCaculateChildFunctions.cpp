@@ -130,7 +130,9 @@ bool CCaculateChild::SystabTable(const QString &database, QString &table)
         return true;
     }
     // The name comes from a formula: only a database of the data source.
-    if (!SqlEngine::isPlainName(database) || DatabaseExists(m_pDatabase, database) != 1)
+    // A list of databases that could not be read (its box has shown) names
+    // none, and the function fails as for a name the source does not hold.
+    if (!SqlEngine::isPlainName(database) || !ReadDatabaseExists(m_pDatabase, database).value_or(false))
         return false;
     table = m_pDatabase->engine()->tableName(database, QStringLiteral("SYSTAB"));
     return true;

@@ -224,22 +224,22 @@ bool CTqbbDataStore::Table(const char *table, QString *name) const
     return true;
 }
 
-int CTqbbDataStore::ReadBbInfoRow(CTqbbData &image, int nNo) const
+std::optional<bool> CTqbbDataStore::ReadBbInfoRow(CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo", &table))
-        return -1;
+        return std::nullopt;
     CTqDbRd rd(2, 0, 4, m_db);
     if (!rd.Open(QStringLiteral("Select nRowNum,nColNum,sNa,sCopyRight,sWritePsd,sReadPsd From %1 Where %2")
                      .arg(table, KeyOf(nNo))))
-        return -1;
+        return std::nullopt;
     if (rd.IsEOF())
-        return 0;
+        return false;
     const qint64 rows = rd.m_lValues[0];
     const qint64 columns = rd.m_lValues[1];
     if (rows < 0 || columns < 0 || (rows + 1) * (columns + 1) > CTqbbData::kMaxVertices) {
         ShowMessage(QStringLiteral("报表%1的行列数不正确！").arg(nNo), MsgButtons::Ok, MsgIcon::Stop);
-        return -1;
+        return std::nullopt;
     }
     image.nRowNum = int(rows);
     image.nColNum = int(columns);
@@ -248,7 +248,7 @@ int CTqbbDataStore::ReadBbInfoRow(CTqbbData &image, int nNo) const
     image.sWritePsd = rd.m_strValues[2];
     image.sReadPsd = rd.m_strValues[3];
     image.m_strTitle = image.sNa;
-    return 1;
+    return true;
 }
 
 bool CTqbbDataStore::LockReport(ScopedTransaction &transaction, int nNo) const
@@ -549,7 +549,7 @@ bool CTqbbDataStore::ReplaceRows(const QString &table, const BoundSql &where, co
 
 bool CTqbbDataStore::ReadBbInfo(CTqbbData &image, int nNo) const
 {
-    return ReadBbInfoRow(image, nNo) == 1;
+    return ReadBbInfoRow(image, nNo).value_or(false);
 }
 
 bool CTqbbDataStore::PutBbInfoRow(const CTqbbData &image, int nNo) const
@@ -610,15 +610,15 @@ bool CTqbbDataStore::WriteBbInfo7(const CTqbbData &image, int nNo, const QString
     return Write(nNo, [&] { return PutBbInfo7(image, nNo, sSubNo); });
 }
 
-int CTqbbDataStore::ReadBbInfo1(CTqbbData &image, int nNo) const
+std::optional<int> CTqbbDataStore::ReadBbInfo1(CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo1", &table))
-        return -1;
+        return std::nullopt;
     CTqDbRd rd(3, 0, 3, m_db);
     if (!rd.Open(QStringLiteral("Select bIsRowFirst,nScrFact,nLpFact,rectBound,rectStatic,sizePaper From %1 Where %2")
                      .arg(table, KeyOf(nNo))))
-        return -1;
+        return std::nullopt;
     if (rd.IsEOF())
         return 0;
     image.bIsRowFirst = rd.m_lValues[0];
@@ -651,14 +651,14 @@ bool CTqbbDataStore::PutBbInfo1(const CTqbbData &image, int nNo) const
                        {"nNo", "rectBound", "rectStatic", "sizePaper", "bIsRowFirst", "nScrFact", "nLpFact"}, rows);
 }
 
-int CTqbbDataStore::ReadBbInfo2(CTqbbData &image, int nNo) const
+std::optional<int> CTqbbDataStore::ReadBbInfo2(CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo2", &table))
-        return -1;
+        return std::nullopt;
     CTqDbRd rd(0, 0, 2, m_db);
     if (!rd.Open(QStringLiteral("Select sFlg,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
-        return -1;
+        return std::nullopt;
     image.m_colBreaks.clear();
     image.m_rowBreaks.clear();
     image.m_extraRegions.clear();
@@ -688,15 +688,15 @@ bool CTqbbDataStore::PutBbInfo2(const CTqbbData &image, int nNo) const
     return ReplaceRows(table, KeyOf(nNo), {"nNo", "sFlg", "sValue"}, rows);
 }
 
-int CTqbbDataStore::ReadBbInfo3(CTqbbData &image, int nNo) const
+std::optional<int> CTqbbDataStore::ReadBbInfo3(CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo3", &table))
-        return -1;
+        return std::nullopt;
     SetSizesToGrid(image);
     CTqDbRd rd(2, 0, 1, m_db);
     if (!rd.Open(QStringLiteral("Select nxy,nValue,sFlg From %1 Where %2").arg(table, KeyOf(nNo))))
-        return -1;
+        return std::nullopt;
     int count = 0;
     for (; !rd.IsEOF(); rd.MoveNext(), ++count) {
         const int nxy = rd.m_lValues[0];
@@ -721,18 +721,18 @@ bool CTqbbDataStore::PutBbInfo3(const CTqbbData &image, int nNo) const
     return ReplaceRows(table, KeyOf(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows);
 }
 
-int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
+std::optional<int> CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
 {
     QString table;
     if (!Table("bbInfo4", &table))
-        return -1;
+        return std::nullopt;
     SetStoredFormats(image);
     // The formats in one run over the report's rows: a select a code would
     // have the server look for each code's rows again. The script's
     // chunks in their order.
     CellRowReader rd(m_db);
     if (!rd.Open(QStringLiteral("Select sFlg,nx,ny,sValue From %1 Where %2").arg(table, KeyOf(nNo))))
-        return -1;
+        return std::nullopt;
     int count = 0;
     while (rd.Next()) {
         count += rd.flag() >= LineStyle && rd.flag() <= NumFormat;
@@ -741,10 +741,12 @@ int CTqbbDataStore::ReadBbInfo4(CTqbbData &image, int nNo) const
     if (rd.Failed()
         || !rd.Open(QStringLiteral("Select nx,ny,sValue From %1 Where %2 And sFlg='%3' Order By nx,ny")
                         .arg(table, KeyOf(nNo), QString::number(Script))))
-        return -1;
+        return std::nullopt;
     for (; rd.Next(); ++count)
         image.m_strScript += rd.Value().toString().remove(kChunkEnd);
-    return rd.Failed() ? -1 : count;
+    if (rd.Failed())
+        return std::nullopt;
+    return count;
 }
 
 bool CTqbbDataStore::PutBbInfo4(const CTqbbData &image, int nNo) const
@@ -1025,14 +1027,14 @@ ReportRowChanges::Outcome CTqbbDataStore::WriteChanges(CTqbbData &image, const R
 
 bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
 {
-    if (ReadBbInfoRow(image, nNo) != 1)
+    if (ReadBbInfoRow(image, nNo) != true)
         return false;
     bool ok = true;
     if (dataOnly)
         SetStoredLayout(image);
     else
-        ok = ReadBbInfo1(image, nNo) >= 0 && ReadBbInfo2(image, nNo) >= 0 && ReadBbInfo3(image, nNo) >= 0
-            && ReadBbInfo4(image, nNo) >= 0 && ReadBbInfo5(image, nNo);
+        ok = ReadBbInfo1(image, nNo) && ReadBbInfo2(image, nNo) && ReadBbInfo3(image, nNo) && ReadBbInfo4(image, nNo)
+            && ReadBbInfo5(image, nNo);
     if (ok && !sSubNo.isEmpty())
         ok = ReadBbInfo6(image, nNo, sSubNo, dataOnly);
     SetVariableKeys(image, nNo);
@@ -1069,7 +1071,7 @@ bool CTqbbDataStore::LoadChildValues(CTqbbData &image, const QString &database, 
     if (!IsOwnDatabase(database, db))
         return false;
     const CTqbbDataStore store(db, database);
-    if (store.ReadBbInfoRow(image, nNo) != 1 || !store.HasChild(nNo, sSubNo))
+    if (store.ReadBbInfoRow(image, nNo) != true || !store.HasChild(nNo, sSubNo))
         return false;
     SetStoredLayout(image);
     return store.ReadBbInfo6(image, nNo, sSubNo, true);

@@ -69,25 +69,25 @@ public:
     // row, the select failed or the counts are unusable (with a message);
     // the image is then unchanged.
     bool ReadBbInfo(CTqbbData &image, int nNo) const;
-    // The same, telling why: 1 read, 0 no row, -1 the select failed or the
-    // counts are unusable (with a message).
-    int ReadBbInfoRow(CTqbbData &image, int nNo) const;
+    // The same, telling why: whether there is the row (then read); none
+    // when the select failed or the counts are unusable (with a message).
+    [[nodiscard]] std::optional<bool> ReadBbInfoRow(CTqbbData &image, int nNo) const;
     // The bbInfo row and the parent's directory row (name, srptNo).
     bool WriteBbInfo(const CTqbbData &image, int nNo) const;
-    // The readers of bbInfo1 to bbInfo4 return the rows read, -1 when the
+    // The readers of bbInfo1 to bbInfo4 return the rows read, none when the
     // select failed (the statement box was shown).
     // Page settings; a row found also resets the view state.
-    int ReadBbInfo1(CTqbbData &image, int nNo) const;
+    [[nodiscard]] std::optional<int> ReadBbInfo1(CTqbbData &image, int nNo) const;
     bool WriteBbInfo1(const CTqbbData &image, int nNo) const;
     // Page breaks, each list in ascending order; empties the extra regions.
-    int ReadBbInfo2(CTqbbData &image, int nNo) const;
+    [[nodiscard]] std::optional<int> ReadBbInfo2(CTqbbData &image, int nNo) const;
     bool WriteBbInfo2(const CTqbbData &image, int nNo) const;
     // Row heights and column widths, sized to the grid (0 where no row).
-    int ReadBbInfo3(CTqbbData &image, int nNo) const;
+    [[nodiscard]] std::optional<int> ReadBbInfo3(CTqbbData &image, int nNo) const;
     bool WriteBbInfo3(const CTqbbData &image, int nNo) const;
     // Line, cell and number formats over the stored defaults, and the
     // summary script.
-    int ReadBbInfo4(CTqbbData &image, int nNo) const;
+    [[nodiscard]] std::optional<int> ReadBbInfo4(CTqbbData &image, int nNo) const;
     bool WriteBbInfo4(const CTqbbData &image, int nNo) const;
     // Cell-text parts 0 to 2 (parent text, fetch and audit formulas).
     bool ReadBbInfo5(CTqbbData &image, int nNo) const;

@@ -396,9 +396,9 @@ private:
     // message that says why it does not. `whole`: the next write is to
     // write the table whole.
     bool TakeInChangedTable(const ReportWrite &refused, ReportClaim &claim, bool &whole);
-    // The table as the files hold it now: 1, 0 when the report is not
-    // there, -1 when it could not be read (the message said why).
-    int ReadStoredFiles(CTqbbData &stored) const;
+    // The table as the files hold it now: whether the report is there;
+    // none when it could not be read (the message said why).
+    [[nodiscard]] std::optional<bool> ReadStoredFiles(CTqbbData &stored) const;
     // Puts the values of a child table's data file into part 3 of the
     // image's cells, as far as both grids reach.
     static void PutChildValues(CTqbbData &image, const CTqbbData &values);

@@ -24,10 +24,11 @@ void CTqbbDoc::AddDirectoryCommands()
     for (const int command : {Cmd::MakeMonthTables, Cmd::MakeQuarterTables, Cmd::MakeUnitTables}) {
         onCommand(command, [this, command] { MakeChildTables(command); },
                   [this, command](CommandState &state) {
-                      // Unit tables only in a database that has a table PM.
+                      // Unit tables only in a database that has a table PM; a
+                      // catalogue that could not be read leaves the command grey.
                       state.enable(IsStoredTable() && !IsAdministrator()
                                    && (command != Cmd::MakeUnitTables
-                                       || TableExists(Database(), QStringLiteral("PM")) > 0));
+                                       || ReadTableExists(Database(), QStringLiteral("PM")).value_or(false)));
                   });
     }
     onCommand(

@@ -39,12 +39,15 @@ void ShowProcessing(const CTqMainFrm *main, const QString &name)
     bar->repaint();
 }
 
-QStringList ChildSubNumbers(int number, CDatabase *db, bool *ok)
+// The sub-numbers of the child tables of report `number` that hold values;
+// none when they could not be read (the statement box was shown).
+std::optional<QStringList> ChildSubNumbers(int number, CDatabase *db)
 {
-    QStringList subs;
     CTqDbRd rd(0, 0, 1, db);
-    *ok = rd.Open(QStringLiteral("Select distinct sSubNo From bbInfo6 Where nNo=%1").arg(number));
-    for (; *ok && !rd.IsEOF(); rd.MoveNext())
+    if (!rd.Open(QStringLiteral("Select distinct sSubNo From bbInfo6 Where nNo=%1").arg(number)))
+        return std::nullopt;
+    QStringList subs;
+    for (; !rd.IsEOF(); rd.MoveNext())
         subs.append(rd.m_strValues[0]);
     return subs;
 }
@@ -97,16 +100,15 @@ bool CTqbbDoc::CheckOtherOpenDocuments() const
 int CTqbbDoc::RestructureDatabaseChildren(const CTqbbDataStore &store, QString &name) const
 {
     CTqbbData image;
-    const int found = store.ReadBbInfoRow(image, nNo);
-    if (found <= 0)
-        return found < 0 ? kNotWritten : 0;
+    const std::optional<bool> found = store.ReadBbInfoRow(image, nNo);
+    if (found != true)
+        return found ? 0 : kNotWritten;
     const int rows = image.nRowNum;
     const int columns = image.nColNum;
-    bool read = false;
-    const QStringList subs = ChildSubNumbers(nNo, Database(), &read);
-    if (!read)
+    const std::optional<QStringList> subs = ChildSubNumbers(nNo, Database());
+    if (!subs)
         return kNotWritten;
-    for (const QString &sub : subs) {
+    for (const QString &sub : *subs) {
         name = QStringLiteral("(%1)%2\\%3").arg(nNo).arg(m_current.sNa, sub);
         image.nRowNum = rows;
         image.nColNum = columns;

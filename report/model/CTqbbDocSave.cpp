@@ -319,7 +319,7 @@ bool CTqbbDoc::TakeInChangedTable(const ReportWrite &refused, ReportClaim &claim
     ReportStamp stamp;
     if (!ReadWithStamp(stored, stamp)) {
         CTqbbData header;
-        if (CTqbbDataStore(Database()).ReadBbInfoRow(header, nNo) == 0)
+        if (CTqbbDataStore(Database()).ReadBbInfoRow(header, nNo) == false)
             TellNotSaved(QStringLiteral("已被删除"));
         return false;
     }
@@ -436,12 +436,12 @@ bool CTqbbDoc::BeginFileSave(ReportFileBatch &files)
         if (!inPlace || stamp == m_nSaveStamp)
             return true;
         CTqbbData stored;
-        const int found = ReadStoredFiles(stored);
-        if (found < 0) {
+        const std::optional<bool> found = ReadStoredFiles(stored);
+        if (!found) {
             files.GiveUp();
             return false;
         }
-        if (found > 0) {
+        if (*found) {
             const OtherSave taken =
                 TakeInOtherWorkstationsSave(stored, stamp == agreed, [&files] { files.GiveUp(); });
             if (taken == OtherSave::Refused)
@@ -457,19 +457,19 @@ bool CTqbbDoc::BeginFileSave(ReportFileBatch &files)
     return false;
 }
 
-int CTqbbDoc::ReadStoredFiles(CTqbbData &stored) const
+std::optional<bool> CTqbbDoc::ReadStoredFiles(CTqbbData &stored) const
 {
     if (!QFileInfo::exists(m_strParentPath))
-        return 0;
+        return false;
     if (!stored.OpenFile(m_strParentPath))
-        return -1;
+        return std::nullopt;
     if (!m_bIsChild || !QFileInfo::exists(m_strChildPath))
-        return 1;
+        return true;
     CTqbbData values;
     if (!values.OpenFile(m_strChildPath))
-        return -1;
+        return std::nullopt;
     PutChildValues(stored, values);
-    return 1;
+    return true;
 }
 
 // The table's own files go into the batch after whatever the caller put

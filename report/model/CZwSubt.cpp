@@ -176,6 +176,6 @@ void CZwSubt::CheckChange(CDatabase *db, const CTqData &before, QString &)
     // Selected on a copy: the select loads the first row it finds.
     const std::unique_ptr<CTqData> subtree = CreateNew();
     subtree->CopyValues(*this);
-    if (subtree->Select(db, 1, false) > 1)
+    if (subtree->Select(db, 1, false).value_or(0) > 1)
         m_strValues[Fz] = QStringLiteral("0");
 }

@@ -131,9 +131,10 @@ bool CBbSaveDlg::OnInitDialog()
     }
     // A change's fields start from the entry, which OK writes back: one that
     // could not be read (its box was shown) opens no dialog.
-    const int parent = m_parent.ReadEntryRow(m_nGivenNo, QString(), m_db);
-    const int child = m_nMode == ModifyChild && parent >= 0 ? m_child.ReadEntryRow(m_nGivenNo, m_strGivenSub, m_db) : 0;
-    if ((m_nMode == ModifyParent || m_nMode == ModifyChild) && (parent < 0 || child < 0)) {
+    const std::optional<bool> parent = m_parent.ReadEntryRow(m_nGivenNo, QString(), m_db);
+    const std::optional<bool> child =
+        m_nMode == ModifyChild && parent ? m_child.ReadEntryRow(m_nGivenNo, m_strGivenSub, m_db) : false;
+    if ((m_nMode == ModifyParent || m_nMode == ModifyChild) && (!parent || !child)) {
         EndUnshown();
         return false;
     }

@@ -228,7 +228,7 @@ CBbDirItemArray CTqbbTree::ReadEntries()
 bool CTqbbTree::ReadDirectory(CBbDirItemArray &entries) const
 {
     return m_pDatabase && m_pDatabase->IsOpen()
-        && CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_pDatabase) >= 0;
+        && CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, m_pDatabase).has_value();
 }
 
 // Queued: the activation's own events (a box that closed, a window that
@@ -415,7 +415,8 @@ bool CTqbbTree::CanDoCommand(int id)
     case Cmd::EditCopy:
         return count > 0;
     case Cmd::MakeUnitTables:
-        return count > 0 && TableExists(m_pDatabase, QStringLiteral("PM"));
+        // Grey too where the catalogue could not be read (its box has shown).
+        return count > 0 && ReadTableExists(m_pDatabase, QStringLiteral("PM")).value_or(false);
     case Cmd::New:
         return count >= 0;
     case Cmd::EditCut:

@@ -8,7 +8,7 @@
 QString CBackupMedia::Folder(CDaoDatabase *local)
 {
     CCsRecord row;
-    if (local && CCsRecord(local).Read(kGroup, 1, row) && !row.m_strCsVal.isEmpty())
+    if (local && CCsRecord(local).Read(kGroup, 1, row) == true && !row.m_strCsVal.isEmpty())
         return row.m_strCsVal;
     return WithSeparator(QDir::homePath());
 }

@@ -38,11 +38,14 @@ void CDataCheckList::SetUp()
 
 void CDataCheckList::Refill(bool reselect)
 {
+    // Themes that could not be read (their box has shown) leave the list
+    // as it was.
+    QList<CCsRecord> rows;
+    if (!CCsRecord(m_pDatabase).ReadGroup(kGroup, rows))
+        return;
     QStringList selected;
     GetSelectedKeys(selected);
     DeleteAllItems();
-    QList<CCsRecord> rows;
-    CCsRecord(m_pDatabase).ReadGroup(kGroup, rows);
     QHash<int, int> states;
     m_numbers.clear();
     for (const CCsRecord &row : std::as_const(rows)) {
@@ -61,11 +64,13 @@ int CDataCheckList::ThemeNumber(int row) const
     return m_numbers.value(row, -1);
 }
 
-int CDataCheckList::NextNumber(CDatabase *db)
+std::optional<int> CDataCheckList::NextNumber(CDatabase *db)
 {
     const std::optional<int> highest =
         ReadLong(db, QStringLiteral("Select coalesce(max(CsN),0) From SysCsTab Where Cs=%1").arg(kGroup));
-    return highest ? *highest + 1 : -1;
+    if (!highest)
+        return std::nullopt;
+    return *highest + 1;
 }
 
 QString CDataCheckList::GetClipboardFormat() const
@@ -176,8 +181,9 @@ void CDataCheckList::OnPaste()
     {
         ScopedTransaction transaction(m_pDatabase);
         bool ok = transaction.LockRows(QStringLiteral("SysCsTab%1").arg(kGroup));
-        int number = ok ? NextNumber(m_pDatabase) : -1;
-        ok = number > 0;
+        const std::optional<int> next = ok ? NextNumber(m_pDatabase) : std::nullopt;
+        ok = next.has_value();
+        int number = next.value_or(0);
         qsizetype at = 0;
         while (ok && text.size() - at > 1) {
             const qsizetype nameEnd = text.indexOf(u'\n', at);

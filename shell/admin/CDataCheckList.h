@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 class CDatabase;
 
 class CDataCheckList : public CTqListCtrl
@@ -38,9 +40,9 @@ public:
     int ThemeNumber(int row) const;
     void SetState(int number, int state) { m_states[number] = state; }
     int GetState(int number) const { return m_states.value(number, NotChecked); }
-    // The largest theme number + 1; 1 without themes, -1 when the numbers
-    // could not be read.
-    static int NextNumber(CDatabase *db);
+    // The largest theme number + 1; 1 without themes, none when the
+    // numbers could not be read (the statement box has shown).
+    [[nodiscard]] static std::optional<int> NextNumber(CDatabase *db);
 
     QString GetClipboardFormat() const override;
     void GetIcons(QList<IconId> &ids) override;

@@ -41,16 +41,21 @@ bool CDataCheckThemeDlg::OnInitDialog()
     CPosSaveDlg::OnInitDialog();
     if (m_bNew) {
         setWindowTitle(QStringLiteral("新增数据关系检测主题"));
-        const int number = CDataCheckList::NextNumber(m_pDatabase);
-        if (number < 0)
+        const std::optional<int> number = CDataCheckList::NextNumber(m_pDatabase);
+        if (!number) {
             EndUnshown();
-        m_number->setText(QString::number(number));
+            return true;
+        }
+        m_number->setText(QString::number(*number));
         return true;
     }
     setWindowTitle(QStringLiteral("修改数据关系检测主题"));
     CCsRecord theme(m_pDatabase);
-    if (!theme.Read(CDataCheckList::kGroup, m_nNumber, theme)) {
-        ShowMessage(QStringLiteral("无此主题！"), MsgButtons::Ok, MsgIcon::Stop);
+    const std::optional<bool> found = theme.Read(CDataCheckList::kGroup, m_nNumber, theme);
+    if (found != true) {
+        // A theme that could not be read was told by its box alone.
+        if (found == false)
+            ShowMessage(QStringLiteral("无此主题！"), MsgButtons::Ok, MsgIcon::Stop);
         EndUnshown();
         return true;
     }
@@ -69,7 +74,12 @@ bool CDataCheckThemeDlg::CheckData()
     bool ok = transaction.LockRows(QStringLiteral("SysCsTab%1").arg(CDataCheckList::kGroup));
     CCsRecord store(m_pDatabase);
     CCsRecord existing;
-    if (ok && (m_bNew || number != m_nNumber) && store.Read(CDataCheckList::kGroup, number, existing)) {
+    // A number whose theme could not be read is not taken for a free one.
+    const std::optional<bool> taken =
+        ok && (m_bNew || number != m_nNumber) ? store.Read(CDataCheckList::kGroup, number, existing) : false;
+    if (!taken)
+        return transaction.Finish(false);
+    if (*taken) {
         transaction.Finish(false);
         ShowMessage(QStringLiteral("此序号的主题已存在！"), MsgButtons::Ok, MsgIcon::Stop);
         m_number->setFocus();

@@ -49,7 +49,7 @@ bool COperatorList::CanDoCommand(int id)
 bool COperatorList::Fill()
 {
     QList<COperatorRec> operators;
-    if (COperatorRec::LoadAll(operators, m_pDb, true) < 0)
+    if (!COperatorRec::LoadAll(operators, m_pDb, true))
         return false;
     m_operators = operators;
     DeleteAllItems();

@@ -16,17 +16,17 @@ bool COperatorRec::Find(const QString &code, COperatorRec &rec, CDatabase *db)
     return true;
 }
 
-int COperatorRec::LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool withAdministrator,
+std::optional<qsizetype> COperatorRec::LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool withAdministrator,
                           const QString &database)
 {
     SqlEngine *engine = db ? db->engine() : nullptr;
     if (!engine)
-        return -1;
+        return std::nullopt;
     const QString table =
         database.isEmpty() ? QStringLiteral("Opr") : engine->tableName(database, QStringLiteral("Opr"));
     CTqDbRd rd(0, 0, 3, db);
     if (!rd.Open(QStringLiteral("SELECT RTrim(Opno),RTrim(Na),RTrim(Psd) FROM %1 Order By Opno").arg(table)))
-        return -1;
+        return std::nullopt;
     QList<COperatorRec> read;
     for (; !rd.IsEOF(); rd.MoveNext()) {
         if (!withAdministrator && rd.m_strValues[0] == QLatin1String("101"))
@@ -35,39 +35,39 @@ int COperatorRec::LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool wi
     }
     // A row that could not be fetched ends the rows early.
     if (!rd.GetLastError().isEmpty())
-        return -1;
+        return std::nullopt;
     operators += read;
-    return int(read.size());
+    return read.size();
 }
 
-int COperatorRec::LoadRights(const QString &code, QStringList &rights, CDatabase *db)
+std::optional<qsizetype> COperatorRec::LoadRights(const QString &code, QStringList &rights, CDatabase *db)
 {
     CTqDbRd rd(0, 0, 1, db);
     if (!rd.Open(QStringLiteral("Select RTrim(PWR) From PWR Where RTrim(OPNO)=?"), {code}))
-        return -1;
+        return std::nullopt;
     QStringList read;
     for (; !rd.IsEOF(); rd.MoveNext())
         read << rd.m_strValues[0];
     if (!rd.GetLastError().isEmpty())
-        return -1;
+        return std::nullopt;
     rights = read;
-    return int(rights.size());
+    return rights.size();
 }
 
-int COperatorRec::LoadHolders(const QString &right, QList<COperatorRec> &operators, CDatabase *db)
+std::optional<qsizetype> COperatorRec::LoadHolders(const QString &right, QList<COperatorRec> &operators, CDatabase *db)
 {
     CTqDbRd rd(0, 0, 2, db);
     if (!rd.Open(QStringLiteral("SELECT RTrim(Opno),RTrim(Na) FROM Opr Where RTrim(Opno) In "
                                 "(Select RTrim(OPNO) From PWR Where RTrim(PWR)=?) Order By Opno"),
                  {right}))
-        return -1;
+        return std::nullopt;
     QList<COperatorRec> read;
     for (; !rd.IsEOF(); rd.MoveNext())
         read.append({rd.m_strValues[0], rd.m_strValues[1], QString()});
     if (!rd.GetLastError().isEmpty())
-        return -1;
+        return std::nullopt;
     operators += read;
-    return int(read.size());
+    return read.size();
 }
 
 int COperatorRec::IndexOf(const QString &code, const QList<COperatorRec> &operators)

@@ -5,13 +5,15 @@
 //
 // Codes are compared trimmed; values are bound to the statements' marks.
 // A statement that fails shows the statement error box; a query that
-// fails says so (Find finds nothing, the loads give -1), a write returns
+// fails says so (Find finds nothing, the loads give none), a write returns
 // false. GUI thread only.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CDatabase;
 
@@ -28,17 +30,18 @@ struct COperatorRec
     // The operator of that code into `rec`; false when there is none.
     static bool Find(const QString &code, COperatorRec &rec, CDatabase *db);
     // Appends every operator in code order, the administrator "101" only
-    // with `withAdministrator`; returns how many, -1 (nothing appended)
+    // with `withAdministrator`; returns how many, none (nothing appended)
     // when they could not be read. `database` names another database of
     // the same data source, empty for the connection's own.
-    static int LoadAll(QList<COperatorRec> &operators, CDatabase *db, bool withAdministrator,
-                       const QString &database = QString());
+    [[nodiscard]] static std::optional<qsizetype> LoadAll(QList<COperatorRec> &operators, CDatabase *db,
+                                                          bool withAdministrator, const QString &database = QString());
     // The rights granted to the operator (his PWR rows), trimmed; how
-    // many, -1 when they could not be read.
-    static int LoadRights(const QString &code, QStringList &rights, CDatabase *db);
+    // many, none (`rights` unchanged) when they could not be read.
+    [[nodiscard]] static std::optional<qsizetype> LoadRights(const QString &code, QStringList &rights, CDatabase *db);
     // Appends the operators granted the right, in code order; how many,
-    // -1 (nothing appended) when they could not be read.
-    static int LoadHolders(const QString &right, QList<COperatorRec> &operators, CDatabase *db);
+    // none (nothing appended) when they could not be read.
+    [[nodiscard]] static std::optional<qsizetype> LoadHolders(const QString &right, QList<COperatorRec> &operators,
+                                                              CDatabase *db);
     // The index of the first operator with exactly that code; 0 when none.
     static int IndexOf(const QString &code, const QList<COperatorRec> &operators);
 

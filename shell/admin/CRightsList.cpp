@@ -34,7 +34,7 @@ void CRightsList::Prepare(CDatabase *db, const QStringList &codes, const QString
 bool CRightsList::SetOperator(const QString &code)
 {
     QStringList granted;
-    if (code != COperatorRec::kAdministrator && COperatorRec::LoadRights(code, granted, m_pDb) < 0)
+    if (code != COperatorRec::kAdministrator && !COperatorRec::LoadRights(code, granted, m_pDb))
         return false;
     m_strOperator = code;
     m_granted = granted;

@@ -124,7 +124,7 @@ void CTqApp::TemplateBoxState(const QString &stored, const QSize &client, QSize 
 void CTqApp::RestoreTemplateBox()
 {
     CCsRecord stored;
-    if (!CCsRecord(&m_localDatabase).Read(kFrameStateGroup, -1, stored))
+    if (CCsRecord(&m_localDatabase).Read(kFrameStateGroup, -1, stored) != true)
         return;
     QSize size;
     int dockBar = 0;
@@ -139,7 +139,7 @@ void CTqApp::SelectStartTab()
     CTqTemplateBox *box = m_pMainFrame->TemplateBox();
     CCsRecord stored;
     box->SelectModule(0);
-    if (!CCsRecord(&m_localDatabase).Read(kFrameStateGroup, -2, stored))
+    if (CCsRecord(&m_localDatabase).Read(kFrameStateGroup, -2, stored) != true)
         return;
     int tab = ReadLeadingInt(stored.m_strCsVal);
     if (tab < 0 || tab >= box->Tabs()->count())

@@ -162,7 +162,9 @@ QList<CBookDirTree::AccountSet> CBookDirTree::ReadAccountSets()
     CTqApp *app = GetTqApp();
     if (!engine || !app)
         return sets;
-    if (!IsOnServerMachine(m_pServer) && DatabaseExists(m_pServer, kServerOnlyDatabase))
+    // A list of databases that could not be read (its box has shown) lists
+    // no set: it cannot tell whether the sets are the server machine's.
+    if (!IsOnServerMachine(m_pServer) && ReadDatabaseExists(m_pServer, kServerOnlyDatabase).value_or(true))
         return sets;
     const QString code = app->m_strDataCode;
     QStringList tails = YearDatabaseTails(m_pServer, code);

@@ -214,7 +214,7 @@ bool COpenDataFileDlg::FillOperators()
     if (m_dsnInfo.m_strDatabase.isEmpty())
         return true;
     QList<COperatorRec> operators;
-    if (COperatorRec::LoadAll(operators, &m_server, true, m_dsnInfo.m_strDatabase) < 0)
+    if (!COperatorRec::LoadAll(operators, &m_server, true, m_dsnInfo.m_strDatabase))
         return false;
     for (const COperatorRec &rec : std::as_const(operators))
         m_operators->addItem(rec.strCode + u' ' + rec.strName);
@@ -331,10 +331,18 @@ bool COpenDataFileDlg::TestDataVersion()
     int format = -1;
     int version = -1;
     QString product;
-    if (store.Read(kVersionGroup, 1, store)) {
+    // Version rows that could not be read (their box has shown) are not
+    // taken for a database without them, which would be offered an upgrade.
+    const std::optional<bool> versioned = store.Read(kVersionGroup, 1, store);
+    if (!versioned)
+        return false;
+    if (*versioned) {
         format = StrToLong(store.m_strCsNa);
         version = StrToLong(store.m_strCsVal);
-        if (store.Read(kVersionGroup, 2, store))
+        const std::optional<bool> named = store.Read(kVersionGroup, 2, store);
+        if (!named)
+            return false;
+        if (*named)
             product = store.m_strCsVal;
     }
     if (version > kDataVersion) {

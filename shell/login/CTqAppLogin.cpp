@@ -59,8 +59,12 @@ bool CTqApp::WriteDataVersionRows(CDatabase *db)
     CCsRecord store(db);
     CCsRecord row;
     bool ok = true;
-    const bool current = store.Read(COpenDataFileDlg::kVersionGroup, 1, row)
-                         && StrToLong(row.m_strCsNa) == COpenDataFileDlg::kDataFormat
+    // Rows that could not be read (their box has shown) are not written
+    // over.
+    const std::optional<bool> versioned = store.Read(COpenDataFileDlg::kVersionGroup, 1, row);
+    if (!versioned)
+        return false;
+    const bool current = *versioned && StrToLong(row.m_strCsNa) == COpenDataFileDlg::kDataFormat
                          && StrToLong(row.m_strCsVal) == COpenDataFileDlg::kDataVersion;
     if (!current) {
         store.Delete(COpenDataFileDlg::kVersionGroup, 1);
@@ -69,8 +73,10 @@ bool CTqApp::WriteDataVersionRows(CDatabase *db)
         ok = store.Insert(row);
     }
     const QString product = m_strProductName + QStringLiteral("（") + m_strVersion + QStringLiteral("版）");
-    if (!store.Read(COpenDataFileDlg::kVersionGroup, 2, row)
-        || row.m_strCsVal.compare(product, Qt::CaseInsensitive) != 0) {
+    const std::optional<bool> named = store.Read(COpenDataFileDlg::kVersionGroup, 2, row);
+    if (!named)
+        return false;
+    if (!*named || row.m_strCsVal.compare(product, Qt::CaseInsensitive) != 0) {
         store.Delete(COpenDataFileDlg::kVersionGroup, 2);
         row.Set(COpenDataFileDlg::kVersionGroup, 2, QString(), product);
         ok = store.Insert(row) && ok;

@@ -1,6 +1,8 @@
 // The electricity tables of a year database: made whole in a new one, and
 // brought from each older layout to the same tables, columns and indexes.
+#include "DatabaseOutage.h"
 #include "ElectricityFixture.h"
+#include "FailedRead.h"
 
 #include "report/module/CBbDataType.h"
 
@@ -274,6 +276,33 @@ TEST_F(SchemaDb, RepeatedCodesAreToldAndKeptUntilMended)
     ExpectSameLayout(layoutOf(db()), ExpectedLayout(), "mended");
     EXPECT_FALSE(db()->engine()->exec(QStringLiteral("Insert Into Depart(KNO,NA) Values('01','又一个')")));
     EXPECT_FALSE(db()->engine()->exec(QStringLiteral("Insert Into Elnet(T,KNO,NA) Values('202401','02','重码')")));
+}
+
+// Each read of the preparation of a year that has its tables fails in
+// turn: a catalogue question that could not be answered makes, drops and
+// alters no table, and the preparation stops after that read's one box.
+TEST_F(SchemaDb, AFailedReadOfTheCatalogueChangesNoTable)
+{
+    int reads = 0;
+    {
+        const FailedRead counted(source, nullptr, kYear, 0);
+        module()->PrepareTables(db());
+        reads = counted.Reads();
+    }
+    ASSERT_GT(reads, 0);
+    for (int n = 1; n <= reads; ++n) {
+        messages.clear();
+        bool failed = false;
+        {
+            const FailedRead read(source, nullptr, kYear, n);
+            module()->PrepareTables(db());
+            failed = read.Failed();
+        }
+        EndOfAction();
+        EXPECT_EQ(messages.count(), failed ? 1 : 0)
+            << "read " << n << ": " << messages.texts().join(u'|').toStdString();
+        ExpectSameLayout(layoutOf(db()), ExpectedLayout(), "a read failed");
+    }
 }
 
 TEST(StatItems, TheListsLeaveOutWhatTheirTablesDoNotCount)

@@ -26,7 +26,7 @@ protected:
     QString priceColumns() const
     {
         QStringList names;
-        GetColumnNames(db(), QStringLiteral("UserInfo"), names);
+        EXPECT_TRUE(GetColumnNames(db(), QStringLiteral("UserInfo"), names));
         return names.filter(QRegularExpression(QStringLiteral("^(DJCL|DLPer|DJJPer)\\d"))).join(u' ');
     }
     // Customer A in card book 0101001, B in none.

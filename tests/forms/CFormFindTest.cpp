@@ -202,7 +202,7 @@ protected:
     QStringList History(int group)
     {
         QList<CCsRecord> rows;
-        CCsRecord(db()).ReadGroup(group, rows, nullptr, db());
+        EXPECT_TRUE(CCsRecord(db()).ReadGroup(group, rows, nullptr, db()));
         QStringList texts;
         for (const CCsRecord &row : rows)
             texts << QStringLiteral("%1=%2").arg(row.m_nCsN).arg(row.m_strCsVal);

@@ -6,6 +6,7 @@
 
 #include "db/CCsRecord.h"
 #include "forms/templates/CFormsBeingOpened.h"
+#include "store/LocalParameterFile.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(CTqDocLoadDb, TheFirstOpeningOfAKindStoresItsDefaultForm)
 
     CFormStruct stored;
     stored.SetKeys(db(), LineListDoc::kKind, 0);
-    ASSERT_EQ(stored.LoadListRow(), 1);
+    ASSERT_EQ(stored.LoadListRow(), true);
     EXPECT_EQ(stored.nOpen, 0);
     EXPECT_EQ(stored.sFna, QStringLiteral("线路表"));
     EXPECT_EQ(stored.LoadColumns(), 4);
@@ -142,8 +143,31 @@ TEST_F(CTqDocLoadDb, DocumentParametersAreReadOnAttachingAndWrittenBackOnClosing
     *doc.m_pDocParams = {QStringLiteral("202404")};
     doc.onCloseDocument();
     QStringList stored;
-    local.ReadNumberedList(CTqDoc::kParamGroup, LineListDoc::kKind, 0, stored);
+    EXPECT_TRUE(local.ReadNumberedList(CTqDoc::kParamGroup, LineListDoc::kKind, 0, stored));
     EXPECT_EQ(stored, QStringList({QStringLiteral("202404")}));
+}
+
+// Parameters that could not be read when the form was attached are not
+// written over at closing: the stored list stays.
+TEST_F(CTqDocLoadDb, DocumentParametersThatCouldNotBeReadAreNotWrittenOver)
+{
+    CDaoDatabase *file = GetLocalDatabase();
+    ASSERT_TRUE(CCsRecord(file).WriteNumberedList(CTqDoc::kParamGroup, LineListDoc::kKind, 0,
+                                                  {QStringLiteral("202403")}, file));
+    // The file could not be read when the form was attached, and is there
+    // again when the document closes.
+    file->Close();
+    LineListDoc doc;
+    doc.m_pDatabase = db();
+    doc.AttachForm();
+    CFormsBeingOpened::Clear();
+    EXPECT_TRUE(doc.m_pDocParams->isEmpty());
+    ASSERT_TRUE(file->Open(LocalParameterFile::path()));
+    *doc.m_pDocParams = {QStringLiteral("202404")};
+    doc.onCloseDocument();
+    QStringList stored;
+    EXPECT_TRUE(CCsRecord(file).ReadNumberedList(CTqDoc::kParamGroup, LineListDoc::kKind, 0, stored));
+    EXPECT_EQ(stored, QStringList{QStringLiteral("202403")});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // document-structure files: written from a work database of their own and
 // read back into an account set of the same program and year, on either
 // engine; a damaged or foreign file is refused with nothing changed.
+#include "FailedRead.h"
 #include "FormDocFixture.h"
 #include "FormModuleFixture.h"
 #include "MenuChoice.h"
@@ -194,7 +195,7 @@ protected:
     void ChangeTarget()
     {
         StoredForm registered;
-        ASSERT_TRUE(registered.Load(db(), kVariantKind, 0));
+        ASSERT_EQ(registered.Load(db(), kVariantKind, 0), true);
         registered.form.SetStoredTitle(QStringLiteral("旧线路报告"));
         ASSERT_TRUE(registered.StoreAs(db(), kVariantKind, 0, 0));
         ASSERT_TRUE(DeleteStoredForm(kVariantKind, 3, db()));
@@ -405,10 +406,42 @@ TEST_F(TemplateListDb, TheExportWritesTheSelectedStoredFormsAndDropsItsWorkDatab
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(WorkDatabases(), QStringList()) << "the work database of the run went";
     CCsRecord remembered;
-    ASSERT_TRUE(CCsRecord(GetLocalDatabase()).Read(9009, 10, remembered));
+    ASSERT_EQ(CCsRecord(GetLocalDatabase()).Read(9009, 10, remembered), true);
     EXPECT_EQ(remembered.m_strCsVal, path);
     EXPECT_EQ(remembered.m_strCsNa, u8("文档结构文件"));
     EXPECT_EQ(fileBoxes, 2);
+}
+
+// A selected form that could not be read fails the export after its box:
+// no file goes without it.
+TEST_F(TemplateListDb, AFormThatCouldNotBeReadWritesNoExportFile)
+{
+    const QString path = files.filePath(u8("线路文档结构.wxptempl"));
+    AnswerFileBoxes(path);
+    select({0, 1});
+    // The last list row the export reads is the second form's.
+    const QString listRow = QStringLiteral("From TqFormList Where nFlag=");
+    int rowReads = 0;
+    {
+        const FailedRead counted(source, db()->engine(), kYear, 0);
+        ASSERT_TRUE(list->executeCommand(Cmd::ExportStructures));
+        for (const FailedRead::Read &read : counted.Made())
+            rowReads += read.sql.contains(listRow, Qt::CaseInsensitive);
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_GE(rowReads, 2);
+    messages.clear();
+    bool failed = false;
+    {
+        const FailedRead read(source, db()->engine(), kYear, listRow, rowReads);
+        ASSERT_TRUE(list->executeCommand(Cmd::ExportStructures));
+        failed = read.Failed();
+    }
+    EndOfAction();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(WorkDatabases(), QStringList());
 }
 
 // A file written from a work database on SQLite gives the engine under test
@@ -441,8 +474,8 @@ TEST_F(TemplateListDb, AFileWrittenOnSqliteIsReadBackAndAForeignOneIsRefused)
     }
 
     StoredForm expected[2];
-    ASSERT_TRUE(expected[0].Load(db(), kVariantKind, 0));
-    ASSERT_TRUE(expected[1].Load(db(), kVariantKind, 3));
+    ASSERT_EQ(expected[0].Load(db(), kVariantKind, 0), true);
+    ASSERT_EQ(expected[1].Load(db(), kVariantKind, 3), true);
     ASSERT_TRUE(DeleteStoredForm(kVariantKind, 3, db()));
     ASSERT_TRUE(DeleteStoredForm(kVariantKind, 0, db()));
     templates->RefillList();
@@ -464,14 +497,14 @@ TEST_F(TemplateListDb, AFileWrittenOnSqliteIsReadBackAndAForeignOneIsRefused)
                                              u8("已成功地从文件：%1中载入文档结构！").arg(good)}));
     for (const StoredForm &form : expected) {
         StoredForm read;
-        ASSERT_TRUE(read.Load(db(), form.form.nFlag, form.form.nForm)) << form.form.nForm;
+        ASSERT_EQ(read.Load(db(), form.form.nFlag, form.form.nForm), true) << form.form.nForm;
         EXPECT_TRUE(read.form.IsEqual(form.form)) << form.form.nForm;
         EXPECT_FALSE(read.pageSet != form.pageSet) << form.form.nForm;
     }
     EXPECT_EQ(Rows(), (QStringList{"241/0", "241/3", "240/0"}));
     EXPECT_EQ(WorkDatabases(), QStringList());
     CCsRecord remembered;
-    ASSERT_TRUE(CCsRecord(GetLocalDatabase()).Read(9009, 11, remembered));
+    ASSERT_EQ(CCsRecord(GetLocalDatabase()).Read(9009, 11, remembered), true);
     EXPECT_EQ(remembered.m_strCsVal, good);
 }
 

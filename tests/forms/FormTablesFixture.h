@@ -65,10 +65,10 @@ protected:
     {
         CFormStruct s;
         s.SetKeys(&db, flag, form);
-        EXPECT_EQ(s.LoadListRow(), 1);
-        s.LoadColumns();
-        s.LoadTopWords();
-        s.LoadHeadNotes();
+        EXPECT_EQ(s.LoadListRow(), true);
+        EXPECT_TRUE(s.LoadColumns());
+        EXPECT_TRUE(s.LoadTopWords());
+        EXPECT_TRUE(s.LoadHeadNotes());
         return s;
     }
 

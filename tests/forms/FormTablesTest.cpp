@@ -62,7 +62,7 @@ TEST_F(FormTablesDb, RowsComeBackInColumnBlockAndNotePositionOrder)
 TEST_F(FormTablesDb, AFormNotStoredLoadsNothingAndKeepsTheArrays)
 {
     CFormStruct s = sample(5, 9);
-    EXPECT_EQ(s.LoadListRow(), 0);
+    EXPECT_EQ(s.LoadListRow(), false);
     EXPECT_EQ(s.nOpen, 0);
     EXPECT_EQ(s.nTopNum, 0);
     EXPECT_TRUE(s.sFna.isEmpty());
@@ -197,7 +197,7 @@ TEST_F(FormTablesDb, AKindWithoutStoredFormsStoresThisOneAsItsListedFormZero)
 {
     CFormStruct s = sample(6, 4);
     s.nOpen = 0;
-    EXPECT_EQ(s.SelectOpenFormAndLoad(), 1);
+    EXPECT_EQ(s.SelectOpenFormAndLoad(), true);
     EXPECT_EQ(s.nForm, 0);
     EXPECT_EQ(s.nOpen, 1);
     EXPECT_FALSE(s.bPageSum);
@@ -213,13 +213,13 @@ TEST_F(FormTablesDb, TheKindKeepsExactlyOneListedForm)
         const char *name;
         QList<QPair<int, int>> rows; // (nForm, nOpen)
         int form;
-        int loaded;
+        bool loaded;
         QList<int> listedAfter;
     } cases[] = {
-        {"one listed", {{3, 0}, {2, 1}}, 2, 1, {2}},
-        {"several listed", {{4, 1}, {1, 0}, {2, 1}}, 2, 1, {2}},
-        {"none listed: form 0 becomes listed", {{3, 0}, {0, 0}}, 0, 1, {0}},
-        {"none listed and no form 0", {{3, 0}}, 0, 0, {}},
+        {"one listed", {{3, 0}, {2, 1}}, 2, true, {2}},
+        {"several listed", {{4, 1}, {1, 0}, {2, 1}}, 2, true, {2}},
+        {"none listed: form 0 becomes listed", {{3, 0}, {0, 0}}, 0, true, {0}},
+        {"none listed and no form 0", {{3, 0}}, 0, false, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,9 +65,9 @@ TEST_P(CCsRecordDb, ReadsWhatItWrites)
 
     CCsRecord out;
     out.Set(1, 2, QStringLiteral("kept"), QStringLiteral("kept"));
-    EXPECT_FALSE(record.Read(1202, 9, out));
+    EXPECT_EQ(record.Read(1202, 9, out), false);
     EXPECT_EQ(out.m_strCsVal, QStringLiteral("kept")) << "a missing row leaves the out record alone";
-    ASSERT_TRUE(record.Read(1202, 0, out));
+    ASSERT_EQ(record.Read(1202, 0, out), true);
     EXPECT_EQ(out.m_strCsNa, QStringLiteral("数据源名"));
     EXPECT_EQ(record.m_strCsVal, quoted);
 
@@ -91,6 +91,25 @@ TEST_P(CCsRecordDb, GroupsComeInItemOrderAndAppend)
     EXPECT_EQ(rows[3].m_nCsN, 2);
     EXPECT_EQ(rows[1].m_strCsVal, QStringLiteral("800 600 59419"));
     EXPECT_EQ(record.ReadGroup(4711, rows), 0);
+}
+
+// Rows that could not be read are none, never no row: the out record and
+// the list stay as they were. The database tells each such read in its
+// box; the local file tells nothing.
+TEST_P(CCsRecordDb, RowsThatCouldNotBeReadAreNone)
+{
+    if (usesLocalFile())
+        ASSERT_TRUE(dao.Execute(QStringLiteral("Drop Table SysCsTab")));
+    else
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("Drop Table SysCsTab")));
+    CCsRecord out;
+    out.Set(1, 2, QStringLiteral("kept"), QStringLiteral("kept"));
+    EXPECT_EQ(record.Read(1202, 0, out), std::nullopt);
+    EXPECT_EQ(out.m_strCsVal, QStringLiteral("kept"));
+    QList<CCsRecord> rows(1);
+    EXPECT_EQ(record.ReadGroup(1202, rows), std::nullopt);
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(messages.count(), usesLocalFile() ? 0 : 2);
 }
 
 TEST_P(CCsRecordDb, UpdatesAndDeletes)
@@ -177,7 +196,7 @@ TEST(CCsRecord, NumberedListsKeepTheirOrder)
 
     ASSERT_TRUE(record.DeleteNumberedList(9000, 145, 2));
     EXPECT_EQ(record.ReadNumberedList(9000, 145, 2, read), 0);
-    EXPECT_EQ(CCsRecord().ReadNumberedList(9000, 145, 2, read), -1);
+    EXPECT_EQ(CCsRecord().ReadNumberedList(9000, 145, 2, read), std::nullopt);
 
     QStringList huge;
     for (int i = 0; i < CCsRecord::kMaxListSize + 5; ++i)

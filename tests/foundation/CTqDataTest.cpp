@@ -206,6 +206,14 @@ TEST_F(CTqDataDb, SelectWithoutARowKeepsTheRecord)
     EXPECT_EQ(subject.Select(&db, 0, false), 1);
     EXPECT_EQ(subject.m_lValues[0], 2);
     EXPECT_EQ(subject.m_strValues[1], QStringLiteral("名"));
+
+    // Rows that could not be read are none of them, not no row.
+    CSubject unread(QStringLiteral("Missing"));
+    unread.SetCode(QStringLiteral("1002-9"));
+    unread.m_strValues[1] = QStringLiteral("kept");
+    EXPECT_EQ(unread.Select(&db, 0, false), std::nullopt);
+    EXPECT_EQ(unread.m_strValues[1], QStringLiteral("kept"));
+    EXPECT_EQ(messages.count(), 1);
 }
 
 TEST_F(CTqDataDb, RealKeysMatchAtFullPrecision)

@@ -409,7 +409,8 @@ TEST_F(CTqMDBBakDb, DifferentTableCountAsksBeforeAnythingChanges)
     messages.queueAnswer(IDYES);
     EXPECT_TRUE(load(path, 2));
     EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From UserFee")), 3);
-    EXPECT_EQ(TableExists(&db, QStringLiteral("Extra")), 0) << "the fresh database holds what the program makes";
+    EXPECT_EQ(ReadTableExists(&db, QStringLiteral("Extra")), false)
+        << "the fresh database holds what the program makes";
 }
 
 // Offsets in an archive of this fixture, found by reading it.

@@ -1,5 +1,6 @@
 // The SQL helpers and recordsets on the engine under test.
 #include "DatabaseOutage.h"
+#include "FailedRead.h"
 #include "MessageRecorder.h"
 #include "TestDataSource.h"
 #include "db/ActionNotice.h"
@@ -12,6 +13,8 @@
 #include "sql/SqlLockWait.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -212,18 +215,64 @@ TEST_F(SqlHelpersDb, RowCountOfUpdatesAndFailures)
 
 TEST_F(SqlHelpersDb, CatalogueTests)
 {
-    EXPECT_EQ(TableExists(&db, QStringLiteral("SYSCSTAB")), 1);
-    EXPECT_EQ(TableExists(&db, QStringLiteral("OPR")), 0);
-    EXPECT_EQ(ColumnExists(&db, QStringLiteral("SysCsTab"), QStringLiteral("csval")), 1);
-    EXPECT_EQ(ColumnExists(&db, QStringLiteral("SysCsTab"), QStringLiteral("PSD")), 0);
-    EXPECT_EQ(ColumnExists(&db, QStringLiteral("OPR"), QStringLiteral("Cs")), 0);
-    EXPECT_EQ(DatabaseExists(&db, QStringLiteral("wxp00012024")), 1);
-    EXPECT_EQ(DatabaseExists(&db, QStringLiteral("wxp00019999")), 0);
+    EXPECT_EQ(ReadTableExists(&db, QStringLiteral("SYSCSTAB")), true);
+    EXPECT_EQ(ReadTableExists(&db, QStringLiteral("OPR")), false);
+    EXPECT_EQ(ReadColumnExists(&db, QStringLiteral("SysCsTab"), QStringLiteral("csval")), true);
+    EXPECT_EQ(ReadColumnExists(&db, QStringLiteral("SysCsTab"), QStringLiteral("PSD")), false);
+    EXPECT_EQ(ReadColumnExists(&db, QStringLiteral("OPR"), QStringLiteral("Cs")), false);
+    EXPECT_EQ(ReadDatabaseExists(&db, QStringLiteral("wxp00012024")), true);
+    EXPECT_EQ(ReadDatabaseExists(&db, QStringLiteral("wxp00019999")), false);
 
     QStringList names{QStringLiteral("one"), QStringLiteral("two")};
-    EXPECT_EQ(GetColumnNames(&db, QStringLiteral("SysCsTab"), names), 7);
+    EXPECT_TRUE(GetColumnNames(&db, QStringLiteral("SysCsTab"), names));
     EXPECT_EQ(names.mid(2), (QStringList{"Cs", "CsN", "CsNa", "CsVal", "Amount"}));
+    EXPECT_FALSE(GetColumnNames(&db, QStringLiteral("OPR"), names));
+    EXPECT_EQ(names.size(), 7);
     EXPECT_EQ(messages.count(), 0);
+}
+
+// A catalogue that could not be read is no answer, after its one box:
+// never taken for a table, column or database that is not there.
+TEST_F(SqlHelpersDb, ACatalogueThatCouldNotBeReadIsNoAnswer)
+{
+    // Runs the question with the connection's first read failing; whether
+    // it failed (SQLite lists the files of its databases without a read).
+    const auto failing = [this](const std::function<void()> &ask) {
+        messages.clear();
+        bool failed = false;
+        {
+            const FailedRead read(source, db.engine(), kHelpersSource, 1);
+            ask();
+            failed = read.Failed();
+        }
+        EndOfAction();
+        return failed;
+    };
+    const struct
+    {
+        const char *question;
+        std::function<std::optional<bool>()> ask;
+    } cases[] = {
+        {"table", [this] { return ReadTableExists(&db, QStringLiteral("SysCsTab")); }},
+        {"column", [this] { return ReadColumnExists(&db, QStringLiteral("SysCsTab"), QStringLiteral("CsVal")); }},
+        {"database", [this] { return ReadDatabaseExists(&db, kHelpersSource); }},
+    };
+    for (const auto &c : cases) {
+        std::optional<bool> answer;
+        if (!failing([&] { answer = c.ask(); })) {
+            EXPECT_EQ(answer, true) << c.question;
+            continue;
+        }
+        EXPECT_EQ(answer, std::nullopt) << c.question;
+        EXPECT_EQ(messages.count(), 1) << c.question << ": " << messages.texts().join(u'|').toStdString();
+    }
+
+    QStringList names;
+    bool read = true;
+    ASSERT_TRUE(failing([&] { read = GetColumnNames(&db, QStringLiteral("SysCsTab"), names); }));
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_EQ(messages.count(), 1);
 }
 
 TEST_F(SqlHelpersDb, SelectHelpersBindTheirValues)

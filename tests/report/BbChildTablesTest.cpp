@@ -12,7 +12,7 @@ namespace {
 QString ChildEntries(CDatabase *db, int number)
 {
     CBbDirItemArray entries;
-    CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>''").arg(number), entries, db);
+    EXPECT_TRUE(CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>''").arg(number), entries, db));
     QStringList rows;
     for (const CBbDirItem &entry : std::as_const(entries))
         rows << entry.sSubNo + u' ' + entry.sNa;

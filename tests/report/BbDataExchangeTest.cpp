@@ -85,7 +85,7 @@ QStringList WorkDatabases(const TestDataSource &source)
 QString DirectoryText(CDatabase *db)
 {
     CBbDirItemArray entries;
-    CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, db);
+    EXPECT_TRUE(CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, db));
     QStringList rows;
     for (const CBbDirItem &entry : std::as_const(entries))
         rows << QStringLiteral("%1|%2|%3|%4").arg(entry.nNo).arg(entry.sSubNo, entry.sNa, entry.srptNo);

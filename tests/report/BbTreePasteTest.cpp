@@ -33,7 +33,7 @@ ControlClipboardText CopiedThroughTheClipboard(const QString &database, const QS
 QString PasteEntries(CDatabase *db)
 {
     CBbDirItemArray entries;
-    CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, db);
+    EXPECT_TRUE(CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), entries, db));
     QStringList rows;
     for (const CBbDirItem &entry : std::as_const(entries))
         rows << QStringLiteral("%1|%2|%3").arg(entry.nNo).arg(entry.sSubNo, entry.sNa);

@@ -76,7 +76,7 @@ protected:
     QStringList Entries(int number, CDatabase *database = nullptr)
     {
         CBbDirItemArray array;
-        CBbDirItem::LoadList(QStringLiteral("Where nNo=%1").arg(number), array, database ? database : &db);
+        EXPECT_TRUE(CBbDirItem::LoadList(QStringLiteral("Where nNo=%1").arg(number), array, database ? database : &db));
         QStringList rows;
         for (const CBbDirItem &entry : array)
             rows << entry.sSubNo + u' ' + entry.sNa;
@@ -90,8 +90,8 @@ protected:
         CTqbbData image;
         QStringList rows;
         CBbDirItemArray array;
-        CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>''").arg(number), array,
-                             database ? database : &db);
+        EXPECT_TRUE(CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 And sSubNo<>''").arg(number), array,
+                                         database ? database : &db));
         for (const CBbDirItem &entry : array) {
             image.nRowNum = image.nColNum = 2;
             EXPECT_TRUE(CTqbbDataStore(database ? database : &db).ReadBbInfo6(image, number, entry.sSubNo, true));
@@ -129,8 +129,8 @@ TEST_F(CBbDirItemDb, ListsReadsAndTellsChildData)
 
     CBbDirItemArray parents;
     parents.Add(CBbDirItem());
-    EXPECT_EQ(CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), parents, &db), 3)
-        << "the array is not emptied first";
+    EXPECT_EQ(CBbDirItem::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), parents, &db), 2);
+    ASSERT_EQ(parents.size(), 3) << "the array is not emptied first";
     EXPECT_TRUE(parents[1] == CBbDirItem(3, QString(), QStringLiteral("报表3"), QStringLiteral("R3")));
     EXPECT_EQ(parents[2].nNo, 5);
 

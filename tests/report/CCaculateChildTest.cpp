@@ -517,7 +517,7 @@ TEST_F(CCaculateChildDb, SqlCannotChangeData)
     }
     CDatabase *db = &connection;
     EXPECT_EQ(ReadLong(db, QStringLiteral("Select Count(*) From OPR")), 3);
-    EXPECT_EQ(TableExists(db, QStringLiteral("OPR2")), 0);
+    EXPECT_EQ(ReadTableExists(db, QStringLiteral("OPR2")), false);
     EXPECT_TRUE(ExecSql(db, QStringLiteral("Insert Into OPR Values ('104','王五',NULL)")))
         << "the connection writes again afterwards";
 }

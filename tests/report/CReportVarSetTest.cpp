@@ -198,7 +198,7 @@ TEST_F(CReportVarSetDb, AnotherDatabaseIsReachedByItsNameOnly)
     CReportVarSet set;
     EXPECT_FALSE(set.Load(QStringLiteral("x; Drop Table TQVAR"), &db));
     EXPECT_FALSE(SetOf({"#x"}).Save(QStringLiteral("a.b"), &db));
-    EXPECT_EQ(TableExists(&db, QStringLiteral("TQVAR")), 1);
+    EXPECT_EQ(ReadTableExists(&db, QStringLiteral("TQVAR")), true);
 }
 
 TEST_F(CReportVarSetDb, AFailedInsertKeepsTheOldRows)

@@ -240,7 +240,7 @@ TEST_F(CTqbbDataStoreDb, AnotherDatabaseOfTheSameSourceIsReachedByName)
         EXPECT_FALSE(CTqbbDataStore(&db, name).SaveToDb(image, 3, QString(), false));
         EXPECT_FALSE(CTqbbDataStore(&db, name).LoadFromDb(other, 3, QString(), false));
     }
-    EXPECT_EQ(TableExists(&db, QStringLiteral("bbInfo")), 1);
+    EXPECT_EQ(ReadTableExists(&db, QStringLiteral("bbInfo")), true);
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -38,7 +38,8 @@ void CollectCommands(const QList<MenuItemResource> &items, QList<int> &commands)
 QString Entries(int number)
 {
     CBbDirItemArray entries;
-    CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 Order by nNo,sSubNo").arg(number), entries, GetAppDatabase());
+    EXPECT_TRUE(CBbDirItem::LoadList(QStringLiteral("Where nNo=%1 Order by nNo,sSubNo").arg(number), entries,
+                                     GetAppDatabase()));
     QStringList rows;
     for (const CBbDirItem &entry : std::as_const(entries))
         rows << entry.sSubNo + u'|' + entry.sNa;

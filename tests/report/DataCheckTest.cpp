@@ -1,7 +1,9 @@
 // The data-relation checks in the report engine: themes evaluated for a
 // month with the system variables, the states they get and keep, and the
 // theme editor, delete and paste of the theme list.
+#include "DatabaseOutage.h"
 #include "DialogDriver.h"
+#include "FailedRead.h"
 #include "MessageRecorder.h"
 #include "ReportYearApp.h"
 #include "ScopedModalRunner.h"
@@ -22,6 +24,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -128,14 +132,49 @@ TEST_F(DataCheckDb, TheEditorRefusesATakenNumberAndRewritesTheThemeItOpenedOn)
     modified.OnOK();
     EXPECT_EQ(modified.result(), QDialog::Accepted);
     CCsRecord theme;
-    EXPECT_FALSE(CCsRecord(GetAppDatabase()).Read(CDataCheckList::kGroup, 2, theme));
-    ASSERT_TRUE(CCsRecord(GetAppDatabase()).Read(CDataCheckList::kGroup, 7, theme));
+    EXPECT_EQ(CCsRecord(GetAppDatabase()).Read(CDataCheckList::kGroup, 2, theme), false);
+    ASSERT_EQ(CCsRecord(GetAppDatabase()).Read(CDataCheckList::kGroup, 7, theme), true);
     EXPECT_EQ(theme.m_strCsNa, QStringLiteral("余额"));
     EXPECT_EQ(theme.m_strCsVal, QStringLiteral("2-1"));
 
     CDataCheckThemeDlg gone(GetAppDatabase(), false, 2);
     EXPECT_EQ(gone.DoModal(), QDialog::Rejected);
     EXPECT_EQ(messages.texts().last(), QStringLiteral("无此主题！"));
+}
+
+// A theme that could not be read is neither a free number nor a missing
+// theme: the editor writes nothing, and tells only the read's box.
+TEST_F(DataCheckDb, TheEditorStopsAfterAThemeThatCouldNotBeRead)
+{
+    AddTheme(2, QStringLiteral("余额"), QStringLiteral("0"));
+    const auto failing = [this](const std::function<void()> &action) {
+        messages.clear();
+        bool failed = false;
+        {
+            const FailedRead read(year.source, GetAppDatabase()->engine(), kYear, QStringLiteral("From SysCsTab"));
+            action();
+            failed = read.Failed();
+        }
+        EndOfAction();
+        return failed;
+    };
+
+    CDataCheckThemeDlg added(GetAppDatabase(), true, -1);
+    added.InitDialog();
+    FindControlAs<QLineEdit>(&added, CDataCheckThemeDlg::IdNumber)->setText(QStringLiteral("2"));
+    FindControlAs<QLineEdit>(&added, CDataCheckThemeDlg::IdName)->setText(QStringLiteral("新"));
+    // On SQLite the read runs: it is made in the write transaction of the
+    // number's lock, and the number is refused as taken.
+    failing([&] { added.OnOK(); });
+    EXPECT_NE(added.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From SysCsTab Where Cs=? And CsN=2"),
+                       {CDataCheckList::kGroup}),
+              1);
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
+
+    CDataCheckThemeDlg modified(GetAppDatabase(), false, 2);
+    ASSERT_TRUE(failing([&] { EXPECT_EQ(modified.DoModal(), QDialog::Rejected); }));
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
 }
 
 TEST_F(DataCheckDb, PastedThemesAreNumberedOnAndDeletingTheLastSelectsTheNewLast)

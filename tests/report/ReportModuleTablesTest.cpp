@@ -62,7 +62,7 @@ TEST_F(ReportModuleTablesDb, ANewYearGetsEveryTableOnceAndUsableIndexes)
     module.PrepareTables(&db);
     module.PrepareTables(&db);
     for (const QString &table : kModuleTables)
-        EXPECT_TRUE(TableExists(&db, table)) << table.toStdString();
+        EXPECT_EQ(ReadTableExists(&db, table), true) << table.toStdString();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
     Exec(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(1,'','年报','')"));
     EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo7 Where nNo=1 And sSubNo=''"), 1), QStringList{"年报"});
@@ -84,7 +84,7 @@ TEST_F(ReportModuleTablesDb, SingleLevelChildTablesBecomeTheFirstLevelOfTheDirec
               QStringList({"3|a", "3|b", "12|c"}));
     EXPECT_EQ(Rows(QStringLiteral("Select Cast(nNo As varchar(5)),sSubNo,sNa From bbInfo7 Order By nNo,sSubNo"), 3),
               QStringList({"5||月报", "5|12|月", "5|3|月", "6||年报"}));
-    EXPECT_FALSE(TableExists(&db, QStringLiteral("bbInfotmp")));
+    EXPECT_EQ(ReadTableExists(&db, QStringLiteral("bbInfotmp")), false);
 
     module.PrepareTables(&db);
     EXPECT_EQ(messages.count(), 1) << "upgraded once";

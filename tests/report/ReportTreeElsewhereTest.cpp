@@ -110,7 +110,7 @@ public:
     QStringList Stored()
     {
         CBbDirItemArray rows;
-        EXPECT_GE(CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), rows, &other), 0);
+        EXPECT_TRUE(CBbDirItem::LoadList(QStringLiteral("Order by nNo,sSubNo"), rows, &other));
         QStringList entries;
         for (const CBbDirItem &row : std::as_const(rows))
             entries.append(QStringLiteral("%1\\%2 %3").arg(row.nNo).arg(row.sSubNo, row.sNa));

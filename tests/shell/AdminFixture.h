@@ -33,7 +33,7 @@ public:
     // The module's own table, where its rows name operators.
     void PrepareTables(CDatabase *db) override
     {
-        if (!TableExists(db, m_strTable))
+        if (!ReadTableExists(db, m_strTable).value_or(false))
             ExecSql(db, QStringLiteral("Create Table %1 (OPNO varchar(3), NOTE varchar(20))").arg(m_strTable));
     }
     void GetModuleCommands(QStringList &codes, QStringList &names) override

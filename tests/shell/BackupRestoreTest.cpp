@@ -292,7 +292,7 @@ TEST_F(BackupRestoreDb, AFailedRestoreLeavesTheOpenDatabaseAndTheProgramAsTheyWe
     ASSERT_TRUE(db()->IsOpen());
     EXPECT_EQ(db()->GetDatabaseName(), kYear);
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From OPR Where OPNO='103'")), 0) << "nothing restored";
-    EXPECT_TRUE(TableExists(db(), QStringLiteral("EXTRA")));
+    EXPECT_EQ(ReadTableExists(db(), QStringLiteral("EXTRA")), true);
     EXPECT_EQ(source.connect()->databases().filter(QStringLiteral("wxp0001"), Qt::CaseInsensitive),
               QStringList{kYear})
         << "no database left behind";
@@ -424,7 +424,7 @@ TEST_P(RestoreCutDb, AServerLostAtAnyStatementLeavesTheYearWholeAndTheSessionInI
                 << messages.texts().join(u'|').toStdString();
             const QString after = Operators();
             EXPECT_TRUE(after == before || after == copied) << after.toStdString();
-            EXPECT_TRUE(TableExists(db(), QStringLiteral("DLLOG")));
+            EXPECT_EQ(ReadTableExists(db(), QStringLiteral("DLLOG")), true);
             // The next login removes what the restore left.
             WorkDatabase::SweepLeftovers(source.connect().get());
         }

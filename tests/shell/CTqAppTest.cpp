@@ -177,9 +177,9 @@ TEST_F(CTqAppDb, SystemTablesAreMadeOnceAndSeeded)
     const QStringList expected{"SYSTAB",        "SYSCSTAB",      "OPR",   "PWR",       "TqFormList",
                                "TqFormFormula", "TqFormTopWord", "TqFormHeadNote", "TQVAR"};
     for (const QString &table : expected)
-        EXPECT_EQ(TableExists(&db, table), 1) << table.toStdString();
+        EXPECT_EQ(ReadTableExists(&db, table), true) << table.toStdString();
     QStringList columns;
-    GetColumnNames(&db, QStringLiteral("TqFormHeadNote"), columns);
+    EXPECT_TRUE(GetColumnNames(&db, QStringLiteral("TqFormHeadNote"), columns));
     EXPECT_EQ(columns, (QStringList{"nFlag", "nForm", "bIsTail", "nRow", "nColPecent", "bIsUse", "bIsSystem",
                                     "sNote", "sWords"}));
 

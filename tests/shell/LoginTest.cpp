@@ -1,6 +1,7 @@
 // The login: from an empty data source to a logged-in program, the
 // password, the operator, the data version, the calendar, deleting a year
 // database and choosing another data source.
+#include "FailedRead.h"
 #include "KeyPress.h"
 #include "LoginFixture.h"
 #include "MessageBoxPicture.h"
@@ -93,7 +94,7 @@ TEST_F(FirstLoginDb, AnEmptyDataSourceGetsItsFirstAccountSetAndTheAdministratorL
     EXPECT_EQ(ReadLong(db, kValidCalendarRows), 13);
     CCsRecord store(db);
     CCsRecord row;
-    ASSERT_TRUE(store.Read(9133, 1, row));
+    ASSERT_EQ(store.Read(9133, 1, row), true);
     EXPECT_EQ(row.m_strCsNa, QStringLiteral("1"));
     EXPECT_EQ(row.m_strCsVal, QStringLiteral("5"));
     EXPECT_EQ(store.GetValue(9133, 2), QStringLiteral("测试软件（5.0版）"));
@@ -653,6 +654,35 @@ TEST_F(LoginDb, TheDataVersionDecidesWhetherTheDatabaseOpens)
         const QString rows = scalar(kYear, QStringLiteral("Select CsNa||'/'||CsVal From SysCsTab Where Cs=9133 And CsN=1"))
                              + u'/' + scalar(kYear, QStringLiteral("Select CsVal From SysCsTab Where Cs=9133 And CsN=2"));
         EXPECT_EQ(rows, QStringLiteral("1/5/测试软件（5.0版）")) << "rewritten: " << label.toStdString();
+    }
+}
+
+// Each read of a parameter row of the login fails in turn: version rows
+// that could not be read are no database of an older version, so that no
+// upgrade is offered and no version row written.
+TEST_F(LoginDb, VersionRowsThatCouldNotBeReadOfferNoUpgrade)
+{
+    const QString rowRead = QStringLiteral("From SysCsTab Where Cs=? And CsN=?");
+    int rowReads = 0;
+    {
+        const FailedRead counted(source, nullptr, kYear, 0);
+        ASSERT_TRUE(login(QStringLiteral("adm")));
+        for (const FailedRead::Read &read : counted.Made())
+            rowReads += read.sql.contains(rowRead, Qt::CaseInsensitive);
+    }
+    ASSERT_GT(rowReads, 0);
+    const QString stored = QStringLiteral("Select CsNa||'/'||CsVal From SysCsTab Where Cs=9133 Order By CsN");
+    for (int n = 1; n <= rowReads; ++n) {
+        messages.clear();
+        {
+            const FailedRead read(source, nullptr, kYear, rowRead, n);
+            login(QStringLiteral("adm"));
+        }
+        EndOfAction();
+        for (const QString &text : messages.texts())
+            EXPECT_FALSE(text.contains(QStringLiteral("要升级数据吗"))) << "read " << n;
+        EXPECT_LE(messages.count(), 1) << "read " << n << ": " << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(scalar(kYear, stored), QStringLiteral("1/5")) << "read " << n;
     }
 }
 

@@ -35,7 +35,7 @@ public:
     void RegisterTemplates() override { AddTemplate(nullptr); }
     void PrepareTables(CDatabase *db) override
     {
-        if (!TableExists(db, QStringLiteral("TESTROWS")))
+        if (!ReadTableExists(db, QStringLiteral("TESTROWS")).value_or(false))
             ExecSql(db, QStringLiteral("Create Table TESTROWS (K varchar(10), V varchar(20))"));
     }
     // Breaks the new year database, as a statement that fails would.

@@ -180,7 +180,7 @@ TEST_F(CFormPageSetDb, LoadCreatesAMissingWidthTable)
     ExecSql(&db, QStringLiteral("Drop Table FIELDWIDTH"));
     CFormPageSet loaded;
     loaded.Load(&db, 1, QString());
-    EXPECT_EQ(TableExists(&db, QStringLiteral("FIELDWIDTH")), 1);
+    EXPECT_EQ(ReadTableExists(&db, QStringLiteral("FIELDWIDTH")), true);
 }
 
 // A save goes on after a failing statement; a load stops at its first

@@ -181,15 +181,16 @@ TEST_F(CPrintPageDb, FieldsAndThePaperSizeLiveInTheItemsGroup)
 
     CPrintFieldArray fields;
     fields.append(CPrintField());
-    EXPECT_EQ(CPrintField::LoadAll(12, fields, &db), 3) << "appended after the one already there";
+    EXPECT_EQ(CPrintField::LoadAll(12, fields, &db), 2);
+    ASSERT_EQ(fields.size(), 3) << "appended after the one already there";
     EXPECT_EQ(fields[1].m_nNumber, 5);
     EXPECT_EQ(fields[2].m_strName, QStringLiteral("O'Neil"));
     EXPECT_EQ(fields[2].m_nY, 80);
 
     CPrintField loaded;
-    EXPECT_TRUE(loaded.Load(12, 5, &db));
+    EXPECT_EQ(loaded.Load(12, 5, &db), true);
     EXPECT_EQ(loaded.m_strFace, QStringLiteral("黑体"));
-    EXPECT_FALSE(loaded.Load(12, 6, &db));
+    EXPECT_EQ(loaded.Load(12, 6, &db), false);
     EXPECT_EQ(loaded.m_nNumber, 0);
     EXPECT_EQ(loaded.m_strFace, QStringLiteral("宋体"));
 

@@ -1,7 +1,9 @@
 // The special print settings: the items the application offers, the
 // paper size of an item, its field list with add, modify, delete and
 // restore defaults, the field dialog's checks, and the coordinate chart.
+#include "DatabaseOutage.h"
 #include "DialogDriver.h"
+#include "FailedRead.h"
 #include "MessageRecorder.h"
 #include "PrintTestSupport.h"
 #include "ScopedProgramFolder.h"
@@ -266,6 +268,30 @@ TEST_F(SpecialPrintDb, RenumbersAndDeletesUserFields)
     AnswerFieldDialogs([](CPrintFieldDlg &) { ADD_FAILURE() << "no dialog for a field that is gone"; });
     list->executeCommand(Cmd::Modify);
     EXPECT_EQ(messages.texts().last(), QStringLiteral("该字域不存在！"));
+}
+
+// Fields that could not be read are not taken for an item without fields:
+// the module's defaults do not replace the operator's own.
+TEST_F(SpecialPrintDb, FieldsThatCouldNotBeReadKeepTheirRows)
+{
+    CPrintField own;
+    own.m_nNumber = 1001;
+    own.m_strName = QStringLiteral("用户");
+    own.Save(kNotice, &db);
+    auto dlg = Open();
+    const int before = asked;
+    messages.clear();
+    bool failed = false;
+    {
+        const FailedRead read(source, db.engine(), kYear, QStringLiteral("SysCsTab"));
+        dlg->FieldList()->FillFields();
+        failed = read.Failed();
+    }
+    EndOfAction();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(asked, before) << "no defaults asked for";
+    EXPECT_EQ(ReadLong(&db, QStringLiteral("Select Count(*) From SysCsTab Where Cs=? And CsN=1001"), {kNotice}), 1);
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
 }
 
 TEST_F(SpecialPrintDb, RestoringDefaultsAsksFirst)

@@ -1,6 +1,7 @@
 // Remembered dialog positions: the rows of group 9001 in the local parameter
 // file, placing windows, and the dialogs that remember where they were left.
 #include "db/CCsRecord.h"
+#include "db/SqlHelpers.h"
 #include "store/LocalParameterFile.h"
 #include "toolkit/dialogs/CPosSaveDlg.h"
 #include "toolkit/dialogs/CWinPosStore.h"
@@ -72,7 +73,7 @@ TEST_F(CWinPosStoreFile, LoadReadsTheRowsOfItsGroup)
     store.m_ids = {999};
     store.m_rects = {QRect()};
 
-    ASSERT_EQ(store.Load(&dao), 3);
+    ASSERT_TRUE(store.Load(&dao));
     EXPECT_EQ(store.m_ids, (QList<int>{800, 801, 802}));
     QRect rect;
     EXPECT_EQ(store.Find(800, &rect), 0);
@@ -82,9 +83,31 @@ TEST_F(CWinPosStoreFile, LoadReadsTheRowsOfItsGroup)
     EXPECT_EQ(store.Find(999), -1);
 
     CDaoDatabase closed;
-    EXPECT_EQ(store.Load(&closed), 0);
-    EXPECT_EQ(store.Load(nullptr), 0);
+    EXPECT_FALSE(store.Load(&closed));
+    EXPECT_FALSE(store.Load(nullptr));
     EXPECT_EQ(store.m_ids.size(), 3) << "a store that is not open leaves the entries";
+}
+
+// Stored rows that could not be read are not taken for none: the save
+// writes nothing, where each entry would have gone in again beside its row.
+TEST_F(CWinPosStoreFile, NothingIsSavedWhereTheStoredRowsCouldNotBeRead)
+{
+    insert(800, QStringLiteral("10 20 110 220"));
+    // Reading the group fails (an integer overflow); writing goes through
+    // to the table.
+    for (const char *sql :
+         {"Alter Table SysCsTab Rename To Kept",
+          "Create View SysCsTab As Select * From Kept Where abs(-9223372036854775807 - 1) > 0",
+          "Create Trigger KeptInsert Instead Of Insert On SysCsTab Begin "
+          "Insert Into Kept(Cs,CsN,CsNa,CsVal) Values(new.Cs,new.CsN,new.CsNa,new.CsVal); End"})
+        ASSERT_TRUE(dao.Execute(QString::fromLatin1(sql))) << sql;
+    store.m_ids = {800, 801};
+    store.m_rects = {QRect(15, 20, 100, 200), QRect(0, 0, 50, 60)};
+
+    EXPECT_FALSE(store.Load(&dao));
+    EXPECT_EQ(store.m_ids.size(), 2);
+    store.Save(&dao);
+    EXPECT_EQ(DaoSelectString(&dao, QStringLiteral("Select Count(*) From Kept")), QStringLiteral("1"));
 }
 
 TEST_F(CWinPosStoreFile, SaveRewritesMovedRowsOnlyAndInsertsNewOnes)
@@ -118,7 +141,8 @@ TEST_F(CWinPosStoreFile, PositionsSurviveASaveAndALoad)
     store.Save(&dao);
 
     CWinPosStore next;
-    ASSERT_EQ(next.Load(&dao), 1);
+    ASSERT_TRUE(next.Load(&dao));
+    ASSERT_EQ(next.m_ids.size(), 1);
     QWidget again;
     again.resize(50, 40);
     ASSERT_TRUE(next.Restore(815, &again));

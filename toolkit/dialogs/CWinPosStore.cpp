@@ -85,19 +85,20 @@ QRect CWinPosStore::ParseRect(const QString &text)
     return QRect(values[0], values[1], values[2] - values[0], values[3] - values[1]);
 }
 
-int CWinPosStore::Load(CDaoDatabase *db)
+bool CWinPosStore::Load(CDaoDatabase *db)
 {
     if (!db || !db->IsOpen())
-        return 0;
+        return false;
     QList<CCsRecord> rows;
-    CCsRecord(db).ReadGroup(kGroup, rows);
+    if (!CCsRecord(db).ReadGroup(kGroup, rows))
+        return false;
     m_ids.clear();
     m_rects.clear();
     for (const CCsRecord &row : rows) {
         m_ids.append(row.m_nCsN);
         m_rects.append(ParseRect(row.m_strCsVal));
     }
-    return int(m_ids.size());
+    return true;
 }
 
 void CWinPosStore::Save(CDaoDatabase *db)
@@ -105,7 +106,8 @@ void CWinPosStore::Save(CDaoDatabase *db)
     if (!db || !db->IsOpen())
         return;
     CWinPosStore stored;
-    stored.Load(db);
+    if (!stored.Load(db))
+        return;
     CCsRecord record(db);
     for (qsizetype i = 0; i < m_ids.size(); ++i) {
         const QString text = FormatRect(m_rects[i]);

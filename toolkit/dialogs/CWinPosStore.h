@@ -29,12 +29,13 @@ public:
     // visible one preferred); null when there is none.
     static QWidget *MainWindow();
 
-    // Replaces the entries by the stored rows; their count, 0 when the
-    // file is not open.
-    int Load(CDaoDatabase *db);
+    // Replaces the entries by the stored rows; false, the entries as they
+    // were, when the file is not open or its rows could not be read.
+    bool Load(CDaoDatabase *db);
     // Writes the entries back: new ids are inserted, a stored row is
     // rewritten only when its top-left corner differs. Nothing when the
-    // file is not open.
+    // file is not open or its rows could not be read, which would take
+    // every stored row for a new one.
     void Save(CDaoDatabase *db);
 
     // The index of the id (its rectangle copied to `out` when given); -1.

@@ -74,30 +74,33 @@ void CPrintField::FromCsRecord(const CCsRecord &row)
     m_nUnderline = sixth % 10;
 }
 
-bool CPrintField::Load(int group, int number, CDatabase *db)
+std::optional<bool> CPrintField::Load(int group, int number, CDatabase *db)
 {
     CCsRecord row(db);
-    if (!row.Read(group, number, row)) {
+    const std::optional<bool> found = row.Read(group, number, row);
+    if (found == false)
         Reset();
-        return false;
-    }
+    if (found != true)
+        return found;
     FromCsRecord(row);
     return true;
 }
 
-int CPrintField::LoadAll(int group, CPrintFieldArray &fields, CDatabase *db)
+std::optional<qsizetype> CPrintField::LoadAll(int group, CPrintFieldArray &fields, CDatabase *db)
 {
     CCsRecord store(db);
     QList<CCsRecord> rows;
-    store.ReadGroup(group, rows);
-    for (const CCsRecord &row : rows) {
+    if (!store.ReadGroup(group, rows))
+        return std::nullopt;
+    const qsizetype before = fields.size();
+    for (const CCsRecord &row : std::as_const(rows)) {
         if (row.m_nCsN <= 0)
             continue;
         CPrintField field;
         field.FromCsRecord(row);
         fields.append(field);
     }
-    return int(fields.size());
+    return fields.size() - before;
 }
 
 void CPrintField::Save(int group, CDatabase *db) const

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CCsRecord;
 class CDatabase;
 
@@ -36,12 +38,14 @@ public:
     // blank follows; the rest after six numbers is the face.
     void FromCsRecord(const CCsRecord &row);
 
-    // The field (group, number); false, with the defaults and number 0,
-    // when there is no such row.
-    bool Load(int group, int number, CDatabase *db);
+    // The field (group, number): whether there is its row, the defaults
+    // and number 0 when there is none; none, the field unchanged, when it
+    // could not be read (the statement box has shown).
+    [[nodiscard]] std::optional<bool> Load(int group, int number, CDatabase *db);
     // Appends the fields of the group (rows with an item above 0, by item)
-    // and returns the size of the array.
-    static int LoadAll(int group, CPrintFieldArray &fields, CDatabase *db);
+    // and returns how many; none, nothing appended, when they could not be
+    // read (the statement box has shown).
+    [[nodiscard]] static std::optional<qsizetype> LoadAll(int group, CPrintFieldArray &fields, CDatabase *db);
     // Inserts the field's row; an older row of the number stays.
     void Save(int group, CDatabase *db) const;
 

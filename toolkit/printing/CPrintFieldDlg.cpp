@@ -113,7 +113,13 @@ bool CPrintFieldDlg::OnInitDialog()
         m_field.m_nNumber = qMax(*last + 1, CPrintField::kFirstUserField);
     } else {
         setWindowTitle(QStringLiteral("修改打印字域属性"));
-        if (!m_field.Load(m_nGroup, m_nNumber, m_pDatabase)) {
+        const std::optional<bool> found = m_field.Load(m_nGroup, m_nNumber, m_pDatabase);
+        // A field that could not be read was told by its box alone.
+        if (!found) {
+            EndUnshown();
+            return true;
+        }
+        if (!*found) {
             ShowMessage(QStringLiteral("该字域不存在！"));
             m_bMissing = true;
             return true;

@@ -33,11 +33,17 @@ void CPrintFieldListCtrl::FillFields()
 {
     DeleteAllItems();
     CPrintFieldArray fields;
-    if (CPrintField::LoadAll(m_nItem, fields, m_pDatabase) == 0 && m_nItem >= 0) {
+    // Fields that could not be read (their box has shown) are not taken for
+    // an item without fields, whose defaults would replace them.
+    const std::optional<qsizetype> loaded = CPrintField::LoadAll(m_nItem, fields, m_pDatabase);
+    if (!loaded)
+        return;
+    if (*loaded == 0 && m_nItem >= 0) {
         QList<int> numbers;
         QStringList names;
         CSpecialPrintDlg::GetSpecialPrintItems(0, m_nItem, numbers, names, m_pDatabase);
-        CPrintField::LoadAll(m_nItem, fields, m_pDatabase);
+        if (!CPrintField::LoadAll(m_nItem, fields, m_pDatabase))
+            return;
     }
     for (const CPrintField &field : std::as_const(fields)) {
         AddRow({QString::number(field.m_nNumber), field.m_strName,

@@ -219,8 +219,9 @@ void CPrintPage::PrintField(PrintPainter *pDC, CPrintField field) const
 
 void CPrintPage::LoadPaperSize(int group, CDatabase *db)
 {
+    // A size that could not be read (its box has shown) leaves the page's.
     CCsRecord row(db);
-    if (!row.Read(group, 0, row))
+    if (row.Read(group, 0, row) != true)
         return;
     const QList<int> size = scanInts(row.m_strCsVal, 2);
     if (size.size() > 0)

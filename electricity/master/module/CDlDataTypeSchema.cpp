@@ -11,6 +11,8 @@
 #include "db/UniqueKey.h"
 #include "toolkit/dialogs/CWaitBox.h"
 
+#include <span>
+
 namespace {
 
 // Widths that the codes of the longest configured lengths need: a node
@@ -114,8 +116,7 @@ const char *const kFeePerColumns[] = {
     "YE Numeric(14,2)",    "BC1 Numeric(14,2)",   "BC2 Numeric(14,2)",
 };
 
-template<size_t N>
-void ExecAll(CDatabase *db, const char *const (&statements)[N])
+void ExecAll(CDatabase *db, std::span<const char *const> statements)
 {
     for (const char *sql : statements)
         ExecSql(db, QString::fromUtf8(sql));
@@ -224,13 +225,17 @@ const StatItem kStatItems[] = {
 } // namespace
 
 // A failing statement is told and the others still run, as one
-// transaction: a database is never left with part of a step's tables.
+// transaction: a database is never left with part of a step's tables. A
+// catalogue question that could not be answered (its box has shown) ends
+// the preparation there: no table is made or altered on a guess, and the
+// steps taken before it stay.
 void CDlDataType::PrepareTables(CDatabase *db)
 {
     ScopedTransaction transaction(db);
-    if (TableExists(db, QStringLiteral("UserClass")))
+    const std::optional<bool> made = ReadTableExists(db, QStringLiteral("UserClass"));
+    if (made == true)
         UpgradeTables(db);
-    else
+    else if (made == false)
         CreateTables(db);
     transaction.Finish(true);
 }
@@ -260,30 +265,54 @@ void CDlDataType::CreateTables(CDatabase *db)
 void CDlDataType::UpgradeTables(CDatabase *db)
 {
     LoadParams(db);
-    if (!ColumnExists(db, QStringLiteral("BH1"), QStringLiteral("RN"))) {
+    const std::optional<bool> hasRn = ReadColumnExists(db, QStringLiteral("BH1"), QStringLiteral("RN"));
+    if (!hasRn)
+        return;
+    if (!*hasRn) {
         ExecSql(db, QStringLiteral("Alter Table BH1 Add RN INT"));
         ExecSql(db, QStringLiteral("Update BH1 Set RN=0"));
     }
-    if (!TableExists(db, QStringLiteral("BJDL"))) {
+    const std::optional<bool> hasBjdl = ReadTableExists(db, QStringLiteral("BJDL"));
+    if (!hasBjdl)
+        return;
+    if (!*hasBjdl) {
         ExecSql(db, QStringLiteral("Delete From SysCsTab Where Cs=9132"));
         ExecAll(db, kBjdl);
     }
-    if (!ColumnExists(db, QStringLiteral("DlDfPer"), QStringLiteral("BhDL")))
+    const std::optional<bool> hasPerFees = ReadColumnExists(db, QStringLiteral("DlDfPer"), QStringLiteral("BhDL"));
+    if (!hasPerFees)
+        return;
+    if (!*hasPerFees)
         UpgradeFeeTables(db);
     ExecAll(db, kLaterIndexes);
-    if (!TableExists(db, QStringLiteral("UserPsd")))
-        ExecAll(db, kUserPsd);
-    if (!TableExists(db, QStringLiteral("UserRest")))
-        ExecAll(db, kUserRest);
-    if (!TableExists(db, QStringLiteral("CarriedRest")))
-        ExecAll(db, kCarriedRest);
-    if (TableExists(db, QStringLiteral("TqReportSQL"))) {
+    const struct
+    {
+        const char *table;
+        std::span<const char *const> statements;
+    } accounts[] = {{"UserPsd", kUserPsd}, {"UserRest", kUserRest}, {"CarriedRest", kCarriedRest}};
+    for (const auto &a : accounts) {
+        const std::optional<bool> exists = ReadTableExists(db, QString::fromLatin1(a.table));
+        if (!exists)
+            return;
+        if (!*exists)
+            ExecAll(db, a.statements);
+    }
+    const std::optional<bool> oldReports = ReadTableExists(db, QStringLiteral("TqReportSQL"));
+    if (!oldReports)
+        return;
+    if (*oldReports) {
         for (const char *table : {"TqReportSQL", "TqReport", "TqReport0", "TqReport1"})
             ExecSql(db, QStringLiteral("Drop TABLE %1").arg(QLatin1String(table)));
     }
-    if (TableExists(db, QStringLiteral("DlMonth")))
+    const std::optional<bool> hasDlMonth = ReadTableExists(db, QStringLiteral("DlMonth"));
+    if (!hasDlMonth)
+        return;
+    if (*hasDlMonth)
         ExecSql(db, QStringLiteral("Drop TABLE DlMonth"));
-    if (!TableExists(db, QStringLiteral("Dlco")))
+    const std::optional<bool> hasSummaries = ReadTableExists(db, QStringLiteral("Dlco"));
+    if (!hasSummaries)
+        return;
+    if (!*hasSummaries)
         CreateSummaryTables(db);
     // Earlier layouts cut node codes in the node summary, and card-book codes
     // of the longest allowed lengths in the card books and reading books.
@@ -296,11 +325,16 @@ void CDlDataType::UpgradeTables(CDatabase *db)
     } widened[] = {{"Dlrpt2", "KNO", kNodeCodeWidth}, {"KBook", "KNO", kCardBookWidth}, {"CBBook", "BKO", kCardBookWidth}};
     for (const auto &w : widened) {
         const QString table = QString::fromLatin1(w.table);
-        if (engine && TableExists(db, table)
-            && !engine->widenTextColumn(table, QString::fromLatin1(w.column), w.width))
+        const std::optional<bool> exists = ReadTableExists(db, table);
+        if (!exists)
+            return;
+        if (engine && *exists && !engine->widenTextColumn(table, QString::fromLatin1(w.column), w.width))
             ShowSqlError(engine, QString());
     }
-    if (!ColumnExists(db, QStringLiteral("Dnb"), QStringLiteral("XL"))) {
+    const std::optional<bool> hasXl = ReadColumnExists(db, QStringLiteral("Dnb"), QStringLiteral("XL"));
+    if (!hasXl)
+        return;
+    if (!*hasXl) {
         ExecSql(db, QStringLiteral("Alter Table Dnb Add XL INT"));
         ExecSql(db, QStringLiteral("Update Dnb Set XL=0"));
         ShowMessage(QStringLiteral("请使用数据备份法升级数据！"), MsgButtons::Ok, MsgIcon::Information);
@@ -314,8 +348,11 @@ void CDlDataType::MakeCodeKeys(CDatabase *db)
     QStringList repeated;
     for (const auto &key : kCodeKeys) {
         const QString table = QString::fromLatin1(key.table);
+        const std::optional<bool> exists = ReadTableExists(db, table);
+        if (!exists)
+            return;
         QStringList codes;
-        if (!TableExists(db, table) || UniqueKey{table, QString::fromLatin1(key.index), key.columns}.Make(db, &codes))
+        if (!*exists || UniqueKey{table, QString::fromLatin1(key.index), key.columns}.Make(db, &codes))
             continue;
         if (codes.isEmpty())
             ShowSqlError(db->engine(), QString());

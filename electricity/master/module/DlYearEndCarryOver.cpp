@@ -223,7 +223,7 @@ QString HowToAddCardBooks(CDatabase *db)
     if (HasRight(kCardBookRight))
         return QStringLiteral("请关闭本窗口，在“设置”→“卡本 ...”中增加这些卡本，") + again;
     QList<COperatorRec> holders;
-    const int count = COperatorRec::LoadHolders(kCardBookRight, holders, db);
+    const std::optional<qsizetype> count = COperatorRec::LoadHolders(kCardBookRight, holders, db);
     const QString add = QStringLiteral("在“设置”→“卡本 ...”中增加这些卡本，然后由%1").arg(reader) + again;
     if (count == 0)
         return QStringLiteral("现在没有操作员有“卡本”权限：请在“系统”→“操作员及操作权限 ...”中授予一位操作员，"

@@ -97,7 +97,7 @@ void DlSystemParams::SetDefaults()
 bool DlSystemParams::Load(CDatabase *db)
 {
     QList<CCsRecord> rows;
-    if (CCsRecord(db).ReadGroup(kGroup, rows) < 0)
+    if (!CCsRecord(db).ReadGroup(kGroup, rows))
         return false;
     for (const CCsRecord &row : std::as_const(rows)) {
         const int item = row.m_nCsN;
