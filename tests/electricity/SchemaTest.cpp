@@ -283,26 +283,18 @@ TEST_F(SchemaDb, RepeatedCodesAreToldAndKeptUntilMended)
 // alters no table, and the preparation stops after that read's one box.
 TEST_F(SchemaDb, AFailedReadOfTheCatalogueChangesNoTable)
 {
-    int reads = 0;
-    {
-        const FailedRead counted(source, nullptr, kYear, 0);
-        module()->PrepareTables(db());
-        reads = counted.Reads();
-    }
-    ASSERT_GT(reads, 0);
-    for (int n = 1; n <= reads; ++n) {
-        messages.clear();
-        bool failed = false;
-        {
-            const FailedRead read(source, nullptr, kYear, n);
+    FailedRead::EachFailing(
+        source, nullptr, kYear,
+        [&] {
+            messages.clear();
             module()->PrepareTables(db());
-            failed = read.Failed();
-        }
-        EndOfAction();
-        EXPECT_EQ(messages.count(), failed ? 1 : 0)
-            << "read " << n << ": " << messages.texts().join(u'|').toStdString();
-        ExpectSameLayout(layoutOf(db()), ExpectedLayout(), "a read failed");
-    }
+        },
+        [&](int n, bool failed) {
+            EndOfAction();
+            EXPECT_EQ(messages.count(), failed ? 1 : 0)
+                << "read " << n << ": " << messages.texts().join(u'|').toStdString();
+            ExpectSameLayout(layoutOf(db()), ExpectedLayout(), "a read failed");
+        });
 }
 
 TEST(StatItems, TheListsLeaveOutWhatTheirTablesDoNotCount)

@@ -97,26 +97,18 @@ TEST_F(ReportModuleTablesDb, AFailedReadOfATablesPresenceStopsAfterItsBox)
 {
     module.PrepareTables(&db);
     Exec(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(1,'','年报','')"));
-    int reads = 0;
-    {
-        const FailedRead counted(source, nullptr, kYear, 0);
-        module.PrepareTables(&db);
-        reads = counted.Reads();
-    }
-    ASSERT_GT(reads, 0);
-    for (int n = 1; n <= reads; ++n) {
-        messages.clear();
-        bool failed = false;
-        {
-            const FailedRead read(source, nullptr, kYear, n);
+    FailedRead::EachFailing(
+        source, nullptr, kYear,
+        [&] {
+            messages.clear();
             module.PrepareTables(&db);
-            failed = read.Failed();
-        }
-        EndOfAction();
-        EXPECT_EQ(messages.count(), failed ? 1 : 0)
-            << "read " << n << ": " << messages.texts().join(u'|').toStdString();
-        EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo7"), 1), QStringList{"年报"}) << "read " << n;
-    }
+        },
+        [&](int n, bool failed) {
+            EndOfAction();
+            EXPECT_EQ(messages.count(), failed ? 1 : 0)
+                << "read " << n << ": " << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(Rows(QStringLiteral("Select sNa From bbInfo7"), 1), QStringList{"年报"}) << "read " << n;
+        });
 }
 
 TEST_F(ReportModuleTablesDb, SeedGivesTheClocksYearWhateverYearIsMade)

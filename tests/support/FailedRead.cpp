@@ -38,6 +38,27 @@ FaultHook::Answer FailedRead::reached(const char *)
     return TakeStep;
 }
 
+void FailedRead::EachFailing(const TestDataSource &source, const SqlEngine *victim, const QString &database,
+                             const std::function<void()> &action, const std::function<void(int, bool)> &after)
+{
+    int reads = 0;
+    {
+        const FailedRead counted(source, victim, database, 0);
+        action();
+        reads = counted.Reads();
+    }
+    ASSERT_GT(reads, 0);
+    for (int n = 1; n <= reads; ++n) {
+        bool failed = false;
+        {
+            const FailedRead read(source, victim, database, n);
+            action();
+            failed = read.Failed();
+        }
+        after(n, failed);
+    }
+}
+
 bool FailedRead::IsVictim(const void *connection) const
 {
     if (m_victim)

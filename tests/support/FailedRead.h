@@ -16,6 +16,7 @@
 #include "core/FaultHook.h"
 #include "sql/SqlLockWait.h"
 
+#include <functional>
 #include <memory>
 
 class FailedRead : public FaultHook, public SqlLockWait
@@ -48,6 +49,12 @@ public:
     // What the operator is told of the failure: the busy database's notice
     // on SQLite; on PostgreSQL the statement's box begins so.
     static QString Notice();
+    // Runs `action` once to count its reads, then once for each of them
+    // with that read failing, calling `after` with the read's number and
+    // whether it failed after each such run (the action over). The count
+    // must not be 0.
+    static void EachFailing(const TestDataSource &source, const SqlEngine *victim, const QString &database,
+                            const std::function<void()> &action, const std::function<void(int, bool)> &after);
 
     Answer reached(const char *step) override;
     Answer reading(const void *connection, const QString &sql) override;
