@@ -376,17 +376,18 @@ QStringList ChildTables(CDatabase *db, int number)
 // SQL maintenance moving report `from` to number `to`, as an administrator
 // writes it: nothing moves when `to` is taken by then, where a move into a
 // taken number would mix two reports' rows under one number, a damage no
-// report window could undo. The batch holds the year's lock for writing
-// from its first statement, and the header row moves last, so that every
-// statement finds `to` as the first did.
+// report window could undo. The header row moves first, as a window's save
+// locks it first, and the other rows follow only where it moved.
 QString RenumberBySql(int from, int to)
 {
-    const QString free = QStringLiteral(" And Not Exists (Select 1 From bbInfo Where nNo=%1)").arg(to);
-    QStringList statements;
+    QStringList statements{QStringLiteral("Update bbInfo Set nNo=%1 Where nNo=%2 And Not Exists (Select 1 From bbInfo "
+                                          "Where nNo=%1)")
+                               .arg(to)
+                               .arg(from)};
+    const QString moved = QStringLiteral(" And Not Exists (Select 1 From bbInfo Where nNo=%1)").arg(from);
     for (const char *table : {"bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"})
-        statements << QStringLiteral("Update %1 Set nNo=%2 Where nNo=%3").arg(QLatin1String(table)).arg(to).arg(from) + free;
-    statements << QStringLiteral("Update TQVAR Set nNo=%1 Where nSoft=3 And nNo=%2").arg(to).arg(from) + free;
-    statements << QStringLiteral("Update bbInfo Set nNo=%1 Where nNo=%2").arg(to).arg(from) + free;
+        statements << QStringLiteral("Update %1 Set nNo=%2 Where nNo=%3").arg(QLatin1String(table)).arg(to).arg(from) + moved;
+    statements << QStringLiteral("Update TQVAR Set nNo=%1 Where nSoft=3 And nNo=%2").arg(to).arg(from) + moved;
     return statements.join(u';');
 }
 
