@@ -1015,11 +1015,8 @@ ReportRowChanges::Outcome CTqbbDataStore::WriteChanges(CTqbbData &image, const R
             && (!plan.Whole(Group::ChildValues) || PutBbInfo6(image, nNo, sSubNo, false))
             && (!plan.Whole(Group::Variables) || image.Variables().Save(m_database, m_db));
     };
-    bool wholeGroups = false;
-    for (int group = 0; group < Group::GroupCount; ++group)
-        wholeGroups = wholeGroups || plan.Whole(Group(group));
     // The last statements come after every write, the groups' too.
-    if (!wholeGroups)
+    if (!plan.AnyWhole())
         return plan.Run(m_db, last, rows);
     const Outcome outcome = plan.Run(m_db);
     return outcome == Outcome::Written ? Then(groups)(last, rows) : outcome;
@@ -1027,7 +1024,7 @@ ReportRowChanges::Outcome CTqbbDataStore::WriteChanges(CTqbbData &image, const R
 
 bool CTqbbDataStore::LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
 {
-    if (ReadBbInfoRow(image, nNo) != true)
+    if (!ReadBbInfo(image, nNo))
         return false;
     bool ok = true;
     if (dataOnly)
@@ -1071,7 +1068,7 @@ bool CTqbbDataStore::LoadChildValues(CTqbbData &image, const QString &database, 
     if (!IsOwnDatabase(database, db))
         return false;
     const CTqbbDataStore store(db, database);
-    if (store.ReadBbInfoRow(image, nNo) != true || !store.HasChild(nNo, sSubNo))
+    if (!store.ReadBbInfo(image, nNo) || !store.HasChild(nNo, sSubNo))
         return false;
     SetStoredLayout(image);
     return store.ReadBbInfo6(image, nNo, sSubNo, true);

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -46,8 +47,12 @@ public:
     // its child table `sub` when that is not empty. False after the message
     // when a value cannot be stored.
     bool Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub, const TableName &table);
-    // Whether the group is to be written whole.
+    // Whether the group is to be written whole; whether any is.
     bool Whole(Group group) const { return m_whole[group]; }
+    bool AnyWhole() const
+    {
+        return std::any_of(std::begin(m_whole), std::end(m_whole), [](bool whole) { return whole; });
+    }
     // The cells whose texts the image does not share with the table as
     // read (SharedTexts), found as the plan was made: the saved image
     // takes these alone.
