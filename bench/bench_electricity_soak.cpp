@@ -346,9 +346,10 @@ private:
                 image.m_lineColors.append({0, 0});
             }
         }
+        QStringList texts;
         for (int r = 0; r < image.nRowNum; ++r) {
             for (int c = 0; c < image.nColNum; ++c) {
-                image.m_cellTexts.append(stamp + QStringLiteral("-%1").arg(r * image.nColNum + c));
+                texts.append(stamp + QStringLiteral("-%1").arg(r * image.nColNum + c));
                 image.m_backColors.append(0xFFFFFF);
                 image.m_aligns.append({0, 0});
                 image.m_spanStarts.append({c, r});
@@ -359,6 +360,7 @@ private:
         }
         for (int c = 0; c < image.nColNum; ++c)
             image.m_colWidths.append(200);
+        image.m_cellTexts = texts;
         image.sNa = QStringLiteral("负荷报表") + stamp;
         return CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 1 + int(m_random.bounded(kReports)), QString(),
                                                          false);

@@ -34,10 +34,11 @@ CTqbbData Report(int rows, bool formulas)
     image.nColNum = kColumns;
     image.m_lineStyles = QList<CTqbbData::Pair>((rows + 1) * (kColumns + 1), {1, 1});
     image.m_lineColors = QList<CTqbbData::Pair>((rows + 1) * (kColumns + 1), {0, 0});
+    QStringList texts;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const QString shown = QStringLiteral("%1号%2").arg(r).arg(c * 11.5, 0, 'f', 2);
-            image.m_cellTexts.append(formulas ? QString() + kPart + FormulaOf(r, c) : shown);
+            texts.append(formulas ? QString() + kPart + FormulaOf(r, c) : shown);
             image.m_backColors.append(r % 5 == 0 ? 0x00FFFF : 0xFFFFFF);
             image.m_aligns.append({c % 3, 0});
             image.m_spanStarts.append({c, r});
@@ -47,6 +48,7 @@ CTqbbData Report(int rows, bool formulas)
         image.m_rowHeights.append(80);
     }
     image.m_colWidths = QList<qint32>(kColumns, 300);
+    image.m_cellTexts = texts;
     return image;
 }
 

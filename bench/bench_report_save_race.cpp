@@ -819,11 +819,11 @@ bool StoreReport(CDatabase *db, int number, const QString &a1 = QString())
     image.sWritePsd = kPassword;
     const CTqbbDataStore store(db);
     if (a1.isEmpty()) {
-        image.m_cellTexts[kColumns - 1] = QStringLiteral("月报");
+        image.m_cellTexts.Set(kColumns - 1, QStringLiteral("月报"));
         return store.SaveToDb(image, number, QString(), false);
     }
-    image.m_cellTexts[0] = a1;
-    image.m_cellTexts[kColumns - 1] = QStringLiteral("原");
+    image.m_cellTexts.Set(0, a1);
+    image.m_cellTexts.Set(kColumns - 1, QStringLiteral("原"));
     if (!store.SaveToDb(image, number, QString(), false))
         return false;
     image.m_strTitle = QStringLiteral("一月");

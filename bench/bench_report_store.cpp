@@ -83,13 +83,14 @@ CTqbbData Image()
             image.m_lineColors.append(r % 2 == 0 ? CTqbbData::Pair{255, 0} : CTqbbData::Pair{0, 0});
         }
     }
+    QStringList texts;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             QString text = QStringLiteral("%1.%2").arg(r * 7 + c).arg(c, 2, 10, QLatin1Char('0')) + QChar(1)
                 + QStringLiteral("rownum()*%1+colnum()").arg(r % 7 + 1);
             if ((r * kColumns + c) % 10 == 0)
                 text += QChar(1) + QStringLiteral("A%1>=0").arg(r + 1);
-            image.m_cellTexts.append(text);
+            texts.append(text);
             image.m_backColors.append(r % 5 == 0 ? 0x00FFFF : 0xFFFFFF);
             image.m_aligns.append({c % 3, 0});
             image.m_spanStarts.append({0, 0});
@@ -99,6 +100,7 @@ CTqbbData Image()
         image.m_rowHeights.append(50);
     }
     image.m_colWidths = QList<qint32>(kColumns, 200);
+    image.m_cellTexts = texts;
     return image;
 }
 
@@ -178,7 +180,8 @@ void BM_OpenStoredReport(benchmark::State &state)
             return;
         }
     }
-    state.counters["cells"] = double(image->m_cellTexts.size() - image->m_cellTexts.count(QStringLiteral("\x01\x01")));
+    state.counters["cells"] =
+        double(image->m_cellTexts.size() - image->m_cellTexts.List().count(QStringLiteral("\x01\x01")));
     state.counters["differ"] = double(Differing(*image));
 }
 

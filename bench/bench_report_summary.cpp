@@ -21,9 +21,11 @@ bool WriteSource(const QString &path, int source)
     CTqbbData image;
     image.nRowNum = kRows;
     image.nColNum = kColumns;
-    image.m_cellTexts.reserve(kRows * kColumns);
+    QStringList texts;
+    texts.reserve(kRows * kColumns);
     for (int i = 0; i < kRows * kColumns; ++i)
-        image.m_cellTexts.append(i % 17 == 0 ? QString() : QString::number((i + source) % 1000 * 1.25, 'f', 2));
+        texts.append(i % 17 == 0 ? QString() : QString::number((i + source) % 1000 * 1.25, 'f', 2));
+    image.m_cellTexts = texts;
     return image.SaveFile(path);
 }
 

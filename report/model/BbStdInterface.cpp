@@ -367,13 +367,13 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
         bool ok = store.WriteBbInfo(image, number) && store.WriteBbInfo3(image, number);
         image.m_strTitle = kMonthName;
         for (auto child = report.children.constBegin(); ok && child != report.children.constEnd(); ++child) {
-            image.m_cellTexts = QStringList(qsizetype(image.nRowNum) * image.nColNum);
+            QStringList texts(qsizetype(image.nRowNum) * image.nColNum);
             qint32 start = 0;
             for (const ImportedChild::Cell &cell : child->cells) {
-                image.m_cellTexts[image.CellIndex(cell.row - 1, cell.column - 1)] =
-                    child->values.mid(start, cell.end - start);
+                texts[image.CellIndex(cell.row - 1, cell.column - 1)] = child->values.mid(start, cell.end - start);
                 start = cell.end;
             }
+            image.m_cellTexts = std::move(texts);
             ok = store.WriteBbInfo6(image, number, QString::number(child.key()), true);
         }
         return ok;

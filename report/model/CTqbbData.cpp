@@ -1,6 +1,5 @@
 #include "CTqbbData.h"
 
-#include "SharedTexts.h"
 #include "util/CFilePathTool.h"
 #include "util/TextUtil.h"
 
@@ -79,15 +78,11 @@ CTqbbData::CTqbbData()
 {
 }
 
-void CTqbbData::TakeImage(const CTqbbData &other, const QList<qsizetype> *unshared)
+void CTqbbData::TakeImage(CTqbbData &other)
 {
-    QStringList texts = std::move(m_cellTexts);
+    ReportCellTexts texts = std::move(m_cellTexts);
+    texts.Take(other.m_cellTexts);
     *this = other;
-    if (texts.size() != other.m_cellTexts.size() || texts.isSharedWith(other.m_cellTexts))
-        return;
-    for (const qsizetype i : unshared ? *unshared : SharedTexts::Unshared(texts, other.m_cellTexts))
-        texts[i] = other.m_cellTexts.at(i);
-    Q_ASSERT(SharedTexts::Unshared(texts, other.m_cellTexts).isEmpty());
     m_cellTexts = std::move(texts);
 }
 
@@ -166,12 +161,14 @@ QString CTqbbData::ApplyBlock(const QString &block, int column, int row)
     QString inverse;
     for (int r = 0; r < blockRows && row + r < nRowNum; ++r) {
         for (int c = 0; c < blockColumns && column + c < nColNum; ++c) {
-            QString &cell = m_cellTexts[CellIndex(row + r, column + c)];
-            const QString former = cell;
+            const int index = CellIndex(row + r, column + c);
+            const QString former = m_cellTexts.at(index);
             const QStringView given = cells.value(r).value(c);
-            if (given != unchanged)
-                cell = FromBlockCell(given);
-            inverse += cell != former ? ToBlockCell(former) : unchanged;
+            QString cell = given != unchanged ? FromBlockCell(given) : former;
+            const bool changed = cell != former;
+            if (changed)
+                m_cellTexts.Set(index, std::move(cell));
+            inverse += changed ? ToBlockCell(former) : unchanged;
             const bool lastOfRow = c == blockColumns - 1 || column + c == nColNum - 1;
             inverse += lastOfRow ? u'\n' : u'\t';
         }

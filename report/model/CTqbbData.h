@@ -29,6 +29,7 @@
 #pragma once
 
 #include "CReportVarSet.h"
+#include "ReportCellTexts.h"
 
 #include <QList>
 #include <QSize>
@@ -70,13 +71,10 @@ public:
     CTqbbData();
 
     // As assignment (the variables stay), with the cell texts brought to
-    // `other`'s in place when the grid is of the same size and the lists
-    // are apart: assigning the list would let go of each of its texts, and
-    // the next edit of `other` would copy each again, a cost that grows
-    // with the report, not with what changed. `unshared`, when given, names
-    // the cells whose texts `other` does not share with this image (a save
-    // of what changed found them): the others are not looked at.
-    void TakeImage(const CTqbbData &other, const QList<qsizetype> *unshared = nullptr);
+    // `other`'s in place (ReportCellTexts::Take): assigning the list would
+    // let go of each of its texts, and the next edit of `other` would copy
+    // each again, a cost that grows with the report, not with what changed.
+    void TakeImage(CTqbbData &other);
 
     QString CellText(int row, int column) const;
     // A cell as the operator names it: its column letters and row number,
@@ -154,7 +152,7 @@ public:
     QList<Pair> m_spanStarts;
     QList<Pair> m_spanEnds;
     QList<Pair> m_numFormats;
-    QStringList m_cellTexts;
+    ReportCellTexts m_cellTexts;
     Rect rectBound;
     Rect rectStatic;
     QSize sizePaper;

@@ -241,11 +241,12 @@ bool CTqbbData::ReadGrid(ArchiveReader &ar, bool withFormats)
         return ReportBadFormat();
     nColNum = columns;
     nRowNum = rows;
-    m_cellTexts.resize(cells);
-    for (QString &text : m_cellTexts) {
+    QStringList texts(cells);
+    for (QString &text : texts) {
         if (!ar.readText(text))
             return ReportBadFormat();
     }
+    m_cellTexts = std::move(texts);
     return true;
 }
 

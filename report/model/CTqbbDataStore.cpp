@@ -338,7 +338,7 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
     ReportStamp now;
     const auto changed = [&](const ReportAlteration &alteration) {
         transaction.Finish(false);
-        return ReportWrite{ReportWrite::Changed, now, alteration, {}};
+        return ReportWrite{ReportWrite::Changed, now, alteration};
     };
     int header = 0;
     if (!LockReport(transaction, nNo) || (claim && !LockAndRead(*stamps, nNo, sub, header, now))) {
@@ -851,9 +851,11 @@ bool CTqbbDataStore::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubN
     if (dataOnly) {
         image.m_cellTexts = values.Texts(image.nColNum, 1, CTqbbData::kPartSeparator, QString());
     } else {
-        image.m_cellTexts.resize(cells);
-        for (qsizetype i = 0; i < cells; ++i)
-            image.m_cellTexts[i].append(CTqbbData::kPartSeparator).append(values.Value(i));
+        image.m_cellTexts.EditAll([&](QStringList &texts) {
+            texts.resize(cells);
+            for (qsizetype i = 0; i < cells; ++i)
+                texts[i].append(CTqbbData::kPartSeparator).append(values.Value(i));
+        });
     }
     return ReadBbInfo7(image, nNo, sub);
 }
@@ -986,8 +988,6 @@ ReportWrite CTqbbDataStore::SaveTable(CTqbbData &image, const CTqbbData &read, c
                 return WriteChanges(image, plan, claim.nNo, claim.sSubNo, last, rows);
             return Then(whole)(last, rows);
         }, as);
-    if (changes && result.outcome == ReportWrite::Written)
-        result.unsharedTexts = plan.UnsharedTexts();
     return result;
 }
 

@@ -124,9 +124,9 @@ void CTqbbDoc::ClearChangeState()
     m_nVertAlign = 0;
 }
 
-void CTqbbDoc::TakeSavedImage(const QList<qsizetype> *unsharedTexts)
+void CTqbbDoc::TakeSavedImage()
 {
-    m_saved.TakeImage(m_current, unsharedTexts);
+    m_saved.TakeImage(m_current);
     m_saved.Variables() = m_current.Variables();
     m_savedKey = StorageKey();
     m_rowColChanges.clear();

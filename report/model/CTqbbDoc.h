@@ -144,9 +144,8 @@ public:
     // The format-bar state back to 0.
     void ClearChangeState();
     // Makes the saved image a copy of the current one, variables included,
-    // and the present state the saved one; `unsharedTexts` as
-    // CTqbbData::TakeImage.
-    void TakeSavedImage(const QList<qsizetype> *unsharedTexts = nullptr);
+    // and the present state the saved one.
+    void TakeSavedImage();
     bool HasGrid() const { return m_current.nRowNum > 0 && m_current.nColNum > 0; }
     // The cell without its child text, as a parent report keeps it.
     static QString WithoutChildText(const QString &cell);

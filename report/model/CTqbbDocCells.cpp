@@ -214,11 +214,13 @@ bool CTqbbDoc::PutCellPartArray(CTqbbData &image, const QStringList &parts, int 
     const qint64 count = GridCellCount(image);
     if (!IsPart(part) || count != parts.size() || count != image.m_cellTexts.size())
         return false;
-    for (qsizetype i = 0; i < count; ++i) {
-        QString &cellText = image.m_cellTexts[i];
-        const QString text = part == 0 ? PrefixLeadingCodes(Field(cellText, 0), parts.at(i)) : parts.at(i);
-        PutCellPart(cellText, text, part);
-    }
+    image.m_cellTexts.EditAll([&](QStringList &texts) {
+        for (qsizetype i = 0; i < count; ++i) {
+            QString &cellText = texts[i];
+            const QString text = part == 0 ? PrefixLeadingCodes(Field(cellText, 0), parts.at(i)) : parts.at(i);
+            PutCellPart(cellText, text, part);
+        }
+    });
     return true;
 }
 

@@ -89,10 +89,12 @@ void CTqbbDoc::PutChildValues(CTqbbData &image, const CTqbbData &values)
 {
     const int rows = qMin(values.nRowNum, image.nRowNum);
     const int columns = qMin(values.nColNum, image.nColNum);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c)
-            PutCellPart(image.m_cellTexts[image.CellIndex(r, c)], values.CellText(r, c), EditChildText);
-    }
+    image.m_cellTexts.EditAll([&](QStringList &texts) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                PutCellPart(texts[image.CellIndex(r, c)], values.CellText(r, c), EditChildText);
+        }
+    });
 }
 
 bool CTqbbDoc::LoadFromFiles(const QString &path)

@@ -282,7 +282,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
             m_nStampedNo = nNo;
             m_stamp = result.stamp;
             AfterDatabaseSave();
-            TakeSavedImage(result.unsharedTexts ? &*result.unsharedTexts : nullptr);
+            TakeSavedImage();
             ShareSave(before);
             return true;
         }
@@ -494,8 +494,11 @@ CTqbbData CTqbbDoc::ChildValues() const
     CTqbbData values;
     values.nRowNum = m_current.nRowNum;
     values.nColNum = m_current.nColNum;
+    QStringList texts;
+    texts.reserve(m_current.m_cellTexts.size());
     for (const QString &cell : m_current.m_cellTexts)
-        values.m_cellTexts.append(PartOf(cell, CTqbbData::kChildPart));
+        texts.append(PartOf(cell, CTqbbData::kChildPart));
+    values.m_cellTexts = std::move(texts);
     return values;
 }
 
@@ -505,8 +508,10 @@ CTqbbData CTqbbDoc::ParentImage() const
 {
     CTqbbData parent = m_current;
     parent.Variables() = m_current.Variables();
-    for (QString &cell : parent.m_cellTexts)
-        cell = WithoutChildText(cell);
+    parent.m_cellTexts.EditAll([](QStringList &texts) {
+        for (QString &cell : texts)
+            cell = WithoutChildText(cell);
+    });
     return parent;
 }
 

@@ -226,7 +226,7 @@ void ReportImageMerge::MergeCells(const CTqbbData &base, const CTqbbData &mine, 
         const QString child = ChildText(theirChildText ? t : m);
         if (!child.isEmpty())
             CTqbbDoc::PutCellPart(cell, child, CTqbbData::kChildPart);
-        m_result.m_cellTexts[i] = cell;
+        m_result.m_cellTexts.Set(i, cell);
     }
     OverwritesCells(QStringLiteral("单元格 "), both, mine.nColNum);
     QList<int> deleted;
@@ -264,13 +264,15 @@ void ReportImageMerge::TakeWholeGrid(const CTqbbData &base, const CTqbbData &min
     }
     const bool sameGrid = SameGridSize(theirs, mine);
     CopyGrid(theirs, m_result);
-    for (qsizetype i = 0; i < m_result.m_cellTexts.size(); ++i) {
-        QString &cell = m_result.m_cellTexts[i];
-        cell = CTqbbDoc::WithoutChildText(cell);
-        const QString own = sameGrid ? ChildText(mine.m_cellTexts.at(i)) : QString();
-        if (!own.isEmpty())
-            CTqbbDoc::PutCellPart(cell, own, CTqbbData::kChildPart);
-    }
+    m_result.m_cellTexts.EditAll([&](QStringList &texts) {
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QString &cell = texts[i];
+            cell = CTqbbDoc::WithoutChildText(cell);
+            const QString own = sameGrid ? ChildText(mine.m_cellTexts.at(i)) : QString();
+            if (!own.isEmpty())
+                CTqbbDoc::PutCellPart(cell, own, CTqbbData::kChildPart);
+        }
+    });
     if (!sameGrid)
         ReportCursor().StoreIn(m_result);
 }

@@ -41,7 +41,8 @@ bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int n
     const QString sub = SubNumber(sSubNo);
     m_steps.clear();
     std::fill(std::begin(m_whole), std::end(m_whole), false);
-    m_unsharedTexts = SharedTexts::Unshared(read.m_cellTexts, image.m_cellTexts);
+    const std::optional<QList<qsizetype>> changed = image.m_cellTexts.ChangedSince(read.m_cellTexts);
+    m_changedTexts = changed ? *changed : SharedTexts::Unshared(read.m_cellTexts, image.m_cellTexts);
     if (!image.IsHeaderEqual(read)) {
         if (!HeaderFits(image) || (sub.isEmpty() && !EntryFits(image, sub)))
             return false;
@@ -66,7 +67,7 @@ bool ReportRowChanges::PlanCells(const CTqbbData &read, const CTqbbData &image, 
     const int cells = int(image.m_cellTexts.size());
     const qsizetype first = m_steps.size();
     const QString cellTable = table("bbInfo5");
-    for (const qsizetype i : std::as_const(m_unsharedTexts)) {
+    for (const qsizetype i : std::as_const(m_changedTexts)) {
         if (read.m_cellTexts.at(i) == image.m_cellTexts.at(i))
             continue;
         for (int part = 0; part < 3; ++part) {
@@ -90,7 +91,7 @@ bool ReportRowChanges::PlanChildValues(const CTqbbData &read, const CTqbbData &i
     const int cells = int(image.m_cellTexts.size());
     const qsizetype first = m_steps.size();
     const QString childTable = table("bbInfo6");
-    for (const qsizetype i : std::as_const(m_unsharedTexts)) {
+    for (const qsizetype i : std::as_const(m_changedTexts)) {
         if (read.m_cellTexts.at(i) == image.m_cellTexts.at(i))
             continue;
         const QString from = CellPart(read.m_cellTexts.at(i), CTqbbData::kChildPart);

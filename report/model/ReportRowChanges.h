@@ -53,10 +53,6 @@ public:
     {
         return std::any_of(std::begin(m_whole), std::end(m_whole), [](bool whole) { return whole; });
     }
-    // The cells whose texts the image does not share with the table as
-    // read (SharedTexts), found as the plan was made: the saved image
-    // takes these alone.
-    const QList<qsizetype> &UnsharedTexts() const { return m_unsharedTexts; }
     // The statements, in one round trip where the engine sends them so,
     // and then `after` (the rows of the last of which, a select, go into
     // `rows`); undone by the caller when one failed or met other rows than
@@ -93,5 +89,8 @@ private:
 
     QList<Step> m_steps;
     bool m_whole[GroupCount] = {};
-    QList<qsizetype> m_unsharedTexts;
+    // The cells whose texts may differ (ReportCellTexts::ChangedSince, or
+    // SharedTexts where the texts keep no record): every other cell shares
+    // its text with the table as read.
+    QList<qsizetype> m_changedTexts;
 };

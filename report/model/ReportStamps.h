@@ -99,16 +99,13 @@ struct ReportClaim
 
 // How a claimed write went: written (`stamp` as the write left it), not
 // written because the table changed since it was read (`stamp` as found,
-// `alteration` what changed), or failed (the message was shown). A write
-// of what changed names the cells whose texts it found changed
-// (ReportRowChanges::UnsharedTexts), for the writer's saved image.
+// `alteration` what changed), or failed (the message was shown).
 struct ReportWrite
 {
     enum Outcome { Written, Changed, Failed };
     Outcome outcome = Failed;
     ReportStamp stamp;
     ReportAlteration alteration;
-    std::optional<QList<qsizetype>> unsharedTexts;
 };
 
 class ReportStamps

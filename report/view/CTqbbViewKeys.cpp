@@ -540,7 +540,8 @@ void CTqbbView::ClearSelection()
     CTqbbData edited = doc->Image();
     for (int r = range.top; r <= range.bottom; ++r) {
         for (int c = range.left; c <= range.right; ++c)
-            CTqbbDoc::PutCellPart(edited.m_cellTexts[edited.CellIndex(r, c)], QString(), doc->m_nEditState);
+            edited.m_cellTexts.Edit(edited.CellIndex(r, c),
+                                    [&](QString &text) { CTqbbDoc::PutCellPart(text, QString(), doc->m_nEditState); });
     }
     doc->ApplyEdit(edited);
     cursor.column = range.left;

@@ -77,6 +77,7 @@ void ReportClipboard::PasteBlock(CTqbbData &image, const QString &block, int col
     for (int i = 0; i < lines.size() && row + i < image.nRowNum; ++i) {
         const QStringList values = lines.at(i).split(u'\t');
         for (int j = 0; j < values.size() && column + j < image.nColNum; ++j)
-            CTqbbDoc::PutCellPart(image.m_cellTexts[image.CellIndex(row + i, column + j)], values.at(j), part);
+            image.m_cellTexts.Edit(image.CellIndex(row + i, column + j),
+                                   [&](QString &text) { CTqbbDoc::PutCellPart(text, values.at(j), part); });
     }
 }

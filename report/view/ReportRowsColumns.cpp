@@ -262,7 +262,9 @@ bool ReportRowsColumns::InsertRows(CTqbbData &image, int start, int count)
     CopyRowAfter(image.m_spanStarts, columns, t, count, kNoPair);
     CopyRowAfter(image.m_spanEnds, columns, t, count, kNoPair);
     InsertCopies(image.m_numFormats, qsizetype(s) * columns, qsizetype(count) * columns, kNewNumberFormat);
-    InsertCopies(image.m_cellTexts, qsizetype(s) * columns, qsizetype(count) * columns, QString());
+    image.m_cellTexts.EditAll([&](QStringList &texts) {
+        InsertCopies(texts, qsizetype(s) * columns, qsizetype(count) * columns, QString());
+    });
     MoveMarks(image.m_rowBreaks, s, count);
     MoveFixedBands(image.rectStatic.top, image.rectStatic.bottom, rows, s, count);
     return true;
@@ -293,7 +295,7 @@ bool ReportRowsColumns::InsertColumns(CTqbbData &image, int start, int count)
     CopyColumnAfter(image.m_spanStarts, rows, columns, t, count, kNoPair);
     CopyColumnAfter(image.m_spanEnds, rows, columns, t, count, kNoPair);
     InsertInRows(image.m_numFormats, rows, columns, s, count, kNewNumberFormat);
-    InsertInRows(image.m_cellTexts, rows, columns, s, count, QString());
+    image.m_cellTexts.EditAll([&](QStringList &texts) { InsertInRows(texts, rows, columns, s, count, QString()); });
     MoveMarks(image.m_colBreaks, s, count);
     MoveFixedBands(image.rectStatic.left, image.rectStatic.right, columns, s, count);
     return true;
@@ -314,7 +316,7 @@ bool ReportRowsColumns::DeleteRowsColumns(CTqbbData &image, ReportCursor &cursor
         const auto removeRows = [&](auto &list, int width) {
             list.remove(qsizetype(sr) * width, qsizetype(rows) * width);
         };
-        removeRows(image.m_cellTexts, oldColumns);
+        image.m_cellTexts.EditAll([&](QStringList &texts) { removeRows(texts, oldColumns); });
         removeRows(image.m_aligns, oldColumns);
         removeRows(image.m_spanStarts, oldColumns);
         removeRows(image.m_spanEnds, oldColumns);
@@ -326,7 +328,8 @@ bool ReportRowsColumns::DeleteRowsColumns(CTqbbData &image, ReportCursor &cursor
     }
     const int newRows = oldRows - rows;
     if (columns > 0) {
-        RemoveInRows(image.m_cellTexts, newRows, oldColumns, sc, columns);
+        image.m_cellTexts.EditAll(
+            [&](QStringList &texts) { RemoveInRows(texts, newRows, oldColumns, sc, columns); });
         RemoveInRows(image.m_aligns, newRows, oldColumns, sc, columns);
         RemoveInRows(image.m_spanStarts, newRows, oldColumns, sc, columns);
         RemoveInRows(image.m_spanEnds, newRows, oldColumns, sc, columns);

@@ -55,8 +55,10 @@ bool ReportSelectionEdits::ApplyFontToSelection(CTqbbDoc &doc, const CellFont &s
             if (c < 0 || r < 0 || c >= edited.nColNum || r >= edited.nRowNum)
                 return;
             const QString text = doc.GetCellPart(c, r, part);
-            CTqbbDoc::PutCellPart(edited.m_cellTexts[edited.CellIndex(r, c)],
-                                  CodedText::ApplyFont(text, 0, CodedText::VisibleLength(text), state, mask), part);
+            edited.m_cellTexts.Edit(edited.CellIndex(r, c), [&](QString &cell) {
+                CTqbbDoc::PutCellPart(cell, CodedText::ApplyFont(text, 0, CodedText::VisibleLength(text), state, mask),
+                                      part);
+            });
         });
         doc.ApplyEdit(edited);
         return true;

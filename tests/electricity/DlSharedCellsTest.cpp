@@ -174,7 +174,7 @@ CTqbbDoc *Report(const QStringList &formulas)
     const int rows = int(formulas.size() + columns - 1) / columns;
     CTqbbData image = GridImage(rows, columns);
     for (int i = 0; i < rows * columns; ++i) {
-        image.m_cellTexts[i] = QString() + QChar(1) + formulas.value(i);
+        image.m_cellTexts.Set(i, QString() + QChar(1) + formulas.value(i));
         image.m_numFormats[i] = {2, 2};
     }
     image.Variables().Add(CReportVar(QStringLiteral("#z"), QStringLiteral("zw()"), CReportVar::TypeText, {}));

@@ -45,7 +45,7 @@ protected:
         runner.Answer<CTqDlg>(PressOkToEveryDialog);
         report = files.filePath(QStringLiteral("月报.KRZ"));
         CTqbbData image = GridImage(3, 3);
-        image.m_cellTexts[0] = QStringLiteral("月报");
+        image.m_cellTexts.Set(0, QStringLiteral("月报"));
         ASSERT_TRUE(image.SaveFile(report));
         ASSERT_TRUE(app.InitInstance());
         frame = app.MainFrame();

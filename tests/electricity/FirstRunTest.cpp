@@ -315,8 +315,9 @@ CTqbbData FormulaRow(const QStringList &formulas)
     image.nColNum = columns;
     image.m_lineStyles = QList<CTqbbData::Pair>(2 * (columns + 1), {1, 1});
     image.m_lineColors = QList<CTqbbData::Pair>(2 * (columns + 1), {0, 0});
+    QStringList texts;
     for (int i = 0; i < columns; ++i) {
-        image.m_cellTexts.append(QString(QChar(1)) + formulas[i]);
+        texts.append(QString(QChar(1)) + formulas[i]);
         image.m_backColors.append(0xFFFFFF);
         image.m_aligns.append({1, 0});
         image.m_spanStarts.append({i, 0});
@@ -325,6 +326,7 @@ CTqbbData FormulaRow(const QStringList &formulas)
         image.m_colWidths.append(300);
     }
     image.m_rowHeights = {80};
+    image.m_cellTexts = texts;
     return image;
 }
 

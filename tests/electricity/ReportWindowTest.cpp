@@ -49,7 +49,7 @@ CTqbbData SmallReport()
 {
     CTqbbData image = GridImage(3, 3);
     for (int i = 0; i < 9; ++i)
-        image.m_cellTexts[i] = i == 0 ? QStringLiteral("报表") : QString::number(i);
+        image.m_cellTexts.Set(i, i == 0 ? QStringLiteral("报表") : QString::number(i));
     return image;
 }
 
@@ -193,7 +193,7 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
 {
     CTqbbData stored = SmallReport();
     for (int i = 1; i < 9; ++i)
-        stored.m_cellTexts[i].clear();
+        stored.m_cellTexts.Set(i, QString());
     const CTqbbDataStore store(GetAppDatabase());
     stored.sNa = QStringLiteral("月报");
     const QString titles[] = {QStringLiteral("月报"), QStringLiteral("一月"), QStringLiteral("二月")};
@@ -345,7 +345,7 @@ TEST_F(ReportWindowStartup, AChildTablesFileSaveReachesTheParentsWindow)
 {
     CTqbbData stored = SmallReport();
     for (int i = 1; i < 9; ++i)
-        stored.m_cellTexts[i].clear();
+        stored.m_cellTexts.Set(i, QString());
     const QString parentPath = dir.filePath(QStringLiteral("月报.KRZ"));
     ASSERT_TRUE(stored.SaveFile(parentPath));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));

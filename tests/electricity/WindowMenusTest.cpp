@@ -75,7 +75,7 @@ CTqbbData SmallReport()
 {
     CTqbbData image = GridImage(3, 3);
     for (int i = 0; i < 9; ++i)
-        image.m_cellTexts[i] = i == 0 ? QStringLiteral("月报") : QString::number(i);
+        image.m_cellTexts.Set(i, i == 0 ? QStringLiteral("月报") : QString::number(i));
     return image;
 }
 

@@ -37,8 +37,8 @@ void StoreExchangeReport(CDatabase *db, int number, const QStringList &subs, int
     ASSERT_TRUE(store.SaveToDb(image, number, QString(), false));
     for (const QString &sub : subs) {
         image.m_cellTexts = QStringList(qsizetype(rows) * 2);
-        image.m_cellTexts[1] = QStringLiteral("值%1\\").arg(number) + sub;
-        image.m_cellTexts[rows * 2 - 1] = QStringLiteral("尾'") + sub;
+        image.m_cellTexts.Set(1, QStringLiteral("值%1\\").arg(number) + sub);
+        image.m_cellTexts.Set(rows * 2 - 1, QStringLiteral("尾'") + sub);
         image.m_strTitle = QStringLiteral("子表") + sub;
         image.srptNo = QStringLiteral("R") + sub;
         ASSERT_TRUE(store.WriteBbInfo6(image, number, sub, true));

@@ -212,9 +212,10 @@ TEST_F(BbStdInterfaceDb, WhatTheExportWritesComesBackWhole)
         QStringList values(30);
         values[0] = child;
         values[29] = child + value;
-        image.m_cellTexts.clear();
+        QStringList texts;
         for (const QString &cell : std::as_const(values))
-            image.m_cellTexts << QString(3, kStdPart) + cell;
+            texts << QString(3, kStdPart) + cell;
+        image.m_cellTexts = texts;
         ASSERT_TRUE(CTqbbDataStore(&db).SaveToDb(image, 1, child, false));
         sent[child] = values;
     }

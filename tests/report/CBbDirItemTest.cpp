@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(CTqbbDataStore(database).SaveToDb(image, number, QString(), false));
         for (const QString &sub : subs) {
             image.m_cellTexts = QStringList(4);
-            image.m_cellTexts[1] = QStringLiteral("值") + sub;
+            image.m_cellTexts.Set(1, QStringLiteral("值") + sub);
             image.m_strTitle = QStringLiteral("子") + sub;
             image.srptNo = QStringLiteral("R") + sub;
             ASSERT_TRUE(CTqbbDataStore(database).WriteBbInfo6(image, number, sub, true));

@@ -64,7 +64,7 @@ TEST(CReportSource, LoadsReportFilesByTheirExtensionAndRefusesOthers)
     MessageRecorder messages;
     QTemporaryDir folder;
     CTqbbData image = MakeImage(2, 3);
-    image.m_cellTexts[1] = QStringLiteral("甲\x01" "bb()\x01" "a>0");
+    image.m_cellTexts.Set(1, QStringLiteral("甲\x01" "bb()\x01" "a>0"));
     const QString whole = folder.filePath(QStringLiteral("月报.KRZ"));
     const QString data = folder.filePath(QStringLiteral("月报/一月.krd"));
     ASSERT_TRUE(image.SaveFile(whole));
@@ -169,8 +169,10 @@ protected:
         ASSERT_TRUE(ReportTables::Create(db));
         CTqbbData parent = MakeImage(2, 2);
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(parent, 5, QString(), false));
-        for (QString &text : parent.m_cellTexts)
-            text += QStringLiteral("\x01\x01\x01值");
+        parent.m_cellTexts.EditAll([](QStringList &texts) {
+            for (QString &text : texts)
+                text += QStringLiteral("\x01\x01\x01值");
+        });
         ASSERT_TRUE(CTqbbDataStore(db).SaveToDb(parent, 5, QStringLiteral("1"), false));
     }
 

@@ -101,9 +101,9 @@ CTqbbData FullReport()
     CTqbbData image = MakeImage(3, 4);
     image.sWritePsd = QStringLiteral("Write1");
     image.sReadPsd = QStringLiteral("read2");
-    image.m_cellTexts[5] = QStringLiteral("\x1b"
+    image.m_cellTexts.Set(5, QStringLiteral("\x1b"
                                           "A电费\x01"
-                                          "sum(a1:a3)\x01\x01子表");
+                                          "sum(a1:a3)\x01\x01子表"));
     image.nLpFact = 90;
     image.nScrFact = 120;
     image.m_nCurCol = 3;

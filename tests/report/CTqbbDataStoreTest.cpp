@@ -29,8 +29,8 @@ CTqbbData FullImage(int rows, int columns)
 {
     CTqbbData image = MakeImage(rows, columns);
     for (qsizetype i = 0; i < image.m_cellTexts.size(); ++i)
-        image.m_cellTexts[i] = Parts(QStringLiteral("格%1").arg(i), i % 2 ? QStringLiteral("bb(1,'x')") : QString(),
-                                     i % 3 ? QString() : QStringLiteral("a>0"));
+        image.m_cellTexts.Set(i, Parts(QStringLiteral("格%1").arg(i), i % 2 ? QStringLiteral("bb(1,'x')") : QString(),
+                                     i % 3 ? QString() : QStringLiteral("a>0")));
     image.sNa = QStringLiteral("月报表");
     image.sWritePsd = QStringLiteral("w1");
     image.sReadPsd = QStringLiteral("r1");
@@ -140,7 +140,7 @@ TEST_F(CTqbbDataStoreDb, ANameOrACellHoldingNulIsRefusedAndTheStoredReportStays)
     CTqbbData named = FullImage(2, 2);
     named.sNa = nul;
     CTqbbData cell = FullImage(2, 2);
-    cell.m_cellTexts[1] = Parts(nul, QString(), QString());
+    cell.m_cellTexts.Set(1, Parts(nul, QString(), QString()));
     for (CTqbbData *image : {&named, &cell}) {
         messages.clear();
         EXPECT_FALSE(store.SaveToDb(*image, 5, QString(), false));
@@ -161,8 +161,10 @@ TEST_F(CTqbbDataStoreDb, TwoConnectionsSavingOneReportAtOnceLeaveOneCopy)
 
     CTqbbData first = FullImage(3, 4);
     CTqbbData second = FullImage(3, 4);
-    for (QString &text : second.m_cellTexts)
-        text.prepend(u'B');
+    second.m_cellTexts.EditAll([](QStringList &texts) {
+        for (QString &text : texts)
+            text.prepend(u'B');
+    });
     second.sNa = QStringLiteral("第二个");
     ASSERT_TRUE(db.BeginTrans());
     ASSERT_TRUE(store.SaveToDb(first, 5, QString(), false));
@@ -188,7 +190,9 @@ TEST_F(CTqbbDataStoreDb, ChildTableKeepsItsValuesAndTheParentsReportingNumber)
 
     CTqbbData child = Loaded(5);
     for (qsizetype i = 0; i < child.m_cellTexts.size(); ++i)
-        child.m_cellTexts[i] += kSep + (i == 4 ? QString() : QStringLiteral("值%1").arg(i));
+        child.m_cellTexts.Edit(i, [&](QString &text) {
+            text += kSep + (i == 4 ? QString() : QStringLiteral("值%1").arg(i));
+        });
     child.m_strTitle = QStringLiteral("一月");
     child.srptNo = QStringLiteral("12\\1");
     ASSERT_TRUE(store.SaveToDb(child, 5, QStringLiteral("1/2"), false));
@@ -227,8 +231,10 @@ TEST_F(CTqbbDataStoreDb, AnotherDatabaseOfTheSameSourceIsReachedByName)
               0)
         << "the connection's own tables are untouched";
     const CTqbbData back = Loaded(3, QStringLiteral("1"), false, kOtherYear);
-    for (QString &text : image.m_cellTexts)
-        text += kSep;
+    image.m_cellTexts.EditAll([](QStringList &texts) {
+        for (QString &text : texts)
+            text += kSep;
+    });
     ExpectSameStoredImage(back, image);
 
     CTqbbData byPath;
@@ -379,11 +385,12 @@ TEST_F(CTqbbDataStoreDb, ValuesThatDoNotFitAreRefusedBeforeAnythingIsWritten)
         {[](CTqbbData &i) { i.m_strTitle = QString(61, u't'); }, QStringLiteral("1"),
          QStringLiteral("子表名称“%1”超过60个字符！").arg(QString(61, u't'))},
         {[](CTqbbData &) {}, longSub, QStringLiteral("子表编号“%1”超过15个字符！").arg(longSub)},
-        {[](CTqbbData &i) { i.m_cellTexts[1] = QString(300, u' ') + u'x'; }, QString(),
+        {[](CTqbbData &i) { i.m_cellTexts.Set(1, QString(300, u' ') + u'x'); }, QString(),
          QStringLiteral("第1行第2列的内容过长！")},
-        {[](CTqbbData &i) { i.m_cellTexts[0] = Parts(QString(), QString(), QString(40000, u'a')); }, QString(),
+        {[](CTqbbData &i) { i.m_cellTexts.Set(0, Parts(QString(), QString(), QString(40000, u'a'))); }, QString(),
          QStringLiteral("第1行第1列的内容过长！")},
-        {[](CTqbbData &i) { i.m_cellTexts[1] += kSep + QString(9000, u'字'); }, QStringLiteral("1"),
+        {[](CTqbbData &i) { i.m_cellTexts.Edit(1, [](QString &text) { text += kSep + QString(9000, u'字'); }); },
+         QStringLiteral("1"),
          QStringLiteral("第1行第2列的内容过长！")},
     };
     for (const auto &c : cases) {
@@ -497,7 +504,7 @@ TEST_F(CTqbbDataStoreDb, AFailedSaveKeepsTheStoredReport)
     CTqbbData changed = FullImage(2, 3);
     changed.sNa = QStringLiteral("新名");
     changed.nScrFact = 150;
-    changed.m_cellTexts[5] = QStringLiteral("bad");
+    changed.m_cellTexts.Set(5, QStringLiteral("bad"));
     EXPECT_FALSE(store.SaveToDb(changed, 3, QString(), false));
     EXPECT_EQ(messages.count(), 1) << "the statement box";
     ExpectSameStoredImage(Loaded(3), stored);
@@ -525,11 +532,11 @@ QString Wide(const QString &head, int characters)
 }
 
 const SavedChange kSavedChanges[] = {
-    {"ATypedCell", [](CTqbbData &image) { image.m_cellTexts[5] = Parts(QStringLiteral("改'"), QStringLiteral("bb(1,'x')"), {}); }},
+    {"ATypedCell", [](CTqbbData &image) { image.m_cellTexts.Set(5, Parts(QStringLiteral("改'"), QStringLiteral("bb(1,'x')"), {})); }},
     {"PartsEmptiedAndFilled",
      [](CTqbbData &image) {
-         image.m_cellTexts[1] = Parts(QStringLiteral("格1"), {}, QStringLiteral("b>1"));
-         image.m_cellTexts[2] = QString();
+         image.m_cellTexts.Set(1, Parts(QStringLiteral("格1"), {}, QStringLiteral("b>1")));
+         image.m_cellTexts.Set(2, QString());
      }},
     {"Formats",
      [](CTqbbData &image) {
@@ -541,15 +548,15 @@ const SavedChange kSavedChanges[] = {
          image.m_aligns[4] = {7, 4};
          image.m_spanStarts[4] = {0, 1};
      }},
-    {"AWideCellWidened", [](CTqbbData &image) { image.m_cellTexts[3] = Parts(Wide(QStringLiteral("宽了"), 300), {}, {}); }},
-    {"AWideCellMadeShort", [](CTqbbData &image) { image.m_cellTexts[3] = Parts(QStringLiteral("短"), {}, {}); }},
-    {"ACellMadeWide", [](CTqbbData &image) { image.m_cellTexts[8] = Parts(Wide(QStringLiteral("新宽"), 200), {}, QStringLiteral("a>1")); }},
+    {"AWideCellWidened", [](CTqbbData &image) { image.m_cellTexts.Set(3, Parts(Wide(QStringLiteral("宽了"), 300), {}, {})); }},
+    {"AWideCellMadeShort", [](CTqbbData &image) { image.m_cellTexts.Set(3, Parts(QStringLiteral("短"), {}, {})); }},
+    {"ACellMadeWide", [](CTqbbData &image) { image.m_cellTexts.Set(8, Parts(Wide(QStringLiteral("新宽"), 200), {}, QStringLiteral("a>1"))); }},
     {"ChildValues",
      [](CTqbbData &image) {
-         image.m_cellTexts[0] = CTqbbDoc::WithoutChildText(image.m_cellTexts[0]) + QStringLiteral("改值");
-         image.m_cellTexts[4] = CTqbbDoc::WithoutChildText(image.m_cellTexts[4]) + QStringLiteral("新值");
-         image.m_cellTexts[6] = CTqbbDoc::WithoutChildText(image.m_cellTexts[6]) + Wide(QStringLiteral("改宽"), 140);
-         image.m_cellTexts[11] = CTqbbDoc::WithoutChildText(image.m_cellTexts[11]);
+         image.m_cellTexts.Set(0, CTqbbDoc::WithoutChildText(image.m_cellTexts[0]) + QStringLiteral("改值"));
+         image.m_cellTexts.Set(4, CTqbbDoc::WithoutChildText(image.m_cellTexts[4]) + QStringLiteral("新值"));
+         image.m_cellTexts.Set(6, CTqbbDoc::WithoutChildText(image.m_cellTexts[6]) + Wide(QStringLiteral("改宽"), 140));
+         image.m_cellTexts.Set(11, CTqbbDoc::WithoutChildText(image.m_cellTexts[11]));
          image.m_strTitle = QStringLiteral("二月");
      }},
     {"SizesAndPage",
@@ -573,7 +580,7 @@ const SavedChange kSavedChanges[] = {
     {"ARowInserted",
      [](CTqbbData &image) {
          ASSERT_TRUE(ReportRowsColumns::InsertRows(image, 1, 1));
-         image.m_cellTexts[4] = Parts(QStringLiteral("新行"), {}, {});
+         image.m_cellTexts.Set(4, Parts(QStringLiteral("新行"), {}, {}));
      }},
 };
 
@@ -617,9 +624,11 @@ protected:
 TEST_P(SavedChangesDb, ASaveOfWhatChangedStoresWhatAWholeSaveStores)
 {
     CTqbbData read = FullImage(3, 4);
-    read.m_cellTexts[3] = Parts(Wide(QStringLiteral("宽"), 200), QStringLiteral("f()"), {});
+    read.m_cellTexts.Set(3, Parts(Wide(QStringLiteral("宽"), 200), QStringLiteral("f()"), {}));
     for (qsizetype i = 0; i < read.m_cellTexts.size(); ++i)
-        read.m_cellTexts[i] += kSep + (i == 4 ? QString() : i == 6 ? Wide(QStringLiteral("子"), 130) : QStringLiteral("值%1").arg(i));
+        read.m_cellTexts.Edit(i, [&](QString &text) {
+            text += kSep + (i == 4 ? QString() : i == 6 ? Wide(QStringLiteral("子"), 130) : QStringLiteral("值%1").arg(i));
+        });
     read.m_strTitle = QStringLiteral("一月");
     for (int number : {5, 6})
         ASSERT_TRUE(store.SaveToDb(read, number, QStringLiteral("1"), false));
@@ -655,7 +664,7 @@ TEST_F(CTqbbDataStoreDb, ASaveOfWhatChangedWritesItsRowsAlone)
 
     CTqbbData current = previous;
     current.Variables() = previous.Variables();
-    current.m_cellTexts[0] = Parts(QStringLiteral("新"), {}, {});
+    current.m_cellTexts.Set(0, Parts(QStringLiteral("新"), {}, {}));
     ASSERT_TRUE(store.SaveChangesToDb(current, previous, true, 5, QString()));
     CTqbbData back = Loaded(5);
     EXPECT_EQ(back.CellText(0, 0), current.CellText(0, 0));
@@ -663,7 +672,7 @@ TEST_F(CTqbbDataStoreDb, ASaveOfWhatChangedWritesItsRowsAlone)
     EXPECT_EQ(back.nScrFact, 55);
 
     previous = current;
-    current.m_cellTexts[1] = Parts(QStringLiteral("又新"), {}, {});
+    current.m_cellTexts.Set(1, Parts(QStringLiteral("又新"), {}, {}));
     ASSERT_TRUE(store.SaveChangesToDb(current, previous, true, 5, QString()));
     ExpectSameStoredImage(Loaded(5), current);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
@@ -672,7 +681,7 @@ TEST_F(CTqbbDataStoreDb, ASaveOfWhatChangedWritesItsRowsAlone)
 TEST_F(CTqbbDataStoreDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)
 {
     CTqbbData parent = FullImage(2, 2);
-    parent.m_cellTexts[3] += kSep + QStringLiteral("月值");
+    parent.m_cellTexts.Edit(3, [&](QString &text) { text += kSep + QStringLiteral("月值"); });
     parent.m_strTitle = QStringLiteral("一月");
     ASSERT_TRUE(store.SaveToDb(parent, 5, QStringLiteral("1"), false));
 

@@ -131,8 +131,8 @@ TEST(CTqbbData, ChangedBlockUndoesABatchEditWhateverTheTextsHold)
     const CTqbbData before = MakeImage(4, 5);
     CTqbbData after = before;
     for (int i = 0; i < awkward.size(); ++i)
-        after.m_cellTexts[3 * i] = awkward[i];
-    after.m_cellTexts[1] = QStringLiteral("\t\n");
+        after.m_cellTexts.Set(3 * i, awkward[i]);
+    after.m_cellTexts.Set(1, QStringLiteral("\t\n"));
     CTqbbData::Rect range;
     const QString undo = after.GetChangedBlock(before, range);
     const QString redo = after.ApplyBlock(undo, range.left, range.top);

@@ -29,7 +29,7 @@ QString Join(const QStringList &parts)
 void SetUpCell(CTqbbDoc &doc, const QString &cell, CTqbbData::Pair format = {-1, 0})
 {
     CTqbbData image = MakeImage(2, 2);
-    image.m_cellTexts[image.CellIndex(0, 1)] = cell;
+    image.m_cellTexts.Set(image.CellIndex(0, 1), cell);
     image.m_numFormats[image.CellIndex(0, 1)] = format;
     doc.LoadImage(image);
 }
@@ -143,7 +143,7 @@ TEST(CTqbbDocCells, SetCellTextWritesTheEditStatesPartOfCellsInsideTheGrid)
     doc.m_nEditState = 4;
     EXPECT_FALSE(doc.SetCellText(0, 0, QStringLiteral("x")));
     doc.m_nEditState = CTqbbDoc::EditParentText;
-    Reload(doc, [](CTqbbData &image) { image.m_cellTexts.removeLast(); });
+    Reload(doc, [](CTqbbData &image) { image.m_cellTexts.EditAll([](QStringList &texts) { texts.removeLast(); }); });
     EXPECT_FALSE(doc.SetCellText(1, 1, QStringLiteral("x")));
     EXPECT_EQ(doc.Image().m_cellTexts, before.mid(0, 3));
 }
@@ -203,7 +203,7 @@ TEST(CTqbbDocCells, PartArraysReadAndWriteEveryCellRowMajor)
 
     EXPECT_FALSE(doc.SetCellPartArray({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 3));
     EXPECT_FALSE(doc.SetCellPartArray({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 4));
-    Reload(doc, [](CTqbbData &image) { image.m_cellTexts.removeLast(); });
+    Reload(doc, [](CTqbbData &image) { image.m_cellTexts.EditAll([](QStringList &texts) { texts.removeLast(); }); });
     EXPECT_FALSE(doc.SetCellPartArray({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 3));
     EXPECT_EQ(doc.Image().m_cellTexts, written.mid(0, 3));
     doc.GetCellPartArray(parts, 0);

@@ -253,9 +253,10 @@ TEST_F(CTqbbDocFiles, ChildTableKeepsItsValuesInTheDataFileOnly)
     const QString child = path(QStringLiteral("月报/1.KRD"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));
     CTqbbData image = MakeImage(2, 3);
-    image.m_cellTexts[0] = QStringLiteral("户数") + kSep + QStringLiteral("f") + kSep + kSep;
-    image.m_cellTexts[1] = QString();
-    image.m_cellTexts[2] = QStringLiteral("p") + kSep + QStringLiteral("f") + kSep + QStringLiteral("a") + kSep + QStringLiteral("7");
+    image.m_cellTexts.Set(0, QStringLiteral("户数") + kSep + QStringLiteral("f") + kSep + kSep);
+    image.m_cellTexts.Set(1, QString());
+    image.m_cellTexts.Set(2, QStringLiteral("p") + kSep + QStringLiteral("f") + kSep + QStringLiteral("a") + kSep
+                                 + QStringLiteral("7"));
     MakeStored(doc, false, parent, image);
     doc.m_bIsChild = true;
     doc.m_strChildPath = child;
@@ -268,10 +269,10 @@ TEST_F(CTqbbDocFiles, ChildTableKeepsItsValuesInTheDataFileOnly)
 
     CTqbbData values;
     ASSERT_TRUE(values.OpenFile(child));
-    EXPECT_EQ(values.m_cellTexts.mid(0, 3), QStringList({QString(), QStringLiteral("12"), QStringLiteral("7")}));
+    EXPECT_EQ(values.m_cellTexts.List().mid(0, 3), QStringList({QString(), QStringLiteral("12"), QStringLiteral("7")}));
     CTqbbData stored;
     ASSERT_TRUE(stored.OpenFile(parent));
-    EXPECT_EQ(stored.m_cellTexts.mid(0, 3),
+    EXPECT_EQ(stored.m_cellTexts.List().mid(0, 3),
               QStringList({doc.Image().m_cellTexts[0], kSep + kSep + kSep,
                            QStringLiteral("p") + kSep + QStringLiteral("f") + kSep + QStringLiteral("a") + kSep}));
     EXPECT_TRUE(doc.Image().m_cellTexts[2].endsWith(QStringLiteral("7"))) << "the window keeps its values";
@@ -285,7 +286,7 @@ TEST_F(CTqbbDocFiles, FailedWriteKeepsTheChangesAndTheFileNameItHad)
     ASSERT_TRUE(doc.Image().SaveFile(parent));
     const CTqbbData before = doc.SavedImage();
     CTqbbData refused = doc.Image();
-    refused.m_cellTexts.removeLast(); // a layout the writer refuses
+    refused.m_cellTexts.EditAll([](QStringList &texts) { texts.removeLast(); }); // a layout the writer refuses
     doc.LoadImage(refused);
     ASSERT_TRUE(doc.SetCellText(0, 0, QStringLiteral("改")));
     EXPECT_FALSE(doc.DoFileSave());

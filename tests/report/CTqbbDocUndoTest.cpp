@@ -24,7 +24,7 @@ CTqbbData StoredImage()
 {
     CTqbbData image = MakeImage(4, 5);
     for (int c = 0; c < 5; ++c)
-        image.m_cellTexts[image.CellIndex(3, c)].clear();
+        image.m_cellTexts.Set(image.CellIndex(3, c), QString());
     return image;
 }
 
@@ -123,7 +123,7 @@ TEST_F(CTqbbDocUndo, TwentyEditsUndoneAndRedoneGiveTheSavedImagesByteForByte)
         [&] { return Edit([](CTqbbData &e) { e.m_numFormats[4] = {2, 2}; }); },
         [&] {
             return Edit([](CTqbbData &e) {
-                e.m_cellTexts[5] = QStringLiteral("新");
+                e.m_cellTexts.Set(5, QStringLiteral("新"));
                 e.m_backColors[5] = 0;
             });
         },
@@ -180,8 +180,8 @@ TEST_F(CTqbbDocUndo, NoticeNamesTheCellsAndWhatChangedOnceForEveryStep)
         {"child text", [&] { return SetText(3, 0, 3, QStringLiteral("7")); }, {0, 3, 0, 3}, RC::ChildText},
         {"audit formulas of two cells", [&] {
              return Edit([](CTqbbData &e) {
-                 e.m_cellTexts[1] = kSep + kSep + QStringLiteral("a");
-                 e.m_cellTexts[13] = kSep + kSep + QStringLiteral("b");
+                 e.m_cellTexts.Set(1, kSep + kSep + QStringLiteral("a"));
+                 e.m_cellTexts.Set(13, kSep + kSep + QStringLiteral("b"));
              });
          }, {1, 0, 3, 2}, RC::ParentText | RC::AuditFormula},
         {"column width", [&] { return Edit([](CTqbbData &e) { e.m_colWidths[3] = 1; }); }, {3, 0, 3, 3}, RC::Sizes},
@@ -311,9 +311,9 @@ TEST_F(CTqbbDocUndo, EditsOfAnotherGridAreRefused)
     EXPECT_FALSE(doc.ApplyEdit(MakeImage(5, 5)));
     EXPECT_FALSE(Edit([](CTqbbData &e) {
         e.m_colWidths.append(1);
-        e.m_cellTexts[0] = QStringLiteral("x");
+        e.m_cellTexts.Set(0, QStringLiteral("x"));
     }));
-    EXPECT_FALSE(Edit([](CTqbbData &e) { e.m_cellTexts.removeLast(); }));
+    EXPECT_FALSE(Edit([](CTqbbData &e) { e.m_cellTexts.EditAll([](QStringList &texts) { texts.removeLast(); }); }));
     EXPECT_TRUE(Edit([](CTqbbData &e) { e.sNa = QStringLiteral("不取"); })) << "nothing the edit takes changed";
     EXPECT_EQ(stack.count(), 0);
     EXPECT_EQ(doc.Image().CellText(0, 0), StoredImage().CellText(0, 0));

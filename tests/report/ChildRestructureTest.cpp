@@ -32,10 +32,12 @@ CTqbbData ChildValues(int rows, int columns, const QString &mark = QString())
     CTqbbData values;
     values.nRowNum = rows;
     values.nColNum = columns;
+    QStringList texts;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c)
-            values.m_cellTexts.append(mark + QString::number(r) + QString::number(c));
+            texts.append(mark + QString::number(r) + QString::number(c));
     }
+    values.m_cellTexts = texts;
     return values;
 }
 
@@ -73,7 +75,7 @@ TEST(ChildRestructure, ChangesApplyInOrderOrStopAtTheFirstThatDoesNotFit)
         }
     }
     CTqbbData torn = ChildValues(2, 2);
-    torn.m_cellTexts.removeLast();
+    torn.m_cellTexts.EditAll([](QStringList &texts) { texts.removeLast(); });
     EXPECT_EQ(CTqbbDoc::ApplyRowColumnChanges({{0, 0, 0, 1}}, torn, 2, 3), -1) << "cells that do not fill the grid";
 }
 
@@ -221,7 +223,7 @@ TEST_F(ChildRestructureFiles, AKillAtAnyStepLeavesTheOldFilesOrTheNew)
         ASSERT_TRUE(rows == 2 || rows == 4) << rows;
         (rows == 2 ? oldKept : newKept)++;
         for (const QString &child : children)
-            EXPECT_EQ(Read(child).m_cellTexts, rows == 4 ? kShifted : ChildValues(2, 3).m_cellTexts)
+            EXPECT_EQ(Read(child).m_cellTexts, rows == 4 ? kShifted : ChildValues(2, 3).m_cellTexts.List())
                 << child.toStdString();
         EXPECT_EQ(Entries(), rows == 4 ? counted : entries);
     }

@@ -12,8 +12,8 @@ inline CTqbbData GridImage(int rows, int columns)
     image.nColNum = columns;
     image.m_lineStyles = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {1, 1});
     image.m_lineColors = QList<CTqbbData::Pair>((rows + 1) * (columns + 1), {0, 0});
+    image.m_cellTexts = QStringList(rows * columns);
     for (int i = 0; i < rows * columns; ++i) {
-        image.m_cellTexts.append(QString());
         image.m_backColors.append(0xFFFFFF);
         image.m_aligns.append({0, 0});
         image.m_spanStarts.append({i % columns, i / columns});

@@ -35,8 +35,8 @@ CTqbbData AuditReport(const QStringList &values, const QStringList &formulas)
     const int columns = int(values.size());
     CTqbbData image = GridImage(2, columns);
     for (int c = 0; c < columns; ++c) {
-        image.m_cellTexts[c] = QString() + kAuditPart + kAuditPart + kAuditPart + values.value(c);
-        image.m_cellTexts[columns + c] = QString() + kAuditPart + kAuditPart + formulas.value(c);
+        image.m_cellTexts.Set(c, QString() + kAuditPart + kAuditPart + kAuditPart + values.value(c));
+        image.m_cellTexts.Set(columns + c, QString() + kAuditPart + kAuditPart + formulas.value(c));
     }
     return image;
 }

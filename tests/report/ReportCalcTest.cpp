@@ -33,7 +33,7 @@ CTqbbData FormulaReport(int rows, int columns, const QStringList &formulas)
 {
     CTqbbData image = GridImage(rows, columns);
     for (int i = 0; i < rows * columns; ++i) {
-        image.m_cellTexts[i] = QString() + kCalcPart + formulas.value(i);
+        image.m_cellTexts.Set(i, QString() + kCalcPart + formulas.value(i));
         image.m_aligns[i] = {1, 0};
         if (i % columns != 1)
             image.m_numFormats[i] = {2, 2};
@@ -213,7 +213,7 @@ TEST_F(ReportCalcDb, F5FillsTheChildTableFromItsFetchFormulas)
     };
     CTqbbData image = FormulaReport(2, 3, formulas);
     image.sNa = QStringLiteral("电费月报");
-    image.m_cellTexts[4] += QString(kCalcPart) + QString(kCalcPart) + QStringLiteral("旧值");
+    image.m_cellTexts.Edit(4, [](QString &text) { text += QString(kCalcPart) + QString(kCalcPart) + QStringLiteral("旧值"); });
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 7, QStringLiteral("1"), false));
     auto *read = new CTqbbDoc;
     read->SetAccount(&ApplicationReportAccount::Instance());
@@ -286,7 +286,9 @@ TEST_F(ReportCalcDb, AFetchFromAChildTableThatIsNotThereStopsTheRun)
     (new CBbDataType)->Register();
     const QString fetch = QStringLiteral("get(\"A1\",dir(1)+\"\\2\")");
     CTqbbData image = FormulaReport(1, 2, {fetch, QStringLiteral("1+1")});
-    image.m_cellTexts[1] += QString(kCalcPart) + QStringLiteral("get(\"A1\",dir(1)+\"\\9\")>0");
+    image.m_cellTexts.Edit(1, [](QString &text) {
+        text += QString(kCalcPart) + QStringLiteral("get(\"A1\",dir(1)+\"\\9\")>0");
+    });
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 7, QStringLiteral("1"), false));
     Show(StoredChild(7, QStringLiteral("1")));
 

@@ -22,8 +22,8 @@ const QString kTallCell = kSampleEsc + QStringLiteral("P20") + kSampleFs + QStri
 CTqbbData CodedReport()
 {
     CTqbbData image = SampleReport(8, 6);
-    image.m_cellTexts[image.CellIndex(1, 1)] = kBoldCell;
-    image.m_cellTexts[image.CellIndex(2, 2)] = kTallCell;
+    image.m_cellTexts.Set(image.CellIndex(1, 1), kBoldCell);
+    image.m_cellTexts.Set(image.CellIndex(2, 2), kTallCell);
     return image;
 }
 

@@ -179,7 +179,7 @@ CTqbbData EditReport()
     for (int i = image.nColNum; i < image.m_spanStarts.size(); ++i)
         image.m_spanStarts[i] = image.m_spanEnds[i] = {0, 0};
     for (int r = 2; r < 10; ++r)
-        image.m_cellTexts[image.CellIndex(r, 2)] = QStringLiteral("(r%1)").arg(r);
+        image.m_cellTexts.Set(image.CellIndex(r, 2), QStringLiteral("(r%1)").arg(r));
     return image;
 }
 

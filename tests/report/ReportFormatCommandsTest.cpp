@@ -181,8 +181,9 @@ TEST_F(ReportFormatCommandsTest, EachLineButtonAppliesItsPreset)
 TEST_F(ReportFormatCommandsTest, BoldTogglesOffOnlyWhereAllIsBold)
 {
     CTqbbData image = PlainReport();
-    image.m_cellTexts[image.CellIndex(2, 0)] = kSampleEsc + QStringLiteral("G全粗");
-    image.m_cellTexts[image.CellIndex(3, 0)] = kSampleEsc + QStringLiteral("G半") + kSampleEsc + QStringLiteral("H细");
+    image.m_cellTexts.Set(image.CellIndex(2, 0), kSampleEsc + QStringLiteral("G全粗"));
+    image.m_cellTexts.Set(image.CellIndex(3, 0),
+                          kSampleEsc + QStringLiteral("G半") + kSampleEsc + QStringLiteral("H细"));
     Open(image);
     View()->SetCurrentCell(0, 2, false, CTqbbView::RedrawFormer);
     EXPECT_TRUE(View()->QueryCommand(Cmd::Bold).checked);

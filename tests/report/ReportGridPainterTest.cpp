@@ -30,7 +30,7 @@ CTqbbData BlankGrid(int rows, int columns)
 void SetCell(CTqbbData &image, int column, int row, const QString &text, CTqbbData::Pair align = {0, 0})
 {
     const int index = image.CellIndex(row, column);
-    image.m_cellTexts[index] = text;
+    image.m_cellTexts.Set(index, text);
     image.m_aligns[index] = align;
 }
 

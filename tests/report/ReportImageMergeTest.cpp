@@ -21,7 +21,7 @@ CTqbbData NamedCells()
 {
     CTqbbData image = GridImage(3, 3);
     for (int i = 0; i < 9; ++i)
-        image.m_cellTexts[i] = CTqbbData::CellName(i % 3, i / 3);
+        image.m_cellTexts.Set(i, CTqbbData::CellName(i % 3, i / 3));
     return image;
 }
 
@@ -37,7 +37,8 @@ QString Child(const CTqbbData &image, int column, int row)
 
 void Put(CTqbbData &image, int column, int row, const QString &text, int part = 0)
 {
-    CTqbbDoc::PutCellPart(image.m_cellTexts[image.CellIndex(row, column)], text, part);
+    image.m_cellTexts.Edit(image.CellIndex(row, column),
+                           [&](QString &cell) { CTqbbDoc::PutCellPart(cell, text, part); });
 }
 
 TEST(ReportImageMerge, CellsOfTheOtherSaveStayAndThoseBothChangedAreNamed)
@@ -66,8 +67,8 @@ TEST(ReportImageMerge, CellsOfTheOtherSaveStayAndThoseBothChangedAreNamed)
     CTqbbData all = base;
     CTqbbData others = base;
     for (int i = 0; i < 9; ++i) {
-        all.m_cellTexts[i] = QStringLiteral("我");
-        others.m_cellTexts[i] = QStringLiteral("他");
+        all.m_cellTexts.Set(i, QStringLiteral("我"));
+        others.m_cellTexts.Set(i, QStringLiteral("他"));
     }
     EXPECT_EQ(ReportImageMerge(base, all, others, ReportImageMerge::SameTable).Overwritten(),
               QStringList(QStringLiteral("单元格 A1、B1、C1、A2、B2 等9个")));

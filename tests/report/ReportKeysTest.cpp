@@ -23,7 +23,7 @@ CTqbbData KeysReport()
                                QStringLiteral("12"), QString(), QString(), QStringLiteral("3.5"),
                                QStringLiteral("sum(A1:B2)+2"), QStringLiteral("#d"), QString(), QString()};
     for (int i = 0; i < image.m_cellTexts.size(); ++i) {
-        image.m_cellTexts[i] = texts.value(i);
+        image.m_cellTexts.Set(i, texts.value(i));
         image.m_aligns[i] = {0, 0};
         image.m_spanStarts[i] = {i % 4, i / 4};
         image.m_spanEnds[i] = {i % 4, i / 4};

@@ -68,15 +68,16 @@ protected:
         CTqbbData values;
         values.nRowNum = rows;
         values.nColNum = columns;
+        QStringList texts;
         for (int i = 0; i < rows * columns; ++i)
-            values.m_cellTexts.append(QStringLiteral("v%1").arg(i));
+            texts.append(QStringLiteral("v%1").arg(i));
+        values.m_cellTexts = texts;
         return values;
     }
     static CTqbbData Parent(int rows, int columns)
     {
         CTqbbData image = MakeImage(rows, columns);
-        for (QString &text : image.m_cellTexts)
-            text.clear();
+        image.m_cellTexts = QStringList(image.m_cellTexts.size());
         return image;
     }
 

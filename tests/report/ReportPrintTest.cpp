@@ -47,7 +47,7 @@ CTqbbData LongReport()
             else
                 text = c == 0 ? QStringLiteral("第%1行").arg(r + 1) : QString::number(r * 10 + c);
             const int cell = image.CellIndex(r, c);
-            image.m_cellTexts[cell] = text;
+            image.m_cellTexts.Set(cell, text);
             image.m_backColors[cell] = r < 2 ? 0xE0E0E0 : 0xFFFFFF;
             image.m_aligns[cell] = {c == 0 ? 0 : 1, 0};
         }

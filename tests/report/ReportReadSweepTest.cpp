@@ -80,14 +80,14 @@ protected:
     {
         CTqbbData image = GridImage(3, 3);
         image.sNa = name;
-        image.m_cellTexts[0] = a1;
+        image.m_cellTexts.Set(0, a1);
         image.Variables().Add(CReportVar(QStringLiteral("#a"), QStringLiteral("1"), CReportVar::TypeNumber, QString()));
         const CTqbbDataStore store(db);
         ASSERT_TRUE(store.SaveToDb(image, 5, QString(), false));
         for (const Child &child : children) {
             image.m_strTitle = child.title;
             image.m_cellTexts = QStringList(9);
-            image.m_cellTexts[4] = child.b2;
+            image.m_cellTexts.Set(4, child.b2);
             ASSERT_TRUE(store.WriteBbInfo6(image, 5, child.subNo, true));
         }
     }

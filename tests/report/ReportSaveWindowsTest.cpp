@@ -61,11 +61,11 @@ protected:
         ReportFrameFixture::SetUp();
         CTqbbData image = GridImage(3, 3);
         image.sNa = QStringLiteral("月报");
-        image.m_cellTexts[0] = QStringLiteral("标题");
+        image.m_cellTexts.Set(0, QStringLiteral("标题"));
         const CTqbbDataStore store(GetAppDatabase());
         ASSERT_TRUE(store.SaveToDb(image, 5, QString(), false));
         image.m_strTitle = QStringLiteral("一月");
-        image.m_cellTexts[4] = kSep + kSep + kSep + QStringLiteral("7");
+        image.m_cellTexts.Set(4, kSep + kSep + kSep + QStringLiteral("7"));
         ASSERT_TRUE(store.SaveToDb(image, 5, QStringLiteral("1"), false));
     }
     static void Write(CTqbbDoc *doc, int state, int cell, const QString &text)
@@ -261,12 +261,12 @@ TEST_F(ReportSaveWindowsDb, WindowsWhoseTablesALoadReplacedWriteNothingAndSaySo)
     SqliteYearDatabase sender(QStringLiteral("wxp00022024"));
     CTqbbData image = GridImage(3, 3);
     image.sNa = QStringLiteral("月报");
-    image.m_cellTexts[1] = QStringLiteral("载入B1");
+    image.m_cellTexts.Set(1, QStringLiteral("载入B1"));
     const CTqbbDataStore sent(&sender.db);
     ASSERT_TRUE(sent.SaveToDb(image, 5, QString(), false));
     image.m_strTitle = QStringLiteral("一月");
     image.m_cellTexts = QStringList(9);
-    image.m_cellTexts[0] = QStringLiteral("载入A1");
+    image.m_cellTexts.Set(0, QStringLiteral("载入A1"));
     ASSERT_TRUE(sent.WriteBbInfo6(image, 5, QStringLiteral("1"), true));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("a.bbdata"));
@@ -536,7 +536,7 @@ protected:
         for (const auto &[number, text] : {std::pair{6, "六"}, std::pair{7, "七"}}) {
             CTqbbData image = GridImage(3, 3);
             image.sNa = QString::fromUtf8(text) + QStringLiteral("报");
-            image.m_cellTexts[0] = QString::fromUtf8(text);
+            image.m_cellTexts.Set(0, QString::fromUtf8(text));
             ASSERT_TRUE(store.SaveToDb(image, number, QString(), false));
         }
         ASSERT_TRUE(YearDatabaseFixture::create(source, kOtherYear, 2023));
@@ -544,8 +544,8 @@ protected:
         ASSERT_TRUE(lastYear.Open(source.source(), kOtherYear) && ReportTables::Create(&lastYear));
         CTqbbData image = GridImage(3, 3);
         image.sNa = QStringLiteral("去年月报");
-        image.m_cellTexts[0] = QStringLiteral("新A1");
-        image.m_cellTexts[4] = QStringLiteral("新B2");
+        image.m_cellTexts.Set(0, QStringLiteral("新A1"));
+        image.m_cellTexts.Set(4, QStringLiteral("新B2"));
         ASSERT_TRUE(CTqbbDataStore(&lastYear).SaveToDb(image, 5, QString(), false));
     }
     static QString StoredAt(int number, int cell)
@@ -882,7 +882,7 @@ TEST_F(ReportSaveWindowsDb, ASaveAsIntoANumberAnotherWorkstationTookMeanwhileWri
         if (number == QLatin1String("9")) {
             CTqbbData image = GridImage(3, 3);
             image.sNa = QStringLiteral("他们的九");
-            image.m_cellTexts[0] = QStringLiteral("他们的");
+            image.m_cellTexts.Set(0, QStringLiteral("他们的"));
             EXPECT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 9, QString(), false));
         }
         return dialog.result();
@@ -949,7 +949,7 @@ TEST_F(ReportSaveWindowsDb, AReportSqlMaintenanceMovesUnderTheChosenNumberIsNotW
     ASSERT_TRUE(theirs.Open(source.source(), kYear));
     CTqbbData image = GridImage(3, 3);
     image.sNa = QStringLiteral("他们的七");
-    image.m_cellTexts[0] = QStringLiteral("他们的");
+    image.m_cellTexts.Set(0, QStringLiteral("他们的"));
     ASSERT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 7, QString(), false));
     const AtTheStampRead move(GetAppDatabase()->engine(),
                               [&] { RunBatch(theirs, OverEveryTable(QStringLiteral("Update %1 Set nNo=9"), 7)); });

@@ -35,8 +35,8 @@ CTqbbData SummaryTable(const QStringList &numbers)
     image.sNa = QStringLiteral("电量月报");
     const QStringList headings = {QStringLiteral("户数"), QStringLiteral("电量"), QStringLiteral("备注")};
     for (int c = 0; c < 3; ++c) {
-        image.m_cellTexts[c] = headings[c] + kSumPart + kSumPart + kSumPart;
-        image.m_cellTexts[3 + c] = QString() + kSumPart + kSumPart + kSumPart + numbers.value(c);
+        image.m_cellTexts.Set(c, headings[c] + kSumPart + kSumPart + kSumPart);
+        image.m_cellTexts.Set(3 + c, QString() + kSumPart + kSumPart + kSumPart + numbers.value(c));
         if (c < 2)
             image.m_numFormats[3 + c] = {2, 2};
     }

@@ -59,7 +59,8 @@ protected:
                 edited.nRowNum += 1;
                 edited.m_rowHeights.append(80);
                 for (int c = 0; c < edited.nColNum; ++c) {
-                    edited.m_cellTexts.append(QStringLiteral("新%1").arg(i));
+                    edited.m_cellTexts.EditAll(
+                        [&](QStringList &texts) { texts.append(QStringLiteral("新%1").arg(i)); });
                     edited.m_backColors.append(0xFFFFFF);
                     edited.m_aligns.append({0, 0});
                     edited.m_spanStarts.append({c, edited.nRowNum - 1});

@@ -27,6 +27,7 @@ inline CTqbbData SampleReport(int rows = 12, int columns = 6)
     }
     const QStringList heads = {QStringLiteral("项目"), QStringLiteral("户数"), QStringLiteral("电量"),
                                QStringLiteral("电费"), QStringLiteral("备注"), QStringLiteral("合计")};
+    QStringList texts;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             QString text;
@@ -53,7 +54,7 @@ inline CTqbbData SampleReport(int rows = 12, int columns = 6)
                 align = {1, 0};
                 decimals = c == 3 ? CTqbbData::Pair{2, 2} : CTqbbData::Pair{0, 0};
             }
-            image.m_cellTexts.append(text);
+            texts.append(text);
             image.m_aligns.append(align);
             image.m_spanStarts.append(r == 0 ? CTqbbData::Pair{0, 0} : CTqbbData::Pair{c, r});
             image.m_spanEnds.append(r == 0 ? CTqbbData::Pair{columns - 1, 0} : CTqbbData::Pair{c, r});
@@ -64,5 +65,6 @@ inline CTqbbData SampleReport(int rows = 12, int columns = 6)
     }
     for (int c = 0; c < columns; ++c)
         image.m_colWidths.append(c == 0 ? 360 : 300);
+    image.m_cellTexts = texts;
     return image;
 }

@@ -21,9 +21,10 @@ inline CTqbbData MakeImage(int rows, int columns)
             image.m_lineColors.append({0x010000 * r + c, 0xC0C0C0});
         }
     }
+    QStringList texts;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            image.m_cellTexts.append(QStringLiteral("r%1c%2").arg(r).arg(c));
+            texts.append(QStringLiteral("r%1c%2").arg(r).arg(c));
             image.m_backColors.append(0xFFFFFF - r * 16 - c);
             image.m_aligns.append({c % 8, r % 3});
             image.m_spanStarts.append({0, r});
@@ -34,5 +35,6 @@ inline CTqbbData MakeImage(int rows, int columns)
     }
     for (int c = 0; c < columns; ++c)
         image.m_colWidths.append(200 + c);
+    image.m_cellTexts = texts;
     return image;
 }
