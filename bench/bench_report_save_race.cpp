@@ -24,12 +24,13 @@
 // - "window" types a text into the first empty cell of column B at each
 //   save: of the report in odd runs, of its child table 1 in even ones. A
 //   save that writes nothing must say what became of the window's table:
-//   renumbered to N (the window opens report N again), given another
+//   renumbered to N (the window opens report N again) or given another
 //   sub-number (it opens that child table), deleted, replaced, loaded over
 //   or changed by hand into another report (the window saves itself as a
 //   new report under a free number, as the operator does with "另存为",
 //   and under the next one when the tree took that number meanwhile, which
-//   the save says too).
+//   the save says too; so too when the table it opened again stands under
+//   a report loaded over its own).
 // - "tree" renumbers a report (the window's, half the time) to a free
 //   number of 1 to 12, deletes one (the window's, a third of the time, as
 //   long as two are left), pastes one of last year's (into its number when
@@ -580,8 +581,9 @@ public:
 
 private:
     // The table renumbered opens again where it is (the change not saved
-    // goes); else the window goes in as a new report, under another number
-    // while the one it chose is taken meanwhile.
+    // goes), when its report still has the window's A1; else the window
+    // goes in as a new report, under another number while the one it chose
+    // is taken meanwhile.
     void TakeFate(RaceMessages &messages, std::unique_ptr<RaceDoc> &window, const QString &fate, int movedTo,
                   const QString &movedSub, const QString &text)
     {
@@ -590,11 +592,14 @@ private:
         if (moved) {
             const int number = movedTo > 0 ? movedTo : window->nNo;
             const QString sub = movedSub.isEmpty() ? window->sSubNo : movedSub;
-            if (std::unique_ptr<RaceDoc> reopened = Open(number, sub)) {
+            std::unique_ptr<RaceDoc> reopened = Open(number, sub);
+            // A child table stays under a report loaded over its own: under
+            // another report's A1 it is no longer the window's table.
+            if (reopened && Tag(reopened->Image()) == Tag(window->Image())) {
                 window = std::move(reopened);
                 return;
             }
-            Print(QStringLiteral("gone %1").arg(number));
+            Print(QStringLiteral("%1 %2").arg(reopened ? QStringLiteral("other") : QStringLiteral("gone")).arg(number));
         }
         Print(QStringLiteral("recreated %1").arg(QDateTime::currentMSecsSinceEpoch()));
         for (;;) {
@@ -648,13 +653,17 @@ public:
                 Print(QStringLiteral("error the reports did not read"));
                 continue;
             }
+            // The window's report may stand above the numbers the tree
+            // gives: a save as a new report takes the greatest number + 1.
             int own = -1;
+            for (auto it = reports.cbegin(); it != reports.cend(); ++it) {
+                if (Tag(it.value()) == WindowTag(m_options.report))
+                    own = it.key();
+            }
             QList<int> free;
             for (int number = 1; number <= kTreeNumbers; ++number) {
                 if (!reports.contains(number))
                     free << number;
-                else if (Tag(reports[number]) == WindowTag(m_options.report))
-                    own = number;
             }
             const QList<int> used = reports.keys();
             const int kind = int(m_random.bounded(100));
