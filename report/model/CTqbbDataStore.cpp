@@ -340,8 +340,18 @@ ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QSt
         transaction.Finish(false);
         return ReportWrite{ReportWrite::Changed, now, alteration};
     };
+    // SQL maintenance that moves another report under the number meanwhile
+    // has no row here for the header's lock to wait for: a write that puts
+    // a report in the place of another, or into a number found free, locks
+    // the directory for writing, so that the batch's statements and this
+    // write take turns and the count below sees a report the batch moved.
+    const auto lockDirectory = [&] {
+        QString table;
+        return as == WriteAs::SameReport
+            || (Table("bbInfo", &table) && transaction.LockTables({QStringLiteral("bbInfo")}, m_database));
+    };
     int header = 0;
-    if (!LockReport(transaction, nNo) || (claim && !LockAndRead(*stamps, nNo, sub, header, now))) {
+    if (!lockDirectory() || !LockReport(transaction, nNo) || (claim && !LockAndRead(*stamps, nNo, sub, header, now))) {
         transaction.Finish(false);
         return result;
     }

@@ -972,6 +972,51 @@ TEST_F(ReportSaveWindowsDb, AReportSqlMaintenanceMovesUnderTheChosenNumberIsNotW
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
 }
 
+// "另存为" under number 9 while SQL maintenance on another workstation is
+// moving its report there and has not ended: the number still looks free,
+// and the moved rows are none that the save could lock. The save waits for
+// the batch, then finds the number taken and writes nothing, where it went
+// on and left two reports' rows under 9.
+TEST_F(ReportSaveWindowsDb, ASaveAsANewReportWaitsForABatchThatMovesAReportUnderItsNumber)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "a batch holds the SQLite file from its first write, and a save's transaction waits for the file";
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    CDatabase theirs;
+    ASSERT_TRUE(theirs.Open(source.source(), kYear));
+    CTqbbData image = GridImage(3, 3);
+    image.sNa = QStringLiteral("他们的七");
+    image.m_cellTexts.Set(0, QStringLiteral("他们的"));
+    ASSERT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 7, QString(), false));
+    CSqlBatch batch(&theirs);
+    int count = 0;
+    ASSERT_TRUE(batch.Begin());
+    ASSERT_TRUE(batch.Run(OverEveryTable(QStringLiteral("Update %1 Set nNo=9"), 7), count));
+    bool committed = false;
+    std::thread other([&] { committed = source.awaitLockWaiter() && batch.Commit(); });
+    runner.Answer<CBbSaveDlg>([&](CBbSaveDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("9"));
+        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("九报"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    Activate(window);
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    other.join();
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("选定表号9以后，其他工作站在该表号下存入了报表，本窗口的报表没有存盘。"
+                                                           "请再存一次，重新选定表号。")));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=9")), 1);
+    CTqbbData stored;
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
+    EXPECT_EQ(stored.sNa, QStringLiteral("他们的七"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
+}
+
 TEST_F(ReportSaveWindowsDb, ANewReportAsksToBeSavedOnlyOnceSomethingWasTypedIntoIt)
 {
     CTqbbTree *tree = CBbDataType::Current()->Tree();
