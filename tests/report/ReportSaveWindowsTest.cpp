@@ -934,87 +934,84 @@ private:
     std::function<void()> m_move;
 };
 
-// "另存为" under number 9, free when the save dialog was filled in: SQL
-// maintenance on another workstation moves its report there while the
-// dialog looks at the number. The dialog reads the number's stamp before
-// it looks whether the number is free, so the report moved there is seen
-// (and written over only when the operator says so), where a look first
-// and a stamp read after the move would let the save write over it.
-TEST_F(ReportSaveWindowsDb, AReportSqlMaintenanceMovesUnderTheChosenNumberIsNotWrittenOver)
+// A window on report 5 with a change, "另存为" answered with number 9,
+// and another workstation with its report 7, which its SQL maintenance
+// moves to 9 while the window saves.
+class ReportSaveAsNineDb : public ReportSaveWindowsDb
 {
-    CTqbbDoc *window = Open(5);
-    ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+protected:
+    void SetUp() override
+    {
+        ReportSaveWindowsDb::SetUp();
+        window = Open(5);
+        ASSERT_TRUE(window);
+        Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        CTqbbData image = GridImage(3, 3);
+        image.sNa = QStringLiteral("他们的七");
+        image.m_cellTexts.Set(0, QStringLiteral("他们的"));
+        ASSERT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 7, QString(), false));
+        runner.Answer<CBbSaveDlg>([&](CBbSaveDlg &dialog) {
+            FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("9"));
+            FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("九报"));
+            FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+            return dialog.result();
+        });
+    }
+    static QString MoveToNine() { return OverEveryTable(QStringLiteral("Update %1 Set nNo=9"), 7); }
+    // The window's change is not saved, and 9 holds their report alone.
+    void ExpectNineTheirs() const
+    {
+        EXPECT_TRUE(window->IsModified());
+        EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=9")), 1);
+        CTqbbData stored;
+        ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
+        EXPECT_EQ(stored.sNa, QStringLiteral("他们的七"));
+        EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
+        EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
+    }
+
+    CTqbbDoc *window = nullptr;
     CDatabase theirs;
-    ASSERT_TRUE(theirs.Open(source.source(), kYear));
-    CTqbbData image = GridImage(3, 3);
-    image.sNa = QStringLiteral("他们的七");
-    image.m_cellTexts.Set(0, QStringLiteral("他们的"));
-    ASSERT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 7, QString(), false));
-    const AtTheStampRead move(GetAppDatabase()->engine(),
-                              [&] { RunBatch(theirs, OverEveryTable(QStringLiteral("Update %1 Set nNo=9"), 7)); });
-    runner.Answer<CBbSaveDlg>([&](CBbSaveDlg &dialog) {
-        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("9"));
-        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("九报"));
-        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
-        return dialog.result();
-    });
+};
+
+// The batch moves report 7 while the save dialog looks at the number. The
+// dialog reads the number's stamp before it looks whether the number is
+// free, so the report moved there is seen (and written over only when the
+// operator says so), where a look first and a stamp read after the move
+// would let the save write over it.
+TEST_F(ReportSaveAsNineDb, AReportSqlMaintenanceMovesUnderTheChosenNumberIsNotWrittenOver)
+{
+    const AtTheStampRead move(GetAppDatabase()->engine(), [&] { RunBatch(theirs, MoveToNine()); });
     messages.queueAnswer(IDNO);
     Activate(window);
     ASSERT_TRUE(Choose(Cmd::FileSaveAs));
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("表号“9”的报表“他们的七”已存在，覆盖吗？")));
-    EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(window->title(), QStringLiteral("(5)月报"));
-    CTqbbData stored;
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
-    EXPECT_EQ(stored.sNa, QStringLiteral("他们的七"));
-    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
-    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
+    ExpectNineTheirs();
 }
 
-// "另存为" under number 9 while SQL maintenance on another workstation is
-// moving its report there and has not ended: the number still looks free,
-// and the moved rows are none that the save could lock. The save waits for
-// the batch, then finds the number taken and writes nothing, where it went
-// on and left two reports' rows under 9.
-TEST_F(ReportSaveWindowsDb, ASaveAsANewReportWaitsForABatchThatMovesAReportUnderItsNumber)
+// The batch has moved report 7 and not ended when the window saves: the
+// number still looks free, and the moved rows are none that the save could
+// lock. The save waits for the batch, then finds the number taken and
+// writes nothing, where it went on and left two reports' rows under 9.
+TEST_F(ReportSaveAsNineDb, ASaveAsANewReportWaitsForABatchThatMovesAReportUnderItsNumber)
 {
     if (!TestDataSource::usesPostgres())
         GTEST_SKIP() << "a batch holds the SQLite file from its first write, and a save's transaction waits for the file";
-    CTqbbDoc *window = Open(5);
-    ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
-    CDatabase theirs;
-    ASSERT_TRUE(theirs.Open(source.source(), kYear));
-    CTqbbData image = GridImage(3, 3);
-    image.sNa = QStringLiteral("他们的七");
-    image.m_cellTexts.Set(0, QStringLiteral("他们的"));
-    ASSERT_TRUE(CTqbbDataStore(&theirs).SaveToDb(image, 7, QString(), false));
     CSqlBatch batch(&theirs);
     int count = 0;
     ASSERT_TRUE(batch.Begin());
-    ASSERT_TRUE(batch.Run(OverEveryTable(QStringLiteral("Update %1 Set nNo=9"), 7), count));
+    ASSERT_TRUE(batch.Run(MoveToNine(), count));
     bool committed = false;
     std::thread other([&] { committed = source.awaitLockWaiter() && batch.Commit(); });
-    runner.Answer<CBbSaveDlg>([&](CBbSaveDlg &dialog) {
-        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdNumber)->setText(QStringLiteral("9"));
-        FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->setText(QStringLiteral("九报"));
-        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
-        return dialog.result();
-    });
     Activate(window);
     ASSERT_TRUE(Choose(Cmd::FileSaveAs));
     other.join();
     EXPECT_TRUE(committed);
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("选定表号9以后，其他工作站在该表号下存入了报表，本窗口的报表没有存盘。"
                                                            "请再存一次，重新选定表号。")));
-    EXPECT_TRUE(window->IsModified());
-    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=9")), 1);
-    CTqbbData stored;
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
-    EXPECT_EQ(stored.sNa, QStringLiteral("他们的七"));
-    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
-    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
+    ExpectNineTheirs();
 }
 
 TEST_F(ReportSaveWindowsDb, ANewReportAsksToBeSavedOnlyOnceSomethingWasTypedIntoIt)
