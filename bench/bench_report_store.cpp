@@ -300,9 +300,11 @@ private:
 constexpr int kMargins[] = {200, 210};
 
 // Every save benchmark runs an even number of times, and so ends with the
-// report as it was made: the saves of a row or two more often, those of
-// the whole report fewer times.
-constexpr int kSaves = 100;
+// report as it was made: the saves of a row or two more often (a fraction
+// of a millisecond each on the server, where a hundred of them left the
+// ratio to the next stall of either side), those of the whole report fewer
+// times.
+constexpr int kSaves = 1000;
 constexpr int kWholeSaves = 4;
 
 void BM_SaveTypedCell(benchmark::State &state)
