@@ -70,13 +70,18 @@ std::optional<QList<qsizetype>> ReportCellTexts::ChangedSince(const ReportCellTe
     return changed;
 }
 
+QList<qsizetype> ReportCellTexts::Differing(const ReportCellTexts &other) const
+{
+    const std::optional<QList<qsizetype>> changed = ChangedSince(other);
+    return changed ? *changed : SharedTexts::Unshared(m_texts, other.m_texts);
+}
+
 void ReportCellTexts::Take(ReportCellTexts &other)
 {
     if (size() != other.size() || m_texts.isSharedWith(other.m_texts)) {
         m_texts = other.m_texts;
     } else {
-        const std::optional<QList<qsizetype>> changed = other.ChangedSince(*this);
-        for (const qsizetype i : changed ? *changed : SharedTexts::Unshared(m_texts, other.m_texts))
+        for (const qsizetype i : other.Differing(*this))
             m_texts[i] = other.m_texts.at(i);
         Q_ASSERT(SharedTexts::Unshared(m_texts, other.m_texts).isEmpty());
     }

@@ -66,6 +66,10 @@ public:
     // (every other cell shares its text with it); none when the two did not
     // come from the same texts or a record was given up: then any may.
     std::optional<QList<qsizetype>> ChangedSince(const ReportCellTexts &other) const;
+    // The cells, in order, at which these texts may differ from `other`:
+    // those of the record in common, else those that do not share their
+    // texts (a look at every text).
+    QList<qsizetype> Differing(const ReportCellTexts &other) const;
     // Brings the texts to `other`'s, changing only those that differ (a
     // list given whole would let go of each text, and the next edit of
     // `other` copy each again), and names both anew with an empty record:

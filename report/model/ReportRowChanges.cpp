@@ -1,7 +1,6 @@
 #include "ReportRowChanges.h"
 
 #include "CTqbbData.h"
-#include "SharedTexts.h"
 #include "StoredRows.h"
 #include "db/SqlHelpers.h"
 
@@ -41,8 +40,7 @@ bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int n
     const QString sub = SubNumber(sSubNo);
     m_steps.clear();
     std::fill(std::begin(m_whole), std::end(m_whole), false);
-    const std::optional<QList<qsizetype>> changed = image.m_cellTexts.ChangedSince(read.m_cellTexts);
-    m_changedTexts = changed ? *changed : SharedTexts::Unshared(read.m_cellTexts, image.m_cellTexts);
+    m_changedTexts = image.m_cellTexts.Differing(read.m_cellTexts);
     if (!image.IsHeaderEqual(read)) {
         if (!HeaderFits(image) || (sub.isEmpty() && !EntryFits(image, sub)))
             return false;

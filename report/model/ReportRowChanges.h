@@ -89,8 +89,7 @@ private:
 
     QList<Step> m_steps;
     bool m_whole[GroupCount] = {};
-    // The cells whose texts may differ (ReportCellTexts::ChangedSince, or
-    // SharedTexts where the texts keep no record): every other cell shares
-    // its text with the table as read.
+    // The cells whose texts may differ (ReportCellTexts::Differing): every
+    // other cell shares its text with the table as read.
     QList<qsizetype> m_changedTexts;
 };

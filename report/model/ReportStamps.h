@@ -31,7 +31,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <utility>
 
 class CDatabase;
