@@ -221,7 +221,7 @@ public:
         QThread::msleep(m_random.bounded(kPasswordMs + 1));
         return password == kPassword;
     }
-    bool RunSaveDialog(int, QString &name, int &number, QString &subNumber) override
+    bool RunSaveDialog(int, CBbDirItem &parent, CBbDirItem &child) override
     {
         if (!std::exchange(m_savingAs, false)) {
             Print(QStringLiteral("dialog"));
@@ -238,9 +238,9 @@ public:
         for (;;) {
             if (!before)
                 return false;
-            number = before->toInt() + 1;
+            parent.nNo = before->toInt() + 1;
             ReportStamp stamp;
-            if (!CTqbbDataStore(Account()->Database()).ReadStamp(number, m_bIsChild ? QStringLiteral("1") : QString(), stamp))
+            if (!CTqbbDataStore(Account()->Database()).ReadStamp(parent.nNo, m_bIsChild ? QStringLiteral("1") : QString(), stamp))
                 return false;
             const std::optional<QString> after = greatest();
             if (after == before) {
@@ -249,8 +249,8 @@ public:
             }
             before = after;
         }
-        name = Image().sNa;
-        subNumber = QStringLiteral("1");
+        child.nNo = parent.nNo;
+        child.sSubNo = QStringLiteral("1");
         return true;
     }
     // "另存为" into a free number.

@@ -211,3 +211,9 @@ bool CTqbbData::IsCellsEqual(const CTqbbData &other) const
 {
     return nRowNum == other.nRowNum && nColNum == other.nColNum && m_cellTexts == other.m_cellTexts;
 }
+
+bool CTqbbData::IsStoredEqual(const CTqbbData &other) const
+{
+    return IsHeaderEqual(other) && m_strTitle == other.m_strTitle && IsPageEqual(other) && IsBreaksEqual(other)
+        && IsSizesEqual(other) && IsFormatsEqual(other) && IsCellsEqual(other) && Variables().IsEqual(other.Variables());
+}

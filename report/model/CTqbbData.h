@@ -133,6 +133,10 @@ public:
     bool IsSizesEqual(const CTqbbData &other) const;
     bool IsFormatsEqual(const CTqbbData &other) const;
     bool IsCellsEqual(const CTqbbData &other) const;
+    // Every value the report tables hold of the table alike: each group,
+    // the title and reporting number, the cells with their child values,
+    // the variables.
+    bool IsStoredEqual(const CTqbbData &other) const;
 
     QString m_strTitle;
     QString srptNo;

@@ -325,6 +325,20 @@ bool CTqbbDataStore::ReadFate(int nNo, int generation, ReportFate &fate) const
     return Stamps(stamps) && stamps->Fate(nNo, generation, fate);
 }
 
+std::optional<int> CTqbbDataStore::FindReport(const CTqbbData &image, int except) const
+{
+    QString table;
+    if (!Table("bbInfo", &table))
+        return std::nullopt;
+    CTqDbRd rd(1, 0, 0, m_db);
+    if (!rd.Open(QStringLiteral("Select min(nNo) From %1 Where rtrim(coalesce(sNa,''))=? And "
+                                "rtrim(coalesce(sCopyRight,''))=? And nRowNum=? And nColNum=? And nNo<>?")
+                     .arg(table),
+                 {image.sNa, image.sCopyRight, image.nRowNum, image.nColNum, except}))
+        return std::nullopt;
+    return rd.IsEOF() ? 0 : int(rd.m_lValues[0]);
+}
+
 ReportWrite CTqbbDataStore::Claimed(const ReportClaim *claim, int nNo, const QString &sSubNo, const Writer &write,
                                     WriteAs as) const
 {

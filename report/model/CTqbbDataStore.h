@@ -167,6 +167,11 @@ public:
     // What became of the report of `generation` under `nNo`; false when
     // that could not be read (the statement box was shown).
     bool ReadFate(int nNo, int generation, ReportFate &fate) const;
+    // The number of a report other than `except` with the name, signature
+    // and grid of `image`, where rows moved past the store may have taken
+    // it; 0 for none, none when it could not be read (the statement box
+    // was shown).
+    [[nodiscard]] std::optional<int> FindReport(const CTqbbData &image, int except) const;
     // Runs `write` under the report's lock in one transaction (or the
     // caller's) and counts it as a write of the report: for several of the
     // store's writers at once.

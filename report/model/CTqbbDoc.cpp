@@ -226,7 +226,7 @@ bool CTqbbDoc::LoadReport(const QString &path)
     return m_bInDatabase ? LoadFromDatabase() : LoadFromFiles(path);
 }
 
-bool CTqbbDoc::RunSaveDialog(int mode, QString &name, int &number, QString &subNumber)
+bool CTqbbDoc::RunSaveDialog(int mode, CBbDirItem &parent, CBbDirItem &child)
 {
     return false;
 }

@@ -63,6 +63,7 @@
 #include <memory>
 #include <optional>
 
+class CBbDirItem;
 class CDatabase;
 class CReportEditStep;
 class CTqbbDataStore;
@@ -95,6 +96,9 @@ public:
         int nRows = 0;
         bool operator==(const RowColChange &) const = default;
     };
+    // Whose change stays where this window and another save changed the
+    // same field, element or cell part (ReportImageMerge).
+    enum class BothChanged { MineWins, TheirsWin };
 
     explicit CTqbbDoc(QObject *parent = nullptr);
     ~CTqbbDoc() override;
@@ -259,11 +263,14 @@ public:
     // or a child table's data file "*.KRD" with the parent report file it
     // belongs to.
     bool LoadFromFiles(const QString &path);
-    // The save dialog: on OK the report's name, number and (for a child
-    // table) sub-number; here false, as on Cancel. A dialog that looks at
-    // what stands under the number notes its stamp (NoteChosenStamp): the
-    // save then writes over nothing stored there since.
-    virtual bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber);
+    // The save dialog, shown with the window's name and reporting numbers
+    // in `parent` and (for a child table) `child`: on OK the directory
+    // entries it shows, the report's number, name and reporting number,
+    // and the child table's sub-number, title and reporting number; here
+    // false, as on Cancel. A dialog that looks at what stands under the
+    // number notes its stamp (NoteChosenStamp): the save then writes over
+    // nothing stored there since.
+    virtual bool RunSaveDialog(int mode, CBbDirItem &parent, CBbDirItem &child);
     void NoteChosenStamp(const ReportStamp &stamp) { m_chosenStamp = stamp; }
     // The question for a report's password, shown with `label`: true when
     // it was given; here false, as on Cancel.
@@ -356,9 +363,20 @@ private:
     // writes claim it.
     ReportClaim Claim() const;
     // Tells that the save wrote nothing, and what became of the table
-    // (`what`: how the message goes on after "在打开以后").
-    void TellNotSaved(const QString &what) const;
-    static QString FateText(const ReportFate &fate);
+    // (`what`: how the message goes on after "在打开以后"), with the advice
+    // to open it where it stands now (`movedTo`: "表号8的报表"), or, where
+    // it is gone, to keep the window's report with "另存为".
+    void TellNotSaved(const QString &what, const QString &movedTo = QString()) const;
+    void TellFate(const ReportFate &fate) const;
+    // The report's rows went from its number past the store (`anotherHere`:
+    // another report's rows are there now): where they went, as far as the
+    // store finds them.
+    void TellGoneByHand(bool anotherHere) const;
+    // The question of what the window's changes overwrite; its answer,
+    // none for 取消.
+    static std::optional<BothChanged> AskOverwrite(const QString &heading, const QString &whose,
+                                                              const QStringList &overwritten);
+    static void TellNotKept(const QStringList &overwritten);
     // Whether a save with these arguments writes the report where the
     // saved image came from.
     bool SavesInPlace(const QString &path, int number) const;
@@ -385,9 +403,11 @@ private:
         // released, with the message)
         Refused,
     };
-    // `agreed`: the operator agreed to overwrite this very save already;
-    // `release` ends the hold of the save before any message.
-    OtherSave TakeInOtherWorkstationsSave(const CTqbbData &stored, bool agreed, const std::function<void()> &release,
+    // `answer`: how the operator answered for this very save already (none
+    // when he was not asked), which a question sets; `release` ends the
+    // hold of the save before any message.
+    OtherSave TakeInOtherWorkstationsSave(const CTqbbData &stored, std::optional<BothChanged> &answer,
+                                          const std::function<void()> &release,
                                           ChangedBy by = ChangedBy::OtherWorkstation);
     // After a save refused because the table changed since it was claimed:
     // the table as stored now taken in (or, when it is what this window
@@ -404,11 +424,9 @@ private:
     // With `restructure` the child tables take the row and column changes
     // in the same transaction, and the report is written whole. Under the
     // report's lock it writes into the table this window read, or into a
-    // number the save dialog gave, as a new report there.
-    bool WriteToDatabase(bool restructure = false);
-    // Whether two images hold the same report as stored: every group alike,
-    // the cells by their parts, the child values too.
-    static bool HoldSameTable(const CTqbbData &a, const CTqbbData &b);
+    // number the save dialog gave, as a new report there, a child table's
+    // report then with the directory entry `newParent`.
+    bool WriteToDatabase(bool restructure = false, const CBbDirItem *newParent = nullptr);
     bool SaveIntoFiles(const QString &path);
     // Begins the batch of the report's files, taking in first what another
     // workstation saved of them since this window read or saved them.

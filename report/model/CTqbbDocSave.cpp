@@ -2,6 +2,7 @@
 // into the database or the report files, and as a text of parent texts.
 #include "CTqbbDoc.h"
 
+#include "CBbDirItem.h"
 #include "CTqbbDataStore.h"
 #include "ReportFileBatch.h"
 #include "ReportImageMerge.h"
@@ -95,27 +96,87 @@ ReportClaim CTqbbDoc::Claim() const
     return {m_nStampedNo, sSubNo, stamp};
 }
 
-QString CTqbbDoc::FateText(const ReportFate &fate)
+// The advice after a save that wrote nothing because the window's table
+// went: where it stands now, the table is to be opened there ("另存为"
+// would make a second copy of it, and the message says so); where it is
+// gone, "另存为" keeps the window's report as a new one.
+void CTqbbDoc::TellFate(const ReportFate &fate) const
 {
     switch (fate.kind) {
     case ReportFate::Renumbered:
-        return fate.child ? QStringLiteral("已被改为子表号%1").arg(fate.subNo)
-                          : QStringLiteral("已被改为表号%1").arg(fate.number);
+        if (fate.child)
+            TellNotSaved(QStringLiteral("已被改为子表号%1").arg(fate.subNo),
+                         QStringLiteral("表号%1的子表%2").arg(fate.number > 0 ? fate.number : nNo).arg(fate.subNo));
+        else
+            TellNotSaved(QStringLiteral("已被改为表号%1").arg(fate.number), QStringLiteral("表号%1的报表").arg(fate.number));
+        return;
     case ReportFate::Deleted:
-        return QStringLiteral("已被删除");
+        TellNotSaved(QStringLiteral("已被删除"));
+        return;
     case ReportFate::Loaded:
-        return QStringLiteral("已被载入的报表数据替换");
+        TellNotSaved(QStringLiteral("已被载入的报表数据替换"));
+        return;
     default:
-        return fate.child ? QStringLiteral("已被另一张子表替换（子表号%1）").arg(fate.subNo)
-                          : QStringLiteral("已被另一张报表替换（表号%1）").arg(fate.number);
+        TellNotSaved(fate.child ? QStringLiteral("已被另一张子表替换（子表号%1）").arg(fate.subNo)
+                                : QStringLiteral("已被另一张报表替换（表号%1）").arg(fate.number));
     }
 }
 
-void CTqbbDoc::TellNotSaved(const QString &what) const
+// Past the store (SQL maintenance, a restore, a change outside the
+// program) the report's rows left its number, or another report's took
+// their place: a report of the name, signature and grid the window read
+// under another number is taken for the window's, moved there.
+void CTqbbDoc::TellGoneByHand(bool anotherHere) const
 {
-    ShowMessage(QStringLiteral("报表“%1”在打开以后%2，本窗口的修改没有存盘。\n\n"
-                               "可用“文件→另存为”把本窗口的报表存为新报表。")
-                    .arg(DatabaseTitle(), what),
+    const std::optional<int> found = CTqbbDataStore(Database()).FindReport(m_saved, nNo);
+    if (!found)
+        return;
+    const QString table = m_bIsChild ? QStringLiteral("表号%1的子表%2").arg(*found).arg(sSubNo)
+                                     : QStringLiteral("表号%1的报表").arg(*found);
+    if (*found > 0)
+        TellNotSaved(QStringLiteral("已被移到表号%1").arg(*found), table);
+    else if (anotherHere)
+        TellNotSaved(QStringLiteral("已被SQL语言数据维护或数据恢复改动（表名或口令已不同）"));
+    else
+        TellNotSaved(QStringLiteral("已被删除"));
+}
+
+void CTqbbDoc::TellNotSaved(const QString &what, const QString &movedTo) const
+{
+    const QString advice = movedTo.isEmpty()
+        ? QStringLiteral("可用“文件→另存为”把本窗口的报表存为新报表。")
+        : QStringLiteral("请关闭本窗口，打开%1后再修改。“文件→另存为”会把本窗口的报表另存为一张新报表，%1仍在。")
+              .arg(movedTo);
+    ShowMessage(QStringLiteral("报表“%1”在打开以后%2，本窗口的修改没有存盘。\n\n%3").arg(DatabaseTitle(), what, advice),
+                MsgButtons::Ok, MsgIcon::Stop);
+}
+
+// 是 saves this window's changes over the other's, 否 keeps the other's
+// where both changed the same and saves the rest, 取消 saves nothing; none
+// for 取消.
+std::optional<CTqbbDoc::BothChanged> CTqbbDoc::AskOverwrite(const QString &heading, const QString &whose,
+                                                            const QStringList &overwritten)
+{
+    const QString question =
+        QStringLiteral("%1\n\n本窗口的修改将覆盖%2：\n    %3\n\n"
+                       "是：覆盖；否：保留%2，只存入本窗口的其他修改；取消：不存盘。")
+            .arg(heading, whose, overwritten.join(QStringLiteral("\n    ")));
+    switch (ShowMessage(question, MsgButtons::YesNoCancel, MsgIcon::Question)) {
+    case IDYES:
+        return BothChanged::MineWins;
+    case IDNO:
+        return BothChanged::TheirsWin;
+    default:
+        return std::nullopt;
+    }
+}
+
+// What this window's changes overwrite all the same where the operator
+// chose to keep the other's: nothing is saved, and the message says so.
+void CTqbbDoc::TellNotKept(const QStringList &overwritten)
+{
+    ShowMessage(QStringLiteral("本窗口增删过行、栏，下列改动不能保留：\n    %1\n\n本窗口的修改没有存盘。")
+                    .arg(overwritten.join(QStringLiteral("\n    "))),
                 MsgButtons::Ok, MsgIcon::Stop);
 }
 
@@ -140,14 +201,21 @@ bool CTqbbDoc::SavesInPlace(const QString &path, int number) const
 // that only this window's changes are written over it.
 bool CTqbbDoc::TakeOtherWindowSave()
 {
-    const ReportImageMerge merged(m_saved, m_current, m_otherWindowSave, ReportImageMerge::OtherTable,
-                                  m_rowColChanges);
-    if (!merged.Overwritten().isEmpty()) {
-        const QString question = QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过。\n\n"
-                                                "存盘将以本窗口的修改覆盖另一个窗口保存的：\n    %1\n\n覆盖吗？")
-                                     .arg(merged.Overwritten().join(QStringLiteral("\n    ")));
-        if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
+    std::optional<BothChanged> wins = BothChanged::MineWins;
+    const auto merge = [&] {
+        return ReportImageMerge(m_saved, m_current, m_otherWindowSave, ReportImageMerge::OtherTable, m_rowColChanges,
+                                *wins);
+    };
+    if (const QStringList overwritten = merge().Overwritten(); !overwritten.isEmpty()) {
+        wins = AskOverwrite(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过，覆盖吗？"),
+                            QStringLiteral("另一个窗口保存的"), overwritten);
+        if (!wins)
             return false;
+    }
+    const ReportImageMerge merged = merge();
+    if (*wins == BothChanged::TheirsWin && !merged.Overwritten().isEmpty()) {
+        TellNotKept(merged.Overwritten());
+        return false;
     }
     TakeInOtherSave(merged.Result(),
                     ReportImageMerge(m_saved, m_saved, m_otherWindowSave, ReportImageMerge::OtherTable).Result());
@@ -169,10 +237,12 @@ void CTqbbDoc::TakeInOtherSave(const CTqbbData &merged, const CTqbbData &stored)
 // Asked under the hold of the save (the database's transaction, the
 // files' batch), which `release` ends before any message: no other
 // workstation waits while the operator reads.
-CTqbbDoc::OtherSave CTqbbDoc::TakeInOtherWorkstationsSave(const CTqbbData &stored, bool agreed,
+CTqbbDoc::OtherSave CTqbbDoc::TakeInOtherWorkstationsSave(const CTqbbData &stored,
+                                                          std::optional<BothChanged> &answer,
                                                           const std::function<void()> &release, ChangedBy by)
 {
-    const QString who = by == ChangedBy::Hand ? QStringLiteral("SQL语言数据维护或数据恢复") : QStringLiteral("其他工作站");
+    const bool byHand = by == ChangedBy::Hand;
+    const QString who = byHand ? QStringLiteral("SQL语言数据维护或数据恢复") : QStringLiteral("其他工作站");
     if (stored.nRowNum != m_saved.nRowNum || stored.nColNum != m_saved.nColNum) {
         release();
         ShowMessage(QStringLiteral("该报表在打开以后已被%1增删过行、栏，本窗口的修改不能存盘：请关闭本窗口，"
@@ -181,50 +251,59 @@ CTqbbDoc::OtherSave CTqbbDoc::TakeInOtherWorkstationsSave(const CTqbbData &store
                     MsgButtons::Ok, MsgIcon::Stop);
         return OtherSave::Refused;
     }
-    const ReportImageMerge merged(m_saved, m_current, stored, ReportImageMerge::SameTable, m_rowColChanges);
-    if (merged.Overwritten().isEmpty() || agreed) {
+    const ReportImageMerge merged(m_saved, m_current, stored,
+                                  m_bIsChild ? ReportImageMerge::SameChildTable : ReportImageMerge::SameTable,
+                                  m_rowColChanges, answer.value_or(BothChanged::MineWins));
+    if (merged.Overwritten().isEmpty() || answer == BothChanged::MineWins) {
         TakeInOtherSave(merged.Result(), stored);
         return OtherSave::TakenIn;
     }
     release();
-    const QString question = by == ChangedBy::Hand
-        ? QStringLiteral("该报表在打开以后已被SQL语言数据维护或数据恢复改动过，覆盖吗？\n\n"
-                         "本窗口的修改将覆盖改动过的：\n    %1")
-              .arg(merged.Overwritten().join(QStringLiteral("\n    ")))
-        : QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
-                         "本窗口的修改将覆盖其他工作站保存的：\n    %1")
-              .arg(merged.Overwritten().join(QStringLiteral("\n    ")));
-    return ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question) == IDYES ? OtherSave::Agreed
-                                                                                 : OtherSave::Refused;
+    if (answer) {
+        TellNotKept(merged.Overwritten());
+        return OtherSave::Refused;
+    }
+    answer = AskOverwrite(byHand ? QStringLiteral("该报表在打开以后已被SQL语言数据维护或数据恢复改动过，覆盖吗？")
+                                 : QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？"),
+                          byHand ? QStringLiteral("改动过的") : QStringLiteral("其他工作站保存的"), merged.Overwritten());
+    return answer ? OtherSave::Agreed : OtherSave::Refused;
 }
 
 bool CTqbbDoc::SaveToDatabase(int number)
 {
     m_bOnlyChanged = true;
     if (number < 0) {
-        QString name = m_current.sNa;
-        int newNumber = -1;
-        QString subNumber;
+        CBbDirItem parent(-1, QString(), m_current.sNa, m_bIsChild ? QString() : m_current.srptNo);
+        CBbDirItem child(-1, QString(), m_bIsChild ? m_current.m_strTitle : QString(),
+                         m_bIsChild ? m_current.srptNo : QString());
         m_chosenStamp.reset();
-        if (!RunSaveDialog(m_bIsChild ? SaveParentAndChild : SaveParent, name, newNumber, subNumber)) {
+        if (!RunSaveDialog(m_bIsChild ? SaveParentAndChild : SaveParent, parent, child)) {
             m_chosenStamp.reset();
             return false;
         }
         const int ownNumber = nNo;
         const QString ownSubNumber = sSubNo;
-        m_current.sNa = name;
-        nNo = newNumber;
+        const CTqbbData own = m_current;
+        // The entries as the dialog shows them: the report's name and
+        // reporting number, a child table's title and reporting number.
+        m_current.sNa = parent.sNa;
+        m_current.m_strTitle = m_bIsChild ? child.sNa : parent.sNa;
+        m_current.srptNo = m_bIsChild ? child.srptNo : parent.srptNo;
+        nNo = parent.nNo;
         if (m_bIsChild)
-            sSubNo = subNumber;
+            sSubNo = child.sSubNo;
         m_bOnlyChanged = false;
         ReportStamp chosen;
         if (!m_chosenStamp && CTqbbDataStore(Database()).ReadStamp(nNo, sSubNo, chosen))
             m_chosenStamp = chosen;
-        if (m_chosenStamp && WriteToDatabase())
+        if (m_chosenStamp && WriteToDatabase(false, m_bIsChild ? &parent : nullptr))
             return true;
         // A save that did not go in leaves the window on its own report.
         nNo = ownNumber;
         sSubNo = ownSubNumber;
+        m_current.sNa = own.sNa;
+        m_current.m_strTitle = own.m_strTitle;
+        m_current.srptNo = own.srptNo;
         m_bOnlyChanged = true;
         return false;
     } else if (!m_rowColChanges.isEmpty()) {
@@ -251,7 +330,7 @@ bool CTqbbDoc::SaveToDatabase(int number)
 // there when it was chosen (the dialog asked before it replaces one), but
 // not what another workstation wrote there since; under its own number the
 // window writes only into the table it read.
-bool CTqbbDoc::WriteToDatabase(bool restructure)
+bool CTqbbDoc::WriteToDatabase(bool restructure, const CBbDirItem *newParent)
 {
     CWaitBox wait;
     const std::optional<ReportStamp> chosen = std::exchange(m_chosenStamp, std::nullopt);
@@ -270,13 +349,20 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
         error = RestructureDatabaseChildren(store, restructured);
         return error == 0;
     };
+    // A child table saved as a new report gives the report the entry the
+    // save dialog showed.
+    const auto parentEntry = [&] { return store.WriteEntry(nNo, QString(), newParent->sNa, newParent->srptNo); };
+    std::function<bool()> first;
+    if (restructure)
+        first = restructureChildren;
+    else if (newParent && !own)
+        first = parentEntry;
     for (;;) {
         const int before = m_nSaveStamp;
         const ReportWrite result =
             store.SaveTable(m_current, m_saved, claim,
                             whole ? CTqbbDataStore::Saving::Whole : CTqbbDataStore::Saving::Changes,
-                            own ? CTqbbDataStore::WriteAs::SameReport : CTqbbDataStore::WriteAs::NewReport,
-                            restructure ? std::function<bool()>(restructureChildren) : std::function<bool()>());
+                            own ? CTqbbDataStore::WriteAs::SameReport : CTqbbDataStore::WriteAs::NewReport, first);
         if (result.outcome == ReportWrite::Written) {
             m_nSaveStamp = result.stamp.saves;
             m_nStampedNo = nNo;
@@ -312,7 +398,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure)
 bool CTqbbDoc::TakeInChangedTable(const ReportWrite &refused, ReportClaim &claim, bool &whole)
 {
     if (refused.alteration.kind == ReportAlteration::Gone) {
-        TellNotSaved(FateText(refused.alteration.fate));
+        TellFate(refused.alteration.fate);
         return false;
     }
     CTqbbData stored;
@@ -320,42 +406,31 @@ bool CTqbbDoc::TakeInChangedTable(const ReportWrite &refused, ReportClaim &claim
     if (!ReadWithStamp(stored, stamp)) {
         CTqbbData header;
         if (CTqbbDataStore(Database()).ReadBbInfoRow(header, nNo) == false)
-            TellNotSaved(QStringLiteral("已被删除"));
+            TellGoneByHand(false);
         return false;
     }
     const bool byHand = refused.alteration.kind == ReportAlteration::ByHand;
-    if (byHand && HoldSameTable(stored, m_saved)) {
+    if (byHand && stored.IsStoredEqual(m_saved)) {
         whole = whole || refused.stamp == claim.stamp;
     } else if (byHand
-               && (stored.sNa != m_saved.sNa || stored.sCopyRight != m_saved.sCopyRight
-                   || stored.sWritePsd != m_saved.sWritePsd || stored.sReadPsd != m_saved.sReadPsd)) {
-        TellNotSaved(QStringLiteral("已被SQL语言数据维护或数据恢复改动"));
+               && (stored.sNa != m_saved.sNa || stored.sWritePsd != m_saved.sWritePsd
+                   || stored.sReadPsd != m_saved.sReadPsd)) {
+        TellGoneByHand(true);
         return false;
     } else {
-        for (bool agreed = false;;) {
+        std::optional<BothChanged> answer;
+        for (;;) {
             const OtherSave taken = TakeInOtherWorkstationsSave(
-                stored, agreed, [] {}, byHand ? ChangedBy::Hand : ChangedBy::OtherWorkstation);
+                stored, answer, [] {}, byHand ? ChangedBy::Hand : ChangedBy::OtherWorkstation);
             if (taken == OtherSave::Refused)
                 return false;
             if (taken == OtherSave::TakenIn)
                 break;
-            agreed = true;
         }
     }
     claim.stamp = stamp;
     m_nSaveStamp = stamp.saves;
     m_stamp = stamp;
-    return true;
-}
-
-bool CTqbbDoc::HoldSameTable(const CTqbbData &a, const CTqbbData &b)
-{
-    if (a.nRowNum != b.nRowNum || a.nColNum != b.nColNum || !HaveSameParent(a, b))
-        return false;
-    for (qsizetype i = 0; i < a.m_cellTexts.size(); ++i) {
-        if (GetPartVisibleText(a.m_cellTexts.at(i), EditChildText) != GetPartVisibleText(b.m_cellTexts.at(i), EditChildText))
-            return false;
-    }
     return true;
 }
 
@@ -430,7 +505,9 @@ bool CTqbbDoc::SaveToFiles(bool withParent)
 bool CTqbbDoc::BeginFileSave(ReportFileBatch &files)
 {
     const bool inPlace = IsSavedInPlace();
-    int agreed = -1;
+    // The operator's answer holds for the save he answered it for.
+    int answered = -1;
+    std::optional<BothChanged> answer;
     while (files.Begin()) {
         const int stamp = files.Stamp();
         if (!inPlace || stamp == m_nSaveStamp)
@@ -442,12 +519,13 @@ bool CTqbbDoc::BeginFileSave(ReportFileBatch &files)
             return false;
         }
         if (*found) {
-            const OtherSave taken =
-                TakeInOtherWorkstationsSave(stored, stamp == agreed, [&files] { files.GiveUp(); });
+            if (stamp != answered)
+                answer.reset();
+            const OtherSave taken = TakeInOtherWorkstationsSave(stored, answer, [&files] { files.GiveUp(); });
             if (taken == OtherSave::Refused)
                 return false;
             if (taken == OtherSave::Agreed) {
-                agreed = stamp;
+                answered = stamp;
                 continue;
             }
         }

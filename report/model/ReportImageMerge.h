@@ -29,21 +29,28 @@
 class ReportImageMerge
 {
 public:
-    // Whether `theirs` is a save of this very table, whose child values are
+    // Whether `theirs` is a save of this very table (a parent report, or a
+    // child table), whose child values, title and reporting number are
     // then merged as the rest, or of another table of the same report,
-    // whose child values are none of this one's.
-    enum Table { SameTable, OtherTable };
+    // whose child values, title and reporting number are none of this
+    // one's.
+    enum Table { SameTable, SameChildTable, OtherTable };
 
     // `base`: the table as this window last read or saved it; `mine`: as
     // it stands, `changes` the rows and columns it inserted or deleted
     // since, in order; `theirs`: the report as the other one saved it.
     ReportImageMerge(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, Table table,
-                     const QList<CTqbbDoc::RowColChange> &changes = {});
+                     const QList<CTqbbDoc::RowColChange> &changes = {},
+                     CTqbbDoc::BothChanged wins = CTqbbDoc::BothChanged::MineWins);
 
     // The image to save, its variables included.
     const CTqbbData &Result() const { return m_result; }
     // What this window's changes overwrite of the other save, named for the
-    // operator ("页面设置", "单元格 B1、C3" ...); empty when nothing is.
+    // operator ("页面设置", "报表签名：现为“新签”，本窗口为“旧签”", a cell
+    // with both its texts ...); empty when nothing is. With TheirsWin, what
+    // the other save changed that this window's changes overwrite all the
+    // same (a part that follows the rows and columns this window moved,
+    // cells of the rows and columns it deleted).
     const QStringList &Overwritten() const { return m_overwritten; }
 
     // The parent text and the two formulas of a cell, whatever child text
@@ -51,7 +58,9 @@ public:
     static QStringList ParentParts(const QString &cell);
 
 private:
-    void MergeSettings(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, bool moved);
+    void MergeSettings(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, Table table, bool moved);
+    void MergeField(QString CTqbbData::*field, const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs,
+                    const QString &what);
     // False when the other save's grid, or this window's list of rows and
     // columns, does not lead from the base to the grid each has.
     bool MergeGrid(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs, Table table,
@@ -62,9 +71,15 @@ private:
     // other save's; this table's child values where the grids agree.
     void TakeWholeGrid(const CTqbbData &base, const CTqbbData &mine, const CTqbbData &theirs);
     void Overwrites(const QString &part);
+    // Names the cells that both changed (indices of `mine`), at most
+    // kNamedCells of them, each with the other save's text and this
+    // window's.
+    void OverwritesBothChanged(const QList<int> &cells, const CTqbbData &mine, const CTqbbData &theirs,
+                               const QList<int> &origins, bool childValues);
     // Names the cells, at most kNamedCells of them, after `heading`.
     void OverwritesCells(const QString &heading, const QList<int> &cells, int columns);
 
     CTqbbData m_result;
     QStringList m_overwritten;
+    bool m_theirsWin;
 };

@@ -41,13 +41,10 @@ bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int n
     m_steps.clear();
     std::fill(std::begin(m_whole), std::end(m_whole), false);
     m_changedTexts = image.m_cellTexts.Differing(read.m_cellTexts);
-    if (!image.IsHeaderEqual(read)) {
-        if (!HeaderFits(image) || (sub.isEmpty() && !EntryFits(image, sub)))
-            return false;
-        PlanHeader(image, nNo, sub, table);
-    }
+    if (!PlanHeader(read, image, nNo, sub, table))
+        return false;
     if (!image.IsPageEqual(read))
-        PlanPage(image, nNo, table);
+        PlanPage(read, image, nNo, table);
     m_whole[Breaks] = !image.IsBreaksEqual(read);
     if (!image.IsSizesEqual(read))
         PlanSizes(read, image, nNo, table);
@@ -83,8 +80,6 @@ bool ReportRowChanges::PlanCells(const CTqbbData &read, const CTqbbData &image, 
 bool ReportRowChanges::PlanChildValues(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
                                        const TableName &table)
 {
-    if (!EntryFits(image, sub))
-        return false;
     const int columns = image.nColNum;
     const int cells = int(image.m_cellTexts.size());
     const qsizetype first = m_steps.size();
@@ -99,62 +94,107 @@ bool ReportRowChanges::PlanChildValues(const CTqbbData &read, const CTqbbData &i
             return RefuseCellValue(int(i / columns) + 1, int(i % columns) + 1);
     }
     Settle(ChildValues, first, cells);
-    // The child table's directory row, which its first save makes.
-    const QString entries = table("bbInfo7");
-    m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=?,srptNo=? Where nNo=? And sSubNo=?").arg(entries),
-                             {image.m_strTitle, image.srptNo, nNo, sub}),
-                    Meets::OrInsert,
-                    BoundSql::Insert(entries,
-                                     {QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
-                                      QStringLiteral("srptNo")},
-                                     {nNo, sub, image.m_strTitle, image.srptNo})});
     return true;
 }
 
-// A child table's reporting number is its own: the parent's directory row
-// keeps its own and takes the report name only.
-void ReportRowChanges::PlanHeader(const CTqbbData &image, int nNo, const QString &sub, const TableName &table)
+// Each field is written only where the window changed it, and meets the
+// value the window read there. A child table's title and reporting number
+// are its own: the parent's directory row keeps its reporting number and
+// takes the report name only.
+bool ReportRowChanges::PlanHeader(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
+                                  const TableName &table)
 {
-    m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=?,sCopyRight=?,sWritePsd=?,sReadPsd=?,nRowNum=?,nColNum=? "
-                                            "Where nNo=?")
-                                 .arg(table("bbInfo")),
-                             {image.sNa, image.sCopyRight, image.sWritePsd, image.sReadPsd, image.nRowNum,
-                              image.nColNum, nNo}),
-                    Meets::One,
-                    {}});
+    const QList<Field> header{Field::Text("sNa", read.sNa, image.sNa),
+                              Field::Text("sCopyRight", read.sCopyRight, image.sCopyRight),
+                              Field::Text("sWritePsd", read.sWritePsd, image.sWritePsd),
+                              Field::Text("sReadPsd", read.sReadPsd, image.sReadPsd),
+                              Field::Number("nRowNum", read.nRowNum, image.nRowNum),
+                              Field::Number("nColNum", read.nColNum, image.nColNum)};
+    const bool headerChanged = !read.IsHeaderEqual(image);
+    const bool entryChanged = read.m_strTitle != image.m_strTitle || read.srptNo != image.srptNo;
+    if ((headerChanged && !HeaderFits(image)) || ((headerChanged || entryChanged) && !EntryFits(image, sub)))
+        return false;
+    PlanRow(table("bbInfo"), BoundSql(QStringLiteral("nNo=?"), {nNo}), header, {});
     const QString entries = table("bbInfo7");
-    const QStringList columns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
-                              QStringLiteral("srptNo")};
-    if (sub.isEmpty())
-        m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=?,srptNo=? Where nNo=? And sSubNo=''").arg(entries),
-                                 {image.sNa, image.srptNo, nNo}),
-                        Meets::OrInsert, BoundSql::Insert(entries, columns, {nNo, QString(), image.sNa, image.srptNo})});
-    else
-        m_steps.append({BoundSql(QStringLiteral("Update %1 Set sNa=? Where nNo=? And sSubNo=''").arg(entries),
-                                 {image.sNa, nNo}),
-                        Meets::OrInsert, BoundSql::Insert(entries, columns, {nNo, QString(), image.sNa, QString()})});
+    const auto entry = [&](const QString &subNo, const QList<Field> &fields) {
+        PlanRow(entries, BoundSql(QStringLiteral("nNo=? And sSubNo=?"), {nNo, subNo}), fields,
+                {Field::Number("nNo", nNo, nNo), Field::Text("sSubNo", subNo, subNo)});
+    };
+    if (sub.isEmpty()) {
+        entry(QString(), {Field::Text("sNa", read.sNa, image.sNa), Field::Text("srptNo", read.srptNo, image.srptNo)});
+        return true;
+    }
+    entry(QString(), {Field::Text("sNa", read.sNa, image.sNa), Field::Text("srptNo", QString(), QString())});
+    entry(sub, {Field::Text("sNa", read.m_strTitle, image.m_strTitle), Field::Text("srptNo", read.srptNo, image.srptNo)});
+    return true;
 }
 
-void ReportRowChanges::PlanPage(const CTqbbData &image, int nNo, const TableName &table)
+ReportRowChanges::Field ReportRowChanges::Field::Text(const char *column, const QString &before, const QString &after)
 {
-    const QSize paper = image.StoredPaper();
-    const QVariantList values{RectText(image.rectBound),
-                              RectText(image.rectStatic),
-                              QStringLiteral("%1 %2").arg(paper.width()).arg(paper.height()),
-                              image.bIsRowFirst,
-                              image.nScrFact,
-                              image.nLpFact};
-    const QString page = table("bbInfo1");
-    m_steps.append({BoundSql(QStringLiteral("Update %1 Set rectBound=?,rectStatic=?,sizePaper=?,bIsRowFirst=?,"
-                                            "nScrFact=?,nLpFact=? Where nNo=?")
-                                 .arg(page),
-                             values + QVariantList{nNo}),
-                    Meets::OrInsert,
-                    BoundSql::Insert(page,
-                                     {QStringLiteral("nNo"), QStringLiteral("rectBound"), QStringLiteral("rectStatic"),
-                                      QStringLiteral("sizePaper"), QStringLiteral("bIsRowFirst"),
-                                      QStringLiteral("nScrFact"), QStringLiteral("nLpFact")},
-                                     QVariantList{nNo} + values)});
+    return {QString::fromLatin1(column), Trimmed(before), after, true};
+}
+
+ReportRowChanges::Field ReportRowChanges::Field::Number(const char *column, qint64 before, qint64 after)
+{
+    return {QString::fromLatin1(column), before, after, false};
+}
+
+void ReportRowChanges::PlanRow(const QString &table, const BoundSql &key, const QList<Field> &fields,
+                               const QList<Field> &keyFields)
+{
+    BoundSql set(QStringLiteral("Update %1 Set ").arg(table));
+    BoundSql meets = BoundSql(QStringLiteral(" Where ")) + key;
+    bool changed = false;
+    for (const Field &field : fields) {
+        if (field.before == field.after)
+            continue;
+        set = set + BoundSql(QStringLiteral("%1%2=?").arg(changed ? QStringLiteral(",") : QString(), field.column),
+                             {field.after});
+        meets = meets
+            + BoundSql(field.text ? QStringLiteral(" And rtrim(coalesce(%1,''))=?").arg(field.column)
+                                  : QStringLiteral(" And coalesce(%1,0)=?").arg(field.column),
+                       {field.before});
+        changed = true;
+    }
+    if (!changed)
+        return;
+    if (keyFields.isEmpty()) {
+        m_steps.append({set + meets, Meets::One, {}});
+        return;
+    }
+    // Where the row was not there, it goes in, whole: as long as no other
+    // row of its key went in meanwhile.
+    QStringList columns;
+    QVariantList values;
+    for (const QList<Field> &part : {keyFields, fields}) {
+        for (const Field &field : part) {
+            columns.append(field.column);
+            values.append(field.after);
+        }
+    }
+    m_steps.append({set + meets, Meets::OrInsert,
+                    BoundSql(QStringLiteral("Insert Into %1(%2) Select %3 Where Not Exists (Select 1 From %1 Where ")
+                                 .arg(table, columns.join(u','), BoundSql::Marks(values.size())),
+                             values)
+                        + key + BoundSql(QStringLiteral(")"))});
+}
+
+void ReportRowChanges::PlanPage(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table)
+{
+    const auto fields = [](const CTqbbData &page) {
+        const QSize paper = page.StoredPaper();
+        return QVariantList{RectText(page.rectBound), RectText(page.rectStatic),
+                            QStringLiteral("%1 %2").arg(paper.width()).arg(paper.height()), page.bIsRowFirst,
+                            page.nScrFact, page.nLpFact};
+    };
+    const QVariantList before = fields(read);
+    const QVariantList after = fields(image);
+    QList<Field> page;
+    const char *const columns[] = {"rectBound", "rectStatic", "sizePaper", "bIsRowFirst", "nScrFact", "nLpFact"};
+    for (int i = 0; i < 6; ++i)
+        page.append(i < 3 ? Field::Text(columns[i], before[i].toString(), after[i].toString())
+                          : Field::Number(columns[i], before[i].toInt(), after[i].toInt()));
+    PlanRow(table("bbInfo1"), BoundSql(QStringLiteral("nNo=?"), {nNo}), page, {Field::Number("nNo", nNo, nNo)});
 }
 
 void ReportRowChanges::PlanSizes(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table)
@@ -165,14 +205,11 @@ void ReportRowChanges::PlanSizes(const CTqbbData &read, const CTqbbData &image, 
         for (qsizetype i = 0; i < after.size(); ++i) {
             if (before.value(i) == after[i] && i < before.size())
                 continue;
-            const QVariantList key{nNo, QString::fromLatin1(flag), int(i + 1)};
-            m_steps.append({BoundSql(QStringLiteral("Update %1 Set nValue=? Where nNo=? And sFlg=? And nxy=?").arg(sizes),
-                                     QVariantList{after[i]} + key),
-                            Meets::OrInsert,
-                            BoundSql::Insert(sizes,
-                                             {QStringLiteral("nNo"), QStringLiteral("sFlg"), QStringLiteral("nxy"),
-                                              QStringLiteral("nValue")},
-                                             key + QVariantList{after[i]})});
+            const QString flagText = QString::fromLatin1(flag);
+            PlanRow(sizes, BoundSql(QStringLiteral("nNo=? And sFlg=? And nxy=?"), {nNo, flagText, int(i + 1)}),
+                    {Field::Number("nValue", before.value(i), after[i])},
+                    {Field::Number("nNo", nNo, nNo), Field::Text("sFlg", flagText, flagText),
+                     Field::Number("nxy", i + 1, i + 1)});
         }
     };
     plan(read.m_rowHeights, image.m_rowHeights, "1");
@@ -273,8 +310,8 @@ ReportRowChanges::Outcome ReportRowChanges::Run(CDatabase *db, const QList<Bound
     QList<qint64> changes;
     if (!batch.isEmpty() && !ExecSqlBatch(db, batch, after.isEmpty() ? nullptr : rows, &changes))
         return Outcome::Failed;
-    // The keys that an update met in no row get their rows now: no other
-    // statement of the plan names them.
+    // The keys that an update met in no row get their rows now, each
+    // where its key has none: no other statement of the plan names them.
     QList<BoundSql> inserts;
     for (qsizetype i = 0; i < m_steps.size(); ++i) {
         const qint64 count = changes.value(i);
@@ -288,6 +325,8 @@ ReportRowChanges::Outcome ReportRowChanges::Run(CDatabase *db, const QList<Bound
                 return Outcome::Unmatched;
             break;
         case Meets::OrInsert:
+            if (count > 1)
+                return Outcome::Unmatched;
             if (count == 0)
                 inserts.append(m_steps[i].insert);
             break;
@@ -295,5 +334,10 @@ ReportRowChanges::Outcome ReportRowChanges::Run(CDatabase *db, const QList<Bound
             break;
         }
     }
-    return inserts.isEmpty() || ExecSqlBatch(db, inserts) ? Outcome::Written : Outcome::Failed;
+    QList<qint64> inserted;
+    if (!inserts.isEmpty() && !ExecSqlBatch(db, inserts, nullptr, &inserted))
+        return Outcome::Failed;
+    return std::all_of(inserted.begin(), inserted.end(), [](qint64 count) { return count == 1; })
+        ? Outcome::Written
+        : Outcome::Unmatched;
 }

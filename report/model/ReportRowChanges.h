@@ -24,6 +24,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <algorithm>
 #include <functional>
@@ -61,7 +62,8 @@ public:
 
 private:
     // What a statement must meet: exactly one row, at least one, or any
-    // number; an update that meets none inserts its row instead.
+    // number; an update that meets none inserts its row instead, where
+    // none of its key is (else it met other rows than were read).
     enum class Meets { One, Some, Any, OrInsert };
     struct Step
     {
@@ -70,8 +72,27 @@ private:
         BoundSql insert;
     };
 
-    void PlanHeader(const CTqbbData &image, int nNo, const QString &sub, const TableName &table);
-    void PlanPage(const CTqbbData &image, int nNo, const TableName &table);
+    // One column of a row the plan writes: its value as read and as it
+    // stands, a text (met without its trailing blanks) or a number.
+    struct Field
+    {
+        QString column;
+        QVariant before;
+        QVariant after;
+        bool text = true;
+        static Field Text(const char *column, const QString &before, const QString &after);
+        static Field Number(const char *column, qint64 before, qint64 after);
+    };
+
+    // False after the message when a text does not fit its column.
+    bool PlanHeader(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
+                    const TableName &table);
+    void PlanPage(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table);
+    // The fields of the row of `key` that changed, each meeting the value
+    // read there. With `keyFields`, a row that is not there goes in whole
+    // (the key's fields, then every field as it stands), as long as no
+    // row of its key went in meanwhile.
+    void PlanRow(const QString &table, const BoundSql &key, const QList<Field> &fields, const QList<Field> &keyFields);
     void PlanSizes(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table);
     void PlanFormats(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table);
     // False after the message when a value cannot be stored.

@@ -91,6 +91,16 @@ CBbSaveDlg::CBbSaveDlg(int mode, int number, const QString &subNo, QWidget *pare
     layout->addWidget(buttons, 2, 0);
 }
 
+void CBbSaveDlg::Propose(const CBbDirItem &parent, const CBbDirItem &child)
+{
+    if (m_nMode != SaveParent && m_nMode != NewParentAndChild)
+        return;
+    m_parent.sNa = parent.sNa;
+    m_parent.srptNo = parent.srptNo;
+    m_child.sNa = child.sNa;
+    m_child.srptNo = child.srptNo;
+}
+
 bool CBbSaveDlg::IsChildMode() const
 {
     return m_nMode == NewParentAndChild || m_nMode == NewChild || m_nMode == ModifyChild;
@@ -121,7 +131,8 @@ bool CBbSaveDlg::OnInitDialog()
     if (m_nMode == SaveParent || m_nMode == NewParentAndChild)
         m_strNumber = NextFree(m_db, QStringLiteral("max(nNo) From bbInfo7"));
     if (m_nMode == NewParentAndChild || m_nMode == NewChild) {
-        m_child.sNa = QStringLiteral("月");
+        if (m_child.sNa.isEmpty())
+            m_child.sNa = QStringLiteral("月");
         m_child.sSubNo = NextChildNumber(m_strNumber, m_strGivenSub);
     }
     if (m_nMode == NewChild) {

@@ -37,6 +37,10 @@ public:
     // parent of a new child table (2); -1 and "" otherwise.
     CBbSaveDlg(int mode, int number, const QString &subNo, QWidget *parent = nullptr);
 
+    // Modes 0 and 1: the names and reporting numbers the fields start
+    // from (the window's), before the dialog is shown; the numbers are
+    // proposed as ever.
+    void Propose(const CBbDirItem &parent, const CBbDirItem &child);
     const CBbDirItem &ParentEntry() const { return m_parent; }
     const CBbDirItem &ChildEntry() const { return m_child; }
     // A new report's number as the dialog found it: the stamp of what its

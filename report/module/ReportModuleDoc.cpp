@@ -58,14 +58,14 @@ void ReportModuleDoc::AddExchangeCommands()
         [](CommandState &state) { state.enable(MayExchange(QStringLiteral("04"))); });
 }
 
-bool ReportModuleDoc::RunSaveDialog(int mode, QString &name, int &number, QString &subNumber)
+bool ReportModuleDoc::RunSaveDialog(int mode, CBbDirItem &parent, CBbDirItem &child)
 {
     CBbSaveDlg dialog(mode, -1, QString());
+    dialog.Propose(parent, child);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
-    name = dialog.ParentEntry().sNa;
-    number = dialog.ParentEntry().nNo;
-    subNumber = dialog.ChildEntry().sSubNo;
+    parent = dialog.ParentEntry();
+    child = dialog.ChildEntry();
     NoteChosenStamp(dialog.ChosenStamp());
     return true;
 }

@@ -19,7 +19,7 @@ class ReportModuleDoc : public CTqbbDoc
 public:
     explicit ReportModuleDoc(QObject *parent = nullptr);
 
-    bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber) override;
+    bool RunSaveDialog(int mode, CBbDirItem &parent, CBbDirItem &child) override;
     bool RunPasswordDialog(const QString &label, const QString &password) override;
     void ShowSavedReport() override;
     void RefreshReportTree() override;

@@ -60,7 +60,8 @@ TEST(ReportImageMerge, CellsOfTheOtherSaveStayAndThoseBothChangedAreNamed)
     EXPECT_EQ(Parent(result, 2, 0), QStringLiteral("我的C1"));
     EXPECT_EQ(Parent(result, 0, 0), QStringLiteral("我的A1")) << "this window's change wins";
     EXPECT_EQ(Parent(result, 2, 2), QStringLiteral("同"));
-    EXPECT_EQ(merged.Overwritten(), QStringList(QStringLiteral("单元格 A1"))) << "the same change overwrites nothing";
+    EXPECT_EQ(merged.Overwritten(), QStringList(QStringLiteral("单元格 A1：现为“他的A1”，本窗口为“我的A1”")))
+        << "the same change overwrites nothing";
     EXPECT_EQ(result.m_nCurCol, 2) << "this window's cursor";
 
     // Many cells are counted after the first five.
@@ -70,8 +71,52 @@ TEST(ReportImageMerge, CellsOfTheOtherSaveStayAndThoseBothChangedAreNamed)
         all.m_cellTexts.Set(i, QStringLiteral("我"));
         others.m_cellTexts.Set(i, QStringLiteral("他"));
     }
+    QStringList named;
+    for (const char *cell : {"A1", "B1", "C1", "A2", "B2"})
+        named.append(QStringLiteral("单元格 %1：现为“他”，本窗口为“我”").arg(QLatin1String(cell)));
     EXPECT_EQ(ReportImageMerge(base, all, others, ReportImageMerge::SameTable).Overwritten(),
-              QStringList(QStringLiteral("单元格 A1、B1、C1、A2、B2 等9个")));
+              named + QStringList(QStringLiteral("等9个单元格")));
+
+    // Keeping the other save's where both changed: its A1, this window's C1.
+    const ReportImageMerge kept(base, mine, theirs, ReportImageMerge::SameTable, {}, CTqbbDoc::BothChanged::TheirsWin);
+    EXPECT_EQ(Parent(kept.Result(), 0, 0), QStringLiteral("他的A1"));
+    EXPECT_EQ(Parent(kept.Result(), 2, 0), QStringLiteral("我的C1"));
+    EXPECT_TRUE(kept.Overwritten().isEmpty());
+}
+
+// The name, signature, passwords, title and reporting number are each a
+// field of their own: the other save's stays where this window left it,
+// and one both changed is named with both values (a password never).
+TEST(ReportImageMerge, EachFieldIsMergedOnItsOwn)
+{
+    CTqbbData base = NamedCells();
+    base.sNa = QStringLiteral("月报");
+    base.m_strTitle = QStringLiteral("一月");
+    base.srptNo = QStringLiteral("C1");
+    CTqbbData theirs = base;
+    theirs.sCopyRight = QStringLiteral("新签");
+    theirs.srptNo = QStringLiteral("C51");
+    theirs.m_strTitle = QStringLiteral("一月改");
+    theirs.sWritePsd = QStringLiteral("他的");
+    CTqbbData mine = base;
+    mine.sNa = QStringLiteral("月报甲");
+    mine.sWritePsd = QStringLiteral("我的");
+
+    const ReportImageMerge child(base, mine, theirs, ReportImageMerge::SameChildTable);
+    EXPECT_EQ(child.Result().sNa, QStringLiteral("月报甲"));
+    EXPECT_EQ(child.Result().sCopyRight, QStringLiteral("新签"));
+    EXPECT_EQ(child.Result().srptNo, QStringLiteral("C51"));
+    EXPECT_EQ(child.Result().m_strTitle, QStringLiteral("一月改"));
+    EXPECT_EQ(child.Overwritten(), QStringList(QStringLiteral("报表口令")));
+    // Another table's title and reporting number are none of this one's.
+    const CTqbbData other = ReportImageMerge(base, mine, theirs, ReportImageMerge::OtherTable).Result();
+    EXPECT_EQ(other.srptNo, QStringLiteral("C1"));
+    EXPECT_EQ(other.m_strTitle, QStringLiteral("一月"));
+    EXPECT_EQ(other.sCopyRight, QStringLiteral("新签"));
+
+    mine.srptNo = QStringLiteral("C9");
+    EXPECT_EQ(ReportImageMerge(base, mine, theirs, ReportImageMerge::SameChildTable).Overwritten(),
+              QStringList({QStringLiteral("报表口令"), QStringLiteral("上报表号：现为“C51”，本窗口为“C9”")}));
 }
 
 // This window inserted a row at the top and deleted the last column; the

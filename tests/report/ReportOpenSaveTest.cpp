@@ -204,17 +204,21 @@ TEST_F(ReportFilesOpen, SavesOverAnotherWorkstationsSaveOfTheFilesAskFirst)
     EXPECT_EQ(rows(data), 4);
     EXPECT_TRUE(early.IsModified());
 
-    // A later save of the same grid: asked, and overwritten only on Yes.
+    // A later save of the same grid: asked, and overwritten only on Yes;
+    // Cancel saves nothing.
     CTqbbDoc late;
     open(late);
     ASSERT_TRUE(late.SetCellText(0, 0, QStringLiteral("晚")));
     ASSERT_TRUE(late.DoFileSave());
     ASSERT_TRUE(restructuring.SetCellText(0, 0, QStringLiteral("我的")));
     messages.clear();
-    messages.queueAnswer(IDNO);
+    messages.queueAnswer(IDCANCEL);
     EXPECT_FALSE(restructuring.DoFileSave());
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
-                                                           "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1")));
+                                                           "本窗口的修改将覆盖其他工作站保存的：\n"
+                                                           "    单元格 A1：现为“晚”，本窗口为“我的”\n\n"
+                                                           "是：覆盖；否：保留其他工作站保存的，只存入本窗口的其他修改；"
+                                                           "取消：不存盘。")));
     EXPECT_EQ(heading(), QStringLiteral("晚"));
     messages.queueAnswer(IDYES);
     EXPECT_TRUE(restructuring.DoFileSave());
@@ -380,10 +384,13 @@ TEST_F(ReportStoreDb, SaveOverAnotherWorkstationsSaveAsksFirst)
     edit(theirs, QStringLiteral("他们的"));
     ASSERT_TRUE(theirs.DoFileSave());
     edit(mine, QStringLiteral("我的"));
-    messages.queueAnswer(IDNO);
+    messages.queueAnswer(IDCANCEL);
     EXPECT_FALSE(mine.DoFileSave());
     EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
-                                                            "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1")}));
+                                                            "本窗口的修改将覆盖其他工作站保存的：\n"
+                                                            "    单元格 A1：现为“他们的”，本窗口为“我的”\n\n"
+                                                            "是：覆盖；否：保留其他工作站保存的，只存入本窗口的其他修改；"
+                                                            "取消：不存盘。")}));
     EXPECT_TRUE(mine.IsModified());
     CTqbbData stored;
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 5, QString(), false));

@@ -181,17 +181,20 @@ TEST_F(ReportSaveWindowsDb, AChildTablesSaveKeepsWhatItsParentsWindowSavedMeanwh
         EXPECT_EQ(Shown(doc, 0, 0), QStringLiteral("新标题"));
     SaveWindowPng(frame, QStringLiteral("ReportWindows-child-saved-after-its-parent"));
 
-    // Both change the heading: the child's save names it, and overwrites
-    // it only when the operator agrees; the parent's other change stays.
+    // Both change the heading: the child's save names it with both texts,
+    // and overwrites it only when the operator agrees (取消 saves nothing);
+    // the parent's other change stays.
     Write(child, CTqbbDoc::EditParentText, 0, QStringLiteral("子表改"));
     Write(parent, CTqbbDoc::EditParentText, 0, QStringLiteral("母表改"));
     Write(parent, CTqbbDoc::EditParentText, 8, QStringLiteral("母"));
     Save(parent);
-    messages.queueAnswer(IDNO);
+    messages.queueAnswer(IDCANCEL);
     Save(child);
-    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过。\n\n"
-                                                           "存盘将以本窗口的修改覆盖另一个窗口保存的：\n"
-                                                           "    单元格 A1\n\n覆盖吗？")));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过，覆盖吗？\n\n"
+                                                           "本窗口的修改将覆盖另一个窗口保存的：\n"
+                                                           "    单元格 A1：现为“母表改”，本窗口为“子表改”\n\n"
+                                                           "是：覆盖；否：保留另一个窗口保存的，只存入本窗口的其他修改；"
+                                                           "取消：不存盘。")));
     EXPECT_TRUE(child->IsModified());
     EXPECT_EQ(Stored(0, 0), QStringLiteral("母表改"));
     messages.clear();
@@ -227,20 +230,39 @@ TEST_F(ReportSaveWindowsDb, ASaveKeepsWhatAnotherWorkstationSavedAndAsksOnlyForC
     EXPECT_EQ(Shown(window, 0, 1), QStringLiteral("他的B1")) << "the window shows the report as stored";
     EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 4, QStringLiteral("1")), QStringLiteral("7"));
 
-    // Both change A1; this window B2 too, the other C3.
+    // Both change A1; this window B2 too, the other C3. The question
+    // shows A1 as stored beside this window's; 取消 saves nothing.
     other.Type(0, QStringLiteral("他改A1"));
     other.Type(8, QStringLiteral("他的C3"));
     ASSERT_TRUE(other.doc.DoFileSave());
     Write(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我改A1"));
     Write(window, CTqbbDoc::EditParentText, 4, QStringLiteral("我的B2"));
-    const QString question = SaveAnsweringTheBox(window, QMessageBox::No, QStringLiteral("ReportWindows-overwrite-question"));
+    const QString question =
+        SaveAnsweringTheBox(window, QMessageBox::Cancel, QStringLiteral("ReportWindows-overwrite-question"));
     EXPECT_EQ(question, QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
-                                       "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1"));
+                                       "本窗口的修改将覆盖其他工作站保存的：\n"
+                                       "    单元格 A1：现为“他改A1”，本窗口为“我改A1”\n\n"
+                                       "是：覆盖；否：保留其他工作站保存的，只存入本窗口的其他修改；取消：不存盘。"));
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(Stored(0, 0), QStringLiteral("他改A1"));
     EXPECT_EQ(Stored(0, 4), QString());
     EXPECT_EQ(Shown(window, 0, 0), QStringLiteral("我改A1"));
 
+    // 否: the other's A1 stays, this window's B2 goes in.
+    messages.queueAnswer(IDNO);
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("他改A1"));
+    EXPECT_EQ(Stored(0, 4), QStringLiteral("我的B2"));
+    EXPECT_EQ(Stored(0, 8), QStringLiteral("他的C3"));
+    EXPECT_EQ(Shown(window, 0, 0), QStringLiteral("他改A1"));
+
+    // 是: this window's A1 goes over the other's.
+    other.Type(0, QStringLiteral("他再改A1"));
+    ASSERT_TRUE(other.doc.DoFileSave());
+    Write(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我改A1"));
+    messages.clear();
     messages.queueAnswer(IDYES);
     SaveWithKeys(window);
     EXPECT_EQ(messages.count(), 1);
@@ -413,7 +435,8 @@ struct TakenNumber
     const char *name;
     // Done on the other workstation's connection to the year.
     std::function<void(CDatabase &theirs, const TestDataSource &source)> act;
-    // How the message goes on after "报表“(5)月报”在打开以后".
+    // How the message goes on after "报表“(5)月报”在打开以后"; its advice
+    // is to open the report where it went (movedTo), else "另存为".
     const char *fate;
     // The A1 and B2 that report 5 holds afterwards ("" when it is gone),
     // and where the window's report is then.
@@ -465,7 +488,14 @@ QString OverEveryTable(const QString &statement, int number)
     return statements.join(u';');
 }
 
-const QString kChangedByHand = QStringLiteral("已被SQL语言数据维护或数据恢复改动");
+const QString kSaveAsNew = QStringLiteral("可用“文件→另存为”把本窗口的报表存为新报表。");
+
+// The advice of a save that wrote nothing because the report went to
+// `table`.
+QString OpenAt(const QString &table)
+{
+    return QStringLiteral("请关闭本窗口，打开%1后再修改。“文件→另存为”会把本窗口的报表另存为一张新报表，%1仍在。").arg(table);
+}
 
 // The other workstation's window on report 7 saved as report 5, whose
 // number its save dialog gave.
@@ -474,10 +504,9 @@ void SaveSevenAsFive(CDatabase &theirs, const TestDataSource &)
     class SavedAsFive : public PasswordGiven
     {
     public:
-        bool RunSaveDialog(int, QString &name, int &number, QString &) override
+        bool RunSaveDialog(int, CBbDirItem &parent, CBbDirItem &) override
         {
-            name = Image().sNa;
-            number = 5;
+            parent.nNo = 5;
             return true;
         }
     };
@@ -513,14 +542,14 @@ const TakenNumber kTakenNumbers[] = {
          RunBatch(theirs, OverEveryTable(QStringLiteral("Update %1 Set nNo=8"), 5) + u';'
                               + OverEveryTable(QStringLiteral("Update %1 Set nNo=5"), 6));
      },
-     "已被SQL语言数据维护或数据恢复改动", "六", "", 8},
+     "已被移到表号8", "六", "", 8},
     {"StampsCleanedAwayAfterARenumbering",
      [](CDatabase &theirs, const TestDataSource &) {
          Renumber(theirs, 5, 8);
          Renumber(theirs, 6, 5);
          RunBatch(theirs, QStringLiteral("Delete From SysCsTab Where Cs In (9304,9305,9306)"));
      },
-     "已被SQL语言数据维护或数据恢复改动", "六", "", 8},
+     "已被移到表号8", "六", "", 8},
     {"RowsDeletedBySqlMaintenance",
      [](CDatabase &theirs, const TestDataSource &) { RunBatch(theirs, OverEveryTable(QStringLiteral("Delete From %1"), 5)); },
      "已被删除", "", "", 0},
@@ -581,9 +610,9 @@ TEST_P(ReportSaveTakenNumberDb, ASaveWritesNothingIntoTheReportThatTookItsNumber
         return dialog.result();
     });
     SaveWithKeys(window);
-    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报”在打开以后%1，本窗口的修改没有存盘。\n\n"
-                                                           "可用“文件→另存为”把本窗口的报表存为新报表。")
-                                                .arg(QString::fromUtf8(taken.fate))));
+    const QString advice = taken.movedTo > 0 ? OpenAt(QStringLiteral("表号%1的报表").arg(taken.movedTo)) : kSaveAsNew;
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报”在打开以后%1，本窗口的修改没有存盘。\n\n%2")
+                                                .arg(QString::fromUtf8(taken.fate), advice)));
     EXPECT_EQ(saveDialogs, 0);
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(Shown(window, 0, 8), QStringLiteral("我的C3"));
@@ -616,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(, ReportSaveTakenNumberDb, testing::ValuesIn(kTakenNumb
 // SQL maintenance on another workstation repairs the heading A1 while
 // this window holds a change of its own: the save keeps the repair and
 // shows it. When the window changed A1 too, the save asks first, naming
-// it, and a No keeps the repair.
+// it with both texts, and a No keeps the repair and saves the rest.
 TEST_F(ReportSaveWindowsDb, ARepairBySqlMaintenanceStaysWhenTheWindowSaves)
 {
     CTqbbDoc *window = Open(5);
@@ -640,16 +669,19 @@ TEST_F(ReportSaveWindowsDb, ARepairBySqlMaintenanceStaysWhenTheWindowSaves)
     ASSERT_FALSE(HasFatalFailure());
     const QString question = SaveAnsweringTheBox(window, QMessageBox::No, QStringLiteral("ReportWindows-overwrite-a-repair"));
     EXPECT_EQ(question, QStringLiteral("该报表在打开以后已被SQL语言数据维护或数据恢复改动过，覆盖吗？\n\n"
-                                       "本窗口的修改将覆盖改动过的：\n    单元格 A1"));
-    EXPECT_TRUE(window->IsModified());
+                                       "本窗口的修改将覆盖改动过的：\n"
+                                       "    单元格 A1：现为“标题乙”，本窗口为“我的A1”\n\n"
+                                       "是：覆盖；否：保留改动过的，只存入本窗口的其他修改；取消：不存盘。"));
+    EXPECT_FALSE(window->IsModified());
     EXPECT_EQ(Stored(0, 0), QStringLiteral("标题乙"));
-    EXPECT_EQ(Stored(0, 4), QString());
+    EXPECT_EQ(Stored(0, 4), QStringLiteral("我的B2"));
+    EXPECT_EQ(Shown(window, 0, 0), QStringLiteral("标题乙"));
 }
 
 // SQL maintenance on another workstation moves report 5's rows to 8 while
 // this window saves a change: the save waits for the batch to end, then
 // writes nothing (no row of its cell stands under 5 without its report)
-// and says the report is gone from under its number.
+// and says where the report went.
 TEST_F(ReportSaveWindowsDb, ASaveWaitsForABatchThatMovesItsReportAway)
 {
     CTqbbDoc *window = Open(5);
@@ -666,8 +698,9 @@ TEST_F(ReportSaveWindowsDb, ASaveWaitsForABatchThatMovesItsReportAway)
     SaveWithKeys(window);
     other.join();
     EXPECT_TRUE(committed);
-    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报”在打开以后已被删除，本窗口的修改没有存盘。\n\n"
-                                                           "可用“文件→另存为”把本窗口的报表存为新报表。")));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报”在打开以后已被移到表号8，本窗口的修改没有存盘。\n\n"
+                                                           "%1")
+                                                .arg(OpenAt(QStringLiteral("表号8的报表")))));
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo5 Where nNo=5")), 0);
     CTqbbData moved;
@@ -715,9 +748,10 @@ TEST_P(ReportSaveChildFateDb, AChildTablesWindowWritesNothingIntoATableThatWentE
         }
     }
     SaveWithKeys(window);
-    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报\\1”在打开以后%1，本窗口的修改没有存盘。\n\n"
-                                                           "可用“文件→另存为”把本窗口的报表存为新报表。")
-                                                .arg(QString::fromUtf8(fate.fate))));
+    const QString advice =
+        *fate.subNo == 0 ? kSaveAsNew : OpenAt(QStringLiteral("表号5的子表%1").arg(QString::fromUtf8(fate.subNo)));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("报表“(5)月报\\1”在打开以后%1，本窗口的修改没有存盘。\n\n%2")
+                                                .arg(QString::fromUtf8(fate.fate), advice)));
     EXPECT_TRUE(window->IsModified());
     const auto rows = [](const char *sub) {
         return ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo6 Where nNo=5 And sSubNo=?"),
@@ -857,8 +891,8 @@ TEST_F(ReportSaveWindowsDb, TheMessageOfAReportRenumberedElsewhereStandsOverTheW
         ASSERT_FALSE(HasFatalFailure());
     }
     const QString text = SaveAnsweringTheBox(window, QMessageBox::Ok, QStringLiteral("ReportWindows-renumbered-elsewhere"));
-    EXPECT_EQ(text, QStringLiteral("报表“(5)月报”在打开以后已被改为表号8，本窗口的修改没有存盘。\n\n"
-                                   "可用“文件→另存为”把本窗口的报表存为新报表。"));
+    EXPECT_EQ(text, QStringLiteral("报表“(5)月报”在打开以后已被改为表号8，本窗口的修改没有存盘。\n\n")
+                        + OpenAt(QStringLiteral("表号8的报表")));
     EXPECT_EQ(Windows(), 1);
     EXPECT_TRUE(window->IsModified());
 }

@@ -5,6 +5,7 @@
 // passwords. The module's other windows (the exchange) are its own.
 #pragma once
 
+#include "report/model/CBbDirItem.h"
 #include "report/model/CTqbbDataStore.h"
 #include "report/module/ApplicationReportAccount.h"
 #include "report/module/ReportModuleDoc.h"
@@ -21,14 +22,15 @@ public:
         fileDialogs.append(defaultName);
         return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
     }
-    bool RunSaveDialog(int mode, QString &name, int &number, QString &subNumber) override
+    bool RunSaveDialog(int mode, CBbDirItem &parent, CBbDirItem &child) override
     {
         saveDialogModes.append(mode);
         if (dialogNumber < 0)
             return false;
-        name = dialogName;
-        number = dialogNumber;
-        subNumber = dialogSubNumber;
+        parent.sNa = dialogName;
+        parent.nNo = dialogNumber;
+        child.nNo = dialogNumber;
+        child.sSubNo = dialogSubNumber;
         return true;
     }
     bool LoadReport(const QString &path) override
