@@ -494,7 +494,7 @@ QStringList BrokenInvariants()
         if (count(what, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {report}) == 0)
             continue;
         CTqbbData image;
-        if (!CTqbbDataStore(db).LoadFromDb(image, report, QString(), false)) {
+        if (!ReportRows(db).LoadFromDb(image, report, QString(), false)) {
             broken << what + QStringLiteral(" could not be read");
             continue;
         }

@@ -333,7 +333,7 @@ bool ReadReports(CDatabase *db, QMap<int, CTqbbData> &reports)
     reports.clear();
     for (const CBbDirItem &entry : std::as_const(entries)) {
         CTqbbData image;
-        if (CTqbbDataStore(db).LoadFromDb(image, entry.nNo, QString(), false))
+        if (ReportRows(db).LoadFromDb(image, entry.nNo, QString(), false))
             reports.insert(entry.nNo, image);
     }
     return true;
@@ -355,7 +355,7 @@ bool ReadTexts(CDatabase *db, int number, const CTqbbData &report, QStringList &
         return false;
     for (const CBbDirItem &child : std::as_const(children)) {
         CTqbbData values;
-        if (!CTqbbDataStore(db).LoadFromDb(values, number, child.sSubNo, true))
+        if (!ReportRows(db).LoadFromDb(values, number, child.sSubNo, true))
             return false;
         texts << values.m_cellTexts;
     }
@@ -891,7 +891,7 @@ Counts Race(int number, const Options &options)
         }
     }
     CTqbbData image;
-    if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(image, number, QString(), false))
+    if (!ReportRows(GetAppDatabase()).LoadFromDb(image, number, QString(), false))
         errors << QStringLiteral("the report did not read back");
     QSet<QString> stored;
     for (const QString &cell : std::as_const(image.m_cellTexts))

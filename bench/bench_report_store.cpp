@@ -117,7 +117,7 @@ private:
     static bool Stored()
     {
         CTqbbData image;
-        return CTqbbDataStore(GetAppDatabase()).ReadBbInfo(image, kReport) && image.sNa == kName
+        return ReportRows(GetAppDatabase()).ReadBbInfo(image, kReport) && image.sNa == kName
             && image.nRowNum == kRows && image.nColNum == kColumns;
     }
     static bool Store()
@@ -175,7 +175,7 @@ void BM_OpenStoredReport(benchmark::State &state)
     std::optional<CTqbbData> image;
     for (auto _ : state) {
         image.emplace();
-        if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(*image, kReport, QString(), false)) {
+        if (!ReportRows(GetAppDatabase()).LoadFromDb(*image, kReport, QString(), false)) {
             state.SkipWithError("the report did not load");
             return;
         }

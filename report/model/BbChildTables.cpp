@@ -80,7 +80,7 @@ bool BbChildTables::Make(Kind kind, int number, const QString &subNo, CDatabase 
     QString refusal;
     QStringList notes;
     const CTqbbDataStore store(db);
-    const auto make = [&] {
+    const auto make = [&](const ReportRowWriter &) {
         if (asRead && !asRead->Holds(db))
             return false;
         const std::optional<bool> present = HasChildTables(number, subNo, db);

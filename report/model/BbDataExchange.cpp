@@ -163,7 +163,7 @@ bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
         changed.srptNo = row.reportingNo;
         changed.Modify(entry, m_pYear);
     }
-    const CTqbbDataStore year(m_pYear);
+    const ReportRows year(m_pYear);
     CTqbbData image;
     const std::optional<bool> header = year.ReadBbInfoRow(image, number);
     if (header != true)
@@ -175,7 +175,8 @@ bool BbDataExchange::CopyRowOut(const BbExchangeRow &row, CDatabase *work)
     if (subNo.isEmpty())
         return CTqbbDataStore(work).SaveToDb(image, number, QString(), false);
     image.m_strTitle = parent.sNa;
-    return CTqbbDataStore(work).WriteBbInfo6(image, number, subNo, true);
+    return CTqbbDataStore(work).WriteReport(
+        number, [&](const ReportRowWriter &rows) { return rows.WriteBbInfo6(image, number, subNo, true); });
 }
 
 bool BbDataExchange::OpenFile(const QString &path)
@@ -387,7 +388,7 @@ bool BbDataExchange::MayReplace(const QString &question, LoadState &state)
 // A table loaded over another takes its place: the windows that read the
 // one before write nothing into it.
 bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen, LoadState &state,
-                                    const std::function<bool()> &write)
+                                    const CTqbbDataStore::Job &write)
 {
     const ReportWrite written = CTqbbDataStore(m_pYear).WriteIfStill({target.nNo, target.sSubNo, seen}, write,
                                                                      CTqbbDataStore::WriteAs::Loaded);
@@ -405,7 +406,7 @@ bool BbDataExchange::WriteUnchanged(const CBbDirItem &target, const ReportStamp 
 bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state)
 {
     CTqbbData image;
-    const CTqbbDataStore work(m_work.Connection());
+    const ReportRows work(m_work.Connection());
     const std::optional<bool> inFile = work.ReadBbInfoRow(image, source.nNo);
     if (inFile == false)
         return true;
@@ -421,7 +422,7 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
         return StopLoad(state);
     CTqbbData present;
     CBbDirItem entry;
-    const std::optional<bool> header = year.ReadBbInfoRow(present, target.nNo);
+    const std::optional<bool> header = ReportRows(m_pYear).ReadBbInfoRow(present, target.nNo);
     const std::optional<bool> listed = header ? entry.ReadEntryRow(target.nNo, QString(), m_pYear) : std::nullopt;
     if (!listed)
         return StopLoad(state);
@@ -441,9 +442,9 @@ bool BbDataExchange::LoadReport(const CBbDirItem &target, const CBbDirItem &sour
         if (!MayReplace(question, state))
             return true;
     }
-    return WriteUnchanged(target, seen, state, [&] {
+    return WriteUnchanged(target, seen, state, [&](const ReportRowWriter &rows) {
         CTqbbData stored;
-        const std::optional<bool> found = year.ReadBbInfoRow(stored, target.nNo);
+        const std::optional<bool> found = rows.ReadBbInfoRow(stored, target.nNo);
         return found && year.SaveToDb(image, target.nNo, QString(), false)
             && (!*found || !otherGrid(stored) || year.DeleteChildValues(target.nNo));
     });
@@ -464,15 +465,18 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
     if (source.sSubNo.isEmpty()) {
         image.m_strTitle = target.sNa;
         return exists
-            || WriteUnchanged(target, seen, state, [&] { return year.WriteBbInfo7(image, target.nNo, target.sSubNo); });
+            || WriteUnchanged(target, seen, state, [&](const ReportRowWriter &rows) {
+                   return rows.WriteBbInfo7(image, target.nNo, target.sSubNo);
+               });
     }
     // The child values take the grid of their report as the year holds it.
-    const std::optional<bool> report = year.ReadBbInfoRow(image, target.nNo);
+    const ReportRows rows(m_pYear);
+    const std::optional<bool> report = rows.ReadBbInfoRow(image, target.nNo);
     if (report == false)
         return true;
     image = CTqbbData();
-    if (!report || !year.LoadFromDb(image, target.nNo, QString(), true)
-        || !CTqbbDataStore(m_work.Connection()).ReadBbInfo6(image, source.nNo, source.sSubNo, true))
+    if (!report || !rows.LoadFromDb(image, target.nNo, QString(), true)
+        || !ReportRows(m_work.Connection()).ReadBbInfo6(image, source.nNo, source.sSubNo, true))
         return StopLoad(state);
     image.m_strTitle = target.sNa;
     image.srptNo.clear();
@@ -481,6 +485,7 @@ bool BbDataExchange::LoadChildTable(const CBbDirItem &target, const CBbDirItem &
                            .arg(BbTreePath::KeyText(target.nNo, target.sSubNo), present.sNa),
                        state))
         return true;
-    return WriteUnchanged(target, seen, state,
-                          [&] { return year.WriteBbInfo6(image, target.nNo, target.sSubNo, true); });
+    return WriteUnchanged(target, seen, state, [&](const ReportRowWriter &writer) {
+        return writer.WriteBbInfo6(image, target.nNo, target.sSubNo, true);
+    });
 }

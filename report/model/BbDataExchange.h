@@ -26,6 +26,7 @@
 #pragma once
 
 #include "CBbDirItem.h"
+#include "CTqbbDataStore.h"
 #include "ReportStamps.h"
 #include "db/CBackupContext.h"
 #include "db/WorkDatabase.h"
@@ -138,7 +139,7 @@ private:
     // is left as it is, and a message says so; a write that failed stops
     // the load.
     bool WriteUnchanged(const CBbDirItem &target, const ReportStamp &seen, LoadState &state,
-                        const std::function<bool()> &write);
+                        const CTqbbDataStore::Job &write);
     bool LoadReport(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
     bool LoadChildTable(const CBbDirItem &target, const CBbDirItem &source, LoadState &state);
 

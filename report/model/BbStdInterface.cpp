@@ -362,9 +362,8 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
     image.m_strTitle = name;
     image.m_rowHeights = QList<qint32>(image.nRowNum, kRowHeight);
     image.m_colWidths = QList<qint32>(image.nColNum, kColumnWidth);
-    const CTqbbDataStore store(db);
-    return store.WriteReport(number, [&] {
-        bool ok = store.WriteBbInfo(image, number) && store.WriteBbInfo3(image, number);
+    return CTqbbDataStore(db).WriteReport(number, [&](const ReportRowWriter &rows) {
+        bool ok = rows.WriteBbInfo(image, number) && rows.WriteBbInfo3(image, number);
         image.m_strTitle = kMonthName;
         for (auto child = report.children.constBegin(); ok && child != report.children.constEnd(); ++child) {
             QStringList texts(qsizetype(image.nRowNum) * image.nColNum);
@@ -374,7 +373,7 @@ bool StoreReport(CDatabase *db, int number, const QString &name, const ImportedR
                 start = cell.end;
             }
             image.m_cellTexts = std::move(texts);
-            ok = store.WriteBbInfo6(image, number, QString::number(child.key()), true);
+            ok = rows.WriteBbInfo6(image, number, QString::number(child.key()), true);
         }
         return ok;
     });
@@ -401,7 +400,7 @@ bool BbStdInterface::Export(CDatabase *db, int year, const QString &folder, Atom
     const std::optional<CBbDirItemArray> parents = ParentReports(db);
     if (!parents)
         return false;
-    const CTqbbDataStore store(db);
+    const ReportRows store(db);
     for (const CBbDirItem &parent : *parents) {
         const QString path = QDir(folder).filePath(DataFileName(parent.nNo));
         AtomicFile *file = files.add(path);

@@ -53,7 +53,7 @@ bool BbTreePaste::Paste(bool structure, const QStringList &copied, const QString
     }
     // A header that could not be read was told by its box.
     CTqbbData header;
-    const std::optional<bool> found = CTqbbDataStore(source).ReadBbInfoRow(header, sourceNo);
+    const std::optional<bool> found = ReportRows(source).ReadBbInfoRow(header, sourceNo);
     if (found == false)
         RefusePaste(QStringLiteral("源报表已不存在！"));
     if (found != true)

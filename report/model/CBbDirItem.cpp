@@ -269,7 +269,7 @@ bool CBbDirItem::Delete(int number, const QString &subNo, CDatabase *db, BbEntry
 bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDatabase *source, bool *numberTaken)
 {
     CTqbbData image;
-    const CTqbbDataStore from(source);
+    const ReportRows from(source);
     CBbDirItem entry;
     QStringList subs;
     if (!from.LoadFromDb(image, sourceNo, QString(), false) || !entry.ReadEntryRow(sourceNo, QString(), source)
@@ -299,7 +299,7 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
     ScopedTransaction transaction(target);
     const CTqbbDataStore to(target);
     std::optional<QString> present;
-    const bool ok = to.WriteReport(newNo, [&] {
+    const bool ok = to.WriteReport(newNo, [&](const ReportRowWriter &rows) {
         present =
             ReadCountString(target,
                             QStringLiteral("Count(*) From (Select nNo From bbInfo Where nNo=? Union All "
@@ -310,7 +310,7 @@ bool CBbDirItem::CopyReport(int sourceNo, int &newNo, CDatabase *target, CDataba
         bool copied = present->toInt() == 0
             && to.SaveToDb(image, newNo, QString(), false, CTqbbDataStore::WriteAs::NewReport);
         for (qsizetype i = 0; copied && i < subs.size(); ++i)
-            copied = from.ReadBbInfo6(image, sourceNo, subs[i], true) && to.WriteBbInfo6(image, newNo, subs[i], true);
+            copied = from.ReadBbInfo6(image, sourceNo, subs[i], true) && rows.WriteBbInfo6(image, newNo, subs[i], true);
         return copied;
     });
     if (numberTaken)
@@ -328,7 +328,7 @@ bool CBbDirItem::CopyStructure(int sourceNo, const QString &sourceSub, int targe
     QStringList notes;
     // Each row below the target is read under the report's lock: one that
     // could not be read stops the paste rather than be added again.
-    const auto paste = [&] {
+    const auto paste = [&](const ReportRowWriter &) {
         if (asRead && !asRead->Holds(target))
             return false;
         for (const CBbDirItem &entry : std::as_const(entries)) {

@@ -50,7 +50,7 @@ bool CReportSource::LoadImage(const QString &name, CDatabase *db, CTqbbData &ima
 {
     const QString extension = CFilePathTool::GetExtension(name);
     if (extension.isEmpty())
-        return db && CTqbbDataStore::LoadByPath(image, name, db);
+        return db && ReportRows::LoadByPath(image, name, db);
     if (extension != kFullSuffix && extension != kDataSuffix)
         return false;
     // Formulas write folders with "\" as well, as report paths do.

@@ -1,36 +1,44 @@
-// Reads report images from the report tables of a database and writes them
-// there: one report number spread over bbInfo to bbInfo7 (ReportTables.h),
-// its variables in TQVAR.
+// The gate of the report tables of a database (ReportTables.h): the one
+// way to write a report's rows, its directory entries and its header. It
+// takes the locks, moves the stamps (ReportStamps), minds the year's mark
+// of changes by hand, and decides whether what is stored is still what a
+// writer read; the rows themselves are read by ReportRows and written by
+// ReportRowWriter, which only the gate makes, inside its transaction.
 //
 // A store names a connection and the database it works in: `database` is
 // another database of the same data source, empty for the connection's own;
-// a name that is no plain database name is refused. Writers replace the
-// report's rows of their table in one transaction (or under the caller's),
-// so a failure keeps what was stored; on the server the writers of one
-// report wait for each other, by a lock taken first in the transaction.
-// Each writer moves the report's stamps (ReportStamps) in its transaction:
-// no write leaves them behind. No writer of a report's rows writes past the
-// store: a renumbering, a deletion, a directory entry go through it too.
+// a name that is no plain database name is refused. Every write runs in one
+// transaction (or under the caller's), so a failure keeps what was stored;
+// on the server the writers of one report wait for each other, by a lock
+// taken first in the transaction.
 //
 // A writer that read a table and writes it back claims it (ReportClaim):
 // WriteIfStill and SaveTable decide, under the report's lock, whether the
 // stored table is still the one read, and write only then; else they
 // answer what changed (another save, a change by hand, or what became of
-// the table), having written nothing. That is the one rule for every
-// writer that writes over what it read: a window's save, a load, a paste.
-// A window's save writes only what it changed (ReportRowChanges), each row
-// meeting what the window read there; a change by hand that a row did not
-// meet answers as one.
+// the table), having written nothing. The stamps and the mark are the
+// quick answer; they do not decide alone: a window's save writes only what
+// it changed (ReportRowChanges), each row and each field meeting what the
+// window read there, and a group it writes whole meets the group as read
+// (ReportRowWriter), so a change that moved no stamp (a client outside the
+// program) answers as a change by hand too.
 //
-// Nothing is cut: a cell part or child value wider than its column lies in
-// several rows, which the readers join; any other text wider than its
-// column is refused with a message before anything is written. Readers
-// skip rows that lie outside the grid, so a load always leaves a sound
-// layout. The store keeps no state of its own: the connection must outlive
-// it. GUI thread only.
+// Writes without a claim, each replacing whatever the number holds by
+// design: a report or child table written under a number as a new one
+// (SaveToDb: a copy, an import, a work database's export), the jobs of
+// WriteReport and WriteReports (a copy into another year, a standard-
+// interface import, child tables made, the year-end carry-over), and the
+// report tree's renumbering, deletion and entry changes (RenumberReport,
+// DeleteReport, MoveChild, DeleteChild, WriteEntry), which their callers
+// guard with what the tree listed (BbEntryAsRead).
+//
+// The store keeps no state of its own: the connection must outlive it.
+// GUI thread only.
 #pragma once
 
 #include "ReportRowChanges.h"
+#include "ReportRowWriter.h"
+#include "ReportRows.h"
 #include "ReportStamps.h"
 #include "ReportTables.h"
 #include "db/BoundSql.h"
@@ -61,50 +69,11 @@ public:
     // every group of it (a new report, rows or columns inserted or
     // deleted).
     enum class Saving { Changes, Whole };
+    // A write of the rows, run by the gate in its transaction.
+    using Job = std::function<bool(const ReportRowWriter &rows)>;
 
     explicit CTqbbDataStore(CDatabase *db, const QString &database = QString());
 
-    // The bbInfo row: grid size, name (also the title), signature and
-    // passwords; the cell texts are not resized. False when there is no
-    // row, the select failed or the counts are unusable (with a message);
-    // the image is then unchanged.
-    bool ReadBbInfo(CTqbbData &image, int nNo) const;
-    // The same, telling why: whether there is the row (then read); none
-    // when the select failed or the counts are unusable (with a message).
-    [[nodiscard]] std::optional<bool> ReadBbInfoRow(CTqbbData &image, int nNo) const;
-    // The bbInfo row and the parent's directory row (name, srptNo).
-    bool WriteBbInfo(const CTqbbData &image, int nNo) const;
-    // The readers of bbInfo1 to bbInfo4 return the rows read, none when the
-    // select failed (the statement box was shown).
-    // Page settings; a row found also resets the view state.
-    [[nodiscard]] std::optional<int> ReadBbInfo1(CTqbbData &image, int nNo) const;
-    bool WriteBbInfo1(const CTqbbData &image, int nNo) const;
-    // Page breaks, each list in ascending order; empties the extra regions.
-    [[nodiscard]] std::optional<int> ReadBbInfo2(CTqbbData &image, int nNo) const;
-    bool WriteBbInfo2(const CTqbbData &image, int nNo) const;
-    // Row heights and column widths, sized to the grid (0 where no row).
-    [[nodiscard]] std::optional<int> ReadBbInfo3(CTqbbData &image, int nNo) const;
-    bool WriteBbInfo3(const CTqbbData &image, int nNo) const;
-    // Line, cell and number formats over the stored defaults, and the
-    // summary script.
-    [[nodiscard]] std::optional<int> ReadBbInfo4(CTqbbData &image, int nNo) const;
-    bool WriteBbInfo4(const CTqbbData &image, int nNo) const;
-    // Cell-text parts 0 to 2 (parent text, fetch and audit formulas).
-    bool ReadBbInfo5(CTqbbData &image, int nNo) const;
-    bool WriteBbInfo5(const CTqbbData &image, int nNo) const;
-    // The child texts of one child table and its directory row; in
-    // data-only mode the child text is the whole cell text.
-    bool ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
-    bool WriteBbInfo6(const CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
-    // A directory row: the title (for a child) and srptNo.
-    bool ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubNo) const;
-    bool WriteBbInfo7(const CTqbbData &image, int nNo, const QString &sSubNo) const;
-
-    // The whole report (parent, or a child table with `sSubNo`), into a
-    // newly constructed image. Data-only reads the grid size and the child
-    // values alone, the formats taking their stored defaults. False when
-    // the report has no bbInfo row or a select failed.
-    bool LoadFromDb(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
     // Replaces every stored row of the report (and of the child table) in
     // one transaction; the image's variables take the report's keys.
     // Saving a child table keeps the reporting number of the parent's
@@ -124,25 +93,22 @@ public:
     // A window's save of the table it read as `read` under `claim`: what
     // changed (or every group), written only while the stored table is the
     // one the claim read, its report's header row is there (as the same
-    // report), and every row it changes holds what `read` says (else it
-    // answers Changed, ByHand). `first` (if any) writes before the
+    // report), and every row and group it writes holds what `read` says
+    // (else it answers Changed, ByHand). `first` (if any) writes before the
     // table in the same transaction (the child tables taking new rows).
     ReportWrite SaveTable(CTqbbData &image, const CTqbbData &read, const ReportClaim &claim, Saving saving,
-                          WriteAs as, const std::function<bool()> &first = {}) const;
-    // Runs `write` (the store's writers) as a write of the claimed table,
-    // only while it is the one the claim read.
-    ReportWrite WriteIfStill(const ReportClaim &claim, const std::function<bool()> &write,
-                             WriteAs as = WriteAs::SameReport) const;
-    // The grid size and child values of a report path ("[DB\]5\1"), which
-    // names its database itself. False for a file path, a database that is
-    // not one of the data source's own (checked before any statement), a
-    // report or child table that is not there (a formula fetching from it
-    // fails rather than reading empty cells) or a failed select.
-    static bool LoadByPath(CTqbbData &image, const QString &path, CDatabase *db);
-    // The same for report nNo's child table sSubNo (any text; empty for
-    // the parent's own directory row) in `database` (empty: db's own).
-    static bool LoadChildValues(CTqbbData &image, const QString &database, int nNo, const QString &sSubNo,
-                                CDatabase *db);
+                          WriteAs as, const Job &first = {}) const;
+    // Runs `write` as a write of the claimed table, only while it is the
+    // one the claim read.
+    ReportWrite WriteIfStill(const ReportClaim &claim, const Job &write, WriteAs as = WriteAs::SameReport) const;
+    // Runs `write` under the report's lock in one transaction (or the
+    // caller's) and counts it as a write of the report.
+    bool WriteReport(int nNo, const Job &write) const;
+    // Runs `write` (writers of the reports' rows by whole tables, as the
+    // year-end carry-over) under the locks of the reports `numbers`, and
+    // counts it as a write of each.
+    bool WriteReports(const QList<int> &numbers, const Job &write) const;
+
     // The most characters a cell value (a part of a cell text, a child
     // value) can have: it lies in rows of at most CellValueWidth bytes,
     // each of fewer characters than the one before.
@@ -167,15 +133,6 @@ public:
     // What became of the report of `generation` under `nNo`; false when
     // that could not be read (the statement box was shown).
     bool ReadFate(int nNo, int generation, ReportFate &fate) const;
-    // The number of a report other than `except` with the name, signature
-    // and grid of `image`, where rows moved past the store may have taken
-    // it; 0 for none, none when it could not be read (the statement box
-    // was shown).
-    [[nodiscard]] std::optional<int> FindReport(const CTqbbData &image, int except) const;
-    // Runs `write` under the report's lock in one transaction (or the
-    // caller's) and counts it as a write of the report: for several of the
-    // store's writers at once.
-    bool WriteReport(int nNo, const std::function<bool()> &write) const;
     // Moves report `from` with every stored row, child table and variable
     // to the free number `to`, under both numbers' locks; the windows of
     // the report learn where it went. A number that is not free, or a
@@ -201,77 +158,48 @@ public:
     bool WriteEntry(int nNo, const QString &subNo, const QString &name, const QString &reportingNo) const;
     // Deletes the values of every child table of report nNo.
     bool DeleteChildValues(int nNo) const;
-    // Runs `write` (writers of the reports' rows by whole tables, as the
-    // year-end carry-over) under the locks of the reports `numbers`, and
-    // counts it as a write of each.
-    bool WriteReports(const QList<int> &numbers, const std::function<bool()> &write) const;
     // The lock of the writers that give reports their numbers (a copy, a
     // renumbering), first in the transaction, before any report's lock.
     bool LockNumbers(ScopedTransaction &transaction) const;
 
 private:
-    // The table's name as a statement gives it; false for a closed
-    // connection or a database name that is not plain.
-    bool Table(const char *table, QString *name) const;
-    static bool IsOwnDatabase(const QString &database, CDatabase *db);
-    // Report nNo has child table sSubNo in the directory.
-    bool HasChild(int nNo, const QString &sSubNo) const;
     // The stamps of the store's database; false for a closed connection or
     // a database name that is not plain.
     bool Stamps(std::optional<ReportStamps> &stamps) const;
     // Runs `write` under the report's lock in one transaction and moves the
     // stamps of report nNo (of its child table sSubNo, for a load): every
     // writer goes through here. With a claim, only while the claimed table
-    // is the one it read, and the year's mark stands while it writes.
-    // A write that ends with the statements `last` (the rows of the last of
-    // them, a select, into `rows`) in its last round trip.
-    using Writer = std::function<ReportRowChanges::Outcome(const QList<BoundSql> &last, std::unique_ptr<SqlRows> *rows)>;
-    ReportWrite Claimed(const ReportClaim *claim, int nNo, const QString &sSubNo, const Writer &write,
-                        WriteAs as) const;
+    // is the one it read, and the year's mark stands while it writes; with
+    // `read` too, the writer meets it. A write that ends with the
+    // statements `last` (the rows of the last of them, a select, into
+    // `rows`) in its last round trip.
+    using Writing = std::function<ReportRowChanges::Outcome(const ReportRowWriter &rows, const QList<BoundSql> &last,
+                                                           std::unique_ptr<SqlRows> *result)>;
+    ReportWrite Claimed(const ReportClaim *claim, const CTqbbData *read, int nNo, const QString &sSubNo,
+                        const Writing &write, WriteAs as) const;
     // A plain write as such a writer: `write`, then the statements.
-    Writer Then(const std::function<bool()> &write) const;
-    bool Write(int nNo, const std::function<bool()> &write, WriteAs as = WriteAs::SameReport,
-               ReportStamp *written = nullptr) const;
+    Writing Then(const Job &write) const;
+    bool Write(int nNo, const Job &write, WriteAs as = WriteAs::SameReport, ReportStamp *written = nullptr) const;
     // Locks the report's header row for the rest of the transaction, where
     // the engine locks rows, and reads the stamp of nNo (its child table
-    // `sub`); `header` gets how many header rows there are. False when the
-    // select failed (the statement box was shown).
-    bool LockAndRead(const ReportStamps &stamps, int nNo, const QString &sub, int &header, ReportStamp &stamp) const;
+    // `sub`); `header` gets how many header rows there are, `entry` how
+    // many directory rows the child table has. False when the select
+    // failed (the statement box was shown).
+    bool LockAndRead(const ReportStamps &stamps, int nNo, const QString &sub, int &header, int &entry,
+                     ReportStamp &stamp) const;
     // The stamp from the rows of ReportStamps::ReadStatement; a row of no
-    // stamp is the count of header rows, into `header`.
-    static void TakeStamp(SqlRows &rows, ReportStamp &stamp, int *header = nullptr);
+    // stamp is the count of header rows, into `header`, or of the child
+    // table's directory rows, into `entry`.
+    static void TakeStamp(SqlRows &rows, ReportStamp &stamp, int *header = nullptr, int *entry = nullptr);
     // The names of the store's tables, for the rows of a save's changes.
     ReportRowChanges::TableName TableNames() const;
-    // The planned rows, and the groups the plan leaves whole.
-    ReportRowChanges::Outcome WriteChanges(CTqbbData &image, const ReportRowChanges &plan, int nNo,
-                                           const QString &sSubNo, const QList<BoundSql> &last,
-                                           std::unique_ptr<SqlRows> *rows) const;
-    // The statement (its "%1" the table, ending in its condition) over
-    // every table of a report's rows and over its variables; false for a
-    // database name that is not plain.
-    bool EveryTable(const QString &statement, const QVariantList &params, QList<BoundSql> &statements) const;
-    // The directory's child table `subNo` of report nNo and those below it
-    // (`entries` the table bbInfo7); false when they could not be read.
-    bool SubTreeEntries(int nNo, const QString &subNo, const QString &entries, QStringList &subs) const;
-    // Deletes the rows that `where` picks and inserts the new ones.
-    bool ReplaceRows(const QString &table, const BoundSql &where, const QStringList &columns,
-                     const QList<QVariantList> &rows) const;
-    // The writers' rows, written without a transaction or stamp of their
-    // own.
-    bool PutBbInfoRow(const CTqbbData &image, int nNo) const;
-    bool PutBbInfo(const CTqbbData &image, int nNo) const;
-    bool PutBbInfo1(const CTqbbData &image, int nNo) const;
-    bool PutBbInfo2(const CTqbbData &image, int nNo) const;
-    bool PutBbInfo3(const CTqbbData &image, int nNo) const;
-    bool PutBbInfo4(const CTqbbData &image, int nNo) const;
-    bool PutBbInfo5(const CTqbbData &image, int nNo) const;
-    bool PutBbInfo6(const CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
-    bool PutBbInfo7(const CTqbbData &image, int nNo, const QString &sSubNo) const;
-    bool WriteParentEntryName(const CTqbbData &image, int nNo) const;
-    bool WriteHeaderGroup(const CTqbbData &image, int nNo, const QString &sSubNo) const;
-    // Writes the groups that differ from `previous`, every group when null.
-    bool WriteGroups(CTqbbData &image, const CTqbbData *previous, bool dataOnly, int nNo,
-                     const QString &sSubNo) const;
+    bool Table(const char *table, QString *name) const { return ReportRows(m_db, m_database).Table(table, name); }
+    // A writer of the store's database; meeting `read`, the table of
+    // report nNo (child table `sub`) a window read, when given.
+    ReportRowWriter MakeWriter(const CTqbbData *read = nullptr, int nNo = -1, const QString &sub = QString()) const
+    {
+        return ReportRowWriter(m_db, m_database, read, nNo, sub);
+    }
 
     CDatabase *m_db;
     QString m_database;

@@ -67,6 +67,7 @@ class CBbDirItem;
 class CDatabase;
 class CReportEditStep;
 class CTqbbDataStore;
+class ReportRowWriter;
 class CTqbbDocTemplate;
 class CTqMainFrm;
 class ReportAccount;
@@ -438,7 +439,7 @@ private:
     CTqbbData ChildValues() const;
     CTqbbData ParentImage() const;
     // The restructuring: 0, or the error code for the table `name`.
-    int RestructureDatabaseChildren(const CTqbbDataStore &store, QString &name) const;
+    int RestructureDatabaseChildren(const ReportRowWriter &store, QString &name) const;
     bool RestructureFiles();
     bool RestructureFolder(const QString &folder, ReportFileBatch &files) const;
     bool RestructureDataFile(const QString &path, ReportFileBatch &files) const;
@@ -473,7 +474,8 @@ private:
     // one moment (or, while saves keep coming between the reads, a save
     // counter older than the report); false when the report is not there or
     // could not be read.
-    bool ReadWithStamp(CTqbbData &image, ReportStamp &stamp) const;
+    // `listed`: a child table has its directory row.
+    bool ReadWithStamp(CTqbbData &image, ReportStamp &stamp, bool &listed) const;
 
     ReportAccount *m_pAccount = nullptr;
     CTqbbDocTemplate *m_pTemplate = nullptr;
@@ -490,6 +492,9 @@ private:
     // database (-1: none), and the report's (the child table's) generations
     // and the year's mark of changes by hand there then.
     int m_nStampedNo = -1;
+    // The child table had its directory row when read or saved (a new
+    // one has none until its first save).
+    bool m_bListed = true;
     ReportStamp m_stamp;
     // The stamp of the number the save dialog gave, as the dialog found it
     // (NoteChosenStamp), else as it was right after; none when the save

@@ -2,6 +2,7 @@
 // files, with the questions for their passwords.
 #include "CTqbbDoc.h"
 
+#include "CBbDirItem.h"
 #include "CTqbbDataStore.h"
 #include "ReportFileBatch.h"
 
@@ -31,7 +32,8 @@ bool CTqbbDoc::LoadFromDatabase()
     m_nEditState = m_bIsChild ? EditChildText : EditParentText;
     CTqbbData image;
     ReportStamp stamp;
-    if (!ReadWithStamp(image, stamp))
+    bool listed = true;
+    if (!ReadWithStamp(image, stamp, listed))
         return false;
     if (m_bReadOnly) {
         if (!AskPassword(image.sNa, image.sReadPsd))
@@ -48,6 +50,7 @@ bool CTqbbDoc::LoadFromDatabase()
     m_nSaveStamp = stamp.saves;
     m_nStampedNo = nNo;
     m_stamp = stamp;
+    m_bListed = listed;
     return true;
 }
 
@@ -59,17 +62,21 @@ bool CTqbbDoc::LoadFromDatabase()
 // never once too few (and a report that took the number meanwhile, its
 // save refused). No lock is taken, so the open waits for no other
 // workstation's writing.
-bool CTqbbDoc::ReadWithStamp(CTqbbData &image, ReportStamp &stamp) const
+bool CTqbbDoc::ReadWithStamp(CTqbbData &image, ReportStamp &stamp, bool &listed) const
 {
     const CTqbbDataStore store(Database());
+    const ReportRows rows(Database());
     for (int tries = 1;; ++tries) {
         image = CTqbbData();
         ReportStamp after;
         // A report's own reporting number is in its directory row, which
-        // its save writes back.
-        if (!store.ReadStamp(nNo, sSubNo, stamp) || !store.LoadFromDb(image, nNo, sSubNo, false)
-            || (sSubNo.isEmpty() && !store.ReadBbInfo7(image, nNo, QString())) || !store.ReadStamp(nNo, sSubNo, after))
+        // its save writes back; a new child table has none yet.
+        CBbDirItem entry;
+        const std::optional<bool> found = sSubNo.isEmpty() ? true : entry.ReadEntryRow(nNo, sSubNo, Database());
+        if (!found || !store.ReadStamp(nNo, sSubNo, stamp) || !rows.LoadFromDb(image, nNo, sSubNo, false)
+            || (sSubNo.isEmpty() && !rows.ReadBbInfo7(image, nNo, QString())) || !store.ReadStamp(nNo, sSubNo, after))
             return false;
+        listed = *found;
         if (after == stamp || tries == kStampedReadTries)
             return true;
     }

@@ -97,7 +97,7 @@ bool CTqbbDoc::CheckOtherOpenDocuments() const
 
 // Reads each child table on the grid the report has in the database, as
 // it was before this save.
-int CTqbbDoc::RestructureDatabaseChildren(const CTqbbDataStore &store, QString &name) const
+int CTqbbDoc::RestructureDatabaseChildren(const ReportRowWriter &store, QString &name) const
 {
     CTqbbData image;
     const std::optional<bool> found = store.ReadBbInfoRow(image, nNo);

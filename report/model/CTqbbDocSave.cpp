@@ -93,7 +93,7 @@ ReportClaim CTqbbDoc::Claim() const
 {
     ReportStamp stamp = m_stamp;
     stamp.saves = m_nSaveStamp;
-    return {m_nStampedNo, sSubNo, stamp};
+    return {m_nStampedNo, sSubNo, stamp, m_bListed};
 }
 
 // The advice after a save that wrote nothing because the window's table
@@ -103,13 +103,23 @@ ReportClaim CTqbbDoc::Claim() const
 void CTqbbDoc::TellFate(const ReportFate &fate) const
 {
     switch (fate.kind) {
-    case ReportFate::Renumbered:
-        if (fate.child)
+    case ReportFate::Renumbered: {
+        if (fate.child) {
             TellNotSaved(QStringLiteral("已被改为子表号%1").arg(fate.subNo),
                          QStringLiteral("表号%1的子表%2").arg(fate.number > 0 ? fate.number : nNo).arg(fate.subNo));
-        else
-            TellNotSaved(QStringLiteral("已被改为表号%1").arg(fate.number), QStringLiteral("表号%1的报表").arg(fate.number));
+            return;
+        }
+        // A child table deleted before its report moved is not there.
+        CBbDirItem entry;
+        const std::optional<bool> there = m_bIsChild ? entry.ReadEntryRow(fate.number, sSubNo, Database()) : true;
+        if (there == false)
+            TellNotSaved(QStringLiteral("已被删除（报表已改为表号%1）").arg(fate.number));
+        else if (there)
+            TellNotSaved(QStringLiteral("已被改为表号%1").arg(fate.number),
+                         m_bIsChild ? QStringLiteral("表号%1的子表%2").arg(fate.number).arg(sSubNo)
+                                    : QStringLiteral("表号%1的报表").arg(fate.number));
         return;
+    }
     case ReportFate::Deleted:
         TellNotSaved(QStringLiteral("已被删除"));
         return;
@@ -128,7 +138,7 @@ void CTqbbDoc::TellFate(const ReportFate &fate) const
 // under another number is taken for the window's, moved there.
 void CTqbbDoc::TellGoneByHand(bool anotherHere) const
 {
-    const std::optional<int> found = CTqbbDataStore(Database()).FindReport(m_saved, nNo);
+    const std::optional<int> found = ReportRows(Database()).FindReport(m_saved, nNo);
     if (!found)
         return;
     const QString table = m_bIsChild ? QStringLiteral("表号%1的子表%2").arg(*found).arg(sSubNo)
@@ -345,14 +355,16 @@ bool CTqbbDoc::WriteToDatabase(bool restructure, const CBbDirItem *newParent)
         return false;
     QString restructured;
     int error = 0;
-    const auto restructureChildren = [&] {
-        error = RestructureDatabaseChildren(store, restructured);
+    const auto restructureChildren = [&](const ReportRowWriter &rows) {
+        error = RestructureDatabaseChildren(rows, restructured);
         return error == 0;
     };
     // A child table saved as a new report gives the report the entry the
     // save dialog showed.
-    const auto parentEntry = [&] { return store.WriteEntry(nNo, QString(), newParent->sNa, newParent->srptNo); };
-    std::function<bool()> first;
+    const auto parentEntry = [&](const ReportRowWriter &) {
+        return store.WriteEntry(nNo, QString(), newParent->sNa, newParent->srptNo);
+    };
+    CTqbbDataStore::Job first;
     if (restructure)
         first = restructureChildren;
     else if (newParent && !own)
@@ -367,6 +379,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure, const CBbDirItem *newParent)
             m_nSaveStamp = result.stamp.saves;
             m_nStampedNo = nNo;
             m_stamp = result.stamp;
+            m_bListed = true;
             AfterDatabaseSave();
             TakeSavedImage();
             ShareSave(before);
@@ -403,10 +416,16 @@ bool CTqbbDoc::TakeInChangedTable(const ReportWrite &refused, ReportClaim &claim
     }
     CTqbbData stored;
     ReportStamp stamp;
-    if (!ReadWithStamp(stored, stamp)) {
+    bool listed = true;
+    if (!ReadWithStamp(stored, stamp, listed)) {
         CTqbbData header;
-        if (CTqbbDataStore(Database()).ReadBbInfoRow(header, nNo) == false)
+        if (ReportRows(Database()).ReadBbInfoRow(header, nNo) == false)
             TellGoneByHand(false);
+        return false;
+    }
+    // A child table whose directory row went is gone.
+    if (m_bListed && !listed) {
+        TellGoneByHand(false);
         return false;
     }
     const bool byHand = refused.alteration.kind == ReportAlteration::ByHand;

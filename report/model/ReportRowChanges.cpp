@@ -35,13 +35,13 @@ QString Trimmed(QString text)
 } // namespace
 
 bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sSubNo,
-                            const TableName &table)
+                            const TableName &table, bool listed)
 {
     const QString sub = SubNumber(sSubNo);
     m_steps.clear();
     std::fill(std::begin(m_whole), std::end(m_whole), false);
     m_changedTexts = image.m_cellTexts.Differing(read.m_cellTexts);
-    if (!PlanHeader(read, image, nNo, sub, table))
+    if (!PlanHeader(read, image, nNo, sub, table, listed))
         return false;
     if (!image.IsPageEqual(read))
         PlanPage(read, image, nNo, table);
@@ -102,7 +102,7 @@ bool ReportRowChanges::PlanChildValues(const CTqbbData &read, const CTqbbData &i
 // are its own: the parent's directory row keeps its reporting number and
 // takes the report name only.
 bool ReportRowChanges::PlanHeader(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
-                                  const TableName &table)
+                                  const TableName &table, bool listed)
 {
     const QList<Field> header{Field::Text("sNa", read.sNa, image.sNa),
                               Field::Text("sCopyRight", read.sCopyRight, image.sCopyRight),
@@ -111,7 +111,7 @@ bool ReportRowChanges::PlanHeader(const CTqbbData &read, const CTqbbData &image,
                               Field::Number("nRowNum", read.nRowNum, image.nRowNum),
                               Field::Number("nColNum", read.nColNum, image.nColNum)};
     const bool headerChanged = !read.IsHeaderEqual(image);
-    const bool entryChanged = read.m_strTitle != image.m_strTitle || read.srptNo != image.srptNo;
+    const bool entryChanged = read.m_strTitle != image.m_strTitle || read.srptNo != image.srptNo || !listed;
     if ((headerChanged && !HeaderFits(image)) || ((headerChanged || entryChanged) && !EntryFits(image, sub)))
         return false;
     PlanRow(table("bbInfo"), BoundSql(QStringLiteral("nNo=?"), {nNo}), header, {});
@@ -125,7 +125,22 @@ bool ReportRowChanges::PlanHeader(const CTqbbData &read, const CTqbbData &image,
         return true;
     }
     entry(QString(), {Field::Text("sNa", read.sNa, image.sNa), Field::Text("srptNo", QString(), QString())});
-    entry(sub, {Field::Text("sNa", read.m_strTitle, image.m_strTitle), Field::Text("srptNo", read.srptNo, image.srptNo)});
+    if (listed) {
+        entry(sub, {Field::Text("sNa", read.m_strTitle, image.m_strTitle),
+                    Field::Text("srptNo", read.srptNo, image.srptNo)});
+        return true;
+    }
+    // A new child table's first save makes its directory row, as long as
+    // no other went in meanwhile.
+    const QStringList columns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
+                              QStringLiteral("srptNo")};
+    const QVariantList values{nNo, sub, image.m_strTitle, image.srptNo};
+    m_steps.append({BoundSql(QStringLiteral("Insert Into %1(%2) Select %3 Where Not Exists (Select 1 From %1 Where "
+                                            "nNo=? And sSubNo=?)")
+                                 .arg(entries, columns.join(u','), BoundSql::Marks(values.size())),
+                             values + QVariantList{nNo, sub}),
+                    Meets::One,
+                    {}});
     return true;
 }
 

@@ -45,9 +45,11 @@ public:
     using TableName = std::function<QString(const char *)>;
 
     // The rows from `read` to `image` (the same grid) of report nNo, and of
-    // its child table `sub` when that is not empty. False after the message
-    // when a value cannot be stored.
-    bool Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub, const TableName &table);
+    // its child table `sub` when that is not empty (`listed`: with its
+    // directory row as read, which a new child table gets here). False
+    // after the message when a value cannot be stored.
+    bool Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub, const TableName &table,
+              bool listed = true);
     // Whether the group is to be written whole; whether any is.
     bool Whole(Group group) const { return m_whole[group]; }
     bool AnyWhole() const
@@ -86,7 +88,7 @@ private:
 
     // False after the message when a text does not fit its column.
     bool PlanHeader(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
-                    const TableName &table);
+                    const TableName &table, bool listed);
     void PlanPage(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table);
     // The fields of the row of `key` that changed, each meeting the value
     // read there. With `keyFields`, a row that is not there goes in whole

@@ -94,6 +94,9 @@ struct ReportClaim
     int nNo = -1;
     QString sSubNo;
     ReportStamp stamp;
+    // The child table had its directory row when read; a new child
+    // table's first save makes it.
+    bool listed = true;
 };
 
 // How a claimed write went: written (`stamp` as the write left it), not

@@ -54,6 +54,22 @@ StoredRows::Pair StoredPair(StoredRows::FormatCode code)
 
 namespace StoredRows {
 
+BoundSql ReportKey(int nNo)
+{
+    return {QStringLiteral("nNo=?"), {nNo}};
+}
+
+BoundSql ChildKey(int nNo, const QString &sub)
+{
+    return {QStringLiteral("nNo=? And sSubNo=?"), {nNo, sub}};
+}
+
+void KeyVariables(CTqbbData &image, int nNo)
+{
+    image.Variables().m_nModule = kReportModule;
+    image.Variables().m_nReport = nNo;
+}
+
 QString SubNumber(const QString &sSubNo)
 {
     return QString(sSubNo).replace(u'/', u'\\');

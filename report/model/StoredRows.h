@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CTqbbData.h"
+#include "db/BoundSql.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,9 @@
 #include <QVariantList>
 
 namespace StoredRows {
+
+// The module whose variables a report's are (TQVAR's nSoft).
+constexpr int kReportModule = 3;
 
 using Pair = CTqbbData::Pair;
 using Rows = QList<QVariantList>;
@@ -39,6 +43,12 @@ constexpr FormatCode kCellCodes[] = {Background, Align, SpanStart, SpanEnd, NumF
 
 // A sub-number with every slash a backslash.
 QString SubNumber(const QString &sSubNo);
+// The key of a report's rows, its number bound; of a child table's, its
+// number and sub-number.
+BoundSql ReportKey(int nNo);
+BoundSql ChildKey(int nNo, const QString &sub);
+// The image's variables become report nNo's of the report module.
+void KeyVariables(CTqbbData &image, int nNo);
 // Part 0 to 2 of a cell text, or with 3 the child text after the third
 // separator; empty when the text has fewer parts.
 QString CellPart(const QString &text, int part);

@@ -144,8 +144,9 @@ TransferOutcome CBbDataType::TransferItem(int digit, int item, CDatabase *source
     bool carried = true;
     switch (digit * 100 + item) {
     case 0:
-        carried = CTqbbDataStore(target).WriteReports(ReportNumbers(source),
-                                                      [&] { return CarryLayouts(source, target, progress); });
+        carried = CTqbbDataStore(target).WriteReports(ReportNumbers(source), [&](const ReportRowWriter &) {
+            return CarryLayouts(source, target, progress);
+        });
         break;
     case 1:
         carried = CarryGroups(source, target, progress);

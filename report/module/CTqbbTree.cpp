@@ -492,7 +492,7 @@ std::optional<BbEntryAsRead> CTqbbTree::UnlockSelected(int &number, QString &sub
         return std::nullopt;
     BbEntryAsRead entry(number, subNo, m_entries);
     CTqbbData header;
-    if (!StillListed(entry, action) || !CTqbbDataStore(m_pDatabase).ReadBbInfo(header, number))
+    if (!StillListed(entry, action) || !ReportRows(m_pDatabase).ReadBbInfo(header, number))
         return std::nullopt;
     if (header.sWritePsd.isEmpty())
         return entry;

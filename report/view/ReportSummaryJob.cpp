@@ -39,7 +39,7 @@ bool ReportSummaryJob::LoadSource(const QString &path, CReportSource &source)
     const int nNo = parts.value(1).toInt(&number);
     CTqbbData image;
     if (parts.size() < 2 || parts[0].isEmpty() || !number || !IsAllDigits(parts[1])
-        || !CTqbbDataStore::LoadChildValues(image, parts[0], nNo, parts.mid(2).join(u'\\'), GetAppDatabase()))
+        || !ReportRows::LoadChildValues(image, parts[0], nNo, parts.mid(2).join(u'\\'), GetAppDatabase()))
         return false;
     source.SetData(path, image.nRowNum, image.nColNum, image.m_cellTexts);
     return true;

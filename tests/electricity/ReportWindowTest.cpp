@@ -245,16 +245,18 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
     ASSERT_TRUE(second->DoFileSave());
     EXPECT_EQ(shown(parent, 0, 0), QStringLiteral("母标题"));
     EXPECT_TRUE(parent->IsModified());
-    messages.queueAnswer(IDNO);
+    messages.queueAnswer(IDCANCEL);
     EXPECT_FALSE(parent->DoFileSave());
-    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过。\n\n"
-                                                           "存盘将以本窗口的修改覆盖另一个窗口保存的：\n"
-                                                           "    单元格 A1\n\n覆盖吗？")));
+    EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在本窗口修改以后已在本机的另一个窗口中保存过，覆盖吗？\n\n"
+                                                           "本窗口的修改将覆盖另一个窗口保存的：\n"
+                                                           "    单元格 A1：现为“再改”，本窗口为“母标题”\n\n"
+                                                           "是：覆盖；否：保留另一个窗口保存的，只存入本窗口的其他修改；"
+                                                           "取消：不存盘。")));
     messages.clear();
     messages.queueAnswer(IDYES);
     ASSERT_TRUE(parent->DoFileSave());
     CTqbbData read;
-    ASSERT_TRUE(store.LoadFromDb(read, 5, QStringLiteral("2"), false));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(read, 5, QStringLiteral("2"), false));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(0), 0), QStringLiteral("母标题"));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(2), 0), QStringLiteral("二"));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(read.m_cellTexts.at(8), 0), QStringLiteral("母"));
@@ -272,10 +274,13 @@ TEST_F(ReportWindowStartup, WindowsOfThisWorkstationDoNotCountAsAnotherWorkstati
     ASSERT_TRUE(elsewhere.DoFileSave());
     messages.clear();
     write(first, CTqbbDoc::EditParentText, 0, QStringLiteral("一处"));
-    messages.queueAnswer(IDNO);
+    messages.queueAnswer(IDCANCEL);
     EXPECT_FALSE(first->DoFileSave());
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
-                                                           "本窗口的修改将覆盖其他工作站保存的：\n    单元格 A1")));
+                                                           "本窗口的修改将覆盖其他工作站保存的：\n"
+                                                           "    单元格 A1：现为“他处”，本窗口为“一处”\n\n"
+                                                           "是：覆盖；否：保留其他工作站保存的，只存入本窗口的其他修改；"
+                                                           "取消：不存盘。")));
 }
 
 // The same on the engine under test.
@@ -299,7 +304,7 @@ TEST_F(ReportWindowStartupDb, ASaveThatWaitsForAnotherWorkstationCanBeStopped)
     ASSERT_TRUE(doc->SetCellText(1, 1, QStringLiteral("改")));
     const auto storedText = [] {
         CTqbbData read;
-        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(read, 5, QString(), false));
+        EXPECT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(read, 5, QString(), false));
         return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(4), 0);
     };
     auto workstation = source.connect(kYear);

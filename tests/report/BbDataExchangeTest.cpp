@@ -4,6 +4,7 @@
 // replacement, loads whose reads or writes fail, files that are refused
 // with nothing changed, and the plan of a load for the reporting numbers
 // given.
+#include "StoredChildTable.h"
 #include "DatabaseOutage.h"
 #include "ExchangeContext.h"
 #include "HeldTables.h"
@@ -41,14 +42,14 @@ void StoreExchangeReport(CDatabase *db, int number, const QStringList &subs, int
         image.m_cellTexts.Set(rows * 2 - 1, QStringLiteral("尾'") + sub);
         image.m_strTitle = QStringLiteral("子表") + sub;
         image.srptNo = QStringLiteral("R") + sub;
-        ASSERT_TRUE(store.WriteBbInfo6(image, number, sub, true));
+        ASSERT_TRUE(StoreChildTable(store, image, number, sub));
     }
 }
 
 CTqbbData LoadedImage(CDatabase *db, int number, const QString &sub, bool dataOnly)
 {
     CTqbbData image;
-    EXPECT_TRUE(CTqbbDataStore(db).LoadFromDb(image, number, sub, dataOnly)) << number << sub.toStdString();
+    EXPECT_TRUE(ReportRows(db).LoadFromDb(image, number, sub, dataOnly)) << number << sub.toStdString();
     return image;
 }
 

@@ -191,7 +191,7 @@ TEST_F(BbStdInterfaceDb, ARoundTripBetweenTheEnginesGivesTheMonthTablesBack)
                                                "2|1|1|2|标题\n2|2|1|2|21\n2|3|1|2|甲'乙\n2|1|2|2|2.5\n2|2|2|2|-2"))
             << direction.name;
         CTqbbData month;
-        ASSERT_TRUE(CTqbbDataStore(to).LoadFromDb(month, 2, QStringLiteral("2"), false)) << direction.name;
+        ASSERT_TRUE(ReportRows(to).LoadFromDb(month, 2, QStringLiteral("2"), false)) << direction.name;
         EXPECT_EQ(month.m_cellTexts.size(), 6);
         EXPECT_EQ(month.m_cellTexts[3], QString(3, kStdPart) + QStringLiteral("2.5")) << direction.name;
     }
@@ -227,7 +227,7 @@ TEST_F(BbStdInterfaceDb, WhatTheExportWritesComesBackWhole)
     EXPECT_EQ(ReadLong(&other, QStringLiteral("Select nColNum From bbInfo Where nNo=1")), 30);
     for (auto child = sent.constBegin(); child != sent.constEnd(); ++child) {
         CTqbbData month;
-        ASSERT_TRUE(CTqbbDataStore(&other).LoadFromDb(month, 1, child.key(), true));
+        ASSERT_TRUE(ReportRows(&other).LoadFromDb(month, 1, child.key(), true));
         EXPECT_EQ(month.m_cellTexts, child.value()) << child.key().toStdString();
     }
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
@@ -373,7 +373,7 @@ TEST_F(BbStdInterfaceDb, AValueLongerThanACellHoldsIsRefusedAsItIsRead)
             EXPECT_TRUE(imported) << c.what;
             EXPECT_EQ(messages.count(), 0) << c.what;
             CTqbbData month;
-            ASSERT_TRUE(CTqbbDataStore(&year).LoadFromDb(month, 1, QStringLiteral("1"), true)) << c.what;
+            ASSERT_TRUE(ReportRows(&year).LoadFromDb(month, 1, QStringLiteral("1"), true)) << c.what;
             EXPECT_EQ(month.m_cellTexts.value(0), QString::fromLatin1(most)) << c.what;
         } else {
             EXPECT_FALSE(imported) << c.what;

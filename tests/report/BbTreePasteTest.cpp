@@ -2,6 +2,7 @@
 // trees' clipboard text, within one year database and from another one of
 // the data source, the clipboard texts that are refused, and pastes whose
 // reads fail.
+#include "StoredChildTable.h"
 #include "DatabaseOutage.h"
 #include "HeldTables.h"
 #include "ReportTablesFixture.h"
@@ -56,7 +57,7 @@ protected:
         for (const QString &sub : {QStringLiteral("3"), QStringLiteral("3\\1"), QStringLiteral("3\\2")}) {
             image.m_cellTexts = QStringList{QStringLiteral("值") + sub, QString(), QString(), QString()};
             image.m_strTitle = QStringLiteral("子") + sub;
-            ASSERT_TRUE(store.WriteBbInfo6(image, 5, sub, true));
+            ASSERT_TRUE(StoreChildTable(store, image, 5, sub));
         }
     }
 
@@ -76,7 +77,7 @@ TEST_F(BbTreePasteDb, AReportCopiedInLastYearIsPastedWithItsChildTablesValues)
     EXPECT_EQ(pasted, QStringList{QStringLiteral("5")});
     EXPECT_EQ(PasteEntries(&db), QStringLiteral("5||月报\n5|3|子3\n5|3\\1|子3\\1\n5|3\\2|子3\\2"));
     CTqbbData child;
-    ASSERT_TRUE(CTqbbDataStore(&db).LoadFromDb(child, 5, QStringLiteral("3\\1"), true));
+    ASSERT_TRUE(ReportRows(&db).LoadFromDb(child, 5, QStringLiteral("3\\1"), true));
     EXPECT_EQ(child.m_cellTexts.value(0), QStringLiteral("值3\\1"));
 
     // Into the database it came from: a second report, one above the

@@ -2,6 +2,7 @@
 // renumbering with every stored row following, refusals that change
 // nothing, deleting whole subtrees, and copying reports and child-table
 // structures between year databases.
+#include "StoredChildTable.h"
 #include "ReportTablesFixture.h"
 #include "TestImage.h"
 #include "YearDatabaseFixture.h"
@@ -68,7 +69,7 @@ protected:
             image.m_cellTexts.Set(1, QStringLiteral("值") + sub);
             image.m_strTitle = QStringLiteral("子") + sub;
             image.srptNo = QStringLiteral("R") + sub;
-            ASSERT_TRUE(CTqbbDataStore(database).WriteBbInfo6(image, number, sub, true));
+            ASSERT_TRUE(StoreChildTable(CTqbbDataStore(database), image, number, sub));
         }
     }
 
@@ -94,7 +95,7 @@ protected:
                                          database ? database : &db));
         for (const CBbDirItem &entry : array) {
             image.nRowNum = image.nColNum = 2;
-            EXPECT_TRUE(CTqbbDataStore(database ? database : &db).ReadBbInfo6(image, number, entry.sSubNo, true));
+            EXPECT_TRUE(::ReportRows(database ? database : &db).ReadBbInfo6(image, number, entry.sSubNo, true));
             rows << entry.sSubNo + u' ' + image.m_cellTexts.value(1);
         }
         rows.sort();
@@ -249,7 +250,7 @@ TEST_F(CBbDirItemDb, RenumberedReportMovesEveryRowAndOnlyItsOwnVariables)
     EXPECT_EQ(StoredRows(10), rows);
     EXPECT_EQ(Count(QStringLiteral("TQVAR Where nSoft=4 And nNo=5")), 1) << "another module's variable stays";
     CTqbbData image;
-    ASSERT_TRUE(CTqbbDataStore(&db).LoadFromDb(image, 10, QString(), false));
+    ASSERT_TRUE(::ReportRows(&db).LoadFromDb(image, 10, QString(), false));
     EXPECT_EQ(image.sNa, QStringLiteral("新报表"));
     CBbDirItem entry;
     ASSERT_TRUE(entry.ReadEntry(10, QString(), &db));
@@ -300,7 +301,7 @@ TEST_F(CBbDirItemDb, CopiedReportTakesAFreeNumberAndPrefixesItsNameOnce)
     ASSERT_TRUE(CBbDirItem::CopyReport(5, newNo, &db, &db));
     EXPECT_EQ(newNo, 8);
     CTqbbData copy;
-    ASSERT_TRUE(CTqbbDataStore(&db).LoadFromDb(copy, 8, QString(), false));
+    ASSERT_TRUE(::ReportRows(&db).LoadFromDb(copy, 8, QString(), false));
     EXPECT_EQ(copy.sNa, QStringLiteral("复件_报表5"));
     CBbDirItem entry;
     ASSERT_TRUE(entry.ReadEntry(8, QString(), &db));

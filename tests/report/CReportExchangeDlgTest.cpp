@@ -4,6 +4,7 @@
 // chosen file fills the list, the tree previews the load and OK stores it;
 // closing drops the exchange's work database. Pictures of both modes are
 // saved beside the test binary.
+#include "StoredChildTable.h"
 #include "ExchangeContext.h"
 #include "MessageBoxPicture.h"
 #include "ReportTablesFixture.h"
@@ -75,7 +76,7 @@ protected:
         CTqbbData child = MakeImage(2, 2);
         for (const QString &sub : {QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("2\\1")}) {
             child.m_strTitle = QStringLiteral("子表") + sub;
-            ASSERT_TRUE(store.WriteBbInfo6(child, 5, sub, true));
+            ASSERT_TRUE(StoreChildTable(store, child, 5, sub));
         }
         ASSERT_TRUE(ExecSql(&db, QStringLiteral("Update SYSTAB Set NA='东城供电所'")));
     }

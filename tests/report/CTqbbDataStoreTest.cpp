@@ -2,6 +2,7 @@
 // gathered back, in the connection's own database and in another one of the
 // same data source; cut texts, damaged rows, failed saves, partial saves and
 // report paths.
+#include "StoredChildTable.h"
 #include "ReportTablesFixture.h"
 #include "TestImage.h"
 #include "YearDatabaseFixture.h"
@@ -89,7 +90,7 @@ protected:
                      const QString &database = QString())
     {
         CTqbbData image;
-        EXPECT_TRUE(CTqbbDataStore(&db, database).LoadFromDb(image, nNo, sub, dataOnly));
+        EXPECT_TRUE(ReportRows(&db, database).LoadFromDb(image, nNo, sub, dataOnly));
         return image;
     }
 
@@ -125,7 +126,7 @@ TEST_F(CTqbbDataStoreDb, WholeReportComesBackAndASecondSaveReplacesIt)
     EXPECT_EQ(Loaded(8).nRowNum, 2) << "another report's rows stay";
 
     CTqbbData missing;
-    EXPECT_FALSE(store.LoadFromDb(missing, 99, QString(), false));
+    EXPECT_FALSE(ReportRows(&db).LoadFromDb(missing, 99, QString(), false));
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -238,13 +239,13 @@ TEST_F(CTqbbDataStoreDb, AnotherDatabaseOfTheSameSourceIsReachedByName)
     ExpectSameStoredImage(back, image);
 
     CTqbbData byPath;
-    ASSERT_TRUE(CTqbbDataStore::LoadByPath(byPath, QStringLiteral("wxp00012023\\3\\1"), &db));
+    ASSERT_TRUE(ReportRows::LoadByPath(byPath, QStringLiteral("wxp00012023\\3\\1"), &db));
     EXPECT_EQ(byPath.nColNum, 2);
 
     for (const QString &name : {QStringLiteral("x; Drop Table bbInfo"), QStringLiteral("a.b")}) {
         CTqbbData other;
         EXPECT_FALSE(CTqbbDataStore(&db, name).SaveToDb(image, 3, QString(), false));
-        EXPECT_FALSE(CTqbbDataStore(&db, name).LoadFromDb(other, 3, QString(), false));
+        EXPECT_FALSE(ReportRows(&db, name).LoadFromDb(other, 3, QString(), false));
     }
     EXPECT_EQ(ReadTableExists(&db, QStringLiteral("bbInfo")), true);
     EXPECT_EQ(messages.count(), 0);
@@ -267,7 +268,7 @@ TEST_F(CTqbbDataStoreDb, ScriptChunksNeverSplitACharacterAndKeepTheirBlanks)
     for (const auto &c : cases) {
         CTqbbData image = MakeImage(1, 1);
         image.m_strScript = c.script;
-        ASSERT_TRUE(store.WriteBbInfo4(image, 1));
+        ASSERT_TRUE(store.WriteReport(1, [&](const ReportRowWriter &rows) { return rows.WriteBbInfo4(image, 1); }));
         CTqDbRd rd(0, 0, 1, &db);
         ASSERT_TRUE(rd.Open(QStringLiteral("Select sValue From bbInfo4 Where nNo=1 And sFlg='7' Order By ny")));
         QList<int> bytes;
@@ -277,7 +278,7 @@ TEST_F(CTqbbDataStoreDb, ScriptChunksNeverSplitACharacterAndKeepTheirBlanks)
         }
         EXPECT_EQ(bytes, c.chunkBytes) << c.script.toStdString();
         CTqbbData back = MakeImage(1, 1);
-        EXPECT_EQ(store.ReadBbInfo4(back, 1), Count(QStringLiteral("bbInfo4 Where nNo=1")));
+        EXPECT_EQ(ReportRows(&db).ReadBbInfo4(back, 1), Count(QStringLiteral("bbInfo4 Where nNo=1")));
         EXPECT_EQ(back.m_strScript, c.script);
     }
 }
@@ -292,16 +293,16 @@ TEST_F(CTqbbDataStoreDb, OnlyFormatsAwayFromTheStoredDefaultsAreWritten)
     image.m_spanStarts.fill({0, 0});
     image.m_spanEnds.fill({0, 0});
     image.m_numFormats.fill({2, 2});
-    ASSERT_TRUE(store.WriteBbInfo4(image, 1));
+    ASSERT_TRUE(store.WriteReport(1, [&](const ReportRowWriter &rows) { return rows.WriteBbInfo4(image, 1); }));
     EXPECT_EQ(Count(QStringLiteral("bbInfo4")), 0);
 
     image.m_lineStyles[8] = {0, 3};  // the bottom-right corner
     image.m_numFormats[3] = {-1, 0}; // a text cell
-    ASSERT_TRUE(store.WriteBbInfo4(image, 1));
+    ASSERT_TRUE(store.WriteReport(1, [&](const ReportRowWriter &rows) { return rows.WriteBbInfo4(image, 1); }));
     EXPECT_EQ(Count(QStringLiteral("bbInfo4")), 2);
 
     CTqbbData back = MakeImage(2, 2);
-    EXPECT_EQ(store.ReadBbInfo4(back, 1), 2);
+    EXPECT_EQ(ReportRows(&db).ReadBbInfo4(back, 1), 2);
     EXPECT_TRUE(back.m_lineStyles == image.m_lineStyles);
     EXPECT_TRUE(back.m_lineColors == image.m_lineColors);
     EXPECT_TRUE(back.m_numFormats == image.m_numFormats);
@@ -314,14 +315,14 @@ TEST_F(CTqbbDataStoreDb, CellPartsKeepQuotesAndStoreOnlyWhatIsThere)
     image.m_cellTexts = {Parts(QString(), QString(), QStringLiteral("a>0")),
                          Parts(QStringLiteral("it's"), QStringLiteral("sql('a''b')"), QString()),
                          QStringLiteral("plain")};
-    ASSERT_TRUE(store.WriteBbInfo5(image, 1));
+    ASSERT_TRUE(store.WriteReport(1, [&](const ReportRowWriter &rows) { return rows.WriteBbInfo5(image, 1); }));
     EXPECT_EQ(Count(QStringLiteral("bbInfo5 Where nx=1")), 1);
     EXPECT_EQ(ReadString(&db, QStringLiteral("Select sFlg From bbInfo5 Where nx=1")), QStringLiteral("2"));
     EXPECT_EQ(ReadString(&db, QStringLiteral("Select sValue From bbInfo5 Where nx=2 And sFlg='1'")),
               QStringLiteral("sql(\x0F" "a\x0F\x0F" "b\x0F)"));
 
     CTqbbData back = MakeImage(1, 3);
-    ASSERT_TRUE(store.ReadBbInfo5(back, 1));
+    ASSERT_TRUE(ReportRows(&db).ReadBbInfo5(back, 1));
     EXPECT_EQ(back.m_cellTexts,
               (QStringList{image.m_cellTexts[0], image.m_cellTexts[1], Parts(QStringLiteral("plain"), {}, {})}));
 }
@@ -347,7 +348,7 @@ TEST_F(CTqbbDataStoreDb, LongCellTextsAreSplitOverRowsAndComeBackWhole)
     EXPECT_EQ(messages.count(), 0);
 
     CTqbbData values;
-    ASSERT_TRUE(CTqbbDataStore::LoadByPath(values, QStringLiteral("4\\1"), &db));
+    ASSERT_TRUE(ReportRows::LoadByPath(values, QStringLiteral("4\\1"), &db));
     EXPECT_EQ(values.m_cellTexts.value(0), child.chopped(3));
 
     // The rows of a cell are joined longest first, whatever their order in
@@ -356,7 +357,7 @@ TEST_F(CTqbbDataStoreDb, LongCellTextsAreSplitOverRowsAndComeBackWhole)
     for (const char *piece : {"de", "abc"})
         ASSERT_EQ(
             ExecSql(&db, QStringLiteral("Insert Into bbInfo6 Values(4,'1',2,1,'%1')").arg(QLatin1String(piece))), 1);
-    ASSERT_TRUE(CTqbbDataStore::LoadByPath(values, QStringLiteral("4\\1"), &db));
+    ASSERT_TRUE(ReportRows::LoadByPath(values, QStringLiteral("4\\1"), &db));
     EXPECT_EQ(values.m_cellTexts.value(1), QStringLiteral("abcde"));
 }
 
@@ -482,8 +483,8 @@ TEST_F(CTqbbDataStoreDb, UnusableGridCountsAreRefusedWithAMessage)
         const QString sql = QStringLiteral("Insert Into bbInfo Values(9,'x','','','',%1,%2)").arg(rows).arg(columns);
         ASSERT_TRUE(ExecSql(&db, sql));
         CTqbbData image;
-        EXPECT_FALSE(store.LoadFromDb(image, 9, QString(), false));
-        EXPECT_FALSE(CTqbbDataStore::LoadByPath(image, QStringLiteral("9\\1"), &db));
+        EXPECT_FALSE(ReportRows(&db).LoadFromDb(image, 9, QString(), false));
+        EXPECT_FALSE(ReportRows::LoadByPath(image, QStringLiteral("9\\1"), &db));
         EXPECT_EQ(image.nRowNum, 0);
         EXPECT_TRUE(image.sNa.isEmpty());
         EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("报表9的行列数不正确！")));
@@ -499,7 +500,7 @@ TEST_F(CTqbbDataStoreDb, AFailedSaveKeepsTheStoredReport)
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Drop Table bbInfo5")));
     ASSERT_TRUE(ExecSql(&db, QStringLiteral("Create Table bbInfo5 (nNo int, sFlg varchar(1), nx int, ny int, "
                                             "sValue varchar(250), CHECK (sValue <> 'bad'))")));
-    ASSERT_TRUE(store.WriteBbInfo5(stored, 3));
+    ASSERT_TRUE(store.WriteReport(3, [&](const ReportRowWriter &rows) { return rows.WriteBbInfo5(stored, 3); }));
 
     CTqbbData changed = FullImage(2, 3);
     changed.sNa = QStringLiteral("新名");
@@ -687,7 +688,7 @@ TEST_F(CTqbbDataStoreDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)
 
     for (const QString &path : {QStringLiteral("5\\1"), QStringLiteral("5/1")}) {
         CTqbbData image;
-        ASSERT_TRUE(CTqbbDataStore::LoadByPath(image, path, &db));
+        ASSERT_TRUE(ReportRows::LoadByPath(image, path, &db));
         EXPECT_EQ(image.nRowNum, 2);
         EXPECT_EQ(image.m_cellTexts, (QStringList{{}, {}, {}, QStringLiteral("月值")}));
         EXPECT_EQ(image.m_strTitle, QStringLiteral("一月"));
@@ -695,12 +696,12 @@ TEST_F(CTqbbDataStoreDb, ReportPathLoadsTheGridSizeAndTheChildValuesOnly)
     }
 
     CTqbbData none;
-    EXPECT_FALSE(CTqbbDataStore::LoadByPath(none, QStringLiteral("99\\1"), &db)) << "no such report";
+    EXPECT_FALSE(ReportRows::LoadByPath(none, QStringLiteral("99\\1"), &db)) << "no such report";
     EXPECT_EQ(none.nRowNum, 0);
     CTqbbData absent;
-    EXPECT_FALSE(CTqbbDataStore::LoadByPath(absent, QStringLiteral("5\\2"), &db)) << "no such child table";
-    EXPECT_FALSE(CTqbbDataStore::LoadByPath(none, QStringLiteral("月报.krz"), &db));
-    EXPECT_FALSE(CTqbbDataStore::LoadByPath(none, QStringLiteral("5\\1.txt"), &db));
+    EXPECT_FALSE(ReportRows::LoadByPath(absent, QStringLiteral("5\\2"), &db)) << "no such child table";
+    EXPECT_FALSE(ReportRows::LoadByPath(none, QStringLiteral("月报.krz"), &db));
+    EXPECT_FALSE(ReportRows::LoadByPath(none, QStringLiteral("5\\1.txt"), &db));
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -765,19 +766,24 @@ TEST_F(CTqbbDataStoreDb, EveryWriterCountsItsWriteAndTheGenerationTellsWhatBecam
         return std::pair{stamp.generation, stamp.saves};
     };
     EXPECT_EQ(stampOf(3), (std::pair{0, 0})) << "a report stored before the stamps";
+    // A job of the gate's on report 5.
+    const auto job = [this](const CTqbbDataStore::Job &write) {
+        return [this, write] { return store.WriteReport(5, write); };
+    };
     const std::pair<const char *, std::function<bool()>> writers[] = {
         {"SaveToDb", [&] { return store.SaveToDb(image, 5, QString(), false); }},
         {"a child table", [&] { return store.SaveToDb(image, 5, QStringLiteral("1"), false); }},
-        {"WriteBbInfo", [&] { return store.WriteBbInfo(image, 5); }},
-        {"WriteBbInfo1", [&] { return store.WriteBbInfo1(image, 5); }},
-        {"WriteBbInfo2", [&] { return store.WriteBbInfo2(image, 5); }},
-        {"WriteBbInfo3", [&] { return store.WriteBbInfo3(image, 5); }},
-        {"WriteBbInfo4", [&] { return store.WriteBbInfo4(image, 5); }},
-        {"WriteBbInfo5", [&] { return store.WriteBbInfo5(image, 5); }},
-        {"WriteBbInfo6", [&] { return store.WriteBbInfo6(image, 5, QStringLiteral("1"), true); }},
-        {"WriteBbInfo7", [&] { return store.WriteBbInfo7(image, 5, QStringLiteral("1")); }},
+        {"WriteBbInfo", job([&](const ReportRowWriter &rows) { return rows.WriteBbInfo(image, 5); })},
+        {"WriteBbInfo1", job([&](const ReportRowWriter &rows) { return rows.WriteBbInfo1(image, 5); })},
+        {"WriteBbInfo2", job([&](const ReportRowWriter &rows) { return rows.WriteBbInfo2(image, 5); })},
+        {"WriteBbInfo3", job([&](const ReportRowWriter &rows) { return rows.WriteBbInfo3(image, 5); })},
+        {"WriteBbInfo4", job([&](const ReportRowWriter &rows) { return rows.WriteBbInfo4(image, 5); })},
+        {"WriteBbInfo5", job([&](const ReportRowWriter &rows) { return rows.WriteBbInfo5(image, 5); })},
+        {"WriteBbInfo6", [&] { return StoreChildTable(store, image, 5, QStringLiteral("1")); }},
+        {"WriteBbInfo7",
+         job([&](const ReportRowWriter &rows) { return rows.WriteBbInfo7(image, 5, QStringLiteral("1")); })},
         {"SaveChangesToDb", [&] { return store.SaveChangesToDb(image, image, true, 5, QString()); }},
-        {"WriteReport", [&] { return store.WriteReport(5, [] { return true; }); }},
+        {"WriteReport", job([](const ReportRowWriter &) { return true; })},
     };
     int saves = 0;
     for (const auto &[name, write] : writers) {

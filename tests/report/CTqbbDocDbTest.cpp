@@ -61,7 +61,7 @@ protected:
     CTqbbData Stored(int nNo)
     {
         CTqbbData image;
-        EXPECT_TRUE(CTqbbDataStore(&db).LoadFromDb(image, nNo, QString(), false));
+        EXPECT_TRUE(ReportRows(&db).LoadFromDb(image, nNo, QString(), false));
         return image;
     }
 

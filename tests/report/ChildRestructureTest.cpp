@@ -2,6 +2,7 @@
 // tables when it is saved: the changes applied to one child's cells, the
 // child tables of the database and the data files of a report file, and a
 // child that cannot take them, which leaves every table as it was.
+#include "StoredChildTable.h"
 #include "MessageRecorder.h"
 #include "ReportYearApp.h"
 #include "ScriptedReportDoc.h"
@@ -268,7 +269,7 @@ protected:
         for (const QString &sub : kSubs) {
             CTqbbData values = ChildValues(2, 3);
             values.m_strTitle = QStringLiteral("月");
-            ASSERT_TRUE(store.WriteBbInfo6(values, 5, sub, true));
+            ASSERT_TRUE(StoreChildTable(store, values, 5, sub));
         }
         doc.m_bInDatabase = true;
         doc.nNo = 5;
@@ -282,10 +283,10 @@ protected:
         CTqbbData values;
         values.nRowNum = 0;
         CTqbbData layout;
-        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).ReadBbInfo(layout, 5));
+        EXPECT_TRUE(ReportRows(GetAppDatabase()).ReadBbInfo(layout, 5));
         values.nRowNum = layout.nRowNum;
         values.nColNum = layout.nColNum;
-        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).ReadBbInfo6(values, 5, sub, true));
+        EXPECT_TRUE(ReportRows(GetAppDatabase()).ReadBbInfo6(values, 5, sub, true));
         return values.m_cellTexts;
     }
 
@@ -317,7 +318,7 @@ TEST_F(ChildRestructureDb, EveryChildTableTakesTheNewRowsWithTheReport)
     for (const QString &sub : kSubs)
         EXPECT_EQ(Child(sub), kShifted) << sub.toStdString();
     CTqbbData stored;
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).ReadBbInfo(stored, 5));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).ReadBbInfo(stored, 5));
     EXPECT_EQ(stored.nRowNum, 4);
     EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo7 Where nNo=5 And sNa='月'")), 3)
         << "the directory rows keep their names";
@@ -332,7 +333,7 @@ TEST_F(ChildRestructureDb, AFailureInOneChildLeavesEveryChildAndTheReportAsTheyW
     for (const QString &sub : kSubs)
         EXPECT_EQ(Child(sub), ChildValues(2, 3).m_cellTexts) << sub.toStdString();
     CTqbbData stored;
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).ReadBbInfo(stored, 5));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).ReadBbInfo(stored, 5));
     EXPECT_EQ(stored.nRowNum, 2);
     EXPECT_EQ(doc.RowColChanges().size(), 1);
     EXPECT_TRUE(doc.IsModified());

@@ -311,7 +311,8 @@ TEST_F(ReportCalcDb, AFetchFromAChildTableThatIsNotThereStopsTheRun)
 
     CTqbbData second = image;
     second.m_cellTexts = {QStringLiteral("12.5"), QString()};
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).WriteBbInfo6(second, 7, QStringLiteral("2"), true));
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).WriteReport(
+        7, [&](const ReportRowWriter &rows) { return rows.WriteBbInfo6(second, 7, QStringLiteral("2"), true); }));
     ReportCalcRun run(*doc);
     EXPECT_TRUE(run.RunToEnd(true));
     EXPECT_EQ(run.Values(), QStringList({QStringLiteral("12.50"), QStringLiteral("2")}));

@@ -12,6 +12,7 @@
 #include "report/model/CTqbbDataStore.h"
 #include "report/module/CBbSaveDlg.h"
 #include "report/module/CTqbbTree.h"
+#include "report/view/CRowColumnOpDlg.h"
 #include "res/CommandIds.h"
 #include "shell/admin/CSqlBatch.h"
 #include "shell/frame/CTqTemplateBox.h"
@@ -62,7 +63,7 @@ protected:
     static QString Cell(int number, int cell, int part = 0, const QString &subNo = QString())
     {
         CTqbbData read;
-        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(read, number, subNo, false));
+        EXPECT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(read, number, subNo, false));
         return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(cell), part);
     }
     // 文件 → 另存为 in the window of `doc`, its dialog given these fields.
@@ -220,6 +221,46 @@ TEST_F(ReportFieldsKeptDb, ASaveOfATypedCellKeepsTheFieldsChangedElsewhere)
     EXPECT_EQ(Cell(5, 7), QStringLiteral("我的B3"));
     EXPECT_EQ(Signature(5), QStringLiteral("外签"));
     EXPECT_EQ(Entry(5), QStringLiteral("月报/Q5"));
+}
+
+// A client outside the program changes the signature, a reporting number
+// and a cell, and SQL maintenance (its mark moved) another cell, while this
+// window inserts a row: its save writes the report's groups anew, and each
+// meets what the window read, so nothing changed elsewhere is lost; the
+// changed cells follow the row inserted.
+TEST_F(ReportFieldsKeptDb, ASaveAfterAnInsertedRowKeepsWhatWasChangedElsewhere)
+{
+    CTqbbDoc *report = Open(5);
+    ASSERT_TRUE(report);
+    {
+        OutsideClient outside(source, kYear);
+        ASSERT_TRUE(outside.Exec(QStringLiteral("Update bbInfo Set sCopyRight='外签' Where nNo=5;"
+                                                "Update bbInfo7 Set srptNo='Q5' Where nNo=5 And sSubNo='';"
+                                                "Update bbInfo5 Set sValue='外改' Where nNo=5 And sValue='标题'")));
+    }
+    Maintain(QStringLiteral("Insert Into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(5,'0',3,3,'修C3')"));
+    ASSERT_FALSE(HasFatalFailure());
+    runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("1"));
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("0"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    Activate(report);
+    ASSERT_TRUE(Choose(Cmd::InsertRowsColumns));
+    ASSERT_EQ(report->Image().nRowNum, 4);
+    Type(report, CTqbbDoc::EditParentText, 0, QStringLiteral("新行"));
+    ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(report->IsModified());
+    EXPECT_EQ(Signature(5), QStringLiteral("外签"));
+    EXPECT_EQ(Entry(5), QStringLiteral("月报/Q5"));
+    EXPECT_EQ(Cell(5, 0), QStringLiteral("新行"));
+    EXPECT_EQ(Cell(5, 3), QStringLiteral("外改")) << "A1 changed outside, one row down";
+    EXPECT_EQ(Cell(5, 11), QStringLiteral("修C3")) << "C3 repaired, one row down";
+    EXPECT_EQ(Cell(5, 7, CTqbbDoc::EditChildText, QStringLiteral("1")), QStringLiteral("7"))
+        << "the child table followed";
+    EXPECT_EQ(CTqbbDoc::GetPartVisibleText(report->Image().m_cellTexts.value(3), 0), QStringLiteral("外改"));
 }
 
 // The same field changed here and elsewhere is asked about like a cell,

@@ -393,11 +393,11 @@ TEST_F(ReportStoreDb, SaveOverAnotherWorkstationsSaveAsksFirst)
                                                             "取消：不存盘。")}));
     EXPECT_TRUE(mine.IsModified());
     CTqbbData stored;
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 5, QString(), false));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(stored, 5, QString(), false));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.CellText(0, 0), 0), QStringLiteral("他们的"));
     messages.queueAnswer(IDYES);
     EXPECT_TRUE(mine.DoFileSave());
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 5, QString(), false));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(stored, 5, QString(), false));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.CellText(0, 0), 0), QStringLiteral("我的"));
     // Saved again without anyone between: no question.
     messages.clear();
@@ -431,7 +431,7 @@ TEST_F(ReportStoreDb, ASaveWhoseStampCannotBeWrittenFailsWhole)
     }
     const auto stored = [] {
         CTqbbData read;
-        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(read, 5, QString(), false));
+        EXPECT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(read, 5, QString(), false));
         return CTqbbDoc::GetPartVisibleText(read.CellText(0, 0), 0);
     };
     EXPECT_FALSE(doc.DoFileSave());

@@ -8,6 +8,7 @@
 // small: one report with two child tables, and last year's report of the
 // same number with one. The standard interface's export writes files, not
 // the year: a run that could not read stores none of them.
+#include "StoredChildTable.h"
 #include "ExchangeContext.h"
 #include "GridImage.h"
 #include "ReadSweep.h"
@@ -88,7 +89,7 @@ protected:
             image.m_strTitle = child.title;
             image.m_cellTexts = QStringList(9);
             image.m_cellTexts.Set(4, child.b2);
-            ASSERT_TRUE(store.WriteBbInfo6(image, 5, child.subNo, true));
+            ASSERT_TRUE(StoreChildTable(store, image, 5, child.subNo));
         }
     }
 

@@ -6,6 +6,7 @@
 // says what became of its own; a report whose child table cannot follow
 // new rows says it was not saved and what to do; a new report that was
 // never touched closes without a question.
+#include "StoredChildTable.h"
 #include "report/module/CBbDataType.h"
 #include "ExchangeContext.h"
 #include "GridImage.h"
@@ -80,7 +81,7 @@ protected:
     static QString Stored(int part, int cell, const QString &sub = QString())
     {
         CTqbbData read;
-        EXPECT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(read, 5, sub, false));
+        EXPECT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(read, 5, sub, false));
         return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(cell), part);
     }
     // 文件 → 保存 in the window of `doc`.
@@ -289,7 +290,7 @@ TEST_F(ReportSaveWindowsDb, WindowsWhoseTablesALoadReplacedWriteNothingAndSaySo)
     image.m_strTitle = QStringLiteral("一月");
     image.m_cellTexts = QStringList(9);
     image.m_cellTexts.Set(0, QStringLiteral("载入A1"));
-    ASSERT_TRUE(sent.WriteBbInfo6(image, 5, QStringLiteral("1"), true));
+    ASSERT_TRUE(StoreChildTable(sent, image, 5, QStringLiteral("1")));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("a.bbdata"));
     ASSERT_TRUE(BbDataExchange(&sender.db, ExchangeContext())
@@ -333,9 +334,9 @@ TEST_F(ReportSaveWindowsDb, ASaveWhileThePasswordIsAskedStaysWhenTheWindowSaves)
 {
     CTqbbData header;
     const CTqbbDataStore store(GetAppDatabase());
-    ASSERT_TRUE(store.ReadBbInfo(header, 5));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).ReadBbInfo(header, 5));
     header.sWritePsd = QStringLiteral("pw5");
-    ASSERT_TRUE(store.WriteBbInfo(header, 5));
+    ASSERT_TRUE(store.WriteReport(5, [&](const ReportRowWriter &rows) { return rows.WriteBbInfo(header, 5); }));
     OtherWorkstation other(source);
     int asked = 0;
     runner.Answer<CReportPasswordDlg>([&](CReportPasswordDlg &dialog) {
@@ -580,7 +581,7 @@ protected:
     static QString StoredAt(int number, int cell)
     {
         CTqbbData read;
-        if (!CTqbbDataStore(GetAppDatabase()).LoadFromDb(read, number, QString(), false))
+        if (!ReportRows(GetAppDatabase()).LoadFromDb(read, number, QString(), false))
             return QString();
         return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(cell), 0);
     }
@@ -704,7 +705,7 @@ TEST_F(ReportSaveWindowsDb, ASaveWaitsForABatchThatMovesItsReportAway)
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo5 Where nNo=5")), 0);
     CTqbbData moved;
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(moved, 8, QString(), false));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(moved, 8, QString(), false));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(moved.m_cellTexts.value(0), 0), QStringLiteral("标题"));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(moved.m_cellTexts.value(8), 0), QString());
 }
@@ -771,6 +772,29 @@ const ChildFate kChildFates[] = {{"Deleted", "", "已被删除"}, {"Renumbered",
 
 INSTANTIATE_TEST_SUITE_P(, ReportSaveChildFateDb, testing::ValuesIn(kChildFates),
                          [](const testing::TestParamInfo<ChildFate> &info) { return std::string(info.param.name); });
+
+// Another workstation's tree deletes child table 5\1, then renumbers
+// report 5 to 8: the child table's window writes nothing and says its
+// table is gone, not that it went to 8.
+TEST_F(ReportSaveWindowsDb, AChildTableDeletedBeforeItsReportMovedIsGone)
+{
+    CTqbbDoc *window = Open(5, QStringLiteral("1"));
+    ASSERT_TRUE(window);
+    Write(window, CTqbbDoc::EditChildText, 5, QStringLiteral("8"));
+    {
+        CDatabase theirs;
+        ASSERT_TRUE(theirs.Open(source.source(), kYear));
+        ASSERT_TRUE(CBbDirItem::Delete(5, QStringLiteral("1"), &theirs));
+        Renumber(theirs, 5, 8);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    SaveWithKeys(window);
+    EXPECT_EQ(messages.texts(),
+              QStringList(QStringLiteral("报表“(5)月报\\1”在打开以后已被删除（报表已改为表号8），本窗口的修改没有存盘。\n\n")
+                          + kSaveAsNew));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo6 Where nNo=8")), 0);
+}
 
 // Another workstation's tree renumbers report 5 to 16 and back to 5
 // before this window saves: the report is the window's own, and its
@@ -928,7 +952,7 @@ TEST_F(ReportSaveWindowsDb, ASaveAsIntoANumberAnotherWorkstationTookMeanwhileWri
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(window->title(), QStringLiteral("(5)月报"));
     CTqbbData stored;
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());
     EXPECT_EQ(Stored(0, 8), QString());
@@ -940,7 +964,7 @@ TEST_F(ReportSaveWindowsDb, ASaveAsIntoANumberAnotherWorkstationTookMeanwhileWri
     ASSERT_TRUE(Choose(Cmd::FileSaveAs));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(window->title(), QStringLiteral("(10)九报"));
-    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 10, QString(), false));
+    ASSERT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(stored, 10, QString(), false));
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QStringLiteral("我的C3"));
 }
 
@@ -999,7 +1023,7 @@ protected:
         EXPECT_TRUE(window->IsModified());
         EXPECT_EQ(ReadLong(GetAppDatabase(), QStringLiteral("Select Count(*) From bbInfo Where nNo=9")), 1);
         CTqbbData stored;
-        ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
+        ASSERT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(stored, 9, QString(), false));
         EXPECT_EQ(stored.sNa, QStringLiteral("他们的七"));
         EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(0), 0), QStringLiteral("他们的"));
         EXPECT_EQ(CTqbbDoc::GetPartVisibleText(stored.m_cellTexts.value(8), 0), QString());

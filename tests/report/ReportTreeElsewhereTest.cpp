@@ -2,6 +2,7 @@
 // maintenance, changes the directory: the tree lists it again when its
 // window is activated, and a command on an entry that changed since the
 // tree listed it writes nothing, says so and lists the tree again.
+#include "StoredChildTable.h"
 #include "GridImage.h"
 #include "ReportDeskFixture.h"
 #include "WindowTextFit.h"
@@ -65,7 +66,7 @@ protected:
         }
         for (const auto &[subNo, title] : {std::pair{"1", "一月"}, std::pair{"2", "二月"}, std::pair{"2\\1", "上旬"}}) {
             image.m_strTitle = QString::fromUtf8(title);
-            ASSERT_TRUE(store.WriteBbInfo6(image, 5, QString::fromUtf8(subNo), true));
+            ASSERT_TRUE(StoreChildTable(store, image, 5, QString::fromUtf8(subNo)));
         }
         tree = ReportTree();
         ASSERT_TRUE(tree);

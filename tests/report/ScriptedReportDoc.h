@@ -36,7 +36,7 @@ public:
     bool LoadReport(const QString &path) override
     {
         CTqbbData image;
-        if (m_bInDatabase ? !CTqbbDataStore(Account()->Database()).LoadFromDb(image, nNo, sSubNo, false)
+        if (m_bInDatabase ? !ReportRows(Account()->Database()).LoadFromDb(image, nNo, sSubNo, false)
                           : !image.OpenFile(path))
             return false;
         if (!m_bInDatabase)
