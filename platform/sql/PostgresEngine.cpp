@@ -13,7 +13,10 @@
 
 #include <libpq-fe.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+
+#include <sys/socket.h>
 
 #include <utility>
 #include <vector>
@@ -167,14 +170,42 @@ QString searchPath(const QString &schema)
     return QStringLiteral("SET search_path = %1, %2").arg(quoted(schema), PostgresFunctions::schema());
 }
 
-// The command wrote rows: INSERT, UPDATE, DELETE or MERGE (not a SELECT,
-// whose tag counts the rows it gave).
-bool changesRows(const PGresult *result)
+QByteArray tagOf(const PGresult *result)
 {
-    const QByteArray tag = PQcmdStatus(const_cast<PGresult *>(result));
-    return tag.startsWith("INSERT ") || tag.startsWith("UPDATE ") || tag.startsWith("DELETE ")
-           || tag.startsWith("MERGE ");
+    return PQcmdStatus(const_cast<PGresult *>(result));
 }
+
+// The rows the command wrote by its tag: INSERT, UPDATE, DELETE or MERGE,
+// whether it returns them or not (not a SELECT, whose tag counts the rows
+// it gave).
+qint64 changedRows(const PGresult *result)
+{
+    const QByteArray tag = tagOf(result);
+    const bool changes = tag.startsWith("INSERT ") || tag.startsWith("UPDATE ") || tag.startsWith("DELETE ")
+                         || tag.startsWith("MERGE ");
+    return changes ? QByteArray(PQcmdTuples(const_cast<PGresult *>(result))).toLongLong() : 0;
+}
+
+// The rows CREATE TABLE ... AS or SELECT ... INTO put into the table it
+// made: its tag is a SELECT's, but it gives no rows.
+qint64 createdRows(const PGresult *result)
+{
+    const bool creates = PQresultStatus(result) == PGRES_COMMAND_OK && tagOf(result).startsWith("SELECT ");
+    return creates ? QByteArray(PQcmdTuples(const_cast<PGresult *>(result))).toLongLong() : 0;
+}
+
+// The bytes of the values of a result's one row (single-row mode).
+qint64 rowBytes(const PGresult *result)
+{
+    qint64 bytes = 0;
+    for (int column = 0; column < PQnfields(result); ++column)
+        bytes += PQgetlength(result, 0, column);
+    return bytes;
+}
+
+// How long a stop waits for the server to end the statement before it cuts
+// the session off.
+constexpr qint64 kStopGraceMs = 500;
 
 } // namespace
 
@@ -487,6 +518,16 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     // The savepoint stands when its step went through.
     if (savepoint)
         m_savepoint = failedStep < 0 || failedStep >= int(guard.size());
+    if (std::exchange(m_overBound, false)) {
+        // The session is cut off: the transaction goes with it.
+        dropSession(m_sentInTransaction);
+        m_retry.take();
+        deny(QStringLiteral("The rows of the statement add up to more than %1 MiB, the most a confined connection "
+                            "fetches; the session was ended to refuse them.")
+                 .arg(kConfinedValueBytes >> 20),
+             SqlDenial::TooLarge);
+        return nullptr;
+    }
     if (result && succeeded(result))
         return result;
     failWith(result);
@@ -518,15 +559,36 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
     sent += text;
     if (!PQsendQuery(m_conn, sent.constData()))
         return nullptr;
+    // Rows that are dropped come one by one, each measured as it comes.
+    const bool dropRows = m_dropRows && PQsetSingleRowMode(m_conn);
     PostgresRoundTrip trip(m_conn, m_lockWatch, m_watchLogin, m_lockWaitAction);
     // The server runs no statement after a failing one: the last result is
     // the failure then.
     PGresult *last = nullptr;
     int step = 0;
+    qint64 statementBytes = 0; // of the rows of the statement that runs
     while (PGresult *result = trip.next()) {
         const ExecStatusType status = PQresultStatus(result);
-        if (status == PGRES_COMMAND_OK && changesRows(result) && step >= guard.size())
-            m_changes += QByteArray(PQcmdTuples(result)).toLongLong();
+        if (dropRows && status == PGRES_SINGLE_TUPLE) {
+            statementBytes += rowBytes(result);
+            PQclear(result);
+            // Nothing more of the statement is taken: the session is cut
+            // off at once, for the server to roll back.
+            if (statementBytes > kConfinedValueBytes) {
+                *failedStep = step;
+                m_overBound = true;
+                ::shutdown(PQsocket(m_conn), SHUT_RDWR);
+                break;
+            }
+            continue;
+        }
+        statementBytes = 0;
+        if (step >= guard.size()) {
+            const qint64 changed = changedRows(result);
+            m_changes += changed;
+            m_rowsTagged += changed + createdRows(result);
+            m_truncated = m_truncated || tagOf(result).startsWith("TRUNCATE");
+        }
         if (!succeeded(result) && *failedStep < 0)
             *failedStep = step;
         PQclear(last);
@@ -538,6 +600,10 @@ PGresult *PostgresEngine::runText(const QByteArray &text, const QList<const char
             break;
     }
     m_lockWaitGivenUp = trip.givenUp();
+    if (m_overBound) {
+        PQclear(last);
+        return nullptr;
+    }
     // A text of no statement answers for itself, not by the guard's last.
     if (last && step == guard.size() && *failedStep < 0) {
         PQclear(last);
@@ -571,9 +637,7 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
         }
         while (PGresult *more = trip.next())
             PQclear(more);
-        m_stepChanges.append(PQresultStatus(result) == PGRES_COMMAND_OK && changesRows(result)
-                                 ? QByteArray(PQcmdTuples(result)).toLongLong()
-                                 : 0);
+        m_stepChanges.append(changedRows(result));
         if (answer && succeeded(answer)) {
             PQclear(answer);
             answer = nullptr;
@@ -632,24 +696,74 @@ void PostgresEngine::endPipeline(PostgresRoundTrip &trip)
 bool PostgresEngine::exec(const QString &sql, const QVariantList &params)
 {
     m_changes = 0;
+    m_rowsTagged = 0;
+    m_truncated = false;
+    m_changesCounted = true;
     setFailedStatement(-1);
     if (!starting(sql, params))
+        return false;
+    // A text from outside: its rows are dropped as they come, and what its
+    // statements' tags count is held against what the server counted.
+    const bool outside = m_confined && params.isEmpty();
+    qint64 writtenBefore = 0;
+    if (outside && !rowsWritten(&writtenBefore))
         return false;
     const QString text = m_disposable ? unlogged(sql) : sql;
     // The declared names are recorded in the same text, so that they come
     // and go with the statement.
     QList<int> owners;
     int failed = 0;
+    m_dropRows = outside;
     PGresult *result = run(params.isEmpty() ? withDeclaredNames(text, owners) : text, params, &failed);
+    m_dropRows = false;
     if (!result) {
         m_changes = 0;
         setFailedStatement(failed >= 0 && failed < owners.size() ? owners[failed] : failed);
         return false;
     }
-    if (!params.isEmpty() && PQresultStatus(result) == PGRES_COMMAND_OK && changesRows(result))
-        m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
+    if (!params.isEmpty())
+        m_changes = changedRows(result);
     PQclear(result);
+    qint64 writtenAfter = 0;
+    if (outside && !rowsWritten(&writtenAfter))
+        return false;
+    // A temporary table dropped takes its rows out of the server's count.
+    m_changesCounted = !outside || (!m_truncated && writtenAfter - writtenBefore <= m_rowsTagged);
     succeed();
+    return true;
+}
+
+bool PostgresEngine::selectInteger(const QString &sql, qint64 *value)
+{
+    const std::unique_ptr<SqlRows> answer = query(sql);
+    if (!answer)
+        return false;
+    if (!answer->next())
+        return fail(answer->error().isEmpty() ? QStringLiteral("The server gave no answer to: %1").arg(sql)
+                                              : answer->error());
+    *value = answer->integer(0);
+    return true;
+}
+
+bool PostgresEngine::rowsWritten(qint64 *rows)
+{
+    return selectInteger(
+        QStringLiteral("SELECT coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0) FROM pg_stat_xact_user_tables"),
+        rows);
+}
+
+bool PostgresEngine::transactionWrote(bool *wrote)
+{
+    *wrote = false;
+    // A transaction that sent nothing yet wrote nothing.
+    if (!inTransaction() || m_beginPending) {
+        succeed();
+        return true;
+    }
+    qint64 assigned = 0;
+    if (!selectInteger(QStringLiteral("SELECT txid_current_if_assigned() IS NOT NULL"), &assigned))
+        return false;
+    *wrote = assigned != 0;
     return true;
 }
 
@@ -743,8 +857,7 @@ bool PostgresEngine::execStatement(const PostgresStatement &statement)
     PGresult *result = runGuarded({}, [&] { return statement.queue(m_conn) ? 1 : 0; });
     if (!result)
         return false;
-    if (changesRows(result))
-        m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
+    m_changes = changedRows(result);
     PQclear(result);
     succeed();
     return true;
@@ -1401,12 +1514,32 @@ std::unique_ptr<SqlEngine> PostgresEngine::openConfined()
 std::function<void()> PostgresEngine::stopper()
 {
     // The cancel request goes to the server on a connection of its own,
-    // and its data is taken here, on the connection's thread.
-    const std::shared_ptr<PGcancel> cancel(m_conn ? PQgetCancel(m_conn) : nullptr, PQfreeCancel);
-    return [cancel] {
+    // and its data is taken here, on the connection's thread. The server
+    // hears it between the steps of its work, not while one function call
+    // runs or while it sends a value it built (a length of a gigabyte, a
+    // block that catches the cancel): a statement still running a moment
+    // after the first request has its session cut off, which the server
+    // rolls back as it finds the program gone.
+    struct Stop
+    {
+        std::shared_ptr<PGcancel> cancel;
+        int socket = -1;
+        QElapsedTimer since;
+        bool cut = false;
+    };
+    const auto stop = std::make_shared<Stop>();
+    stop->cancel.reset(m_conn ? PQgetCancel(m_conn) : nullptr, PQfreeCancel);
+    stop->socket = m_conn ? PQsocket(m_conn) : -1;
+    return [stop] {
+        if (!stop->since.isValid())
+            stop->since.start();
         char error[256];
-        if (cancel)
-            PQcancel(cancel.get(), error, int(sizeof error));
+        if (stop->cancel)
+            PQcancel(stop->cancel.get(), error, int(sizeof error));
+        if (!stop->cut && stop->socket >= 0 && stop->since.elapsed() >= kStopGraceMs) {
+            ::shutdown(stop->socket, SHUT_RDWR);
+            stop->cut = true;
+        }
     };
 }
 

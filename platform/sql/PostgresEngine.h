@@ -27,6 +27,12 @@
 // the locks had go again with the next statement (a writer's BEGIN, lock
 // and read under it are three statements, not six).
 //
+// A confined connection's exec() takes the rows of its text one by one and
+// drops them; a statement whose rows add up to more than
+// kConfinedValueBytes fails as SqlDenial::TooLarge, its session cut off at
+// once, which the server rolls back. A value is measured once it has come
+// whole.
+//
 // A statement that waits for a lock that another session holds (a row
 // another workstation writes, a lock for writing) is told to the installed
 // SqlLockWait as a busy SQLite file is, and cancelled when it gives the
@@ -94,6 +100,12 @@ public:
 
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     qint64 changes() const override { return m_changes; }
+    // On a confined connection, exec() compares the rows its statements'
+    // tags count with what the server's statistics of the open transaction
+    // counted (pg_stat_xact_user_tables) before and after it.
+    bool changesCounted() const override { return m_changesCounted; }
+    // Whether the server gave the transaction an id.
+    bool transactionWrote(bool *wrote) override;
     std::unique_ptr<SqlRows> query(const QString &sql, const QVariantList &params = {}) override;
     std::unique_ptr<SqlStatement> prepare(const QString &sql) override;
     // The statements in one pipeline, each kept prepared when it comes
@@ -185,10 +197,20 @@ private:
                         QList<qint64> *changes);
     // Sends a statement with values, kept prepared when it comes again.
     pg_result *runKept(PostgresStatement &statement);
+    // The rows the open transaction has inserted, updated or deleted so
+    // far, by the server's statistics, which count those of blocks,
+    // functions and cascades too; false with lastError().
+    bool rowsWritten(qint64 *rows);
+    // The first value of an answer of the server's, as an integer; false
+    // with lastError().
+    bool selectInteger(const QString &sql, qint64 *value);
     // Sends the guard's commands and a text of one or more statements in
     // one round trip and adds the rows the text inserts, updates or
     // deletes to m_changes; the last result, or the failing one, whose
-    // place goes into `failedStep` (counted from the guard's first).
+    // place goes into `failedStep` (counted from the guard's first). With
+    // m_dropRows the rows come one by one and are dropped; those of a
+    // statement that add up to more than kConfinedValueBytes cut the
+    // session off (m_overBound).
     pg_result *runText(const QByteArray &text, const QList<const char *> &guard, int *failedStep);
     // The same in a pipeline, for a statement that `queue` sends by the
     // extended protocol; m_stepChanges gets the rows each step changed.
@@ -258,6 +280,11 @@ private:
     pg_conn *m_conn = nullptr;
     QString m_current;
     qint64 m_changes = 0;
+    qint64 m_rowsTagged = 0;     // the rows the tags of the last exec() wrote, CREATE TABLE AS among them
+    bool m_truncated = false;    // ... and it truncated a table
+    bool m_changesCounted = true;
+    bool m_dropRows = false;     // exec() runs a text from outside: its rows are measured and dropped
+    bool m_overBound = false;    // ... and they passed the bound
     bool m_savepoint = false; // the statement savepoint of this transaction exists
     bool m_beginPending = false; // the transaction's BEGIN goes with its first command or statement
     bool m_sentInTransaction = false; // the last command or statement went inside a transaction

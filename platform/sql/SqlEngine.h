@@ -67,6 +67,10 @@ enum class SqlDenial {
     // A statement that would begin, end or split the confined connection's
     // transaction (SQLite: what its parser reads as one).
     TransactionControl,
+    // A value longer than a confined connection keeps
+    // (SqlEngine::kConfinedValueBytes), built or fetched; on PostgreSQL
+    // also the rows of one statement that add up to more.
+    TooLarge,
 };
 
 // A statement with the values bound to its marks, one of a batch.
@@ -140,9 +144,20 @@ public:
     // `?` marks of the statement in order.
     virtual bool exec(const QString &sql, const QVariantList &params = {}) = 0;
     // Number of rows the last exec() inserted, updated or deleted, over all
-    // the statements of its text; none for statements that change no rows
-    // (SELECT, CREATE, ...).
+    // the statements of its text, a statement that returns the rows it
+    // changed among them; none for statements that change no rows (SELECT,
+    // CREATE, ...).
     virtual qint64 changes() const = 0;
+    // Whether changes() counts every row the last exec()'s text wrote. Only
+    // a confined connection on PostgreSQL tells otherwise: there a block
+    // (DO), a function a select calls, a data-modifying WITH under a select,
+    // TRUNCATE or a cascade may write rows that no statement counts.
+    virtual bool changesCounted() const { return true; }
+    // Whether the open transaction has written anything so far: on SQLite
+    // rows, those of triggers among them (sqlite3_total_changes); on
+    // PostgreSQL anything for which the server gave the transaction an id.
+    // False, with lastError(), when it cannot tell.
+    virtual bool transactionWrote(bool *wrote) = 0;
     // Which statement of the last exec()'s text failed, counted from 0 among
     // the statements it holds (a separator with nothing before it holds
     // none); -1 after a success and when the failure was the connection's
@@ -310,13 +325,23 @@ public:
 
     // Something that stops the statement this connection runs, for another
     // thread to call while it runs (SQL maintenance's 取消): the statement
-    // fails (SQLite: interrupted; PostgreSQL: cancelled by the server), and
-    // the rest of its text does not run. A stop that comes between two
+    // fails (SQLite: interrupted; PostgreSQL: cancelled by the server, or,
+    // when the server has not ended it a moment after the first call, cut
+    // off with the session, which the server then rolls back), and the rest
+    // of its text does not run. A stop that comes between two
     // statements of a text may miss the next one: the caller calls again
     // until the run has ended. Made on the thread that uses the connection,
     // for the session and file it is on then; it must not be called once
     // the connection has closed.
     virtual std::function<void()> stopper() = 0;
+
+    // The longest value a confined connection's statement may build or
+    // fetch, and on PostgreSQL what the rows of one of its statements may
+    // add up to: far longer than the year's columns hold, far from the
+    // gigabyte the engines build otherwise, and what a single function
+    // call builds in well under a second. Past it the statement fails as
+    // SqlDenial::TooLarge and nothing of it is kept.
+    static constexpr qint64 kConfinedValueBytes = qint64(32) << 20;
 
     // A database name is a plain name: letters, digits and '_', not empty,
     // at most 63 characters. Names from outside are checked with this before

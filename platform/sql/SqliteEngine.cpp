@@ -1,6 +1,7 @@
 #include "SqliteEngine.h"
 
 #include "SqlTokenizer.h"
+#include "SqliteBoundedPrintf.h"
 #include "SqliteConfinement.h"
 #include "SqliteFileLock.h"
 #include "SqliteFunctions.h"
@@ -34,13 +35,8 @@ const int kCacheSize = 64;
 constexpr qint64 kCacheShareOfMemory = 8;
 constexpr qint64 kLeastCacheBytes = qint64(64) << 20;
 constexpr qint64 kMostCacheBytes = qint64(2) << 30;
-// What a confined connection's statements may take: a value far longer
-// than the year's columns hold, and far from the gigabyte SQLite's
-// functions would build otherwise, which a function builds in well under a
-// second (sqlite3_interrupt is heard between the steps of a statement, not
-// inside one call); a page cache that leaves a batch's sorts and temporary
+// A confined connection's page cache leaves a batch's sorts and temporary
 // tables a few tens of megabytes of memory before they go to files.
-constexpr int kConfinedValueBytes = 32 << 20;
 constexpr qint64 kConfinedCacheBytes = qint64(32) << 20;
 // How long dropping or replacing a file waits for other connections'
 // transactions.
@@ -225,9 +221,11 @@ bool SqliteEngine::confine()
         || !set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0))
         return false;
     // A longer text or blob fails its statement as too big, however it is
-    // built (printf, replace, group_concat, the compatibility functions).
-    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kConfinedValueBytes);
-    return sqlite3_set_authorizer(m_db, authorize, this) == SQLITE_OK;
+    // built (printf, replace, group_concat, the compatibility functions);
+    // sqlite3_interrupt is heard between the steps of a statement, not
+    // inside one call, so printf's width is measured before it runs.
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, int(kConfinedValueBytes));
+    return SqliteBoundedPrintf::install(m_db) && sqlite3_set_authorizer(m_db, authorize, this) == SQLITE_OK;
 }
 
 std::unique_ptr<SqlEngine> SqliteEngine::openConfined()
@@ -287,6 +285,8 @@ bool SqliteEngine::failWithHandle()
     // A write to a file that was replaced after its transaction began.
     if (sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)
         return fail(message, SqlFailure::Replaced);
+    if (m_confined && code == SQLITE_TOOBIG)
+        return deny(message, SqlDenial::TooLarge);
     // What the authorizer refused fails the preparation (as SQLITE_AUTH,
     // or for a function as SQLITE_ERROR).
     if (!m_refused.isEmpty())
@@ -579,6 +579,7 @@ bool SqliteEngine::begin()
 {
     if (!control(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
+    m_changesAtBegin = sqlite3_total_changes64(m_db);
     if (!databaseReplaced())
         return true;
     control(QStringLiteral("ROLLBACK"));
@@ -606,6 +607,13 @@ std::function<void()> SqliteEngine::stopper()
         if (db)
             sqlite3_interrupt(db);
     };
+}
+
+bool SqliteEngine::transactionWrote(bool *wrote)
+{
+    *wrote = inTransaction() && sqlite3_total_changes64(m_db) != m_changesAtBegin;
+    succeed();
+    return true;
 }
 
 bool SqliteEngine::inTransaction() const

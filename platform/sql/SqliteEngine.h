@@ -36,10 +36,12 @@
 // authorizer refuses every action and function that is not on its list,
 // and a statement that begins with another word is refused by its word;
 // it runs defensive, with an untrusted schema. Its texts and blobs are at
-// most 32 MiB long (a longer one fails its statement as too big) and its
-// page cache is small, so that a batch's memory stays bounded and
-// sqlite3_interrupt, which is heard between the steps of a statement and
-// not inside one function call, stops it at once. A statement that would
+// most 32 MiB long (a longer one fails its statement as too big,
+// SqlDenial::TooLarge), printf and format refuse a width or precision
+// past that before they run (SqliteBoundedPrintf), and its page cache is
+// small, so that a batch's memory stays bounded and sqlite3_interrupt,
+// which is heard between the steps of a statement and not inside one
+// function call, stops it at once. A statement that would
 // begin, end or split the transaction is refused
 // (SqlDenial::TransactionControl) by what the parser reads, however the
 // text is quoted, while the engine's own begin(), commit() and rollback()
@@ -89,6 +91,7 @@ public:
     bool commit() override;
     bool rollback() override;
     bool inTransaction() const override;
+    bool transactionWrote(bool *wrote) override;
     bool beginReadOnly() override;
     void endReadOnly() override;
     bool lockForWriting(const QString &database, const QString &key) override;
@@ -184,6 +187,7 @@ private:
     SqliteBusyWait m_busy;
     QString m_current;
     qint64 m_changes = 0;
+    qint64 m_changesAtBegin = 0; // sqlite3_total_changes when the transaction began
     QHash<QString, QString> m_attached; // lower-case name -> schema name
     QStringList m_attachOrder;          // lower-case names, least recent first
     SqliteStatementCache m_cache;

@@ -113,6 +113,7 @@ QString CSqlBatch::TransactionControl(const QString &sql)
 bool CSqlBatch::Run(const QString &sql, int &count, JobProgress &progress)
 {
     count = 0;
+    m_counted = true;
     if (RefusesNul(sql)) {
         Rollback();
         return false;
@@ -137,7 +138,7 @@ bool CSqlBatch::Run(const QString &sql, int &count, JobProgress &progress)
     }
     if (ran) {
         count = int(engine->changes());
-        m_changedRows = m_changedRows || count > 0;
+        m_counted = engine->changesCounted();
         return true;
     }
     ShowFailure(sql);
@@ -173,6 +174,13 @@ void CSqlBatch::ShowFailure(const QString &sql)
     }
     // The statement as typed, and the engine's reason in one line.
     const QString statement = engine->failedStatementText(sql);
+    if (engine->lastDenial() == SqlDenial::TooLarge) {
+        ShowMessage(QStringLiteral("下列SQL语句得出的数据超过了 %1 MiB，SQL语言数据维护不能处理，所做的修改已全部撤销：\n")
+                            .arg(SqlEngine::kConfinedValueBytes >> 20)
+                        + statement,
+                    MsgButtons::Ok, MsgIcon::Stop);
+        return;
+    }
     if (engine->lastDenial() == SqlDenial::TransactionControl) {
         const qsizetype letters = std::find_if_not(statement.cbegin(), statement.cend(),
                                                    [](QChar c) { return c.isLetter(); })
@@ -185,12 +193,20 @@ void CSqlBatch::ShowFailure(const QString &sql)
                 MsgButtons::Ok, MsgIcon::Stop);
 }
 
-// A batch that changed rows marks the year as changed by hand, in its own
+// A batch that wrote marks the year as changed by hand, in its own
 // transaction: the windows that read rows before it do not take them for
-// what is stored.
+// what is stored. Whether it wrote is the engine's to tell: a block or a
+// function writes rows that no count shows.
 bool CSqlBatch::Commit()
 {
-    if (m_changedRows && !HandChangeMark::Move(&m_batch)) {
+    SqlEngine *engine = m_batch.engine();
+    bool wrote = false;
+    if (!engine || !engine->transactionWrote(&wrote)) {
+        ShowSqlError(engine, QString());
+        Rollback();
+        return false;
+    }
+    if (wrote && !HandChangeMark::Move(&m_batch)) {
         Rollback();
         return false;
     }
@@ -203,7 +219,6 @@ bool CSqlBatch::Commit()
 
 void CSqlBatch::Rollback()
 {
-    m_changedRows = false;
     SqlEngine *engine = m_batch.engine();
     if (engine && engine->inTransaction())
         m_batch.Rollback();

@@ -52,18 +52,25 @@ public:
     bool Begin();
     // Runs the statements on a thread of their own, reporting a step to
     // `progress` every few milliseconds meanwhile; `count` is the number of
-    // rows they inserted, updated or deleted, all of them together. A step
-    // answered false (取消) stops the statement running, rolls back and
-    // says so. A failure shows the statement box, or what was refused, and
-    // rolls back; a batch that would end its transaction shows why and
-    // rolls back.
+    // rows they inserted, updated or deleted, all of them together, those
+    // a statement returns among them (Counted() tells whether that is
+    // all). A step answered false (取消) stops the statement running
+    // within a second, rolls back and says so. A failure shows the
+    // statement box, or what was refused (a value or rows past the bound
+    // named), and rolls back; a batch that would end its transaction shows
+    // why and rolls back.
     bool Run(const QString &sql, int &count, JobProgress &progress = JobProgress::none());
+    // Whether the count of the last Run() tells every row the batch wrote:
+    // on PostgreSQL a block (DO), a function, a data-modifying WITH under
+    // a select or TRUNCATE writes rows that no statement counts.
+    bool Counted() const { return m_counted; }
     // PostgreSQL's transaction word that begins a statement of the batch,
     // in capitals; empty when there is none.
     static QString TransactionControl(const QString &sql);
     // False, after telling why, when the commit failed; the batch is then
-    // rolled back. A batch that changed rows moves the year's mark of
-    // changes by hand (HandChangeMark) before it commits.
+    // rolled back. A batch whose transaction wrote anything, as the engine
+    // tells (not by its count), moves the year's mark of changes by hand
+    // (HandChangeMark) before it commits.
     bool Commit();
     // Rolls back what is open and closes the batch's connection.
     void Rollback();
@@ -77,6 +84,5 @@ private:
 
     CDatabase *m_db;
     CDatabase m_batch;
-    // The batch inserted, updated or deleted rows.
-    bool m_changedRows = false;
+    bool m_counted = true;
 };

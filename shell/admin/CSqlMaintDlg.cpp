@@ -116,7 +116,9 @@ void CSqlMaintDlg::Execute(const QString &sql)
     if (!batch.Run(sql, count, wait))
         return;
     wait.Hide();
-    const QString question = QStringLiteral("共处理了 %1 条记录！提交吗？").arg(count);
+    const QString question = batch.Counted()
+                                 ? QStringLiteral("共处理了 %1 条记录！提交吗？").arg(count)
+                                 : QStringLiteral("SQL语句可能修改了记录，但修改的记录条数无法统计！提交吗？");
     // What the batch wrote stays locked while the operator decides whether
     // to keep it: the question is the batch's purpose.
     const WriteTransactions::AskedUnderLock asked;

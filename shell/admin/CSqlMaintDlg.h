@@ -1,7 +1,7 @@
 // SQL maintenance: the operator types statements, or reads them from a
 // statement file, and runs them on the open year database as one batch
-// (CSqlBatch); after seeing how many rows the last statement touched he
-// commits or rolls back. Any failure rolls back, so a failing statement
+// (CSqlBatch); after seeing how many rows the batch changed, or that they
+// cannot be counted, he commits or rolls back. Any failure rolls back, so a failing statement
 // leaves the database as it was; so does "取消" in the wait box while the
 // batch runs. Statement files are GBK text.
 //

@@ -34,6 +34,9 @@ namespace {
 
 // An account set beside the open one.
 const QString kOtherSet = QStringLiteral("wxp00022024");
+// What a value or rows past the bound say, before the statement.
+const QString kTooLarge =
+    QStringLiteral("下列SQL语句得出的数据超过了 32 MiB，SQL语言数据维护不能处理，所做的修改已全部撤销：\n");
 
 class SqlMaintDb : public testing::Test
 {
@@ -73,6 +76,34 @@ protected:
         auto other = source.connect(kYear);
         auto rows = other->query(QStringLiteral("Select CsVal From SysCsTab Where Cs=9307 And CsN=0"));
         return rows && rows->next() ? rows->text(0) : QString();
+    }
+
+    // Runs the batch and presses "取消" in its wait box as soon as the box
+    // shows; how long the batch went on after the press, or ran when it
+    // ended before its box showed, in milliseconds.
+    qint64 executeAndCancel(const QString &sql)
+    {
+        QElapsedTimer clock;
+        qint64 pressedAt = 0;
+        QTimer press;
+        press.setInterval(20);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *cancel = FindControlAs<QPushButton>(window, DlgId::Cancel);
+                if (ControlId(window) != Idd::WaitBox || !window->isVisible() || !cancel)
+                    continue;
+                EXPECT_EQ(QApplication::activeModalWidget(), window) << "the other windows take no input";
+                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+                window->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SqlMaintRunning.png"));
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                pressedAt = clock.elapsed();
+                press.stop();
+            }
+        });
+        press.start();
+        clock.start();
+        EXPECT_FALSE(execute(sql));
+        return clock.elapsed() - pressedAt;
     }
 
     // The first value a select gives, read outside the program.
@@ -534,41 +565,64 @@ TEST_F(SqlMaintDb, NothingABatchSetsOutlivesIt)
     }
 }
 
-// A batch that would not end: "取消" in its wait box stops the statement
-// (SQLite interrupts it, PostgreSQL's server cancels it), rolls the batch
-// back and says so once.
-TEST_F(SqlMaintDb, CancelInTheWaitBoxStopsTheBatchAndKeepsNothing)
+// "取消" in the wait box stops the batch within a second, rolls it back and
+// says so once; a value past the bound ends it at once. SQLite hears the
+// stop between the steps of a statement, so a single call builds no more
+// than the bound (printf's precision of 2,000,000,000 counted its
+// characters one by one for many seconds after the stop); PostgreSQL's
+// server hears it between the steps of its work, so a statement it does
+// not end (a gigabyte's length measured, a block that catches the cancel
+// and went on for ten seconds) has its session cut off. The bound of 3
+// seconds leaves a slow machine room; the times are recorded.
+TEST_F(SqlMaintDb, CancelInTheWaitBoxStopsTheBatchWithinASecondAndKeepsNothing)
 {
+    const QString stopped = QStringLiteral("SQL语句已停止执行，所做的修改已全部撤销！");
+    struct Case
+    {
+        const char *name;
+        QString sql;
+        QString says;
+    };
+    QList<Case> cases;
+    if (TestDataSource::usesPostgres()) {
+        cases = {
+            {"sleep", QStringLiteral("Select pg_sleep(3600)"), stopped},
+            {"string_agg", QStringLiteral("Select length(string_agg(repeat('x', 1000000), '')) "
+                                          "From generate_series(1, 1000)"),
+             stopped},
+            {"deaf_block", QStringLiteral("Do $$ Begin While clock_timestamp() < statement_timestamp() + "
+                                          "interval '10 seconds' Loop Begin Perform pg_sleep(0.05); "
+                                          "Exception When query_canceled Then Null; End; End Loop; End $$"),
+             stopped},
+        };
+    } else {
+        const QString printf = QStringLiteral("Select printf('%.*c', 2000000000, 'x')");
+        // Toward 100 GB: SQLite tells the text too big only once it has
+        // gone through the rows.
+        const QString groupConcat =
+            QStringLiteral("With Recursive c(x) As (Select 1 Union All Select x + 1 From c Where x < 100000) "
+                           "Select group_concat(replicate('x', 1000000), '') From c");
+        cases = {
+            {"endless", QStringLiteral("With Recursive c(x) As (Select 1 Union All Select x + 1 From c) "
+                                       "Select count(*) From c"),
+             stopped},
+            {"printf", printf, kTooLarge + printf},
+            {"printf_each_row", QStringLiteral("With Recursive c(x) As (Select 1 Union All Select x + 1 From c) "
+                                               "Select length(printf('%.*c', 5000000, 'x')) From c"),
+             stopped},
+            {"group_concat", groupConcat, stopped},
+        };
+    }
     const QString before = state();
-    const QString endless = TestDataSource::usesPostgres()
-                                ? QStringLiteral("Select pg_sleep(3600)")
-                                : QStringLiteral("With Recursive c(x) As (Select 1 Union All Select x + 1 From c) "
-                                                 "Select count(*) From c");
-    QTimer press;
-    press.setInterval(50);
-    bool pressed = false;
-    QObject::connect(&press, &QTimer::timeout, [&] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *cancel = FindControlAs<QPushButton>(window, DlgId::Cancel);
-            if (ControlId(window) != Idd::WaitBox || !window->isVisible() || !cancel)
-                continue;
-            EXPECT_EQ(QApplication::activeModalWidget(), window) << "the other windows take no input";
-            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
-            window->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/SqlMaintRunning.png"));
-            QTest::mouseClick(cancel, Qt::LeftButton);
-            pressed = true;
-            press.stop();
-        }
-    });
-    press.start();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(execute(QStringLiteral("Update OPR Set NA='某' Where OPNO='102'; ") + endless));
-    EXPECT_TRUE(pressed);
-    EXPECT_LT(clock.elapsed(), 60000);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("SQL语句已停止执行，所做的修改已全部撤销！")});
-    EXPECT_EQ(state(), before);
-    EXPECT_FALSE(db.engine()->inTransaction());
+    for (const Case &c : cases) {
+        messages.clear();
+        const qint64 ms = executeAndCancel(QStringLiteral("Update OPR Set NA='某' Where OPNO='102'; ") + c.sql);
+        RecordProperty(c.name, int(ms));
+        EXPECT_LT(ms, 3000) << c.name;
+        EXPECT_EQ(messages.texts(), QStringList{c.says}) << c.name << ": " << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(state(), before) << c.name;
+        EXPECT_FALSE(db.engine()->inTransaction()) << c.name;
+    }
 
     // The next batch runs as ever.
     messages.clear();
@@ -576,6 +630,74 @@ TEST_F(SqlMaintDb, CancelInTheWaitBoxStopsTheBatchAndKeepsNothing)
     EXPECT_FALSE(execute(QStringLiteral("Update OPR Set NA='某' Where OPNO='102'")));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("共处理了 1 条记录！提交吗？")});
     EXPECT_EQ(state(), QStringLiteral("3 101=管理员 102=某 103=李四"));
+}
+
+// A value longer than the batch's connection keeps, and on PostgreSQL
+// rows of one statement that add up to more (fetched whole before), are
+// refused with the bound named, and nothing of the batch is kept.
+TEST_F(SqlMaintDb, AValueOrRowsPastTheBoundAreRefused)
+{
+    QStringList refused{QStringLiteral("Select printf('%.*c', 40000000, 'x')"),
+                        QStringLiteral("Select replicate('x', 40000000)")};
+    if (TestDataSource::usesPostgres())
+        refused = {QStringLiteral("Select repeat('x', 40000000)"),
+                   QStringLiteral("Select repeat('x', 1000000) From generate_series(1, 40)")};
+    const QString before = state();
+    for (const QString &sql : refused) {
+        messages.clear();
+        EXPECT_FALSE(execute(QStringLiteral("Update OPR Set NA='某' Where OPNO='102';\n") + sql));
+        EXPECT_EQ(messages.texts(), QStringList{kTooLarge + sql});
+        EXPECT_EQ(state(), before) << sql.toStdString();
+        EXPECT_FALSE(db.engine()->inTransaction());
+    }
+}
+
+// The question counts the rows a statement returns too; a batch whose rows
+// cannot be counted (on PostgreSQL: a block, a function, a data-modifying
+// WITH under a select) says so where it said "0 条". Kept, a batch whose
+// transaction wrote moves the year's mark of changes by hand, whatever its
+// count; one that only read leaves it.
+TEST_F(SqlMaintDb, TheQuestionCountsWhatTheBatchWroteAndAKeptWriteMovesTheMark)
+{
+    const QString uncounted = QStringLiteral("SQL语句可能修改了记录，但修改的记录条数无法统计！提交吗？");
+    const auto counted = [](int rows) { return QStringLiteral("共处理了 %1 条记录！提交吗？").arg(rows); };
+    struct Case
+    {
+        QString sql;
+        QString question;
+        bool moves;
+    };
+    QList<Case> cases{
+        {QStringLiteral("Update OPR Set NA='甲' Where OPNO<>'101' Returning OPNO"), counted(2), true},
+        {QStringLiteral("With x As (Select '102' As n) Update OPR Set NA='乙' Where OPNO In (Select n From x) "
+                        "Returning NA"),
+         counted(1), true},
+        {QStringLiteral("Select * From OPR"), counted(0), false},
+    };
+    if (TestDataSource::usesPostgres()) {
+        cases += {
+            {QStringLiteral("With u As (Update OPR Set NA='丙' Where OPNO='102' Returning OPNO) "
+                            "Select count(*) From u"),
+             uncounted, true},
+            {QStringLiteral("Do $$ Begin Update OPR Set NA='丁' Where OPNO='103'; End $$"), uncounted, true},
+            {QStringLiteral("Create Function pg_temp.fix() Returns int Language sql As "
+                            "$$ Update SYSTAB Set MM=7 Returning 1 $$; Select pg_temp.fix()"),
+             uncounted, true},
+            {QStringLiteral("Update OPR Set NA='戊' Where OPNO='102'; Do $$ Begin Perform count(*) From OPR; End $$"),
+             counted(1), true},
+            {QStringLiteral("Do $$ Begin Perform count(*) From OPR; End $$"), counted(0), false},
+        };
+    }
+    for (const Case &c : cases) {
+        const QString mark = handMark();
+        messages.clear();
+        messages.queueAnswer(IDYES);
+        EXPECT_FALSE(execute(c.sql));
+        EXPECT_EQ(messages.texts(), QStringList{c.question}) << c.sql.toStdString();
+        EXPECT_EQ(handMark() != mark, c.moves) << c.sql.toStdString();
+    }
+    EXPECT_EQ(state(), TestDataSource::usesPostgres() ? QStringLiteral("7 101=管理员 102=戊 103=丁")
+                                                      : QStringLiteral("3 101=管理员 102=乙 103=甲"));
 }
 
 // A NUL in the batch (read from a file, pasted) is refused before any of
@@ -596,7 +718,7 @@ TEST_F(SqlMaintDb, ANulInTheBatchIsRefusedWithItsLineAndColumn)
 // On SQLite the batch's connection keeps a value to 32 MiB: a longer text
 // that its functions would build (up to the gigabyte SQLite allows
 // elsewhere, and its memory several times over) fails its statement as too
-// big, or printf's gives none, before it takes the memory.
+// big before it takes the memory; printf's precision cuts a text as ever.
 TEST_F(SqlMaintDb, TheBatchsTextsAreBounded)
 {
     if (TestDataSource::usesPostgres())
@@ -608,7 +730,10 @@ TEST_F(SqlMaintDb, TheBatchsTextsAreBounded)
         const char *expression;
         const char *gives;
     } cases[] = {
-        {"printf('%.*c', 40000000, 'x') Is Null", "1"},
+        {"printf('%.*c', 40000000, 'x')", "too big"},
+        {"length(format('%.*c', 30000000, 'x'))", "30000000"},
+        {"printf('%s%s', replicate('x', 20000000), replicate('x', 20000000))", "too big"},
+        {"printf('%.*s|%-3d|%5.1f', 2000000000, 'ab', 7, 2.5)", "ab|7  |  2.5"},
         {"length(replicate('x', 2000000000))", "too big"},
         {"length(replicate('x', 30000000))", "30000000"},
     };
