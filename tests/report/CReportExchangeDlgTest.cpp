@@ -5,7 +5,9 @@
 // closing drops the exchange's work database. Pictures of both modes are
 // saved beside the test binary.
 #include "ExchangeContext.h"
+#include "GridImage.h"
 #include "MessageBoxPicture.h"
+#include "ReportDeskFixture.h"
 #include "ReportTablesFixture.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -380,3 +382,72 @@ TEST_F(CReportExchangeDlgDb, ATableWithoutAReportingNumberIsToldOfAtExportAndAtL
         EXPECT_FALSE(box.wrapped) << name;
     }
 }
+
+// The program as the operator meets it, report 5 "月报" (reporting number
+// 7) in its year; the exchange's dialog is opened from the report tree.
+class ReportExchangeFromTheTreeDb : public ReportDeskFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportDeskFixture::SetUp();
+        CTqbbData image = GridImage(2, 2);
+        image.sNa = QStringLiteral("月报");
+        image.srptNo = QStringLiteral("7");
+        ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 5, QString(), false));
+    }
+
+    // 导出报表 (report 5 chosen in the dialog's tree) or 载入报表 from the
+    // report tree, `typed` into "K.备份件" and OK pressed, the dialog then
+    // closed; what was said.
+    QStringList Exchange(int command, const QString &typed)
+    {
+        messages.clear();
+        runner.Answer<CReportExchangeDlg>([&](CReportExchangeDlg &dialog) {
+            if (command == Cmd::ExportReports) {
+                EXPECT_TRUE(dialog.Tree()->SelectPath({QStringLiteral("5")}));
+                EXPECT_TRUE(dialog.Tree()->executeCommand(Cmd::Open));
+            }
+            FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->setText(typed);
+            dialog.OnOK();
+            dialog.OnCancel();
+            return dialog.result();
+        });
+        EXPECT_TRUE(ReportTree()->executeCommand(command));
+        return messages.texts();
+    }
+
+    QTemporaryDir files;
+};
+
+// A file's path of 60 characters stands whole on its line in the boxes of
+// an export and of a load, in either Chinese font.
+TEST_F(ReportExchangeFromTheTreeDb, APathOfSixtyCharactersStandsWholeInTheBoxesOfAnExportAndALoad)
+{
+    QString path = files.path() + QStringLiteral("/报表数据/二〇二六年/城东营业所/");
+    const QString name = QStringLiteral("rep7.bbdata");
+    ASSERT_LE(path.size() + name.size(), 60) << "the temporary folder's path is too long for the test";
+    path += QString(60 - path.size() - name.size(), u'x') + name;
+    ASSERT_EQ(path.size(), 60);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString exported = QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(path);
+    const QString opened = QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(path);
+    EXPECT_EQ(Exchange(Cmd::ExportReports, path), QStringList{exported});
+    EXPECT_EQ(Exchange(Cmd::LoadReports, path), QStringList{opened});
+    const struct
+    {
+        QString text;
+        QString line;
+        const char *png;
+    } boxes[] = {
+        {exported, u'\t' + path + QStringLiteral("！"), "ExportedToASixtyCharacterPath"},
+        {opened, u'\t' + path + QStringLiteral("，"), "OpenedASixtyCharacterPath"},
+    };
+    for (const auto &b : boxes) {
+        const MessageBoxPicture box = ShowMessageBoxPicture(b.text, QString::fromLatin1(b.png));
+        EXPECT_EQ(box.cut, QStringList{}) << b.png;
+        EXPECT_FALSE(box.wrapped) << b.png;
+        EXPECT_TRUE(box.lines.contains(b.line)) << box.lines.join(u'|').toStdString();
+    }
+}
+
