@@ -34,6 +34,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <unistd.h>
+
 namespace {
 
 QStringList TreeTexts(QTreeWidgetItem *item, const QString &indent = QString())
@@ -419,6 +421,56 @@ protected:
 
     QTemporaryDir files;
 };
+
+// A file typed into "K.备份件" that cannot be opened: the box names it
+// whole (a name typed alone with the folder it was looked for in), says
+// why and what to do, and shows each of its lines whole.
+TEST_F(ReportExchangeFromTheTreeDb, ATypedFileThatCannotBeOpenedIsNamedWithWhyAndWhatToDo)
+{
+    const QString there = files.path();
+    {
+        QFile file(files.filePath(QStringLiteral("一个文件")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case
+    {
+        QString typed;
+        QString whole;
+        QString why;
+    };
+    QList<Case> cases = {
+        {files.filePath(QStringLiteral("西城.bbdata")), files.filePath(QStringLiteral("西城.bbdata")),
+         QStringLiteral("文件不存在。\n请检查文件夹和文件名是否正确。")},
+        {QStringLiteral("西城.bbdata"), QDir::current().absoluteFilePath(QStringLiteral("西城.bbdata")),
+         QStringLiteral("文件不存在。\n请检查文件夹和文件名是否正确。")},
+        {files.filePath(QStringLiteral("报表/二月/西城.bbdata")), files.filePath(QStringLiteral("报表/二月/西城.bbdata")),
+         QStringLiteral("文件夹“%1/报表”不存在。\n请检查路径是否正确，可移动盘或共享文件夹是否已接上。").arg(there)},
+        {files.filePath(QStringLiteral("一个文件/西城.bbdata")), files.filePath(QStringLiteral("一个文件/西城.bbdata")),
+         QStringLiteral("路径中的“%1/一个文件”是文件，不是文件夹。\n请检查路径是否正确。").arg(there)},
+    };
+    // The superuser reads any file.
+    if (::geteuid() != 0) {
+        const QString locked = files.filePath(QStringLiteral("锁着.bbdata"));
+        QFile file(locked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::WriteOwner));
+        cases.append({locked, locked,
+                      QStringLiteral("本机用户“%1”没有读取这个文件（或它所在文件夹）的权限。\n"
+                                     "请让本机的管理员给这个用户读取它的权限。")
+                          .arg(qEnvironmentVariable("USER"))});
+    }
+    QStringList told;
+    for (const Case &c : std::as_const(cases)) {
+        told << QStringLiteral("无法打开报表数据文件：\n%1\n%2也可以按“B”选择要载入的报表数据文件。").arg(c.whole, c.why);
+        EXPECT_EQ(Exchange(Cmd::LoadReports, c.typed), QStringList{told.last()});
+        EXPECT_EQ(messages.requests().value(0).icon, MsgIcon::Stop);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const MessageBoxPicture box = ShowMessageBoxPicture(told[i], QStringLiteral("LoadUnopenedFile%1").arg(i));
+        EXPECT_EQ(box.cut, QStringList{});
+        EXPECT_FALSE(box.wrapped);
+        EXPECT_TRUE(box.lines.contains(cases[i].whole)) << box.lines.join(u'|').toStdString();
+    }
+}
 
 // A file's path of 60 characters stands whole on its line in the boxes of
 // an export and of a load, in either Chinese font.
