@@ -19,6 +19,78 @@ QString Money(double amount)
     return QString::number(amount, 'f', 2);
 }
 
+// The amount as it is added in a statement: "+3.00", "-3.00".
+QString SignedMoney(double amount)
+{
+    return (amount < 0 ? QString() : QStringLiteral("+")) + Money(amount);
+}
+
+// A settlement number's opening prepayment entry of the new year: the
+// condition on a row, its columns named with the prefix ("P." or none).
+QString OpeningEntry(const QString &prefix)
+{
+    return QStringLiteral("%1T='0101' And %1FPO='' And %1HO='' And %1MT='' And %1Rn=1").arg(prefix);
+}
+
+// A settlement number whose balance or prepayment in the earlier year
+// changed after it was carried, and whether the new year holds its balance
+// row and its opening prepayment entry.
+struct ChangedSettlement
+{
+    QString jo;
+    double carriedBalance;
+    double balanceNow;
+    double carriedPrepaid;
+    double prepaidNow;
+    bool hasBalance;
+    bool hasOpening;
+
+    bool BalanceChanged() const { return Money(carriedBalance) != Money(balanceNow); }
+    bool PrepaidChanged() const { return Money(carriedPrepaid) != Money(prepaidNow); }
+
+    // "000001（余额：已结转25.00，上年度现为28.00）" and a line end.
+    QString Line() const
+    {
+        QStringList figures;
+        if (BalanceChanged())
+            figures << QStringLiteral("余额：已结转%1，上年度现为%2").arg(Money(carriedBalance), Money(balanceNow));
+        if (PrepaidChanged())
+            figures << QStringLiteral("预收款：已结转%1，上年度现为%2").arg(Money(carriedPrepaid), Money(prepaidNow));
+        return jo + QStringLiteral("（") + figures.join(QStringLiteral("；")) + QStringLiteral("）\n");
+    }
+
+    // The statements of SQL maintenance that bring the new year into line:
+    // the balance moves by the change (the new year has gone on from the
+    // figure carried), the opening prepayment takes the figure of now, and
+    // the record of what was carried takes the figures of now, so that
+    // later runs no longer name the settlement number.
+    QStringList Statements(const QString &operatorCode) const
+    {
+        const QString quoted = QString(jo).replace(u'\'', QStringLiteral("''"));
+        QStringList statements;
+        if (BalanceChanged()) {
+            const double change = balanceNow - carriedBalance;
+            statements << (hasBalance ? QStringLiteral("Update UserRest Set DfRest=DfRest%1 Where JO='%2'")
+                                            .arg(SignedMoney(change), quoted)
+                                      : QStringLiteral("Insert Into UserRest(JO,DfRest) Values('%1',%2)")
+                                            .arg(quoted, Money(change)))
+                       << QStringLiteral("Update CarriedRest Set DfRest=%1 Where JO='%2'").arg(Money(balanceNow), quoted);
+        }
+        if (PrepaidChanged()) {
+            const int sign = prepaidNow > 0 ? 1 : prepaidNow < 0 ? -1 : 0;
+            const QString amount = Money(qAbs(prepaidNow));
+            statements << (hasOpening ? QStringLiteral("Update YSBook Set F=%1,MY=%2 Where JO='%3' And %4")
+                                            .arg(QString::number(sign), amount, quoted,
+                                                 OpeningEntry(QString()))
+                                      : QStringLiteral("Insert Into YSBook(JO,T,FPO,HO,MT,Rn,F,MY,OPNO0,OPNO1) "
+                                                       "Values('%1','0101','','','',1,%2,%3,'%4','%4')")
+                                            .arg(quoted, QString::number(sign), amount, operatorCode))
+                       << QStringLiteral("Update CarriedRest Set YsMY=%1 Where JO='%2'").arg(Money(prepaidNow), quoted);
+        }
+        return statements;
+    }
+};
+
 class FeeCarryOver
 {
 public:
@@ -191,9 +263,9 @@ private:
                                             "coalesce((Select round(sum(U.DfRest),2) From UserRest U "
                                             "Where U.JO=S.JO),0),"
                                             "coalesce((Select round(sum(P.F*P.MY),2) From YSBook P Where P.JO=S.JO "
-                                            "And P.T='0101' And P.FPO='' And P.HO='' And P.MT='' And P.Rn=1),0) "
+                                            "And %2),0) "
                                             "From %1 S Where Not Exists(Select 1 From CarriedRest R Where R.JO=S.JO)")
-                                 .arg(kSettlements));
+                                 .arg(kSettlements, OpeningEntry(QStringLiteral("P."))));
     }
 
     // The balance (only above zero) and the opening prepayment entry (the
@@ -219,36 +291,41 @@ private:
 
     // The settlement numbers carried before whose balance or prepayment in
     // the earlier year is not what was carried: the notice that names them
-    // with both figures, empty when there are none.
+    // with both figures and says how to settle them, empty when there are
+    // none.
     bool ReadChanged(QString &notice) const
     {
         const QString now = QStringLiteral("coalesce(%1,0)").arg(CarriedBalance(QStringLiteral("S")));
-        CTqDbRd rd(0, 4, 1, m_db);
-        if (!rd.Open(QStringLiteral("Select R.DfRest,%1,R.YsMY,coalesce(S.YsMY,0),R.JO From CarriedRest R "
+        CTqDbRd rd(2, 4, 1, m_db);
+        if (!rd.Open(QStringLiteral("Select (Select Count(*) From UserRest U Where U.JO=R.JO),"
+                                    "(Select Count(*) From YSBook P Where P.JO=R.JO And %3),"
+                                    "R.DfRest,%1,R.YsMY,coalesce(S.YsMY,0),R.JO From CarriedRest R "
                                     "Left Join %2 S On S.JO=R.JO "
                                     "Where abs(R.DfRest-%1)>=0.005 Or abs(R.YsMY-coalesce(S.YsMY,0))>=0.005 "
                                     "Order By R.JO")
-                         .arg(now, kSettlements)))
+                         .arg(now, kSettlements, OpeningEntry(QStringLiteral("P.")))))
             return false;
         QStringList lines;
+        QString example;
         for (; !rd.IsEOF(); rd.MoveNext()) {
-            QStringList figures;
-            const auto figure = [&](const char *what, double carried, double current) {
-                if (Money(carried) != Money(current))
-                    figures << QStringLiteral("%1：已结转%2，上年度现为%3")
-                                   .arg(QString::fromUtf8(what), Money(carried), Money(current));
-            };
-            figure("余额", rd.m_dValues[0], rd.m_dValues[1]);
-            figure("预收款", rd.m_dValues[2], rd.m_dValues[3]);
-            lines << rd.m_strValues[0] + QStringLiteral("（") + figures.join(QStringLiteral("；"))
-                         + QStringLiteral("）\n");
+            const ChangedSettlement changed{rd.m_strValues[0],   rd.m_dValues[0],     rd.m_dValues[1],
+                                            rd.m_dValues[2],     rd.m_dValues[3],     rd.m_lValues[0] > 0,
+                                            rd.m_lValues[1] > 0};
+            lines << changed.Line();
+            if (example.isEmpty())
+                example = QStringLiteral("以%1为例：\n    %2\n")
+                              .arg(changed.jo, changed.Statements(m_operator).join(QStringLiteral(";\n    ")));
         }
         if (!rd.GetLastError().isEmpty())
             return false;
         if (!lines.isEmpty())
             notice = QStringLiteral("下列%1户用户上年度的余额或预收款在结转以后有变动，本年度仍是结转时的数，这次没有改动：\n")
                          .arg(lines.size())
-                     + DlFeeCheck::FirstLines(lines) + QStringLiteral("请核对后在本年度手工调整。");
+                     + DlFeeCheck::FirstLines(lines)
+                     + QStringLiteral("要在本年度按变动调整，请在“系统”→“SQL语言数据维护 ...”中改本年度的余额（UserRest）"
+                                      "或期初预收款（YSBook），并把结转记录（CarriedRest）改为上年度现在的数。")
+                     + example
+                     + QStringLiteral("不调整本年度的数时也要改结转记录，否则以后每次结转“用户信息”都会再列出这些用户。");
         return true;
     }
 

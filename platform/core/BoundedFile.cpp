@@ -2,15 +2,42 @@
 
 #include "MessageBox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qint64 kPiece = 64 * 1024;
+
+// The name this machine knows the program's user by.
+QString UserName()
+{
+    passwd entry = {};
+    passwd *user = nullptr;
+    char buffer[4096];
+    ::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &user);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid());
+}
+
+// The nearest folder above the path that is there, and the first part of
+// the path below it, which is missing or no folder.
+void FirstMissingPart(const QString &path, QString &existing, QString &missing)
+{
+    QString part = QFileInfo(path).absoluteFilePath();
+    missing = part;
+    while (!QFileInfo::exists(part) && part != QDir::rootPath()) {
+        missing = part;
+        part = QFileInfo(part).absolutePath();
+    }
+    existing = part;
+}
 
 } // namespace
 
@@ -81,4 +108,46 @@ bool BoundedFile::report(Status status, const QString &path, qint64 limit)
         break;
     }
     return false;
+}
+
+BoundedFile::Reason BoundedFile::whyUnreadable(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int error = fd < 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    QString existing;
+    QString missing;
+    switch (error) {
+    case 0:
+        return {QStringLiteral("读取时出错。"), QStringLiteral("请再试一次。")};
+    case ENOENT:
+        FirstMissingPart(path, existing, missing);
+        if (missing != QFileInfo(path).absoluteFilePath())
+            return {QStringLiteral("文件夹“%1”不存在。").arg(missing),
+                    QStringLiteral("请检查路径是否正确，可移动盘或共享文件夹是否已接上。")};
+        return {QStringLiteral("文件不存在。"), QStringLiteral("请检查文件夹和文件名是否正确。")};
+    case ENOTDIR:
+        FirstMissingPart(path, existing, missing);
+        return {QStringLiteral("路径中的“%1”是文件，不是文件夹。").arg(existing),
+                QStringLiteral("请检查路径是否正确。")};
+    case EACCES:
+    case EPERM:
+        return {QStringLiteral("本机用户“%1”没有读取这个文件（或它所在文件夹）的权限。").arg(UserName()),
+                QStringLiteral("请让本机的管理员给这个用户读取它的权限。")};
+    case ENAMETOOLONG:
+        return {QStringLiteral("文件名太长。"), QStringLiteral("请检查路径是否正确。")};
+    case ELOOP:
+        return {QStringLiteral("路径中的符号链接太多（可能指向了自己）。"), QStringLiteral("请检查路径是否正确。")};
+    case EMFILE:
+    case ENFILE:
+        return {QStringLiteral("同时打开的文件太多。"), QStringLiteral("请关闭一些窗口后再试。")};
+    case ENXIO:
+    case ENODEV:
+    case EIO:
+        return {QStringLiteral("读取它所在的盘时出错。"), QStringLiteral("请检查可移动盘或共享文件夹是否已接好，然后再试。")};
+    default:
+        return {QStringLiteral("系统的回答：%1。").arg(qt_error_string(error)),
+                QStringLiteral("请检查路径是否正确。")};
+    }
 }

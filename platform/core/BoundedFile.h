@@ -7,8 +7,9 @@
 // the limit is refused too.
 //
 // report() tells the operator why a file was refused; a file that cannot be
-// opened at all is left to the caller's own message. GUI thread for
-// report(), any thread otherwise.
+// opened at all is left to the caller's own message, which whyUnreadable()
+// gives the reason and the remedy of. GUI thread for report(), any thread
+// otherwise.
 #pragma once
 
 #include <QByteArray>
@@ -30,4 +31,14 @@ public:
     // Shows why a file was refused (not a regular file, too large); true
     // when the status is Opened, false otherwise.
     static bool report(Status status, const QString &path, qint64 limit);
+
+    // Why a file cannot be opened for reading (it is not there, its folder
+    // is not, this machine's user may not read it, ...), and what the
+    // operator may do about it: a sentence each.
+    struct Reason
+    {
+        QString why;
+        QString remedy;
+    };
+    static Reason whyUnreadable(const QString &path);
 };

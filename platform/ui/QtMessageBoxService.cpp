@@ -1,5 +1,6 @@
 #include "QtMessageBoxService.h"
 
+#include "MessageLines.h"
 #include "ModalReturn.h"
 #include "TitleBar.h"
 
@@ -97,13 +98,31 @@ void makeRoomForTitle(QMessageBox &box)
                   grid->columnCount());
 }
 
-// A box keeps the lines of its text as they are given: Qt makes a box at
-// most half the screen wide (and 500 pixels) and breaks a longer line
-// between any two Chinese characters, for a Chinese reader in the middle
-// of a word. The box grows to its widest line instead, as far as Qt lets a
-// box grow before it breaks lines anywhere (the whole of a small screen,
-// else 480 pixels less, at most 1000), less what the icon and the margins
-// take; only a longer line is left to Qt to break.
+// The narrowest width at which the label breaks none of the lines of its
+// text itself, as its own layout finds it.
+int NaturalWidth(QLabel &label)
+{
+    const bool wraps = label.wordWrap();
+    label.setWordWrap(true);
+    int narrow = 0;
+    int wide = 100000;
+    const int height = label.heightForWidth(wide);
+    while (wide - narrow > 1) {
+        const int middle = (narrow + wide) / 2;
+        (label.heightForWidth(middle) > height ? narrow : wide) = middle;
+    }
+    label.setWordWrap(wraps);
+    return wide;
+}
+
+// A box keeps the lines of its text whole: Qt makes a box at most half the
+// screen wide (and 500 pixels) and breaks a longer line between any two
+// Chinese characters, or at a slash of a path, for a Chinese reader in the
+// middle of a word. The box grows to its widest line instead, as far as Qt
+// lets a box grow before it breaks lines anywhere (the whole of a small
+// screen, else 480 pixels less, at most 1000), less what the icon and the
+// margins take; a line wider than that is broken where a reader would
+// break it (MessageLines).
 void keepLinesWhole(QMessageBox &box)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -113,12 +132,14 @@ void keepLinesWhole(QMessageBox &box)
     constexpr int kIconAndMargins = 120;
     const int screenWidth = screen->availableGeometry().width();
     const int boxWidth = screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
+    const int room = boxWidth - kIconAndMargins;
     // The label lays its text out as a document, which takes a little more
     // than the text's advance: a character more is left.
-    const QFontMetrics metrics = label->fontMetrics();
-    const int widest = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, box.text()).width()
-                       + metrics.horizontalAdvance(QChar(0x4E2D));
-    label->setMinimumWidth(qMin(widest, boxWidth - kIconAndMargins));
+    const int lineRoom = room - label->fontMetrics().horizontalAdvance(QChar(0x4E2D));
+    const QString lines = MessageLines::Break(box.text(), label->font(), lineRoom);
+    if (lines != box.text())
+        box.setText(lines);
+    label->setMinimumWidth(qMin(NaturalWidth(*label), room));
 }
 
 // The window a box stands over: the active one, else the top modal dialog

@@ -4,12 +4,14 @@
 #include "CTqbbData.h"
 #include "CTqbbDataStore.h"
 #include "ReportTables.h"
+#include "core/BoundedFile.h"
 #include "core/MessageBox.h"
 #include "db/CCsRecord.h"
 #include "db/CTqMDBBak.h"
 #include "db/SqlHelpers.h"
 #include "toolkit/dialogs/CWaitBox.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -42,6 +44,19 @@ QStringList LevelsAbove(const QString &subNo)
 bool IsLevelAbove(const QString &level, const QString &subNo)
 {
     return level != subNo && (level.isEmpty() || subNo.startsWith(level + u'\\'));
+}
+
+// A file typed that cannot be opened at all is named whole, with why and
+// what to do.
+bool Openable(const QString &path)
+{
+    QFile file;
+    if (BoundedFile::open(file, path, BoundedFile::kAnySize) != BoundedFile::Unreadable)
+        return true;
+    const BoundedFile::Reason unreadable = BoundedFile::whyUnreadable(path);
+    Stop(QStringLiteral("无法打开报表数据文件：\n%1\n%2\n%3也可以按“B”选择要载入的报表数据文件。")
+             .arg(QFileInfo(path).absoluteFilePath(), unreadable.why, unreadable.remedy));
+    return false;
 }
 
 int FindEntry(int number, const QString &subNo, const CBbDirItemArray &entries)
@@ -202,6 +217,8 @@ bool BbDataExchange::OpenFile(const QString &path)
 // year goes no further.
 bool BbDataExchange::CheckFile(const QString &path)
 {
+    if (!Openable(path))
+        return false;
     const CBackupContext context = ArchiveContext();
     CTqMDBBak header(m_pYear, context);
     if (!header.LoadBackup(path, 0)) {

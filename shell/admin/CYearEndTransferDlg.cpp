@@ -214,13 +214,15 @@ void CYearEndTransferDlg::Transfer()
     m_ok->setEnabled(true);
 }
 
-// "结转完毕！" when every item was carried whole. Else one box: what each
-// item left and why, and what was carried; a box of the work's failure
-// when an item was not carried at all, which a lost connection or a read
-// that failed has told already.
+// "结转完毕！" when every item was carried whole and left nothing to settle.
+// Else one box: what each item left and why, what to settle of those
+// carried, and what was carried; a box of the work's failure when an item
+// was not carried at all, which a lost connection or a read that failed
+// has told already.
 void CYearEndTransferDlg::TellOutcomes(const QList<Carried> &outcomes)
 {
     QStringList told;
+    QStringList notices;
     QStringList carried;
     bool notCarried = false;
     for (const Carried &item : outcomes) {
@@ -239,11 +241,19 @@ void CYearEndTransferDlg::TellOutcomes(const QList<Carried> &outcomes)
                         + (outcome.note.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + outcome.note);
             break;
         }
+        if (!outcome.notice.isEmpty())
+            notices << outcome.notice;
     }
-    if (told.isEmpty()) {
+    if (told.isEmpty() && notices.isEmpty()) {
         ShowMessage(QStringLiteral("结转完毕！"));
         return;
     }
+    if (told.isEmpty()) {
+        ShowMessage(QStringLiteral("结转完毕！\n\n") + notices.join(QStringLiteral("\n\n")), MsgButtons::Ok,
+                    MsgIcon::Warning);
+        return;
+    }
+    told << notices;
     if (!carried.isEmpty())
         told << QStringLiteral("已结转：") + carried.join(QStringLiteral("、")) + QStringLiteral("。");
     const QString text = told.join(QStringLiteral("\n\n"));

@@ -7,7 +7,8 @@
 // module offered already (same code modulo 100) is not listed again.
 //
 // Every selected item is carried, whatever became of those before it, and
-// one closing box says what was carried and what each item left and why.
+// one closing box says what was carried, what each item left and why, and
+// what the items carried leave to settle.
 //
 // Without an earlier year database the dialog ends at once as cancelled.
 // The source database stays open while the dialog lives. GUI thread only.

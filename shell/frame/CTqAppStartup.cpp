@@ -13,6 +13,7 @@
 #include "toolkit/printing/CFormPageSet.h"
 #include "toolkit/pictures/ResourceIcon.h"
 #include "ui/IconTheme.h"
+#include "ui/ModalKeyboard.h"
 #include "ui/QtTranslations.h"
 #include "util/NumberText.h"
 
@@ -54,6 +55,7 @@ bool CTqApp::InitInstance()
 {
     QtTranslations::install();
     IconTheme::install();
+    ModalKeyboard::install();
     SqlLockWait::install(&m_lockWait);
     m_recentFiles.load();
     CSplashDlg splash;

@@ -9,6 +9,7 @@
 #include "ElectricityFixture.h"
 #include "LastLogin.h"
 #include "MenuBarItem.h"
+#include "MessageBoxPicture.h"
 #include "ProductLayers.h"
 #include "ScopedModalRunner.h"
 
@@ -357,7 +358,40 @@ protected:
         u8("下列2户用户上年度的余额或预收款在结转以后有变动，本年度仍是结转时的数，这次没有改动：\n"
            "000001（余额：已结转25.00，上年度现为28.00）\n"
            "000002（预收款：已结转0.00，上年度现为3.00）\n"
-           "请核对后在本年度手工调整。");
+           "要在本年度按变动调整，请在“系统”→“SQL语言数据维护 ...”中改本年度的余额（UserRest）"
+           "或期初预收款（YSBook），并把结转记录（CarriedRest）改为上年度现在的数。以000001为例：\n"
+           "    Update UserRest Set DfRest=DfRest+3.00 Where JO='000001';\n"
+           "    Update CarriedRest Set DfRest=28.00 Where JO='000001'\n"
+           "不调整本年度的数时也要改结转记录，否则以后每次结转“用户信息”都会再列出这些用户。");
+
+    // Runs the statements a notice gives for the settlement number it takes
+    // as its example, as the office would through SQL maintenance; the
+    // number.
+    QString settleTheExample(const QString &notice)
+    {
+        QStringList statements;
+        for (const QString &line : notice.split(u'\n')) {
+            if (line.startsWith(QStringLiteral("    ")))
+                statements << line.trimmed();
+        }
+        for (const QString &sql : statements.join(u' ').split(u';'))
+            EXPECT_TRUE(ExecSql(db(), sql.trimmed())) << sql.toStdString();
+        const qsizetype at = notice.indexOf(u8("为例："));
+        return at < 0 ? QString() : notice.mid(at - 6, 6);
+    }
+    // Carries the customer data again and again, each time settling the
+    // example of the notice, until nothing is named; the numbers settled in
+    // turn.
+    QStringList settleEachNamed()
+    {
+        QStringList settled;
+        for (TransferOutcome outcome = carryOver(); !outcome.notice.isEmpty() && settled.size() < 10;
+             outcome = carryOver()) {
+            EXPECT_EQ(outcome.state, TransferOutcome::Carried) << "a changed figure leaves nothing behind";
+            settled << settleTheExample(outcome.notice);
+        }
+        return settled;
+    }
 };
 
 TEST_F(CarryOverAgainDb, ALaterRunCarriesEachNewCustomerWholeOnceAndNamesTheChangedOnes)
@@ -366,10 +400,27 @@ TEST_F(CarryOverAgainDb, ALaterRunCarriesEachNewCustomerWholeOnceAndNamesTheChan
         SCOPED_TRACE(run);
         const TransferOutcome outcome = carryOver();
         EXPECT_EQ(messages.texts(), QStringList());
-        EXPECT_EQ(outcome.state, TransferOutcome::CarriedInPart);
-        EXPECT_EQ(outcome.note, kChanged);
+        EXPECT_EQ(outcome.state, TransferOutcome::Carried) << "every customer is carried";
+        EXPECT_EQ(outcome.note, QString());
+        EXPECT_EQ(outcome.notice, kChanged);
         EXPECT_EQ(carried(), carriedAgain());
     }
+}
+
+// The statements the notice gives bring the open year's balance on by the
+// change (from what it holds now) and its opening prepayment to the figure
+// of now, and record both as carried: the next run no longer names the
+// number, and names none once each is settled so.
+TEST_F(CarryOverAgainDb, TheStatementsTheNoticeGivesSettleTheChangeAndEndItsNaming)
+{
+    ASSERT_TRUE(ExecSql(db(), QStringLiteral("Update UserRest Set DfRest=10 Where JO='000001'")))
+        << "the new year went on from the figure carried";
+    EXPECT_EQ(settleEachNamed(), (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
+    EXPECT_EQ(column(QStringLiteral("Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By 1")),
+              QStringLiteral("000001/1300 000003/900 000004/600"));
+    EXPECT_EQ(column(QStringLiteral("Select JO||'/'||T||'/'||F||'/'||Cast(MY*100 As INT) From YSBook Order By 1")),
+              QStringLiteral("000001/0101/1/1950 000002/0101/1/300 000004/0101/1/200"));
+    EXPECT_EQ(carryOver().notice, QString());
 }
 
 // A year carried by an earlier version, which carried every balance and
@@ -385,13 +436,24 @@ TEST_F(CarryOverAgainDb, AYearCarriedWithoutARecordOfItsSettlementsCarriesNoneTw
              "Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9131,1,'用户信息结转自','wxp00012023')",
              "Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9131,2,'用户信息未结转完','wxp00012023')"});
     const TransferOutcome outcome = carryOver();
-    EXPECT_EQ(outcome.state, TransferOutcome::CarriedInPart);
-    EXPECT_TRUE(outcome.note.contains(u8("000003（余额：已结转4.00，上年度现为9.00）"))) << outcome.note.toStdString();
-    EXPECT_TRUE(outcome.note.contains(u8("000004（余额：已结转0.00，上年度现为6.00；预收款：已结转0.00，上年度现为2.00）")))
-        << "a settlement number new since counts as carried with nothing: " << outcome.note.toStdString();
+    EXPECT_EQ(outcome.state, TransferOutcome::Carried);
+    EXPECT_TRUE(outcome.notice.contains(u8("000003（余额：已结转4.00，上年度现为9.00）"))) << outcome.notice.toStdString();
+    EXPECT_TRUE(outcome.notice.contains(u8("000004（余额：已结转0.00，上年度现为6.00；预收款：已结转0.00，上年度现为2.00）")))
+        << "a settlement number new since counts as carried with nothing: " << outcome.notice.toStdString();
     EXPECT_EQ(column(QStringLiteral("Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By 1")),
               QStringLiteral("000001/2500 000003/400"));
     EXPECT_EQ(column(QStringLiteral("Select CsN From SysCsTab Where Cs=9131 Order By CsN")), QStringLiteral("1 3"));
+
+    // 000004 has neither a balance row nor an opening entry in the open
+    // year: the notice's statements add them.
+    EXPECT_EQ(settleEachNamed(),
+              (QStringList{QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003"),
+                           QStringLiteral("000004")}));
+    EXPECT_EQ(column(QStringLiteral("Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By 1")),
+              QStringLiteral("000001/2800 000003/900 000004/600"));
+    EXPECT_EQ(column(QStringLiteral("Select JO||'/'||T||'/'||F||'/'||Cast(MY*100 As INT)||'/'||OPNO0||OPNO1 "
+                                    "From YSBook Order By 1")),
+              QStringLiteral("000001/0101/1/1950/101101 000002/0101/1/300/101101 000004/0101/1/200/101101"));
 }
 
 // The second run is killed at each of its statements, at its commit and
@@ -419,7 +481,7 @@ TEST_F(CarryOverAgainDb, ARunKilledAtAnyStepLeavesNothingDoubledOrLost)
     EXPECT_GE(cuts, 30) << "every statement of the run, its commit and after it";
     RecordProperty("cuts", cuts);
     const TransferOutcome outcome = carryOver();
-    EXPECT_EQ(outcome.note, kChanged);
+    EXPECT_EQ(outcome.notice, kChanged);
     EXPECT_EQ(carried(), carriedWhole);
 }
 
@@ -642,11 +704,26 @@ TEST_F(CarryOverFromTheMenuDb, ALateCustomerComesWithHisBalanceOnceAndALateChang
                 "Values('000004','1215','F9','000004','202312',1,1,2,'101','101')",
                 "Update UserRest Set DfRest=9 Where JO='000002'", "Update UserRest Set DfRest=8 Where JO='000001'"});
     inOpenYear({u8("Insert Into KBook(KNO,NA) Values('11002','卡本二')")});
-    const QString changed = u8("下列1户用户上年度的余额或预收款在结转以后有变动，本年度仍是结转时的数，这次没有改动：\n"
-                               "000001（余额：已结转5.00，上年度现为8.00）\n"
-                               "请核对后在本年度手工调整。");
-    const QString named = u8("“用户信息”没有全部结转：\n") + changed + u8("\n\n已结转：“用户信息”（部分）。");
-    EXPECT_EQ(CarryOver(), QStringList{named});
+    const QString named =
+        u8("结转完毕！\n\n"
+           "下列1户用户上年度的余额或预收款在结转以后有变动，本年度仍是结转时的数，这次没有改动：\n"
+           "000001（余额：已结转5.00，上年度现为8.00）\n"
+           "要在本年度按变动调整，请在“系统”→“SQL语言数据维护 ...”中改本年度的余额（UserRest）"
+           "或期初预收款（YSBook），并把结转记录（CarriedRest）改为上年度现在的数。以000001为例：\n"
+           "    Update UserRest Set DfRest=DfRest+3.00 Where JO='000001';\n"
+           "    Update CarriedRest Set DfRest=8.00 Where JO='000001'\n"
+           "不调整本年度的数时也要改结转记录，否则以后每次结转“用户信息”都会再列出这些用户。");
+    EXPECT_EQ(CarryOver(), QStringList{named}) << "every customer carried: the change on lines of its own";
+    // In the program's own box the lines stand as given, but for the long
+    // one, broken after a comma, and the statements whole.
+    const MessageBoxPicture box = ShowMessageBoxPicture(named, QStringLiteral("YearEndChangedBalance"));
+    EXPECT_EQ(box.cut, QStringList{});
+    EXPECT_FALSE(box.wrapped);
+    for (const char *line : {"    Update UserRest Set DfRest=DfRest+3.00 Where JO='000001';",
+                             "    Update CarriedRest Set DfRest=8.00 Where JO='000001'", "结转完毕！"})
+        EXPECT_TRUE(box.lines.contains(u8(line))) << line;
+    for (const QString &line : box.lines)
+        EXPECT_FALSE(line.startsWith(u8("，")) || line.endsWith(u8("“"))) << line.toStdString();
     const QString balances = QStringLiteral("Select JO||'/'||Cast(DfRest*100 As INT) From UserRest Order By JO");
     const QString openings = QStringLiteral("Select JO||'/'||T||'/'||F||'/'||Cast(MY*100 As INT) From YSBook Order By JO");
     EXPECT_EQ(openYear(balances), QStringLiteral("000001/500 000002/900 000004/600"));

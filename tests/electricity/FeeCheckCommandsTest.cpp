@@ -127,24 +127,23 @@ protected:
     }
     // Chooses the command with the program's own message boxes, each
     // answered "是" (or "确定") and its picture saved beside the test
-    // binary as `png` with its number; the boxes' texts. Every box shows
-    // its texts whole; those whose lines the box broke itself (a line too
-    // long for it) are kept in `wrapped`.
+    // binary as `png` with its number; the texts the boxes were given (a
+    // box breaks a line too wide for it). Every box shows its texts whole;
+    // those whose lines the box let Qt break anywhere are kept in
+    // `wrapped`.
     QStringList ChooseInBoxes(int command, const QString &png)
     {
-        QtMessageBoxService boxes;
+        RecordedBoxes boxes;
         MessageBoxService::install(&boxes);
-        QStringList shown;
         QTimer answering;
-        QObject::connect(&answering, &QTimer::timeout, [this, &shown, &png] {
+        QObject::connect(&answering, &QTimer::timeout, [this, &boxes, &png] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            shown << box->text();
             EXPECT_EQ(CutTexts(box), QStringList{}) << box->text().toStdString();
             if (BoxBrokeLines(box))
-                wrapped << box->text();
-            SaveWindowPng(box, QStringLiteral("%1-%2").arg(png).arg(shown.size()));
+                wrapped << boxes.texts.last();
+            SaveWindowPng(box, QStringLiteral("%1-%2").arg(png).arg(boxes.texts.size()));
             QAbstractButton *yes = box->button(QMessageBox::Yes);
             (yes ? yes : box->button(QMessageBox::Ok))->click();
         });
@@ -152,8 +151,22 @@ protected:
         Choose(command);
         answering.stop();
         MessageBoxService::install(&messages);
-        return shown;
+        return boxes.texts;
     }
+    // The program's own boxes, each text kept as the program gave it.
+    class RecordedBoxes final : public MessageBoxService
+    {
+    public:
+        int show(const MessageRequest &request) override
+        {
+            texts << request.text;
+            return boxes.show(request);
+        }
+        QStringList texts;
+
+    private:
+        QtMessageBoxService boxes;
+    };
     QString StoredRows() const
     {
         return ReadString(GetAppDatabase(),

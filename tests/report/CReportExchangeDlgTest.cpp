@@ -6,7 +6,9 @@
 // saved beside the test binary.
 #include "StoredChildTable.h"
 #include "ExchangeContext.h"
+#include "GridImage.h"
 #include "MessageBoxPicture.h"
+#include "ReportDeskFixture.h"
 #include "ReportTablesFixture.h"
 #include "ScopedModalRunner.h"
 #include "ScopedProgramFolder.h"
@@ -32,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+
+#include <unistd.h>
 
 namespace {
 
@@ -381,3 +385,122 @@ TEST_F(CReportExchangeDlgDb, ATableWithoutAReportingNumberIsToldOfAtExportAndAtL
         EXPECT_FALSE(box.wrapped) << name;
     }
 }
+
+// The program as the operator meets it, report 5 "月报" (reporting number
+// 7) in its year; the exchange's dialog is opened from the report tree.
+class ReportExchangeFromTheTreeDb : public ReportDeskFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportDeskFixture::SetUp();
+        CTqbbData image = GridImage(2, 2);
+        image.sNa = QStringLiteral("月报");
+        image.srptNo = QStringLiteral("7");
+        ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 5, QString(), false));
+    }
+
+    // 导出报表 (report 5 chosen in the dialog's tree) or 载入报表 from the
+    // report tree, `typed` into "K.备份件" and OK pressed, the dialog then
+    // closed; what was said.
+    QStringList Exchange(int command, const QString &typed)
+    {
+        messages.clear();
+        runner.Answer<CReportExchangeDlg>([&](CReportExchangeDlg &dialog) {
+            if (command == Cmd::ExportReports) {
+                EXPECT_TRUE(dialog.Tree()->SelectPath({QStringLiteral("5")}));
+                EXPECT_TRUE(dialog.Tree()->executeCommand(Cmd::Open));
+            }
+            FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->setText(typed);
+            dialog.OnOK();
+            dialog.OnCancel();
+            return dialog.result();
+        });
+        EXPECT_TRUE(ReportTree()->executeCommand(command));
+        return messages.texts();
+    }
+
+    QTemporaryDir files;
+};
+
+// A file typed into "K.备份件" that cannot be opened: the box names it
+// whole (a name typed alone with the folder it was looked for in), says
+// why and what to do, and shows each of its lines whole.
+TEST_F(ReportExchangeFromTheTreeDb, ATypedFileThatCannotBeOpenedIsNamedWithWhyAndWhatToDo)
+{
+    const QString there = files.path();
+    {
+        QFile file(files.filePath(QStringLiteral("一个文件")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case
+    {
+        QString typed;
+        QString whole;
+        QString why;
+    };
+    QList<Case> cases = {
+        {files.filePath(QStringLiteral("西城.bbdata")), files.filePath(QStringLiteral("西城.bbdata")),
+         QStringLiteral("文件不存在。\n请检查文件夹和文件名是否正确。")},
+        {QStringLiteral("西城.bbdata"), QDir::current().absoluteFilePath(QStringLiteral("西城.bbdata")),
+         QStringLiteral("文件不存在。\n请检查文件夹和文件名是否正确。")},
+        {files.filePath(QStringLiteral("报表/二月/西城.bbdata")), files.filePath(QStringLiteral("报表/二月/西城.bbdata")),
+         QStringLiteral("文件夹“%1/报表”不存在。\n请检查路径是否正确，可移动盘或共享文件夹是否已接上。").arg(there)},
+        {files.filePath(QStringLiteral("一个文件/西城.bbdata")), files.filePath(QStringLiteral("一个文件/西城.bbdata")),
+         QStringLiteral("路径中的“%1/一个文件”是文件，不是文件夹。\n请检查路径是否正确。").arg(there)},
+    };
+    // The superuser reads any file.
+    if (::geteuid() != 0) {
+        const QString locked = files.filePath(QStringLiteral("锁着.bbdata"));
+        QFile file(locked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::WriteOwner));
+        cases.append({locked, locked,
+                      QStringLiteral("本机用户“%1”没有读取这个文件（或它所在文件夹）的权限。\n"
+                                     "请让本机的管理员给这个用户读取它的权限。")
+                          .arg(qEnvironmentVariable("USER"))});
+    }
+    QStringList told;
+    for (const Case &c : std::as_const(cases)) {
+        told << QStringLiteral("无法打开报表数据文件：\n%1\n%2也可以按“B”选择要载入的报表数据文件。").arg(c.whole, c.why);
+        EXPECT_EQ(Exchange(Cmd::LoadReports, c.typed), QStringList{told.last()});
+        EXPECT_EQ(messages.requests().value(0).icon, MsgIcon::Stop);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const MessageBoxPicture box = ShowMessageBoxPicture(told[i], QStringLiteral("LoadUnopenedFile%1").arg(i));
+        EXPECT_EQ(box.cut, QStringList{});
+        EXPECT_FALSE(box.wrapped);
+        EXPECT_TRUE(box.lines.contains(cases[i].whole)) << box.lines.join(u'|').toStdString();
+    }
+}
+
+// A file's path of 60 characters stands whole on its line in the boxes of
+// an export and of a load, in either Chinese font.
+TEST_F(ReportExchangeFromTheTreeDb, APathOfSixtyCharactersStandsWholeInTheBoxesOfAnExportAndALoad)
+{
+    QString path = files.path() + QStringLiteral("/报表数据/二〇二六年/城东营业所/");
+    const QString name = QStringLiteral("rep7.bbdata");
+    ASSERT_LE(path.size() + name.size(), 60) << "the temporary folder's path is too long for the test";
+    path += QString(60 - path.size() - name.size(), u'x') + name;
+    ASSERT_EQ(path.size(), 60);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString exported = QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(path);
+    const QString opened = QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(path);
+    EXPECT_EQ(Exchange(Cmd::ExportReports, path), QStringList{exported});
+    EXPECT_EQ(Exchange(Cmd::LoadReports, path), QStringList{opened});
+    const struct
+    {
+        QString text;
+        QString line;
+        const char *png;
+    } boxes[] = {
+        {exported, u'\t' + path + QStringLiteral("！"), "ExportedToASixtyCharacterPath"},
+        {opened, u'\t' + path + QStringLiteral("，"), "OpenedASixtyCharacterPath"},
+    };
+    for (const auto &b : boxes) {
+        const MessageBoxPicture box = ShowMessageBoxPicture(b.text, QString::fromLatin1(b.png));
+        EXPECT_EQ(box.cut, QStringList{}) << b.png;
+        EXPECT_FALSE(box.wrapped) << b.png;
+        EXPECT_TRUE(box.lines.contains(b.line)) << box.lines.join(u'|').toStdString();
+    }
+}
+

@@ -41,10 +41,12 @@
 #include "ui/QtMessageBoxService.h"
 
 #include <QAbstractButton>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -426,6 +428,57 @@ TEST_F(ReportSaveWindowsDb, ASaveWhoseCountCannotBeReadEndsWithItsMessage)
     EXPECT_EQ(saveDialogs, 0);
     EXPECT_FALSE(window->IsModified());
     EXPECT_EQ(Stored(0, 4), QStringLiteral("改"));
+}
+
+// 另存为 chosen in the window of report 5 with C3 current, and the save
+// dialog's name and reporting number typed at once, as the dialog opens:
+// shown, but not yet given the keyboard by the windowing system, so that
+// the keys and an input method's text still come to the report's window.
+// They reach the dialog's fields (the first field takes them, Tab moves on
+// as in the dialog), and no cell of the report.
+TEST_F(ReportSaveWindowsDb, KeysTypedAsSaveAsOpensReachItsFieldsAndNoCell)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    Activate(window);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+        ASSERT_TRUE(Press(key));
+    ASSERT_EQ(QPoint(window->Image().m_nCurCol, window->Image().m_nCurRow), QPoint(2, 2)) << "C3";
+    const auto cells = [window] {
+        QStringList texts;
+        for (int cell = 0; cell < 9; ++cell)
+            texts << Shown(window, CTqbbDoc::EditParentText, cell);
+        return texts.join(u'|');
+    };
+    const QString before = cells();
+    QString name;
+    QString reportingNo;
+    runner.Answer<CBbSaveDlg>([&](CBbSaveDlg &dialog) {
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_NE(QApplication::activeWindow(), &dialog) << "typed before the dialog has the keyboard";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QInputMethodEvent typed;
+            typed.setCommitString(QStringLiteral("月报乙"));
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02"));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QImage shot = frame->grab().toImage();
+            QPainter painter(&shot);
+            painter.drawPixmap(dialog.geometry().topLeft() - frame->geometry().topLeft(), dialog.grab());
+            painter.end();
+            shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SaveAsTypedAsItOpens.png")));
+            name = FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdName)->text();
+            reportingNo = FindControlAs<QLineEdit>(&dialog, CBbSaveDlg::IdReportingNo)->text();
+            dialog.reject();
+        });
+        return dialog.exec();
+    });
+    ASSERT_TRUE(Choose(Cmd::FileSaveAs));
+    EXPECT_EQ(name, QStringLiteral("月报乙"));
+    EXPECT_EQ(reportingNo, QStringLiteral("02"));
+    EXPECT_EQ(cells(), before);
+    EXPECT_FALSE(window->IsModified());
 }
 
 // What another workstation does to report 5 (3 x 3, A1 "标题") while this

@@ -161,6 +161,7 @@ TEST_F(YearEndTransferDb, TheClosingBoxNamesWhatEachItemLeftAndWhatWasCarried)
     yearDatabase(QStringLiteral("wxp00012014"));
     const TransferOutcome refused = TransferOutcome::Not(QStringLiteral("不能结转！"));
     const TransferOutcome inPart = TransferOutcome::InPart(QStringLiteral("下列1户用户未能结转到新年度：…"));
+    const TransferOutcome changed = TransferOutcome::Whole(QStringLiteral("余额有变动：…"));
     const struct
     {
         const char *what;
@@ -181,6 +182,12 @@ TEST_F(YearEndTransferDb, TheClosingBoxNamesWhatEachItemLeftAndWhatWasCarried)
          MsgIcon::Warning},
         {"a failure told by its statement", TransferOutcome::Whole(), TransferOutcome::Not({}), false,
          {"0:1", "1:5", "0:5"}, {"“报表表样”没有结转。\n\n已结转：“用户信息”、“公共代码”。"}, MsgIcon::Stop},
+        // Both items of the electricity module say the same here.
+        {"carried whole with something to settle", changed, TransferOutcome::Whole(), false, {"0:1", "1:5", "0:5"},
+         {"结转完毕！\n\n余额有变动：…\n\n余额有变动：…"}, MsgIcon::Warning},
+        {"something to settle beside a refusal", changed, refused, false, {"0:1", "1:5", "0:5"},
+         {"“报表表样”没有结转：不能结转！\n\n余额有变动：…\n\n余额有变动：…\n\n已结转：“用户信息”、“公共代码”。"},
+         MsgIcon::Stop},
         {"a lost connection", refused, TransferOutcome::Whole(), true, {"0:1"}, {}, MsgIcon::Stop},
     };
     for (const auto &c : cases) {

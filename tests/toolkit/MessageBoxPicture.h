@@ -18,6 +18,8 @@ struct MessageBoxPicture
     QStringList cut;
     // The box broke the text's lines where it saw fit.
     bool wrapped = false;
+    // The lines of the text as the box shows them.
+    QStringList lines;
 };
 
 // Whether the box broke a line of its text itself: a label that wraps is
@@ -43,6 +45,7 @@ inline MessageBoxPicture ShowMessageBoxPicture(const QString &text, const QStrin
         look.stop();
         seen.cut = CutTexts(box);
         seen.wrapped = BoxBrokeLines(box);
+        seen.lines = box->text().split(u'\n');
         SaveWindowPng(box, name);
         box->button(QMessageBox::Ok)->click();
     });

@@ -250,11 +250,10 @@ TransferOutcome DlYearEndCarryOver::Run(CDatabase *target, const QString &source
             return TransferOutcome::Not(carryOver.Refusal());
         return TransferOutcome::Not(QStringLiteral("结转时出错，本年度数据未作改动。"));
     }
+    // A changed figure leaves nothing behind: the item is carried whole,
+    // and the notice says what to settle.
     const DlFeeJobs::CarryOverNotes &notes = carryOver.Notes();
-    QStringList told;
-    if (!notes.leftBehind.isEmpty())
-        told << notes.leftBehind + HowToAddCardBooks(target);
-    if (!notes.changed.isEmpty())
-        told << notes.changed;
-    return told.isEmpty() ? TransferOutcome::Whole() : TransferOutcome::InPart(told.join(QStringLiteral("\n\n")));
+    if (notes.leftBehind.isEmpty())
+        return TransferOutcome::Whole(notes.changed);
+    return TransferOutcome::InPart(notes.leftBehind + HowToAddCardBooks(target), notes.changed);
 }
