@@ -19,8 +19,8 @@
 // "tree": one saves a report window, the other works the report tree of
 // the same year and repairs it by hand. Reports 1 to 4 stand at the start,
 // each with child table 1, report 1 (its A1 "本表-<run>") the window's;
-// every C1 holds "原". Last year holds reports 1 to 4 and a report data
-// file holds a fifth with its child table 1, each A1 naming it.
+// C1 to C6 of each hold "原". Last year holds reports 1 to 4 and a report
+// data file holds a fifth with its child table 1, each A1 naming it.
 // - "window" types a text into the first empty cell of column B at each
 //   save: of the report in odd runs, of its child table 1 in even ones. A
 //   save that writes nothing must say what became of the window's table:
@@ -30,17 +30,28 @@
 //   new report under a free number, as the operator does with "另存为",
 //   and under the next one when the tree took that number meanwhile, which
 //   the save says too; so too when the table it opened again stands under
-//   a report loaded over its own).
+//   a report loaded over its own). It changes nothing but those texts.
 // - "tree" renumbers a report (the window's, half the time) to a free
 //   number of 1 to 12, deletes one (the window's, a third of the time, as
 //   long as two are left), pastes one of last year's (into its number when
 //   that is free, as in the tree), loads the file's report over any report
 //   or into a free number, or its child table over a child table 1,
 //   deletes a child table or gives it a free sub-number of 1 to 9 (of the
-//   window's report, half the time), and, by SQL maintenance, repairs C1 of
-//   the window's report (to "修-<run>-<k>", k counting up) or moves the
-//   rows of a report (the window's, half the time) to a free number,
-//   answering every question Yes.
+//   window's report, half the time), changes the name or reporting number
+//   (上报表号) of the window's report or the title or reporting number of a
+//   child table of it (as "修改" of the tree does, on the entry as the
+//   tree listed it), and, by SQL maintenance, repairs C1 of the window's
+//   report (to "修-<run>-<k>", k counting up), repairs another cell of
+//   column C or a field of it (the name, signature, reporting number, a
+//   child table's title or reporting number) with "Update ... Returning"
+//   (on PostgreSQL also within "Do $$ Begin ... End $$" or a "With" that
+//   updates), or moves the rows of a report (the window's, half the time)
+//   to a free number, answering every question Yes. At every other step,
+//   before its action, a writer outside the program (a plain connection
+//   of the client library, in a transaction of its own, moving no stamp
+//   and no mark, which it does not know) changes one of those cells or
+//   fields of the window's report. Every value written by these hands is
+//   one of its own.
 // Afterwards no report whose A1 is not the window's may hold a text of
 // the window, in its cells or its child tables, but for what was saved in
 // a child table before its report was loaded over ("foreign"), every save
@@ -51,9 +62,19 @@
 // ("missing"), and the C1 of those reports must hold the last repair made
 // since the window's report was last made anew (deleted, loaded over, saved
 // as new), or a later one ("undone" when a save put back an older text).
+// What the other hands wrote must survive the window's saves, which change
+// no field and no cell of column C: the window reads them with a plain
+// connection before and after each save that answered true, and one that
+// stood otherwise than the window holds it before and as the window holds
+// it after was put back by the save; and the tree follows the last value
+// each hand wrote into a table through its renumberings, deletions and
+// loads, which the tables must hold at the end. A value so lost counts
+// once, by its kind: a name, a reporting number, a signature, a child
+// table's title or reporting number ("lost"), or a cell (a repair undone).
 // The totals: runs, saves answered true, saves that said what became of
 // the table, each kind counted, silent saves, foreign and missing texts,
-// repairs undone, and what the tree did.
+// fields lost by kind, repairs undone, and what the tree did; and a table
+// of them for the engine, which bench/report-race.sh gathers.
 //
 // Both stand a moment in the password box at every opening, and pause a
 // moment between actions. A run prints its counts, and what went wrong with
@@ -73,6 +94,7 @@
 #include "db/SqlHelpers.h"
 #include "db/SystemTables.h"
 #include "report/model/BbDataExchange.h"
+#include "report/model/BbEntryAsRead.h"
 #include "report/model/BbTreePaste.h"
 #include "report/model/CBbDirItem.h"
 #include "report/model/CTqbbDataStore.h"
@@ -82,6 +104,7 @@
 #include "report/view/ReportRowsColumns.h"
 #include "shell/admin/CSqlBatch.h"
 #include "support/BenchLoggedYear.h"
+#include "support/RawClient.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -398,6 +421,109 @@ QString C1(const CTqbbData &image)
     return image.nRowNum > 0 && image.nColNum > 2 ? CTqbbDoc::GetPartVisibleText(image.CellText(0, 2), 0) : QString();
 }
 
+// The cells of column C that the other hands repair: C1 by SQL
+// maintenance's plain update, the others by its other statements and by
+// the writer outside the program.
+constexpr int kRepairedRows = 6;
+
+QString CellKey(int row)
+{
+    return QStringLiteral("C%1").arg(row);
+}
+
+// What the tree race watches of a stored table besides the window's texts,
+// each under its key: the report's name in its header row ("name") and in
+// its directory row ("entryname"), its "signature" and reporting number
+// ("rptno"), a child table's title and reporting number ("childtitle",
+// "childrptno"), and the cells C1 to C6. A key is missing where there is no
+// row.
+struct Watched
+{
+    QString a1;
+    QMap<QString, QString> values;
+};
+
+// What a lost value of the key is counted as: its field, a name in either
+// row, or a cell.
+QString KindOf(const QString &key)
+{
+    if (key == QLatin1String("entryname"))
+        return QStringLiteral("name");
+    return key.startsWith(u'C') ? QStringLiteral("cell") : key;
+}
+
+// The kinds of fields, as the totals name them.
+const QList<std::pair<QString, QString>> kFieldKinds = {
+    {QStringLiteral("name"), QStringLiteral("name")},
+    {QStringLiteral("rptno"), QStringLiteral("reporting number")},
+    {QStringLiteral("signature"), QStringLiteral("signature")},
+    {QStringLiteral("childtitle"), QStringLiteral("child title")},
+    {QStringLiteral("childrptno"), QStringLiteral("child reporting number")},
+};
+
+QString Text(const char *value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+// Table `number` (its child table `sub`, empty for the report) as stored,
+// read with the client library alone; false when a select failed.
+bool ReadWatched(RawClient &client, int number, const QString &sub, Watched &watched)
+{
+    watched = Watched();
+    const QByteArray key = QByteArray::number(number);
+    QMap<QString, QString> &values = watched.values;
+    return client.Select(QStringLiteral("Select sNa, sCopyRight From bbInfo Where nNo=?"),
+                         [&](const std::vector<const char *> &row) {
+                             values[QStringLiteral("name")] = Text(row[0]);
+                             values[QStringLiteral("signature")] = Text(row[1]);
+                         },
+                         {key})
+        && client.Select(QStringLiteral("Select sSubNo, sNa, srptNo From bbInfo7 Where nNo=? And "
+                                        "(sSubNo='' Or sSubNo=?)"),
+                         [&](const std::vector<const char *> &row) {
+                             const bool parent = Text(row[0]).isEmpty();
+                             values[parent ? QStringLiteral("entryname") : QStringLiteral("childtitle")] = Text(row[1]);
+                             values[parent ? QStringLiteral("rptno") : QStringLiteral("childrptno")] = Text(row[2]);
+                         },
+                         {key, sub.toUtf8()})
+        && client.Select(QStringLiteral("Select nx, ny, sValue From bbInfo5 Where nNo=? And sFlg='0' And ny<=%1 "
+                                        "And (nx=1 Or nx=3)")
+                             .arg(kRepairedRows),
+                         [&](const std::vector<const char *> &row) {
+                             const int column = Text(row[0]).toInt();
+                             const int line = Text(row[1]).toInt();
+                             if (column == 1 && line == 1)
+                                 watched.a1 = Text(row[2]);
+                             else if (column == 3)
+                                 values[CellKey(line)] = Text(row[2]);
+                         },
+                         {key});
+}
+
+// The same of a window's image: what its save would write.
+QMap<QString, QString> WindowFields(const CTqbbData &image, bool child)
+{
+    QMap<QString, QString> values{{QStringLiteral("name"), image.sNa},
+                                  {QStringLiteral("entryname"), image.sNa},
+                                  {QStringLiteral("signature"), image.sCopyRight}};
+    if (child) {
+        values[QStringLiteral("childtitle")] = image.m_strTitle;
+        values[QStringLiteral("childrptno")] = image.srptNo;
+    } else {
+        values[QStringLiteral("rptno")] = image.srptNo;
+    }
+    for (int row = 1; row <= kRepairedRows && row <= image.nRowNum; ++row)
+        values[CellKey(row)] = CTqbbDoc::GetPartVisibleText(image.CellText(row - 1, 2), 0);
+    return values;
+}
+
+// A value as one word of a printed line.
+QString Word(const QString &value)
+{
+    return value.isEmpty() ? QStringLiteral("''") : QString(value).replace(u' ', u'_');
+}
+
 // A workstation with report windows on a connection of its own.
 class WindowStation
 {
@@ -536,7 +662,8 @@ class TreeWindow : public WindowStation
 {
 public:
     TreeWindow(const Options &options, const SqlDataSource &source)
-        : WindowStation(options, source, quint32(options.report) * 2 + 7), m_child(options.report % 2 == 0)
+        : WindowStation(options, source, quint32(options.report) * 2 + 7), m_child(options.report % 2 == 0),
+          m_watch(source, kYear)
     {
     }
 
@@ -547,7 +674,7 @@ public:
         std::unique_ptr<RaceDoc> window = m_ok ? Open(1, m_child ? QStringLiteral("1") : QString()) : nullptr;
         if (!Begin())
             return 1;
-        if (!window) {
+        if (!window || !m_watch.ok()) {
             Print(QStringLiteral("error the report did not open"));
             return 1;
         }
@@ -560,10 +687,17 @@ public:
                 Print(QStringLiteral("error full"));
                 return 1;
             }
+            const int number = window->nNo;
+            const QString sub = window->sSubNo;
+            const QMap<QString, QString> mine = WindowFields(window->Image(), m_child);
+            Watched before;
+            const bool read = ReadWatched(m_watch, number, sub, before);
             const qint64 started = QDateTime::currentMSecsSinceEpoch();
             const int shown = messages.Shown();
             if (window->DoFileSave()) {
                 Print(QStringLiteral("saved %1 %2").arg(text).arg(started));
+                if (read)
+                    CheckPutBack(number, sub, before, mine, row, text);
             } else {
                 int movedTo = 0;
                 QString movedSub;
@@ -580,6 +714,50 @@ public:
     }
 
 private:
+    // After a save in place of table `number` (`sub`) that typed `text`
+    // into B of `row`: a field or cell that stood before the save otherwise
+    // than the window held it (another hand wrote it since the window read
+    // it) and holds the window's value after it was put back by the save,
+    // the window changing none. Both reads must find the window's report
+    // there, and the text must stand after the second: else the table went
+    // or another took its place since the save (a child table loaded over
+    // the window's has the title and reporting number it was made with).
+    void CheckPutBack(int number, const QString &sub, const Watched &before, const QMap<QString, QString> &mine,
+                      int row, const QString &text)
+    {
+        Watched after;
+        const QString tag = WindowTag(m_options.report);
+        if (!ReadWatched(m_watch, number, sub, after) || before.a1 != tag || after.a1 != tag
+            || StoredText(number, sub, row) != text)
+            return;
+        for (auto it = mine.begin(); it != mine.end(); ++it) {
+            const auto was = before.values.constFind(it.key());
+            const auto is = after.values.constFind(it.key());
+            if (was != before.values.cend() && is != after.values.cend() && *was != it.value() && *is == it.value())
+                Print(QStringLiteral("lost %1 %2 %3 in %4%5, put back to %6 by a save")
+                          .arg(KindOf(it.key()), Word(*was), it.key())
+                          .arg(number)
+                          .arg(sub.isEmpty() ? QString() : QStringLiteral("\\") + sub, Word(it.value())));
+        }
+    }
+
+    // The text in B of `row` of table `number` (`sub`) as stored; empty
+    // where there is none.
+    QString StoredText(int number, const QString &sub, int row)
+    {
+        QString stored;
+        const auto take = [&stored](const std::vector<const char *> &values) { stored += Text(values[0]); };
+        const QByteArray key = QByteArray::number(number);
+        const QByteArray line = QByteArray::number(row + 1);
+        if (sub.isEmpty())
+            m_watch.Select(QStringLiteral("Select sValue From bbInfo5 Where nNo=? And sFlg='0' And nx=2 And ny=?"),
+                           take, {key, line});
+        else
+            m_watch.Select(QStringLiteral("Select sValue From bbInfo6 Where nNo=? And sSubNo=? And nx=2 And ny=?"),
+                           take, {key, sub.toUtf8(), line});
+        return stored;
+    }
+
     // The table renumbered opens again where it is (the change not saved
     // goes), when its report still has the window's A1; else the window
     // goes in as a new report, under another number while the one it chose
@@ -617,20 +795,100 @@ private:
     }
 
     bool m_child;
+    // The plain connection that reads what the saves left.
+    RawClient m_watch;
 };
 
+// A statement that writes a field or cell (`key`, as Watched names it):
+// its text, with the value written first among its values.
+struct FieldWrite
+{
+    QString key;
+    QString sql;
+    QVariantList values;
+};
+
+// The statements that write `value` into the field or cell `key` of report
+// `number`, or of its child table `sub` for a child table's field; a name
+// goes into both its rows.
+QList<FieldWrite> FieldWrites(const QString &key, int number, const QString &sub, const QString &value)
+{
+    if (key == QLatin1String("name"))
+        return {{key, QStringLiteral("Update bbInfo Set sNa=? Where nNo=?"), {value, number}},
+                {QStringLiteral("entryname"), QStringLiteral("Update bbInfo7 Set sNa=? Where nNo=? And sSubNo=''"),
+                 {value, number}}};
+    if (key == QLatin1String("signature"))
+        return {{key, QStringLiteral("Update bbInfo Set sCopyRight=? Where nNo=?"), {value, number}}};
+    if (key == QLatin1String("rptno"))
+        return {{key, QStringLiteral("Update bbInfo7 Set srptNo=? Where nNo=? And sSubNo=''"), {value, number}}};
+    if (key == QLatin1String("childtitle"))
+        return {{key, QStringLiteral("Update bbInfo7 Set sNa=? Where nNo=? And sSubNo=?"), {value, number, sub}}};
+    if (key == QLatin1String("childrptno"))
+        return {{key, QStringLiteral("Update bbInfo7 Set srptNo=? Where nNo=? And sSubNo=?"), {value, number, sub}}};
+    return {{key, QStringLiteral("Update bbInfo5 Set sValue=? Where nNo=? And sFlg='0' And nx=3 And ny=?"),
+             {value, number, key.mid(1).toInt()}}};
+}
+
+// The statement as an administrator types it: its values written in.
+QString Typed(const FieldWrite &write)
+{
+    QString typed;
+    qsizetype next = 0;
+    for (const QChar c : write.sql) {
+        if (c != u'?') {
+            typed += c;
+            continue;
+        }
+        const QVariant &value = write.values.at(next++);
+        typed += value.typeId() == QMetaType::Int
+            ? value.toString()
+            : u'\'' + value.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+    }
+    return typed;
+}
+
+// SQL maintenance's batch of the writes: "returning" as statements that
+// return the numbers they wrote, "do" in a block of PostgreSQL's, "with"
+// as the parts of a With that updates, whose select counts them.
+QString BatchText(const QString &form, const QList<FieldWrite> &writes)
+{
+    QStringList statements;
+    for (const FieldWrite &write : writes)
+        statements << Typed(write);
+    if (form == QLatin1String("do"))
+        return QStringLiteral("Do $$ Begin %1; End $$").arg(statements.join(QStringLiteral("; ")));
+    if (form == QLatin1String("with")) {
+        QStringList parts;
+        QStringList counts;
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            parts << QStringLiteral("w%1 As (%2 Returning nNo)").arg(i).arg(statements[i]);
+            counts << QStringLiteral("(Select count(*) From w%1)").arg(i);
+        }
+        return QStringLiteral("With %1 Select %2")
+            .arg(parts.join(QStringLiteral(", ")), counts.join(QStringLiteral(" + ")));
+    }
+    for (QString &statement : statements)
+        statement += QStringLiteral(" Returning nNo");
+    return statements.join(QStringLiteral("; "));
+}
+
 // The tree race's other workstation: renumbers, deletes, pastes and loads
-// reports and child tables of the year, and repairs and moves reports by
-// SQL maintenance, printing each deletion of (or load over) the window's
-// table and each repair of its report with the time it was done.
+// reports and child tables of the year, changes names and reporting
+// numbers, repairs and moves reports by SQL maintenance, and writes past
+// the program with a plain connection, printing each deletion of (or load
+// over) the window's table and each repair of C1 of its report with the
+// time it was done. It follows the last value each hand wrote into a
+// table through what it did to the tables, and prints them at the end
+// ("expect"), as the tables must hold them.
 class TreeWorker
 {
 public:
     TreeWorker(const Options &options, const BenchDataSource &data)
         : m_options(options), m_random(quint32(options.report) * 2 + 8), m_folder(data.folder()),
-          m_childRun(options.report % 2 == 0)
+          m_childRun(options.report % 2 == 0), m_postgres(data.usesPostgres()),
+          m_outside(data.source(), kYear, RawClient::Access::Write)
     {
-        m_ok = m_db.Open(data.source(), kYear);
+        m_ok = m_db.Open(data.source(), kYear) && m_outside.ok();
     }
 
     int Run()
@@ -660,6 +918,8 @@ public:
                 if (Tag(it.value()) == WindowTag(m_options.report))
                     own = it.key();
             }
+            if (own > 0 && m_random.bounded(2) == 0)
+                WriteOutside(own);
             QList<int> free;
             for (int number = 1; number <= kTreeNumbers; ++number) {
                 if (!reports.contains(number))
@@ -668,7 +928,7 @@ public:
             const QList<int> used = reports.keys();
             const int kind = int(m_random.bounded(100));
             const int chosen = own > 0 && m_random.bounded(2) == 0 ? own : used.isEmpty() ? -1 : Pick(used);
-            if (kind < 20 && chosen > 0 && !free.isEmpty()) {
+            if (kind < 14 && chosen > 0 && !free.isEmpty()) {
                 CBbDirItem entry;
                 if (!entry.ReadEntry(chosen, QString(), &m_db))
                     continue;
@@ -676,36 +936,58 @@ public:
                 moved.nNo = Pick(free);
                 const bool renumbered = moved.Modify(entry, &m_db);
                 Print(QStringLiteral("op renumber %1 %2 %3").arg(chosen).arg(moved.nNo).arg(int(renumbered)));
-            } else if (kind < 32 && used.size() >= 2) {
+                if (renumbered)
+                    MoveExpected(chosen, moved.nNo);
+            } else if (kind < 24 && used.size() >= 2) {
                 const int number = own > 0 && m_random.bounded(3) == 0 ? own : Pick(used);
                 const bool deleted = CBbDirItem::Delete(number, QString(), &m_db);
                 Print(QStringLiteral("op delete %1 %2").arg(number).arg(int(deleted)));
+                if (deleted)
+                    MoveExpected(number, 0);
                 if (deleted && number == own)
                     OwnTableGone();
-            } else if (kind < 50) {
+            } else if (kind < 34) {
                 const int copied = 1 + int(m_random.bounded(kLastYearReports));
                 QStringList pasted;
                 const bool ok = BbTreePaste::Paste(false, {QString::number(copied)}, kLastYear, {}, &m_db, pasted);
                 Print(QStringLiteral("op paste %1 %2").arg(copied).arg(ok ? pasted.join(u'\\') : QStringLiteral("-")));
-            } else if (kind < 64) {
+            } else if (kind < 44) {
                 Load(exchange, chosen, free, own);
-            } else if (kind < 72 && chosen > 0) {
+            } else if (kind < 50 && chosen > 0) {
                 ChangeChildTable(chosen, own, false);
-            } else if (kind < 80 && chosen > 0) {
+            } else if (kind < 56 && chosen > 0) {
                 ChangeChildTable(chosen, own, true);
-            } else if (kind < 92 && own > 0) {
+            } else if (kind < 66 && own > 0) {
+                ModifyEntry(own);
+            } else if (kind < 74 && own > 0) {
                 Repair(own);
+            } else if (kind < 88 && own > 0) {
+                RepairBySql(own);
             } else if (chosen > 0 && !free.isEmpty()) {
                 const int to = Pick(free);
-                const bool moved = RunBatch(RenumberBySql(chosen, to));
+                int count = 0;
+                const bool moved = RunBatch(RenumberBySql(chosen, to), count) && count > 0;
                 Print(QStringLiteral("op sqlrenumber %1 %2 %3").arg(chosen).arg(to).arg(int(moved)));
+                if (moved)
+                    MoveExpected(chosen, to);
             }
             EndAction();
+        }
+        for (auto table = m_expected.cbegin(); table != m_expected.cend(); ++table) {
+            for (auto it = table->cbegin(); it != table->cend(); ++it)
+                Print(QStringLiteral("expect %1 %2 %3 %4")
+                          .arg(table.key().first)
+                          .arg(table.key().second.isEmpty() ? QStringLiteral("-") : table.key().second, it.key(),
+                               it.value()));
         }
         return 0;
     }
 
 private:
+    // What the other hands wrote last into a table (a report's number, a
+    // child table's sub-number too), by key.
+    using Expected = QMap<std::pair<int, QString>, QMap<QString, QString>>;
+
     int Pick(const QList<int> &numbers) { return numbers.at(int(m_random.bounded(int(numbers.size())))); }
 
     // The window's table went, with the texts saved in it.
@@ -717,7 +999,8 @@ private:
     }
 
     // The file's report over a report or into a free number, or its child
-    // table over child table 1 of a report.
+    // table over child table 1 of a report. What a load may have replaced
+    // is expected no longer, whatever it answered.
     void Load(BbDataExchange &exchange, int chosen, const QList<int> &free, int own)
     {
         const bool child = chosen > 0 && m_random.bounded(2) == 0;
@@ -729,6 +1012,10 @@ private:
         const bool loaded =
             exchange.Load(exchange.BuildLoadPlan({{to, from, QStringLiteral("载入")}}, kUnit));
         Print(QStringLiteral("op load %1 %2").arg(to).arg(int(loaded)));
+        if (child)
+            MoveExpectedChild(target, QStringLiteral("1"), QString());
+        else
+            MoveExpected(target, 0);
         if (loaded && target == own && (!child || m_childRun))
             OwnTableGone();
         // The child tables of a report loaded over stay under it.
@@ -746,6 +1033,8 @@ private:
         if (!renumber) {
             const bool deleted = CBbDirItem::Delete(number, sub, &m_db);
             Print(QStringLiteral("op childdelete %1\\%2 %3").arg(number).arg(sub).arg(int(deleted)));
+            if (deleted)
+                MoveExpectedChild(number, sub, QString());
             if (deleted && number == own && m_childRun)
                 OwnTableGone();
             return;
@@ -762,27 +1051,194 @@ private:
         moved.sSubNo = free.at(int(m_random.bounded(int(free.size()))));
         const bool renumbered = moved.Modify(entry, &m_db);
         Print(QStringLiteral("op childrenumber %1\\%2 %3 %4").arg(number).arg(sub, moved.sSubNo).arg(int(renumbered)));
+        if (renumbered)
+            MoveExpectedChild(number, sub, moved.sSubNo);
+    }
+
+    // A field or cell of the window's report `own` for a hand to write:
+    // its name or reporting number, with `any` its signature or a cell of
+    // column C below C1 too, or the title or reporting number of a child
+    // table of it (`sub`, else empty).
+    QString PickKey(int own, bool any, QString &sub)
+    {
+        const QStringList children = ChildTables(&m_db, own);
+        QStringList keys{QStringLiteral("name"), QStringLiteral("rptno")};
+        if (any)
+            keys << QStringLiteral("signature") << QStringLiteral("cell");
+        if (!children.isEmpty())
+            keys << QStringLiteral("childtitle") << QStringLiteral("childrptno");
+        const QString key = keys.at(int(m_random.bounded(int(keys.size()))));
+        sub = key.startsWith(QLatin1String("child")) ? children.at(int(m_random.bounded(int(children.size()))))
+                                                     : QString();
+        return key == QLatin1String("cell") ? CellKey(2 + int(m_random.bounded(kRepairedRows - 1))) : key;
+    }
+
+    // A value of its own for the field or cell: what it is, the run, and
+    // how many the hands wrote before it. A signature has 10 characters at
+    // most.
+    QString NextValue(const QString &key)
+    {
+        static const QMap<QString, QString> marks{{QStringLiteral("name"), QStringLiteral("名")},
+                                                  {QStringLiteral("signature"), QStringLiteral("签")},
+                                                  {QStringLiteral("rptno"), QStringLiteral("号")},
+                                                  {QStringLiteral("childtitle"), QStringLiteral("题")},
+                                                  {QStringLiteral("childrptno"), QStringLiteral("子号")}};
+        return QStringLiteral("%1%2-%3")
+            .arg(marks.value(key, QStringLiteral("改")))
+            .arg(m_options.report)
+            .arg(++m_written);
+    }
+
+    void Expect(int number, const QString &sub, const QString &key, const QString &value)
+    {
+        m_expected[{number, sub}][key] = value;
+    }
+
+    // The tables of report `from` now stand under `to`; none when they went.
+    void MoveExpected(int from, int to)
+    {
+        Expected moved;
+        for (auto it = m_expected.begin(); it != m_expected.end();) {
+            if (it.key().first != from) {
+                ++it;
+                continue;
+            }
+            if (to > 0)
+                moved[{to, it.key().second}] = it.value();
+            it = m_expected.erase(it);
+        }
+        m_expected.insert(moved);
+    }
+
+    // Child table `sub` of report `number`, with those below it, now stands
+    // under the sub-number `to`; none when it went.
+    void MoveExpectedChild(int number, const QString &sub, const QString &to)
+    {
+        Expected moved;
+        for (auto it = m_expected.begin(); it != m_expected.end();) {
+            const QString &at = it.key().second;
+            if (it.key().first != number || (at != sub && !at.startsWith(sub + u'\\'))) {
+                ++it;
+                continue;
+            }
+            if (!to.isEmpty())
+                moved[{number, to + at.mid(sub.size())}] = it.value();
+            it = m_expected.erase(it);
+        }
+        m_expected.insert(moved);
+    }
+
+    // The writer outside the program: a field or cell of the window's
+    // report in a transaction of its own, past every stamp and mark. What
+    // a statement found no row for (the row replaced meanwhile) was not
+    // written.
+    void WriteOutside(int own)
+    {
+        QString sub;
+        const QString key = PickKey(own, true, sub);
+        const QList<FieldWrite> writes = FieldWrites(key, own, sub, NextValue(key));
+        QList<int> changed;
+        bool ok = m_outside.Exec(QStringLiteral("BEGIN"));
+        for (const FieldWrite &write : writes) {
+            std::vector<QByteArray> values;
+            for (const QVariant &value : write.values)
+                values.push_back(value.toString().toUtf8());
+            int rows = 0;
+            ok = ok && m_outside.Exec(write.sql, values, &rows);
+            changed << rows;
+        }
+        ok = ok && m_outside.Exec(QStringLiteral("COMMIT"));
+        if (!ok)
+            m_outside.Exec(QStringLiteral("ROLLBACK"));
+        Print(QStringLiteral("op outside %1 %2 %3 %4")
+                  .arg(key)
+                  .arg(own)
+                  .arg(int(ok))
+                  .arg(writes.first().values.first().toString()));
+        for (qsizetype i = 0; ok && i < writes.size(); ++i) {
+            if (changed[i] > 0)
+                Expect(own, sub, writes[i].key, writes[i].values.first().toString());
+        }
+    }
+
+    // As "修改" of the tree: the name or reporting number of the window's
+    // report or of a child table of it, on the entry as the tree listed
+    // it.
+    void ModifyEntry(int own)
+    {
+        QString sub;
+        const QString key = PickKey(own, false, sub);
+        CBbDirItemArray directory;
+        CBbDirItem entry;
+        if (!CBbDirItem::LoadList(QStringLiteral("Order by nNo, sSubNo"), directory, &m_db)
+            || entry.FindInArray(own, sub, directory) < 0)
+            return;
+        const QString value = NextValue(key);
+        CBbDirItem changed = entry;
+        (key == QLatin1String("name") || key == QLatin1String("childtitle") ? changed.sNa : changed.srptNo) = value;
+        BbEntryAsRead asRead(own, sub, directory);
+        const bool modified = changed.Modify(entry, &m_db, &asRead);
+        Print(QStringLiteral("op modify %1 %2 %3 %4").arg(key).arg(own).arg(int(modified)).arg(value));
+        if (!modified)
+            return;
+        for (const FieldWrite &write : FieldWrites(key, own, sub, value))
+            Expect(own, sub, write.key, value);
     }
 
     // C1 of the window's report set to the next repair's text.
     void Repair(int number)
     {
         const int k = ++m_repairs;
-        const bool repaired = RunBatch(QStringLiteral("Update bbInfo5 Set sValue='修-%1-%2' Where nNo=%3 And sFlg='0' And "
-                                                      "nx=3 And ny=1")
-                                           .arg(m_options.report)
-                                           .arg(k)
-                                           .arg(number));
+        const QString value = QStringLiteral("修-%1-%2").arg(m_options.report).arg(k);
+        int count = 0;
+        const bool repaired =
+            RunBatch(QStringLiteral("Update bbInfo5 Set sValue='%1' Where nNo=%2 And sFlg='0' And nx=3 And ny=1")
+                         .arg(value)
+                         .arg(number),
+                     count)
+            && count > 0;
         Print(QStringLiteral("op sqlrepair %1 %2").arg(number).arg(int(repaired)));
-        if (repaired)
-            Print(QStringLiteral("repaired %1 %2").arg(k).arg(QDateTime::currentMSecsSinceEpoch()));
+        if (!repaired)
+            return;
+        Print(QStringLiteral("repaired %1 %2").arg(k).arg(QDateTime::currentMSecsSinceEpoch()));
+        Expect(number, QString(), CellKey(1), value);
     }
 
-    // SQL maintenance's batch, run and committed.
-    bool RunBatch(const QString &sql)
+    // A cell of column C or a field of the window's report repaired by SQL
+    // maintenance with statements that return rows, or on PostgreSQL in a
+    // block or a With; whether such a batch counts the rows it changed is
+    // SQL maintenance's own affair, so what it wrote is read back.
+    void RepairBySql(int own)
+    {
+        QString sub;
+        const QString key = PickKey(own, true, sub);
+        static const QStringList forms{QStringLiteral("returning"), QStringLiteral("do"), QStringLiteral("with")};
+        const QString form = m_postgres ? forms.at(int(m_random.bounded(int(forms.size())))) : forms.first();
+        const QList<FieldWrite> writes = FieldWrites(key, own, sub, NextValue(key));
+        int count = 0;
+        const bool ran = RunBatch(BatchText(form, writes), count);
+        Print(QStringLiteral("op sql%1 %2 %3 %4 %5")
+                  .arg(form, key)
+                  .arg(own)
+                  .arg(int(ran))
+                  .arg(writes.first().values.first().toString()));
+        Watched stored;
+        if (!ran || !ReadWatched(m_outside, own, sub, stored))
+            return;
+        for (const FieldWrite &write : writes) {
+            const QString value = write.values.first().toString();
+            if (stored.values.value(write.key) == value)
+                Expect(own, sub, write.key, value);
+            else
+                Print(QStringLiteral("op unverified %1 %2").arg(write.key, value));
+        }
+    }
+
+    // SQL maintenance's batch, run and committed; `count` the rows it
+    // says it changed.
+    bool RunBatch(const QString &sql, int &count)
     {
         CSqlBatch batch(&m_db);
-        int count = 0;
         return batch.Begin() && batch.Run(sql, count) && batch.Commit();
     }
 
@@ -790,9 +1246,13 @@ private:
     QRandomGenerator m_random;
     QString m_folder;
     bool m_childRun;
+    bool m_postgres;
     CDatabase m_db;
+    RawClient m_outside;
     bool m_ok = false;
     int m_repairs = 0;
+    int m_written = 0;
+    Expected m_expected;
 };
 
 // What the workstations of one run, or of them all, met.
@@ -818,7 +1278,7 @@ struct Counts
 
 // Report `number` of `db` made anew: blank but for `a1` in A1, which also
 // names it (the rows race: "月报" in C1), with the password. A report of
-// the tree race holds "原" in C1 and has child table 1.
+// the tree race holds "原" in C1 to C6 and has child table 1.
 bool StoreReport(CDatabase *db, int number, const QString &a1 = QString())
 {
     CTqbbData image;
@@ -832,7 +1292,8 @@ bool StoreReport(CDatabase *db, int number, const QString &a1 = QString())
         return store.SaveToDb(image, number, QString(), false);
     }
     image.m_cellTexts.Set(0, a1);
-    image.m_cellTexts.Set(kColumns - 1, QStringLiteral("原"));
+    for (int row = 0; row < kRepairedRows; ++row)
+        image.m_cellTexts.Set(row * kColumns + kColumns - 1, QStringLiteral("原"));
     if (!store.SaveToDb(image, number, QString(), false))
         return false;
     image.m_strTitle = QStringLiteral("一月");
@@ -937,6 +1398,8 @@ struct TreeCounts
     int failed = 0;
     int foreign = 0;
     int missing = 0;
+    // Fields by kind.
+    QMap<QString, int> lost;
     int undone = 0;
     QMap<QString, int> done;
     int errors = 0;
@@ -951,6 +1414,8 @@ struct TreeCounts
         failed += other.failed;
         foreign += other.foreign;
         missing += other.missing;
+        for (auto it = other.lost.begin(); it != other.lost.end(); ++it)
+            lost[it.key()] += it.value();
         undone += other.undone;
         for (auto it = other.done.begin(); it != other.done.end(); ++it)
             done[it.key()] += it.value();
@@ -988,7 +1453,17 @@ bool PrepareTreeSources()
                        kUnit, FilePath(data.folder()));
 }
 
-TreeCounts TreeRace(int run, const Options &options)
+// What another hand wrote and the window's saves lost, by kind and value,
+// with how it was found.
+using Losses = QMap<std::pair<QString, QString>, QString>;
+
+void NoteLoss(Losses &losses, const QString &kind, const QString &value, const QString &how)
+{
+    if (!losses.contains({kind, value}))
+        losses.insert({kind, value}, how);
+}
+
+TreeCounts TreeRace(int run, const Options &options, RawClient &client)
 {
     TreeCounts counts;
     CDatabase *db = GetAppDatabase();
@@ -1014,6 +1489,9 @@ TreeCounts TreeRace(int run, const Options &options)
     qint64 lastDeleted = 0;
     qint64 lastMade = 0;
     qint64 lastLoaded = 0;
+    Losses losses;
+    // What the tables must hold at the end: number, sub-number, key, value.
+    QList<QStringList> expected;
     for (const QStringList &lines : printed) {
         for (const QString &line : lines) {
             const QStringList words = line.split(u' ');
@@ -1033,6 +1511,10 @@ TreeCounts TreeRace(int run, const Options &options)
                 lastMade = qMax(lastMade, words[1].toLongLong());
             } else if (words[0] == QLatin1String("repaired") && words.size() >= 3) {
                 repairs.append({words[1].toInt(), words[2].toLongLong()});
+            } else if (words[0] == QLatin1String("lost") && words.size() >= 3) {
+                NoteLoss(losses, words[1], words[2], line.section(u' ', 3));
+            } else if (words[0] == QLatin1String("expect") && words.size() >= 5) {
+                expected << words.mid(1, 4);
             } else if (words[0] == QLatin1String("op") && words.size() >= 2) {
                 ++counts.done[words[1]];
             } else if (words[0] == QLatin1String("error")) {
@@ -1081,16 +1563,42 @@ TreeCounts TreeRace(int run, const Options &options)
         if (at > lastMade)
             repaired = qMax(repaired, k);
     }
-    counts.undone = tagged && latest < repaired ? 1 : 0;
+    if (tagged && latest < repaired)
+        NoteLoss(losses, QStringLiteral("cell"), QStringLiteral("修-%1-%2").arg(run).arg(repaired),
+                 QStringLiteral("C1 of the window's reports holds 修-%1-%2 at the end").arg(run).arg(latest));
+    for (const QStringList &expect : std::as_const(expected)) {
+        const int number = expect[0].toInt();
+        const QString sub = expect[1] == QLatin1String("-") ? QString() : expect[1];
+        Watched stored;
+        if (!ReadWatched(client, number, sub, stored)) {
+            errors << QStringLiteral("report %1 did not read back").arg(number);
+            continue;
+        }
+        const auto holds = stored.values.constFind(expect[2]);
+        if (holds == stored.values.cend() || *holds != expect[3])
+            NoteLoss(losses, KindOf(expect[2]), expect[3],
+                     QStringLiteral("%1 of %2%3 holds %4 at the end")
+                         .arg(expect[2])
+                         .arg(number)
+                         .arg(sub.isEmpty() ? QString() : QStringLiteral("\\") + sub,
+                              holds == stored.values.cend() ? QStringLiteral("no row") : Word(*holds)));
+    }
+    for (auto it = losses.cbegin(); it != losses.cend(); ++it) {
+        if (it.key().first == QLatin1String("cell"))
+            ++counts.undone;
+        else
+            ++counts.lost[it.key().first];
+    }
     counts.saved = int(saved.size());
     counts.foreign = int(foreign.size());
     counts.missing = int(missing.size());
     counts.errors = int(errors.size());
     const bool failed = counts.silent > 0 || counts.failed > 0 || !foreign.isEmpty() || !missing.isEmpty()
-        || counts.undone > 0 || !errors.isEmpty();
+        || !losses.isEmpty() || !errors.isEmpty();
     counts.runsFailed = failed ? 1 : 0;
     Print(QStringLiteral("run %1 (%2): %3 saves answered true, saves that said what became of the table: %4; %5 silent, "
-                         "%6 failed otherwise, %7 foreign, %8 missing, %9; the tree: %10%11%12")
+                         "%6 failed otherwise, %7 foreign, %8 missing, fields lost: %9, %10 repairs undone; the tree: "
+                         "%11%12%13")
               .arg(run)
               .arg(run % 2 == 0 ? QStringLiteral("a child table's window") : QStringLiteral("a report's window"))
               .arg(counts.saved)
@@ -1099,11 +1607,13 @@ TreeCounts TreeRace(int run, const Options &options)
               .arg(counts.failed)
               .arg(counts.foreign)
               .arg(counts.missing)
-              .arg(counts.undone ? QStringLiteral("a repair undone (修-%1-%2 stands, 修-%1-%3 made)").arg(run).arg(latest).arg(repaired)
-                                 : QStringLiteral("no repair undone"))
+              .arg(counts.lost.isEmpty() ? QStringLiteral("none") : TreeCounts::Text(counts.lost))
+              .arg(counts.undone)
               .arg(TreeCounts::Text(counts.done))
               .arg(foreign.isEmpty() ? QString() : QStringLiteral("; foreign: ") + foreign.join(QStringLiteral(", ")))
               .arg(missing.isEmpty() ? QString() : QStringLiteral("; missing: ") + missing.join(u' ')));
+    for (auto it = losses.cbegin(); it != losses.cend(); ++it)
+        Print(QStringLiteral("  lost %1 %2: %3").arg(it.key().first, it.key().second, it.value()));
     for (const QString &error : std::as_const(errors))
         Print(QStringLiteral("  error: ") + error);
     if (failed) {
@@ -1119,20 +1629,46 @@ TreeCounts TreeRace(int run, const Options &options)
     return counts;
 }
 
-int RunTreeRaces(const Options &options)
+// The totals as a table of Markdown: its heading, and the row of the
+// engine, which bench/report-race.sh gathers from each engine's run.
+void PrintTable(const QString &engine, int runs, const TreeCounts &total)
 {
-    if (!PrepareTreeSources()) {
+    QStringList heading{QStringLiteral("engine"), QStringLiteral("runs"), QStringLiteral("saves answered true"),
+                        QStringLiteral("silent"), QStringLiteral("failed otherwise"), QStringLiteral("foreign"),
+                        QStringLiteral("texts missing")};
+    QStringList row{engine,
+                    QString::number(runs),
+                    QString::number(total.saved),
+                    QString::number(total.silent),
+                    QString::number(total.failed),
+                    QString::number(total.foreign),
+                    QString::number(total.missing)};
+    for (const auto &[kind, name] : kFieldKinds) {
+        heading << name + QStringLiteral(" lost");
+        row << QString::number(total.lost.value(kind));
+    }
+    heading << QStringLiteral("repairs undone") << QStringLiteral("errors") << QStringLiteral("runs failed");
+    row << QString::number(total.undone) << QString::number(total.errors) << QString::number(total.runsFailed);
+    Print(QStringLiteral("| ") + heading.join(QStringLiteral(" | ")) + QStringLiteral(" |"));
+    Print(QStringLiteral("|") + QStringList(heading.size(), QStringLiteral("---")).join(u'|') + QStringLiteral("|"));
+    Print(QStringLiteral("| ") + row.join(QStringLiteral(" | ")) + QStringLiteral(" |"));
+}
+
+int RunTreeRaces(const Options &options, const BenchDataSource &data)
+{
+    RawClient client(data.source(), kYear);
+    if (!PrepareTreeSources() || !client.ok()) {
         Print(QStringLiteral("last year's reports and the data file could not be prepared"));
         return 1;
     }
     TreeCounts total;
     for (int run = 1; run <= options.runs; ++run)
-        total.Add(TreeRace(run, options));
+        total.Add(TreeRace(run, options, client));
     Print(QString());
     Print(QStringLiteral("%1 runs of %2 saves and %2 tree actions: %3 saves answered true, saves that wrote nothing "
                          "and said what became of the table: %4; %5 saves wrote nothing without a word, %6 failed "
-                         "otherwise, %7 texts in another report, %8 texts missing, %9 repairs undone (%10 runs "
-                         "failed); the tree: %11; %12 errors")
+                         "otherwise, %7 texts in another report, %8 texts missing, fields lost: %9, %10 repairs "
+                         "undone (%11 runs failed); the tree: %12; %13 errors")
               .arg(options.runs)
               .arg(options.saves)
               .arg(total.saved)
@@ -1141,10 +1677,13 @@ int RunTreeRaces(const Options &options)
               .arg(total.failed)
               .arg(total.foreign)
               .arg(total.missing)
+              .arg(total.lost.isEmpty() ? QStringLiteral("none") : TreeCounts::Text(total.lost))
               .arg(total.undone)
               .arg(total.runsFailed)
               .arg(TreeCounts::Text(total.done))
               .arg(total.errors));
+    Print(QString());
+    PrintTable(data.usesPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"), options.runs, total);
     return total.runsFailed == 0 && total.errors == 0 ? 0 : 1;
 }
 
@@ -1158,7 +1697,7 @@ int RunRaces(const Options &options)
     // The workstations work in the same folder and data source.
     qputenv("TQ_BENCH_DATA", year.data().folder().toUtf8());
     if (options.race == QLatin1String("tree"))
-        return RunTreeRaces(options);
+        return RunTreeRaces(options, year.data());
     Counts total;
     for (int run = 1; run <= options.runs; ++run)
         total.Add(Race(run, options));

@@ -25,6 +25,18 @@ QByteArray NumberedMarks(const QByteArray &sql)
     return numbered;
 }
 
+// The values to the statement's marks, as texts (null for a null one's);
+// they must outlive its steps.
+void BindSqlite(sqlite3_stmt *statement, const std::vector<QByteArray> &values)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].isNull())
+            sqlite3_bind_null(statement, int(i + 1));
+        else
+            sqlite3_bind_text(statement, int(i + 1), values[i].constData(), int(values[i].size()), SQLITE_STATIC);
+    }
+}
+
 } // namespace
 
 RawClient::RawClient(const SqlDataSource &source, const QString &database, Access access)
@@ -68,85 +80,96 @@ RawClient::~RawClient()
         PQfinish(m_pg);
 }
 
-bool RawClient::Select(const QString &sql, const Row &row)
+bool RawClient::Select(const QString &sql, const Row &row, const std::vector<QByteArray> &values)
 {
     const QByteArray text = sql.toUtf8();
-    return m_sqlite ? SelectSqlite(text, row) : m_pg && SelectPostgres(text, row);
+    return m_sqlite ? SelectSqlite(text, row, values) : m_pg && SelectPostgres(text, row, values);
 }
 
-bool RawClient::SelectSqlite(const QByteArray &sql, const Row &row)
+sqlite3_stmt *RawClient::PrepareSqlite(const QByteArray &sql, const std::vector<QByteArray> &values)
 {
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(m_sqlite, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_sqlite));
-        return false;
+        sqlite3_finalize(statement);
+        return nullptr;
     }
-    std::vector<const char *> values(size_t(sqlite3_column_count(statement)));
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = reinterpret_cast<const char *>(sqlite3_column_text(statement, int(i)));
-        row(values);
-    }
-    if (step != SQLITE_DONE)
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_sqlite));
-    sqlite3_finalize(statement);
-    return step == SQLITE_DONE;
+    BindSqlite(statement, values);
+    return statement;
 }
 
-bool RawClient::SelectPostgres(const QByteArray &sql, const Row &row)
-{
-    PGresult *result = PQexec(m_pg, sql.constData());
-    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
-    if (!ok)
-        std::fprintf(stderr, "%s", PQresultErrorMessage(result));
-    std::vector<const char *> values(size_t(ok ? PQnfields(result) : 0));
-    for (int r = 0; ok && r < PQntuples(result); ++r) {
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = PQgetisnull(result, r, int(i)) ? nullptr : PQgetvalue(result, r, int(i));
-        row(values);
-    }
-    PQclear(result);
-    return ok;
-}
-
-bool RawClient::Exec(const QString &sql, const std::vector<QByteArray> &values)
-{
-    const QByteArray text = sql.toUtf8();
-    return m_sqlite ? ExecSqlite(text, values) : m_pg && ExecPostgres(text, values);
-}
-
-bool RawClient::ExecSqlite(const QByteArray &sql, const std::vector<QByteArray> &values)
-{
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_sqlite, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_sqlite));
-        return false;
-    }
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i].isNull())
-            sqlite3_bind_null(statement, int(i + 1));
-        else
-            sqlite3_bind_text(statement, int(i + 1), values[i].constData(), int(values[i].size()), SQLITE_STATIC);
-    }
-    const int step = sqlite3_step(statement);
-    if (step != SQLITE_DONE)
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_sqlite));
-    sqlite3_finalize(statement);
-    return step == SQLITE_DONE;
-}
-
-bool RawClient::ExecPostgres(const QByteArray &sql, const std::vector<QByteArray> &values)
+PGresult *RawClient::RunPostgres(const QByteArray &sql, const std::vector<QByteArray> &values)
 {
     const QByteArray numbered = NumberedMarks(sql);
     std::vector<const char *> texts;
     for (const QByteArray &value : values)
         texts.push_back(value.isNull() ? nullptr : value.constData());
-    PGresult *result =
-        PQexecParams(m_pg, numbered.constData(), int(texts.size()), nullptr, texts.data(), nullptr, nullptr, 0);
+    return PQexecParams(m_pg, numbered.constData(), int(texts.size()), nullptr, texts.data(), nullptr, nullptr, 0);
+}
+
+bool RawClient::SelectSqlite(const QByteArray &sql, const Row &row, const std::vector<QByteArray> &values)
+{
+    sqlite3_stmt *statement = PrepareSqlite(sql, values);
+    if (!statement)
+        return false;
+    std::vector<const char *> texts(size_t(sqlite3_column_count(statement)));
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = reinterpret_cast<const char *>(sqlite3_column_text(statement, int(i)));
+        row(texts);
+    }
+    if (step != SQLITE_DONE)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_sqlite));
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
+}
+
+bool RawClient::SelectPostgres(const QByteArray &sql, const Row &row, const std::vector<QByteArray> &values)
+{
+    // Without values the text goes as it is, as a plain client sends it.
+    PGresult *result = values.empty() ? PQexec(m_pg, sql.constData()) : RunPostgres(sql, values);
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s", PQresultErrorMessage(result));
+    std::vector<const char *> texts(size_t(ok ? PQnfields(result) : 0));
+    for (int r = 0; ok && r < PQntuples(result); ++r) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = PQgetisnull(result, r, int(i)) ? nullptr : PQgetvalue(result, r, int(i));
+        row(texts);
+    }
+    PQclear(result);
+    return ok;
+}
+
+bool RawClient::Exec(const QString &sql, const std::vector<QByteArray> &values, int *changed)
+{
+    const QByteArray text = sql.toUtf8();
+    return m_sqlite ? ExecSqlite(text, values, changed) : m_pg && ExecPostgres(text, values, changed);
+}
+
+bool RawClient::ExecSqlite(const QByteArray &sql, const std::vector<QByteArray> &values, int *changed)
+{
+    sqlite3_stmt *statement = PrepareSqlite(sql, values);
+    if (!statement)
+        return false;
+    const int step = sqlite3_step(statement);
+    if (step != SQLITE_DONE)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_sqlite));
+    else if (changed)
+        *changed = sqlite3_changes(m_sqlite);
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
+}
+
+bool RawClient::ExecPostgres(const QByteArray &sql, const std::vector<QByteArray> &values, int *changed)
+{
+    PGresult *result = RunPostgres(sql, values);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!ok)
         std::fprintf(stderr, "%s", PQresultErrorMessage(result));
+    else if (changed)
+        *changed = QByteArray(PQcmdTuples(result)).toInt();
     PQclear(result);
     return ok;
 }
@@ -167,13 +190,7 @@ bool RawClient::Insert(const QString &table, const QStringList &columns, const s
     }
     bool ok = true;
     for (size_t r = 0; ok && r < rows.size(); ++r) {
-        for (size_t i = 0; i < rows[r].size(); ++i) {
-            const QByteArray &value = rows[r][i];
-            if (value.isNull())
-                sqlite3_bind_null(statement, int(i + 1));
-            else
-                sqlite3_bind_text(statement, int(i + 1), value.constData(), int(value.size()), SQLITE_STATIC);
-        }
+        BindSqlite(statement, rows[r]);
         ok = sqlite3_step(statement) == SQLITE_DONE;
         sqlite3_reset(statement);
     }
