@@ -5,8 +5,10 @@
 #include "forms/document/CTqDoc.h"
 #include "forms/document/CTqDocTemplate.h"
 
+#include "core/MessageBox.h"
 #include "db/CCsRecord.h"
 #include "res/MenuResource.h"
+#include "shell/admin/MissingRightNotice.h"
 #include "shell/frame/CTqApp.h"
 #include "toolkit/lists/CTqListCtrl.h"
 #include "ui/MenuBuilder.h"
@@ -164,7 +166,12 @@ CTqDoc *CFormDataType::OpenSelected(bool withData, bool propertiesOnly)
     int formKind = 0;
     FormTemplEntry entry;
     CTqDocTemplate *form = GetEntryAt(list->GetSelectedItem(), formKind, entry);
-    if (!form || !entry.bValid || (!withData && entry.bNeedsData))
+    if (form && !entry.bValid) {
+        // Greyed in the list: the operator is told why, and whom to ask.
+        ShowMessage(MissingRightNotice(entry.sName, entry.sRight, GetAppDatabase()), MsgButtons::Ok, MsgIcon::Stop);
+        return nullptr;
+    }
+    if (!form || (!withData && entry.bNeedsData))
         return nullptr;
     CTqDoc *doc = form->OpenForm(entry, withData, true, propertiesOnly);
     if (doc) {

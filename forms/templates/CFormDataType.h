@@ -50,6 +50,8 @@ public:
     int IndexOfEntry(int formKind, int formNumber) const;
 
     // Opens the entry of the one selected row; the opened document or null.
+    // An entry whose right the operator lacks opens nothing and tells him
+    // why.
     CTqDoc *OpenSelected(bool withData, bool propertiesOnly);
 
     // The application's form templates of a module, in registration order.

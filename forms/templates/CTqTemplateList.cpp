@@ -110,6 +110,7 @@ void CTqTemplateList::RefillList()
             AddRow({entry.sName, QString::number(form->m_nFormKind), QString::number(entry.nForm), entry.sTitle}, row);
             entry.bValid = HasRight(entry.sRight);
             SetCheck(row, entry.bValid);
+            SetItemGreyed(row, !entry.bValid);
             m_rowKinds.append(form->m_nFormKind);
             m_rowForms.append(entry.nForm);
         }

@@ -2,7 +2,8 @@
 // module's templates (templates in registration order, each template's
 // entries in order, so that a row's index is the entry's running index),
 // with the entry's icon and a check that shows whether the operator holds
-// its right (the operator cannot tick it). Templates that take stored
+// its right (the operator cannot tick it); an entry whose right he lacks is
+// drawn greyed, and opening it tells him why. Templates that take stored
 // variants list the stored forms of their kind after their registered
 // entries. New and open act on the one selected entry through the module.
 //

@@ -37,21 +37,34 @@ QString LastYearKey(const QString &dsn, const QString &operatorCode = QString())
     return operatorCode.isEmpty() ? keyPart(dsn) : keyPart(dsn) + u'/' + operatorCode;
 }
 
-} // namespace
-
-QString LastYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode)
+// The year database kept under the first of the keys that group 1203
+// holds; empty when none is, or the file could not be read.
+QString KeptYearDatabase(CDaoDatabase *local, const QStringList &keys)
 {
     QList<CCsRecord> rows;
     if (!CCsRecord(local).ReadGroup(kLastYearGroup, rows))
         return QString();
-    QString ofSource;
-    for (const CCsRecord &row : std::as_const(rows)) {
-        if (row.m_strCsNa == LastYearKey(dsn, operatorCode) && !operatorCode.isEmpty())
-            return row.m_strCsVal;
-        if (row.m_strCsNa == LastYearKey(dsn))
-            ofSource = row.m_strCsVal;
+    for (const QString &key : keys) {
+        for (const CCsRecord &row : std::as_const(rows)) {
+            if (row.m_strCsNa == key)
+                return row.m_strCsVal;
+        }
     }
-    return ofSource;
+    return QString();
+}
+
+} // namespace
+
+QString LastYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode)
+{
+    if (operatorCode.isEmpty())
+        return KeptYearDatabase(local, {LastYearKey(dsn)});
+    return KeptYearDatabase(local, {LastYearKey(dsn, operatorCode), LastYearKey(dsn)});
+}
+
+QString OperatorsLastYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode)
+{
+    return operatorCode.isEmpty() ? QString() : KeptYearDatabase(local, {LastYearKey(dsn, operatorCode)});
 }
 
 bool RememberYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode,

@@ -22,6 +22,9 @@ bool SaveConnectionSettings(const CDsnInfo &dsn, const QString &operatorCode, CD
 // empty when none was or the file could not be read. Data source names
 // match whatever their case.
 QString LastYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode);
+// The one the operator himself last logged into there; empty when he
+// never did (or the file could not be read).
+QString OperatorsLastYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode);
 // Keeps the year database as the last of the data source and of the
 // operator on it; false when the local file could not be written.
 bool RememberYearDatabase(CDaoDatabase *local, const QString &dsn, const QString &operatorCode,

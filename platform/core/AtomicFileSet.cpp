@@ -25,6 +25,14 @@ bool AtomicFileSet::commit()
     return true;
 }
 
+QStringList AtomicFileSet::paths() const
+{
+    QStringList targets;
+    for (const auto &file : m_files)
+        targets.append(file->fileName());
+    return targets;
+}
+
 bool AtomicFileSet::fail(const AtomicFile &file)
 {
     m_error = file.errorString();

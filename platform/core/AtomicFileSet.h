@@ -10,6 +10,8 @@
 
 #include "AtomicFile.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,9 @@ public:
     // Readies every file, then puts them in place; false, with
     // errorString() and failedPath(), at the first that fails.
     bool commit();
+    // The targets of the files added since the last commit, in the order
+    // they were added.
+    QStringList paths() const;
 
     QString errorString() const { return m_error; }
     // The target whose file failed.

@@ -38,7 +38,9 @@
 
 
 // One table to exchange: its reporting number, its key in the database it
-// comes from ("N" or "N\S") and its name (a child table's parent report's).
+// comes from ("N" or "N\S") and its name: in the export list a child
+// table's own (ExportRow), in a file its parent report's (FileRows), as
+// other offices read it.
 struct BbExchangeRow
 {
     QString reportingNo;

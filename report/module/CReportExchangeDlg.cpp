@@ -197,13 +197,16 @@ QString CReportExchangeDlg::WithExtension(const QString &path)
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
 }
 
-// OK does the export or the load; the dialog stays open either way. An
-// export is written under the extension the load looks for; a load from a
-// path typed (or changed) since the last file was opened opens that file
-// first, as choosing it would, and leaves the choice of tables to the
-// operator.
+// OK does the export or the load; the dialog stays open either way. A
+// reporting number still being typed is taken first, as leaving its cell
+// takes it: the list is read as the operator sees it. An export is written
+// under the extension the load looks for; a load from a path typed (or
+// changed) since the last file was opened opens that file first, as
+// choosing it would, and leaves the choice of tables to the operator.
 bool CReportExchangeDlg::CheckData()
 {
+    if (!m_list->EndEdit(true))
+        return false;
     QString path = m_file->text().trimmed();
     if (path.isEmpty()) {
         Stop(QStringLiteral("未指定备份件！"));

@@ -163,7 +163,6 @@ QLineEdit *CReportExchangeList::BeginEdit()
     m_editor = new QLineEdit(GetItemText(m_nEditRow, ReportingNoColumn), view->viewport());
     m_editor->setGeometry(view->visualRect(view->model()->index(m_nEditRow, ReportingNoColumn)));
     m_editor->installEventFilter(this);
-    connect(m_editor, &QLineEdit::returnPressed, this, [this] { EndEdit(true); });
     m_editor->show();
     m_editor->selectAll();
     m_editor->setFocus();
@@ -173,7 +172,7 @@ QLineEdit *CReportExchangeList::BeginEdit()
 bool CReportExchangeList::EndEdit(bool accept)
 {
     if (!m_editor)
-        return false;
+        return true;
     const QString typed = TrimChars(m_editor->text(), kBlanks);
     const int row = m_nEditRow;
     m_editor->removeEventFilter(this);
@@ -183,21 +182,27 @@ bool CReportExchangeList::EndEdit(bool accept)
     m_nEditRow = -1;
     CurrentView()->setFocus();
     if (!accept || typed == TrimChars(GetItemText(row, ReportingNoColumn), kBlanks))
-        return false;
+        return true;
     if (!CheckNumbering(typed, -1, u'\\')) {
         ShowMessage(QStringLiteral("上报表号中有非法字符！"), MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    return m_pOwner && m_pOwner->AcceptReportingNumber(row, typed);
+    return !m_pOwner || m_pOwner->AcceptReportingNumber(row, typed);
 }
 
-// The editor ends with Escape (unchanged) or when it loses the focus.
+// The editor ends with Return or Enter (taking the text), with Escape
+// (unchanged) or when it loses the focus. The key that ends it goes no
+// further: the list would open the editor again on it, the dialog press
+// its default button.
 bool CReportExchangeList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            EndEdit(false);
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                EndEdit(key != Qt::Key_Escape);
+                return true;
+            }
         }
         if (event->type() == QEvent::FocusOut) {
             EndEdit(true);

@@ -57,8 +57,9 @@ public:
     // editing is not allowed.
     QLineEdit *BeginEdit();
     QLineEdit *Editor() const { return m_editor; }
-    // Ends the editing, taking the typed text when `accept` and it passes;
-    // true when it was taken.
+    // Ends the editing (if any), taking the typed text when `accept` and
+    // it passes; false only when the typed text was refused (the operator
+    // was told why).
     bool EndEdit(bool accept);
 
     void GetIcons(QList<IconId> &ids) override;

@@ -17,11 +17,11 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,20 +39,21 @@ void CTqbbChildFrm::setView(View *view)
         CTqChildFrm::setView(view);
         return;
     }
-    auto *client = new QWidget;
-    auto *box = new QVBoxLayout(client);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
+    // The bars dock on any side of the panes, one above the other at the
+    // top to begin with; the status bar stays below.
+    auto *dock = new QMainWindow;
+    dock->setWindowFlags(Qt::Widget);
     CreateReportBar();
-    m_formatBar = new CTqbbFormatBar([this](int id) { RunCommand(id); }, client);
+    m_formatBar = new CTqbbFormatBar([this](int id) { RunCommand(id); }, dock);
     CreateStatusBar();
     CTqbbDoc *doc = first->GetDocument();
-    m_splitter = new ReportSplitter(first, [doc] { return new CTqbbView(doc); }, client);
-    box->addWidget(m_reportBar);
-    box->addWidget(m_formatBar);
-    box->addWidget(m_splitter, 1);
-    box->addWidget(m_statusBar);
-    setClient(client, first);
+    m_splitter = new ReportSplitter(first, [doc] { return new CTqbbView(doc); }, dock);
+    dock->addToolBar(Qt::TopToolBarArea, m_reportBar);
+    dock->addToolBarBreak(Qt::TopToolBarArea);
+    dock->addToolBar(Qt::TopToolBarArea, m_formatBar);
+    dock->setCentralWidget(m_splitter);
+    dock->setStatusBar(m_statusBar);
+    setClient(dock, first);
     AddBarCommands();
     ConnectFormatBoxes();
     auto *timer = new QTimer(this);

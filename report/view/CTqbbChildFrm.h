@@ -1,7 +1,9 @@
 // The window of an open report: the report's own tool bar, its format bar
 // and status bar (a message pane, a pane for dragged sizes, the current
 // cell, Caps Lock and Num Lock) around a splitter of at most 2 x 2 panes,
-// each a view of the same document (ReportSplitter). While it is active
+// each a view of the same document (ReportSplitter). The two tool bars
+// open at the top and may be dragged to dock on any side of the panes, or
+// float; they are not kept there for the next window. While it is active
 // the main frame shows the report menu (304) and answers its keys (table
 // 304).
 //

@@ -5,6 +5,7 @@
 #include "core/AtomicFileSet.h"
 #include "core/MessageBox.h"
 #include "core/MessageHold.h"
+#include "db/CCsRecord.h"
 #include "db/FreshDatabase.h"
 #include "db/OperatorPassword.h"
 #include "db/SqlHelpers.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace {
@@ -25,11 +27,47 @@ namespace {
 // SYSTAB.NA holds 40 bytes.
 constexpr int kUnitNameBytes = 40;
 
-// The folder the operator chooses; empty after a cancel.
+// The local parameter file's row of the folder last chosen for the
+// standard interface, by its export or its import.
+constexpr int kLastFolderGroup = 9009;
+constexpr int kLastFolderItem = 20;
+const QString kLastFolderName = QStringLiteral("标准接口文件夹");
+// The names of the files written, so many to a line of the closing box.
+constexpr int kNamesPerLine = 5;
+
+// The folder the operator chooses, the browser open at the one chosen last
+// (the home folder at first); empty after a cancel.
 QString ChooseFolder()
 {
-    CFolderBrowseDlg dialog{QString()};
-    return dialog.DoModal() == QDialog::Accepted ? dialog.Folder() : QString();
+    CDaoDatabase *local = GetLocalDatabase();
+    const QString last = local ? CCsRecord(local).GetValue(kLastFolderGroup, kLastFolderItem) : QString();
+    CFolderBrowseDlg dialog(last.isEmpty() ? QDir::homePath() : last);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return QString();
+    if (local) {
+        CCsRecord store(local);
+        CCsRecord row;
+        row.Set(kLastFolderGroup, kLastFolderItem, kLastFolderName, dialog.Folder());
+        store.Delete(kLastFolderGroup, kLastFolderItem);
+        store.Insert(row);
+    }
+    return dialog.Folder();
+}
+
+// The closing line of an export: the folder and the names of the files.
+QString ExportedText(const QString &folder, const QStringList &paths)
+{
+    QStringList lines;
+    for (qsizetype at = 0; at < paths.size(); at += kNamesPerLine) {
+        QStringList names;
+        for (const QString &path : paths.mid(at, kNamesPerLine))
+            names << QFileInfo(path).fileName();
+        lines << names.join(QStringLiteral("、"));
+    }
+    return QStringLiteral("导出完毕：标准接口数据已写入文件夹\n%1\n共%2个文件：\n%3")
+        .arg(folder)
+        .arg(paths.size())
+        .arg(lines.join(u'\n'));
 }
 
 // The stored form of a password nobody knows: the operator cannot log in
@@ -80,7 +118,7 @@ std::optional<QString> CTqApp::WriteFormatFile()
 // The format file and every module's data files, put in place together
 // once all are written; false, after the box of what failed, when they
 // are not whole.
-bool CTqApp::WriteStdInterfaceFiles(const QString &folder)
+bool CTqApp::WriteStdInterfaceFiles(const QString &folder, QStringList &written)
 {
     AtomicFileSet files;
     // The file is text as the other software reads it: GBK, lines ended by
@@ -99,8 +137,11 @@ bool CTqApp::WriteStdInterfaceFiles(const QString &folder)
         if (!module->ExportStdInterface(files))
             return false;
     }
-    if (files.commit())
+    const QStringList paths = files.paths();
+    if (files.commit()) {
+        written = paths;
         return true;
+    }
     ShowMessage(QStringLiteral("文件“%1”无法写入！").arg(files.failedPath()), MsgButtons::Ok, MsgIcon::Stop);
     return false;
 }
@@ -119,9 +160,10 @@ void CTqApp::OnExportStdInterface()
     const QString notExported = QStringLiteral("标准接口数据没有导出，所选文件夹中的文件都未改动。");
     bool told = false;
     bool exported = false;
+    QStringList written;
     {
         MessageHold why;
-        exported = WriteStdInterfaceFiles(folder);
+        exported = WriteStdInterfaceFiles(folder, written);
         told = why.count() > 0;
         if (!exported) {
             wait.Hide();
@@ -129,7 +171,10 @@ void CTqApp::OnExportStdInterface()
         }
     }
     QDir::setCurrent(previous);
-    if (!exported && !told)
+    wait.Hide();
+    if (exported)
+        ShowMessage(ExportedText(folder, written), MsgButtons::Ok, MsgIcon::Information);
+    else if (!told)
         ShowMessage(notExported, MsgButtons::Ok, MsgIcon::Stop);
 }
 

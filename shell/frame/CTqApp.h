@@ -183,9 +183,9 @@ private:
     void OnExportStdInterface();
     void OnImportStdInterface();
     // The format file and every module's data files into the folder, put
-    // in place together once all are written; false, after the box of what
-    // failed, with no file of the folder changed.
-    bool WriteStdInterfaceFiles(const QString &folder);
+    // in place together once all are written, `written` their paths; false,
+    // after the box of what failed, with no file of the folder changed.
+    bool WriteStdInterfaceFiles(const QString &folder, QStringList &written);
     // The import's new year database: tables, first rows, the calendar and
     // the unit of the file; false when a statement failed.
     bool FillImportedDatabase(CDatabase *db, const CStdInterfaceFile &file, const QString &adminPassword);

@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -152,28 +153,36 @@ void COpenDataFileDlg::ShowDataSource()
         frame->ShowDataSource(m_dsnInfo.m_strDsn, m_server.engine());
 }
 
+bool COpenDataFileDlg::FindYear(const QString &name, QTreeWidgetItem *&set, QTreeWidgetItem *&year) const
+{
+    set = nullptr;
+    year = nullptr;
+    QTreeWidgetItem *root = m_tree->topLevelItem(0);
+    const QString number = name.mid(3, 4);
+    for (int i = 0; root && i < root->childCount() && !set; ++i) {
+        if (root->child(i)->text(0).mid(1, 4) == number)
+            set = root->child(i);
+    }
+    for (int j = 0; set && j < set->childCount(); ++j) {
+        if (set->child(j)->text(0).left(4) == name.mid(7, 4))
+            year = set->child(j);
+    }
+    return set;
+}
+
 void COpenDataFileDlg::SelectDatabase(const QString &name)
 {
     QTreeWidgetItem *root = m_tree->topLevelItem(0);
+    QTreeWidgetItem *set = nullptr;
+    QTreeWidgetItem *year = nullptr;
     if (!root)
         return;
     root->setExpanded(true);
-    const QString number = name.mid(3, 4);
-    const QString year = name.mid(7, 4);
-    for (int i = 0; i < root->childCount(); ++i) {
-        QTreeWidgetItem *set = root->child(i);
-        if (set->text(0).mid(1, 4) != number)
-            continue;
-        set->setExpanded(true);
-        // A year gone since leaves its set chosen.
-        QTreeWidgetItem *chosen = set;
-        for (int j = 0; j < set->childCount(); ++j) {
-            if (set->child(j)->text(0).left(4) == year)
-                chosen = set->child(j);
-        }
-        m_tree->setCurrentItem(chosen);
+    if (!FindYear(name, set, year))
         return;
-    }
+    set->setExpanded(true);
+    // A year gone since leaves its set chosen.
+    m_tree->setCurrentItem(year ? year : set);
 }
 
 // The year this workstation last logged into on the tree's data source (by
@@ -186,17 +195,51 @@ void COpenDataFileDlg::SelectLastYear()
     // The last login of a workstation that kept no year per data source yet.
     if (name.isEmpty() && m_dsnInfo.m_strDsn.compare(app->m_dsnInfo.m_strDsn, Qt::CaseInsensitive) == 0)
         name = app->m_dsnInfo.m_strDatabase;
-    if (!name.isEmpty())
-        SelectDatabase(name);
-    QStringList selection;
-    if (m_tree->GetSelectedSetYear(selection) != 2)
-        m_tree->SelectNewestYear();
-    if (!m_dsnInfo.m_strDatabase.isEmpty())
+    {
+        const QScopedValueRollback offering(m_bOfferingYear, true);
+        if (!name.isEmpty())
+            SelectDatabase(name);
+        QStringList selection;
+        if (m_tree->GetSelectedSetYear(selection) != 2)
+            m_tree->SelectNewestYear();
+    }
+    m_bYearOffered = !m_dsnInfo.m_strDatabase.isEmpty();
+    if (m_bYearOffered)
         m_password->setFocus();
+}
+
+// The year offered follows the operator chosen: to the year he last logged
+// into on the data source, where he is listed. A year the operator picked
+// in the tree himself stays, as does the year shown for one who never
+// logged in here.
+void COpenDataFileDlg::OfferOperatorsYear()
+{
+    if (!m_bYearOffered)
+        return;
+    const QString name = OperatorsLastYearDatabase(GetLocalDatabase(), m_dsnInfo.m_strDsn, m_strOperatorCode);
+    QTreeWidgetItem *set = nullptr;
+    QTreeWidgetItem *year = nullptr;
+    if (name.compare(m_dsnInfo.m_strDatabase, Qt::CaseInsensitive) == 0 || !FindYear(name, set, year) || !year)
+        return;
+    const QString code = m_strOperatorCode;
+    const QString operatorName = m_strOperatorName;
+    QTreeWidgetItem *shown = m_tree->currentItem();
+    const QScopedValueRollback offering(m_bOfferingYear, true);
+    set->setExpanded(true);
+    m_tree->setCurrentItem(year);
+    if (m_strOperatorCode == code)
+        return;
+    // Gone from that year's operators since: back to the year he was
+    // chosen in.
+    m_strOperatorCode = code;
+    m_strOperatorName = operatorName;
+    m_tree->setCurrentItem(shown);
 }
 
 void COpenDataFileDlg::OnTreeSelChanged()
 {
+    if (!m_bOfferingYear)
+        m_bYearOffered = false;
     QStringList selection;
     const bool year = m_tree->GetSelectedSetYear(selection) == 2;
     m_dsnInfo.m_strDatabase = year ? DataCode() + selection[0] + selection[1] : QString();
@@ -237,6 +280,7 @@ void COpenDataFileDlg::OnOperatorChosen()
     m_strOperatorCode = text.left(3);
     m_strOperatorName = text.mid(4);
     m_password->clear();
+    OfferOperatorsYear();
     if (m_operators->IsClosingUp())
         m_password->setFocus();
 }

@@ -63,7 +63,13 @@ private:
     // The main window's status bar names the data source of the tree while
     // no year is open.
     void ShowDataSource();
+    // Offers the year this workstation last logged into; the year then
+    // follows the operator chosen until one is picked in the tree.
     void SelectLastYear();
+    void OfferOperatorsYear();
+    // The set item of a year database's name, and its year item (null when
+    // the set lacks that year); false when the tree has no such set.
+    bool FindYear(const QString &name, QTreeWidgetItem *&set, QTreeWidgetItem *&year) const;
     QString DataCode() const;
     void OnTreeSelChanged();
     bool FillOperators();
@@ -84,6 +90,10 @@ private:
     QString m_strOperatorName;
     CAppDatabase m_server;
     bool m_bPasswordChecked = false;
+    // The tree shows the year offered for the operator, not one picked.
+    bool m_bYearOffered = false;
+    // The dialog itself is choosing the year.
+    bool m_bOfferingYear = false;
 
     CBookDirTree *m_tree;
     CCloseUpComboBox *m_operators;

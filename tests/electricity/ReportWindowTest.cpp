@@ -24,6 +24,8 @@
 #include "report/module/CTqbbFileDialog.h"
 #include "report/view/CReportPageSetupDlg.h"
 #include "report/view/CTqbbChildFrm.h"
+#include "report/view/CTqbbFormatBar.h"
+#include "report/view/ReportSplitter.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqMainFrm.h"
 #include "shell/frame/CTqTemplateBox.h"
@@ -40,6 +42,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QMainWindow>
+#include <QStyleOptionToolBar>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +372,82 @@ TEST_F(ReportWindowStartup, AChildTablesFileSaveReachesTheParentsWindow)
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(parent->Image().m_cellTexts.at(0), 0), QStringLiteral("新标题"));
     EXPECT_TRUE(CTqbbDoc::GetPartVisibleText(parent->Image().m_cellTexts.at(4), CTqbbDoc::EditChildText).isEmpty());
     EXPECT_FALSE(parent->IsModified());
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+// Drags a tool bar by its handle to a point of the screen, as the mouse
+// does; false when it did not dock.
+bool DragToolBar(QToolBar *bar, QPoint target)
+{
+    QStyleOptionToolBar option;
+    option.initFrom(bar);
+    option.features = QStyleOptionToolBar::Movable;
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    const QRect handle = bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar);
+    const QPoint start = bar->mapToGlobal(handle.center());
+    // Once it leaves its place the bar is a window of its own: each step
+    // is given in its coordinates of the moment.
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(start));
+    constexpr int kSteps = 20;
+    for (int step = 1; step <= kSteps; ++step)
+        QTest::mouseMove(bar, bar->mapFromGlobal(start + (target - start) * step / kSteps));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(target));
+    return QTest::qWaitFor([bar] { return !bar->isFloating(); });
+}
+
+// The report window's two tool bars open at the top, the report bar above
+// the format bar, and the mouse docks each on any side of the report; the
+// format bar hidden and shown again ("对话栏") stays where it was put, its
+// boxes at work.
+TEST_F(ReportWindowStartupDb, TheReportWindowsToolBarsDockOnEverySide)
+{
+    CTqbbData stored = SmallReport();
+    stored.sNa = QStringLiteral("月报");
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(stored, 5, QString(), false));
+    ASSERT_TRUE(CBbDataType::OpenReport(QString(), true, 5, QString(), false));
+    auto *window = qobject_cast<CTqbbChildFrm *>(frame->mdiArea()->subWindowList().value(0));
+    ASSERT_TRUE(window);
+    QCoreApplication::processEvents();
+    CTqbbFormatBar *format = window->FormatBar();
+    auto *dock = qobject_cast<QMainWindow *>(format->parentWidget());
+    ASSERT_TRUE(dock) << "the bars stand in a frame of their own";
+    for (QToolBar *bar : {window->ReportBar(), static_cast<QToolBar *>(format)}) {
+        EXPECT_EQ(dock->toolBarArea(bar), Qt::TopToolBarArea);
+        EXPECT_TRUE(bar->isMovable());
+        EXPECT_EQ(bar->allowedAreas(), Qt::AllToolBarAreas);
+    }
+    EXPECT_LT(window->ReportBar()->y(), format->y()) << "one above the other";
+
+    const QRect panes = window->Splitter()->geometry();
+    const struct
+    {
+        QPoint at;
+        Qt::ToolBarArea area;
+        Qt::Orientation orientation;
+    } sides[] = {
+        {QPoint(panes.left() + 5, panes.center().y()), Qt::LeftToolBarArea, Qt::Vertical},
+        {QPoint(panes.right() - 5, panes.center().y()), Qt::RightToolBarArea, Qt::Vertical},
+        {QPoint(panes.center().x(), panes.bottom() - 5), Qt::BottomToolBarArea, Qt::Horizontal},
+    };
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.area);
+        EXPECT_TRUE(DragToolBar(format, dock->mapToGlobal(side.at)));
+        EXPECT_EQ(dock->toolBarArea(format), side.area);
+        EXPECT_EQ(format->orientation(), side.orientation);
+    }
+    EXPECT_TRUE(DragToolBar(window->ReportBar(), dock->mapToGlobal(QPoint(5, panes.center().y()))));
+    EXPECT_EQ(dock->toolBarArea(window->ReportBar()), Qt::LeftToolBarArea);
+    SaveWindowPng(frame, QStringLiteral("ReportWindowBarsDocked"));
+
+    ASSERT_TRUE(ChooseMenuItem(Cmd::FormatBar));
+    EXPECT_TRUE(format->isHidden());
+    ASSERT_TRUE(ChooseMenuItem(Cmd::FormatBar));
+    EXPECT_EQ(dock->toolBarArea(format), Qt::BottomToolBarArea);
+    // 200%: index i of the list is (i + 1) x 25 percent.
+    format->ZoomBox()->setCurrentIndex(7);
+    Q_EMIT format->ZoomBox()->activated(7);
+    EXPECT_EQ(qobject_cast<CTqbbDoc *>(window->view()->document())->Image().nScrFact, 200);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 

@@ -146,10 +146,13 @@ TEST_F(FormOpeningDb, NewOpenAndPropertiesActOnlyOnOneSelectedValidEntry)
             EXPECT_EQ(doc->m_nModuleNumber, kModule) << c.what;
         }
     }
+    ASSERT_EQ(messages.count(), 1) << "the entry whose right the operator lacks says why";
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("没有“0999”权限，不能打开“线路年报”。")))
+        << messages.texts()[0].toStdString();
     select({0, 1});
     module->ShowSelectedProperties();
     EXPECT_EQ(RecordingDoc::sheets, 0) << "Properties with two selected";
-    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(messages.count(), 1);
 }
 
 TEST_F(FormOpeningDb, TheTemplateListShowsEveryEntryWithItsRightAndTheOfferedStoredForms)

@@ -483,6 +483,9 @@ TEST(BbDataTypeStdInterfaceDb, TheShellsExportCarriesTheReportsAndTheModuleReads
     EXPECT_TRUE(format.contains(QString(kStdSection).replace(u'\n', QStringLiteral("\r\n")))) << format.toStdString();
     EXPECT_EQ(StdFileBytes(exchange.filePath(QStringLiteral("报表5.txt"))).size(),
               Gbk::encode(StdMonthLines(QStringLiteral("1")) + StdMonthLines(QStringLiteral("2"))).size());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("导出完毕："))) << messages.texts()[0].toStdString();
+    messages.clear();
 
     for (const char *table : {"bbInfo", "bbInfo3", "bbInfo5", "bbInfo6", "bbInfo7"})
         ASSERT_TRUE(ExecSql(db, QStringLiteral("Delete From %1").arg(QLatin1String(table))));

@@ -7,6 +7,7 @@
 #include "StoredChildTable.h"
 #include "ExchangeContext.h"
 #include "GridImage.h"
+#include "KeyPress.h"
 #include "MessageBoxPicture.h"
 #include "ReportDeskFixture.h"
 #include "ReportTablesFixture.h"
@@ -504,3 +505,55 @@ TEST_F(ReportExchangeFromTheTreeDb, APathOfSixtyCharactersStandsWholeInTheBoxesO
     }
 }
 
+// A reporting number typed after Ctrl+M is taken by Return, which ends the
+// editing there (it neither opens the cell again nor presses a button),
+// and by "S.导出" clicked or keyed while the cell is still being edited:
+// the export reads the list as the operator sees it, and asks about no
+// missing number.
+TEST_F(CReportExchangeDlgDb, ReturnAndTheExportTakeTheReportingNumberBeingTyped)
+{
+    CReportExchangeDlg dialog(CReportExchangeDlg::ExportMode, &db, ExchangeContext());
+    dialog.InitDialog();
+    dialog.show();
+    TreeCommand(dialog, {QStringLiteral("5"), QStringLiteral("2")}, Cmd::Open);
+    TreeCommand(dialog, {QStringLiteral("5")}, Cmd::Open);
+    const QString path = folder.filePath(QStringLiteral("上报.bbdata"));
+    FindControlAs<QLineEdit>(&dialog, CReportExchangeDlg::IdFile)->setText(path);
+    CReportExchangeList *list = dialog.List();
+    const auto typeNumber = [&](int row, const QString &number) {
+        list->SelectRow(row);
+        list->CurrentView()->setFocus();
+        ASSERT_TRUE(PressKeyInWindow(&dialog, Qt::Key_M, Qt::ControlModifier));
+        ASSERT_TRUE(list->Editor());
+        ASSERT_EQ(dialog.focusWidget(), list->Editor());
+        QTest::keyClicks(list->Editor(), number);
+    };
+
+    typeNumber(0, QStringLiteral("7\\3"));
+    ASSERT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Return));
+    EXPECT_EQ(list->Editor(), nullptr) << "the cell is no longer edited";
+    EXPECT_EQ(dialog.focusWidget(), list->CurrentView());
+    EXPECT_EQ(list->GetItemText(0, CReportExchangeList::ReportingNoColumn), QStringLiteral("7\\3"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "Return pressed no button";
+
+    // "S.导出" keyed (Alt+S) and clicked with the second and third number
+    // still in their cells.
+    typeNumber(1, QStringLiteral("7"));
+    SaveWindowPng(&dialog, QStringLiteral("CReportExchangeDlg-typing"));
+    ASSERT_TRUE(PressKeyInWindow(&dialog, Qt::Key_S, Qt::AltModifier));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.count() > 0; }));
+    TreeCommand(dialog, {QStringLiteral("5"), QStringLiteral("10")}, Cmd::Open);
+    typeNumber(2, QStringLiteral("8\\10"));
+    QTest::mouseClick(FindControlAs<QPushButton>(&dialog, DlgId::Ok), Qt::LeftButton);
+    const QString done = QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(path);
+    EXPECT_EQ(messages.texts().join(u'|').toStdString(), QStringList({done, done}).join(u'|').toStdString())
+        << "no question about a missing number";
+    EXPECT_EQ(list->Editor(), nullptr);
+    EXPECT_EQ(ListTexts(list), (QStringList{QStringLiteral("7\\3|5\\2|子表2"), QStringLiteral("7|5|报表5"),
+                                            QStringLiteral("8\\10|5\\10|子表10")}));
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo=''")),
+              QStringLiteral("7"));
+    EXPECT_EQ(ReadString(&db, QStringLiteral("Select srptNo From bbInfo7 Where nNo=5 And sSubNo='10'")),
+              QStringLiteral("8\\10"));
+}

@@ -334,6 +334,90 @@ TEST_F(YearPerDataSourceDb, TheLoginOpensTheYearLastWorkedInOnItsDataSource)
     app.ExitInstance();
 }
 
+// The year offered follows the operator chosen under "C.操作员", as it
+// follows the operator offered at opening: to the year he last logged into
+// on the data source. A year picked in the tree stays whoever is chosen,
+// and so does the year shown when the operator's is without him now.
+TEST_F(YearPerDataSourceDb, TheYearOfferedFollowsTheOperatorChosen)
+{
+    {
+        CDaoDatabase local;
+        ASSERT_TRUE(local.Open(LocalParameterFile::path()));
+        ASSERT_TRUE(SaveConnectionSettings(settingsFor(QStringLiteral("wxp00012024")), QStringLiteral("101"), &local));
+        for (const auto &[code, year] : {std::pair{"102", "2023"}, {"101", "2024"}, {"103", "2023"}}) {
+            ASSERT_TRUE(RememberYearDatabase(&local, QStringLiteral("MQIS"), QString::fromLatin1(code),
+                                             QStringLiteral("wxp0001") + QLatin1String(year)));
+        }
+    }
+    // Gone from 2023 since he last logged in there.
+    exec(QStringLiteral("wxp00012023"), QStringLiteral("Delete From OPR Where OPNO='103'"));
+    QStringList offered;
+    const auto shown = [&offered](CTqDlg &dialog) {
+        offered << Chosen(dialog) + u' ' + FindControlAs<QComboBox>(&dialog, 1051)->currentText().left(3);
+    };
+    // Chooses in the opened list, `steps` rows down (up when negative).
+    const auto chooseInList = [](CTqDlg &dialog, int steps) {
+        auto *operators = FindControlAs<QComboBox>(&dialog, 1051);
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_C, Qt::AltModifier));
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Down, Qt::AltModifier));
+        for (int i = 0; i < qAbs(steps); ++i)
+            QTest::keyClick(operators->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(operators->view(), Qt::Key_Return);
+    };
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        dialog.show();
+        shown(dialog);
+        // 102 chosen in the opened list, then 101 with an arrow in the
+        // closed one.
+        chooseInList(dialog, 1);
+        shown(dialog);
+        EXPECT_EQ(dialog.focusWidget(), FindControlAs<QLineEdit>(&dialog, 1049));
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_C, Qt::AltModifier));
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_Up));
+        shown(dialog);
+        // 2023 picked with the mouse stays for 102 and 101 alike.
+        CBookDirTree *tree = Login(dialog).Tree();
+        QTreeWidgetItem *set = tree->topLevelItem(0)->child(0);
+        QTreeWidgetItem *picked = set->child(set->child(0)->text(0).startsWith(QStringLiteral("2023")) ? 0 : 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(picked).center());
+        shown(dialog);
+        EXPECT_TRUE(PressKeyInWindow(&dialog, Qt::Key_C, Qt::AltModifier));
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}) {
+            EXPECT_TRUE(PressKeyInWindow(&dialog, key));
+            shown(dialog);
+        }
+        SetText(dialog, 1049, QStringLiteral("abc"));
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(offered.join(u',').toStdString(), "wxp00012024 101,wxp00012023 102,wxp00012024 101,"
+                                                "wxp00012023 101,wxp00012023 102,wxp00012023 101,wxp00012023 102");
+    EXPECT_EQ(Frame(), Named("2023", "MQIS"));
+
+    // Offered again with 102's year: 101 takes his own; 103, whose year
+    // lists him no more, keeps it.
+    offered.clear();
+    dialogs.scripts[Idd::OpenDataFile] = [&](CTqDlg &dialog) {
+        dialog.show();
+        shown(dialog);
+        chooseInList(dialog, -1);
+        shown(dialog);
+        chooseInList(dialog, 2);
+        shown(dialog);
+        SaveWindowPng(&dialog, QStringLiteral("LoginYearFollowsTheOperator"));
+        EXPECT_EQ(CutTexts(&dialog), QStringList{});
+        chooseInList(dialog, -1);
+        shown(dialog);
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(offered.join(u',').toStdString(), "wxp00012023 102,wxp00012024 101,wxp00012024 103,wxp00012023 102");
+    EXPECT_EQ(app.m_accountDb.GetOperatorCode(), QStringLiteral("102"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
 class LoginDb : public LoginFixture
 {
 protected:

@@ -180,6 +180,10 @@ TEST_F(StdInterfaceDb, ExportThenImportGivesTheYearBack)
     EXPECT_TRUE(text.contains(QStringLiteral("期间=5,20240501,20240531,1\r\n期间=6,20240601,20240630,0\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("期间=12,20241201,20241225,0\r\n[测试]\r\n文件=rows.txt\r\n")));
     EXPECT_TRUE(QFile::exists(exchangeFolder.filePath(QStringLiteral("rows.txt"))));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("导出完毕：标准接口数据已写入文件夹\n%1\n共2个文件：\n"
+                                                           "Format.int、rows.txt")
+                                                .arg(exchangeFolder.path())});
+    messages.clear();
 
     changeEverything();
     int logins = 0;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,33 @@ TEST_F(FolderBrowseDlgTest, TheTreeFillsTheEditAndTheGivenFolderIsShown)
     EXPECT_EQ(edit->text(), dir.path());
     EXPECT_EQ(dialog.Folder(), dir.path());
     EXPECT_TRUE(Confirm(dialog, edit->text()));
+}
+
+// The tree opens at the folder given, or at the nearest folder above it
+// that exists, the field keeping the path as given.
+TEST_F(FolderBrowseDlgTest, TheTreeOpensAtTheGivenFolder)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("接口/2024")));
+    const QString inside = dir.filePath(QStringLiteral("接口/2024"));
+    const struct
+    {
+        QString given;
+        QString shown;
+    } cases[] = {
+        {inside, inside},
+        {dir.filePath(QStringLiteral("接口/新建/2025")), dir.filePath(QStringLiteral("接口"))},
+        {QString(), QStringLiteral("/")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        CFolderBrowseDlg dialog(c.given);
+        dialog.InitDialog();
+        auto *tree = FindControlAs<QTreeView>(&dialog, CFolderBrowseDlg::IdTree);
+        const auto *model = qobject_cast<const QFileSystemModel *>(tree->model());
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->filePath(tree->currentIndex()), c.shown);
+        EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CFolderBrowseDlg::IdFolder)->text(), c.given);
+    }
 }
 
 TEST(CCommonFileBox, OpenStaysDisabledWhateverIsSelected)

@@ -64,14 +64,21 @@ void CFolderBrowseDlg::BuildControls()
     m_tree->setMinimumSize(240, 320);
 }
 
+// The tree opens at the folder given, or at the nearest folder above it
+// that exists (a folder still to be made), else at the root. Selecting it
+// sets the path: the given one is put back.
 bool CFolderBrowseDlg::OnInitDialog()
 {
     CTqDlg::OnInitDialog();
-    // Selecting the first folder sets the path: the given one is put back.
     const QString remembered = m_strFolder;
-    const QModelIndex root = m_model->index(kRoot);
-    m_tree->expand(root);
-    m_tree->setCurrentIndex(root);
+    QString shown = kRoot;
+    if (!remembered.isEmpty())
+        shown = QFileInfo(QString(remembered).replace(u'\\', u'/')).absoluteFilePath();
+    while (!QFileInfo(shown).isDir() && shown != kRoot)
+        shown = QFileInfo(shown).absolutePath();
+    m_tree->expand(m_model->index(kRoot));
+    SelectFolder(shown);
+    m_tree->expand(m_tree->currentIndex());
     m_strFolder = remembered;
     m_editFolder->setText(m_strFolder);
     return true;

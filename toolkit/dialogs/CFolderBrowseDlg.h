@@ -1,6 +1,8 @@
 // The dialog that asks for a folder (IDD 804, "文件夹浏览"): a tree of the
-// file system beside an edit that holds the chosen path. Selecting a folder
-// in the tree puts its path into the edit; the operator may also type one.
+// file system beside an edit that holds the chosen path. The tree opens at
+// the folder given (or the nearest one above it that exists). Selecting a
+// folder in the tree puts its path into the edit; the operator may also
+// type one.
 //
 // On OK the path must not be empty and must pass CFileNameCheck (a file of
 // that name is refused); a folder that does not exist is created when the

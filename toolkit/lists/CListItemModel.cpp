@@ -1,5 +1,8 @@
 #include "CListItemModel.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace {
 
 Qt::Alignment alignmentOf(int format)
@@ -32,7 +35,31 @@ void CListItemModel::SetCheckBoxes(bool on)
 void CListItemModel::SetIcons(const QList<QIcon> &icons)
 {
     m_icons = icons;
+    m_greyedIcons.clear();
+    // The views draw an item's icon in its normal or selected mode: a
+    // greyed row's icon is the disabled picture in those modes.
+    for (const QIcon &icon : icons) {
+        QIcon greyed;
+        for (const QSize &size : icon.availableSizes())
+            greyed.addPixmap(icon.pixmap(size, QIcon::Disabled));
+        if (greyed.isNull())
+            greyed.addPixmap(icon.pixmap(QSize(32, 32), QIcon::Disabled));
+        m_greyedIcons.append(greyed);
+    }
     RefreshColumn(0, Qt::DecorationRole);
+}
+
+void CListItemModel::SetRowGreyed(int row, bool greyed)
+{
+    if (row < 0 || row >= rowCount() || IsGreyed(row) == greyed)
+        return;
+    QStandardItemModel::setData(index(row, 0), greyed, GreyedRole);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ForegroundRole, Qt::DecorationRole});
+}
+
+bool CListItemModel::IsGreyed(int row) const
+{
+    return QStandardItemModel::data(index(row, 0), GreyedRole).toBool();
 }
 
 void CListItemModel::SetColumnFormat(int column, int format)
@@ -55,8 +82,12 @@ QVariant CListItemModel::data(const QModelIndex &index, int role) const
     }
     if (index.column() == 0 && role == Qt::DecorationRole) {
         const QVariant image = QStandardItemModel::data(index, ImageRole);
-        return image.isValid() ? m_icons.value(image.toInt()) : QVariant();
+        if (!image.isValid())
+            return QVariant();
+        return (IsGreyed(index.row()) ? m_greyedIcons : m_icons).value(image.toInt());
     }
+    if (role == Qt::ForegroundRole && IsGreyed(index.row()))
+        return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
     return QStandardItemModel::data(index, role);
 }
 

@@ -1,7 +1,8 @@
 // The rows of a list control as an item model: texts by row and column,
 // a state image per row (1 unchecked, 2 checked) shown as a check box
 // while the list shows check boxes, an image index per row looked up in
-// the list's icons, and one alignment per column.
+// the list's icons, one alignment per column, and rows drawn greyed (their
+// texts and icon as disabled ones, the row still selectable).
 //
 // Owned by its CTqListCtrl; GUI thread only.
 #pragma once
@@ -13,13 +14,14 @@
 class CListItemModel : public QStandardItemModel
 {
 public:
-    enum Role { StateImageRole = Qt::UserRole + 1, ImageRole };
+    enum Role { StateImageRole = Qt::UserRole + 1, ImageRole, GreyedRole };
 
     explicit CListItemModel(QObject *parent = nullptr);
 
     void SetCheckBoxes(bool on);
     bool HasCheckBoxes() const { return m_bCheckBoxes; }
     void SetIcons(const QList<QIcon> &icons);
+    void SetRowGreyed(int row, bool greyed);
     int IconCount() const { return int(m_icons.size()); }
     // 0 left, 1 right, 2 centre.
     void SetColumnFormat(int column, int format);
@@ -31,7 +33,10 @@ public:
 private:
     void RefreshColumn(int column, int role);
 
+    bool IsGreyed(int row) const;
+
     bool m_bCheckBoxes = false;
     QList<QIcon> m_icons;
+    QList<QIcon> m_greyedIcons;
     QList<int> m_columnFormats;
 };

@@ -278,6 +278,11 @@ bool CTqListCtrl::GetCheck(int item) const
     return m_model->data(IndexOf(item), CListItemModel::StateImageRole).toInt() == 2;
 }
 
+void CTqListCtrl::SetItemGreyed(int item, bool greyed)
+{
+    m_model->SetRowGreyed(item, greyed);
+}
+
 void CTqListCtrl::SetViewType(int viewType)
 {
     m_nViewType = viewType & 3;

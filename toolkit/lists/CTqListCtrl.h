@@ -73,6 +73,9 @@ public:
     quint32 GetExtendedStyle() const { return m_nExtendedStyle; }
     void SetCheck(int item, bool check);
     bool GetCheck(int item) const;
+    // Draws the row as one that cannot be used now: its texts and icon
+    // greyed. It is still selected, opened and told about as the others.
+    void SetItemGreyed(int item, bool greyed);
     // The first selected row; -1 when none.
     int GetSelectedItem() const;
     // Selects the first row whose column-0 text equals the key or, with
