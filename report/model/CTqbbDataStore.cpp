@@ -2,6 +2,7 @@
 
 #include "CBbDirItem.h"
 #include "CTqbbData.h"
+#include "ReportGridMap.h"
 #include "StoredRows.h"
 #include "db/ScopedTransaction.h"
 #include "db/SqlHelpers.h"
@@ -370,12 +371,21 @@ bool CTqbbDataStore::SaveChangesToDb(CTqbbData &image, const CTqbbData &previous
 }
 
 ReportWrite CTqbbDataStore::SaveTable(CTqbbData &image, const CTqbbData &read, const ReportClaim &claim, Saving saving,
-                                      WriteAs as, const Job &first) const
+                                      WriteAs as, const Job &first,
+                                      const QList<CTqbbDoc::RowColChange> &moves) const
 {
     using Outcome = ReportRowChanges::Outcome;
     ReportRowChanges plan;
-    const bool changes = saving == Saving::Changes && SameGrid(image, read);
-    if (changes ? !plan.Plan(read, image, claim.nNo, claim.sSubNo, TableNames(), claim.listed)
+    // The table as its stored rows stand once moved, whose whole groups
+    // the writes meet.
+    const ReportGridMap map(moves, read.nColNum, read.nRowNum);
+    const bool moving = saving == Saving::Changes && !moves.isEmpty() && map.Error() == 0;
+    CTqbbData moved = moving ? map.Moved(read) : CTqbbData();
+    if (moving)
+        moved.Variables() = read.Variables();
+    const CTqbbData &base = moving ? moved : read;
+    const bool changes = saving == Saving::Changes && (moves.isEmpty() || moving) && SameGrid(image, base);
+    if (changes ? !plan.Plan(read, image, claim.nNo, claim.sSubNo, TableNames(), claim.listed, moving ? &moved : nullptr)
                 : !CanBeSaved(image, claim.sSubNo, false))
         return {};
     const Job whole = [&](const ReportRowWriter &rows) {
@@ -384,10 +394,12 @@ ReportWrite CTqbbDataStore::SaveTable(CTqbbData &image, const CTqbbData &read, c
     // What `first` writes (the other child tables) meets nothing the
     // window read.
     return Claimed(
-        &claim, &read, claim.nNo, claim.sSubNo,
+        &claim, &base, claim.nNo, claim.sSubNo,
         [&](const ReportRowWriter &rows, const QList<BoundSql> &last, std::unique_ptr<SqlRows> *result) {
             if (first && !first(MakeWriter()))
                 return Outcome::Failed;
+            if (moving && !rows.MoveRowsColumns(read, moves, claim.nNo))
+                return rows.Unmatched() ? Outcome::Unmatched : Outcome::Failed;
             if (changes)
                 return rows.WriteChanges(image, plan, claim.nNo, claim.sSubNo, last, result);
             return Then(whole)(rows, last, result);

@@ -94,10 +94,14 @@ public:
     // changed (or every group), written only while the stored table is the
     // one the claim read, its report's header row is there (as the same
     // report), and every row and group it writes holds what `read` says
-    // (else it answers Changed, ByHand). `first` (if any) writes before the
-    // table in the same transaction (the child tables taking new rows).
+    // (else it answers Changed, ByHand). Rows and columns inserted and
+    // deleted since (`changes`) move the stored rows in place, the child
+    // tables' values with them, before the rest is written. `first` (if
+    // any) writes before the table in the same transaction (the child
+    // tables taking new rows, where the table is written whole).
     ReportWrite SaveTable(CTqbbData &image, const CTqbbData &read, const ReportClaim &claim, Saving saving,
-                          WriteAs as, const Job &first = {}) const;
+                          WriteAs as, const Job &first = {},
+                          const QList<CTqbbDoc::RowColChange> &changes = {}) const;
     // Runs `write` as a write of the claimed table, only while it is the
     // one the claim read.
     ReportWrite WriteIfStill(const ReportClaim &claim, const Job &write, WriteAs as = WriteAs::SameReport) const;

@@ -38,6 +38,10 @@ QString VisibleText(const QString &text)
     return visible;
 }
 
+// The most times a save writes nothing because the table changed, takes
+// the change in and begins again.
+constexpr int kSaveRounds = 8;
+
 bool IsBlank(const QString &text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
@@ -347,7 +351,7 @@ bool CTqbbDoc::WriteToDatabase(bool restructure, const CBbDirItem *newParent)
     // A number the save dialog gave takes a new report, even the number
     // of the window's own report that went.
     const bool own = !chosen && nNo >= 0 && nNo == m_nStampedNo;
-    bool whole = !(m_bOnlyChanged && IsSavedInPlace() && own && !m_bSavedInOtherWindow) || restructure;
+    bool whole = !(m_bOnlyChanged && IsSavedInPlace() && own && !m_bSavedInOtherWindow);
     m_bOnlyChanged = true;
     const CTqbbDataStore store(Database());
     ReportClaim claim = own ? Claim() : ReportClaim{nNo, sSubNo, chosen.value_or(ReportStamp())};
@@ -364,17 +368,21 @@ bool CTqbbDoc::WriteToDatabase(bool restructure, const CBbDirItem *newParent)
     const auto parentEntry = [&](const ReportRowWriter &) {
         return store.WriteEntry(nNo, QString(), newParent->sNa, newParent->srptNo);
     };
-    CTqbbDataStore::Job first;
-    if (restructure)
-        first = restructureChildren;
-    else if (newParent && !own)
-        first = parentEntry;
-    for (;;) {
+    for (int round = 1;; ++round) {
+        // Rows and columns inserted or deleted move the stored rows, the
+        // child tables' values with them; a report written whole takes
+        // its child tables along as values read and written anew.
+        CTqbbDataStore::Job first;
+        if (restructure && whole)
+            first = restructureChildren;
+        else if (newParent && !own)
+            first = parentEntry;
         const int before = m_nSaveStamp;
         const ReportWrite result =
             store.SaveTable(m_current, m_saved, claim,
                             whole ? CTqbbDataStore::Saving::Whole : CTqbbDataStore::Saving::Changes,
-                            own ? CTqbbDataStore::WriteAs::SameReport : CTqbbDataStore::WriteAs::NewReport, first);
+                            own ? CTqbbDataStore::WriteAs::SameReport : CTqbbDataStore::WriteAs::NewReport, first,
+                            restructure && !whole ? m_rowColChanges : QList<RowColChange>());
         if (result.outcome == ReportWrite::Written) {
             m_nSaveStamp = result.stamp.saves;
             m_nStampedNo = nNo;
@@ -397,9 +405,16 @@ bool CTqbbDoc::WriteToDatabase(bool restructure, const CBbDirItem *newParent)
                         MsgButtons::Ok, MsgIcon::Stop);
             return false;
         }
+        // A table that keeps changing under the save is left to a later one.
+        if (round == kSaveRounds) {
+            ShowMessage(QStringLiteral("报表“%1”在存盘时不断被其他工作站或SQL语言数据维护改动，本窗口的修改没有存盘。"
+                                       "请稍后再存一次。")
+                            .arg(DatabaseTitle()),
+                        MsgButtons::Ok, MsgIcon::Stop);
+            return false;
+        }
         if (!TakeInChangedTable(result, claim, whole))
             return false;
-        whole = whole || restructure;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ReportGridMap.h"
 
+#include "StoredRows.h"
+
 namespace {
 
 constexpr int kOppositeSigns = -2;
@@ -12,6 +14,17 @@ QList<int> Identity(int count)
     for (int i = 0; i < origins.size(); ++i)
         origins[i] = i;
     return origins;
+}
+
+// The elements of `from` at `origins`, `fresh` where there is none.
+template <typename T>
+QList<T> Take(const QList<T> &from, const QList<int> &origins, const T &fresh)
+{
+    QList<T> taken;
+    taken.reserve(origins.size());
+    for (const int origin : origins)
+        taken.append(origin < 0 ? fresh : from.at(origin));
+    return taken;
 }
 
 } // namespace
@@ -77,4 +90,29 @@ QList<int> ReportGridMap::Vertices(int columns, int rows) const
             origins.append(row < 0 || column < 0 ? -1 : row * (columns + 1) + column);
     }
     return origins;
+}
+
+CTqbbData ReportGridMap::Moved(const CTqbbData &image) const
+{
+    using namespace StoredRows;
+    CTqbbData moved = image;
+    moved.nRowNum = int(m_rows.size());
+    moved.nColNum = int(m_columns.size());
+    moved.m_rowHeights = Take(image.m_rowHeights, m_rows, 0);
+    moved.m_colWidths = Take(image.m_colWidths, m_columns, 0);
+    const QList<int> cells = Cells(image.nColNum);
+    const QList<int> vertices = Vertices(image.nColNum, image.nRowNum);
+    moved.m_lineStyles = Take(image.m_lineStyles, vertices, kLineStyle);
+    moved.m_lineColors = Take(image.m_lineColors, vertices, kNoPair);
+    moved.m_backColors = Take(image.m_backColors, cells, kBackground);
+    moved.m_aligns = Take(image.m_aligns, cells, kNoPair);
+    moved.m_spanStarts = Take(image.m_spanStarts, cells, kNoPair);
+    moved.m_spanEnds = Take(image.m_spanEnds, cells, kNoPair);
+    moved.m_numFormats = Take(image.m_numFormats, cells, kNumFormat);
+    QStringList texts;
+    texts.reserve(cells.size());
+    for (const int origin : cells)
+        texts.append(origin < 0 ? QString() : image.m_cellTexts.at(origin));
+    moved.m_cellTexts = texts;
+    return moved;
 }

@@ -31,6 +31,12 @@ public:
     // belongs to the cell right below it, the last row and column of
     // corners to the grid's bottom and right edges, which stay.
     QList<int> Vertices(int columns, int rows) const;
+    // The image with its rows and columns where the changes put them: the
+    // cell texts, formats, grid lines and sizes moved, those of the rows
+    // and columns inserted empty and at the report tables' defaults (no
+    // row of theirs is stored); the rest as it was. `image` is of the grid
+    // before the changes.
+    CTqbbData Moved(const CTqbbData &image) const;
 
 private:
     QList<int> m_rows;

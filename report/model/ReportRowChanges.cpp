@@ -34,14 +34,16 @@ QString Trimmed(QString text)
 
 } // namespace
 
-bool ReportRowChanges::Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sSubNo,
-                            const TableName &table, bool listed)
+bool ReportRowChanges::Plan(const CTqbbData &headerRead, const CTqbbData &image, int nNo, const QString &sSubNo,
+                            const TableName &table, bool listed, const CTqbbData *moved)
 {
     const QString sub = SubNumber(sSubNo);
+    // The rows other than the header's as they stand once moved.
+    const CTqbbData &read = moved ? *moved : headerRead;
     m_steps.clear();
     std::fill(std::begin(m_whole), std::end(m_whole), false);
     m_changedTexts = image.m_cellTexts.Differing(read.m_cellTexts);
-    if (!PlanHeader(read, image, nNo, sub, table, listed))
+    if (!PlanHeader(headerRead, image, nNo, sub, table, listed))
         return false;
     if (!image.IsPageEqual(read))
         PlanPage(read, image, nNo, table);

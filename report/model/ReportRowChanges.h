@@ -46,10 +46,13 @@ public:
 
     // The rows from `read` to `image` (the same grid) of report nNo, and of
     // its child table `sub` when that is not empty (`listed`: with its
-    // directory row as read, which a new child table gets here). False
-    // after the message when a value cannot be stored.
+    // directory row as read, which a new child table gets here). Where
+    // rows and columns were inserted or deleted, `moved` is the table with
+    // its stored rows moved (ReportRowWriter::MoveRowsColumns), from which
+    // the rows but the header's go to `image`. False after the message
+    // when a value cannot be stored.
     bool Plan(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub, const TableName &table,
-              bool listed = true);
+              bool listed = true, const CTqbbData *moved = nullptr);
     // Whether the group is to be written whole; whether any is.
     bool Whole(Group group) const { return m_whole[group]; }
     bool AnyWhole() const

@@ -1,6 +1,7 @@
 #include "ReportRowWriter.h"
 
 #include "CTqbbData.h"
+#include "ReportGridMap.h"
 #include "StoredRows.h"
 #include "core/MessageBox.h"
 #include "db/BatchInsert.h"
@@ -41,6 +42,17 @@ bool SameCells(const CTqbbData &stored, const CTqbbData &read, bool child)
             return false;
     }
     return true;
+}
+
+// Whether the elements of two arrays at the indices `inside` picks agree.
+template <typename T, typename Inside>
+bool SameWhere(const QList<T> &a, const QList<T> &b, Inside inside)
+{
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        if (inside(i) && a.at(i) != b.at(i))
+            return false;
+    }
+    return a.size() == b.size();
 }
 
 } // namespace
@@ -212,7 +224,7 @@ bool ReportRowWriter::WriteBbInfo4(const CTqbbData &image, int nNo) const
     return ReplaceRows(
         table, ReportKey(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows, nNo, m_sub,
         [&](CTqbbData &stored) { return ReadBbInfo4(stored, nNo, Access::Take).has_value(); },
-        [](const CTqbbData &stored, const CTqbbData &read) { return stored.IsFormatsEqual(read); });
+        [](const CTqbbData &stored, const CTqbbData &read) { return stored.IsFormatsEqual(SpansAsRead(read)); });
 }
 
 bool ReportRowWriter::WriteBbInfo5(const CTqbbData &image, int nNo) const
@@ -355,4 +367,121 @@ ReportRowChanges::Outcome ReportRowWriter::WriteChanges(CTqbbData &image, const 
     if (!groups)
         return m_unmatched ? Outcome::Unmatched : Outcome::Failed;
     return last.isEmpty() || ExecSqlBatch(m_db, last, rows) ? Outcome::Written : Outcome::Failed;
+}
+
+// The rows of a change's rows and columns: those of a row number in
+// `rows`, or of a column number in `columns` (1-based, inclusive; empty
+// when first > last).
+namespace {
+
+BoundSql Region(const QString &row, const QString &column, int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    QStringList parts;
+    QVariantList params;
+    if (firstRow <= lastRow) {
+        parts.append(row + QStringLiteral(" Between ? And ?"));
+        params << firstRow << lastRow;
+    }
+    if (firstColumn <= lastColumn) {
+        parts.append(column + QStringLiteral(" Between ? And ?"));
+        params << firstColumn << lastColumn;
+    }
+    return {QStringLiteral(" And (%1)").arg(parts.join(QStringLiteral(" Or "))), params};
+}
+
+} // namespace
+
+bool ReportRowWriter::TakeDeleted(const CTqbbData &moved, int nNo, const CTqbbDoc::RowColChange &change) const
+{
+    const int firstRow = change.nStartRow + 1;
+    const int lastRow = change.nStartRow - change.nRows;
+    const int firstColumn = change.nStartCol + 1;
+    const int lastColumn = change.nStartCol - change.nCols;
+    const auto rowDeleted = [&](int row) { return row + 1 >= firstRow && row + 1 <= lastRow; };
+    const auto columnDeleted = [&](int column) { return column + 1 >= firstColumn && column + 1 <= lastColumn; };
+    const int columns = moved.nColNum;
+    const auto cell = [&](qsizetype i) { return rowDeleted(int(i / columns)) || columnDeleted(int(i % columns)); };
+    const auto vertex = [&](qsizetype i) {
+        return rowDeleted(int(i / (columns + 1))) || columnDeleted(int(i % (columns + 1)));
+    };
+    const BoundSql region = Region(QStringLiteral("ny"), QStringLiteral("nx"), firstRow, lastRow, firstColumn, lastColumn);
+    CTqbbData cells = moved;
+    CTqbbData formats = moved;
+    CTqbbData sizes = moved;
+    const BoundSql key = ReportKey(nNo);
+    const bool taken = ReadCells(cells, key + region, Access::Take)
+        && ReadFormats(formats, key + BoundSql(QStringLiteral(" And sFlg<>'7'")) + region, Access::Take)
+        && ReadSizes(sizes,
+                     key + BoundSql(QStringLiteral(" And (sFlg='1' Or nxy Between ? And ?)"), {firstColumn, lastColumn})
+                         + BoundSql(QStringLiteral(" And (sFlg='0' Or nxy Between ? And ?)"), {firstRow, lastRow}),
+                     Access::Take);
+    if (!taken)
+        return false;
+    bool same = true;
+    for (qsizetype i = 0; same && i < moved.m_cellTexts.size(); ++i) {
+        const QString &a = cells.m_cellTexts.at(i);
+        const QString &b = moved.m_cellTexts.at(i);
+        same = !cell(i) || a == b || SameStoredParts(a, b, false);
+    }
+    const CTqbbData spans = SpansAsRead(moved);
+    same = same && SameWhere(formats.m_backColors, moved.m_backColors, cell)
+        && SameWhere(formats.m_aligns, moved.m_aligns, cell) && SameWhere(formats.m_spanStarts, spans.m_spanStarts, cell)
+        && SameWhere(formats.m_spanEnds, spans.m_spanEnds, cell)
+        && SameWhere(formats.m_numFormats, moved.m_numFormats, cell)
+        && SameWhere(formats.m_lineStyles, moved.m_lineStyles, vertex)
+        && SameWhere(formats.m_lineColors, moved.m_lineColors, vertex)
+        && SameWhere(sizes.m_rowHeights, moved.m_rowHeights, [&](qsizetype i) { return rowDeleted(int(i)); })
+        && SameWhere(sizes.m_colWidths, moved.m_colWidths, [&](qsizetype i) { return columnDeleted(int(i)); });
+    if (!same) {
+        m_unmatched = true;
+        return false;
+    }
+    QString values;
+    return Table("bbInfo6", &values)
+        && ExecSql(m_db, BoundSql(QStringLiteral("Delete From %1 Where ").arg(values)) + key + region) != 0;
+}
+
+bool ReportRowWriter::MoveRowsColumns(const CTqbbData &read, const QList<CTqbbDoc::RowColChange> &changes,
+                                      int nNo) const
+{
+    QString cells;
+    QString formats;
+    QString sizes;
+    QString values;
+    if (!Table("bbInfo5", &cells) || !Table("bbInfo4", &formats) || !Table("bbInfo3", &sizes)
+        || !Table("bbInfo6", &values))
+        return false;
+    // The rows from `from` on (1-based) move by `by`: of a cell, a grid
+    // line's vertex (the script's chunks stay), a size, a child value.
+    const auto shift = [&](bool rows, int from, int by) {
+        const QString place = rows ? QStringLiteral("ny") : QStringLiteral("nx");
+        const QString update = QStringLiteral("Update %1 Set %2=%2+? Where nNo=? And %2>=?%3");
+        return QList<BoundSql>{
+            BoundSql(update.arg(cells, place, QString()), {by, nNo, from}),
+            BoundSql(update.arg(formats, place, QStringLiteral(" And sFlg<>'7'")), {by, nNo, from}),
+            BoundSql(update.arg(sizes, QStringLiteral("nxy"),
+                                rows ? QStringLiteral(" And sFlg='1'") : QStringLiteral(" And sFlg='0'")),
+                     {by, nNo, from}),
+            BoundSql(update.arg(values, place, QString()), {by, nNo, from}),
+        };
+    };
+    QList<CTqbbDoc::RowColChange> done;
+    for (const CTqbbDoc::RowColChange &change : changes) {
+        const bool insert = qint64(change.nCols) + change.nRows >= 0;
+        if (!insert && !TakeDeleted(ReportGridMap(done, read.nColNum, read.nRowNum).Moved(read), nNo, change))
+            return false;
+        QList<BoundSql> statements;
+        const int rows = std::abs(change.nRows);
+        const int columns = std::abs(change.nCols);
+        if (rows > 0)
+            statements += insert ? shift(true, change.nStartRow + 1, rows)
+                                 : shift(true, change.nStartRow + rows + 1, -rows);
+        if (columns > 0)
+            statements += insert ? shift(false, change.nStartCol + 1, columns)
+                                 : shift(false, change.nStartCol + columns + 1, -columns);
+        if (!statements.isEmpty() && !ExecSqlBatch(m_db, statements))
+            return false;
+        done.append(change);
+    }
+    return true;
 }

@@ -15,6 +15,7 @@
 // with a message before anything is written. GUI thread only.
 #pragma once
 
+#include "CTqbbDoc.h"
 #include "ReportRowChanges.h"
 #include "ReportRows.h"
 
@@ -66,8 +67,17 @@ public:
     // Runs the statements in order, stopping at the first that fails.
     bool ExecAll(const QList<BoundSql> &statements) const;
 
-    // The stored rows of a group that was to be written whole were not the
-    // table as read.
+    // Moves the stored rows of report nNo as `changes` insert and delete
+    // rows and columns, in order: the row and column numbers shifted in
+    // place, the rows of those deleted taken away, each deletion meeting
+    // `read` as the changes before it moved it (cell texts, formats and
+    // sizes); the values of every child table of the report follow. What
+    // the changes make new (the rows inserted, the header's grid, a merged
+    // range) is a save's plan from the moved table (ReportGridMap::Moved).
+    bool MoveRowsColumns(const CTqbbData &read, const QList<CTqbbDoc::RowColChange> &changes, int nNo) const;
+
+    // The stored rows of a group that was to be written whole, or of rows
+    // and columns deleted, were not the table as read.
     bool Unmatched() const { return m_unmatched; }
 
 private:
@@ -87,6 +97,10 @@ private:
     bool ReplaceRows(const QString &table, const BoundSql &where, const QStringList &columns,
                      const QList<QVariantList> &rows, int nNo, const QString &sub, const Take &take,
                      const Same &same) const;
+    // Takes away the rows of the rows and columns that `change` deletes
+    // from the table as `moved` (the changes before it made it), meeting
+    // it there.
+    bool TakeDeleted(const CTqbbData &moved, int nNo, const CTqbbDoc::RowColChange &change) const;
     // Whether a write of report nNo's table `sub` meets a read table.
     bool Meets(int nNo, const QString &sub) const;
     bool WriteParentEntryName(const CTqbbData &image, int nNo) const;

@@ -246,12 +246,17 @@ std::optional<int> ReportRows::ReadBbInfo2(CTqbbData &image, int nNo, Access acc
 
 std::optional<int> ReportRows::ReadBbInfo3(CTqbbData &image, int nNo, Access access) const
 {
+    return ReadSizes(image, ReportKey(nNo), access);
+}
+
+std::optional<int> ReportRows::ReadSizes(CTqbbData &image, const BoundSql &where, Access access) const
+{
     QString table;
     if (!Table("bbInfo3", &table))
         return std::nullopt;
     SetSizesToGrid(image);
     CTqDbRd rd(2, 0, 1, m_db);
-    const BoundSql rows = RowsOf(table, QStringLiteral("nxy,nValue,sFlg"), ReportKey(nNo), access);
+    const BoundSql rows = RowsOf(table, QStringLiteral("nxy,nValue,sFlg"), where, access);
     if (!rd.Open(rows.text, rows.params))
         return std::nullopt;
     int count = 0;
@@ -269,12 +274,17 @@ std::optional<int> ReportRows::ReadBbInfo3(CTqbbData &image, int nNo, Access acc
 // select a code would have the server look for each code's rows again.
 std::optional<int> ReportRows::ReadBbInfo4(CTqbbData &image, int nNo, Access access) const
 {
+    return ReadFormats(image, ReportKey(nNo), access);
+}
+
+std::optional<int> ReportRows::ReadFormats(CTqbbData &image, const BoundSql &where, Access access) const
+{
     QString table;
     if (!Table("bbInfo4", &table))
         return std::nullopt;
     SetStoredFormats(image);
     CellRowReader rd(m_db);
-    const BoundSql rows = RowsOf(table, QStringLiteral("sFlg,nx,ny,sValue"), ReportKey(nNo), access);
+    const BoundSql rows = RowsOf(table, QStringLiteral("sFlg,nx,ny,sValue"), where, access);
     if (!rd.Open(rows.text, rows.params))
         return std::nullopt;
     int count = 0;
@@ -297,6 +307,11 @@ std::optional<int> ReportRows::ReadBbInfo4(CTqbbData &image, int nNo, Access acc
 
 bool ReportRows::ReadBbInfo5(CTqbbData &image, int nNo, Access access) const
 {
+    return ReadCells(image, ReportKey(nNo), access);
+}
+
+bool ReportRows::ReadCells(CTqbbData &image, const BoundSql &where, Access access) const
+{
     QString table;
     if (!Table("bbInfo5", &table))
         return false;
@@ -304,7 +319,7 @@ bool ReportRows::ReadBbInfo5(CTqbbData &image, int nNo, Access access) const
     CellValues parts(cells * 3);
     // All parts in one run over the report's rows.
     CellRowReader rd(m_db);
-    const BoundSql rows = RowsOf(table, QStringLiteral("sFlg,nx,ny,sValue"), ReportKey(nNo), access);
+    const BoundSql rows = RowsOf(table, QStringLiteral("sFlg,nx,ny,sValue"), where, access);
     if (!rd.Open(rows.text, rows.params))
         return false;
     while (rd.Next()) {

@@ -93,6 +93,10 @@ protected:
     // The statement that reads the rows `where` picks of `table`, giving
     // `columns`, or takes them (deletes them, giving what it deleted).
     static BoundSql RowsOf(const QString &table, const QString &columns, const BoundSql &where, Access access);
+    // The readers of bbInfo3 to bbInfo5 over the rows `where` picks.
+    [[nodiscard]] std::optional<int> ReadSizes(CTqbbData &image, const BoundSql &where, Access access) const;
+    [[nodiscard]] std::optional<int> ReadFormats(CTqbbData &image, const BoundSql &where, Access access) const;
+    bool ReadCells(CTqbbData &image, const BoundSql &where, Access access) const;
 
     CDatabase *m_db;
     QString m_database;

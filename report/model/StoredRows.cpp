@@ -70,6 +70,21 @@ void KeyVariables(CTqbbData &image, int nNo)
     image.Variables().m_nReport = nNo;
 }
 
+CTqbbData SpansAsRead(const CTqbbData &image)
+{
+    CTqbbData read = image;
+    const auto inside = [&](const Pair &pair) {
+        return pair.first >= 0 && pair.first < image.nColNum && pair.second >= 0 && pair.second < image.nRowNum;
+    };
+    for (QList<Pair> *spans : {&read.m_spanStarts, &read.m_spanEnds}) {
+        for (Pair &span : *spans) {
+            if (!inside(span))
+                span = kNoPair;
+        }
+    }
+    return read;
+}
+
 QString SubNumber(const QString &sSubNo)
 {
     return QString(sSubNo).replace(u'/', u'\\');

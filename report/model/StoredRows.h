@@ -49,6 +49,9 @@ BoundSql ReportKey(int nNo);
 BoundSql ChildKey(int nNo, const QString &sub);
 // The image's variables become report nNo's of the report module.
 void KeyVariables(CTqbbData &image, int nNo);
+// The merged ranges as the readers take them: one that names a cell
+// outside the grid (rows moved under it) reads as none.
+CTqbbData SpansAsRead(const CTqbbData &image);
 // Part 0 to 2 of a cell text, or with 3 the child text after the third
 // separator; empty when the text has fewer parts.
 QString CellPart(const QString &text, int part);

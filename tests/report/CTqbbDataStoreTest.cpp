@@ -585,7 +585,7 @@ const SavedChange kSavedChanges[] = {
      }},
 };
 
-class SavedChangesDb : public CTqbbDataStoreDb, public testing::WithParamInterface<SavedChange>
+class StoredTablesDb : public CTqbbDataStoreDb
 {
 protected:
     // The rows of every table of report nNo, its number left out, each as
@@ -620,6 +620,10 @@ protected:
     }
 };
 
+class SavedChangesDb : public StoredTablesDb, public testing::WithParamInterface<SavedChange>
+{
+};
+
 // The save of what changed stores exactly the rows that a save of the
 // whole report stores, for the report and for a child table.
 TEST_P(SavedChangesDb, ASaveOfWhatChangedStoresWhatAWholeSaveStores)
@@ -651,6 +655,108 @@ TEST_P(SavedChangesDb, ASaveOfWhatChangedStoresWhatAWholeSaveStores)
 
 INSTANTIATE_TEST_SUITE_P(, SavedChangesDb, testing::ValuesIn(kSavedChanges),
                          [](const testing::TestParamInfo<SavedChange> &info) { return std::string(info.param.name); });
+
+// Rows and columns inserted and deleted in a child table's window, in
+// order, as the window records them.
+struct MovedRows
+{
+    const char *name;
+    std::function<void(CTqbbData &image, QList<CTqbbDoc::RowColChange> &changes)> change;
+};
+
+void InsertRowsAt(CTqbbData &image, QList<CTqbbDoc::RowColChange> &changes, int row, int count)
+{
+    ASSERT_TRUE(ReportRowsColumns::InsertRows(image, row, count));
+    changes.append({0, row, 0, count});
+}
+
+void InsertColumnsAt(CTqbbData &image, QList<CTqbbDoc::RowColChange> &changes, int column, int count)
+{
+    ASSERT_TRUE(ReportRowsColumns::InsertColumns(image, column, count));
+    changes.append({column, 0, count, 0});
+}
+
+void DeleteAt(CTqbbData &image, QList<CTqbbDoc::RowColChange> &changes, int column, int row, int columns, int rows)
+{
+    ReportCursor cursor;
+    ASSERT_TRUE(ReportRowsColumns::DeleteRowsColumns(image, cursor, column, row, columns, rows));
+    changes.append({column, row, -columns, -rows});
+}
+
+const MovedRows kMovedRows[] = {
+    {"ARowInsertedAtTheTop",
+     [](CTqbbData &image, QList<CTqbbDoc::RowColChange> &changes) {
+         InsertRowsAt(image, changes, 0, 1);
+         image.m_cellTexts.Set(1, Parts(QStringLiteral("新行"), {}, {}) + kSep + QStringLiteral("新值"));
+     }},
+    {"AColumnDeletedInTheMiddle",
+     [](CTqbbData &image, QList<CTqbbDoc::RowColChange> &changes) { DeleteAt(image, changes, 1, 0, 1, 0); }},
+    {"ARowDeletedAndAColumnInserted",
+     [](CTqbbData &image, QList<CTqbbDoc::RowColChange> &changes) {
+         DeleteAt(image, changes, 0, 1, 0, 1);
+         InsertColumnsAt(image, changes, 2, 1);
+         image.m_backColors[2] = 0x00FF00;
+     }},
+    {"RowsInsertedThenColumnsDeletedAndAppended",
+     [](CTqbbData &image, QList<CTqbbDoc::RowColChange> &changes) {
+         InsertRowsAt(image, changes, 1, 2);
+         DeleteAt(image, changes, 0, 0, 2, 0);
+         InsertColumnsAt(image, changes, image.nColNum, 1);
+         DeleteAt(image, changes, 0, 2, 0, 1);
+     }},
+};
+
+class MovedRowsDb : public StoredTablesDb, public testing::WithParamInterface<MovedRows>
+{
+};
+
+// A save that moves the stored rows of rows and columns inserted and
+// deleted stores what a save of the whole table and its child tables
+// stores: the window's child table 1 and child table 2, which it did not
+// read, follow the rows and columns.
+TEST_P(MovedRowsDb, ASaveThatMovesTheRowsStoresWhatAWholeSaveStores)
+{
+    CTqbbData read = FullImage(3, 4);
+    read.m_cellTexts.Set(3, Parts(Wide(QStringLiteral("宽"), 200), QStringLiteral("f()"), {}));
+    read.m_spanStarts[5] = {1, 1};
+    read.m_spanEnds[5] = {2, 1};
+    CTqbbData other = read;
+    for (qsizetype i = 0; i < read.m_cellTexts.size(); ++i) {
+        read.m_cellTexts.Edit(i, [&](QString &text) { text += kSep + QStringLiteral("值%1").arg(i); });
+        other.m_cellTexts.Set(i, QStringLiteral("他%1").arg(i));
+    }
+    read.m_strTitle = QStringLiteral("一月");
+    other.m_strTitle = QStringLiteral("二月");
+    for (int number : {5, 6}) {
+        ASSERT_TRUE(store.SaveToDb(read, number, QStringLiteral("1"), false));
+        ASSERT_TRUE(StoreChildTable(store, other, number, QStringLiteral("2")));
+    }
+    ASSERT_EQ(RowsOf(5), RowsOf(6));
+    const CTqbbData stored = Loaded(5, QStringLiteral("1"));
+
+    CTqbbData image = stored;
+    image.Variables() = stored.Variables();
+    QList<CTqbbDoc::RowColChange> changes;
+    GetParam().change(image, changes);
+    ASSERT_FALSE(HasFatalFailure());
+    CTqbbData whole = image;
+    whole.Variables() = image.Variables();
+    ReportClaim claim{5, QStringLiteral("1"), {}};
+    ASSERT_TRUE(store.ReadStamp(5, claim.sSubNo, claim.stamp));
+    const ReportWrite moved = store.SaveTable(image, stored, claim, CTqbbDataStore::Saving::Changes,
+                                              CTqbbDataStore::WriteAs::SameReport, {}, changes);
+    EXPECT_EQ(moved.outcome, ReportWrite::Written);
+
+    CTqbbData values = Loaded(6, QStringLiteral("2"), true);
+    ASSERT_EQ(CTqbbDoc::ApplyRowColumnChanges(changes, values, image.nColNum, image.nRowNum), 0);
+    ASSERT_TRUE(store.SaveToDb(whole, 6, QStringLiteral("1"), false));
+    ASSERT_TRUE(StoreChildTable(store, values, 6, QStringLiteral("2")));
+    EXPECT_EQ(RowsOf(5), RowsOf(6));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, MovedRowsDb, testing::ValuesIn(kMovedRows),
+                         [](const testing::TestParamInfo<MovedRows> &info) { return std::string(info.param.name); });
 
 // What did not change is not written again: a mark left in another cell's
 // row stays. A row of a changed cell that does not hold what the saved

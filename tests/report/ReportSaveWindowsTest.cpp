@@ -38,6 +38,7 @@
 #include "core/JobProgress.h"
 #include "db/SqlHelpers.h"
 #include "report/model/ReportAccount.h"
+#include "report/model/ReportCursor.h"
 #include "ui/QtMessageBoxService.h"
 
 #include <QAbstractButton>
@@ -896,22 +897,24 @@ TEST_F(ReportSaveTakenNumberDb, TheLayoutCarriedOverAtYearEndStaysWhenTheWindowS
     EXPECT_EQ(Shown(window, 0, 4), QStringLiteral("新B2"));
 }
 
-// A row inserted and saved on PostgreSQL, where the read of the child
-// table's values fails: the read's box alone tells it (no advice to delete
-// the child table follows), and the window keeps its row for the next
-// save. On SQLite that read runs inside the save's own write transaction,
-// which no other workstation can fail.
-TEST_F(ReportSaveWindowsDb, AChildTableReadThatFailsWhileRowsAreInsertedIsToldByItsBoxAlone)
+// A row deleted and saved on PostgreSQL, where the statement that takes
+// away the deleted row's cells (and reads what they held, to meet what the
+// window read) fails: its box alone tells it, nothing moved, and the
+// window keeps its change for the next save, which moves the child
+// table's values too. On SQLite that statement runs inside the save's own
+// write transaction, which no other workstation can fail.
+TEST_F(ReportSaveWindowsDb, AStatementOfTheRowsMovedThatFailsIsToldByItsBoxAlone)
 {
     if (!TestDataSource::usesPostgres())
-        GTEST_SKIP() << "the read runs inside the save's write transaction, which holds the file";
+        GTEST_SKIP() << "the statement runs inside the save's write transaction, which holds the file";
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
     CTqbbData edited = window->Image();
-    ASSERT_TRUE(ReportRowsColumns::InsertRows(edited, 0, 1));
-    ASSERT_TRUE(window->ChangeStructure(edited, {0, 0, 0, 1}));
+    ReportCursor cursor;
+    ASSERT_TRUE(ReportRowsColumns::DeleteRowsColumns(edited, cursor, 0, 0, 0, 1));
+    ASSERT_TRUE(window->ChangeStructure(edited, {0, 0, 0, -1}));
     {
-        const FailedRead read(source, GetAppDatabase()->engine(), kYear, QStringLiteral("sValue From bbInfo6"));
+        const FailedRead read(source, GetAppDatabase()->engine(), kYear, QStringLiteral("Delete From bbInfo5"));
         SaveWithKeys(window);
         EXPECT_TRUE(read.Failed());
     }
@@ -925,8 +928,8 @@ TEST_F(ReportSaveWindowsDb, AChildTableReadThatFailsWhileRowsAreInsertedIsToldBy
     messages.clear();
     SaveWithKeys(window);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
-    EXPECT_EQ(Stored(0, 3), QStringLiteral("标题"));
-    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 7, QStringLiteral("1")), QStringLiteral("7"));
+    EXPECT_EQ(Stored(0, 0), QString());
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 1, QStringLiteral("1")), QStringLiteral("7"));
 }
 
 // The window's report deleted elsewhere, "另存为" gives it back its own
