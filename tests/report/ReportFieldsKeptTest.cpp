@@ -263,6 +263,81 @@ TEST_F(ReportFieldsKeptDb, ASaveAfterAnInsertedRowKeepsWhatWasChangedElsewhere)
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(report->Image().m_cellTexts.value(3), 0), QStringLiteral("外改"));
 }
 
+// Report 9 of 6 x 6 cells: a window that types 35 of them has its save
+// write the cell texts whole. A client outside the program changed the
+// 36th, A1, meanwhile, and the signature: the whole write meets the cells
+// as the window read them, finds A1 otherwise, and takes it in.
+TEST_F(ReportFieldsKeptDb, AWholeWriteMeetsWhatWasRead)
+{
+    CTqbbData image = GridImage(6, 6);
+    image.sNa = QStringLiteral("大表");
+    ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(image, 9, QString(), false));
+    CTqbbDoc *report = Open(9);
+    ASSERT_TRUE(report);
+    {
+        OutsideClient outside(source, kYear);
+        ASSERT_TRUE(outside.Exec(QStringLiteral("Update bbInfo Set sCopyRight='外签' Where nNo=9;"
+                                                "Insert Into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(9,'0',1,1,'外改')")));
+    }
+    report->SetEditState(CTqbbDoc::EditParentText);
+    for (int cell = 1; cell < 36; ++cell)
+        ASSERT_TRUE(report->SetCellText(cell % 6, cell / 6, QStringLiteral("格%1").arg(cell)));
+    Activate(report);
+    ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(report->IsModified());
+    EXPECT_EQ(Cell(9, 0), QStringLiteral("外改"));
+    EXPECT_EQ(Cell(9, 35), QStringLiteral("格35"));
+    EXPECT_EQ(Signature(9), QStringLiteral("外签"));
+}
+
+// SQL maintenance repairs the heading A1 with a batch whose rows a count
+// of the changes it reports may miss (a statement returning its rows; on
+// PostgreSQL a data-modifying With, a block, a function), while a window
+// holds the report: the window inserts a row, and its save keeps the
+// repair, one row down.
+class RepairsKeptDb : public ReportFieldsKeptDb, public testing::WithParamInterface<std::pair<const char *, const char *>>
+{
+};
+
+TEST_P(RepairsKeptDb, ARepairOfSqlMaintenanceStaysThroughAnInsertedRow)
+{
+    const QString batch = QString::fromUtf8(GetParam().second);
+    if (batch.startsWith(QStringLiteral("pg:")) && !TestDataSource::usesPostgres())
+        GTEST_SKIP() << "PostgreSQL's own statement";
+    CTqbbDoc *report = Open(5);
+    ASSERT_TRUE(report);
+    Maintain(QString(batch).remove(QStringLiteral("pg:")));
+    ASSERT_FALSE(HasFatalFailure());
+    runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("1"));
+        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("0"));
+        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+        return dialog.result();
+    });
+    Activate(report);
+    ASSERT_TRUE(Choose(Cmd::InsertRowsColumns));
+    ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(report->IsModified());
+    EXPECT_EQ(Cell(5, 3), QStringLiteral("修"));
+    EXPECT_EQ(Cell(5, 0), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RepairsKeptDb,
+    testing::Values(
+        std::pair{"Returning", "Update bbInfo5 Set sValue='修' Where nNo=5 And sValue='标题' Returning nNo"},
+        std::pair{"With", "pg:With u As (Update bbInfo5 Set sValue='修' Where nNo=5 And sValue='标题' Returning nNo) "
+                          "Select count(*) From u"},
+        std::pair{"Do", "pg:Do $$ Begin Update bbInfo5 Set sValue='修' Where nNo=5 And sValue='标题'; End $$"},
+        std::pair{"Function", "pg:Create Function pg_temp.fix() Returns int Language sql As "
+                              "$$ Update bbInfo5 Set sValue='修' Where nNo=5 And sValue='标题' Returning 1 $$; "
+                              "Select pg_temp.fix()"}),
+    [](const testing::TestParamInfo<std::pair<const char *, const char *>> &info) {
+        return std::string(info.param.first);
+    });
+
 // The same field changed here and elsewhere is asked about like a cell,
 // with both values.
 TEST_F(ReportFieldsKeptDb, AFieldChangedOnBothSidesIsAskedWithBothValues)
