@@ -240,14 +240,7 @@ TEST_F(ReportFieldsKeptDb, ASaveAfterAnInsertedRowKeepsWhatWasChangedElsewhere)
     }
     Maintain(QStringLiteral("Insert Into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(5,'0',3,3,'修C3')"));
     ASSERT_FALSE(HasFatalFailure());
-    runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
-        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("1"));
-        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("0"));
-        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
-        return dialog.result();
-    });
-    Activate(report);
-    ASSERT_TRUE(Choose(Cmd::InsertRowsColumns));
+    ASSERT_TRUE(InsertRows(report, 1));
     ASSERT_EQ(report->Image().nRowNum, 4);
     Type(report, CTqbbDoc::EditParentText, 0, QStringLiteral("新行"));
     ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
@@ -309,14 +302,7 @@ TEST_P(RepairsKeptDb, ARepairOfSqlMaintenanceStaysThroughAnInsertedRow)
     ASSERT_TRUE(report);
     Maintain(QString(batch).remove(QStringLiteral("pg:")));
     ASSERT_FALSE(HasFatalFailure());
-    runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
-        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("1"));
-        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("0"));
-        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
-        return dialog.result();
-    });
-    Activate(report);
-    ASSERT_TRUE(Choose(Cmd::InsertRowsColumns));
+    ASSERT_TRUE(InsertRows(report, 1));
     ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_FALSE(report->IsModified());

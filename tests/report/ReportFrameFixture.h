@@ -9,10 +9,15 @@
 
 #include "report/model/CTqbbDoc.h"
 #include "report/module/CBbDataType.h"
+#include "report/view/CRowColumnOpDlg.h"
+#include "res/CommandIds.h"
+#include "ui/ControlIds.h"
 #include "ui/MenuBuilder.h"
 #include "ui/View.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -79,4 +84,17 @@ protected:
         return false;
     }
     int Windows() const { return int(frame->mdiArea()->subWindowList().size()); }
+    // "插入行栏" in the window of `doc` with the current cell where it is:
+    // `rows` rows there, no column.
+    bool InsertRows(const CTqbbDoc *doc, int rows)
+    {
+        runner.Answer<CRowColumnOpDlg>([rows](CRowColumnOpDlg &dialog) {
+            FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QString::number(rows));
+            FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("0"));
+            FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
+            return dialog.result();
+        });
+        Activate(doc);
+        return Choose(Cmd::InsertRowsColumns);
+    }
 };

@@ -375,14 +375,7 @@ TEST_F(ReportSaveWindowsDb, AnotherWorkstationsCellsFollowTheRowsThisWindowInser
     OtherWorkstation other(source);
     other.Type(4, QStringLiteral("他的B2"));
     ASSERT_TRUE(other.doc.DoFileSave());
-    runner.Answer<CRowColumnOpDlg>([](CRowColumnOpDlg &dialog) {
-        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdRowCount)->setText(QStringLiteral("1"));
-        FindControlAs<QLineEdit>(&dialog, CRowColumnOpDlg::IdColumnCount)->setText(QStringLiteral("0"));
-        FindControlAs<QAbstractButton>(&dialog, DlgId::Ok)->click();
-        return dialog.result();
-    });
-    Activate(window);
-    ASSERT_TRUE(Choose(Cmd::InsertRowsColumns));
+    ASSERT_TRUE(InsertRows(window, 1));
     ASSERT_EQ(window->Image().nRowNum, 4);
     ASSERT_EQ(window->RowColChanges().value(0).nStartRow, 0);
     SaveWithKeys(window);
