@@ -543,8 +543,8 @@ void BM_SaveInsertedRowRewritePeer(benchmark::State &state)
 // The tables whose rows lie on a row or column of the grid, 1-based as the
 // tables number them, the vertices above (left of) a row's (column's)
 // cells under its number: the heights (widths), the formats of cells and
-// vertices (not the summary script's chunks, which the code 7 numbers
-// otherwise), the cell texts, the child values. `position` names the
+// vertices (not the summary script's chunks, code 7, whose nx and ny
+// number the chunks), the cell texts, the child values. `position` names the
 // column that numbers them; `where` the report's rows of the kind.
 struct LineTable
 {
@@ -585,6 +585,12 @@ struct PeerStatement
     std::vector<QByteArray> values;
 };
 
+bool PeerExec(RawClient &client, const std::vector<PeerStatement> &statements)
+{
+    return std::all_of(statements.begin(), statements.end(),
+                       [&](const PeerStatement &statement) { return client.Exec(statement.sql, statement.values); });
+}
+
 // The rows of lines `from` on moved by `shift` ("+1" or "-1").
 bool PeerMoveLines(RawClient &client, const std::vector<LineTable> &tables, int from, const char *shift)
 {
@@ -604,9 +610,7 @@ bool PeerInsertLine(RawClient &client, const std::vector<LineTable> &tables, int
         bool ok = PeerMoveLines(client, tables, at, "+1");
         for (size_t t = 0; ok && t < tables.size(); ++t)
             ok = rows[t].empty() || client.Insert(tables[t].name, tables[t].columns.split(u','), rows[t]);
-        for (size_t s = 0; ok && s < then.size(); ++s)
-            ok = client.Exec(then[s].sql, then[s].values);
-        return ok;
+        return ok && PeerExec(client, then);
     });
 }
 
@@ -616,14 +620,11 @@ bool PeerDeleteLine(RawClient &client, const std::vector<LineTable> &tables, int
                     const std::vector<PeerStatement> &then)
 {
     return PeerTransaction(client, [&] {
-        bool ok = std::all_of(tables.begin(), tables.end(), [&](const LineTable &table) {
+        const bool ok = std::all_of(tables.begin(), tables.end(), [&](const LineTable &table) {
             return client.Exec(
                 QStringLiteral("DELETE FROM %1 WHERE %2 AND %3=%4").arg(table.name, table.where, table.position).arg(at));
         });
-        ok = ok && PeerMoveLines(client, tables, at + 1, "-1");
-        for (size_t s = 0; ok && s < then.size(); ++s)
-            ok = client.Exec(then[s].sql, then[s].values);
-        return ok;
+        return ok && PeerMoveLines(client, tables, at + 1, "-1") && PeerExec(client, then);
     });
 }
 
