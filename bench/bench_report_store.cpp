@@ -6,7 +6,7 @@
 // and its report between runs.
 //
 // BM_OpenStoredReport reads the report as opening it does
-// (CTqbbDataStore::LoadFromDb); it should take less than half a second.
+// (ReportRows::LoadFromDb); it should take less than half a second.
 // Its "differ" counts the cells it gave back otherwise than they were made.
 // BM_OpenStoredReportPeer reads the same rows with the client library alone
 // (sqlite3 or libpq), on a connection it keeps between runs, into plain
