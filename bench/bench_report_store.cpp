@@ -31,10 +31,11 @@
 //   next save with its cells and formats pasted back, against the plain
 //   client moving the columns right of it and removing, then inserting,
 //   its rows;
-// - BM_SaveManyCells: 6,000 cells typed, beyond the 5,000 changed rows of
-//   a group that a save writes one by one (ReportRowChanges), so that the
-//   save writes the cell texts whole, against the plain client deleting
-//   the report's cell texts and inserting them again.
+// - BM_SaveManyCells: 40,000 cells typed, beyond the 31,250 changed rows
+//   (an eighth of the cells) of a group that a save writes one by one
+//   (ReportRowChanges), so that the save writes the cell texts whole,
+//   against the plain client deleting the report's cell texts and
+//   inserting them again.
 // Each ends with the report as it found it.
 //
 // On PostgreSQL the report's tables are vacuumed and analyzed before the
@@ -288,11 +289,11 @@ void BM_OpenStoredReportPeer(benchmark::State &state)
 }
 
 // The cell typed into, in the middle of the report; the many cells typed
-// from its row on, whole rows: 6,000 cells, more than the 5,000 changed
+// from its row on, whole rows: 40,000 cells, more than the 31,250 changed
 // rows of a group that a save writes one by one.
 constexpr int kTypedRow = kRows / 2;
 constexpr int kTypedColumn = kColumns / 2;
-constexpr int kManyTypedRows = 120;
+constexpr int kManyTypedRows = 800;
 
 // The column deleted and inserted again, 0-based: the report's 25th.
 constexpr int kDeletedColumn = kColumns / 2 - 1;

@@ -378,14 +378,18 @@ ReportWrite CTqbbDataStore::SaveTable(CTqbbData &image, const CTqbbData &read, c
     ReportRowChanges plan;
     // The table as its stored rows stand once moved, whose whole groups
     // the writes meet.
-    const ReportGridMap map(moves, read.nColNum, read.nRowNum);
-    const bool moving = saving == Saving::Changes && !moves.isEmpty() && map.Error() == 0;
-    CTqbbData moved = moving ? map.Moved(read) : CTqbbData();
-    if (moving)
-        moved.Variables() = read.Variables();
-    const CTqbbData &base = moving ? moved : read;
+    std::optional<CTqbbData> moved;
+    if (saving == Saving::Changes && !moves.isEmpty()) {
+        const ReportGridMap map(moves, read.nColNum, read.nRowNum);
+        if (map.Error() == 0) {
+            moved = map.Moved(read);
+            moved->Variables() = read.Variables();
+        }
+    }
+    const bool moving = moved.has_value();
+    const CTqbbData &base = moving ? *moved : read;
     const bool changes = saving == Saving::Changes && (moves.isEmpty() || moving) && SameGrid(image, base);
-    if (changes ? !plan.Plan(read, image, claim.nNo, claim.sSubNo, TableNames(), claim.listed, moving ? &moved : nullptr)
+    if (changes ? !plan.Plan(read, image, claim.nNo, claim.sSubNo, TableNames(), claim.listed, moving ? &*moved : nullptr)
                 : !CanBeSaved(image, claim.sSubNo, false))
         return {};
     const Job whole = [&](const ReportRowWriter &rows) {

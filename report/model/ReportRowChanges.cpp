@@ -10,11 +10,11 @@ namespace {
 
 using namespace StoredRows;
 
-// A group changed in more places than this is written whole: beyond it
-// the statements of one row each take longer than the whole group's
-// rows written together. Small reports soon reach the least.
+// A group changed in more places than an eighth of its cells (and no
+// fewer than this) is written whole: beyond it the statements of one row
+// each take longer than the whole group's rows written together. Small
+// reports soon reach the least.
 constexpr qsizetype kFewestSteps = 32;
-constexpr qsizetype kMostSteps = 5000;
 
 const QStringList kCellColumns{QStringLiteral("nNo"), QStringLiteral("sFlg"), QStringLiteral("nx"), QStringLiteral("ny"),
                                QStringLiteral("sValue")};
@@ -106,14 +106,16 @@ bool ReportRowChanges::PlanChildValues(const CTqbbData &read, const CTqbbData &i
 bool ReportRowChanges::PlanHeader(const CTqbbData &read, const CTqbbData &image, int nNo, const QString &sub,
                                   const TableName &table, bool listed)
 {
+    const bool headerChanged = !read.IsHeaderEqual(image);
+    const bool entryChanged = read.m_strTitle != image.m_strTitle || read.srptNo != image.srptNo || !listed;
+    if (!headerChanged && !entryChanged)
+        return true;
     const QList<Field> header{Field::Text("sNa", read.sNa, image.sNa),
                               Field::Text("sCopyRight", read.sCopyRight, image.sCopyRight),
                               Field::Text("sWritePsd", read.sWritePsd, image.sWritePsd),
                               Field::Text("sReadPsd", read.sReadPsd, image.sReadPsd),
                               Field::Number("nRowNum", read.nRowNum, image.nRowNum),
                               Field::Number("nColNum", read.nColNum, image.nColNum)};
-    const bool headerChanged = !read.IsHeaderEqual(image);
-    const bool entryChanged = read.m_strTitle != image.m_strTitle || read.srptNo != image.srptNo || !listed;
     if ((headerChanged && !HeaderFits(image)) || ((headerChanged || entryChanged) && !EntryFits(image, sub)))
         return false;
     PlanRow(table("bbInfo"), BoundSql(QStringLiteral("nNo=?"), {nNo}), header, {});
@@ -310,7 +312,7 @@ bool ReportRowChanges::PlanValue(const QString &table, const QStringList &column
 
 void ReportRowChanges::Settle(Group group, qsizetype first, int cells)
 {
-    const qsizetype most = std::clamp<qsizetype>(cells / 8, kFewestSteps, kMostSteps);
+    const qsizetype most = std::max<qsizetype>(cells / 8, kFewestSteps);
     if (m_steps.size() - first <= most)
         return;
     m_steps.resize(first);

@@ -124,7 +124,7 @@ bool ReportRowWriter::WriteBbInfoRow(const CTqbbData &image, int nNo) const
     // The header is every table's of the report.
     return ReplaceRows(
         table, ReportKey(nNo), {"nNo", "sNa", "sCopyRight", "sWritePsd", "sReadPsd", "nRowNum", "nColNum"}, rows, nNo,
-        m_sub, [&](CTqbbData &stored) { return ReadBbInfoRow(stored, nNo, Access::Take).has_value(); },
+        m_sub, [&](CTqbbData &stored) { return ReadHeader(stored, nNo, Access::Take).has_value(); },
         [](const CTqbbData &stored, const CTqbbData &read) {
             return stored.sNa == read.sNa && stored.sCopyRight == read.sCopyRight && stored.sWritePsd == read.sWritePsd
                 && stored.sReadPsd == read.sReadPsd && stored.nRowNum == read.nRowNum && stored.nColNum == read.nColNum;
@@ -147,7 +147,7 @@ bool ReportRowWriter::WriteBbInfo1(const CTqbbData &image, int nNo) const
                                     image.nScrFact, image.nLpFact}};
     return ReplaceRows(
         table, ReportKey(nNo), {"nNo", "rectBound", "rectStatic", "sizePaper", "bIsRowFirst", "nScrFact", "nLpFact"},
-        rows, nNo, m_sub, [&](CTqbbData &stored) { return ReadBbInfo1(stored, nNo, Access::Take).has_value(); },
+        rows, nNo, m_sub, [&](CTqbbData &stored) { return ReadPage(stored, nNo, Access::Take).has_value(); },
         [](const CTqbbData &stored, const CTqbbData &read) { return stored.IsPageEqual(read); });
 }
 
@@ -163,7 +163,7 @@ bool ReportRowWriter::WriteBbInfo2(const CTqbbData &image, int nNo) const
         rows.append({nNo, QStringLiteral("1"), QString::number(row)});
     return ReplaceRows(
         table, ReportKey(nNo), {"nNo", "sFlg", "sValue"}, rows, nNo, m_sub,
-        [&](CTqbbData &stored) { return ReadBbInfo2(stored, nNo, Access::Take).has_value(); },
+        [&](CTqbbData &stored) { return ReadBreaks(stored, nNo, Access::Take).has_value(); },
         [](const CTqbbData &stored, const CTqbbData &read) { return stored.IsBreaksEqual(read); });
 }
 
@@ -179,7 +179,7 @@ bool ReportRowWriter::WriteBbInfo3(const CTqbbData &image, int nNo) const
         rows.append({nNo, QStringLiteral("0"), int(c + 1), image.m_colWidths[c]});
     return ReplaceRows(
         table, ReportKey(nNo), {"nNo", "sFlg", "nxy", "nValue"}, rows, nNo, m_sub,
-        [&](CTqbbData &stored) { return ReadBbInfo3(stored, nNo, Access::Take).has_value(); },
+        [&](CTqbbData &stored) { return ReadSizes(stored, ReportKey(nNo), Access::Take).has_value(); },
         [](const CTqbbData &stored, const CTqbbData &read) { return stored.IsSizesEqual(read); });
 }
 
@@ -223,7 +223,7 @@ bool ReportRowWriter::WriteBbInfo4(const CTqbbData &image, int nNo) const
         add(Script, 0, int(k), chunks[k]);
     return ReplaceRows(
         table, ReportKey(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows, nNo, m_sub,
-        [&](CTqbbData &stored) { return ReadBbInfo4(stored, nNo, Access::Take).has_value(); },
+        [&](CTqbbData &stored) { return ReadFormats(stored, ReportKey(nNo), Access::Take).has_value(); },
         [](const CTqbbData &stored, const CTqbbData &read) { return stored.IsFormatsEqual(SpansAsRead(read)); });
 }
 
@@ -237,7 +237,7 @@ bool ReportRowWriter::WriteBbInfo5(const CTqbbData &image, int nNo) const
         return false;
     return ReplaceRows(
         table, ReportKey(nNo), {"nNo", "sFlg", "nx", "ny", "sValue"}, rows, nNo, m_sub,
-        [&](CTqbbData &stored) { return ReadBbInfo5(stored, nNo, Access::Take); },
+        [&](CTqbbData &stored) { return ReadCells(stored, ReportKey(nNo), Access::Take); },
         [](const CTqbbData &stored, const CTqbbData &read) { return SameCells(stored, read, false); });
 }
 
@@ -260,7 +260,7 @@ bool ReportRowWriter::WriteChildValues(const CTqbbData &image, int nNo, const QS
                table, ChildKey(nNo, sub), {"nNo", "sSubNo", "nx", "ny", "sValue"}, rows, nNo, sub,
                [&](CTqbbData &stored) {
                    CTqbbData values = stored;
-                   if (!ReadBbInfo6(values, nNo, sub, true, Access::Take))
+                   if (!ReadChildValues(values, nNo, sub, true, Access::Take))
                        return false;
                    stored.m_cellTexts.EditAll([&](QStringList &texts) {
                        for (qsizetype i = 0; i < texts.size(); ++i)
@@ -280,7 +280,7 @@ bool ReportRowWriter::WriteBbInfo7(const CTqbbData &image, int nNo, const QStrin
     const QList<QVariantList> rows{{nNo, sub, sub.isEmpty() ? image.sNa : image.m_strTitle, image.srptNo}};
     return ReplaceRows(
         table, ChildKey(nNo, sub), {"nNo", "sSubNo", "sNa", "srptNo"}, rows, nNo, sub,
-        [&](CTqbbData &stored) { return ReadBbInfo7(stored, nNo, sub, Access::Take); },
+        [&](CTqbbData &stored) { return ReadEntry(stored, nNo, sub, Access::Take); },
         [sub](const CTqbbData &stored, const CTqbbData &read) {
             return stored.srptNo == read.srptNo && (sub.isEmpty() || stored.m_strTitle == read.m_strTitle);
         });

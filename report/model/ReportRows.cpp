@@ -157,7 +157,7 @@ BoundSql ReportRows::RowsOf(const QString &table, const QString &columns, const 
     return BoundSql(QStringLiteral("Select %1 From %2 Where ").arg(columns, table)) + where;
 }
 
-std::optional<bool> ReportRows::ReadBbInfoRow(CTqbbData &image, int nNo, Access access) const
+std::optional<bool> ReportRows::ReadHeader(CTqbbData &image, int nNo, Access access) const
 {
     QString table;
     if (!Table("bbInfo", &table))
@@ -190,7 +190,32 @@ bool ReportRows::ReadBbInfo(CTqbbData &image, int nNo) const
     return ReadBbInfoRow(image, nNo).value_or(false);
 }
 
-std::optional<int> ReportRows::ReadBbInfo1(CTqbbData &image, int nNo, Access access) const
+std::optional<bool> ReportRows::ReadBbInfoRow(CTqbbData &image, int nNo) const
+{
+    return ReadHeader(image, nNo, Access::Read);
+}
+
+std::optional<int> ReportRows::ReadBbInfo1(CTqbbData &image, int nNo) const
+{
+    return ReadPage(image, nNo, Access::Read);
+}
+
+std::optional<int> ReportRows::ReadBbInfo2(CTqbbData &image, int nNo) const
+{
+    return ReadBreaks(image, nNo, Access::Read);
+}
+
+bool ReportRows::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const
+{
+    return ReadChildValues(image, nNo, sSubNo, dataOnly, Access::Read);
+}
+
+bool ReportRows::ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubNo) const
+{
+    return ReadEntry(image, nNo, sSubNo, Access::Read);
+}
+
+std::optional<int> ReportRows::ReadPage(CTqbbData &image, int nNo, Access access) const
 {
     QString table;
     if (!Table("bbInfo1", &table))
@@ -219,7 +244,7 @@ std::optional<int> ReportRows::ReadBbInfo1(CTqbbData &image, int nNo, Access acc
     return 1;
 }
 
-std::optional<int> ReportRows::ReadBbInfo2(CTqbbData &image, int nNo, Access access) const
+std::optional<int> ReportRows::ReadBreaks(CTqbbData &image, int nNo, Access access) const
 {
     QString table;
     if (!Table("bbInfo2", &table))
@@ -244,9 +269,9 @@ std::optional<int> ReportRows::ReadBbInfo2(CTqbbData &image, int nNo, Access acc
     return count;
 }
 
-std::optional<int> ReportRows::ReadBbInfo3(CTqbbData &image, int nNo, Access access) const
+std::optional<int> ReportRows::ReadBbInfo3(CTqbbData &image, int nNo) const
 {
-    return ReadSizes(image, ReportKey(nNo), access);
+    return ReadSizes(image, ReportKey(nNo), Access::Read);
 }
 
 std::optional<int> ReportRows::ReadSizes(CTqbbData &image, const BoundSql &where, Access access) const
@@ -272,9 +297,9 @@ std::optional<int> ReportRows::ReadSizes(CTqbbData &image, const BoundSql &where
 
 // The formats and the script's chunks in one run over the report's rows: a
 // select a code would have the server look for each code's rows again.
-std::optional<int> ReportRows::ReadBbInfo4(CTqbbData &image, int nNo, Access access) const
+std::optional<int> ReportRows::ReadBbInfo4(CTqbbData &image, int nNo) const
 {
-    return ReadFormats(image, ReportKey(nNo), access);
+    return ReadFormats(image, ReportKey(nNo), Access::Read);
 }
 
 std::optional<int> ReportRows::ReadFormats(CTqbbData &image, const BoundSql &where, Access access) const
@@ -305,9 +330,9 @@ std::optional<int> ReportRows::ReadFormats(CTqbbData &image, const BoundSql &whe
     return count;
 }
 
-bool ReportRows::ReadBbInfo5(CTqbbData &image, int nNo, Access access) const
+bool ReportRows::ReadBbInfo5(CTqbbData &image, int nNo) const
 {
-    return ReadCells(image, ReportKey(nNo), access);
+    return ReadCells(image, ReportKey(nNo), Access::Read);
 }
 
 bool ReportRows::ReadCells(CTqbbData &image, const BoundSql &where, Access access) const
@@ -340,7 +365,7 @@ bool ReportRows::ReadCells(CTqbbData &image, const BoundSql &where, Access acces
     return true;
 }
 
-bool ReportRows::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly, Access access) const
+bool ReportRows::ReadChildValues(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly, Access access) const
 {
     QString table;
     if (!Table("bbInfo6", &table))
@@ -369,10 +394,10 @@ bool ReportRows::ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, b
         });
     }
     // The directory row is read, whatever becomes of the values.
-    return ReadBbInfo7(image, nNo, sub);
+    return ReadEntry(image, nNo, sub, Access::Read);
 }
 
-bool ReportRows::ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubNo, Access access) const
+bool ReportRows::ReadEntry(CTqbbData &image, int nNo, const QString &sSubNo, Access access) const
 {
     QString table;
     if (!Table("bbInfo7", &table))

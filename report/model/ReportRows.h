@@ -5,10 +5,10 @@
 // the connection's own); a name that is no plain database name reads
 // nothing.
 //
-// A reader of a group takes its rows as a select reads them, or, for a
-// whole write that is to meet what was read (ReportRowWriter), deletes
-// them and reads what the delete took away (Access::Take): the stored rows
-// compared are then exactly those the write replaces, whoever wrote them.
+// A reader of a group takes its rows as a select reads them; for a whole
+// write that is to meet what was read, the writer (ReportRowWriter) has
+// them deleted and reads what the delete took away: the stored rows it
+// compares are then exactly those it replaces, whoever wrote them.
 //
 // Nothing is cut: a cell part or child value wider than its column lies in
 // several rows, which the readers join. Readers skip rows that lie outside
@@ -30,8 +30,6 @@ class CTqbbData;
 class ReportRows
 {
 public:
-    enum class Access { Read, Take };
-
     explicit ReportRows(CDatabase *db, const QString &database = QString());
 
     // The bbInfo row: grid size, name (also the title), signature and
@@ -41,26 +39,25 @@ public:
     bool ReadBbInfo(CTqbbData &image, int nNo) const;
     // The same, telling why: whether there is the row (then read); none
     // when the select failed or the counts are unusable (with a message).
-    [[nodiscard]] std::optional<bool> ReadBbInfoRow(CTqbbData &image, int nNo, Access access = Access::Read) const;
+    [[nodiscard]] std::optional<bool> ReadBbInfoRow(CTqbbData &image, int nNo) const;
     // The readers of bbInfo1 to bbInfo4 return the rows read, none when the
     // select failed (the statement box was shown).
     // Page settings; a row found also resets the view state.
-    [[nodiscard]] std::optional<int> ReadBbInfo1(CTqbbData &image, int nNo, Access access = Access::Read) const;
+    [[nodiscard]] std::optional<int> ReadBbInfo1(CTqbbData &image, int nNo) const;
     // Page breaks, each list in ascending order; empties the extra regions.
-    [[nodiscard]] std::optional<int> ReadBbInfo2(CTqbbData &image, int nNo, Access access = Access::Read) const;
+    [[nodiscard]] std::optional<int> ReadBbInfo2(CTqbbData &image, int nNo) const;
     // Row heights and column widths, sized to the grid (0 where no row).
-    [[nodiscard]] std::optional<int> ReadBbInfo3(CTqbbData &image, int nNo, Access access = Access::Read) const;
+    [[nodiscard]] std::optional<int> ReadBbInfo3(CTqbbData &image, int nNo) const;
     // Line, cell and number formats over the stored defaults, and the
     // summary script.
-    [[nodiscard]] std::optional<int> ReadBbInfo4(CTqbbData &image, int nNo, Access access = Access::Read) const;
+    [[nodiscard]] std::optional<int> ReadBbInfo4(CTqbbData &image, int nNo) const;
     // Cell-text parts 0 to 2 (parent text, fetch and audit formulas).
-    bool ReadBbInfo5(CTqbbData &image, int nNo, Access access = Access::Read) const;
+    bool ReadBbInfo5(CTqbbData &image, int nNo) const;
     // The child texts of one child table and its directory row; in
     // data-only mode the child text is the whole cell text.
-    bool ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly,
-                     Access access = Access::Read) const;
+    bool ReadBbInfo6(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly) const;
     // A directory row: the title (for a child) and srptNo.
-    bool ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubNo, Access access = Access::Read) const;
+    bool ReadBbInfo7(CTqbbData &image, int nNo, const QString &sSubNo) const;
 
     // The whole report (parent, or a child table with `sSubNo`), into a
     // newly constructed image. Data-only reads the grid size and the child
@@ -90,13 +87,23 @@ public:
     bool Table(const char *table, QString *name) const;
 
 protected:
+    // Whether a reader reads the rows, or takes them: deletes them and
+    // reads what it deleted, which the writers alone may.
+    enum class Access { Read, Take };
+
     // The statement that reads the rows `where` picks of `table`, giving
-    // `columns`, or takes them (deletes them, giving what it deleted).
+    // `columns`, or takes them.
     static BoundSql RowsOf(const QString &table, const QString &columns, const BoundSql &where, Access access);
-    // The readers of bbInfo3 to bbInfo5 over the rows `where` picks.
+    // The readers of each group as the public ones read them, or taking
+    // the rows; those of bbInfo3 to bbInfo5 over the rows `where` picks.
+    [[nodiscard]] std::optional<bool> ReadHeader(CTqbbData &image, int nNo, Access access) const;
+    [[nodiscard]] std::optional<int> ReadPage(CTqbbData &image, int nNo, Access access) const;
+    [[nodiscard]] std::optional<int> ReadBreaks(CTqbbData &image, int nNo, Access access) const;
     [[nodiscard]] std::optional<int> ReadSizes(CTqbbData &image, const BoundSql &where, Access access) const;
     [[nodiscard]] std::optional<int> ReadFormats(CTqbbData &image, const BoundSql &where, Access access) const;
     bool ReadCells(CTqbbData &image, const BoundSql &where, Access access) const;
+    bool ReadChildValues(CTqbbData &image, int nNo, const QString &sSubNo, bool dataOnly, Access access) const;
+    bool ReadEntry(CTqbbData &image, int nNo, const QString &sSubNo, Access access) const;
 
     CDatabase *m_db;
     QString m_database;
