@@ -36,7 +36,11 @@
 //   (ReportRowChanges), so that the save writes the cell texts whole,
 //   against the plain client deleting the report's cell texts and
 //   inserting them again.
-// Each ends with the report as it found it.
+// Each ends with the report as it found it. Each save is an action of the
+// operator's own: the event loop waits between two of them, untimed, as it
+// waits for his next keys, so that what a connection does once an action
+// (PostgreSQL's look whether the year was restored under it) counts for
+// every save.
 //
 // On PostgreSQL the report's tables are vacuumed and analyzed before the
 // runs, and again before each benchmark that writes or moves the whole
@@ -61,6 +65,7 @@
 #include "support/RawClient.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -347,13 +352,24 @@ constexpr int kMargins[] = {200, 210};
 constexpr int kSaves = 1000;
 constexpr int kWholeSaves = 4;
 
+// As the event loop does when it waits for the operator again: the
+// action is over.
+void EndAction()
+{
+    QCoreApplication::sendPostedEvents();
+    QTimer::singleShot(0, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // The window's saves, each after the edit (untimed) that `edit` makes
-// for the save of that number, from 1 on; false when refused.
+// for the save of that number, from 1 on, in an action of its own; false
+// when refused.
 void RunSaves(benchmark::State &state, SaveWindow &window, const std::function<bool(int save)> &edit)
 {
     int saves = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        EndAction();
         const bool edited = edit(++saves);
         state.ResumeTiming();
         if (!edited || !window.doc.DoFileSave()) {
@@ -445,6 +461,9 @@ void BM_SavePageMargin(benchmark::State &state)
         return;
     int saves = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        EndAction();
+        state.ResumeTiming();
         CTqbbData edited = window.doc.Image();
         edited.rectBound.left = kMargins[++saves % 2];
         window.doc.ChangeSettings(edited);

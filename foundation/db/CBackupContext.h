@@ -27,6 +27,11 @@ struct CBackupContext
     // The logged-in operator.
     QString strOperatorName;
     QString strOperatorCode;
+    // The data source (its name) whose database a backup of a year holds,
+    // written into the backup's header so that backups of two data sources
+    // are told apart. Empty for the exchange files, whose header stays as
+    // programs of earlier versions read it.
+    QString strDataSource;
     // Makes every table that an archive of this kind restores into (for a
     // year database the system tables and every module's tables) in the
     // empty database that `db` has open. A restore without it finds no

@@ -70,6 +70,10 @@ qsizetype IndexIgnoringCase(const QStringList &names, const QString &name)
     return -1;
 }
 
+// The byte after the kind mark of an archive whose header names its data
+// source: readers of earlier versions take it for another kind of file.
+const QChar kSourceNamed(1);
+
 const QString kInsertFailed = QStringLiteral("\n插入记录行出错，恢复失败！");
 
 // A lost connection is told in its own words, not as the row it cut.
@@ -103,6 +107,7 @@ CTqMDBBak::CTqMDBBak(CDatabase *db, const CBackupContext &context) : CTqMDBBak()
     m_nYear = context.nYear;
     m_strUnit = context.strUnit;
     m_strOperator = QStringLiteral("%1(%2)").arg(context.strOperatorName, context.strOperatorCode);
+    m_strDataSource = context.strDataSource;
     const QDateTime now = QDateTime::currentDateTime();
     m_strTime = QString::asprintf("%d年%d月%d\t日%d时%d分", now.date().year(), now.date().month(), now.date().day(),
                                   now.time().hour(), now.time().minute());
@@ -160,6 +165,15 @@ bool CTqMDBBak::LoadBackup(const QString &path, int mode)
     return ReadArchive(reader, mode);
 }
 
+bool CTqMDBBak::ReadHeaderOf(const QString &path)
+{
+    QFile file;
+    if (!IsFileName(path) || BoundedFile::open(file, path, BoundedFile::kAnySize) != BoundedFile::Opened)
+        return false;
+    ArchiveReader reader(&file);
+    return ReadHeader(reader, false) == Header::Matches;
+}
+
 bool CTqMDBBak::GetTableList(QStringList &tables)
 {
     tables.clear();
@@ -186,13 +200,16 @@ bool CTqMDBBak::GetTableList(QStringList &tables)
 
 void CTqMDBBak::WriteHeader(ArchiveWriter &writer, int tableCount) const
 {
-    writer.writeText(m_strKindRead);
+    const bool named = !m_strDataSource.isEmpty();
+    writer.writeText(named ? m_strKindRead + kSourceNamed : m_strKindRead);
     writer.writeText(m_strDatabase);
     writer.writeInt32(m_nProgram);
     writer.writeInt32(m_nYear);
     writer.writeText(m_strUnit);
     writer.writeText(m_strOperator);
     writer.writeText(m_strTime);
+    if (named)
+        writer.writeText(m_strDataSource);
     writer.writeInt32(tableCount);
 }
 
@@ -276,14 +293,16 @@ bool CTqMDBBak::WriteRows(ArchiveWriter &writer, ArchiveSection &section)
     return writer.ok();
 }
 
-CTqMDBBak::Header CTqMDBBak::ReadHeader(ArchiveReader &reader, int mode)
+CTqMDBBak::Header CTqMDBBak::ReadHeader(ArchiveReader &reader, bool checked)
 {
-    const bool checked = mode == 1 || mode == 2;
     const QString open = m_pDatabase ? m_pDatabase->GetDatabaseName() : QString();
     qint32 program = 0;
     qint32 year = 0;
     if (!reader.readText(m_strKindRead))
         return Header::Damaged;
+    const bool named = m_strKindRead == m_strKind + kSourceNamed;
+    if (named)
+        m_strKindRead.chop(1);
     if (m_strKindRead != m_strKind)
         return Header::Mismatch;
     if (!reader.readText(m_strDatabase) || !reader.readInt32(program))
@@ -297,7 +316,9 @@ CTqMDBBak::Header CTqMDBBak::ReadHeader(ArchiveReader &reader, int mode)
     m_nYear = year;
     if (checked && m_nYear != m_context.nYear)
         return Header::Mismatch;
-    if (!reader.readText(m_strUnit) || !reader.readText(m_strOperator) || !reader.readText(m_strTime))
+    m_strDataSource.clear();
+    if (!reader.readText(m_strUnit) || !reader.readText(m_strOperator) || !reader.readText(m_strTime)
+        || (named && !reader.readText(m_strDataSource)))
         return Header::Damaged;
     return Header::Matches;
 }
@@ -325,7 +346,7 @@ bool CTqMDBBak::ReadArchive(ArchiveReader &reader, int mode)
 {
     if (mode < 1 || mode > 3 || (mode > 1 && !(m_pDatabase && m_pDatabase->IsOpen())))
         return false;
-    switch (ReadHeader(reader, mode)) {
+    switch (ReadHeader(reader, mode == 1 || mode == 2)) {
     case Header::Damaged:
         ReportOpenFailed();
         return false;

@@ -9,9 +9,13 @@
 // number, data code and set number of the database name unless the
 // context takes any account set, data year); 2
 // replaces the database by the file's contents after those checks; 3
-// replaces it without them. A replacement reads and checks the whole file
-// first, fills a fresh database and puts it in place only when all rows are
-// in: a failure leaves the database as it was. A work database just made
+// replaces it without them. ReadHeaderOf reads a header alone, unchecked
+// and without a message. A backup of a year names the data source it was
+// written from (CBackupContext::strDataSource) in a field after the time,
+// which its kind mark announces by a byte more; the other archives, and
+// those of earlier versions, name none. A replacement reads and checks the
+// whole file first, fills a fresh database and puts it in place only when
+// all rows are in: a failure leaves the database as it was. A work database just made
 // for the file is filled where it is instead (FillInPlace), in one
 // transaction. The restore learns the tables' structure once, all tables
 // at a time (SqlEngine::schema). A text wider than its
@@ -54,6 +58,10 @@ public:
     // archive was written; the file is readable by its owner only.
     bool SaveBackup(const QString &path);
     bool LoadBackup(const QString &path, int mode);
+    // Reads the file's header into the fields, checking it against nothing:
+    // false, without a message, when the file cannot be read or holds no
+    // archive of this kind.
+    bool ReadHeaderOf(const QString &path);
     // One step per table written or restored; null: no progress shown.
     void SetProgress(JobProgress *progress);
     // The database is one the caller has just made with the context's
@@ -94,6 +102,9 @@ public:
     QString m_strUnit;
     QString m_strOperator;
     QString m_strTime;
+    // The data source of a backup of a year; empty when the archive names
+    // none.
+    QString m_strDataSource;
     CDatabase *m_pDatabase = nullptr;
 
 private:
@@ -101,7 +112,8 @@ private:
 
     void WriteHeader(ArchiveWriter &writer, int tableCount) const;
     bool WriteRows(ArchiveWriter &writer, ArchiveSection &section);
-    Header ReadHeader(ArchiveReader &reader, int mode);
+    // `checked`: against the program, account set and year of the context.
+    Header ReadHeader(ArchiveReader &reader, bool checked);
     bool ScanSections(ArchiveReader &reader, QList<ArchiveSection> &sections) const;
     // The tables of the database, read once for the whole restore, that the
     // sections go into; false after the message when one has none.

@@ -63,6 +63,13 @@ bool FreshDatabase::Fail(const QString &message)
     return false;
 }
 
+bool FreshDatabase::CatalogueFailure()
+{
+    if (!CatalogueFailed(m_db->engine()))
+        ShowMessage(QStringLiteral("打开当前数据库失败！"), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
 bool FreshDatabase::Create()
 {
     SqlEngine *engine = m_db->engine();
@@ -74,14 +81,14 @@ bool FreshDatabase::Create()
     SweepLeftovers(engine, m_old);
     const QString name = HoldFreeName();
     if (name.isEmpty() || !engine->createDatabase(name)) {
-        ShowSqlError(engine, QString());
+        CatalogueFailure();
         if (!name.isEmpty())
             engine->releaseDatabase(name);
         return false;
     }
     m_new = name;
     if (!engine->useDatabase(m_new))
-        return Fail(QStringLiteral("打开当前数据库失败！"));
+        return CatalogueFailure();
     return true;
 }
 
@@ -90,12 +97,10 @@ bool FreshDatabase::PutInPlace()
     SqlEngine *engine = m_db->engine();
     if (!engine->useDatabase(kMasterDatabase))
         return Fail(QStringLiteral("master数据库不存在！"));
-    if (!engine->replaceDatabase(m_old, m_new)) {
-        ShowSqlError(engine, QString());
-        return false;
-    }
+    if (!engine->replaceDatabase(m_old, m_new))
+        return CatalogueFailure();
     m_settled = true;
-    const bool reopened = engine->useDatabase(m_old) || Fail(QStringLiteral("打开当前数据库失败！"));
+    const bool reopened = engine->useDatabase(m_old) || CatalogueFailure();
     engine->releaseDatabase(m_new);
     return reopened;
 }

@@ -13,9 +13,11 @@
 // comes back on its own database by itself, the old one, which it was
 // opened on (the engine makes the session again there); the new database
 // it could not drop then is removed by the next restore of the same
-// database or the next opening of the data source (SweepLeftovers). Failures are told in message boxes, a failure of the
-// connection once, in its own words. One thread; the connection must
-// outlive the object.
+// database or the next opening of the data source (SweepLeftovers).
+// Failures are told in message boxes, a failure of the connection once,
+// in its own words; one of making, opening or replacing a database as a
+// failure of the catalogue, the action's one message. One thread; the
+// connection must outlive the object.
 #pragma once
 
 #include <QString>
@@ -54,6 +56,12 @@ private:
     QString HoldFreeName() const;
     // The stop box, or the failure of the connection in its own words.
     bool Fail(const QString &message);
+    // A database that could not be made, opened or put in place, told as
+    // every failure of the catalogue is (the engine reads the catalogue
+    // first: PostgreSQL looks the schema up): the statement box with the
+    // engine's reason, the action's one message, or the failure of the
+    // connection in its own words.
+    bool CatalogueFailure();
     void Discard();
 
     CDatabase *m_db;

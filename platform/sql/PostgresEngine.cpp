@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <sys/socket.h>
 
@@ -239,6 +240,7 @@ bool PostgresEngine::start()
     // The connection's own database is the first one its user makes
     // current.
     m_home.clear();
+    m_homeSchemas.clear();
     return true;
 }
 
@@ -251,6 +253,11 @@ bool PostgresEngine::failWith(PGresult *result)
     if (m_conn && sessionGone(result))
         return lose(text);
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    // The look ahead of the statement found the database replaced.
+    if (qstrcmp(state, PostgresFunctions::sameDatabaseState()) == 0) {
+        m_replaced = true;
+        return failReplaced();
+    }
     // The statement that waited for another session's lock was cancelled.
     if (m_lockWaitGivenUp && qstrcmp(state, "57014") == 0)
         return fail(QStringLiteral("The statement waited for a lock that another connection holds; "
@@ -308,8 +315,10 @@ void PostgresEngine::dropSession(bool cut)
     // connection's own database.
     m_beginPending = false;
     m_locks.clear();
-    if (!m_home.isEmpty())
+    if (!m_home.isEmpty()) {
         m_current = m_home;
+        setSchemas(m_homeSchemas);
+    }
 }
 
 bool PostgresEngine::endedWhileIdle()
@@ -349,6 +358,7 @@ bool PostgresEngine::reconnect()
     m_beginPending = false;
     m_locks.clear();
     m_kept.clear();
+    m_looksPrepared.clear();
     m_readOnly = ReadOnly::Off;
     ++m_session;
     return resumeSession();
@@ -358,12 +368,14 @@ bool PostgresEngine::reconnect()
 // by another connection meanwhile is no longer held.
 bool PostgresEngine::resumeSession()
 {
+    const QScopedValueRollback<bool> settingUp(m_settingUp, true);
     const QSet<QString> held = std::exchange(m_held, {});
     if (!command(kStandardStrings))
         return false;
     endGoneClients();
     if (!command(searchPath(currentSchema()).toUtf8().constData())
-        || (!isMaster(m_current) && !lockAsUsed(m_current)) || (m_disposable && !command(kNoDiskWait)))
+        || (!isMaster(m_current) && (!lockAsUsed(m_current) || !prepareLook()))
+        || (m_disposable && !command(kNoDiskWait)))
         return false;
     for (const QString &name : held)
         holdDatabase(name);
@@ -470,6 +482,10 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     }
     if (!ready())
         return nullptr;
+    if (m_replaced && !m_settingUp) {
+        failReplaced();
+        return nullptr;
+    }
     // Read-only statements run without one: the read-only savepoint undoes
     // a failure, and a statement savepoint released above it would keep the
     // transaction read-only.
@@ -490,6 +506,13 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     QList<const char *> guard;
     if (beginning)
         guard << kBegin;
+    // The action's first round trip looks whether the database is still the
+    // one opened, ahead of anything that reads or writes it.
+    QByteArray look;
+    if (!m_settingUp && !m_looked.taken())
+        look = preparedLook();
+    if (!look.isEmpty() && m_looked.take())
+        guard << look.constData();
     if (savepoint && m_savepoint)
         guard << kRelease;
     if (savepoint)
@@ -621,7 +644,7 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
         return nullptr;
     bool queued = true;
     for (const char *step : guard)
-        queued = queued && PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        queued = queued && sendStep(step);
     const int statements = queued ? queue() : 0;
     queued = statements > 0 && PQpipelineSync(m_conn);
     PostgresRoundTrip trip(m_conn, m_lockWatch, m_watchLogin, m_lockWaitAction);
@@ -655,6 +678,15 @@ PGresult *PostgresEngine::runPipeline(const QList<const char *> &guard, const st
     if (!queued && !answer)
         return nullptr;
     return answer;
+}
+
+bool PostgresEngine::sendStep(const char *step)
+{
+    // A statement prepared in the session goes by its name, unparsed.
+    static constexpr char kExecute[] = "EXECUTE ";
+    if (qstrncmp(step, kExecute, sizeof kExecute - 1) == 0)
+        return PQsendQueryPrepared(m_conn, step + sizeof kExecute - 1, 0, nullptr, nullptr, nullptr, 0);
+    return PQsendQueryParams(m_conn, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
 }
 
 int PostgresEngine::queueLocks(const QStringList &locks)
@@ -998,6 +1030,8 @@ bool PostgresEngine::begin()
 {
     if (inTransaction())
         return fail(QStringLiteral("A transaction is already open."));
+    if (m_replaced)
+        return failReplaced();
     if (!m_conn)
         return failWith(nullptr);
     if (!ready())
@@ -1124,19 +1158,75 @@ QString PostgresEngine::currentSchema() const
     return isMaster(m_current) ? QStringLiteral("public") : m_current;
 }
 
-QString PostgresEngine::findSchema(const QString &database)
+QString PostgresEngine::findSchema(const QString &database, qint64 *oid)
 {
     succeed();
     if (!isUserSchema(database))
         return {};
-    auto rows = query(QStringLiteral("SELECT nspname FROM pg_namespace WHERE lower(nspname) = lower(?) "
+    auto rows = query(QStringLiteral("SELECT nspname, oid FROM pg_namespace WHERE lower(nspname) = lower(?) "
                                      "ORDER BY nspname = ? DESC, nspname"),
                       {database, database});
     while (rows && rows->next()) {
-        if (isUserSchema(rows->text(0)))
+        if (isUserSchema(rows->text(0))) {
+            if (oid)
+                *oid = rows->integer(1);
             return rows->text(0);
+        }
     }
     return {};
+}
+
+void PostgresEngine::setSchemas(const QList<qint64> &schemas)
+{
+    m_schemas = schemas;
+    m_look.clear();
+    if (schemas.isEmpty())
+        return;
+    QStringList oids;
+    for (const qint64 oid : schemas)
+        oids << QString::number(oid);
+    m_look = QStringLiteral("SELECT %1.same_database(%2, '{%3}')")
+                 .arg(PostgresFunctions::schema(), literal(m_current), oids.join(u','))
+                 .toUtf8();
+}
+
+bool PostgresEngine::prepareLook()
+{
+    if (m_look.isEmpty() || m_looksPrepared.contains(m_look))
+        return true;
+    const QByteArray name = "tq_same_database_" + QByteArray::number(m_looksPrepared.size() + 1);
+    const QByteArray prepare = "PREPARE " + name + " AS " + m_look;
+    if (!command(prepare.constData()))
+        return false;
+    m_looksPrepared.insert(m_look, "EXECUTE " + name);
+    return true;
+}
+
+QByteArray PostgresEngine::preparedLook() const
+{
+    return m_looksPrepared.value(m_look);
+}
+
+bool PostgresEngine::failReplaced()
+{
+    return fail(QStringLiteral("Database '%1' was replaced by another connection; it must be opened again.")
+                    .arg(m_current),
+                SqlFailure::Replaced);
+}
+
+bool PostgresEngine::databaseReplaced()
+{
+    const QByteArray look = preparedLook();
+    if (m_replaced || look.isEmpty() || !m_conn || inTransaction())
+        return m_replaced;
+    // The look of its own, in place of the one of the action's next round
+    // trip.
+    m_looked.take();
+    if (PGresult *result = runGuarded(look, {})) {
+        PQclear(result);
+        succeed();
+    }
+    return m_replaced;
 }
 
 bool PostgresEngine::schemaOf(const QString &database, QString *schema)
@@ -1154,22 +1244,29 @@ bool PostgresEngine::useDatabase(const QString &name)
 {
     if (inTransaction())
         return fail(QStringLiteral("The database cannot be changed inside a transaction."));
-    const QString schema = isMaster(name) ? QStringLiteral("public") : findSchema(name);
+    // Opening the database again is the way out of one that was replaced.
+    const QScopedValueRollback<bool> settingUp(m_settingUp, true);
+    qint64 oid = 0;
+    const QString schema = isMaster(name) ? QStringLiteral("public") : findSchema(name, &oid);
     if (schema.isEmpty())
         return noSuchDatabase(name);
     if (!command(searchPath(schema).toUtf8().constData()))
         return false;
     const QString former = m_current;
     m_current = isMaster(name) ? QStringLiteral("master") : schema;
-    if (!isMaster(m_current) && !lockAsUsed(m_current))
+    m_replaced = false;
+    setSchemas(isMaster(name) ? QList<qint64>() : QList<qint64>{oid});
+    if (!isMaster(m_current) && (!lockAsUsed(m_current) || !prepareLook()))
         return false;
     if (!former.isEmpty() && !isMaster(former))
         unlockAsUsed(former);
     // The lock went with the session, if it went meanwhile.
     if (m_lost)
         return false;
-    if (m_home.isEmpty())
+    if (m_home.isEmpty()) {
         m_home = m_current;
+        m_homeSchemas = m_schemas;
+    }
     succeed();
     return true;
 }
@@ -1317,7 +1414,8 @@ bool PostgresEngine::replaceDatabase(const QString &name, const QString &replace
     const QString schema = findSchema(name);
     if (schema.isEmpty())
         return noSuchDatabase(name);
-    const QString fresh = findSchema(replacement);
+    qint64 freshOid = 0;
+    const QString fresh = findSchema(replacement, &freshOid);
     if (fresh.isEmpty())
         return noSuchDatabase(replacement);
     if (schema == fresh)
@@ -1333,13 +1431,25 @@ bool PostgresEngine::replaceDatabase(const QString &name, const QString &replace
         aside = schema + QStringLiteral("_old") + QString::number(n);
     if (lastFailure() != SqlFailure::None)
         return false;
-    return runInTransaction([&] {
+    // The connection's own database, to which a loss brings it back, is the
+    // one put in place from now on, or still the one before should the
+    // loss leave untold which.
+    const bool home = schema.compare(m_home, Qt::CaseInsensitive) == 0;
+    const QList<qint64> homeSchemas = m_homeSchemas;
+    if (home)
+        m_homeSchemas.append(freshOid);
+    const bool replaced = runInTransaction([&] {
         return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(aside)))
             && (FaultHook::step("replace: old schema aside") == FaultHook::TakeStep
                 || fail(QStringLiteral("Database '%1' cannot be replaced.").arg(name)))
             && exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(fresh), quoted(schema)))
             && exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(aside)));
     });
+    if (home && replaced)
+        m_homeSchemas = {freshOid};
+    else if (home && lastFailure() == SqlFailure::Statement)
+        m_homeSchemas = homeSchemas;
+    return replaced;
 }
 
 QStringList PostgresEngine::tables(const QString &database)

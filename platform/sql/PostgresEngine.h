@@ -61,6 +61,20 @@
 // switched to another database (a database built to replace that one,
 // "master") could not switch back.
 //
+// A restore elsewhere puts a new schema in place of the one a session has
+// open, under its name, which the session's statements would go on to read
+// and write without a word. So the connection remembers the schema it
+// opened (its oid), and the first round trip of each of the operator's
+// actions (OncePerAction) looks, ahead of its statement, whether the
+// schema of that name is still the one (same_database, PostgresFunctions):
+// once it is not, the server runs nothing of the round trip, and the
+// connection fails every statement as SqlFailure::Replaced until the
+// database is opened again. The look costs no round trip of its own, and,
+// prepared in the session, no planning. The connection's own replacement
+// of a database (replaceDatabase) is no replacement to it: the database it
+// comes back to after a loss is the one put in place as well as the one
+// before.
+//
 // The server folds unquoted names to lower case: CREATE TABLE and ALTER
 // TABLE ... ADD statements run through exec() record the declared names as
 // comments of the table and its columns, and the catalogue gives those
@@ -97,6 +111,9 @@ public:
     SqlEngineKind kind() const override { return SqlEngineKind::Postgres; }
     bool useDatabase(const QString &name) override;
     QString currentDatabase() const override { return m_current; }
+    // Known once a round trip looked; asked of the server at once when no
+    // look of this action told it yet (the login asks).
+    bool databaseReplaced() override;
 
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     qint64 changes() const override { return m_changes; }
@@ -216,6 +233,9 @@ private:
     // extended protocol; m_stepChanges gets the rows each step changed.
     pg_result *runPipeline(const QList<const char *> &guard, const std::function<int()> &queue, int *failedStep);
     void endPipeline(PostgresRoundTrip &trip);
+    // Queues one of the guard's commands in the pipeline; "EXECUTE" and a
+    // name runs the statement prepared under that name.
+    bool sendStep(const char *step);
     // Sends the locks that wait for a statement to go with, in a round
     // trip of their own.
     bool sendLocks();
@@ -269,9 +289,19 @@ private:
 
     bool isCurrent(const QString &database) const;
     QString currentSchema() const;
-    // The schema of a database of the data source; empty when there is
-    // none, or with lastError() when the question failed.
-    QString findSchema(const QString &database);
+    // The schema of a database of the data source, and its oid; empty when
+    // there is none, or with lastError() when the question failed.
+    QString findSchema(const QString &database, qint64 *oid = nullptr);
+    // The schemas the current database may be (none for "master"), and
+    // the look for them that goes with the first round trip of an action.
+    void setSchemas(const QList<qint64> &schemas);
+    // The look prepared in the session, so that it costs the server no
+    // planning of its own each time; and the text that runs it, empty when
+    // it is not prepared.
+    bool prepareLook();
+    QByteArray preparedLook() const;
+    // Fails as SqlFailure::Replaced.
+    bool failReplaced();
     bool schemaOf(const QString &database, QString *schema);
     // False: the failure of the question for a database's schema, or that
     // there is none.
@@ -313,4 +343,11 @@ private:
     enum class ReadOnly { Off, OwnTransaction, Savepoint } m_readOnly = ReadOnly::Off;
     QSet<QString> m_held; // lower-case names of the databases this connection holds
     QString m_home;       // the connection's own database, made current again after a loss
+    QList<qint64> m_schemas;     // the oids the current database's schema may have
+    QList<qint64> m_homeSchemas; // ... and the connection's own database's
+    QByteArray m_look;           // the look for them, empty for none
+    QHash<QByteArray, QByteArray> m_looksPrepared; // in this session: look -> its EXECUTE
+    OncePerAction m_looked;      // the look of this action went with a round trip
+    bool m_replaced = false;     // another connection replaced the current database
+    bool m_settingUp = false;    // opening a database or resuming the session: no look, no refusal
 };

@@ -6,12 +6,13 @@ namespace {
 
 // Raised whenever a definition below changes, so that connections replace
 // the functions of an older version.
-const char *const kVersion = "compatibility functions, version 1";
+const char *const kVersion = "compatibility functions, version 2";
 // Key of the advisory lock held while the schema is made.
 const char *const kLockKey = "74510001";
 
-// Bodies are single SELECTs so that the planner inlines them. Arguments
-// that are not texts are bigint so that every integer column fits.
+// Bodies are single SELECTs so that the planner inlines them (but for the
+// one that raises). Arguments that are not texts are bigint so that every
+// integer column fits.
 const char *const kDefinitions = R"SQL(
 CREATE SCHEMA IF NOT EXISTS tqcompat;
 GRANT USAGE ON SCHEMA tqcompat TO PUBLIC;
@@ -48,6 +49,18 @@ AS $$ SELECT CASE WHEN $2 < 0 THEN NULL ELSE repeat($1, $2::integer) END $$;
 CREATE OR REPLACE FUNCTION tqcompat.space(bigint) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
 AS $$ SELECT CASE WHEN $1 < 0 THEN NULL ELSE repeat(' ', $1::integer) END $$;
+
+CREATE OR REPLACE FUNCTION tqcompat.database_replaced(text) RETURNS boolean
+LANGUAGE plpgsql
+AS $$ BEGIN
+    RAISE EXCEPTION 'Database ''%'' was replaced by another connection; it must be opened again.', $1
+        USING ERRCODE = 'TQ001';
+END $$;
+
+CREATE OR REPLACE FUNCTION tqcompat.same_database(text, oid[]) RETURNS boolean
+LANGUAGE sql
+AS $$ SELECT CASE WHEN coalesce(to_regnamespace(quote_ident($1))::oid = ANY ($2), false) THEN true
+    ELSE tqcompat.database_replaced($1) END $$;
 )SQL";
 
 QString errorText(PGconn *conn, PGresult *res)

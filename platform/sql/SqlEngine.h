@@ -47,9 +47,9 @@ struct SqlColumn
 // connection may not do (reach past a confined connection's database, or
 // beyond the rights of its role); lastError() names what was refused, and
 // lastDenial() why. Replaced is a connection whose database another
-// connection put a new one in place of (SQLite: a restore replaced the file
-// it had open): it runs no statement on the old data until the database is
-// opened again (databaseReplaced()).
+// connection put a new one in place of (a restore replaced the file it had
+// open, or the schema it named): it runs no statement until the database
+// is opened again (databaseReplaced()).
 enum class SqlFailure { None, Statement, Busy, ConnectionLost, Refused, Denied, Replaced };
 
 // Why a statement was denied (SqlFailure::Denied).
@@ -137,7 +137,8 @@ public:
     // that it fails every statement (SqlFailure::Replaced) until
     // useDatabase() opens the database again. SQLite keeps a file open that
     // a restore elsewhere replaces; PostgreSQL's sessions name their schema,
-    // and read the one put in place at their next statement: never there.
+    // whose replacement the connection looks for once an action
+    // (PostgresEngine).
     virtual bool databaseReplaced() { return false; }
 
     // Runs one statement that returns no rows. Parameters are bound to the

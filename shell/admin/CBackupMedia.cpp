@@ -5,12 +5,18 @@
 
 #include <QDir>
 
-QString CBackupMedia::Folder(CDaoDatabase *local)
+QString CBackupMedia::RememberedFolder(CDaoDatabase *local)
 {
     CCsRecord row;
-    if (local && CCsRecord(local).Read(kGroup, 1, row) == true && !row.m_strCsVal.isEmpty())
+    if (local && CCsRecord(local).Read(kGroup, 1, row) == true)
         return row.m_strCsVal;
-    return WithSeparator(QDir::homePath());
+    return QString();
+}
+
+QString CBackupMedia::Folder(CDaoDatabase *local)
+{
+    const QString remembered = RememberedFolder(local);
+    return remembered.isEmpty() ? WithSeparator(QDir::homePath()) : remembered;
 }
 
 bool CBackupMedia::SaveFolder(CDaoDatabase *local, const QString &folder)
@@ -27,14 +33,26 @@ QString CBackupMedia::WithSeparator(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// The unit name is the operator's text: a separator in it must not lead the
-// copy into another folder.
-QString CBackupMedia::FileName(const QString &unit, const QDate &date, int year, const QString &dataCode)
+namespace {
+
+// The unit and the data source are named by operators: a separator in
+// them must not lead the copy into another folder, nor a character the
+// name's field refuses keep it from being typed on.
+QString NamePart(const QString &text)
 {
-    QString safeUnit = unit;
-    safeUnit.replace(u'/', u'_');
-    return safeUnit + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_%1_").arg(year) + dataCode
-           + QStringLiteral(".bak");
+    QString part = text;
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
+        part.replace(c, u'_');
+    return part;
+}
+
+} // namespace
+
+QString CBackupMedia::FileName(const QString &unit, const QDate &date, const QString &dataSource, int year,
+                               const QString &dataCode)
+{
+    return NamePart(unit) + date.toString(QStringLiteral("yyyyMMdd")) + u'_' + NamePart(dataSource)
+           + QStringLiteral("_%1_").arg(year) + dataCode + QStringLiteral(".bak");
 }
 
 bool CBackupMedia::IsBackupFile(const QString &path, const QString &dataCode)

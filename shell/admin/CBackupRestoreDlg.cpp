@@ -31,10 +31,31 @@
 
 namespace {
 
+// The question before a copy replaces the file at `target`: a backup there
+// is named by its data source and time, so that the operator sees whose
+// backup he would throw away.
+QString OverwriteQuestion(const QString &target)
+{
+    const QString exists = QStringLiteral("“%1”已存在，").arg(target);
+    const QString question = QStringLiteral("覆盖它吗？");
+    CTqMDBBak archive;
+    if (!archive.ReadHeaderOf(target))
+        return exists + question;
+    // The time is written with a tab before its day's "日".
+    const QString time = archive.m_strTime.remove(u'\t');
+    const QString whose = archive.m_strDataSource.isEmpty()
+                              ? QStringLiteral("它是未记载数据源的备份")
+                              : QStringLiteral("它是数据源“%1”的备份").arg(archive.m_strDataSource);
+    return exists + u'\n' + whose + QStringLiteral("，备份时间：%1。\n").arg(time) + question;
+}
+
 // Every paragraph of a hint begins with four blanks.
 const QString kIndent = QStringLiteral("    ");
 const QString kNotUsable = QStringLiteral("所选择源文件，不是可用备份件！");
 const QString kNoneSelected = QStringLiteral("未选择源文件！");
+const QString kChooseFolder =
+    kIndent
+    + QStringLiteral("恢复数据前应当先从存储介质中选择备份文件，请按“浏览”按扭选择备份文件所处的位置（即所处的文件夹）。");
 
 void Warn(const QString &text)
 {
@@ -103,9 +124,10 @@ CBackupRestoreDlg::CBackupRestoreDlg(int mode, QWidget *parent)
 {
     if (const CTqApp *app = GetTqApp()) {
         m_strDataCode = app->m_strDataCode;
+        m_strDataSource = app->m_dsnInfo.m_strDsn;
         CAccountDb *account = Account();
-        m_strFileName =
-            CBackupMedia::FileName(account->GetUnitName(), QDate::currentDate(), account->GetYear(), m_strDataCode);
+        m_strFileName = CBackupMedia::FileName(account->GetUnitName(), QDate::currentDate(), m_strDataSource,
+                                               account->GetYear(), m_strDataCode);
     }
     // Enter takes the step the OK button shows.
     m_bEnterMovesFocus = false;
@@ -219,9 +241,14 @@ void CBackupRestoreDlg::InitRestore()
     m_target->setEnabled(false);
     m_ok->setEnabled(false);
     SetOkCaption(QStringLiteral("&S.拷贝"));
+    const QString remembered = CBackupMedia::RememberedFolder(GetLocalDatabase());
     SetFolder(CBackupMedia::Folder(GetLocalDatabase()));
-    SetHint(kIndent
-            + QStringLiteral("恢复数据前应当先从存储介质中选择备份文件，请按“浏览”按扭选择备份文件所处的位置（即所处的文件夹）。"));
+    SetHint(kChooseFolder);
+    // The folder the last backup went to, or the last browse chose, is
+    // searched at once (the home folder shown when there is none is not);
+    // the operator may still browse for another.
+    if (!remembered.isEmpty())
+        SearchFolder();
 }
 
 // The archive writer tells its own errors; the step stays.
@@ -230,7 +257,9 @@ void CBackupRestoreDlg::Unload()
     bool saved = false;
     {
         CWaitBox wait;
-        CTqMDBBak archive(GetAppDatabase(), AppBackupContext());
+        CBackupContext context = AppBackupContext();
+        context.strDataSource = m_strDataSource;
+        CTqMDBBak archive(GetAppDatabase(), context);
         archive.SetProgress(&wait);
         saved = archive.SaveBackup(m_strUnloadPath);
     }
@@ -259,8 +288,7 @@ void CBackupRestoreDlg::CopyToMedia()
         return;
     }
     if (QFileInfo::exists(m_strTarget)
-        && ShowMessage(QStringLiteral("“%1”已存在，覆盖它吗？").arg(m_strTarget), MsgButtons::YesNo, MsgIcon::Question)
-               != IDYES)
+        && ShowMessage(OverwriteQuestion(m_strTarget), MsgButtons::YesNo, MsgIcon::Question) != IDYES)
         return;
     bool copied = false;
     {
@@ -273,6 +301,9 @@ void CBackupRestoreDlg::CopyToMedia()
     }
     SetHint(kIndent
             + QStringLiteral("备份成功，若还想拷贝一个备件，请更换存储介质(或位置)后，再按“拷贝”按扭拷贝！"));
+    // The restore looks there first.
+    CBackupMedia::SaveFolder(GetLocalDatabase(),
+                             CBackupMedia::WithSeparator(QFileInfo(m_strTarget).absolutePath()));
     m_nStep = 2;
 }
 
@@ -284,8 +315,8 @@ void CBackupRestoreDlg::OnBrowse()
     SetFolder(CBackupMedia::WithSeparator(browse.Folder()));
     SetTarget(m_strFolder + m_strFileName);
     CBackupMedia::SaveFolder(GetLocalDatabase(), m_strFolder);
-    if (m_nMode == Restore)
-        SearchFolder();
+    if (m_nMode == Restore && SearchFolder())
+        m_browse->setEnabled(false);
 }
 
 void CBackupRestoreDlg::FindBackupFiles(const QString &folder, const QString &dataCode, QStringList &files,
@@ -308,7 +339,7 @@ bool CBackupRestoreDlg::IsUsable(const QString &path, CTqMDBBak &archive)
     return archive.LoadBackup(path, 0) && archive.LoadBackup(path, 1);
 }
 
-void CBackupRestoreDlg::SearchFolder()
+bool CBackupRestoreDlg::SearchFolder()
 {
     {
         CWaitBox wait;
@@ -321,13 +352,18 @@ void CBackupRestoreDlg::SearchFolder()
                 m_files->addItem(path);
         }
     }
-    if (m_files->count() == 0)
-        return;
+    // A folder without copies leaves nothing to restore, whatever the one
+    // searched before held.
+    if (m_files->count() == 0) {
+        m_ok->setEnabled(false);
+        SetHint(kChooseFolder);
+        return false;
+    }
     m_files->setCurrentIndex(0);
-    m_browse->setEnabled(false);
     m_ok->setEnabled(true);
     SetOkCaption(QStringLiteral("&S.恢复数据"));
     OnCloseUpFiles();
+    return true;
 }
 
 // The chosen file; empty, after a message, when none is chosen.

@@ -3,19 +3,21 @@
 // with a hint that tells the operator what comes next.
 //
 // Backup: step 0 unloads the database into an archive in the program
-// folder (its name and ".bak", readable by its owner only); steps 1 and 2
-// copy that file to the media folder under the name of CBackupMedia, as
-// often as the operator likes. Once a copy is made, the unloaded file goes
-// with the dialog; without one it stays for the operator's own tools.
-// Restore: a browse searches the chosen folder and its sub-folders for
-// copies of this account set and year; step 10 replaces the open database
-// by the chosen copy, and step 11 closes the dialog with OK, after which
-// the caller runs the login again; from then on the dialog cannot be
-// cancelled. A restore that fails leaves the open database as it was and
+// folder (its name and ".bak", readable by its owner only), whose header
+// names the data source; steps 1 and 2 copy that file to the media folder
+// under the name of CBackupMedia, as often as the operator likes, asking
+// before a copy replaces a file and naming the backup that would go. Once
+// a copy is made, the unloaded file goes with the dialog; without one it
+// stays for the operator's own tools.
+// Restore: the remembered media folder, and then a folder the operator
+// browses for, is searched with its sub-folders for copies of this account
+// set and year (a browse that finds some is not offered again); step 10
+// replaces the open database by the chosen copy, and step 11 closes the
+// dialog with OK, after which the caller runs the login again; from then
+// on the dialog cannot be cancelled. A restore that fails leaves the open database as it was and
 // the dialog at step 10. Other workstations that have the year open are
 // told at their next action and write nothing until they log in again
-// (SqlEngine::databaseReplaced); on PostgreSQL they read the restored year
-// from their next statement on.
+// (SqlEngine::databaseReplaced).
 //
 // GUI thread only.
 #pragma once
@@ -75,7 +77,9 @@ private:
     void InitRestore();
     void Unload();
     void CopyToMedia();
-    void SearchFolder();
+    // Lists the usable copies in the folder text's folder; false when there
+    // is none.
+    bool SearchFolder();
     // The file passes the archive tests of modes 0 and 1; `archive` then
     // holds its header.
     static bool IsUsable(const QString &path, CTqMDBBak &archive);
@@ -94,6 +98,7 @@ private:
     QString m_strUnloadPath;
     QString m_strFileName;
     QString m_strDataCode;
+    QString m_strDataSource;
     QComboBox *m_files;
     CCheckEdit *m_target;
     QPushButton *m_browse;

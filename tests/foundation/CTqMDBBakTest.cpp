@@ -210,6 +210,42 @@ TEST_F(CTqMDBBakDb, ArchiveBytesAreTheDocumentedFormat)
     EXPECT_EQ(fileBytes(path).toHex(), expected.toHex());
 }
 
+// A backup of a year names its data source after the time, announced by a
+// byte after the kind mark, so that programs of earlier versions take it
+// for another kind of file; this one reads both kinds.
+TEST_F(CTqMDBBakDb, ABackupNamesItsDataSourceAndArchivesWithoutOneStayReadable)
+{
+    CBackupContext named = context();
+    named.strDataSource = QStringLiteral("城东");
+    const QString withSource = save(QStringLiteral("named.bak"), named);
+    const QString without = save(QStringLiteral("plain.bak"));
+    const QByteArray bytes = fileBytes(withSource);
+    const QByteArray plain = fileBytes(without);
+    EXPECT_EQ(bytes.left(11).toHex(), QByteArray("0a02030604081b15100701"));
+    const QByteArray source = char(4) + Gbk::encode(QStringLiteral("城东"));
+    const qsizetype headerEnd = plain.indexOf(Gbk::encode(kTime)) + Gbk::encode(kTime).size();
+    EXPECT_EQ(bytes.mid(headerEnd + 1, source.size()), source) << "after the time";
+    EXPECT_EQ(bytes.mid(headerEnd + 1 + source.size()), plain.mid(headerEnd)) << "the rest as before";
+
+    for (const QString &path : {withSource, without}) {
+        const bool hasSource = path == withSource;
+        SCOPED_TRACE(hasSource ? "named" : "plain");
+        CTqMDBBak header;
+        ASSERT_TRUE(header.ReadHeaderOf(path));
+        EXPECT_EQ(header.m_strDataSource, hasSource ? QStringLiteral("城东") : QString());
+        EXPECT_EQ(header.m_strKindRead, header.m_strKind);
+        EXPECT_EQ(header.m_strTime, kTime);
+        EXPECT_TRUE(load(path, 0));
+        EXPECT_TRUE(load(path, 1));
+        EXPECT_TRUE(load(path, 2));
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(CTqMDBBak().ReadHeaderOf(dir.filePath(QStringLiteral("missing.bak"))));
+    writeFile(dir.filePath(QStringLiteral("text.bak")), "not an archive at all");
+    EXPECT_FALSE(CTqMDBBak().ReadHeaderOf(dir.filePath(QStringLiteral("text.bak"))));
+    EXPECT_EQ(messages.count(), 0) << "a header read alone tells nothing";
+}
+
 TEST_F(CTqMDBBakDb, TableListPutsTheSystemTablesFirst)
 {
     CDatabase other;

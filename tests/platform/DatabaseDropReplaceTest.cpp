@@ -1,5 +1,6 @@
 // Replacing and dropping databases while other connections and killed runs
 // are about, on the engine under test.
+#include "DatabaseOutage.h"
 #include "TestDataSource.h"
 #include "sql/SqlEngineFactory.h"
 #include "core/FaultHook.h"
@@ -176,13 +177,14 @@ TEST_F(DatabaseDropReplaceDb, ADamagedFileIsReplacedAndDropped)
 }
 
 // A connection that had the database open when it was replaced (another
-// workstation's restore) reads nothing of the old data, writes nothing and
-// begins no transaction until it opens the database again; a connection
-// that reads it as another database reads the new data. PostgreSQL's
-// sessions name their schema: the next statement reads the new one.
+// workstation's restore) is told so at its next action: it reads nothing of
+// the old data nor of the new, writes nothing and begins no transaction
+// until it opens the database again; a connection that reads it as another
+// database reads the new data. PostgreSQL's sessions name their schema: the
+// look whether it is still the one opened goes with the first round trip of
+// an action.
 TEST_F(DatabaseDropReplaceDb, AConnectionOnTheReplacedDatabaseRunsNothingUntilItOpensItAgain)
 {
-    const bool sqlite = !TestDataSource::usesPostgres();
     auto other = source.connect(kReplaced);
     auto beside = source.connect();
     const QString besideTable = beside->tableName(kReplaced, QStringLiteral("T"));
@@ -195,15 +197,15 @@ TEST_F(DatabaseDropReplaceDb, AConnectionOnTheReplacedDatabaseRunsNothingUntilIt
     ASSERT_FALSE(other->databaseReplaced());
 
     ASSERT_TRUE(db->replaceDatabase(kReplaced, kReplacement)) << db->lastError().toStdString();
-    EXPECT_EQ(other->databaseReplaced(), sqlite);
-    EXPECT_EQ(read(other.get(), QStringLiteral("T")), sqlite ? -1 : 2);
-    EXPECT_EQ(other->lastFailure(), sqlite ? SqlFailure::Replaced : SqlFailure::None);
-    EXPECT_EQ(other->exec(QStringLiteral("DELETE FROM T WHERE A=1")), !sqlite);
-    EXPECT_EQ(other->begin(), !sqlite);
-    EXPECT_EQ(other->lastFailure(), sqlite ? SqlFailure::Replaced : SqlFailure::None);
-    if (!sqlite) {
-        ASSERT_TRUE(other->rollback());
-    }
+    EndOfAction();
+    EXPECT_EQ(read(other.get(), QStringLiteral("T")), -1);
+    EXPECT_EQ(other->lastFailure(), SqlFailure::Replaced) << other->lastError().toStdString();
+    EXPECT_TRUE(other->databaseReplaced());
+    EndOfAction();
+    EXPECT_FALSE(other->exec(QStringLiteral("DELETE FROM T WHERE A=1")));
+    EXPECT_EQ(other->lastFailure(), SqlFailure::Replaced);
+    EXPECT_FALSE(other->begin());
+    EXPECT_EQ(other->lastFailure(), SqlFailure::Replaced);
     EXPECT_EQ(valueIn(kReplaced), 2);
     EXPECT_EQ(read(beside.get(), besideTable), 2) << "attached again";
     // One dropped while attached is not made again by the next statement.
@@ -221,6 +223,22 @@ TEST_F(DatabaseDropReplaceDb, AConnectionOnTheReplacedDatabaseRunsNothingUntilIt
     EXPECT_TRUE(other->exec(QStringLiteral("UPDATE T SET A=4")));
     ASSERT_TRUE(other->commit());
     EXPECT_EQ(valueIn(kReplaced), 4);
+}
+
+// The connection that replaces a database goes on in the one put in place
+// (a loss on the way is the restore's test, RestoreCutDb).
+TEST_F(DatabaseDropReplaceDb, TheConnectionThatReplacedADatabaseGoesOnInTheNewOne)
+{
+    auto restorer = source.connect(kReplaced);
+    ASSERT_TRUE(restorer->useDatabase(QStringLiteral("master")));
+    ASSERT_TRUE(restorer->replaceDatabase(kReplaced, kReplacement)) << restorer->lastError().toStdString();
+    ASSERT_TRUE(restorer->useDatabase(kReplaced));
+    EndOfAction();
+    auto rows = restorer->query(QStringLiteral("SELECT A FROM T"));
+    ASSERT_TRUE(rows && rows->next()) << restorer->lastError().toStdString();
+    EXPECT_EQ(rows->integer(0), 2);
+    rows.reset();
+    EXPECT_FALSE(restorer->databaseReplaced());
 }
 
 // Another connection with a transaction on the database keeps it, with

@@ -3,7 +3,9 @@
 // parent's window saved meanwhile and asks only when it overwrites some of
 // it; a window whose report another workstation renumbered, deleted or
 // replaced writes nothing into the report that has its number now and
-// says what became of its own; a report whose child table cannot follow
+// says what became of its own; a window whose year another workstation
+// restored is told at its next action and writes nothing into the restored
+// year; a report whose child table cannot follow
 // new rows says it was not saved and what to do; a new report that was
 // never touched closes without a question.
 #include "StoredChildTable.h"
@@ -17,6 +19,8 @@
 #include "UnreadableYear.h"
 #include "FailedRead.h"
 
+#include "db/CAppDatabase.h"
+#include "db/CTqMDBBak.h"
 #include "report/model/BbDataExchange.h"
 #include "report/model/BbTreePaste.h"
 #include "report/model/CBbDirItem.h"
@@ -29,6 +33,7 @@
 #include "report/view/CRowColumnOpDlg.h"
 #include "report/view/CTqbbView.h"
 #include "report/view/ReportRowsColumns.h"
+#include "shell/admin/AppBackupContext.h"
 #include "shell/admin/CSqlBatch.h"
 #include "res/CommandIds.h"
 #include "shell/frame/CTqTemplateBox.h"
@@ -1212,6 +1217,55 @@ TEST_F(ReportFileWindows, AChildThatCannotTakeTheNewRowsSaysTheReportWasNotSaved
     EXPECT_TRUE(doc->RowColChanges().isEmpty());
     EXPECT_EQ(Rows(parent), 2);
     EXPECT_EQ(Rows(data), 3);
+}
+
+// Another workstation restores the year from a backup made before this
+// window saved its B1: the restored year lacks it. The window neither takes
+// the restored report for the one it read nor writes into it: its next
+// save is told, at every action, until the login, and keeps its change.
+TEST_F(ReportSaveWindowsDb, AWindowWhoseYearARestoreReplacedIsToldAtItsNextActionAndWritesNothing)
+{
+    CTqbbDoc *window = Open(5);
+    ASSERT_TRUE(window);
+    // As another workstation reads it, the year's own connection refusing.
+    const auto stored = [&](int cell) {
+        CDatabase reader;
+        EXPECT_TRUE(reader.Open(source.source(), kYear));
+        CTqbbData read;
+        EXPECT_TRUE(ReportRows(&reader).LoadFromDb(read, 5, QString(), false));
+        return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(cell), 0);
+    };
+    // Typing and Ctrl+S, an action of the operator's each.
+    const auto typeAndSave = [&](int cell, const QString &text) {
+        Write(window, CTqbbDoc::EditParentText, cell, text);
+        EndOfAction();
+        SaveWithKeys(window);
+        EndOfAction();
+    };
+    QTemporaryDir media;
+    const QString copy = media.filePath(QStringLiteral("copy.bak"));
+    ASSERT_TRUE(CTqMDBBak(GetAppDatabase(), AppBackupContext()).SaveBackup(copy));
+    typeAndSave(1, QStringLiteral("备份后"));
+    ASSERT_EQ(stored(1), QStringLiteral("备份后"));
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+    {
+        CAppDatabase otherWorkstation;
+        ASSERT_TRUE(OpenDatabaseByName(kYear, &otherWorkstation));
+        ASSERT_TRUE(CTqMDBBak(&otherWorkstation, AppBackupContext()).LoadBackup(copy, 2));
+    }
+    ASSERT_EQ(stored(1), QString()) << "the restored year";
+
+    const QString restored = QStringLiteral("本年度数据已恢复，刚才的操作没有完成。\n"
+                                            "请关闭各窗口，再用“文件”→“操作环境注册”重新登录。");
+    typeAndSave(2, QStringLiteral("恢复后"));
+    EXPECT_EQ(messages.texts(), QStringList{restored});
+    EXPECT_TRUE(window->IsModified()) << "the change is kept in the window";
+    EXPECT_EQ(Shown(window, 0, 1), QStringLiteral("备份后")) << "the window's cell stays";
+    typeAndSave(4, QStringLiteral("再试"));
+    EXPECT_EQ(messages.texts(), QStringList({restored, restored})) << "and at the next action again";
+    for (const int cell : {1, 2, 4})
+        EXPECT_EQ(stored(cell), QString()) << "cell " << cell << ": nothing written into the restored year";
+    EXPECT_EQ(stored(0), QStringLiteral("标题"));
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // Backup and restore: unloading the open year database, copying it to the
-// media folder, finding the copies of this account set and year, and
-// restoring one, which either replaces the database or leaves it as it
-// was, whenever the server goes.
+// media folder under a name of its data source, finding the copies of this
+// account set and year, and restoring one, which either replaces the
+// database or leaves it as it was, whenever the server goes or a read
+// fails.
 #include "AdminFixture.h"
 #include "DatabaseOutage.h"
+#include "FailedRead.h"
 #include "FileMode.h"
+#include "MessageBoxPicture.h"
+#include "WindowTextFit.h"
 #include "YearDatabaseFixture.h"
 #include "db/CTqMDBBak.h"
 #include "db/ScopedTransaction.h"
@@ -14,16 +18,19 @@
 #include "shell/admin/AppBackupContext.h"
 #include "shell/admin/CBackupMedia.h"
 #include "shell/admin/CBackupRestoreDlg.h"
+#include "store/DataSourceList.h"
 #include "toolkit/dialogs/CFolderBrowseDlg.h"
 #include "ui/ControlIds.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -46,12 +53,17 @@ void Write(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-TEST(BackupMediaTest, CopiesAreNamedAndKnownByUnitDateYearAndDataCode)
+TEST(BackupMediaTest, CopiesAreNamedAndKnownByUnitDateDataSourceYearAndDataCode)
 {
-    EXPECT_EQ(CBackupMedia::FileName(QStringLiteral("××单位"), QDate(2014, 3, 5), 2013, QStringLiteral("wxp")),
-              QStringLiteral("××单位20140305_2013_wxp.bak"));
-    EXPECT_EQ(CBackupMedia::FileName(QStringLiteral("../城/东"), QDate(2014, 3, 5), 2013, QStringLiteral("wxp")),
-              QStringLiteral(".._城_东20140305_2013_wxp.bak"));
+    const QDate day(2014, 3, 5);
+    const QString code = QStringLiteral("wxp");
+    EXPECT_EQ(CBackupMedia::FileName(QStringLiteral("××单位"), day, QStringLiteral("MQIS"), 2013, code),
+              QStringLiteral("××单位20140305_MQIS_2013_wxp.bak"));
+    EXPECT_EQ(CBackupMedia::FileName(QStringLiteral("××单位"), day, QStringLiteral("城东"), 2013, code),
+              QStringLiteral("××单位20140305_城东_2013_wxp.bak"));
+    EXPECT_EQ(CBackupMedia::FileName(QStringLiteral("../城/东"), day, QStringLiteral("a:b\\c*?\"<>|"), 2013, code),
+              QStringLiteral(".._城_东20140305_a_b_c_______2013_wxp.bak"))
+        << "no other folder, and nothing the name's field refuses";
     const struct
     {
         const char *path;
@@ -99,10 +111,11 @@ protected:
         ASSERT_TRUE(CTqMDBBak(from ? from : db(), context).SaveBackup(path));
     }
 
-    QString copyName() const
+    // The name the backup proposes today through data source `dataSource`.
+    static QString copyName(const QString &dataSource = QStringLiteral("MQIS"))
     {
-        return QStringLiteral("测试单位") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
-               + QStringLiteral("_2024_wxp.bak");
+        return QStringLiteral("测试单位") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + u'_'
+               + dataSource + QStringLiteral("_2024_wxp.bak");
     }
 
     QPushButton *button(CBackupRestoreDlg &dialog, int id) { return FindControlAs<QPushButton>(&dialog, id); }
@@ -161,6 +174,78 @@ TEST_F(BackupRestoreDb, TheBackupUnloadsBesideTheProgramAndCopiesToTheMediaFolde
     EXPECT_FALSE(QFileInfo::exists(unload)) << "once copied, the unloaded file goes with the dialog";
     EXPECT_TRUE(QFileInfo::exists(target));
     ::umask(formerMask);
+}
+
+// The same unit's year of the same number in two data sources, backed up
+// on one day: each copy has a name of its own, and a copy that would
+// replace another says whose backup, and of when, goes.
+TEST_F(BackupRestoreDb, BackupsOfTwoDataSourcesAreNamedApartAndAnOverwriteSaysWhoseGoes)
+{
+    ASSERT_TRUE(DataSourceList::save(QStringLiteral("城东"), source.source()));
+    ASSERT_TRUE(CBackupMedia::SaveFolder(GetLocalDatabase(), media.path() + u'/'));
+    // A backup through the data source, copied under the name proposed.
+    const auto backUp = [&](const QString &dataSource) {
+        app.m_dsnInfo.m_strDsn = dataSource;
+        CBackupRestoreDlg dialog(CBackupRestoreDlg::Backup);
+        dialog.InitDialog();
+        dialog.OnOK();
+        EXPECT_EQ(dialog.TargetPath(), media.filePath(copyName(dataSource)));
+        dialog.OnOK();
+        return dialog.Step();
+    };
+    EXPECT_EQ(backUp(QStringLiteral("MQIS")), 2);
+    EXPECT_EQ(backUp(QStringLiteral("城东")), 2);
+    EXPECT_TRUE(messages.texts().isEmpty()) << "nothing to throw away: " << messages.texts().join(u'|').toStdString();
+    for (const QString &dataSource : {QStringLiteral("MQIS"), QStringLiteral("城东")}) {
+        CTqMDBBak header;
+        ASSERT_TRUE(header.ReadHeaderOf(media.filePath(copyName(dataSource))));
+        EXPECT_EQ(header.m_strDataSource, dataSource);
+        EXPECT_EQ(header.m_strDatabase, kYear);
+    }
+
+    // What stands under the name the next backup through 城东 proposes.
+    const QString target = media.filePath(copyName(QStringLiteral("城东")));
+    const QString saved = target + QStringLiteral(".saved");
+    ASSERT_TRUE(QFile::copy(target, saved));
+    CTqMDBBak named;
+    ASSERT_TRUE(named.ReadHeaderOf(saved));
+    const QString when = named.m_strTime.remove(u'\t');
+    ASSERT_TRUE(when.contains(QStringLiteral("年")));
+    const QString earlier = media.filePath(QStringLiteral("earlier.bak"));
+    saveCopy(earlier);
+    const struct
+    {
+        const char *kind;
+        QString file;
+        QString question;
+    } cases[] = {
+        {"a backup of 城东", saved,
+         QStringLiteral("“%1”已存在，\n它是数据源“城东”的备份，备份时间：%2。\n覆盖它吗？").arg(target, when)},
+        {"a backup of an earlier version", earlier,
+         QStringLiteral("“%1”已存在，\n它是未记载数据源的备份，备份时间：").arg(target)},
+        {"no backup", QString(), QStringLiteral("“%1”已存在，覆盖它吗？").arg(target)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QFile::remove(target);
+        if (c.file.isEmpty())
+            Write(target, "old");
+        else
+            ASSERT_TRUE(QFile::copy(c.file, target));
+        const QByteArray before = Bytes(target);
+        messages.clear();
+        messages.queueAnswer(IDNO);
+        EXPECT_EQ(backUp(QStringLiteral("城东")), 1);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.texts().first().startsWith(c.question)) << messages.texts().first().toStdString();
+        EXPECT_EQ(messages.requests().first().buttons, MsgButtons::YesNo);
+        EXPECT_EQ(Bytes(target), before) << "No keeps it";
+        const MessageBoxPicture box = ShowMessageBoxPicture(
+            messages.texts().first(), QStringLiteral("BackupOverwriteQuestion%1").arg(&c - cases));
+        EXPECT_EQ(box.cut, QStringList{});
+        EXPECT_FALSE(box.wrapped) << "each line whole";
+    }
+    EXPECT_TRUE(messages.texts().last().endsWith(QStringLiteral("覆盖它吗？")));
 }
 
 // Return in the copy's name takes the step the OK button shows at once.
@@ -232,6 +317,65 @@ TEST_F(BackupRestoreDb, OnlyCopiesOfThisAccountSetAndYearAreOffered)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+// The restore opens on the folder the last backup went to: its copies are
+// listed at once, and a browse starts from that folder; one that finds no
+// copy leaves nothing to restore.
+TEST_F(BackupRestoreDb, TheRestoreListsTheCopiesOfTheFolderItShowsAndBrowsesFromThere)
+{
+    const QString backups = media.filePath(QStringLiteral("年度备份"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    {
+        CBackupRestoreDlg backup(CBackupRestoreDlg::Backup);
+        backup.InitDialog();
+        backup.OnOK();
+        browseTo(backup, backups);
+        backup.OnOK();
+        ASSERT_EQ(backup.Step(), 2);
+    }
+    const QString copy = backups + u'/' + copyName();
+    ASSERT_TRUE(QFileInfo::exists(copy));
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::Restore);
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.FolderText(), backups + u'/');
+    ASSERT_EQ(files(dialog)->count(), 1);
+    EXPECT_EQ(files(dialog)->currentText(), copy);
+    EXPECT_TRUE(button(dialog, DlgId::Ok)->isEnabled());
+    EXPECT_EQ(button(dialog, DlgId::Ok)->text(), QStringLiteral("&S.恢复数据"));
+    EXPECT_TRUE(dialog.Hint().startsWith(QStringLiteral("    这是一个可用备份件：\r\n")));
+    EXPECT_TRUE(button(dialog, CBackupRestoreDlg::IdBrowse)->isEnabled()) << "another folder may still be chosen";
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(CutTexts(&dialog), QStringList{});
+    SaveWindowPng(&dialog, QStringLiteral("RestoreListsTheBackups"));
+
+    // 浏览 shows the folder of the label, in the field and in the tree.
+    QString field;
+    QString tree;
+    {
+        DialogScripts dialogs;
+        dialogs.scripts[Idd::FolderBrowse] = [&](CTqDlg &browse) {
+            field = FindControlAs<QLineEdit>(&browse, CFolderBrowseDlg::IdFolder)->text();
+            auto *view = FindControlAs<QTreeView>(&browse, CFolderBrowseDlg::IdTree);
+            tree = static_cast<QFileSystemModel *>(view->model())->filePath(view->currentIndex());
+            SaveWindowPng(&browse, QStringLiteral("RestoreBrowsesFromItsFolder"));
+            return int(QDialog::Rejected);
+        };
+        button(dialog, CBackupRestoreDlg::IdBrowse)->click();
+    }
+    EXPECT_EQ(field, backups + u'/');
+    EXPECT_EQ(tree, backups);
+    EXPECT_EQ(files(dialog)->count(), 1) << "a browse cancelled searches nothing";
+
+    const QString empty = media.filePath(QStringLiteral("空"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    browseTo(dialog, empty);
+    EXPECT_EQ(files(dialog)->count(), 0);
+    EXPECT_FALSE(button(dialog, DlgId::Ok)->isEnabled());
+    EXPECT_TRUE(dialog.Hint().startsWith(QStringLiteral("    恢复数据前应当先从存储介质中选择备份文件")));
+    EXPECT_TRUE(button(dialog, CBackupRestoreDlg::IdBrowse)->isEnabled());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 TEST_F(BackupRestoreDb, ARestoreReplacesTheDatabaseAndThenEndsTheDialog)
 {
     const QString copy = media.filePath(copyName());
@@ -298,14 +442,61 @@ TEST_F(BackupRestoreDb, AFailedRestoreLeavesTheOpenDatabaseAndTheProgramAsTheyWe
         << "no database left behind";
 }
 
-// Another workstation restores the year this one has open. On SQLite it
-// would go on reading the old file, every write failing in English: it is
-// told at its next action, in one box, and writes nothing, until the login
-// (the same operator, asked for his password again) opens the restored
-// year. PostgreSQL's session reads the restored year at its next statement.
+// Each read of a restore failing in turn, as a workstation meets it: the
+// restore either goes through, or tells the read that failed in its own box
+// (on PostgreSQL the statement box, the search for the new database's
+// schema included) and nothing else, and leaves the year whole: as it was,
+// or as the copy has it when only the return to the year put in place
+// failed.
+TEST_F(BackupRestoreDb, AReadOfARestoreThatFailsIsToldByItsOwnBoxAlone)
+{
+    // A copy of the year as a restore leaves it, with every table of the
+    // program, so that no restore asks about the number of tables.
+    const QString copy = media.filePath(copyName());
+    saveCopy(copy);
+    ASSERT_TRUE(CTqMDBBak(db(), AppBackupContext()).LoadBackup(copy, 2));
+    saveCopy(copy);
+    ASSERT_TRUE(CBackupMedia::SaveFolder(GetLocalDatabase(), media.path() + u'/'));
+    const QString operator103 = QStringLiteral("Select Count(*) From OPR Where OPNO='103'");
+    int step = 0;
+    const auto restore = [&] {
+        exec(kYear, QStringLiteral("Delete From OPR Where OPNO='103'"));
+        messages.clear();
+        CBackupRestoreDlg dialog(CBackupRestoreDlg::Restore);
+        dialog.InitDialog();
+        ASSERT_EQ(files(dialog)->count(), 1);
+        dialog.OnOK();
+        step = dialog.Step();
+    };
+    int failedRuns = 0;
+    FailedRead::EachFailing(source, db()->engine(), kYear, restore, [&](int n, bool failed) {
+        EndOfAction();
+        const QStringList told = messages.texts();
+        const std::string where = "read " + std::to_string(n) + ": " + told.join(u'|').toStdString();
+        EXPECT_EQ(app.terminated, -1) << where;
+        EXPECT_EQ(db()->GetDatabaseName(), kYear) << where;
+        if (step == 11) {
+            EXPECT_EQ(told, QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")}) << where;
+            EXPECT_EQ(scalar(kYear, operator103), QStringLiteral("1")) << where;
+        } else {
+            failedRuns += failed;
+            ASSERT_EQ(told.size(), 1) << where;
+            EXPECT_TRUE(told.first().startsWith(FailedRead::Notice())) << where;
+            const QString operators = scalar(kYear, operator103);
+            EXPECT_TRUE(operators == QStringLiteral("0") || operators == QStringLiteral("1")) << where;
+        }
+    });
+    EXPECT_GT(failedRuns, 0);
+}
+
+// Another workstation restores the year this one has open. It would go on
+// reading the old file (SQLite), every write failing in English, or read
+// and write the restored year as if it were the one it read (PostgreSQL):
+// it is told at its next action, in one box, and writes nothing, until the
+// login (the same operator, asked for his password again) opens the
+// restored year.
 TEST_F(BackupRestoreDb, AWorkstationWhoseYearARestoreReplacedIsToldWritesNothingAndLogsInAgain)
 {
-    const bool sqlite = !TestDataSource::usesPostgres();
     // A copy the login opens without a question.
     exec(kYear, QStringLiteral("Update OPR Set PSD='adm' Where OPNO='101'"));
     exec(kYear, QStringLiteral("Insert Into SysCsTab Values (9133, 1, '1', '5')"));
@@ -325,27 +516,18 @@ TEST_F(BackupRestoreDb, AWorkstationWhoseYearARestoreReplacedIsToldWritesNothing
 
     const QString restored = QStringLiteral("本年度数据已恢复，刚才的操作没有完成。\n"
                                             "请关闭各窗口，再用“文件”→“操作环境注册”重新登录。");
-    const std::optional<int> read = ReadLong(db(), operator103);
-    const bool written = ExecSql(db(), QStringLiteral("Insert Into DLLOG Values ('101', 'after')"));
+    EXPECT_EQ(ReadLong(db(), operator103), std::nullopt) << "no read of the old year, nor of the new";
+    EXPECT_FALSE(ExecSql(db(), QStringLiteral("Insert Into DLLOG Values ('101', 'after')")));
     {
         ScopedTransaction transaction(db());
-        EXPECT_EQ(transaction.Finish(ExecSql(db(), QStringLiteral("Insert Into DLLOG Values ('101', 'more')"))),
-                  !sqlite);
+        EXPECT_FALSE(transaction.Finish(ExecSql(db(), QStringLiteral("Insert Into DLLOG Values ('101', 'more')"))));
     }
-    if (sqlite) {
-        EXPECT_FALSE(read) << "no read of the old file";
-        EXPECT_FALSE(written);
-        EXPECT_EQ(messages.texts(), QStringList{restored}) << "once an action";
-        EXPECT_EQ(messages.requests().first().icon, MsgIcon::Stop);
-        EXPECT_EQ(scalar(kYear, QStringLiteral("Select Count(*) From DLLOG")), QStringLiteral("0"));
-        EndOfAction();
-        EXPECT_EQ(ReadLong(db(), operator103), std::nullopt);
-        EXPECT_EQ(messages.texts(), QStringList({restored, restored})) << "and at the next action again";
-    } else {
-        EXPECT_EQ(read, 1) << "the restored year";
-        EXPECT_TRUE(written);
-        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
-    }
+    ASSERT_EQ(messages.texts(), QStringList{restored}) << "once an action";
+    EXPECT_EQ(messages.requests().first().icon, MsgIcon::Stop);
+    EXPECT_EQ(scalar(kYear, QStringLiteral("Select Count(*) From DLLOG")), QStringLiteral("0"));
+    EndOfAction();
+    EXPECT_EQ(ReadLong(db(), operator103), std::nullopt);
+    EXPECT_EQ(messages.texts(), QStringList({restored, restored})) << "and at the next action again";
     EndOfAction();
     messages.clear();
 
