@@ -4,7 +4,7 @@
 // SQL maintenance or a client outside the program changed meanwhile.
 #include "GridImage.h"
 #include "OutsideClient.h"
-#include "ReportFrameFixture.h"
+#include "MonthReportFixture.h"
 
 #include "db/CDatabase.h"
 #include "db/SqlHelpers.h"
@@ -26,29 +26,9 @@
 
 namespace {
 
-// Report 5 "月报" of 3 x 3 cells headed "标题", and its child table 1
-// "一月" holding 7 in the middle cell.
-class ReportFieldsKeptDb : public ReportFrameFixture
+class ReportFieldsKeptDb : public MonthReportFixture
 {
 protected:
-    void SetUp() override
-    {
-        ReportFrameFixture::SetUp();
-        CTqbbData image = GridImage(3, 3);
-        image.sNa = QStringLiteral("月报");
-        image.sCopyRight = QStringLiteral("旧签");
-        image.m_cellTexts.Set(0, QStringLiteral("标题"));
-        const CTqbbDataStore store(GetAppDatabase());
-        ASSERT_TRUE(store.SaveToDb(image, 5, QString(), false));
-        image.m_strTitle = QStringLiteral("一月");
-        image.m_cellTexts.Set(4, QString(3, CTqbbData::kPartSeparator) + QStringLiteral("7"));
-        ASSERT_TRUE(store.SaveToDb(image, 5, QStringLiteral("1"), false));
-    }
-    static void Type(CTqbbDoc *doc, int state, int cell, const QString &text)
-    {
-        doc->SetEditState(state);
-        ASSERT_TRUE(doc->SetCellText(cell % 3, cell / 3, text));
-    }
     // The directory row, "name/reporting number"; "" when there is none.
     static QString Entry(int number, const QString &subNo = QString())
     {
@@ -59,12 +39,6 @@ protected:
     {
         return ReadString(GetAppDatabase(), QStringLiteral("Select sCopyRight From bbInfo Where nNo=?"), {number})
             .value_or(QStringLiteral("?"));
-    }
-    static QString Cell(int number, int cell, int part = 0, const QString &subNo = QString())
-    {
-        CTqbbData read;
-        EXPECT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(read, number, subNo, false));
-        return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(cell), part);
     }
     // 文件 → 另存为 in the window of `doc`, its dialog given these fields.
     void SaveAs(const CTqbbDoc *doc, const QList<std::pair<int, QString>> &fields, QStringList *shown = nullptr)
@@ -167,7 +141,7 @@ TEST_F(ReportFieldsKeptDb, TheSaveDialogStoresTheNamesAndReportingNumbersItShows
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(Entry(7), QStringLiteral("季报/07"));
     EXPECT_EQ(Entry(7, QStringLiteral("1")), QStringLiteral("一季/071"));
-    EXPECT_EQ(Cell(7, 4, CTqbbDoc::EditChildText, QStringLiteral("1")), QStringLiteral("7"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 4, QStringLiteral("1"), 7), QStringLiteral("7"));
     SaveWindowPng(frame, QStringLiteral("ReportFields-saved-as"));
 }
 
@@ -200,8 +174,8 @@ TEST_F(ReportFieldsKeptDb, ASaveOfATypedCellKeepsTheFieldsChangedElsewhere)
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_FALSE(report->IsModified());
     EXPECT_FALSE(child->IsModified());
-    EXPECT_EQ(Cell(5, 8), QStringLiteral("我的C3"));
-    EXPECT_EQ(Cell(5, 5, CTqbbDoc::EditChildText, QStringLiteral("1")), QStringLiteral("8"));
+    EXPECT_EQ(Stored(0, 8), QStringLiteral("我的C3"));
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 5, QStringLiteral("1")), QStringLiteral("8"));
     EXPECT_EQ(Entry(5), QStringLiteral("月报/P5"));
     EXPECT_EQ(Entry(5, QStringLiteral("1")), QStringLiteral("一月改/51"));
     EXPECT_EQ(Signature(5), QStringLiteral("新签"));
@@ -218,7 +192,7 @@ TEST_F(ReportFieldsKeptDb, ASaveOfATypedCellKeepsTheFieldsChangedElsewhere)
     Activate(report);
     ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
-    EXPECT_EQ(Cell(5, 7), QStringLiteral("我的B3"));
+    EXPECT_EQ(Stored(0, 7), QStringLiteral("我的B3"));
     EXPECT_EQ(Signature(5), QStringLiteral("外签"));
     EXPECT_EQ(Entry(5), QStringLiteral("月报/Q5"));
 }
@@ -248,10 +222,10 @@ TEST_F(ReportFieldsKeptDb, ASaveAfterAnInsertedRowKeepsWhatWasChangedElsewhere)
     EXPECT_FALSE(report->IsModified());
     EXPECT_EQ(Signature(5), QStringLiteral("外签"));
     EXPECT_EQ(Entry(5), QStringLiteral("月报/Q5"));
-    EXPECT_EQ(Cell(5, 0), QStringLiteral("新行"));
-    EXPECT_EQ(Cell(5, 3), QStringLiteral("外改")) << "A1 changed outside, one row down";
-    EXPECT_EQ(Cell(5, 11), QStringLiteral("修C3")) << "C3 repaired, one row down";
-    EXPECT_EQ(Cell(5, 7, CTqbbDoc::EditChildText, QStringLiteral("1")), QStringLiteral("7"))
+    EXPECT_EQ(Stored(0, 0), QStringLiteral("新行"));
+    EXPECT_EQ(Stored(0, 3), QStringLiteral("外改")) << "A1 changed outside, one row down";
+    EXPECT_EQ(Stored(0, 11), QStringLiteral("修C3")) << "C3 repaired, one row down";
+    EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 7, QStringLiteral("1")), QStringLiteral("7"))
         << "the child table followed";
     EXPECT_EQ(CTqbbDoc::GetPartVisibleText(report->Image().m_cellTexts.value(3), 0), QStringLiteral("外改"));
 }
@@ -279,8 +253,8 @@ TEST_F(ReportFieldsKeptDb, AWholeWriteMeetsWhatWasRead)
     ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_FALSE(report->IsModified());
-    EXPECT_EQ(Cell(9, 0), QStringLiteral("外改"));
-    EXPECT_EQ(Cell(9, 35), QStringLiteral("格35"));
+    EXPECT_EQ(Stored(0, 0, QString(), 9), QStringLiteral("外改"));
+    EXPECT_EQ(Stored(0, 35, QString(), 9), QStringLiteral("格35"));
     EXPECT_EQ(Signature(9), QStringLiteral("外签"));
 }
 
@@ -306,8 +280,8 @@ TEST_P(RepairsKeptDb, ARepairOfSqlMaintenanceStaysThroughAnInsertedRow)
     ASSERT_TRUE(Press(Qt::Key_S, Qt::ControlModifier));
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_FALSE(report->IsModified());
-    EXPECT_EQ(Cell(5, 3), QStringLiteral("修"));
-    EXPECT_EQ(Cell(5, 0), QString());
+    EXPECT_EQ(Stored(0, 3), QStringLiteral("修"));
+    EXPECT_EQ(Stored(0, 0), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(

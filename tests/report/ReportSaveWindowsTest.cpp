@@ -12,7 +12,7 @@
 #include "report/module/CBbDataType.h"
 #include "ExchangeContext.h"
 #include "GridImage.h"
-#include "ReportFrameFixture.h"
+#include "MonthReportFixture.h"
 #include "ScopedModalRunner.h"
 #include "SqliteYearDatabase.h"
 #include "TestImage.h"
@@ -60,37 +60,12 @@
 
 namespace {
 
-// Report 5 "月报" of 3 x 3 cells headed "标题", and its child table 1
-// "一月" holding 7 in the middle cell.
-class ReportSaveWindowsDb : public ReportFrameFixture
+class ReportSaveWindowsDb : public MonthReportFixture
 {
 protected:
-    void SetUp() override
-    {
-        ReportFrameFixture::SetUp();
-        CTqbbData image = GridImage(3, 3);
-        image.sNa = QStringLiteral("月报");
-        image.m_cellTexts.Set(0, QStringLiteral("标题"));
-        const CTqbbDataStore store(GetAppDatabase());
-        ASSERT_TRUE(store.SaveToDb(image, 5, QString(), false));
-        image.m_strTitle = QStringLiteral("一月");
-        image.m_cellTexts.Set(4, kSep + kSep + kSep + QStringLiteral("7"));
-        ASSERT_TRUE(store.SaveToDb(image, 5, QStringLiteral("1"), false));
-    }
-    static void Write(CTqbbDoc *doc, int state, int cell, const QString &text)
-    {
-        doc->SetEditState(state);
-        ASSERT_TRUE(doc->SetCellText(cell % 3, cell / 3, text));
-    }
     static QString Shown(const CTqbbDoc *doc, int part, int cell)
     {
         return CTqbbDoc::GetPartVisibleText(doc->Image().m_cellTexts.value(cell), part);
-    }
-    static QString Stored(int part, int cell, const QString &sub = QString())
-    {
-        CTqbbData read;
-        EXPECT_TRUE(ReportRows(GetAppDatabase()).LoadFromDb(read, 5, sub, false));
-        return CTqbbDoc::GetPartVisibleText(read.m_cellTexts.value(cell), part);
     }
     // 文件 → 保存 in the window of `doc`.
     void Save(const CTqbbDoc *doc) const
@@ -175,8 +150,8 @@ TEST_F(ReportSaveWindowsDb, AChildTablesSaveKeepsWhatItsParentsWindowSavedMeanwh
     CTqbbDoc *parent = Open(5);
     CTqbbDoc *child = Open(5, QStringLiteral("1"));
     ASSERT_TRUE(parent && child);
-    Write(child, CTqbbDoc::EditChildText, 5, QStringLiteral("8"));
-    Write(parent, CTqbbDoc::EditParentText, 0, QStringLiteral("新标题"));
+    Type(child, CTqbbDoc::EditChildText, 5, QStringLiteral("8"));
+    Type(parent, CTqbbDoc::EditParentText, 0, QStringLiteral("新标题"));
     Save(parent);
     ASSERT_FALSE(parent->IsModified());
     Save(child);
@@ -193,9 +168,9 @@ TEST_F(ReportSaveWindowsDb, AChildTablesSaveKeepsWhatItsParentsWindowSavedMeanwh
     // Both change the heading: the child's save names it with both texts,
     // and overwrites it only when the operator agrees (取消 saves nothing);
     // the parent's other change stays.
-    Write(child, CTqbbDoc::EditParentText, 0, QStringLiteral("子表改"));
-    Write(parent, CTqbbDoc::EditParentText, 0, QStringLiteral("母表改"));
-    Write(parent, CTqbbDoc::EditParentText, 8, QStringLiteral("母"));
+    Type(child, CTqbbDoc::EditParentText, 0, QStringLiteral("子表改"));
+    Type(parent, CTqbbDoc::EditParentText, 0, QStringLiteral("母表改"));
+    Type(parent, CTqbbDoc::EditParentText, 8, QStringLiteral("母"));
     Save(parent);
     messages.queueAnswer(IDCANCEL);
     Save(child);
@@ -228,7 +203,7 @@ TEST_F(ReportSaveWindowsDb, ASaveKeepsWhatAnotherWorkstationSavedAndAsksOnlyForC
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
     OtherWorkstation other(source);
-    Write(window, CTqbbDoc::EditParentText, 2, QStringLiteral("我的C1"));
+    Type(window, CTqbbDoc::EditParentText, 2, QStringLiteral("我的C1"));
     other.Type(1, QStringLiteral("他的B1"));
     ASSERT_TRUE(other.doc.DoFileSave());
     SaveWithKeys(window);
@@ -244,8 +219,8 @@ TEST_F(ReportSaveWindowsDb, ASaveKeepsWhatAnotherWorkstationSavedAndAsksOnlyForC
     other.Type(0, QStringLiteral("他改A1"));
     other.Type(8, QStringLiteral("他的C3"));
     ASSERT_TRUE(other.doc.DoFileSave());
-    Write(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我改A1"));
-    Write(window, CTqbbDoc::EditParentText, 4, QStringLiteral("我的B2"));
+    Type(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我改A1"));
+    Type(window, CTqbbDoc::EditParentText, 4, QStringLiteral("我的B2"));
     const QString question =
         SaveAnsweringTheBox(window, QMessageBox::Cancel, QStringLiteral("ReportWindows-overwrite-question"));
     EXPECT_EQ(question, QStringLiteral("该报表在打开以后已被其他工作站保存过，覆盖吗？\n\n"
@@ -270,7 +245,7 @@ TEST_F(ReportSaveWindowsDb, ASaveKeepsWhatAnotherWorkstationSavedAndAsksOnlyForC
     // 是: this window's A1 goes over the other's.
     other.Type(0, QStringLiteral("他再改A1"));
     ASSERT_TRUE(other.doc.DoFileSave());
-    Write(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我改A1"));
+    Type(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我改A1"));
     messages.clear();
     messages.queueAnswer(IDYES);
     SaveWithKeys(window);
@@ -309,8 +284,8 @@ TEST_F(ReportSaveWindowsDb, WindowsWhoseTablesALoadReplacedWriteNothingAndSaySo)
     CTqbbDoc *parent = Open(5);
     CTqbbDoc *child = Open(5, QStringLiteral("1"));
     ASSERT_TRUE(parent && child);
-    Write(parent, CTqbbDoc::EditParentText, 2, QStringLiteral("我的C1"));
-    Write(child, CTqbbDoc::EditChildText, 8, QStringLiteral("9"));
+    Type(parent, CTqbbDoc::EditParentText, 2, QStringLiteral("我的C1"));
+    Type(child, CTqbbDoc::EditChildText, 8, QStringLiteral("9"));
     {
         CDatabase theirs;
         ASSERT_TRUE(theirs.Open(source.source(), kYear));
@@ -358,7 +333,7 @@ TEST_F(ReportSaveWindowsDb, ASaveWhileThePasswordIsAskedStaysWhenTheWindowSaves)
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
     EXPECT_EQ(asked, 1);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     SaveWithKeys(window);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
     EXPECT_FALSE(window->IsModified());
@@ -402,7 +377,7 @@ TEST_F(ReportSaveWindowsDb, ASaveWhoseCountCannotBeReadEndsWithItsMessage)
 {
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 4, QStringLiteral("改"));
+    Type(window, CTqbbDoc::EditParentText, 4, QStringLiteral("改"));
     int saveDialogs = 0;
     runner.Answer<CBbSaveDlg>([&saveDialogs](CBbSaveDlg &dialog) {
         ++saveDialogs;
@@ -647,7 +622,7 @@ TEST_P(ReportSaveTakenNumberDb, ASaveWritesNothingIntoTheReportThatTookItsNumber
     const TakenNumber &taken = GetParam();
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     {
         CDatabase theirs;
         ASSERT_TRUE(theirs.Open(source.source(), kYear));
@@ -706,7 +681,7 @@ TEST_F(ReportSaveWindowsDb, ARepairBySqlMaintenanceStaysWhenTheWindowSaves)
     ASSERT_TRUE(window);
     CDatabase theirs;
     ASSERT_TRUE(theirs.Open(source.source(), kYear));
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     RunBatch(theirs, QStringLiteral("Update bbInfo5 Set sValue=Replace(sValue,'标题','标题甲') Where nNo=5"));
     ASSERT_FALSE(HasFatalFailure());
     SaveWithKeys(window);
@@ -717,8 +692,8 @@ TEST_F(ReportSaveWindowsDb, ARepairBySqlMaintenanceStaysWhenTheWindowSaves)
     EXPECT_EQ(Shown(window, 0, 0), QStringLiteral("标题甲"));
     EXPECT_EQ(Stored(CTqbbDoc::EditChildText, 4, QStringLiteral("1")), QStringLiteral("7"));
 
-    Write(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我的A1"));
-    Write(window, CTqbbDoc::EditParentText, 4, QStringLiteral("我的B2"));
+    Type(window, CTqbbDoc::EditParentText, 0, QStringLiteral("我的A1"));
+    Type(window, CTqbbDoc::EditParentText, 4, QStringLiteral("我的B2"));
     RunBatch(theirs, QStringLiteral("Update bbInfo5 Set sValue='标题乙' Where nNo=5 And sValue='标题甲'"));
     ASSERT_FALSE(HasFatalFailure());
     const QString question = SaveAnsweringTheBox(window, QMessageBox::No, QStringLiteral("ReportWindows-overwrite-a-repair"));
@@ -740,7 +715,7 @@ TEST_F(ReportSaveWindowsDb, ASaveWaitsForABatchThatMovesItsReportAway)
 {
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     CDatabase theirs;
     ASSERT_TRUE(theirs.Open(source.source(), kYear));
     CSqlBatch batch(&theirs);
@@ -787,7 +762,7 @@ TEST_P(ReportSaveChildFateDb, AChildTablesWindowWritesNothingIntoATableThatWentE
     const ChildFate &fate = GetParam();
     CTqbbDoc *window = Open(5, QStringLiteral("1"));
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditChildText, 5, QStringLiteral("8"));
+    Type(window, CTqbbDoc::EditChildText, 5, QStringLiteral("8"));
     {
         CDatabase theirs;
         ASSERT_TRUE(theirs.Open(source.source(), kYear));
@@ -833,7 +808,7 @@ TEST_F(ReportSaveWindowsDb, AChildTableDeletedBeforeItsReportMovedIsGone)
 {
     CTqbbDoc *window = Open(5, QStringLiteral("1"));
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditChildText, 5, QStringLiteral("8"));
+    Type(window, CTqbbDoc::EditChildText, 5, QStringLiteral("8"));
     {
         CDatabase theirs;
         ASSERT_TRUE(theirs.Open(source.source(), kYear));
@@ -856,7 +831,7 @@ TEST_F(ReportSaveWindowsDb, AReportRenumberedAwayAndBackIsTheWindowsOwn)
 {
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     {
         CDatabase theirs;
         ASSERT_TRUE(theirs.Open(source.source(), kYear));
@@ -877,7 +852,7 @@ TEST_F(ReportSaveTakenNumberDb, TheLayoutCarriedOverAtYearEndStaysWhenTheWindowS
 {
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     {
         CDatabase theirs;
         CDatabase lastYear;
@@ -936,7 +911,7 @@ TEST_F(ReportSaveWindowsDb, ASaveAsIntoTheNumberOfTheWindowsDeletedReportStoresI
 {
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     {
         CDatabase theirs;
         ASSERT_TRUE(theirs.Open(source.source(), kYear));
@@ -962,7 +937,7 @@ TEST_F(ReportSaveWindowsDb, TheMessageOfAReportRenumberedElsewhereStandsOverTheW
 {
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     {
         CDatabase theirs;
         ASSERT_TRUE(theirs.Open(source.source(), kYear));
@@ -984,7 +959,7 @@ TEST_F(ReportSaveWindowsDb, ASaveAsIntoANumberAnotherWorkstationTookMeanwhileWri
 {
     CTqbbDoc *window = Open(5);
     ASSERT_TRUE(window);
-    Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+    Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
     CDatabase theirs;
     ASSERT_TRUE(theirs.Open(source.source(), kYear));
     QString number = QStringLiteral("9");
@@ -1058,7 +1033,7 @@ protected:
         ReportSaveWindowsDb::SetUp();
         window = Open(5);
         ASSERT_TRUE(window);
-        Write(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
+        Type(window, CTqbbDoc::EditParentText, 8, QStringLiteral("我的C3"));
         ASSERT_TRUE(theirs.Open(source.source(), kYear));
         CTqbbData image = GridImage(3, 3);
         image.sNa = QStringLiteral("他们的七");
@@ -1237,7 +1212,7 @@ TEST_F(ReportSaveWindowsDb, AWindowWhoseYearARestoreReplacedIsToldAtItsNextActio
     };
     // Typing and Ctrl+S, an action of the operator's each.
     const auto typeAndSave = [&](int cell, const QString &text) {
-        Write(window, CTqbbDoc::EditParentText, cell, text);
+        Type(window, CTqbbDoc::EditParentText, cell, text);
         EndOfAction();
         SaveWithKeys(window);
         EndOfAction();
