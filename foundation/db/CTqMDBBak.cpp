@@ -152,7 +152,7 @@ bool CTqMDBBak::LoadBackup(const QString &path, int mode)
     QFile file;
     const BoundedFile::Status status = BoundedFile::open(file, path, BoundedFile::kAnySize);
     if (status == BoundedFile::Unreadable) {
-        ReportOpenFailed();
+        BoundedFile::reportUnreadable(path, MsgIcon::Warning);
         return false;
     }
     if (!BoundedFile::report(status, path, BoundedFile::kAnySize))

@@ -1,6 +1,5 @@
 #include "BoundedFile.h"
 
-#include "MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,4 +149,11 @@ BoundedFile::Reason BoundedFile::whyUnreadable(const QString &path)
         return {QStringLiteral("系统的回答：%1。").arg(qt_error_string(error)),
                 QStringLiteral("请检查路径是否正确。")};
     }
+}
+
+void BoundedFile::reportUnreadable(const QString &path, MsgIcon icon)
+{
+    const Reason reason = whyUnreadable(path);
+    ShowMessage(QStringLiteral("打开文档失败。\n文件：%1\n%2%3").arg(QFileInfo(path).absoluteFilePath(), reason.why, reason.remedy),
+                MsgButtons::Ok, icon);
 }

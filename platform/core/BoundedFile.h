@@ -8,9 +8,12 @@
 //
 // report() tells the operator why a file was refused; a file that cannot be
 // opened at all is left to the caller's own message, which whyUnreadable()
-// gives the reason and the remedy of. GUI thread for report(), any thread
-// otherwise.
+// gives the reason and the remedy of, or to reportUnreadable(), the
+// standard report of a document that failed to open. GUI thread for the
+// reports, any thread otherwise.
 #pragma once
+
+#include "MessageBox.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,4 +44,6 @@ public:
         QString remedy;
     };
     static Reason whyUnreadable(const QString &path);
+    // "打开文档失败。" followed by the file's whole path, why and what to do.
+    static void reportUnreadable(const QString &path, MsgIcon icon);
 };

@@ -142,7 +142,7 @@ bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
     QFile file;
     const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
     if (status == BoundedFile::Unreadable) {
-        ShowMessage(QStringLiteral("打开文档失败。"), MsgButtons::Ok, MsgIcon::Warning);
+        BoundedFile::reportUnreadable(path, MsgIcon::Warning);
         return false;
     }
     if (!BoundedFile::report(status, path, kMaxFileBytes))

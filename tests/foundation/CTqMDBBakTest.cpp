@@ -420,7 +420,11 @@ TEST_F(CTqMDBBakDb, FileKindTestAndFilesThatCannotBeRead)
     EXPECT_FALSE(load(dir.filePath(QStringLiteral("empty.bak")), 1)) << "an empty file is no archive";
     EXPECT_FALSE(load(dir.filePath(QStringLiteral("missing.bak")), 1));
     EXPECT_FALSE(load(dir.path(), 2));
-    EXPECT_EQ(messages.texts(), (QStringList{kOpenFailed, kOpenFailed, QStringLiteral("无效的文件名。")}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{kOpenFailed,
+                           QStringLiteral("打开文档失败。\n文件：%1\n文件不存在。请检查文件夹和文件名是否正确。")
+                               .arg(dir.filePath(QStringLiteral("missing.bak"))),
+                           QStringLiteral("无效的文件名。")}));
 
     messages.clear();
     const QString zero = OddFiles::zeroDevice(dir.path(), QStringLiteral("zero.bak"));

@@ -250,7 +250,7 @@ TEST_F(CTqbbDataFile, FilesThatAreNoReportAreRefusedAndTheImageStays)
         {"empty.krd", {"空文件！"}},
         {"zero.krz", {"空文件！"}},
         {"report.txt", {}},
-        {"missing.krz", {"打开文档失败。"}},
+        {"missing.krz", {"打开文档失败。\n文件：%1\n文件不存在。请检查文件夹和文件名是否正确。"}},
         {"cut.krd", {"非预期的文件格式。"}},
         {"span.krz", {"非预期的文件格式。"}},
     };
@@ -259,7 +259,10 @@ TEST_F(CTqbbDataFile, FilesThatAreNoReportAreRefusedAndTheImageStays)
         CTqbbData image = MakeImage(1, 1);
         image.m_strTitle = QStringLiteral("保留");
         EXPECT_FALSE(image.OpenFile(path(c.name))) << c.name;
-        EXPECT_EQ(messages.texts(), c.shown) << c.name;
+        QStringList shown = c.shown;
+        for (QString &text : shown)
+            text.replace(QStringLiteral("%1"), path(c.name));
+        EXPECT_EQ(messages.texts(), shown) << c.name;
         EXPECT_EQ(image.m_strTitle, QStringLiteral("保留")) << c.name;
         EXPECT_EQ(image.nColNum, 1) << c.name;
     }

@@ -103,8 +103,11 @@ TEST(ReportRecentFiles, ReportFilesOpenFromTheRecentFileList)
     EXPECT_EQ(messages.count(), 0);
     delete view->parentWidget();
 
-    EXPECT_FALSE(app.OpenDocumentFile(dir.filePath(QStringLiteral("gone.KRD"))));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("打开文档失败。")}) << "the reader says why";
+    const QString gone = dir.filePath(QStringLiteral("gone.KRD"));
+    EXPECT_FALSE(app.OpenDocumentFile(gone));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("打开文档失败。\n文件：%1\n文件不存在。请检查文件夹和文件名是否正确。").arg(gone)})
+        << "the reader says why";
 
     // A new report and a stored one are no files.
     ScriptedReportDoc other;

@@ -255,10 +255,12 @@ TEST_F(CDibTest, TopDownAndRunLengthBitmapsAreAccepted)
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(CDibTest, AFileThatCannotBeOpenedGivesTheOpenFailure)
+TEST_F(CDibTest, AFileThatCannotBeOpenedGivesTheOpenFailureWithItsPathAndWhy)
 {
-    EXPECT_FALSE(dib.LoadFile(dir.filePath(QStringLiteral("missing.bmp"))));
-    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("打开文档失败。")});
+    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
+    EXPECT_FALSE(dib.LoadFile(missing));
+    ASSERT_EQ(messages.texts(),
+              QStringList{QStringLiteral("打开文档失败。\n文件：%1\n文件不存在。请检查文件夹和文件名是否正确。").arg(missing)});
     EXPECT_EQ(messages.requests().first().icon, MsgIcon::Stop);
     EXPECT_TRUE(dib.IsEmpty());
 }

@@ -85,7 +85,7 @@ bool CDib::LoadFile(const QString &path)
     const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
     if (status == BoundedFile::Unreadable) {
         clear();
-        showStop(LoadResourceString(kOpenFailedString));
+        BoundedFile::reportUnreadable(path, MsgIcon::Stop);
         return false;
     }
     if (!BoundedFile::report(status, path, kMaxFileBytes)) {

@@ -28,8 +28,8 @@ public:
 
     explicit CDib(QObject *parent = nullptr);
 
-    // Reads the file under the wait cursor; "打开文档失败。" when it cannot
-    // be opened, else the messages of Read.
+    // Reads the file under the wait cursor; "打开文档失败。" with the path,
+    // why and what to do when it cannot be opened, else the messages of Read.
     bool LoadFile(const QString &path);
     // Takes the whole device (from its start) as the bitmap file.
     bool Read(QIODevice &device);
