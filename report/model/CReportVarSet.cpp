@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <tuple>
 
 namespace {
 
@@ -145,6 +146,18 @@ bool CReportVarSet::IsEqual(const CReportVarSet &other) const
     return true;
 }
 
+bool CReportVarSet::HoldsSameAs(const CReportVarSet &other) const
+{
+    auto rows = [](const QList<CReportVar> &vars) {
+        QList<std::tuple<QString, QString, int, QString>> rows;
+        for (const CReportVar &v : vars)
+            rows.append({v.m_strName, v.m_strFormula, v.m_nType, v.m_strNote});
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    return m_vars.size() == other.m_vars.size() && rows(m_vars) == rows(other.m_vars);
+}
+
 bool CReportVarSet::Lookup(const QString &name, CReportVar &variable) const
 {
     const int index = IndexOf(name);
@@ -163,11 +176,25 @@ int CReportVarSet::IndexOf(const QString &name) const
 bool CReportVarSet::Load(const QString &database, CDatabase *db)
 {
     QString table;
-    if (!VarTableName(database, db, &table))
-        return false;
+    return VarTableName(database, db, &table)
+        && ReadRows(QStringLiteral("Select NTYPE, SVAR, SEXP, SNOTE From ") + table + KeyCondition()
+                        + QStringLiteral(" Order By SVAR"),
+                    db);
+}
+
+bool CReportVarSet::Take(const QString &database, CDatabase *db)
+{
+    QString table;
+    return VarTableName(database, db, &table)
+        && ReadRows(QStringLiteral("Delete From ") + table + KeyCondition()
+                        + QStringLiteral(" Returning NTYPE, SVAR, SEXP, SNOTE"),
+                    db);
+}
+
+bool CReportVarSet::ReadRows(const QString &statement, CDatabase *db)
+{
     CTqDbRd rd(1, 0, 3, db);
-    if (!rd.Open(QStringLiteral("Select NTYPE, SVAR, SEXP, SNOTE From ") + table + KeyCondition()
-                 + QStringLiteral(" Order By SVAR")))
+    if (!rd.Open(statement))
         return false;
     const qsizetype first = m_vars.size();
     for (; !rd.IsEOF(); rd.MoveNext())

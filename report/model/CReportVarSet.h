@@ -38,6 +38,9 @@ public:
     // Same variables at the same positions; module and report numbers are
     // not compared.
     bool IsEqual(const CReportVarSet &other) const;
+    // The same variables, those of one name in any order between them, as
+    // two reads of the same rows may give them.
+    bool HoldsSameAs(const CReportVarSet &other) const;
     // The first variable of exactly that name.
     bool Lookup(const QString &name, CReportVar &variable) const;
     // Its index; -1 when there is none.
@@ -60,6 +63,11 @@ public:
     // when the select failed (the statement box was shown) or the database
     // name is not a plain name.
     bool Load(const QString &database, CDatabase *db);
+    // Takes the set's rows of TQVAR away and appends them as Load does (in
+    // name order; variables of one name in the order the statement gave),
+    // in one statement, so that a writer meets the rows it replaces as they
+    // stand when it removes them. False as for Load.
+    bool Take(const QString &database, CDatabase *db);
     // Replaces the set's rows of TQVAR by its variables, in the set's order.
     // A variable wider than the columns is refused with a message before
     // any row is touched; the rows are replaced in one transaction unless
@@ -81,6 +89,9 @@ private:
     bool FitsColumns(QString *offender) const;
     // " Where ..." picking the set's rows of TQVAR.
     QString KeyCondition() const;
+    // Appends the rows of NTYPE, SVAR, SEXP and SNOTE that the statement
+    // gives, in name order.
+    bool ReadRows(const QString &statement, CDatabase *db);
     bool WriteRows(const QString &table, CDatabase *db) const;
     void Changed();
 

@@ -309,16 +309,17 @@ bool ReportRowWriter::WriteHeaderGroup(const CTqbbData &image, int nNo, const QS
     return WriteBbInfoRow(image, nNo) && WriteParentEntryName(image, nNo);
 }
 
-// The variables, met as a whole: those stored are read first.
+// The variables, met as a whole: those stored are taken away first, as
+// they stand when they go.
 bool ReportRowWriter::WriteVariables(CTqbbData &image, int nNo) const
 {
     KeyVariables(image, nNo);
     if (Meets(nNo, m_sub)) {
         CTqbbData stored;
         KeyVariables(stored, nNo);
-        if (!stored.Variables().Load(m_database, m_db))
+        if (!stored.Variables().Take(m_database, m_db))
             return false;
-        if (!stored.Variables().IsEqual(m_read->Variables())) {
+        if (!stored.Variables().HoldsSameAs(m_read->Variables())) {
             m_unmatched = true;
             return false;
         }

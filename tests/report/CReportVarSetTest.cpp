@@ -158,6 +158,38 @@ TEST_F(CReportVarSetDb, SavedSetsComeBackByNameAndKeepQuotesAndPerCentSigns)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// A writer that replaces a set takes its rows away in one statement and
+// meets them with what it read: the same variables, those of one name in
+// whatever order the statement gave them.
+TEST_F(CReportVarSetDb, TakeRemovesTheSetsRowsAndGivesThemAsLoadReadsThem)
+{
+    CReportVarSet set = SetOf({"#b", "#a"});
+    set.Add(CReportVar(QStringLiteral("#a"), QStringLiteral("second"), CReportVar::TypeText, QString()));
+    set.m_nModule = 3;
+    set.m_nReport = 7;
+    ASSERT_TRUE(set.Save(QString(), &db));
+    ASSERT_TRUE(SetOf({"#z"}).Save(QString(), &db));
+    const CReportVarSet read = Loaded(3, 7);
+
+    CReportVarSet taken;
+    taken.m_nModule = 3;
+    taken.m_nReport = 7;
+    ASSERT_TRUE(taken.Take(QString(), &db));
+    EXPECT_EQ(Names(taken), (QStringList{"#a", "#a", "#b"}));
+    EXPECT_TRUE(taken.HoldsSameAs(read));
+    EXPECT_EQ(Loaded(3, 7).GetSize(), 0);
+    EXPECT_EQ(Names(Loaded(0, 0)), QStringList{"#z"}) << "another set stays";
+
+    CReportVarSet swapped = SetOf({"#b"});
+    swapped.Add(CReportVar(QStringLiteral("#a"), QStringLiteral("second"), CReportVar::TypeText, QString()));
+    swapped.Add(SetOf({"#a"}).GetAt(0));
+    EXPECT_TRUE(swapped.HoldsSameAs(set)) << "those of one name in another order";
+    EXPECT_FALSE(swapped.IsEqual(set));
+    swapped.SetAt(1, CReportVar(QStringLiteral("#a"), QStringLiteral("changed"), CReportVar::TypeText, QString()));
+    EXPECT_FALSE(swapped.HoldsSameAs(set));
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(CReportVarSetDb, TooWideVariableIsRefusedBeforeTheRowsAreTouched)
 {
     ASSERT_TRUE(SetOf({"#keep"}).Save(QString(), &db));
