@@ -77,10 +77,7 @@ QList<BoundSql> CDlDfPer::WriteMonth(const CDlDf &record, const QList<CDlDfPer> 
         statements << BoundSql(QStringLiteral("Update DLDFPer Set %1=?").arg(assigned.join(QStringLiteral("=?,")))
                                    + ofCategory,
                                values.mid(1, 4) + values.mid(6) + key)
-                   << BoundSql(QStringLiteral("Insert Into DLDFPer(%1) Select %2 Where Not Exists "
-                                              "(Select 1 From DLDFPer%3)")
-                                   .arg(kColumns.join(u','), BoundSql::Marks(values.size()), ofCategory),
-                               values + key);
+                   << BoundSql::InsertIfNone(kTable, kColumns, values, BoundSql(ofCategory, key));
     }
     return statements;
 }

@@ -15,6 +15,15 @@ BoundSql BoundSql::Insert(const QString &table, const QStringList &columns, cons
             values};
 }
 
+BoundSql BoundSql::InsertIfNone(const QString &table, const QStringList &columns, const QVariantList &values,
+                                const BoundSql &where)
+{
+    return BoundSql(QStringLiteral("Insert Into %1(%2) Select %3 Where Not Exists (Select 1 From %1")
+                        .arg(table, columns.join(u','), Marks(values.size())),
+                    values)
+        + where + BoundSql(QStringLiteral(")"));
+}
+
 void BoundSql::AddRow(const QVariantList &values)
 {
     text += QStringLiteral(",(%1)").arg(Marks(values.size()));

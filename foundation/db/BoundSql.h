@@ -25,6 +25,11 @@ struct BoundSql
     // "Insert Into <table>(<columns>) Values(?,...)" with the values, one per
     // column in order.
     static BoundSql Insert(const QString &table, const QStringList &columns, const QVariantList &values);
+    // The same row, inserted only where `where` (" Where ..." over the
+    // table, with its values) picks no row: "Insert Into <table>(...)
+    // Select ?,... Where Not Exists (Select 1 From <table> Where ...)".
+    static BoundSql InsertIfNone(const QString &table, const QStringList &columns, const QVariantList &values,
+                                 const BoundSql &where);
     // Adds another row of values, one per column, to such an Insert, so
     // that several rows go in by one statement.
     void AddRow(const QVariantList &values);

@@ -139,10 +139,8 @@ bool ReportRowChanges::PlanHeader(const CTqbbData &read, const CTqbbData &image,
     const QStringList columns{QStringLiteral("nNo"), QStringLiteral("sSubNo"), QStringLiteral("sNa"),
                               QStringLiteral("srptNo")};
     const QVariantList values{nNo, sub, image.m_strTitle, image.srptNo};
-    m_steps.append({BoundSql(QStringLiteral("Insert Into %1(%2) Select %3 Where Not Exists (Select 1 From %1 Where "
-                                            "nNo=? And sSubNo=?)")
-                                 .arg(entries, columns.join(u','), BoundSql::Marks(values.size())),
-                             values + QVariantList{nNo, sub}),
+    m_steps.append({BoundSql::InsertIfNone(entries, columns, values,
+                                           BoundSql(QStringLiteral(" Where nNo=? And sSubNo=?"), {nNo, sub})),
                     Meets::One,
                     {}});
     return true;
@@ -192,10 +190,7 @@ void ReportRowChanges::PlanRow(const QString &table, const BoundSql &key, const 
         }
     }
     m_steps.append({set + meets, Meets::OrInsert,
-                    BoundSql(QStringLiteral("Insert Into %1(%2) Select %3 Where Not Exists (Select 1 From %1 Where ")
-                                 .arg(table, columns.join(u','), BoundSql::Marks(values.size())),
-                             values)
-                        + key + BoundSql(QStringLiteral(")"))});
+                    BoundSql::InsertIfNone(table, columns, values, BoundSql(QStringLiteral(" Where ")) + key)});
 }
 
 void ReportRowChanges::PlanPage(const CTqbbData &read, const CTqbbData &image, int nNo, const TableName &table)
@@ -298,12 +293,7 @@ bool ReportRowChanges::PlanValue(const QString &table, const QStringList &column
         const QVariantList row = values + QVariantList{after[i]};
         // The first of a value where none was finds no row of its key.
         if (i == 0 && from.isEmpty())
-            m_steps.append({BoundSql(QStringLiteral("Insert Into %1(%2) Select %3 Where Not Exists (Select 1 From %1")
-                                         .arg(table, columns.join(u','), BoundSql::Marks(row.size())),
-                                     row)
-                                + where + BoundSql(QStringLiteral(")")),
-                            Meets::One,
-                            {}});
+            m_steps.append({BoundSql::InsertIfNone(table, columns, row, where), Meets::One, {}});
         else
             m_steps.append({BoundSql::Insert(table, columns, row), Meets::One, {}});
     }
