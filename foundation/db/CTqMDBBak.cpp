@@ -150,12 +150,7 @@ bool CTqMDBBak::LoadBackup(const QString &path, int mode)
     // The archive is read as a stream and every length in it is checked
     // against the file, so any size will do; a device or a pipe will not.
     QFile file;
-    const BoundedFile::Status status = BoundedFile::open(file, path, BoundedFile::kAnySize);
-    if (status == BoundedFile::Unreadable) {
-        BoundedFile::reportUnreadable(path, MsgIcon::Warning);
-        return false;
-    }
-    if (!BoundedFile::report(status, path, BoundedFile::kAnySize))
+    if (!BoundedFile::openOrTell(file, path, BoundedFile::kAnySize, MsgIcon::Warning))
         return false;
     if (mode == 0) {
         const QByteArray head = file.read(15);

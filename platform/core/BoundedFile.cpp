@@ -157,3 +157,13 @@ void BoundedFile::reportUnreadable(const QString &path, MsgIcon icon)
     ShowMessage(QStringLiteral("打开文档失败。\n文件：%1\n%2%3").arg(QFileInfo(path).absoluteFilePath(), reason.why, reason.remedy),
                 MsgButtons::Ok, icon);
 }
+
+bool BoundedFile::openOrTell(QFile &file, const QString &path, qint64 limit, MsgIcon icon)
+{
+    const Status status = open(file, path, limit);
+    if (status == Unreadable) {
+        reportUnreadable(path, icon);
+        return false;
+    }
+    return report(status, path, limit);
+}

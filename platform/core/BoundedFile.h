@@ -8,8 +8,8 @@
 //
 // report() tells the operator why a file was refused; a file that cannot be
 // opened at all is left to the caller's own message, which whyUnreadable()
-// gives the reason and the remedy of, or to reportUnreadable(), the
-// standard report of a document that failed to open. GUI thread for the
+// gives the reason and the remedy of; openOrTell() gives the standard
+// report of a document that failed to open. GUI thread for the
 // reports, any thread otherwise.
 #pragma once
 
@@ -44,6 +44,12 @@ public:
         QString remedy;
     };
     static Reason whyUnreadable(const QString &path);
+    // open(), telling the operator why a file was not opened: the report of
+    // a document that failed to open (with `icon`) where it could not be
+    // opened at all, report()'s words where it was refused.
+    static bool openOrTell(QFile &file, const QString &path, qint64 limit, MsgIcon icon);
+
+private:
     // "打开文档失败。" followed by the file's whole path, why and what to do.
     static void reportUnreadable(const QString &path, MsgIcon icon);
 };

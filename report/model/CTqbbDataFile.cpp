@@ -140,12 +140,7 @@ bool CTqbbData::OpenFile(const QString &path, bool headerOnly)
     // undone before any of them is read.
     ReportFileBatch::Recover(CFilePathTool::GetExtension(path) == kFull ? path : CFilePathTool::FindReportFile(path));
     QFile file;
-    const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
-    if (status == BoundedFile::Unreadable) {
-        BoundedFile::reportUnreadable(path, MsgIcon::Warning);
-        return false;
-    }
-    if (!BoundedFile::report(status, path, kMaxFileBytes))
+    if (!BoundedFile::openOrTell(file, path, kMaxFileBytes, MsgIcon::Warning))
         return false;
     if (file.size() == 0) {
         ShowMessage(QStringLiteral("空文件！"));

@@ -65,9 +65,7 @@ QString ExportedText(const QString &folder, const QStringList &paths)
         lines << names.join(QStringLiteral("、"));
     }
     return QStringLiteral("导出完毕：标准接口数据已写入文件夹\n%1\n共%2个文件：\n%3")
-        .arg(folder)
-        .arg(paths.size())
-        .arg(lines.join(u'\n'));
+        .arg(folder, QString::number(paths.size()), lines.join(u'\n'));
 }
 
 // The stored form of a password nobody knows: the operator cannot log in

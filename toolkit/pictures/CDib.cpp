@@ -82,13 +82,7 @@ void CDib::clear()
 bool CDib::LoadFile(const QString &path)
 {
     QFile file;
-    const BoundedFile::Status status = BoundedFile::open(file, path, kMaxFileBytes);
-    if (status == BoundedFile::Unreadable) {
-        clear();
-        BoundedFile::reportUnreadable(path, MsgIcon::Stop);
-        return false;
-    }
-    if (!BoundedFile::report(status, path, kMaxFileBytes)) {
+    if (!BoundedFile::openOrTell(file, path, kMaxFileBytes, MsgIcon::Stop)) {
         clear();
         return false;
     }
