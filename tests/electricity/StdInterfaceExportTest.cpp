@@ -59,9 +59,12 @@ TEST_F(StdInterfaceExportDb, TheExportNamesTheFolderAndItsFilesAndTheBrowserOpen
     CTqbbData report = GridImage(2, 2);
     report.sNa = QStringLiteral("月报");
     ASSERT_TRUE(CTqbbDataStore(GetAppDatabase()).SaveToDb(report, 5, QString(), false));
+    // A folder whose name holds what a message's placeholder looks like.
+    const QString target = exchange.filePath(QStringLiteral("月报%2"));
+    ASSERT_TRUE(QDir().mkpath(target));
     // The folder the tree shows and the one in the field, at each opening.
     QStringList opened;
-    QString chosen = exchange.path();
+    QString chosen = target;
     runner.Answer<CFolderBrowseDlg>([&](CFolderBrowseDlg &dialog) {
         auto *tree = FindControlAs<QTreeView>(&dialog, CFolderBrowseDlg::IdTree);
         auto *field = FindControlAs<QLineEdit>(&dialog, CFolderBrowseDlg::IdFolder);
@@ -78,10 +81,10 @@ TEST_F(StdInterfaceExportDb, TheExportNamesTheFolderAndItsFilesAndTheBrowserOpen
 
     ASSERT_TRUE(ChooseMenuItem(frame, Cmd::ExportStdInterface));
     const QString done = QStringLiteral("导出完毕：标准接口数据已写入文件夹\n%1\n共2个文件：\nFormat.int、报表5.txt")
-                             .arg(exchange.path());
+                             .arg(target);
     EXPECT_EQ(messages.texts().join(u'\n').toStdString(), done.toStdString());
     for (const char *name : {"Format.int", "报表5.txt"})
-        EXPECT_TRUE(QFileInfo(exchange.filePath(QString::fromUtf8(name))).isFile()) << name;
+        EXPECT_TRUE(QFileInfo(QDir(target).filePath(QString::fromUtf8(name))).isFile()) << name;
     const MessageBoxPicture box = ShowMessageBoxPicture(done, QStringLiteral("StdInterfaceExported"));
     EXPECT_EQ(box.cut, QStringList{});
     EXPECT_FALSE(box.wrapped);
@@ -91,7 +94,7 @@ TEST_F(StdInterfaceExportDb, TheExportNamesTheFolderAndItsFilesAndTheBrowserOpen
     chosen.clear();
     ASSERT_TRUE(ChooseMenuItem(frame, Cmd::ExportStdInterface));
     EXPECT_EQ(opened.join(u'\n').toStdString(),
-              (QDir::homePath() + u'|' + QDir::homePath() + u'\n' + exchange.path() + u'|' + exchange.path()).toStdString());
+              (QDir::homePath() + u'|' + QDir::homePath() + u'\n' + target + u'|' + target).toStdString());
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
