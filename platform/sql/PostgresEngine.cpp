@@ -244,7 +244,7 @@ bool PostgresEngine::start()
     return true;
 }
 
-bool PostgresEngine::failWith(PGresult *result)
+bool PostgresEngine::failWith(PGresult *result, bool lookFailed)
 {
     const char *message = result ? PQresultErrorMessage(result) : "";
     if (!*message)
@@ -254,7 +254,7 @@ bool PostgresEngine::failWith(PGresult *result)
         return lose(text);
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     // The look ahead of the statement found the database replaced.
-    if (qstrcmp(state, PostgresFunctions::sameDatabaseState()) == 0) {
+    if (lookFailed && qstrcmp(state, PostgresFunctions::sameDatabaseState()) == 0) {
         m_replaced = true;
         return failReplaced();
     }
@@ -511,12 +511,21 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     QByteArray look;
     if (!m_settingUp && !m_looked.taken())
         look = preparedLook();
-    if (!look.isEmpty() && m_looked.take())
+    // Where the look sits among the steps sent: only its failure tells that
+    // the database was replaced, as a statement of the caller's may raise
+    // the same code.
+    int lookStep = -1;
+    if (!look.isEmpty() && m_looked.take()) {
+        lookStep = int(guard.size());
         guard << look.constData();
+    }
     if (savepoint && m_savepoint)
         guard << kRelease;
     if (savepoint)
         guard << kSavepoint;
+    // The text is the look itself when it is sent alone (databaseReplaced()).
+    if (!queue && !text.isEmpty() && text == preparedLook())
+        lookStep = int(guard.size());
     // A failing statement is undone back to after the locks, which stay.
     QList<const char *> afterLocks;
     if (savepoint)
@@ -553,7 +562,7 @@ PGresult *PostgresEngine::runGuarded(const QByteArray &text, const std::function
     }
     if (result && succeeded(result))
         return result;
-    failWith(result);
+    failWith(result, lookStep >= 0 && failedStep == lookStep);
     PQclear(result);
     if (m_lost)
         return nullptr;

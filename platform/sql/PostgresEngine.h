@@ -255,8 +255,9 @@ private:
     // The error of the result, or of the connection; a connection the
     // server ended is lost, however that showed; a right the role lacks,
     // and on a confined connection a statement that cannot run inside a
-    // transaction, is a denial.
-    bool failWith(pg_result *result);
+    // transaction, is a denial; the look's own failure (`lookFailed`) with
+    // PostgresFunctions::sameDatabaseState() tells the database replaced.
+    bool failWith(pg_result *result, bool lookFailed = false);
     // The session is gone (`cut`: in the middle of a transaction).
     void dropSession(bool cut);
     // Whether the server ended the session while the connection waited for

@@ -113,7 +113,6 @@ QString CSqlBatch::TransactionControl(const QString &sql)
 bool CSqlBatch::Run(const QString &sql, int &count, JobProgress &progress)
 {
     count = 0;
-    m_counted = true;
     if (RefusesNul(sql)) {
         Rollback();
         return false;
@@ -138,12 +137,17 @@ bool CSqlBatch::Run(const QString &sql, int &count, JobProgress &progress)
     }
     if (ran) {
         count = int(engine->changes());
-        m_counted = engine->changesCounted();
         return true;
     }
     ShowFailure(sql);
     Rollback();
     return false;
+}
+
+bool CSqlBatch::Counted() const
+{
+    const SqlEngine *engine = m_batch.engine();
+    return !engine || engine->changesCounted();
 }
 
 bool CSqlBatch::RunStoppable(const QString &sql, JobProgress &progress, bool &stopped)

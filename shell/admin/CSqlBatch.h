@@ -60,10 +60,11 @@ public:
     // named), and rolls back; a batch that would end its transaction shows
     // why and rolls back.
     bool Run(const QString &sql, int &count, JobProgress &progress = JobProgress::none());
-    // Whether the count of the last Run() tells every row the batch wrote:
+    // Whether the count of the last Run() tells every row the batch wrote,
+    // as its engine tells while the batch is open (true when it is not):
     // on PostgreSQL a block (DO), a function, a data-modifying WITH under
     // a select or TRUNCATE writes rows that no statement counts.
-    bool Counted() const { return m_counted; }
+    bool Counted() const;
     // PostgreSQL's transaction word that begins a statement of the batch,
     // in capitals; empty when there is none.
     static QString TransactionControl(const QString &sql);
@@ -84,5 +85,4 @@ private:
 
     CDatabase *m_db;
     CDatabase m_batch;
-    bool m_counted = true;
 };

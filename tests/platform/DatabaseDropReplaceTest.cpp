@@ -225,6 +225,46 @@ TEST_F(DatabaseDropReplaceDb, AConnectionOnTheReplacedDatabaseRunsNothingUntilIt
     EXPECT_EQ(valueIn(kReplaced), 4);
 }
 
+// On PostgreSQL only the look itself tells that the database was replaced:
+// the same code raised by a statement of the caller's (a maintenance
+// batch's block, or the look's function called by hand), with the look
+// ahead of it or not, in a transaction or not, fails that statement alone
+// and the connection goes on.
+TEST_F(DatabaseDropReplaceDb, TheLooksCodeFromAStatementFailsThatStatementAlone)
+{
+    if (!TestDataSource::usesPostgres())
+        GTEST_SKIP() << "the look is PostgreSQL's";
+    const struct {
+        const char *sql;
+        bool inTransaction;
+    } cases[] = {
+        {"DO $$ BEGIN RAISE EXCEPTION 'x' USING ERRCODE = 'TQ001'; END $$", false},
+        {"DO $$ BEGIN RAISE EXCEPTION 'x' USING ERRCODE = 'TQ001'; END $$", true},
+        {"SELECT tqcompat.same_database('wxp00012030', '{0}')", false},
+        {"SELECT tqcompat.same_database('wxp00012030', '{0}')", true},
+    };
+    auto other = source.connect(kReplaced);
+    int value = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sql << (c.inTransaction ? " in a transaction" : ""));
+        for (const bool lookAhead : {true, false}) {
+            if (lookAhead)
+                EndOfAction();
+            if (c.inTransaction) {
+                ASSERT_TRUE(other->begin()) << other->lastError().toStdString();
+            }
+            EXPECT_FALSE(other->exec(QString::fromUtf8(c.sql)));
+            EXPECT_EQ(other->lastFailure(), SqlFailure::Statement) << other->lastError().toStdString();
+            EXPECT_FALSE(other->databaseReplaced());
+            ASSERT_TRUE(other->exec(QStringLiteral("UPDATE T SET A=A+1"))) << other->lastError().toStdString();
+            if (c.inTransaction) {
+                ASSERT_TRUE(other->commit()) << other->lastError().toStdString();
+            }
+            EXPECT_EQ(valueIn(kReplaced), ++value);
+        }
+    }
+}
+
 // The connection that replaces a database goes on in the one put in place
 // (a loss on the way is the restore's test, RestoreCutDb).
 TEST_F(DatabaseDropReplaceDb, TheConnectionThatReplacedADatabaseGoesOnInTheNewOne)
