@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <tuple>
+
 namespace {
 
 // The local parameter file's rows of the last files: item 1 written, item
@@ -33,11 +35,10 @@ QString DlSummaryUploadCommands::LastFile(int item)
 
 void DlSummaryUploadCommands::StoreLastFile(int item, const QString &path)
 {
-    CCsRecord store(GetLocalDatabase());
-    CCsRecord row;
-    row.Set(kLastFolderGroup, item, kLastFolderName, path);
-    store.Delete(kLastFolderGroup, item);
-    store.Insert(row);
+    // The file is written or accepted all the same: one not remembered
+    // only leaves the file box at the former folder next time, and the
+    // local file tells nothing.
+    std::ignore = CCsRecord(GetLocalDatabase()).Replace(kLastFolderGroup, item, kLastFolderName, path);
 }
 
 QString DlSummaryUploadCommands::StartFolder(const QString &lastFile)

@@ -183,6 +183,13 @@ bool CCsRecord::DeleteGroup(int cs, CDaoDatabase *dao, CDatabase *db)
     return Execute({QStringLiteral("Delete From SysCsTab Where Cs=?"), {cs}}, dao, db);
 }
 
+bool CCsRecord::Replace(int cs, int csn, const QString &name, const QString &value, CDaoDatabase *dao, CDatabase *db)
+{
+    CCsRecord row;
+    row.Set(cs, csn, name, value);
+    return Delete(cs, csn, dao, db) && Insert(row, dao, db);
+}
+
 std::optional<qsizetype> CCsRecord::ReadNumberedList(int cs, int csn, int list, QStringList &values,
                                                      CDaoDatabase *dao)
 {

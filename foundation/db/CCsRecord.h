@@ -57,6 +57,11 @@ public:
     bool UpdateValue(int cs, int csn, const QString &value, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
     bool Delete(int cs, int csn, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
     bool DeleteGroup(int cs, CDaoDatabase *dao = nullptr, CDatabase *db = nullptr);
+    // Puts the one row (Cs, CsN, CsNa, CsVal) in place of every row (Cs,
+    // CsN): whether both the delete and the insert went through; nothing
+    // is inserted after a delete that failed.
+    [[nodiscard]] bool Replace(int cs, int csn, const QString &name, const QString &value, CDaoDatabase *dao = nullptr,
+                               CDatabase *db = nullptr);
 
     // Numbered lists in the local file: the rows (Cs, CsN) whose CsNa is
     // the list number, each value prefixed with its position ("%3d") so

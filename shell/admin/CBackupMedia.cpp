@@ -21,11 +21,7 @@ QString CBackupMedia::Folder(CDaoDatabase *local)
 
 bool CBackupMedia::SaveFolder(CDaoDatabase *local, const QString &folder)
 {
-    CCsRecord store(local);
-    CCsRecord row;
-    row.Set(kGroup, 1, QString(), folder);
-    store.Delete(kGroup, 1);
-    return store.Insert(row);
+    return CCsRecord(local).Replace(kGroup, 1, QString(), folder);
 }
 
 QString CBackupMedia::WithSeparator(const QString &folder)

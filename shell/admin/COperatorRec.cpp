@@ -70,6 +70,17 @@ std::optional<qsizetype> COperatorRec::LoadHolders(const QString &right, QList<C
     return read.size();
 }
 
+std::optional<QString> COperatorRec::HolderNames(const QString &right, CDatabase *db)
+{
+    QList<COperatorRec> holders;
+    if (!LoadHolders(right, holders, db))
+        return std::nullopt;
+    QStringList names;
+    for (const COperatorRec &holder : std::as_const(holders))
+        names << holder.strCode + u' ' + holder.strName;
+    return names.join(QStringLiteral("、"));
+}
+
 int COperatorRec::IndexOf(const QString &code, const QList<COperatorRec> &operators)
 {
     for (qsizetype i = 0; i < operators.size(); ++i) {

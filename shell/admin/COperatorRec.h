@@ -42,6 +42,10 @@ struct COperatorRec
     // none (nothing appended) when they could not be read.
     [[nodiscard]] static std::optional<qsizetype> LoadHolders(const QString &right, QList<COperatorRec> &operators,
                                                               CDatabase *db);
+    // The operators granted the right as a notice names them: "code name"
+    // in code order, joined with "、"; empty when nobody holds it, none
+    // when they could not be read (the read's box has shown).
+    [[nodiscard]] static std::optional<QString> HolderNames(const QString &right, CDatabase *db);
     // The index of the first operator with exactly that code; 0 when none.
     static int IndexOf(const QString &code, const QList<COperatorRec> &operators);
 

@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <tuple>
+
 namespace {
 
 // SYSTAB.NA holds 40 bytes.
@@ -44,13 +46,10 @@ QString ChooseFolder()
     CFolderBrowseDlg dialog(last.isEmpty() ? QDir::homePath() : last);
     if (dialog.DoModal() != QDialog::Accepted)
         return QString();
-    if (local) {
-        CCsRecord store(local);
-        CCsRecord row;
-        row.Set(kLastFolderGroup, kLastFolderItem, kLastFolderName, dialog.Folder());
-        store.Delete(kLastFolderGroup, kLastFolderItem);
-        store.Insert(row);
-    }
+    // A folder that could not be remembered is still the one chosen: the
+    // browser opens elsewhere next time, and the local file tells nothing.
+    if (local)
+        std::ignore = CCsRecord(local).Replace(kLastFolderGroup, kLastFolderItem, kLastFolderName, dialog.Folder());
     return dialog.Folder();
 }
 

@@ -34,15 +34,10 @@ QString MissingRightNotice(const QString &what, const QString &right, CDatabase 
                     .arg(grant);
     else
         text += QStringLiteral("此权限由系统管理员“%1”在%2中授予。").arg(COperatorRec::kAdministrator, grant);
-    QList<COperatorRec> holders;
-    const std::optional<qsizetype> count = COperatorRec::LoadHolders(right, holders, db);
-    if (count && *count == 0)
+    const std::optional<QString> holders = COperatorRec::HolderNames(right, db);
+    if (holders && holders->isEmpty())
         text += QStringLiteral("\n现在没有操作员有此权限。");
-    if (count && *count > 0) {
-        QStringList names;
-        for (const COperatorRec &holder : std::as_const(holders))
-            names << holder.strCode + u' ' + holder.strName;
-        text += QStringLiteral("\n有此权限的操作员：%1。").arg(names.join(QStringLiteral("、")));
-    }
+    else if (holders)
+        text += QStringLiteral("\n有此权限的操作员：%1。").arg(*holders);
     return text;
 }

@@ -763,7 +763,8 @@ TEST_F(CarryOverFromTheMenuDb, ARefusedItemIsNamedWithItsReasonAndTheOthersAreCa
 }
 
 // The administrator who runs the carry-over cannot open "卡本": the box
-// tells him who can, or how to let someone.
+// tells him who can, or how to let someone. Holders that could not be
+// read (their read's box shows first) are not taken for nobody.
 TEST_F(CarryOverFromTheMenuDb, TheBoxTellsWhoMayAddTheMissingCardBooks)
 {
     inPrevious({"Insert Into UserInfo(BCl,HO,KO,JO,BState,T0,T1) Values(0,'000002','1100201','000002','1','202301','')"});
@@ -772,6 +773,7 @@ TEST_F(CarryOverFromTheMenuDb, TheBoxTellsWhoMayAddTheMissingCardBooks)
         const char *what;
         QStringList rights;
         const char *told;
+        qsizetype boxes = 1;
     } cases[] = {
         {"102 holds the right",
          {"Insert Into PWR(OPNO,PWR) Values('102','0054')"},
@@ -782,12 +784,19 @@ TEST_F(CarryOverFromTheMenuDb, TheBoxTellsWhoMayAddTheMissingCardBooks)
          "现在没有操作员有“卡本”权限：请在“系统”→“操作员及操作权限 ...”中授予一位操作员，由他登录本年度"
          "（“文件”→“操作环境注册 ...”），在“设置”→“卡本 ...”中增加这些卡本，然后由101再结转一次“用户信息”，"
          "已结转的不会重复结转。"},
+        // A missing PWR is made again on the way: one without its right
+        // column makes the holders' read fail.
+        {"the holders cannot be read",
+         {"Alter Table PWR Rename To PWR_Gone", "Create Table PWR (OPNO char(3))"},
+         "101没有“卡本”权限。请用有“卡本”权限的操作员登录本年度（“文件”→“操作环境注册 ...”），"
+         "在“设置”→“卡本 ...”中增加这些卡本，然后由101再结转一次“用户信息”，已结转的不会重复结转。",
+         2},
     };
     for (const auto &c : cases) {
         inOpenYear(c.rights);
         const QStringList told = CarryOver();
-        ASSERT_EQ(told.size(), 1) << c.what;
-        EXPECT_TRUE(told.first().contains(u8("不在卡本表中）\n") + u8(c.told))) << c.what << told.first().toStdString();
+        ASSERT_EQ(told.size(), c.boxes) << c.what << told.join(u8("\n----\n")).toStdString();
+        EXPECT_TRUE(told.last().contains(u8("不在卡本表中）\n") + u8(c.told))) << c.what << told.last().toStdString();
     }
 }
 

@@ -129,6 +129,32 @@ TEST_P(CCsRecordDb, UpdatesAndDeletes)
     EXPECT_EQ(record.GetValue(9006, 1), QStringLiteral("/media"));
 }
 
+// A replace leaves the one row in place of all the item's rows, the
+// group's other items alone; where the delete fails nothing is inserted
+// (the database's box shows once) and the replace says so.
+TEST_P(CCsRecordDb, ReplacePutsOneRowInPlaceOfTheItemsRows)
+{
+    insert(9009, 1, QStringLiteral("a"), QStringLiteral("1"));
+    insert(9009, 1, QStringLiteral("b"), QStringLiteral("2"));
+    insert(9009, 2, QStringLiteral("c"), QStringLiteral("3"));
+    ASSERT_TRUE(record.Replace(9009, 1, QStringLiteral("文件夹"), QStringLiteral("/新")));
+    ASSERT_TRUE(record.Replace(9009, 3, QString(), QStringLiteral("first"))) << "an item with no row yet";
+    QList<CCsRecord> rows;
+    ASSERT_EQ(record.ReadGroup(9009, rows), 3);
+    EXPECT_EQ(rows[0].m_strCsNa, QStringLiteral("文件夹"));
+    EXPECT_EQ(rows[0].m_strCsVal, QStringLiteral("/新"));
+    EXPECT_EQ(rows[1].m_strCsVal, QStringLiteral("3"));
+    EXPECT_EQ(rows[2].m_strCsVal, QStringLiteral("first"));
+    EXPECT_EQ(messages.count(), 0);
+
+    if (usesLocalFile())
+        ASSERT_TRUE(dao.Execute(QStringLiteral("Drop Table SysCsTab")));
+    else
+        ASSERT_TRUE(ExecSql(&db, QStringLiteral("Drop Table SysCsTab")));
+    EXPECT_FALSE(record.Replace(9009, 1, QString(), QStringLiteral("lost")));
+    EXPECT_EQ(messages.count(), usesLocalFile() ? 0 : 1);
+}
+
 // Names and values go in bound: whatever they hold is stored as typed and
 // found again by the name, and a name never matches another by pattern.
 TEST_P(CCsRecordDb, AwkwardTextsAreStoredAndFoundByName)

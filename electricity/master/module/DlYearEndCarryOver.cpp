@@ -222,17 +222,13 @@ QString HowToAddCardBooks(CDatabase *db)
     const QString again = QStringLiteral("再结转一次“用户信息”，已结转的不会重复结转。");
     if (HasRight(kCardBookRight))
         return QStringLiteral("请关闭本窗口，在“设置”→“卡本 ...”中增加这些卡本，") + again;
-    QList<COperatorRec> holders;
-    const std::optional<qsizetype> count = COperatorRec::LoadHolders(kCardBookRight, holders, db);
+    const std::optional<QString> holders = COperatorRec::HolderNames(kCardBookRight, db);
     const QString add = QStringLiteral("在“设置”→“卡本 ...”中增加这些卡本，然后由%1").arg(reader) + again;
-    if (count == 0)
+    if (holders && holders->isEmpty())
         return QStringLiteral("现在没有操作员有“卡本”权限：请在“系统”→“操作员及操作权限 ...”中授予一位操作员，"
                               "由他登录本年度（“文件”→“操作环境注册 ...”），")
                + add;
-    QStringList names;
-    for (const COperatorRec &holder : holders)
-        names << holder.strCode + u' ' + holder.strName;
-    const QString who = names.isEmpty() ? QString() : QStringLiteral("（%1）").arg(names.join(QStringLiteral("、")));
+    const QString who = holders ? QStringLiteral("（%1）").arg(*holders) : QString();
     return QStringLiteral("%1没有“卡本”权限。请用有“卡本”权限的操作员%2登录本年度（“文件”→“操作环境注册 ...”），")
                .arg(reader, who)
            + add;
